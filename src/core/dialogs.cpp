@@ -1,0 +1,143 @@
+#include "core/dialogs.h"
+
+#include <QFileInfo>
+
+namespace quib {
+
+bool QuestionOpen = false;
+int QuestionResult = 0;
+bool InputConfirmed = false;
+
+namespace {
+
+DialogHandler* g_handler = nullptr;
+// Errors raised while another window was on screen: shown once it has closed.
+QStringList g_pendingErrors;
+
+void ShowPendingErrors();
+
+// Marks the dialog busy for one call and always clears it again, even when the call throws.
+class BusyScope {
+public:
+    BusyScope() { QuestionOpen = true; }
+    ~BusyScope() { QuestionOpen = false; }
+};
+
+int RunWindow(const QuestionRequest& request) {
+    int answer = 0;
+    {
+        BusyScope busy;
+        QuestionResult = 0;
+        if (g_handler) answer = g_handler->question(request);
+        QuestionResult = answer;
+    }
+    ShowPendingErrors();
+    return answer;
+}
+
+void ShowPendingErrors() {
+    while (!g_pendingErrors.isEmpty() && !QuestionOpen) {
+        const QString message = g_pendingErrors.takeFirst();
+        QuestionRequest r;
+        r.title = QStringLiteral("Errore");
+        r.message = message;
+        r.messageBox = true;
+        if (g_handler) g_handler->beep();
+        RunWindow(r);
+    }
+}
+
+}  // namespace
+
+void InstallDialogHandler(DialogHandler* handler) { g_handler = handler; }
+DialogHandler* CurrentDialogHandler() { return g_handler; }
+
+int AskQuestion(const QString& title, const QString& message, bool showAll, bool showCancel) {
+    if (QuestionOpen) return 0;
+    QuestionRequest r;
+    r.title = title;
+    r.message = message;
+    r.showAll = showAll;
+    r.showCancel = showCancel;
+    const int answer = RunWindow(r);
+    return (answer >= 0 && answer <= 3) ? answer : 0;
+}
+
+void OkMessageBox(const QString& title, const QString& message) {
+    if (QuestionOpen) return;
+    QuestionRequest r;
+    r.title = title;
+    r.message = message;
+    r.messageBox = true;
+    RunWindow(r);
+}
+
+void InfoBox(const QString& message) { OkMessageBox(QString(), message); }
+
+void ErrorBox(const QString& message) {
+    const QString text = QStringLiteral("Errore: ") + message;
+    if (QuestionOpen) {
+        // An error must never be lost: it waits until the window on screen closes.
+        g_pendingErrors << text;
+        return;
+    }
+    if (g_handler) g_handler->beep();
+    OkMessageBox(QStringLiteral("Errore"), text);
+}
+
+void WarningBox(const QString& message) { OkMessageBox(QString(), QStringLiteral("ATTENZIONE: ") + message); }
+
+bool AskYesNo(const QString& message) { return AskQuestion(QString(), message, false, false) == AnswerYes; }
+
+bool ConfirmOverwrite(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
+    return AskYesNo(QStringLiteral("Confermi riscrittura %1").arg(path));
+}
+
+void ReportBadNumber(bool error, const QString& place) {
+    if (!error) return;
+    QString text = QStringLiteral("Dati numerici errati");
+    if (!place.isEmpty()) text += QStringLiteral(": ") + place;
+    ErrorBox(text);
+}
+
+bool CancelLongSort(int rows) {
+    if (rows < 1500) return false;
+    return !AskYesNo(QStringLiteral("L'ordinamento può richiedere alcuni minuti. Continuo ?"));
+}
+
+QString AskTextResult(const QString& defaultText, const AskTextReply& reply) {
+    if (!reply.confirmed) return defaultText;
+    const QString text = reply.editText.trimmed();
+    if (reply.hideTicked || text.isEmpty()) return QStringLiteral("[...]");
+    return text;
+}
+
+QString AskText(const QString& caption, const QString& label, const QString& defaultText,
+                bool showHideBox, int fontSize) {
+    InputConfirmed = false;
+    AskTextRequest r{caption, label, defaultText, showHideBox, fontSize};
+    AskTextReply reply;
+    if (g_handler) reply = g_handler->askText(r);
+    InputConfirmed = reply.confirmed;
+    return AskTextResult(defaultText, reply);
+}
+
+void ClearQuestionBusy() {
+    QuestionOpen = false;
+    ShowPendingErrors();
+}
+
+QString ChooseOpenFile(const FileDialogRequest& request) {
+    return g_handler ? g_handler->chooseOpenFile(request) : QString();
+}
+
+QString ChooseSaveFile(const FileDialogRequest& request) {
+    return g_handler ? g_handler->chooseSaveFile(request) : QString();
+}
+
+QString ChooseFolder(const QString& title, const QString& startFolder) {
+    return g_handler ? g_handler->chooseFolder(title, startFolder) : QString();
+}
+
+}  // namespace quib

@@ -1,0 +1,90 @@
+#pragma once
+// Questions, messages and file choices asked by logic code. The routines keep the fixed
+// wordings and rules; what the user sees comes from the installed handler (the question
+// window in the program, a scripted handler in tests).
+#include <QString>
+#include <QStringList>
+
+namespace quib {
+
+// Answers of a question: 1 Si, 2 No, 3 Tutti, 0 Annulla (or the window closed).
+enum QuestionAnswer { AnswerCancel = 0, AnswerYes = 1, AnswerNo = 2, AnswerAll = 3 };
+
+struct QuestionRequest {
+    QString title;
+    QString message;
+    bool showAll = false;
+    bool showCancel = false;
+    bool messageBox = false;  // one "&Ok" button: a message, not a question
+};
+
+struct AskTextRequest {
+    QString caption;
+    QString label;
+    QString defaultText;
+    bool showHideBox = false;
+    int fontSize = 0;
+};
+
+// What the one-line input window gives back, before the rules of AskText apply.
+struct AskTextReply {
+    bool confirmed = false;
+    QString editText;
+    bool hideTicked = false;
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;      // "Descrizione|*.ext" pairs, as the program writes them
+    QString startFolder;
+    QString fileName;    // proposed name (save dialogs)
+};
+
+class DialogHandler {
+public:
+    virtual ~DialogHandler() = default;
+    // Shows the question window (or the message box) and returns the answer.
+    virtual int question(const QuestionRequest& request) = 0;
+    virtual void beep() {}
+    virtual AskTextReply askText(const AskTextRequest& request) = 0;
+    // File choices: an empty text when cancelled.
+    virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
+    virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+// Installs the handler (not owned); nullptr answers every question 0 and shows nothing.
+void InstallDialogHandler(DialogHandler* handler);
+DialogHandler* CurrentDialogHandler();
+
+// Set while a question or message window is on screen.
+extern bool QuestionOpen;
+// The answer of the window on screen; 0 until a button sets it.
+extern int QuestionResult;
+
+int AskQuestion(const QString& title, const QString& message, bool showAll, bool showCancel);
+void OkMessageBox(const QString& title, const QString& message);
+void InfoBox(const QString& message);
+void ErrorBox(const QString& message);
+void WarningBox(const QString& message);
+bool AskYesNo(const QString& message);
+bool ConfirmOverwrite(const QString& path);
+void ReportBadNumber(bool error, const QString& place);
+bool CancelLongSort(int rows);
+// Set when the last AskText was closed with "OK".
+extern bool InputConfirmed;
+QString AskText(const QString& caption, const QString& label, const QString& defaultText,
+                bool showHideBox, int fontSize);
+// The text AskText returns for a reply (the rules after the window closed).
+QString AskTextResult(const QString& defaultText, const AskTextReply& reply);
+
+// The main window clears the busy flag on every activation, so a flag left set by a failed
+// path can never silence later questions; errors held back meanwhile are shown then.
+void ClearQuestionBusy();
+
+// File choices through the handler.
+QString ChooseOpenFile(const FileDialogRequest& request);
+QString ChooseSaveFile(const FileDialogRequest& request);
+QString ChooseFolder(const QString& title, const QString& startFolder);
+
+}  // namespace quib

@@ -1,0 +1,52 @@
+#pragma once
+// A dialog handler for tests: records every window the logic opens and answers from queues.
+#include "core/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+namespace quib::test {
+
+struct ShownWindow {
+    QuestionRequest request;
+    int answer = 0;
+};
+
+class ScriptedDialogs : public DialogHandler {
+public:
+    ScriptedDialogs();   // installs itself
+    ~ScriptedDialogs() override;  // puts the previous handler back
+
+    // Queued answers; an unscripted question answers 0 (Annulla), an unscripted file dialog "".
+    QQueue<int> answers;
+    QQueue<AskTextReply> textReplies;
+    QQueue<QString> openFiles;
+    QQueue<QString> saveFiles;
+    QQueue<QString> folders;
+
+    QList<ShownWindow> shown;            // every question and message box, in order
+    QList<AskTextRequest> textRequests;
+    QList<FileDialogRequest> fileRequests;
+    int beeps = 0;
+
+    QStringList messages() const;        // the texts of every window shown
+    void clear();
+
+    int question(const QuestionRequest& request) override;
+    void beep() override { ++beeps; }
+    AskTextReply askText(const AskTextRequest& request) override;
+    QString chooseOpenFile(const FileDialogRequest& request) override;
+    QString chooseSaveFile(const FileDialogRequest& request) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+
+    // Runs while a window is "on screen" (to test what happens in between).
+    std::function<void()> whileShown;
+
+private:
+    DialogHandler* previous_ = nullptr;
+};
+
+}  // namespace quib::test

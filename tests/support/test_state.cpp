@@ -1,0 +1,29 @@
+#include "support/test_state.h"
+
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/settings.h"
+
+namespace quib::test {
+
+void ResetProgramState() {
+    Settings = SystemSettings();
+    QuestionOpen = false;
+    QuestionResult = 0;
+    InputConfirmed = false;
+}
+
+TempProgramFolder::TempProgramFolder() : previous_(ProgramFolder) {
+    ResetProgramState();
+    ProgramFolder = dir_.path() + QLatin1Char('/');
+}
+
+TempProgramFolder::~TempProgramFolder() { ProgramFolder = previous_; }
+
+QString TempProgramFolder::path(const QString& name) const {
+    return name.isEmpty() ? dir_.path() + QLatin1Char('/') : dir_.filePath(name);
+}
+
+QString FixturePath(const QString& name) { return QStringLiteral(QUIB_TEST_DATA "/") + name; }
+
+}  // namespace quib::test
