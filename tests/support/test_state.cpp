@@ -1,6 +1,8 @@
 #include "support/test_state.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
 
@@ -8,6 +10,8 @@ namespace quib::test {
 
 void ResetProgramState() {
     Settings = SystemSettings();
+    ResetDocumentPaths();
+    ResetLastSessionState();
     QuestionOpen = false;
     QuestionResult = 0;
     InputConfirmed = false;
