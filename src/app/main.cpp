@@ -1,6 +1,31 @@
+#include "core/session.h"
+#include "core/ui/main_window.h"
+#include "core/ui/question_dialog.h"
+
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("quib"));
+    QApplication::setOrganizationName(QStringLiteral("quib"));
+    QApplication::setApplicationDisplayName(QStringLiteral("quib 8"));
+
+    quib::WidgetDialogHandler dialogs;
+    quib::InstallDialogHandler(&dialogs);
+
+    const QString programFolder = quib::ChooseProgramFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+
+    int result = 0;
+    {
+        // The main window first: its creation loads the settings before any other window.
+        quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
+        mainWindow.show();
+        result = app.exec();
+    }
+    quib::EndSession();
+    quib::InstallDialogHandler(nullptr);
+    return result;
 }

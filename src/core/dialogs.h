@@ -51,6 +51,12 @@ public:
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // The password window: name in and out, password out; false when cancelled.
+    virtual bool askPassword(QString& name, QString& password) {
+        (void)name;
+        (void)password;
+        return false;
+    }
 };
 
 // Installs the handler (not owned); nullptr answers every question 0 and shows nothing.

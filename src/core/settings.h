@@ -1,6 +1,7 @@
 #pragma once
 // The system settings ("quibpsys.dat"): program-wide values every subsystem reads.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -66,19 +67,31 @@ struct SystemSettings {
     double PdfScaleFactor = 1.332;
 
     // Without a line of their own.
-    int GridCellLeftShift = 3;
-    int PrintArticleCodeInUse = 1;
+    int GridCellLeftShift = 3;      // always 3 - GridCellLeftMargin
+    int PrintArticleCodeInUse = 1;  // what the print engines read; follows PrintArticleCode
+    // The user's firm data, line 1 the firm name: kept in eight lines after the others.
     std::array<QString, 8> UserHeaderLines;
 };
 
 // The one instance every subsystem reads.
 extern SystemSettings Settings;
 
-// Defaults, then the file "quibpsys.dat" of the data folder.
+inline constexpr char SystemSettingsFileName[] = "quibpsys.dat";
+
+// Every value of the file to its default (the reserved real excepted, which keeps its value);
+// the backup folders become empty, LoadSystemSettings fills them.
+void SetSystemSettingsDefaults();
+// Defaults, then the file "quibpsys.dat" of the data folder. A missing file leaves the
+// defaults silently; numbers that don't parse are reported once, after the whole file.
 void LoadSystemSettings();
-// Writes "quibpsys.dat".
+// Writes "quibpsys.dat" through a temporary file; on failure reports the file by name,
+// leaves the previous file whole and returns false.
 bool SaveSystemSettings();
-// Puts back the defaults of rounding codes outside the valid ranges.
+// The lines SaveSystemSettings writes for the current values.
+QStringList SystemSettingsLines();
+// A rounding code the settings may hold: 0 to 4 or 10 to 28.
+bool IsValidRoundingCode(int code);
+// Puts back the defaults of rounding codes outside the valid ranges (price columns included).
 void SanitiseRoundingCodes();
 
 }  // namespace quib

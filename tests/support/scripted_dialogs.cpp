@@ -18,6 +18,8 @@ void ScriptedDialogs::clear() {
     openFiles.clear();
     saveFiles.clear();
     folders.clear();
+    passwords.clear();
+    proposedNames.clear();
     shown.clear();
     textRequests.clear();
     fileRequests.clear();
@@ -48,6 +50,15 @@ QString ScriptedDialogs::chooseOpenFile(const FileDialogRequest& request) {
 QString ScriptedDialogs::chooseSaveFile(const FileDialogRequest& request) {
     fileRequests << request;
     return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+}
+
+bool ScriptedDialogs::askPassword(QString& name, QString& password) {
+    proposedNames << name;
+    if (passwords.isEmpty()) return false;
+    const auto reply = passwords.dequeue();
+    name = reply.first;
+    password = reply.second;
+    return true;
 }
 
 QString ScriptedDialogs::chooseFolder(const QString&, const QString&) {

@@ -26,6 +26,9 @@ public:
     QQueue<QString> openFiles;
     QQueue<QString> saveFiles;
     QQueue<QString> folders;
+    // Password window replies: {name, password}; an empty queue cancels.
+    QQueue<QPair<QString, QString>> passwords;
+    QStringList proposedNames;           // names the password window proposed
 
     QList<ShownWindow> shown;            // every question and message box, in order
     QList<AskTextRequest> textRequests;
@@ -41,6 +44,7 @@ public:
     QString chooseOpenFile(const FileDialogRequest& request) override;
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
+    bool askPassword(QString& name, QString& password) override;
 
     // Runs while a window is "on screen" (to test what happens in between).
     std::function<void()> whileShown;

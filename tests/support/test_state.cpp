@@ -1,6 +1,11 @@
 #include "support/test_state.h"
 
+#include "core/access_control.h"
 #include "core/dialogs.h"
+#include "core/formula.h"
+#include "core/rounding.h"
+#include "core/session.h"
+#include "pricelists/price_list_params.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/paths.h"
@@ -12,6 +17,15 @@ void ResetProgramState() {
     Settings = SystemSettings();
     ResetDocumentPaths();
     ResetLastSessionState();
+    ResetPriceListParameters();
+    FormulasInNumbers = false;
+    FormulaEvaluating = false;
+    CurrentUser.clear();
+    AccessControlOn = false;
+    AccessControlOnCopy = false;
+    ForceMainScreenPlacement = false;
+    FirstActivation = true;
+    BackupTimerArmed = false;
     QuestionOpen = false;
     QuestionResult = 0;
     InputConfirmed = false;

@@ -1,0 +1,172 @@
+#include "core/access_control.h"
+
+#include "core/codepage.h"
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/session.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace quib {
+
+std::array<UserSlot, kUserSlots> UserTable;
+QString AdminPassword = QStringLiteral("TOLV RAP");
+bool AccessControlOn = false;
+bool AccessControlOnCopy = false;
+QString CurrentUser;
+
+namespace {
+const QString kAdmin = QStringLiteral("AMMINISTRATORE");
+const QString kUserFile = QStringLiteral("quibPkey.dat");
+const QString kLogFile = QStringLiteral("quibLog.dat");
+const QString kTrue = QStringLiteral("Si Bool");
+const QString kFalse = QStringLiteral("No Bool");
+
+bool ControlActive() { return AccessControlOn || AccessControlOnCopy; }
+}  // namespace
+
+QString ModuleName(int module) {
+    switch (module) {
+    case 1: return QStringLiteral("Elenco Prezzi");
+    case 2: return QStringLiteral("Computo Metrico");
+    case 3: return QStringLiteral("Contabilità Lavori");
+    case 4: return QStringLiteral("Allegati");
+    case 5: return QStringLiteral("Costi Cantiere");
+    case 6: return QStringLiteral("Utilità");
+    default: return QString();
+    }
+}
+
+QString ScrambleLine(const QString& line) {
+    static const char kKey[] = "8302615947150";
+    QString out = line;
+    int pos = 0;
+    for (QChar& c : out) {
+        const int d = c.unicode() ^ static_cast<unsigned char>(kKey[pos]);
+        if (d >= 32) c = QChar(char16_t(d));
+        pos = (pos + 1) % 13;
+    }
+    return out;
+}
+
+void LoadUserFile() {
+    UserTable.fill(UserSlot());
+    AdminPassword = QStringLiteral("TOLV RAP");
+    AccessControlOn = false;
+    LineReader r;
+    if (!r.open(DataFilePath(kUserFile))) return;
+    for (UserSlot& s : UserTable) {
+        s.AccessLetters = ScrambleLine(r.next());
+        s.FullName = ScrambleLine(r.next());
+        s.UserName = ScrambleLine(r.next());
+        s.Password = ScrambleLine(r.next());
+        s.Active = ScrambleLine(r.next()) == kTrue;
+    }
+    AdminPassword = ScrambleLine(r.next());
+    AccessControlOn = ScrambleLine(r.next()) == kTrue;
+}
+
+bool SaveUserFile() {
+    LineWriter w;
+    for (const UserSlot& s : UserTable) {
+        w << ScrambleLine(s.AccessLetters) << ScrambleLine(s.FullName) << ScrambleLine(s.UserName)
+          << ScrambleLine(s.Password) << ScrambleLine(s.Active ? kTrue : kFalse);
+    }
+    w << ScrambleLine(AdminPassword) << ScrambleLine(AccessControlOn ? kTrue : kFalse);
+    return w.save(DataFilePath(kUserFile));
+}
+
+bool IsAdminPassword(const QString& text) { return text == AdminPassword; }
+
+bool AskUserPassword(QString& name, QString& password) {
+    DialogHandler* h = CurrentDialogHandler();
+    if (!h) return false;
+    QString n = name, p;
+    if (!h->askPassword(n, p)) return false;
+    name = codepage::upper(n.trimmed());
+    password = codepage::upper(p.trimmed());
+    return true;
+}
+
+bool CheckUserPassword(const QString& name, const QString& password, bool showMessage) {
+    QString failure;
+    if (name.trimmed().isEmpty()) {
+        failure = QStringLiteral("Nome inesistente");
+    } else if (name == kAdmin) {
+        if (!IsAdminPassword(password)) failure = QStringLiteral("Password non corretta");
+    } else {
+        const UserSlot* slot = nullptr;
+        for (const UserSlot& s : UserTable)
+            if (s.UserName == name) { slot = &s; break; }
+        if (!slot) failure = QStringLiteral("Nome inesistente");
+        else if (!slot->Active) failure = QStringLiteral("Utente non autorizzato");
+        else if (slot->Password != password) failure = QStringLiteral("Password non corretta");
+    }
+    if (failure.isEmpty()) return true;
+    if (showMessage) ErrorBox(failure);
+    return false;
+}
+
+bool LoginUser(bool pause) {
+    LoadUserFile();
+    if (!ControlActive() && !pause) return true;
+    QString name = CurrentUser;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QString password;
+        if (!AskUserPassword(name, password)) return false;
+        if (CheckUserPassword(name, password, true)) {
+            CurrentUser = name;
+            WriteAccessLog((pause ? QStringLiteral("Pausa: ") : QStringLiteral("Inizio: ")) + name);
+            return true;
+        }
+        WriteAccessLog(QStringLiteral("ERRORE: ") + name);
+    }
+    return false;
+}
+
+QString UserAccessString(const QString& name) {
+    if (!name.trimmed().isEmpty())
+        for (const UserSlot& s : UserTable)
+            if (s.UserName == name) return s.AccessLetters + QStringLiteral("      ");
+    return QStringLiteral("      ");
+}
+
+static bool ReconfirmUser() {
+    if (!ControlActive()) return true;
+    QString name = CurrentUser;
+    for (;;) {
+        QString password;
+        if (!AskUserPassword(name, password)) return false;
+        if (name == CurrentUser || name == kAdmin) {
+            if (CheckUserPassword(name, password, true)) return true;
+        }
+    }
+}
+
+bool CheckModuleAccess(int module, bool changesData, bool showMessage) {
+    if (!ControlActive()) return true;
+    if (CurrentUser == kAdmin) return true;
+    const QString letters = UserAccessString(CurrentUser);
+    const QChar c = module >= 1 && module <= letters.size() ? letters.at(module - 1).toUpper() : QChar(' ');
+    bool allowed = false;
+    if (c == QLatin1Char('L')) allowed = true;
+    else if (c == QLatin1Char('N')) allowed = !changesData;
+    else if (c == QLatin1Char('P')) allowed = ReconfirmUser();
+    if (!allowed && showMessage)
+        InfoBox(QStringLiteral("Utente non autorizzato all'utilizzo del modulo \"%1\"").arg(ModuleName(module)));
+    return allowed;
+}
+
+void WriteAccessLog(const QString& event) {
+    QFile f(DataFilePath(kLogFile));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    const QString line = TodayText() + QLatin1Char(' ') +
+                         LongTimeText(SessionClock().time()) + QStringLiteral(" - ") +
+                         event;
+    f.write(codepage::encode(line) + "\r\n");
+}
+
+}  // namespace quib

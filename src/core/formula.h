@@ -1,0 +1,38 @@
+#pragma once
+// The formula evaluator: arithmetic typed in place of a number ("2x3,5+1,20", "100+10%",
+// "SQRT(2+2)"), as people type it on an Italian keyboard.
+#include <QString>
+
+namespace quib {
+
+// Lire per euro: "EURO" and "€" in a formula stand for it.
+inline constexpr double EuroRate = 1936.27;
+
+// Error codes of EvaluateFormula (0: no error).
+enum FormulaError {
+    FormulaOk = 0,
+    FormulaEmptyBrackets = 1,       // "()"
+    FormulaUnexpectedClose = 2,     // ")" before its "(", counts equal
+    FormulaMissingClose = 3,        // more "(" than ")"
+    FormulaMissingOpen = 4,         // more ")" than "("
+    FormulaBadCharacter = 5,
+    FormulaBadNumber = 6,
+    FormulaNotFinite = 7,           // a result out of range or undefined (LN0, SQRT-1, FATT171)
+    FormulaTooDeep = 9,             // brackets or functions nested beyond what we evaluate
+    FormulaDivisionByZero = 8,
+    FormulaTrailingText = 10,       // text left after a complete expression
+};
+
+// Set while an evaluation is under way: ParseNumber then never falls back to formulas.
+extern bool FormulaEvaluating;
+
+// The value of the formula, and its error code; the value is 0 whenever the code is not 0.
+// An empty text (or blanks only) is 0 without error.
+double EvaluateFormula(const QString& text, int& error);
+// The message of an error code; empty for a code without one.
+QString FormulaErrorText(int error);
+// The first "€" and the first "EURO" (any case) each replaced by the euro rate written with
+// FormatNumber code 10.
+QString ReplaceEuroSign(const QString& text);
+
+}  // namespace quib

@@ -1,0 +1,559 @@
+#include "core/rounding.h"
+
+#include "core/dialogs.h"
+#include "core/formula.h"
+#include "core/settings.h"
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace quib {
+
+bool FormulasInNumbers = false;
+
+namespace {
+
+constexpr std::array<double, 8> kPow10 = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0,
+                                          1000000.0, 10000000.0};
+
+// Decimals a code rounds to and writes (0 for the codes without a decimal part).
+int DecimalsOfCode(int code) {
+    switch (code) {
+    case 10: case 11: case 12: case 20: return 2;
+    case 21: case 22: return 1;
+    case 13: case 14: case 15: case 23: return 3;
+    case 16: case 17: case 18: case 24: return 4;
+    case 25: case 26: case 27: case 28: return 6;
+    default: return 0;
+    }
+}
+
+// Half a unit of the last decimal, and the smallest fraction that is written.
+double HalfUnit(int decimals) {
+    switch (decimals) {
+    case 1: return 0.05;
+    case 2: return 0.005;
+    case 3: return 0.0005;
+    case 4: return 0.00005;
+    default: return 0.0000005;
+    }
+}
+
+double Threshold(int decimals) {
+    switch (decimals) {
+    case 1: return 0.1;
+    case 2: return 0.01;
+    case 3: return 0.001;
+    case 4: return 0.0001;
+    default: return 0.000001;
+    }
+}
+
+// The decimal text of a value whose fraction is below what the code writes.
+const char* EmptyDecimals(int code) {
+    switch (code) {
+    case 12: return ",00";
+    case 15: return ",000";
+    case 18: return ",0000";
+    case 22: return ",0";
+    case 27: return ",000000";
+    case 23: case 24: case 28: return ",00";
+    case 20: return ":00";
+    default: return "";
+    }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ParseNumber without the formula fallback.
+bool ParsePlainNumber(const QString& text, int code, double& value) {
+    value = 0;
+    const QChar* chars = text.constData();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && chars[begin].unicode() <= 32) ++begin;
+    while (end > begin && chars[end - 1].unicode() <= 32) --end;
+
+    // Only the plain characters count: the euro sign and accented letters vanish.
+    std::string s;
+    s.reserve(size_t(end - begin) + 8);
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t u = chars[i].unicode();
+        if (u >= 32 && u <= 128) s.push_back(char(u));
+    }
+    if (s.empty()) return true;
+
+    bool negative = false;
+    if (s[0] == '-') {
+        negative = true;
+        s.erase(0, 1);
+        if (s.empty()) return false;  // a lone minus is no number
+    }
+
+    // A trailing "+" stands for "000".
+    size_t plusCount = 0;
+    while (!s.empty() && s.back() == '+') {
+        s.pop_back();
+        ++plusCount;
+    }
+    if (plusCount > 0) s.append(3 * plusCount, '0');
+
+    if (code == 20) {
+        for (char& c : s)
+            if (c == ':') c = ',';
+    }
+
+    if (code >= 0 && !Settings.BlankThousandsSep && s.find('.') != std::string::npos) {
+        if (s.find(',') != std::string::npos) {
+            std::erase(s, '.');
+        } else {
+            const size_t n = s.size();
+            if (s[0] == '.') {
+                s[0] = ',';
+                s.insert(s.begin(), '0');
+            } else if (s.starts_with("0.")) {
+                s[1] = ',';
+            } else if (s.starts_with("-0.")) {
+                s[2] = ',';
+            } else if (n >= 2 && s[n - 2] == '.') {
+                s[n - 2] = ',';
+            } else if (n >= 3 && s[n - 3] == '.') {
+                s[n - 3] = ',';
+            }
+            std::erase(s, '.');
+        }
+    }
+
+    // Decimal separator: the first comma or point among the 7 characters before the last.
+    const qsizetype n = qsizetype(s.size());
+    qsizetype sep = -1;
+    for (qsizetype i = n - 2; i >= 0 && i >= n - 8; --i) {
+        if (s[size_t(i)] == ',' || s[size_t(i)] == '.') {
+            sep = i;
+            break;
+        }
+    }
+    double decimals = 0;
+    qsizetype integerEnd = n;
+    if (sep >= 0) {
+        const qsizetype k = n - 1 - sep;
+        std::int64_t d = 0;
+        for (qsizetype i = sep + 1; i < n; ++i) {
+            const char c = s[size_t(i)];
+            if (!IsDigit(c)) return false;
+            d = d * 10 + (c - '0');
+        }
+        if (code == 20)
+            decimals = std::nearbyint(double(d) * 100.0 / 60.0) / kPow10[size_t(k)];
+        else
+            decimals = double(d) / kPow10[size_t(k)];
+        integerEnd = sep;
+    }
+
+    // Integer part: digits, with one blank or point allowed after the 3rd, 6th ... digit
+    // counted from the right, never as the first character.
+    int digitCount = 0;
+    bool lastWasSeparator = false;
+    for (qsizetype i = integerEnd - 1; i >= 0; --i) {
+        const char c = s[size_t(i)];
+        if (IsDigit(c)) {
+            ++digitCount;
+            lastWasSeparator = false;
+        } else if ((c == ' ' || c == '.') && i > 0 && digitCount > 0 && digitCount % 3 == 0 &&
+                   !lastWasSeparator) {
+            lastWasSeparator = true;
+        } else {
+            return false;
+        }
+    }
+    double integerPart = 0;
+    for (qsizetype i = 0; i < integerEnd; ++i) {
+        const char c = s[size_t(i)];
+        if (IsDigit(c)) integerPart = integerPart * 10.0 + double(c - '0');
+    }
+
+    double v = RoundByCode(code, integerPart + decimals);
+    if (!std::isfinite(v)) return false;
+    if (negative && v != 0) v = -v;
+    value = v;
+    return true;
+}
+
+// Integers are read with code 0; a value outside the 32-bit range is unreadable.
+bool ParseInt(const QString& text, int& result) {
+    result = 0;
+    double v = 0;
+    if (!ParseNumber(text, 0, v)) return false;
+    const double r = std::nearbyint(v);
+    if (!(r >= double(INT_MIN) && r <= double(INT_MAX))) return false;
+    result = int(r);
+    return true;
+}
+
+QString BadNumberMessage() { return QStringLiteral("Valore numerico errato"); }
+QString BadDataMessage() { return QStringLiteral("dati numerici errati"); }
+
+}  // namespace
+
+// --- Core ---------------------------------------------------------------------------------
+
+double RoundHalfUp(double x) {
+    if (x > -2147483647.0 && x < 2147483648.0) return std::nearbyint(x + 0.00001);
+    if (x >= 2147483648.0) return std::trunc(x + 0.49999);
+    return std::trunc(x - 0.49999);
+}
+
+double RoundByCode(int code, double x) {
+    switch (code) {
+    case 0:
+    case 1: return RoundHalfUp(x);
+    case 2: return RoundHalfUp(x / 10.0) * 10.0;
+    case 3: return RoundHalfUp(x / 100.0) * 100.0;
+    case 4: return RoundHalfUp(x / 1000.0) * 1000.0;
+    default: break;
+    }
+    if (code < 0) {
+        const double n = -double(code);
+        return RoundHalfUp(x / n) * n;
+    }
+    const int d = DecimalsOfCode(code);
+    if (d == 0) return x;
+    return RoundHalfUp(x * kPow10[size_t(d)]) / kPow10[size_t(d)];
+}
+
+QString FormatNumber(int code, bool blankIfZero, double x) {
+    if (blankIfZero && IsZero(x)) return QString();
+    if (!std::isfinite(x)) return QString::fromLatin1(NonFiniteMark);
+
+    const bool negative = x < 0;
+    double m = std::fabs(x);
+
+    // Built from the right: room for the 309 digits of the largest double and more.
+    char buf[480];
+    const int bufEnd = int(sizeof buf);
+    int pos = bufEnd;
+    auto prepend = [&](const char* text, int len) {
+        pos -= len;
+        for (int i = 0; i < len; ++i) buf[pos + i] = text[i];
+    };
+
+    const int d = DecimalsOfCode(code);
+    if (d > 0) {
+        const double sum = m + HalfUnit(d);
+        double f = sum - std::trunc(sum);
+        if (f > 0.9999999) f = 0;
+        if (f >= Threshold(d)) {
+            char digits[8];
+            int len = 0;
+            if (code == 20) {
+                const int minutes = int(std::trunc(f * 60.0 + 0.0017));
+                digits[len++] = ':';
+                digits[len++] = char('0' + minutes / 10 % 10);
+                digits[len++] = char('0' + minutes % 10);
+            } else {
+                std::int64_t value = std::int64_t(std::trunc(f * kPow10[size_t(d)] + 0.001));
+                digits[len++] = ',';
+                for (int i = d; i >= 1; --i) {
+                    digits[i] = char('0' + value % 10);
+                    value /= 10;
+                }
+                len = d + 1;
+                int keep = 1;  // all trailing zeros may go
+                switch (code) {
+                case 11: case 14: case 17: case 21: case 26: keep = 1; break;
+                case 23: case 24: case 28: keep = 3; break;  // the comma and two decimals
+                default: keep = len; break;
+                }
+                while (len > keep && digits[len - 1] == '0') --len;
+                if (len == 1) len = 0;  // nothing after the comma: no comma either
+            }
+            prepend(digits, len);
+            m = m - f;
+        } else {
+            const char* empty = EmptyDecimals(code);
+            prepend(empty, int(std::char_traits<char>::length(empty)));
+        }
+    } else if (code >= 2 && code <= 4) {
+        const double scale = kPow10[size_t(code - 1)];
+        m = RoundHalfUp(m / scale) * scale;
+    } else if (code < 0) {
+        const double n = -double(code);
+        m = RoundHalfUp(m / n) * n;
+    }
+
+    if (code == 20 && m < 10 && std::nearbyint(m) < 10) {
+        const int hour = int(std::nearbyint(m));
+        const char two[2] = {'0', char('0' + (hour < 0 ? 0 : hour))};
+        prepend(two, 2);
+    } else {
+        bool separators = code != 0;
+        const char sepChar = Settings.BlankThousandsSep ? ' ' : '.';
+        const int decimalLen = bufEnd - pos;
+        int digitCount = 0;
+        for (;;) {
+            if (separators && bufEnd - pos == 24) {
+                // Too long for a column: the whole integer part goes without separators.
+                int write = bufEnd - decimalLen;
+                for (int i = bufEnd - decimalLen - 1; i >= pos; --i)
+                    if (buf[i] != sepChar) buf[--write] = buf[i];
+                pos = write;
+                separators = false;
+            }
+            const double e = m / 10.0 + 0.05;
+            m = std::trunc(e);
+            int digit = int(std::trunc((e - m) * 10.0));
+            if (digit < 0) digit = 0;
+            if (digit > 9) digit = 9;
+            buf[--pos] = char('0' + digit);
+            ++digitCount;
+            if (m == 0 || pos < 8) break;
+            if (separators && digitCount % 3 == 0) buf[--pos] = sepChar;
+        }
+    }
+
+    const bool isZeroText = bufEnd - pos == 1 && buf[pos] == '0';
+    if (negative && !isZeroText) buf[--pos] = '-';
+    if (blankIfZero && isZeroText) return QString();
+    return QString::fromLatin1(buf + pos, bufEnd - pos);
+}
+
+bool ParseNumber(const QString& text, int code, double& value) {
+    if (ParsePlainNumber(text, code, value)) return true;
+    value = 0;
+    if (FormulasInNumbers && !FormulaEvaluating) {
+        int error = 0;
+        const double result = EvaluateFormula(text, error);
+        if (error == 0) {
+            value = result;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsZero(double x) { return x >= -ZeroTolerance && x <= ZeroTolerance; }
+bool IsNonZero(double x) { return !IsZero(x); }
+bool FloatsDiffer(double a, double b) { return IsNonZero(b - a); }
+
+double SafeDiv(double a, double b) { return b == 0 ? 0.0 : a / b; }
+
+int IntDivOrZero(int a, int b) {
+    if (b == 0) return 0;
+    if (a == INT_MIN && b == -1) return INT_MAX;  // the one quotient beyond the range
+    return a / b;
+}
+
+// --- Readers ------------------------------------------------------------------------------
+
+int TextToInt(const QString& text, bool& error) {
+    int result = 0;
+    if (!ParseInt(text, result)) error = true;
+    return result;
+}
+
+int TextToIntOrZero(const QString& text) {
+    int result = 0;
+    ParseInt(text, result);
+    return result;
+}
+
+int TextToIntMsg(const QString& text) {
+    int result = 0;
+    if (!ParseInt(text, result)) ErrorBox(BadNumberMessage());
+    return result;
+}
+
+double TextToFloat(const QString& text, int code, bool& error) {
+    double value = 0;
+    if (!ParseNumber(text, code, value)) error = true;
+    return value;
+}
+
+double TextToFloatOrZero(const QString& text, int code) {
+    double value = 0;
+    ParseNumber(text, code, value);
+    return value;
+}
+
+double TextToFloatMsg(const QString& text, int code) {
+    double value = 0;
+    if (!ParseNumber(text, code, value)) ErrorBox(BadNumberMessage());
+    return value;
+}
+
+double TextToFloatMsgIf(const QString& text, int code, bool withMessage) {
+    double value = 0;
+    if (!ParseNumber(text, code, value) && withMessage) ErrorBox(BadDataMessage());
+    return value;
+}
+
+int TextToIntMsgIf(const QString& text, bool withMessage) {
+    int result = 0;
+    if (!ParseInt(text, result) && withMessage) ErrorBox(BadDataMessage());
+    return result;
+}
+
+bool TryTextToFloat(const QString& text, int code, double& value) {
+    return ParseNumber(text, code, value);
+}
+
+double ParseNumberWithExponent(const QString& text, bool& error) {
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    if (e < 0 || e < 10) return TextToFloat(text, 17, error);
+    return ParsePlainReal(text, error);
+}
+
+// --- Scientific form ----------------------------------------------------------------------
+
+QString FormatScientific(double x) {
+    if (!std::isfinite(x)) x = 0;
+    char digits[64];
+    const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(x),
+                                   std::chars_format::scientific, 14);
+    // "d.dddddddddddddde+XX"
+    const std::string_view s(digits, size_t(res.ptr - digits));
+    const size_t ePos = s.find('e');
+    const std::string_view mantissa = s.substr(0, ePos);
+    const char expSign = s[ePos + 1];
+    const std::string_view expDigits = s.substr(ePos + 2);
+
+    std::string out;
+    out.reserve(23);
+    out.push_back(x < 0 ? '-' : ' ');
+    out.append(mantissa);
+    out.push_back('E');
+    out.push_back(expSign);
+    for (size_t i = expDigits.size(); i < 4; ++i) out.push_back('0');
+    out.append(expDigits);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+bool TryParsePlainReal(const QString& text, double& value) {
+    value = 0;
+    const QString trimmed = text.trimmed();
+    std::string s;
+    s.reserve(size_t(trimmed.size()));
+    for (QChar c : trimmed) {
+        if (c.unicode() > 127) return false;
+        s.push_back(char(c.unicode()));
+    }
+    // [sign] digits [. digits] [E [sign] digits], with at least one mantissa digit.
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const size_t mantissaStart = i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) return false;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != s.size()) return false;
+
+    // from_chars takes no "+" and ignores the locale (a comma locale must not change files).
+    std::string number = s.substr(mantissaStart);
+    if (s[0] == '-') number.insert(number.begin(), '-');
+    double v = 0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), v,
+                                     std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // A tiny value reads as 0; a huge one is no number we can hold.
+        const size_t ePos = s.find_first_of("Ee");
+        const bool negativeExponent =
+            ePos != std::string::npos && ePos + 1 < s.size() && s[ePos + 1] == '-';
+        if (!negativeExponent) return false;
+        value = 0;
+        return true;
+    }
+    if (res.ec != std::errc() || res.ptr != number.data() + number.size()) return false;
+    if (!std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double ParsePlainReal(const QString& text, bool& error) {
+    double value = 0;
+    if (!TryParsePlainReal(text, value)) error = true;
+    return value;
+}
+
+// --- Writers ------------------------------------------------------------------------------
+
+QString RoundAndFormat(double& x, int code, bool blankIfZero) {
+    x = RoundByCode(code, x);
+    return FormatNumber(code, blankIfZero, x);
+}
+
+QString NormalizeNumberText(const QString& text, int code, bool blankIfZero) {
+    double value = 0;
+    if (!ParseNumber(text, code, value)) {
+        ErrorBox(BadDataMessage());
+        return text;
+    }
+    return FormatNumber(code, blankIfZero, value);
+}
+
+QString NormalizeNumberCell(const QString& text, int code) {
+    double value = 0;
+    if (!ParseNumber(text, code, value)) {
+        ErrorBox(QStringLiteral("Numero \"") + text + QStringLiteral("\" errato"));
+        return text;
+    }
+    return FormatNumber(code, true, value);
+}
+
+QString AddNumberTexts(const QString& text1, const QString& text2, int code, bool& error) {
+    const double a = TextToFloat(text1, code, error);
+    const double b = TextToFloat(text2, code, error);
+    return FormatNumber(code, true, a + b);
+}
+
+QString AddToNumberText(const QString& text, int code, bool& error, double x) {
+    return FormatNumber(code, false, TextToFloat(text, code, error) + x);
+}
+
+QString IntToTextSep(int value) { return FormatNumber(1, false, value); }
+QString IntToTextBlank(int value) { return FormatNumber(1, true, value); }
+
+QString IntToText2(int value) {
+    const QString text = IntToTextSep(value);
+    return value >= 0 && value <= 9 ? QStringLiteral("0") + text : text;
+}
+
+QString IntTo2Digits(int value) {
+    if (value <= 0) return QStringLiteral("00");
+    const QString digits = QString::number(value);
+    return value < 10 ? QStringLiteral("0") + digits : digits;
+}
+
+QString CodeToText(int code) {
+    if (code < 1 || code > 999999998) return QString();
+    return FormatNumber(1, true, code);
+}
+
+QString FormatHours(double hours) { return FormatNumber(Settings.RoundHours, true, hours); }
+
+QString ZeroPadLeft(const QString& text, int width) {
+    if (width <= 0) return QString();
+    const qsizetype zeros = qMin<qsizetype>(30, qMax<qsizetype>(0, width - text.size()));
+    return (QString(zeros, QLatin1Char('0')) + text).left(width);
+}
+
+QColor SignColor(const QString& numberText) {
+    double value = 0;
+    TryTextToFloat(numberText, 10, value);
+    return value < 0 ? QColor(255, 0, 0) : QColor(0, 128, 0);
+}
+
+}  // namespace quib

@@ -1,0 +1,648 @@
+#include "core/ui/main_window.h"
+
+#include "core/access_control.h"
+#include "core/backups.h"
+#include "core/colours.h"
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "core/ui/title_panel.h"
+#include "core/window_placement.h"
+#include "costbook/cost_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quib {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char* kRecentPrefix[4] = {"", "p", "c", "L"};
+
+RecentList* RecentOf(int kind) {
+    switch (kind) {
+    case 1: return &RecentPriceLists;
+    case 2: return &RecentBills;
+    case 3: return &RecentBooks;
+    default: return nullptr;
+    }
+}
+
+QString& CurrentOf(int kind) {
+    switch (kind) {
+    case 1: return PriceListFile[1];
+    case 2: return BillFile;
+    default: return BookFile;
+    }
+}
+
+QString WithoutAmpersands(QString text) { return text.remove(QLatin1Char('&')); }
+
+}  // namespace
+
+TForm1::TForm1(const QString& programDir, const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), arguments_(arguments) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    // B.1-B.3: the start of the run, before any other window exists.
+    StartSession(programDir, arguments);
+
+    buildMenus();
+    buildTabs();
+    buildPageBar();
+    buildStatusBar();
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(tabStrip_);
+    auto* stage = new QWidget(central);
+    auto* stageLayout = new QHBoxLayout(stage);
+    stageLayout->setContentsMargins(0, 0, 0, 0);
+    stageLayout->setSpacing(0);
+    pageBarPanel_ = stage;
+    stageLayout->addWidget(pageBar_);
+    title_ = new TitlePanel(stage);
+    stageLayout->addWidget(title_, 1);
+    outer->addWidget(stage, 1);
+    setCentralWidget(central);
+    connect(title_, &TitlePanel::aboutRequested, this, [this] { RunCommand(Action::About); });
+    connect(title_, &TitlePanel::exitRequested, this, &QWidget::close);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(60000);
+    connect(timer_, &QTimer::timeout, this, &TForm1::TimerTick);
+
+    // B.4-B.13.
+    if (Settings.BackupAtStart) {
+        SessionStep(QStringLiteral("BackupAtStart"));
+        RunPeriodicBackup(BackupMode::Periodic);
+    }
+    SessionStep(QStringLiteral("ArmBackupTimer"));
+    ArmBackupTimer(Settings.BackupAtTime &&
+                   SessionClock().time() <= QTime(Settings.BackupHour, Settings.BackupMinute, 0));
+    if (BackupTimerShouldRun()) timer_->start();
+    SessionStep(QStringLiteral("ApplyColourScheme"));
+    ApplyColourScheme(ColourSchemeNumber);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Colours.WindowBackground);
+    setPalette(pal);
+    UpdateCostMonthCaptions();
+    SessionStep(QStringLiteral("SelectArea"));
+    SelectArea(AreaOfTag(ActiveTabTag));
+    if (ActiveOutlookPage < 0 || ActiveOutlookPage >= kPageBarPages) ActiveOutlookPage = 1;
+    ShowPageBarPage(ActiveOutlookPage);
+    SessionStep(QStringLiteral("UpdateRecentLists"));
+    UpdateRecentLists(true, true, true);
+    FitRecentCombos();
+    if (QAction* a = MenuAction(Action::ToggleHorizontalMenu)) a->setChecked(ShowHorizontalMenu);
+    if (QAction* a = MenuAction(Action::ToggleVerticalMenu)) a->setChecked(ShowVerticalMenu);
+    // The PDF manual only when it is there; remote support does not exist on this platform.
+    if (QAction* a = MenuAction(Action::PdfManual))
+        a->setVisible(QFileInfo::exists(HelpFilePath(QStringLiteral("Manuale.pdf"))));
+    for (QAction* a : MenuActions(Action::RemoteSupport)) a->setVisible(false);
+    if (QAction* a = MenuAction(Action::Pause)) a->setVisible(AccessControlOn);
+    RefreshMainWindow();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::buildMenus() {
+    QHash<QString, QMenu*> submenus;
+    for (int a = 0; a <= int(Area::Support); ++a) {
+        QMenu* m = menuBar()->addMenu(MenuCaption(Area(a)));
+        m->setToolTipsVisible(true);
+        menus_[a] = m;
+        const int tabArea = a < kAreaTabs ? a : -1;
+        connect(m, &QMenu::aboutToShow, this, [this, tabArea] {
+            if (tabArea < 0) return;
+            SelectArea(Area(tabArea));
+        });
+    }
+    QSet<QString> keysTaken;
+    for (const MainCommand& c : MainCommands()) {
+        QMenu* menu = menus_.value(int(c.area));
+        if (!c.submenu.isEmpty()) {
+            const QString key = QString::number(int(c.area)) + c.submenu;
+            QMenu* sub = submenus.value(key);
+            if (!sub) {
+                if (c.separatorBefore) menu->addSeparator();
+                sub = menu->addMenu(c.submenu);
+                sub->setToolTipsVisible(true);
+                submenus[key] = sub;
+                if (c.submenu == QLatin1String("Recenti")) {
+                    const int kind = int(c.area) + 1;
+                    for (int i = 0; i < kRecentCount; ++i) {
+                        QAction* item = sub->addAction(QString::fromLatin1(kRecentPrefix[kind]) + QString::number(i + 1));
+                        item->setData(kind);
+                        connect(item, &QAction::triggered, this, [this, item, kind] {
+                            OpenRecentEntry(WithoutAmpersands(item->text()), kind, true);
+                        });
+                        recentItems_[kind] << item;
+                    }
+                }
+            }
+            menu = sub;
+        } else if (c.separatorBefore) {
+            menu->addSeparator();
+        }
+        QAction* act = menu->addAction(c.menuCaption);
+        act->setCheckable(c.checkable);
+        if (!c.key.isEmpty()) {
+            // A key belongs to the first command that names it (F9 is "Seleziona" of the bill).
+            if (!keysTaken.contains(c.key)) {
+                act->setShortcut(QKeySequence(c.key));
+                act->setShortcutContext(Qt::ApplicationShortcut);
+                keysTaken.insert(c.key);
+            } else {
+                act->setText(c.menuCaption + QLatin1Char('\t') + c.key);
+            }
+        }
+        if (!c.built) {
+            act->setEnabled(false);
+            act->setToolTip(QString::fromUtf8(kNotYetAvailable));
+        }
+        const Action action = c.action;
+        if (c.action == Action::ToggleHorizontalMenu || c.action == Action::ToggleVerticalMenu)
+            connect(act, &QAction::triggered, this, [this] { ApplyMenuLayout(true); });
+        else
+            connect(act, &QAction::triggered, this, [this, action] { RunCommand(action); });
+        menuActions_.insert(c.action, act);
+    }
+}
+
+void TForm1::buildTabs() {
+    tabStrip_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(tabStrip_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs_ = new QTabWidget(tabStrip_);
+    tabs_->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(tabs_);
+    for (int a = 0; a < kAreaTabs; ++a) {
+        const Area area = Area(a);
+        auto* page = new QWidget(tabs_);
+        auto* pl = new QVBoxLayout(page);
+        pl->setContentsMargins(2, 2, 2, 2);
+        pl->setSpacing(1);
+        auto* bar = new QToolBar(page);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        toolbars_[a] = bar;
+        if (area == Area::Attachments) bar->addSeparator();
+        for (const MainCommand& c : MainCommands()) {
+            if (c.area != area || c.toolbarCaption.isEmpty()) continue;
+            if (area == Area::Attachments && c.separatorBefore) bar->addSeparator();
+            auto* b = new QToolButton(bar);
+            b->setText(c.toolbarCaption);
+            b->setAutoRaise(true);
+            if (!c.built) {
+                b->setEnabled(false);
+                b->setToolTip(QString::fromUtf8(kNotYetAvailable));
+            }
+            const Action action = c.action;
+            connect(b, &QToolButton::clicked, this, [this, action] { RunCommand(action); });
+            bar->addWidget(b);
+            toolButtons_[int(c.action)] = b;
+        }
+        if (area == Area::Attachments) bar->addSeparator();
+        if (a <= int(Area::Accounting)) {
+            const int kind = a + 1;
+            auto* combo = new QComboBox(bar);
+            combo->setObjectName(QStringLiteral("RecentCombo%1").arg(kind));
+            combo->setToolTip(kind == 1 ? QStringLiteral("Ultimo elenco prezzi utilizzato")
+                                        : QStringLiteral("Ultimo elaborato utilizzato"));
+            combo->setMinimumContentsLength(20);
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, kind](int) {
+                if (RecentComboGuard) OpenRecentEntry(combo->currentText(), kind, false);
+            });
+            bar->addWidget(combo);
+            recentCombos_[kind] = combo;
+        }
+        if (area == Area::Costs) {
+            costSiteLabel_ = new QLabel(bar);
+            bar->addWidget(costSiteLabel_);
+        }
+        pl->addWidget(bar);
+        auto* header = new QWidget(page);
+        auto* hl = new QHBoxLayout(header);
+        hl->setContentsMargins(4, 0, 4, 0);
+        if (area == Area::Attachments) {
+            for (const char* s : {"Copertine", "Capitolati", "Documenti", "Libretto dei Ferri", "Cronoprogramma"}) {
+                auto* l = new QLabel(QString::fromUtf8(s), header);
+                l->setFrameShape(QFrame::StyledPanel);
+                hl->addWidget(l, 1);
+            }
+        } else {
+            auto* l = new QLabel(header);
+            l->setFrameShape(QFrame::StyledPanel);
+            hl->addWidget(l, 1);
+            headers_[a] = l;
+            if (area == Area::Utilities) l->setText(QStringLiteral("Utilità"));
+        }
+        pl->addWidget(header);
+        tabs_->addTab(page, AreaCaption(area));
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < kPageBarPages) pageBar_->setCurrentIndex(index);
+        if (index == int(Area::Costs)) UpdateSiteCaptions();
+    });
+}
+
+void TForm1::buildPageBar() {
+    pageBar_ = new QToolBox(this);
+    pageBar_->setObjectName(QStringLiteral("PageBar"));
+    pageBar_->setFixedWidth(190);
+    static const char* colours[kPageBarPages] = {"black", "navy", "maroon", "black", "red"};
+    for (int page = 0; page < kPageBarPages; ++page) {
+        auto* w = new QWidget(pageBar_);
+        auto* l = new QVBoxLayout(w);
+        l->setSpacing(2);
+        l->setContentsMargins(4, 4, 4, 4);
+        for (const MainCommand& c : MainCommands()) {
+            if (int(c.area) != page || c.pageBarCaption.isEmpty()) continue;
+            auto* b = new QToolButton(w);
+            b->setText(c.pageBarCaption);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setMinimumHeight(34);
+            b->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; } QToolButton:disabled { color: #9a9a9a; }")
+                                 .arg(QLatin1String(colours[page])));
+            if (!c.built) {
+                b->setEnabled(false);
+                b->setToolTip(QString::fromUtf8(kNotYetAvailable));
+            }
+            const Action action = c.action;
+            connect(b, &QToolButton::clicked, this, [this, action] { RunCommand(action); });
+            l->addWidget(b);
+            pageButtons_[int(c.action)] = b;
+        }
+        l->addStretch();
+        pageBar_->addItem(w, PageBarCaption(page));
+    }
+}
+
+void TForm1::buildStatusBar() {
+    static const int widths[3] = {180, 150, 50};
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i] = new QLabel(this);
+        statusPanels_[i]->setMinimumWidth(widths[i]);
+        statusPanels_[i]->setToolTip(QStringLiteral("Visualizza elaborato"));
+        statusPanels_[i]->installEventFilter(this);
+        statusBar()->addWidget(statusPanels_[i], i == 1 ? 0 : 1);
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == statusPanels_[0]) { RunCommand(Action::ViewBill); return true; }
+        if (watched == statusPanels_[1]) { RunCommand(Action::About); return true; }
+        if (watched == statusPanels_[2]) { RunCommand(Action::ViewBook); return true; }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QAction* TForm1::MenuAction(Action action) const {
+    const QList<QAction*> all = menuActions_.values(action);
+    return all.isEmpty() ? nullptr : all.last();  // values() lists the latest insertion first
+}
+
+QComboBox* TForm1::RecentCombo(int kind) const { return recentCombos_.value(kind); }
+
+QList<QAction*> TForm1::RecentMenuItems(int kind) const { return recentItems_.value(kind); }
+
+void TForm1::SelectArea(Area area) {
+    if (int(area) < kAreaTabs) tabs_->setCurrentIndex(int(area));
+}
+
+void TForm1::ShowPageBarPage(int page) {
+    if (page >= 0 && page < kPageBarPages) pageBar_->setCurrentIndex(page);
+}
+
+void TForm1::RunCommand(Action action) {
+    const MainCommand* c = FindMainCommand(action);
+    if (!c || !c->built) return;
+    if (c->module > 0 && !CheckModuleAccess(c->module, true, true)) return;
+    execute(action);
+    if (c->refresh) RefreshMainWindow();
+}
+
+void TForm1::execute(Action action) {
+    switch (action) {
+    case Action::ClearRecentPriceLists:
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Elenchi Prezzi"))) ClearRecentList(true, false, false);
+        break;
+    case Action::ClearRecentBills:
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Computi Metrici"))) ClearRecentList(false, true, false);
+        break;
+    case Action::ClearRecentBooks:
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Contabilità"))) ClearRecentList(false, false, true);
+        break;
+    case Action::Pause:
+        PauseSession();
+        break;
+    case Action::OpenParentFolder: {
+        QString folder = ProgramFolder;
+        while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+        const qsizetype cut = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+        exploreFolder(cut >= 0 ? folder.left(cut + 1) : QString());
+        break;
+    }
+    case Action::OpenProgramFolder:
+        exploreFolder(ProgramFolder);
+        break;
+    case Action::OpenArchiveFolder:
+        exploreFolder(DefaultDocFolder());
+        break;
+    case Action::PdfManual:
+        openFileWithShell(HelpFilePath(QStringLiteral("Manuale.pdf")));
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::exploreFolder(const QString& folder) {
+    const QString target = folder.trimmed().isEmpty() ? ProgramFolder : ExpandDotFolder(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+void TForm1::openFileWithShell(const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); }
+
+void TForm1::RefreshMainWindow() {
+    UpdateTitleAndStatus();
+    bool p = false, b = false, k = false;
+    AddRecentFile(RecentBills, BillFile, b);
+    AddRecentFile(RecentBooks, BookFile, k);
+    AddRecentFile(RecentPriceLists, PriceListFile[1], p);
+    if (p || b || k) UpdateRecentLists(p, b, k);
+    const bool store = IsStoreVariant();
+    for (Action a : {Action::UsbStickHelp, Action::UninstallHelp})
+        if (QAction* act = MenuAction(a)) act->setVisible(!store);
+}
+
+void TForm1::UpdateTitleAndStatus() {
+    const QString priceList = DisplayFileName(PriceListFile[1]);
+    setWindowTitle(QStringLiteral("quib 8 - ") + priceList);
+    if (QLabel* h = headers_.value(int(Area::PriceLists))) h->setText(QStringLiteral("Elenco Prezzi: ") + priceList);
+    const QString bill = DisplayFileName(BillFile);
+    statusPanels_[0]->setText(QStringLiteral(" Computo: ") + bill);
+    if (QLabel* h = headers_.value(int(Area::Bill))) h->setText(QStringLiteral("Computo Metrico: ") + bill);
+    const QString book = DisplayFileName(BookFile);
+    statusPanels_[2]->setText(QStringLiteral(" Libretto: ") + book);
+    if (QLabel* h = headers_.value(int(Area::Accounting))) h->setText(QStringLiteral("Libretto delle Misure: ") + book);
+}
+
+void TForm1::UpdateRecentLists(bool priceLists, bool bills, bool books) {
+    RecentComboGuard = false;
+    const bool flags[4] = {false, priceLists, bills, books};
+    for (int kind = 1; kind <= 3; ++kind) {
+        if (!flags[kind]) continue;
+        RecentList& list = *RecentOf(kind);
+        while (list.size() < kRecentCount) list << QString();
+        QComboBox* combo = recentCombos_.value(kind);
+        combo->clear();
+        const QList<QAction*>& items = recentItems_[kind];
+        for (int i = 0; i < kRecentCount; ++i) {
+            const QString shown = list.at(i).isEmpty() ? QString() : DisplayFileName(list.at(i));
+            combo->addItem(shown);
+            if (i < items.size() && !shown.isEmpty()) items[i]->setText(shown);
+        }
+        combo->setCurrentIndex(0);
+    }
+    RecentComboGuard = true;
+}
+
+void TForm1::FitRecentCombos() {
+    for (int kind = 1; kind <= 3; ++kind) {
+        QComboBox* combo = recentCombos_.value(kind);
+        QToolBar* bar = toolbars_.value(kind - 1);
+        if (!combo || !bar) continue;
+        const int room = bar->width() - (combo->pos().x() + 24);
+        const bool visible = room > 66;
+        if (QAction* a = bar->actions().isEmpty() ? nullptr : bar->actions().last()) a->setVisible(visible);
+        if (visible) combo->setFixedWidth(room);
+    }
+}
+
+void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu) {
+    RecentList* list = RecentOf(kind);
+    if (!list) return;
+    RecentComboGuard = false;
+    const QString entry = FindRecentFile(*list, displayText);
+    bool otherChanged = false;
+    if (!entry.isEmpty()) {
+        CurrentOf(kind) = entry;
+        if (kind == 2 && Settings.OpenSameJobInBoth) {
+            BookFile = BillFile;
+            AddRecentFile(RecentBooks, BookFile, otherChanged);
+        } else if (kind == 3 && Settings.OpenSameJobInBoth) {
+            BillFile = BookFile;
+            AddRecentFile(RecentBills, BillFile, otherChanged);
+        }
+    }
+    RecentComboGuard = true;
+    if (otherChanged) UpdateRecentLists(false, kind == 3, kind == 2);
+    UpdateTitleAndStatus();
+    if (!fromMenu || entry.isEmpty()) return;
+    if (!CheckModuleAccess(kind, true, true)) return;
+    bool changed = false;
+    AddRecentFile(*list, entry, changed);
+    if (QComboBox* combo = recentCombos_.value(kind)) {
+        RecentComboGuard = false;
+        combo->setCurrentIndex(0);
+        RecentComboGuard = true;
+    }
+    if (kind == 2) RunCommand(Action::ViewBill);
+    if (kind == 3) RunCommand(Action::ViewBook);
+    UpdateRecentLists(kind == 1 && changed, kind == 2 && changed, kind == 3 && changed);
+}
+
+void TForm1::ClearRecentList(bool priceLists, bool bills, bool books) {
+    const bool flags[4] = {false, priceLists, bills, books};
+    for (int kind = 1; kind <= 3; ++kind) {
+        if (!flags[kind]) continue;
+        RecentList& list = *RecentOf(kind);
+        list = RecentList(kRecentCount);
+        bool changed = false;
+        AddRecentFile(list, CurrentOf(kind), changed);
+        // The menu items go back to their placeholders before the lists refill them.
+        for (int i = 0; i < recentItems_[kind].size(); ++i)
+            recentItems_[kind][i]->setText(QString::fromLatin1(kRecentPrefix[kind]) + QString::number(i + 1));
+    }
+    UpdateRecentLists(priceLists, bills, books);
+}
+
+void TForm1::EnableMainMenus(bool enabled) {
+    for (int a = 0; a < kAreaTabs; ++a) menus_.value(a)->setEnabled(enabled);
+}
+
+void TForm1::ApplyMenuLayout(bool fromChecks) {
+    if (fromChecks) {
+        ShowHorizontalMenu = MenuAction(Action::ToggleHorizontalMenu)->isChecked();
+        ShowVerticalMenu = MenuAction(Action::ToggleVerticalMenu)->isChecked();
+    }
+    tabStrip_->setVisible(ShowHorizontalMenu);
+    pageBar_->setVisible(ShowVerticalMenu && pageBarPanel_->height() > 201);
+    title_->RefreshTitlePicture(false);
+    title_->LayoutTitlePanel();
+}
+
+void TForm1::PauseSession() {
+    EnableMainMenus(false);
+    if (LoginUser(true)) {
+        EnableMainMenus(true);
+    } else {
+        close();
+    }
+}
+
+void TForm1::UpdateCostMonthCaptions() {
+    if (CostMonth <= 0) CostMonth = TodayMonth;
+    if (CostYear <= 0) CostYear = TodayYear;
+    const QString m = MonthName(TodayMonth);
+    const QString p = MonthName(TodayMonth == 1 ? 12 : TodayMonth - 1);
+    if (QAction* a = MenuAction(Action::CurrentMonthSheet)) a->setText(QStringLiteral("&Scheda di ") + m);
+    if (QAction* a = MenuAction(Action::PreviousMonthSheet)) a->setText(QStringLiteral("Sc&heda di ") + p);
+    if (QToolButton* b = ToolbarButton(Action::CurrentMonthSheet)) {
+        b->setText(m.left(7));
+        b->setToolTip(QStringLiteral("Visualizza i costi cantieri del mese di ") + m);
+    }
+    if (QToolButton* b = ToolbarButton(Action::PreviousMonthSheet)) {
+        b->setText(p.left(7));
+        b->setToolTip(QStringLiteral("Visualizza i costi cantieri del mese di ") + p);
+    }
+    if (QAbstractButton* b = PageBarButton(Action::CurrentMonthSheet)) b->setText(m);
+    if (QAbstractButton* b = PageBarButton(Action::PreviousMonthSheet)) b->setText(p);
+}
+
+QString TForm1::siteCaption(const QString& defaultText, const QString& label, const QString& site) const {
+    const QString name = TrimBlanks(BareFileName(site));
+    if (name.isEmpty()) return defaultText;
+    return Abbreviate(label + QStringLiteral(": ") + SentenceCase(name), 27);
+}
+
+void TForm1::UpdateSiteCaptions() {
+    const QString shown = DisplayFileName(CostSiteFile);
+    if (costSiteLabel_) costSiteLabel_->setText(QStringLiteral("  ") + shown);
+    if (QAbstractButton* b = PageBarButton(Action::OpenCostSheet))
+        b->setText(siteCaption(QStringLiteral("Apri Scheda"), QStringLiteral("Cantiere"), CostSiteFile));
+    if (QLabel* h = headers_.value(int(Area::Costs))) h->setText(QStringLiteral("Cantiere:") + shown);
+}
+
+void TForm1::ShowVersionAndNews() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QString version = program.exists() ? program.lastModified().date().toString(QLocale().dateFormat(QLocale::ShortFormat)) : QString();
+    if (IsStoreVariant()) version += QStringLiteral(" App");
+    statusPanels_[1]->setText(QStringLiteral("v. 8 ") + version);
+    LastSeenVersion = version;
+}
+
+void TForm1::TimerTick() {
+    if (!Settings.BackupAtTime) return;
+    if (CheckBackupTime()) timer_->stop();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // C.1: the main window's own bounds.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const WindowBounds b = RestoreMainWindowBounds(sg.width(), sg.height());
+    setGeometry(b.left, b.top, b.width, b.height);
+    // The login and the document of the command line wait until the window is on screen.
+    QTimer::singleShot(0, this, &TForm1::afterFirstShow);
+}
+
+void TForm1::afterFirstShow() {
+    SessionStep(QStringLiteral("LoginUser"));
+    if (!LoginUser(false)) {
+        close();
+        emit startCompleted();
+        return;
+    }
+    ApplyMenuLayout(false);
+    if (QAction* a = MenuAction(Action::Pause)) a->setVisible(AccessControlOn);
+    ShowVersionAndNews();
+    // A document named on the command line opens only once the user is known.
+    if (!arguments_.isEmpty() && QFileInfo(arguments_.first()).isFile()) {
+        const QString path = arguments_.first();
+        const QString ext = ExtOf(path);
+        if (ext == QLatin1String("c6d")) {
+            SessionStep(QStringLiteral("OpenBillArgument"));
+            BillFile = StripExt(path);
+            RunCommand(Action::ViewBill);
+            RefreshMainWindow();
+        } else if (ext == QLatin1String("L6d")) {
+            SessionStep(QStringLiteral("OpenBookArgument"));
+            BookFile = StripExt(path);
+            RunCommand(Action::ViewBook);
+            RefreshMainWindow();
+        }
+    }
+    emit startCompleted();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) onActivated();
+}
+
+void TForm1::onActivated() {
+    ClearQuestionBusy();
+    UpdateTitleAndStatus();
+    if (FirstActivation) {
+        title_->RefreshTitlePicture(false);
+        title_->LayoutTitlePanel();
+    }
+    FirstActivation = false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    ActiveTabTag = AreaTag(Area(tabs_->currentIndex()));
+    ActiveOutlookPage = pageBar_->currentIndex();
+    if (Settings.BackupAtExit) {
+        SessionStep(QStringLiteral("BackupAtExit"));
+        RunPeriodicBackup(BackupMode::Periodic);
+    }
+    SessionStep(QStringLiteral("SaveMainWindowBounds"));
+    const QRect g = geometry();
+    SaveMainWindowBounds(WindowBounds{g.width(), g.height(), g.top(), g.left()});
+    event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    statusPanels_[0]->setMinimumWidth(std::max(0, (width() - statusPanels_[1]->width() - 18) / 2));
+    FitRecentCombos();
+    if (pageBar_) pageBar_->setVisible(ShowVerticalMenu && pageBarPanel_->height() > 201);
+}
+
+}  // namespace quib

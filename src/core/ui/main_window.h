@@ -1,0 +1,115 @@
+#pragma once
+// The main window: six areas with their menus, toolbars and page bar, the recent-document
+// lists, the status bar, and the start, activation and close of a run.
+#include "core/main_commands.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolBox;
+class QToolButton;
+class QAbstractButton;
+
+namespace quib {
+
+class TitlePanel;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The creation handler of the run: the start steps, then the window built and restored.
+    // programDir is the data folder chosen by the caller.
+    TForm1(const QString& programDir, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The command pattern: access check, the command, the refresh.
+    void RunCommand(Action action);
+    void RefreshMainWindow();
+    void UpdateTitleAndStatus();
+    void UpdateRecentLists(bool priceLists, bool bills, bool books);
+    void ClearRecentList(bool priceLists, bool bills, bool books);
+    // kind 1 price list, 2 bill, 3 book; fromMenu: a "Recenti" item (else a combo change).
+    void OpenRecentEntry(const QString& displayText, int kind, bool fromMenu);
+    void EnableMainMenus(bool enabled);
+    void ApplyMenuLayout(bool fromChecks);
+    void PauseSession();
+    void FitRecentCombos();
+    void UpdateCostMonthCaptions();
+    void UpdateSiteCaptions();
+    void ShowVersionAndNews();
+    void SelectArea(Area area);
+    void ShowPageBarPage(int page);
+    // The timer's tick (public for tests).
+    void TimerTick();
+
+    // The window's parts, for the commands and for tests.
+    QTabWidget* AreaTabs() const { return tabs_; }
+    QToolBox* PageBar() const { return pageBar_; }
+    QAction* MenuAction(Action action) const;
+    QList<QAction*> MenuActions(Action action) const { return menuActions_.values(action); }
+    QMenu* AreaMenu(Area area) const { return menus_.value(int(area)); }
+    QToolButton* ToolbarButton(Action action) const { return toolButtons_.value(int(action)); }
+    QAbstractButton* PageBarButton(Action action) const { return pageButtons_.value(int(action)); }
+    QToolBar* AreaToolbar(Area area) const { return toolbars_.value(int(area)); }
+    QComboBox* RecentCombo(int kind) const;
+    QList<QAction*> RecentMenuItems(int kind) const;
+    QLabel* StatusPanel(int i) const { return statusPanels_[i]; }
+    QLabel* HeaderSection(Area area) const { return headers_.value(int(area)); }
+    QTimer* BackupTimer() const { return timer_; }
+    TitlePanel* Title() const { return title_; }
+    bool RecentComboGuard = false;
+
+signals:
+    // After the first showing's deferred steps (document, login) have run.
+    void startCompleted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildTabs();
+    void buildPageBar();
+    void buildStatusBar();
+    void afterFirstShow();
+    void onActivated();
+    void execute(Action action);
+    void exploreFolder(const QString& folder);
+    void openFileWithShell(const QString& file);
+    QString siteCaption(const QString& defaultText, const QString& label, const QString& site) const;
+
+    QStringList arguments_;
+    QTabWidget* tabs_ = nullptr;
+    QToolBox* pageBar_ = nullptr;
+    QWidget* pageBarPanel_ = nullptr;
+    QWidget* tabStrip_ = nullptr;
+    TitlePanel* title_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
+    QLabel* costSiteLabel_ = nullptr;
+    QHash<int, QMenu*> menus_;
+    QMultiHash<Action, QAction*> menuActions_;
+    QHash<int, QToolButton*> toolButtons_;
+    QHash<int, QAbstractButton*> pageButtons_;
+    QHash<int, QToolBar*> toolbars_;
+    QHash<int, QLabel*> headers_;
+    QHash<int, QComboBox*> recentCombos_;
+    QHash<int, QList<QAction*>> recentItems_;
+    bool shownOnce_ = false;
+};
+
+extern TForm1* Form1;
+
+}  // namespace quib

@@ -1,0 +1,258 @@
+#include "core/ui/question_dialog.h"
+
+#include "core/colours.h"
+#include "core/dialog_layout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quib {
+
+namespace {
+
+// The button bar: a vertical gradient of the colour scheme.
+class GradientBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, Colours.GradientLight);
+        g.setColorAt(1, Colours.GradientDark);
+        p.fillRect(rect(), g);
+    }
+};
+
+void PaintBackground(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Colours.WindowBackground);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form40"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(request.title);
+    PaintBackground(this);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(8);
+    setFont(f);
+    setFixedSize(kQuestionClientWidth, kQuestionClientHeight);
+
+    Label1 = new QLabel(request.message, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth, 73);
+    Label2 = new QLabel(request.message, this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->hide();
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(kQuestionIconSize));
+    Image1->setGeometry(291, 5, kQuestionIconSize, kQuestionIconSize);
+
+    Panel1n = new GradientBar(this);
+    Panel1n->setObjectName(QStringLiteral("Panel1n"));
+    auto makeButton = [this](const QString& caption, const char* name, int value) {
+        auto* b = new QPushButton(caption, Panel1n);
+        b->setObjectName(QLatin1String(name));
+        b->setFlat(true);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, value] { answerWith(value); });
+        return b;
+    };
+    Button1_si = makeButton(QStringLiteral("&Si"), "Button1_si", AnswerYes);
+    Button2_no = makeButton(QStringLiteral("&No"), "Button2_no", AnswerNo);
+    Button3_tutti = makeButton(QStringLiteral("&Tutti"), "Button3_tutti", AnswerAll);
+    Button4_annulla = makeButton(QStringLiteral("&Annulla"), "Button4_annulla", AnswerCancel);
+
+    const int natural = QFontMetrics(Label2->font()).horizontalAdvance(request.message);
+    int width = kQuestionClientWidth;
+    if (request.messageBox) {
+        Button1_si->setText(QStringLiteral("&Ok"));
+        Button2_no->hide();
+        Button3_tutti->hide();
+        Button4_annulla->hide();
+        Image1->hide();
+        if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) {
+            width = w;
+            setFixedSize(width, kQuestionClientHeight);
+            Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth + (width - kQuestionClientWidth), 73);
+        }
+        Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
+    } else {
+        Button3_tutti->setVisible(request.showAll);
+        Button4_annulla->setVisible(request.showCancel);
+        const QuestionButtonLeft pos = QuestionButtonPositions(request.showAll, request.showCancel);
+        Button1_si->setGeometry(pos.yes, 8, kQuestionButtonWidth, 25);
+        Button2_no->setGeometry(pos.no, 8, kQuestionButtonWidth, 25);
+        Button3_tutti->setGeometry(pos.all, 8, kQuestionButtonWidth, 25);
+        Button4_annulla->setGeometry(pos.cancel, 8, kQuestionButtonWidth, 25);
+        Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth), 5);
+    }
+    Panel1n->setGeometry(0, kQuestionClientHeight - 41, width, 41);
+    Button1_si->setFocus();
+}
+
+void TForm40::answerWith(int value) {
+    answer_ = value;
+    QuestionResult = value;
+    accept();
+}
+
+TFormLeggiStr::TFormLeggiStr(const AskTextRequest& request, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormLeggiStr"));
+    setWindowTitle(request.caption);
+    PaintBackground(this);
+    resize(379, 137);
+    auto* layout = new QVBoxLayout(this);
+    Label = new QLabel(request.label, this);
+    LabeledEdit1 = new QLineEdit(this);
+    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+    if (request.fontSize > 0) {
+        QFont f = LabeledEdit1->font();
+        f.setPointSize(request.fontSize);
+        LabeledEdit1->setFont(f);
+    }
+    CheckBox1 = new QCheckBox(QStringLiteral("Non visualizzare il campo"), this);
+    CheckBox1->setVisible(request.showHideBox);
+    if (request.defaultText == QLatin1String("[...]")) {
+        CheckBox1->setChecked(true);
+    } else {
+        LabeledEdit1->setText(request.defaultText);
+    }
+    connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { CheckBox1->setChecked(false); });
+    auto* bar = new GradientBar(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), bar);
+    BitBtn2 = new QPushButton(QStringLiteral("Annulla"), bar);
+    BitBtn1->setDefault(true);
+    barLayout->addStretch();
+    barLayout->addWidget(BitBtn1);
+    barLayout->addWidget(BitBtn2);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(Label);
+    layout->addWidget(LabeledEdit1);
+    layout->addWidget(CheckBox1);
+    layout->addStretch();
+    layout->addWidget(bar);
+    LabeledEdit1->setFocus();
+}
+
+AskTextReply TFormLeggiStr::reply() const {
+    return AskTextReply{result() == QDialog::Accepted, LabeledEdit1->text(), CheckBox1->isChecked()};
+}
+
+TFormPassWord::TFormPassWord(const QString& proposedName, QWidget* parent)
+    : QDialog(parent), proposed_(proposedName) {
+    setObjectName(QStringLiteral("FormPassWord"));
+    setWindowTitle(QStringLiteral("Controllo"));
+    PaintBackground(this);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Inserire nome utente e password"), this);
+    title->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+    NameEdit = new QLineEdit(proposedName, this);
+    PasswordEdit = new QLineEdit(this);
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    AdminBox = new QCheckBox(QStringLiteral("Amministratore"), this);
+    AdminBox->setChecked(proposedName == QLatin1String("AMMINISTRATORE"));
+    NameEdit->setReadOnly(AdminBox->isChecked());
+    // Names and passwords are kept in upper case.
+    for (QLineEdit* e : {NameEdit, PasswordEdit})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+    connect(AdminBox, &QCheckBox::toggled, this, [this](bool on) {
+        NameEdit->setText(on ? QStringLiteral("AMMINISTRATORE") : proposed_);
+        NameEdit->setReadOnly(on);
+    });
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("Nome Utente"), this));
+    layout->addWidget(NameEdit);
+    layout->addWidget(new QLabel(QStringLiteral("Password"), this));
+    layout->addWidget(PasswordEdit);
+    layout->addWidget(AdminBox);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    PasswordEdit->setFocus();
+}
+
+QString ToQtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+static QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+int WidgetDialogHandler::question(const QuestionRequest& request) {
+    TForm40 form(request, DialogParent());
+    form.exec();
+    return form.answer();
+}
+
+void WidgetDialogHandler::beep() { QApplication::beep(); }
+
+AskTextReply WidgetDialogHandler::askText(const AskTextRequest& request) {
+    TFormLeggiStr form(request, DialogParent());
+    form.exec();
+    return form.reply();
+}
+
+QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
+    return QFileDialog::getOpenFileName(DialogParent(), r.title,
+                                        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
+                                        ToQtFilter(r.filter));
+}
+
+QString WidgetDialogHandler::chooseSaveFile(const FileDialogRequest& r) {
+    return QFileDialog::getSaveFileName(DialogParent(), r.title,
+                                        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
+                                        ToQtFilter(r.filter));
+}
+
+QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(DialogParent(), title, startFolder);
+}
+
+bool WidgetDialogHandler::askPassword(QString& name, QString& password) {
+    TFormPassWord form(name, DialogParent());
+    if (form.exec() != QDialog::Accepted) return false;
+    name = form.NameEdit->text();
+    password = form.PasswordEdit->text();
+    return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,74 @@
+#pragma once
+// The program's question and message window, its one-line text input and the password
+// window, and the dialog handler that shows them for the logic.
+#include "core/dialogs.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class QCheckBox;
+class QWidget;
+
+namespace quib {
+
+class TForm40 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm40(const QuestionRequest& request, QWidget* parent = nullptr);
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QWidget* Panel1n = nullptr;
+    QPushButton* Button1_si = nullptr;
+    QPushButton* Button2_no = nullptr;
+    QPushButton* Button3_tutti = nullptr;
+    QPushButton* Button4_annulla = nullptr;
+    int answer() const { return answer_; }
+
+private:
+    void answerWith(int value);
+    int answer_ = 0;
+};
+
+class TFormLeggiStr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormLeggiStr(const AskTextRequest& request, QWidget* parent = nullptr);
+    QLabel* Label = nullptr;
+    QLineEdit* LabeledEdit1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    AskTextReply reply() const;
+};
+
+class TFormPassWord : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPassWord(const QString& proposedName, QWidget* parent = nullptr);
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* PasswordEdit = nullptr;
+    QCheckBox* AdminBox = nullptr;
+
+private:
+    QString proposed_;
+};
+
+// Shows the real windows; installed by the program at start.
+class WidgetDialogHandler : public DialogHandler {
+public:
+    int question(const QuestionRequest& request) override;
+    void beep() override;
+    AskTextReply askText(const AskTextRequest& request) override;
+    QString chooseOpenFile(const FileDialogRequest& request) override;
+    QString chooseSaveFile(const FileDialogRequest& request) override;
+    QString chooseFolder(const QString& title, const QString& startFolder) override;
+    bool askPassword(QString& name, QString& password) override;
+};
+
+// "Descrizione|*.ext|..." as Qt's name filters.
+QString ToQtFilter(const QString& filter);
+
+}  // namespace quib

@@ -1,0 +1,388 @@
+#include "core/access_control.h"
+#include "core/codepage.h"
+#include "core/dates.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "pricelists/price_list_params.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+const QDate kToday(2022, 6, 11);
+const char kTodayPacked[] = "1011221";
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString DefaultDocPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
+
+// The golden file of the defaults, with the data folder's document path and today's date.
+QByteArray GoldenDefaults() {
+    QString text = codepage::decode(ReadBytes(FixturePath(QStringLiteral("ultimasl_defaults.dat"))));
+    text.replace(QStringLiteral("@DOC@"), DefaultDocPath());
+    text.replace(QStringLiteral("@TODAY@"), QString::fromLatin1(kTodayPacked));
+    return codepage::encode(text);
+}
+
+QByteArray FullFixture() { return ReadBytes(FixturePath(QStringLiteral("ultimasl_full.dat"))); }
+
+QString LastUsePath(const TempProgramFolder& folder) { return folder.path(QStringLiteral("UltimaSL.DAT")); }
+
+}  // namespace
+
+class TestLastSession : public QObject {
+    Q_OBJECT
+private slots:
+    // Before anything ran, the globals hold the values of the defaults (the backup days
+    // excepted: today is known only once the program runs).
+    void initTestCase() {
+        QStringList initial = LastSessionLines();
+        ResetLastSessionState();
+        QStringList reset = LastSessionLines();
+        for (int line : {169, 170, 171}) initial[line - 1] = reset[line - 1] = QString();
+        QCOMPARE(initial, reset);
+        SetDateClock([] { return kToday; });
+    }
+
+    void cleanupTestCase() { SetDateClock({}); }
+
+    void theTableHas213Lines() {
+        TempProgramFolder folder;
+        QCOMPARE(LastSessionLines().size(), 213);
+    }
+
+    void savingTheDefaultsWritesTheGoldenFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetLastSessionDefaults();
+        QVERIFY(SaveLastSession());
+        const QByteArray bytes = ReadBytes(LastUsePath(folder));
+        QCOMPARE(bytes, GoldenDefaults());
+        const QStringList lines = SplitLines(bytes);
+        QCOMPARE(lines.at(3), QStringLiteral("1"));    // 4
+        QCOMPARE(lines.at(4), QString());              // 5 false
+        QCOMPARE(lines.at(6), QStringLiteral("100"));  // 7
+        QCOMPARE(lines.at(160), QString());            // 161 inverted true
+        QCOMPARE(lines.at(162), QStringLiteral("1"));  // 163 inverted false
+        QCOMPARE(lines.at(212), QString());            // 213
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void theGoldenFileReadsBackToTheDefaults() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(LastUsePath(folder), FullFixture());
+        LoadLastSession();
+        WriteBytes(LastUsePath(folder), GoldenDefaults());
+        LoadLastSession();
+        QCOMPARE(LastSessionLines(), SplitLines(GoldenDefaults()));
+        QCOMPARE(BillFile, DefaultDocPath());
+        QCOMPARE(ActiveTabTag, 2);
+        QCOMPARE(ShowHorizontalMenu, false);
+        QCOMPARE(ShowAboutAtStart, true);
+        QCOMPARE(ColourSchemeNumber, 0);
+        QCOMPARE(TimeListPrint, (SheetPrintOptions{6, 6, 10, 10, 1, 32768, 0, 1.2, 2, 10, 1, 10}));
+        QCOMPARE(BackupLastDay[1], 1011221);
+        QCOMPARE(CoverModelNames[9], QStringLiteral("Preventivazione-03B"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Every line holds a value other than its default (accented texts, negative numbers,
+    // reals with thousands): what is read is written back byte for byte.
+    void everyLineRoundTrips() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(LastUsePath(folder), FullFixture());
+        LoadLastSession();
+        QVERIFY(dialogs.shown.isEmpty());
+
+        const QString text = QStringLiteral("Riga %1: città, perché più €");
+        QCOMPARE(BillFile, text.arg(1));
+        QCOMPARE(PriceListFile[1], text.arg(3));
+        QCOMPARE(AutoShortDescription, false);
+        QCOMPARE(ShortDescHeadChars, 1007);
+        QCOMPARE(RebarFile, text.arg(8));
+        QCOMPARE(ShortDescTailChars, 1011);
+        QCOMPARE(ActiveTabTag, 1014);
+        QCOMPARE(RecentBills[0], text.arg(15));
+        QCOMPARE(RecentBooks[0], text.arg(16));
+        QCOMPARE(RecentPriceLists[0], text.arg(17));
+        QCOMPARE(RecentPriceLists[9], text.arg(44));
+        QCOMPARE(WorkOrderOrdinaryFrom, 46.25);
+        QCOMPARE(WorkOrderDataTexts[5][2], text.arg(65));
+        QCOMPARE(HoursPerDay, 66.45);
+        QCOMPARE(CustomFieldLabels[0], text.arg(69));
+        QCOMPARE(CustomFieldTexts[7], text.arg(84));
+        QCOMPARE(WorkOrderPrint.LineColour, -90);
+        QCOMPARE(TimeListPrint.ScreenFontSize, 1104);
+        QCOMPARE(TimeListPrint.Orientation, 1106);
+        QCOMPARE(WorkOrderLunchTo, 108.15);
+        QCOMPARE(TextReportFontSize, -114);
+        QCOMPARE(CostSiteFile, text.arg(116));
+        QCOMPARE(ScheduleFile, text.arg(122));
+        QCOMPARE(ShowHorizontalMenu, true);
+        QCOMPARE(ShowVerticalMenu, false);
+        QCOMPARE(CostReportColumnKinds[5], text.arg(141));
+        QCOMPARE(LastSeenVersion, text.arg(143));
+        QCOMPARE(ActiveOutlookPage, 1146);
+        QCOMPARE(ShowAboutAtStart, false);
+        QCOMPARE(PriceListFile[0], text.arg(151));
+        QCOMPARE(Reserved156, true);
+        QCOMPARE(TotalUseTime, 1234.5678);
+        QCOMPARE(ColourSchemeNumber, 1158);
+        QCOMPARE(AccountingPrintAllItems, false);
+        QCOMPARE(ExportFixedWidth, true);
+        QCOMPARE(ExportFieldDelimiter, qint64(-167));
+        QCOMPARE(BackupLastDay[2], 1011221 + 171);
+        QCOMPARE(CurrentUser, text.arg(177));
+        QCOMPARE(AccessControlOnCopy, true);
+        QCOMPARE(RebarAutoColumnWidths, false);
+        QCOMPARE(CoverModelNames[0], text.arg(186));
+        QCOMPARE(CoverModelNames[18], text.arg(204));
+        QCOMPARE(ProgressSummaryColumnKinds, text.arg(209));
+        QCOMPARE(GroupDescHeadChars, -210);
+        QCOMPARE(GroupDescTailChars, 1211);
+        QCOMPARE(WindowPlacementMode, -213);
+
+        QVERIFY(SaveLastSession());
+        QCOMPARE(ReadBytes(LastUsePath(folder)), FullFixture());
+        SetLastSessionDefaults();
+        LoadLastSession();
+        QCOMPARE(LastSessionLines(), SplitLines(FullFixture()));
+    }
+
+    void advancedSearchIsOffAfterLoading() {
+        TempProgramFolder folder;
+        QStringList lines = SplitLines(GoldenDefaults());
+        lines[8] = QStringLiteral("1");
+        WriteBytes(LastUsePath(folder), JoinLines(lines));
+        AdvancedSearchOnly = true;
+        LoadLastSession();
+        QCOMPARE(AdvancedSearchOnly, false);
+        QFile::remove(LastUsePath(folder));
+        AdvancedSearchOnly = true;
+        LoadLastSession();  // no file
+        QCOMPARE(AdvancedSearchOnly, false);
+    }
+
+    // An older layout of 150 lines: the rest read as empty lines, without a message.
+    void aFileOf150Lines() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(LastUsePath(folder), JoinLines(SplitLines(FullFixture()).mid(0, 150)));
+        LoadLastSession();
+        QCOMPARE(LastSeenVersion, QStringLiteral("Riga 143: città, perché più €"));
+        QCOMPARE(BookTableColumnKinds, QStringLiteral("Riga 150: città, perché più €"));
+        QVERIFY(PriceListFile[0].isEmpty());
+        QCOMPARE(TotalUseTime, 0.0);
+        QCOMPARE(ColourSchemeNumber, 0);
+        QCOMPARE(CalculatorDecimals, 0);
+        for (bool inverted : {AccountingPrintAllItems, CostHighlightRows, ExportFixedWidth, ExportFieldNames,
+                              ExportSameFileName, BillAutoColumnWidths, BookAutoColumnWidths, RebarAutoColumnWidths})
+            QVERIFY(inverted);
+        for (const QString& name : CoverModelNames) QVERIFY(name.isEmpty());
+        QCOMPARE(BackupLastDay[0], 0);
+        QCOMPARE(GroupDescHeadChars, 0);
+        QCOMPARE(WindowPlacementMode, 0);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void anEmptyFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(LastUsePath(folder), QByteArray());
+        LoadLastSession();
+        QVERIFY(BillFile.isEmpty());
+        QCOMPARE(ActiveTabTag, 0);
+        QCOMPARE(ShowVerticalMenu, false);
+        QCOMPARE(HoursPerDay, 0.0);
+        QCOMPARE(RecentBills, RecentList(kRecentCount));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void aBadNumberIsReportedOnceAndTheRestKept() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QStringList lines = SplitLines(FullFixture());
+        lines[13] = QStringLiteral("due");    // 14 ActiveTabTag
+        lines[156] = QStringLiteral("molto"); // 157 TotalUseTime
+        WriteBytes(LastUsePath(folder), JoinLines(lines));
+        LoadLastSession();
+        QCOMPARE(ActiveTabTag, 0);
+        QCOMPARE(TotalUseTime, 0.0);
+        QCOMPARE(ColourSchemeNumber, 1158);
+        QCOMPARE(WindowPlacementMode, -213);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: UltimaSL.DAT")});
+    }
+
+    void sixtyFourBitLinesKeepTheLow32Bits_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("readBack");
+        QTest::newRow("small") << qint64(5) << QStringLiteral("5") << qint64(5);
+        QTest::newRow("negative") << qint64(-5) << QStringLiteral("-5") << qint64(-5);
+        QTest::newRow("zero") << qint64(0) << QString() << qint64(0);
+        QTest::newRow("above 32 bits") << (qint64(1) << 32) + 7 << QStringLiteral("7") << qint64(7);
+        QTest::newRow("low bits all set") << qint64(0xFFFFFFFF) << QStringLiteral("-1") << qint64(-1);
+    }
+    void sixtyFourBitLinesKeepTheLow32Bits() {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QFETCH(qint64, readBack);
+        TempProgramFolder folder;
+        ExportFieldDelimiter = value;
+        QVERIFY(SaveLastSession());
+        QCOMPARE(SplitLines(ReadBytes(LastUsePath(folder))).at(166), text);
+        LoadLastSession();
+        QCOMPARE(ExportFieldDelimiter, readBack);
+    }
+
+    void resetLeavesOtherOwnersAlone() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("c:\\lavori\\ponte");
+        CurrentUser = QStringLiteral("MARIO");
+        ActiveTabTag = 7;
+        ResetLastSessionState();
+        QCOMPARE(ActiveTabTag, 2);
+        QCOMPARE(BillFile, QStringLiteral("c:\\lavori\\ponte"));
+        QCOMPARE(CurrentUser, QStringLiteral("MARIO"));
+        SetLastSessionDefaults();
+        QCOMPARE(BillFile, DefaultDocPath());
+        QVERIFY(CurrentUser.isEmpty());
+        CurrentUser.clear();
+        ResetPriceListParameters();
+    }
+
+    void defaultCoverModels_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("estimating");
+        QTest::addColumn<bool>("accounting");
+        QTest::newRow("0") << 0 << true << false;
+        QTest::newRow("1") << 1 << true << true;
+        QTest::newRow("2") << 2 << false << true;
+    }
+    void defaultCoverModels() {
+        QFETCH(int, which);
+        QFETCH(bool, estimating);
+        QFETCH(bool, accounting);
+        CoverModelNames.fill(QStringLiteral("mio"));
+        SetDefaultCoverModelNames(which);
+        QCOMPARE(CoverModelNames[0], estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[4], estimating ? QStringLiteral("Preventivazione-01B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[9], estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[10], accounting ? QStringLiteral("C_Libretto_Misure-01") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[18], accounting ? QStringLiteral("C_Lavori_in_Economia-01") : QStringLiteral("mio"));
+        SetDefaultCoverModelNames(1);
+    }
+
+    void aFailedSaveIsReportedByName() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(folder.path(QStringLiteral("plain")), "x");
+        ProgramFolder = folder.path(QStringLiteral("plain/"));
+        QVERIFY(!SaveLastSession());
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file UltimaSL.DAT")});
+    }
+
+    // --- Column widths ----------------------------------------------------------------------
+
+    void columnWidthFileNames() {
+        QCOMPARE(ColumnWidthsFileName(kBillEditorNumber), QStringLiteral("LarCol11.DAT"));
+        QCOMPARE(ColumnWidthsFileName(kBookEditorNumber), QStringLiteral("LarCol25.DAT"));
+        QCOMPARE(ColumnWidthsFileName(kRebarEditorNumber), QStringLiteral("LarCol34.DAT"));
+    }
+
+    void aMissingWidthFileGivesFalseAndZeros() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ColumnWidths.fill(80);
+        QVERIFY(!LoadColumnWidths(kBillEditorNumber));
+        for (qint32 w : ColumnWidths) QCOMPARE(w, 0);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void widthsRoundTrip() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ClearColumnWidths();
+        ColumnWidths[0] = 64;
+        ColumnWidths[1] = 300;
+        ColumnWidths[30] = 12;
+        QVERIFY(SaveColumnWidths(kBookEditorNumber));
+        QStringList expected(kColumnWidthCount, QStringLiteral("0"));
+        expected[0] = QStringLiteral("64");
+        expected[1] = QStringLiteral("300");
+        expected[30] = QStringLiteral("12");
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("LarCol25.DAT"))), JoinLines(expected));
+        const auto saved = ColumnWidths;
+        ClearColumnWidths();
+        QVERIFY(LoadColumnWidths(kBookEditorNumber));
+        QCOMPARE(ColumnWidths, saved);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void aBadWidthIsReportedWithTheFileName() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(folder.path(QStringLiteral("LarCol34.DAT")), "10\r\nlargo\r\n30\r\n");
+        QVERIFY(LoadColumnWidths(kRebarEditorNumber));
+        QCOMPARE(ColumnWidths[0], 10);
+        QCOMPARE(ColumnWidths[1], 0);
+        QCOMPARE(ColumnWidths[2], 30);
+        QCOMPARE(ColumnWidths[3], 0);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: LarCol34.DAT")});
+    }
+
+    // --- Files ------------------------------------------------------------------------------
+
+    void countFileLines_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("lines");
+        QTest::newRow("empty") << QByteArray() << qint64(0);
+        QTest::newRow("one without end") << QByteArray("a") << qint64(1);
+        QTest::newRow("one") << QByteArray("a\r\n") << qint64(1);
+        QTest::newRow("two, last without end") << QByteArray("a\r\nb") << qint64(2);
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\n\n") << qint64(3);
+    }
+    void countFileLines() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, lines);
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("f.txt")), bytes);
+        QCOMPARE(CountFileLines(folder.path(QStringLiteral("f.txt"))), lines);
+        QCOMPARE(CountFileLines(folder.path(QStringLiteral("none.txt"))), qint64(0));
+    }
+
+    void copyFileOverwrite() {
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("a")), "nuovo");
+        WriteBytes(folder.path(QStringLiteral("b")), "vecchio contenuto");
+        QVERIFY(CopyFileOverwrite(folder.path(QStringLiteral("a")), folder.path(QStringLiteral("b"))));
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
+        QVERIFY(!CopyFileOverwrite(folder.path(QStringLiteral("none")), folder.path(QStringLiteral("b"))));
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLastSession)
+#include "tst_last_session.moc"

@@ -1,0 +1,446 @@
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+using namespace quib;
+
+namespace {
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class TestPaths : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempProgramFolder> folder;
+    QString pf;  // ProgramFolder, ending with "/"
+
+private slots:
+    void init() {
+        folder = std::make_unique<test::TempProgramFolder>();
+        pf = ProgramFolder;
+        QVERIFY(pf.endsWith(QLatin1Char('/')));
+    }
+    void cleanup() { folder.reset(); }
+
+    void dataFilePath() {
+        QCOMPARE(DataFilePath(QStringLiteral("a.txt")), pf + "a.txt");
+        QCOMPARE(DataFilePath(QStringLiteral("Help\\a.rtf")), pf + "Help/a.rtf");
+        ProgramFolder = QStringLiteral("/p");
+        QCOMPARE(DataFilePath(QStringLiteral("a.txt")), QStringLiteral("/p/a.txt"));
+        ProgramFolder.clear();
+        QCOMPARE(DataFilePath(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+    }
+
+    void makeFilePath_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");  // "@" stands for ProgramFolder
+        QTest::newRow("dot folder") << ".Lavori" << "Comp.c6d" << "@Lavori/Comp.c6d";
+        QTest::newRow("dot folder with separator") << ".\\Lavori" << "Comp.c6d" << "@Lavori/Comp.c6d";
+        QTest::newRow("drive name kept") << "" << "D:\\x.txt" << "D:/x.txt";
+        QTest::newRow("backslash root kept") << "" << "\\x.txt" << "/x.txt";
+        QTest::newRow("slash root kept") << "" << "/x.txt" << "/x.txt";
+        QTest::newRow("bare name in data folder") << "" << "x.txt" << "@x.txt";
+        QTest::newRow("folder without separator") << "/data" << "a" << "/data/a";
+        QTest::newRow("folder with separator") << "/data/" << "a" << "/data/a";
+        QTest::newRow("folder with backslashes") << "\\srv\\dati" << "a" << "/srv/dati/a";
+    }
+    void makeFilePath() {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        path.replace(QLatin1Char('@'), pf);
+        test::ScriptedDialogs dialogs;
+        QCOMPARE(MakeFilePath(folder, name), path);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void makeFilePathBlankName() {
+        test::ScriptedDialogs dialogs;
+        QCOMPARE(MakeFilePath(QString(), QString()), pf + "Temp");
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Nome File Vuoto \"\"")));
+        QCOMPARE(MakeFilePath(QStringLiteral("/f"), QStringLiteral("  ")), QStringLiteral("/f/Temp"));
+        QVERIFY(dialogs.messages().last().endsWith(QStringLiteral("Nome File Vuoto \"/f\"")));
+    }
+
+    void makeFilePathKeep() {
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("sub/a")), QStringLiteral("sub/a"));
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("sub\\a")), QStringLiteral("sub\\a"));
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("a")), QStringLiteral("/f/a"));
+        QCOMPARE(MakeFilePathKeep(QStringLiteral(".Lavori"), QStringLiteral("a")), pf + "Lavori/a");
+        QCOMPARE(MakeFilePathKeep(QString(), QStringLiteral("a")), pf + "a");
+        test::ScriptedDialogs dialogs;
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QString()), QStringLiteral("/f/Temp"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(FileInFolderWithExt(QStringLiteral("/f"), QStringLiteral("/x/Comp.c6d"), QStringLiteral("k7y")),
+                 QStringLiteral("/f/Comp.k7y"));
+    }
+
+    void expandDotFolder() {
+        QCOMPARE(ExpandDotFolder(QStringLiteral(".Lavori")), pf + "Lavori");
+        QCOMPARE(ExpandDotFolder(QStringLiteral("./Lavori")), pf + "Lavori");
+        QCOMPARE(ExpandDotFolder(QStringLiteral(".")), pf);
+        QCOMPARE(ExpandDotFolder(QStringLiteral("/srv/x")), QStringLiteral("/srv/x"));
+        QCOMPARE(FolderOrProgramFolder(QString()), pf);
+        QCOMPARE(FolderOrProgramFolder(QStringLiteral(".Salva1")), pf + "Salva1");
+    }
+
+    void extensions_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("stripped");
+        QTest::newRow("plain") << "Comp.c6d" << "c6d" << "Comp";
+        QTest::newRow("point in folder") << "/home/a.b/xy" << "" << "/home/a.b/xy";
+        QTest::newRow("short point in folder") << "C:\\A.B\\xy" << "" << "C:\\A.B\\xy";
+        QTest::newRow("long folder point") << "C:\\Dati.2\\Archivio\\Comp" << "" << "C:\\Dati.2\\Archivio\\Comp";
+        QTest::newRow("seven characters") << "file.abcdefg" << "abcdefg" << "file";
+        QTest::newRow("eight characters") << "file.abcdefgh" << "" << "file.abcdefgh";
+        QTest::newRow("last point counts") << "/p/Comp.prova.c6d" << "c6d" << "/p/Comp.prova";
+        QTest::newRow("point in folder, name has one") << "/home/a.b/xy.L6d" << "L6d" << "/home/a.b/xy";
+        QTest::newRow("no extension") << "/p/Comp" << "" << "/p/Comp";
+    }
+    void extensions() {
+        QFETCH(QString, path);
+        QFETCH(QString, ext);
+        QFETCH(QString, stripped);
+        QCOMPARE(ExtOf(path), ext);
+        QCOMPARE(StripExt(path), stripped);
+        QCOMPARE(ChangeExt(path, QStringLiteral("old")), stripped + ".old");
+        QCOMPARE(ExtOrDefault(path, QStringLiteral("dflt")), ext.isEmpty() ? QStringLiteral("dflt") : ext);
+    }
+
+    void changeAndDefaultExt() {
+        QCOMPARE(ChangeExt(QStringLiteral("Comp"), QStringLiteral("c6d")), QStringLiteral("Comp.c6d"));
+        QCOMPARE(ChangeExt(QStringLiteral("Comp.c6d"), QStringLiteral("old")), QStringLiteral("Comp.old"));
+        QCOMPARE(ChangeExt(QStringLiteral("  "), QStringLiteral("c6d")), QString());
+        // A point in a folder name never redirects a save.
+        QCOMPARE(ChangeExt(QStringLiteral("/home/a.b/xy"), QStringLiteral("c6d")), QStringLiteral("/home/a.b/xy.c6d"));
+        QCOMPARE(DefaultExt(QStringLiteral("Guida"), QStringLiteral("rtf")), QStringLiteral("Guida.rtf"));
+        QCOMPARE(DefaultExt(QStringLiteral("Guida.pdf"), QStringLiteral("rtf")), QStringLiteral("Guida.pdf"));
+        QCOMPARE(DefaultExt(QString(), QStringLiteral("rtf")), QString());
+    }
+
+    void namesAndDisplay() {
+        QCOMPARE(BareFileName(QStringLiteral("C:\\P\\Comp.c6d")), QStringLiteral("Comp"));
+        QCOMPARE(BareFileName(QStringLiteral("/p/Comp.c6d")), QStringLiteral("Comp"));
+        QCOMPARE(FileNameOf(QStringLiteral("C:\\P\\Comp.c6d")), QStringLiteral("Comp.c6d"));
+        QCOMPARE(StripFolders(QStringLiteral("/a\\b/c")), QStringLiteral("c"));
+        QCOMPARE(ShortDisplayName(QStringLiteral("C:\\P\\Comp.c6d")), QStringLiteral("../Comp"));
+        QCOMPARE(ShortDisplayName(QStringLiteral("Comp.c6d")), QStringLiteral("Comp"));
+        QCOMPARE(ShortDisplayName(QStringLiteral("..\\Comp")), QStringLiteral("../Comp"));
+        QCOMPARE(DropParentMarker(QStringLiteral("..\\Comp")), QStringLiteral("\\Comp"));
+        QCOMPARE(DropParentMarker(QStringLiteral("a/../b/..\\c")), QStringLiteral("a//b/..\\c"));
+        QCOMPARE(DropParentMarker(QStringLiteral("Comp")), QStringLiteral("Comp"));
+        Settings.ShowFilePath = false;
+        QCOMPARE(DisplayFileName(QStringLiteral("/p/Comp")), QStringLiteral("../Comp"));
+        Settings.ShowFilePath = true;
+        QCOMPARE(DisplayFileName(QStringLiteral("/p/Comp")), QStringLiteral("/p/Comp"));
+        QCOMPARE(KeepFileNameChars(QStringLiteral("Comp.1/à_b-c d")), QStringLiteral("Comp1_b-c d"));
+        QCOMPARE(SafeDialogFileName(QStringLiteral("Comp 1")), QStringLiteral("Comp 1"));
+        QCOMPARE(SafeDialogFileName(QStringLiteral("Comp.c6d")), QString());
+        QCOMPARE(SafeDialogFileName(QStringLiteral("C:\\Lavori\\Comp_1")), QStringLiteral("C:\\Lavori\\Comp_1"));
+    }
+
+    void folders() {
+        QCOMPARE(FolderPart(QStringLiteral("C:\\A\\b.txt")), QStringLiteral("C:\\A\\"));
+        QCOMPARE(FolderPart(QStringLiteral("C:\\A\\")), QStringLiteral("C:\\"));
+        QCOMPARE(FolderPart(QStringLiteral(" /a/b.txt ")), QStringLiteral("/a/"));
+        QCOMPARE(FolderPart(QStringLiteral("b.txt")), QString());
+        QCOMPARE(FolderOfFile(QStringLiteral("/x/y/Comp")), QStringLiteral("/x/y/"));
+        QCOMPARE(FolderOfFile(QStringLiteral("c:\\x\\Comp")), QStringLiteral("c:/x/"));
+        QCOMPARE(FolderOfFile(QStringLiteral("Comp")), pf + "Lavori/");
+        BillFile = QStringLiteral("/a/b/Comp");
+        BookFile = QStringLiteral("/c/Lib");
+        QCOMPARE(CurrentDocFolder(true), QStringLiteral("/a/b/"));
+        QCOMPARE(CurrentDocFolder(false), QStringLiteral("/c/"));
+    }
+
+    void defaultDocFolder() {
+        QCOMPARE(DefaultDocFolder(), pf + "Lavori/");
+        Settings.WorkingFolder = QStringLiteral("/srv/lavori");
+        QCOMPARE(DefaultDocFolder(), QStringLiteral("/srv/lavori/"));
+        Settings.WorkingFolder = QStringLiteral(" ");
+        QCOMPARE(DefaultDocFolder(), pf);
+        Settings.WorkingFolder = QStringLiteral(".Lavori");
+        Settings.WorkingFolderMode = 0;
+        QCOMPARE(DefaultDocFolder(), pf);
+    }
+
+    void helpFiles() {
+        QCOMPARE(HelpFilePath(QStringLiteral("Guida")), pf + "Help/Guida.rtf");
+        QCOMPARE(HelpFilePath(QStringLiteral("Manuale.pdf")), pf + "Help/Manuale.pdf");
+        QCOMPARE(ManualPdfPath(), pf + "Help/Manuale.pdf");
+        QCOMPARE(NumberedHelpRtf(QStringLiteral("FormDatSys"), 3), pf + "Help/FormDatSys03.rtf");
+        QCOMPARE(NumberedHelpRtf(QStringLiteral("FormDatSys"), 12), pf + "Help/FormDatSys12.rtf");
+        QCOMPARE(NoteTempFile(QLatin1Char('A')), pf + "NoteAStGraf.tmp");
+    }
+
+    void jobsFolderRules() {
+        // Defaults: working folder mode 3, every job in the working folder.
+        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/Comp")), pf + "Lavori/Comp");
+        QCOMPARE(ResolveInJobsFolder(QStringLiteral("C:\\Lavori\\Comp")), pf + "Lavori/Comp");
+        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/ ")), QString());
+        QVERIFY(SameFile(QStringLiteral("/a/Comp"), QStringLiteral("/b/COMP")));
+        QCOMPARE(JobsFolderName(QStringLiteral("/a/Comp")), QStringLiteral("Comp"));
+        Settings.AllJobsInWorkingFolder = false;
+        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/Comp")), QStringLiteral("/altrove/Comp"));
+        QVERIFY(DifferentFile(QStringLiteral("/a/Comp"), QStringLiteral("/b/COMP")));
+        QVERIFY(SameFile(QStringLiteral("c:\\a\\Comp"), QStringLiteral("C:/A/comp")));
+    }
+
+    void resolveExistingPath() {
+        QVERIFY(WriteBytes(pf + "Lavori/Sub/Comp.c6d", "x"));
+        QCOMPARE(ResolveExistingPath(pf + "lavori/sub/comp.c6d"), pf + "Lavori/Sub/Comp.c6d");
+        QCOMPARE(ResolveExistingPath(pf + "LAVORI\\SUB\\COMP.C6D"), pf + "Lavori/Sub/Comp.c6d");
+        // A file still to be made keeps its name, in the folder that exists.
+        QCOMPARE(ResolveExistingPath(pf + "lavori/sub/Nuovo.c6d"), pf + "Lavori/Sub/Nuovo.c6d");
+        QCOMPARE(ResolveExistingPath(pf + "lavori/nuova/x"), pf + "Lavori/nuova/x");
+        QCOMPARE(ResolveExistingPath(pf + "lavori/"), pf + "Lavori/");
+        QCOMPARE(ResolveExistingPath(QString()), QString());
+    }
+
+    void renameToOld() {
+        const QString dir = pf + "Dati.2/";
+        QVERIFY(WriteBytes(dir + "Comp.c6d", "new"));
+        QVERIFY(WriteBytes(dir + "Compc6d.old", "older"));
+        QCOMPARE(BackupName(dir + "Comp.c6d"), dir + "Compc6d.old");
+        QCOMPARE(BackupName(QStringLiteral("C:\\Dati.2\\Comp.c6d")), QStringLiteral("C:\\Dati.2\\Compc6d.old"));
+        QVERIFY(RenameToOld(dir + "Comp.c6d"));
+        QVERIFY(!QFile::exists(dir + "Comp.c6d"));
+        QCOMPARE(ReadBytes(dir + "Compc6d.old"), QByteArray("new"));
+        QVERIFY(!RenameToOld(dir + "Comp.c6d"));  // nothing to rename
+        // A stored name whose case differs still finds the file.
+        QVERIFY(WriteBytes(dir + "Comp.c6d", "again"));
+        QVERIFY(RenameToOld(pf + "dati.2/comp.c6d"));
+        QCOMPARE(ReadBytes(dir + "Compc6d.old"), QByteArray("again"));
+    }
+
+    void deleteFileIfExists() {
+        QVERIFY(WriteBytes(pf + "x.tmp", "x"));
+        QVERIFY(DeleteFileIfExists(pf + "X.TMP"));
+        QVERIFY(!QFile::exists(pf + "x.tmp"));
+        QVERIFY(!DeleteFileIfExists(pf + "x.tmp"));
+    }
+
+    void copyFileBlocks() {
+        QByteArray big;
+        for (int i = 0; i < 200001; ++i) big.append(char(i * 7));
+        QVERIFY(WriteBytes(pf + "a.bin", big));
+        QVERIFY(WriteBytes(pf + "b.bin", QByteArray(300000, 'z')));
+        QVERIFY(CopyFileBlocks(pf + "a.bin", pf + "b.bin"));
+        QCOMPARE(ReadBytes(pf + "b.bin"), big);
+        QVERIFY(CopyFileBlocks(pf + "a.bin", pf + "c.bin"));
+        QCOMPARE(ReadBytes(pf + "c.bin"), big);
+        QVERIFY(WriteBytes(pf + "empty.bin", QByteArray()));
+        QVERIFY(CopyFileBlocks(pf + "empty.bin", pf + "c.bin"));
+        QCOMPARE(ReadBytes(pf + "c.bin"), QByteArray());
+    }
+
+    void failedCopyLeavesTheTarget() {
+        QVERIFY(WriteBytes(pf + "a.bin", "source"));
+        QVERIFY(WriteBytes(pf + "t.bin", "target"));
+        // Onto itself apart from case: nothing done.
+        QVERIFY(!CopyFileBlocks(pf + "a.bin", pf + "A.BIN"));
+        QCOMPARE(ReadBytes(pf + "a.bin"), QByteArray("source"));
+        // A missing source or a folder as source: the target stays as it was.
+        QVERIFY(!CopyFileBlocks(pf + "missing.bin", pf + "t.bin"));
+        QVERIFY(QDir().mkpath(pf + "dir.bin"));
+        QVERIFY(!CopyFileBlocks(pf + "dir.bin", pf + "t.bin"));
+        QCOMPARE(ReadBytes(pf + "t.bin"), QByteArray("target"));
+        // A target folder that does not exist.
+        QVERIFY(!CopyFileBlocks(pf + "a.bin", pf + "nowhere/t.bin"));
+        QVERIFY(!CopyTextFile(pf + "missing.txt", pf + "t.bin"));
+        QCOMPARE(ReadBytes(pf + "t.bin"), QByteArray("target"));
+        QVERIFY(!QFileInfo::exists(pf + "nowhere"));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(pf).entryList(QDir::Files).size(), 2);
+    }
+
+    void copyTextFile() {
+        QVERIFY(WriteBytes(pf + "a.txt", "uno\ndue\r\ntre"));
+        QVERIFY(CopyTextFile(pf + "a.txt", pf + "b.txt"));
+        QCOMPARE(ReadBytes(pf + "b.txt"), QByteArray("uno\r\ndue\r\ntre\r\n"));
+        QVERIFY(!CopyTextFile(pf + "a.txt", pf + "a.txt"));
+        QCOMPARE(ReadBytes(pf + "a.txt"), QByteArray("uno\ndue\r\ntre"));
+    }
+
+    void copyPriceListFiles() {
+        for (const char* ext : {"k7y", "e7p", "d7s", "d7t"})
+            QVERIFY(WriteBytes(pf + "Prezzi." + ext, QByteArray("list ") + ext));
+        QVERIFY(CopyPriceListFiles(pf + "Prezzi", pf + "Copia"));
+        for (const char* ext : {"k7y", "e7p", "d7s", "d7t"})
+            QCOMPARE(ReadBytes(pf + "Copia." + ext), QByteArray("list ") + ext);
+        QVERIFY(!QFile::exists(pf + "Copia.cat"));
+        // The same list (same name in the working folder) is not copied onto itself.
+        QVERIFY(CopyPriceListFiles(pf + "Prezzi", QStringLiteral("/elsewhere/prezzi")));
+        QVERIFY(!QFile::exists(QStringLiteral("/elsewhere/prezzi.k7y")));
+    }
+
+    void ensureFolder() {
+        test::ScriptedDialogs dialogs;
+        QVERIFY(EnsureFolder(QString()));
+        QVERIFY(EnsureFolder(pf + "Salva1/sub"));
+        QVERIFY(QFileInfo(pf + "Salva1/sub").isDir());
+        QVERIFY(EnsureFolder(pf + "salva1"));  // exists, other case
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(WriteBytes(pf + "file.txt", "x"));
+        QVERIFY(!EnsureFolder(pf + "file.txt/sub"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Nella creazione della directory: ") + pf + "file.txt/sub"));
+    }
+
+    void ioResults() {
+        PendingIoResult = 2;
+        QVERIFY(!IoOk());
+        QVERIFY(IoOk());  // reading cleared it
+        PendingIoResult = 2;
+        QVERIFY(IoOkOrNotFound());
+        PendingIoResult = 5;
+        QVERIFY(!IoOkOrNotFound());
+        QVERIFY(IoCodeOk(0));
+        QVERIFY(IoCodeOk(2));
+        QVERIFY(!IoCodeOk(3));
+    }
+
+    void storeVariant() {
+        QVERIFY(!IsStoreVariant());
+        QVERIFY(IsNotStoreVariant());
+        // Remembered for the run: a marker that appears later changes nothing.
+        QVERIFY(WriteBytes(pf + "VersStore.txt", ""));
+        QVERIFY(!IsStoreVariant());
+        test::TempProgramFolder other;
+        QVERIFY(WriteBytes(other.path("VersStore.txt"), ""));
+        QVERIFY(IsStoreVariant());
+    }
+
+    void addRecentFile() {
+        RecentList list(kRecentCount);
+        list[0] = QStringLiteral("/p/uno");
+        list[1] = QStringLiteral("/p/due");
+        list[2] = QStringLiteral("/p/comp");
+        bool changed = false;
+        AddRecentFile(list, QStringLiteral("/P/Comp.c6d"), changed);
+        QVERIFY(changed);
+        QCOMPARE(list.mid(0, 4), (QStringList{"/p/comp", "/p/uno", "/p/due", ""}));
+        QCOMPARE(list.size(), kRecentCount);
+
+        changed = false;
+        AddRecentFile(list, QStringLiteral("/p/COMP.L6d"), changed);
+        QVERIFY(!changed);
+        AddRecentFile(list, QStringLiteral("  "), changed);
+        QVERIFY(!changed);
+
+        // A new name fills the first gap.
+        AddRecentFile(list, QStringLiteral("/p/Nuovo.c6d"), changed);
+        QCOMPARE(list.mid(0, 5), (QStringList{"/p/nuovo", "/p/comp", "/p/uno", "/p/due", ""}));
+    }
+
+    void addRecentFileToFullList() {
+        RecentList list;
+        for (int i = 0; i < kRecentCount; ++i) list << QStringLiteral("/p/n%1").arg(i);
+        bool changed = false;
+        AddRecentFile(list, QStringLiteral("..\\Altro.c6d"), changed);
+        QVERIFY(changed);
+        QCOMPARE(list.size(), kRecentCount);
+        QCOMPARE(list.first(), QStringLiteral("/altro"));
+        QCOMPARE(list.last(), QStringLiteral("/p/n8"));  // the tenth dropped
+        QVERIFY(!list.contains(QStringLiteral("/p/n9")));
+    }
+
+    void addRecentFileRemovesDuplicates() {
+        RecentList list = {"c:\\p\\comp", "/p/uno", "C:/P/COMP", "/p/due"};
+        bool changed = false;
+        AddRecentFile(list, QStringLiteral("/p/due.c6d"), changed);
+        QVERIFY(changed);
+        QCOMPARE(list.size(), kRecentCount);
+        QCOMPARE(list.mid(0, 4), (QStringList{"/p/due", "c:\\p\\comp", "/p/uno", ""}));
+        // Either separator names the same entry.
+        AddRecentFile(list, QStringLiteral("C:/P/Comp.c6d"), changed);
+        QCOMPARE(list.mid(0, 4), (QStringList{"c:/p/comp", "/p/due", "/p/uno", ""}));
+    }
+
+    void findRecentFile() {
+        const RecentList list = {"/p/uno", "/q/comp", "", "due"};
+        QCOMPARE(FindRecentFile(list, QStringLiteral("../Comp")), QStringLiteral("/q/comp"));
+        QCOMPARE(FindRecentFile(list, QStringLiteral("/Q/COMP")), QStringLiteral("/q/comp"));
+        QCOMPARE(FindRecentFile(list, QStringLiteral("Due")), QStringLiteral("due"));
+        QCOMPARE(FindRecentFile(list, QStringLiteral("../Tre")), QString());
+        QCOMPARE(FindRecentFile(list, QStringLiteral(" ")), QString());
+    }
+
+    void dialogFolder_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("dialogFolder");
+        QTest::addColumn<QString>("callerFolder");
+        QTest::addColumn<QString>("expected");  // "@" stands for ProgramFolder
+        QTest::newRow("mode 0") << 0 << "" << "/d" << "/c" << "@";
+        QTest::newRow("mode 3") << 3 << "" << "/d" << "/c" << "@Lavori";
+        QTest::newRow("mode 1 keeps the dialog's folder") << 1 << "x.c6d" << "/d" << "/c" << "/d";
+        QTest::newRow("mode 1, no folder, name with folder") << 1 << "/a/x.c6d" << "" << "/c" << "@Lavori";
+        QTest::newRow("mode 2 keeps the dialog's folder") << 2 << "/a/x.c6d" << "/d" << "/c" << "/d";
+        QTest::newRow("mode 2, no folder, name with folder") << 2 << "/a/x.c6d" << "" << "/c" << "/c";
+        QTest::newRow("mode 2, nothing") << 2 << "x.c6d" << "" << "/c" << "";
+    }
+    void dialogFolder() {
+        QFETCH(int, mode);
+        QFETCH(QString, fileName);
+        QFETCH(QString, dialogFolder);
+        QFETCH(QString, callerFolder);
+        QFETCH(QString, expected);
+        expected.replace(QLatin1Char('@'), pf);
+        Settings.WorkingFolderMode = mode;
+        QCOMPARE(DialogFolder(fileName, dialogFolder, callerFolder), expected);
+    }
+
+    void prepareDialogs() {
+        QVERIFY(QDir().mkpath(pf + "Lavori"));
+        Settings.WorkingFolder = QStringLiteral(".lavori");  // stored in another case
+        FileDialogRequest request;
+        request.fileName = QStringLiteral("/old/place/Comp.c6d");
+        PrepareSaveDialog(request);
+        QCOMPARE(request.startFolder, pf + "Lavori");
+        QCOMPARE(request.fileName, QStringLiteral("Comp.c6d"));
+
+        Settings.WorkingFolderMode = 2;
+        FileDialogRequest untouched;
+        untouched.fileName = QStringLiteral("Comp.c6d");
+        PrepareOpenDialog(untouched, QStringLiteral("/c"));
+        QCOMPARE(untouched.startFolder, QString());
+        QCOMPARE(untouched.fileName, QStringLiteral("Comp.c6d"));
+
+        test::ScriptedDialogs dialogs;
+        dialogs.openFiles.enqueue(pf + "Lavori/Comp.c6d");
+        FileDialogRequest ask;
+        ask.title = QStringLiteral("Apri");
+        ask.fileName = QStringLiteral("\\vecchio\\Comp.c6d");
+        QCOMPARE(ChooseOpenFileIn(ask, pf + "Lavori"), pf + "Lavori/Comp.c6d");
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(dialogs.fileRequests.first().startFolder, pf + "Lavori");
+        QCOMPARE(dialogs.fileRequests.first().fileName, QStringLiteral("Comp.c6d"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPaths)
+#include "tst_paths.moc"

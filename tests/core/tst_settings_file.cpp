@@ -1,0 +1,310 @@
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "pricelists/price_list_params.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The default-constructed settings as file lines (with the backup folders they end up with).
+QStringList DefaultLines() {
+    const SystemSettings saved = Settings;
+    Settings = SystemSettings();
+    const QStringList lines = SystemSettingsLines();
+    Settings = saved;
+    return lines;
+}
+
+// The golden file of the defaults with line n (1-based) replaced.
+QByteArray DefaultsWithLine(int n, const QString& text) {
+    QStringList lines = SplitLines(ReadBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
+    lines[n - 1] = text;
+    return JoinLines(lines);
+}
+
+}  // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsOfTheStructAreThoseOfTheFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.RoundBillAmounts = 3;
+        Settings.GridFontName = QStringLiteral("Arial");
+        Settings.UserHeaderLines[2] = QStringLiteral("x");
+        LoadSystemSettings();  // no file: the defaults
+        QCOMPARE(SystemSettingsLines(), DefaultLines());
+        QCOMPARE(Settings.GridCellLeftShift, 3);
+        QCOMPARE(Settings.PrintArticleCodeInUse, 1);
+        QCOMPARE(Settings.BackupFolders[2], QStringLiteral(".Salva3"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void defaultsDoNotTouchTheReservedReal() {
+        TempProgramFolder folder;
+        Settings.Reserved28 = 4.5;
+        Settings.RoundHours = 12;
+        SetSystemSettingsDefaults();
+        QCOMPARE(Settings.Reserved28, 4.5);
+        QCOMPARE(Settings.RoundHours, 10);
+        QVERIFY(Settings.BackupFolders[0].isEmpty());
+    }
+
+    void savingTheDefaultsWritesTheGoldenFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(SaveSystemSettings());
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("quibpsys.dat"))),
+                 ReadBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void theGoldenFileReadsBackToTheDefaults() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_full.dat")), folder.path(QStringLiteral("quibpsys.dat"))));
+        LoadSystemSettings();
+        QVERIFY(SystemSettingsLines() != DefaultLines());
+        QFile::remove(folder.path(QStringLiteral("quibpsys.dat")));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_defaults.dat")), folder.path(QStringLiteral("quibpsys.dat"))));
+        LoadSystemSettings();
+        QCOMPARE(SystemSettingsLines(), DefaultLines());
+        QCOMPARE(Settings.PdfScaleFactor, 1.332);
+        QCOMPARE(Settings.GridFontName, QStringLiteral("MS Sans Serif"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Every line holds a value other than its default (accented texts, negative numbers,
+    // thousands in reals): what is read is written back byte for byte.
+    void everyLineRoundTrips() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QByteArray fixture = ReadBytes(FixturePath(QStringLiteral("quibpsys_full.dat")));
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), fixture);
+        LoadSystemSettings();
+        QVERIFY(dialogs.shown.isEmpty());
+
+        const SystemSettings& s = Settings;
+        QCOMPARE(s.RoundBillQuantities, 1004);
+        QCOMPARE(s.RoundBookQuantities, -6);
+        QCOMPARE(s.PrintArticleCode, 1013);
+        QCOMPARE(s.PrintArticleCodeInUse, 1013);
+        QCOMPARE(s.FourDigitYears, false);
+        QCOMPARE(s.ShowFilePath, true);
+        QCOMPARE(s.Reserved28, 1028.225);
+        QCOMPARE(s.InitAccountingForPublicBodies, true);
+        QCOMPARE(s.GridFontName, QStringLiteral("Riga 36: città, perché più €"));
+        QCOMPARE(s.BackupEnabled, false);
+        QCOMPARE(s.BackupFolderOn[2], false);
+        QCOMPARE(s.BackupDays[0], -54);
+        QCOMPARE(s.BackupDays[2], 1056);
+        QCOMPARE(s.BackupFolders[0], QStringLiteral("Riga 57: città, perché più €"));
+        QCOMPARE(s.GridCellLeftMargin, 1061);
+        QCOMPARE(s.GridCellLeftShift, 3 - 1061);
+        QCOMPARE(s.MaxDescriptionChars, 45);
+        QCOMPARE(s.AllJobsInWorkingFolder, false);
+        QCOMPARE(s.PdfScaleFactor, 2.5);
+        QCOMPARE(s.UserHeaderLines[0], QStringLiteral("Riga 69: città, perché più €"));
+        QCOMPARE(s.UserHeaderLines[7], QStringLiteral("Riga 76: città, perché più €"));
+
+        const SystemSettings read = Settings;
+        QVERIFY(SaveSystemSettings());
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("quibpsys.dat"))), fixture);
+        Settings = SystemSettings();
+        LoadSystemSettings();
+        QCOMPARE(SystemSettingsLines(), SplitLines(fixture));
+        QCOMPARE(Settings.UserHeaderLines, read.UserHeaderLines);
+    }
+
+    void textsAreCleanedWhenWritten() {
+        TempProgramFolder folder;
+        Settings.WorkingFolder = QStringLiteral("  C:\\La\tvori \r\n");
+        QVERIFY(SaveSystemSettings());
+        LoadSystemSettings();
+        QCOMPARE(Settings.WorkingFolder, QStringLiteral("C:\\Lavori"));
+    }
+
+    void anEmptyFileGivesZerosAndNoMessage() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), QByteArray());
+        LoadSystemSettings();
+        const SystemSettings& s = Settings;
+        QCOMPARE(s.RoundBillQuantities, 0);
+        QCOMPARE(s.RoundBillAmounts, 0);
+        QCOMPARE(s.PreviewResolution, 0);
+        QCOMPARE(s.FourDigitYears, false);
+        QCOMPARE(s.AllowCovers, false);
+        QCOMPARE(s.AutoFindPriceList, true);
+        QCOMPARE(s.BackupEnabled, true);
+        QCOMPARE(s.InitAccountingForPublicBodies, true);
+        QVERIFY(s.GridFontName.isEmpty());
+        QVERIFY(s.WorkingFolder.isEmpty());
+        QCOMPARE(s.BackupFolders[0], QStringLiteral(".Salva1"));
+        QCOMPARE(s.BackupFolders[1], QStringLiteral(".Salva2"));
+        QCOMPARE(s.BackupFolders[2], QStringLiteral(".Salva3"));
+        QCOMPARE(s.MaxDescriptionChars, 30);
+        QCOMPARE(s.PdfScaleFactor, 1.332);
+        QCOMPARE(s.GridCellLeftShift, 3);
+        SanitiseRoundingCodes();  // 0 is a valid code
+        QCOMPARE(s.RoundBillAmounts, 0);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void backupLineIsInverted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("0 means on") << QStringLiteral("0") << true;
+        QTest::newRow("1 means off") << QStringLiteral("1") << false;
+        QTest::newRow("empty means on") << QString() << true;
+        QTest::newRow("2 is not 0: off") << QStringLiteral("2") << false;
+        QTest::newRow("-1 is not 0: off") << QStringLiteral("-1") << false;
+    }
+    void backupLineIsInverted() {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(42, text));
+        LoadSystemSettings();
+        QCOMPARE(Settings.BackupEnabled, enabled);
+        QVERIFY(SaveSystemSettings());
+        QCOMPARE(SplitLines(ReadBytes(folder.path(QStringLiteral("quibpsys.dat")))).at(41),
+                 enabled ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+
+    void roundingCodeOfLine4_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<int>("sanitised");
+        QTest::newRow("7") << QStringLiteral("7") << 7 << 10;
+        QTest::newRow("-5") << QStringLiteral("-5") << -5 << 10;
+        QTest::newRow("29") << QStringLiteral("29") << 29 << 10;
+        QTest::newRow("4 valid") << QStringLiteral("4") << 4 << 4;
+        QTest::newRow("28 valid") << QStringLiteral("28") << 28 << 28;
+        QTest::newRow("0 valid") << QStringLiteral("0") << 0 << 0;
+    }
+    void roundingCodeOfLine4() {
+        QFETCH(QString, text);
+        QFETCH(int, read);
+        QFETCH(int, sanitised);
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(4, text));
+        LoadSystemSettings();
+        QCOMPARE(Settings.RoundBillQuantities, read);
+        SanitiseRoundingCodes();
+        QCOMPARE(Settings.RoundBillQuantities, sanitised);
+    }
+
+    void lettersOnLine53AreReportedOnceAfterTheWholeFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QStringList lines = SplitLines(DefaultsWithLine(53, QStringLiteral("mezz")));
+        lines[3] = QStringLiteral("abc");  // a second bad number: still one message
+        lines[67] = QStringLiteral("2,25");
+        lines[68] = QStringLiteral("Impresa Rossi");
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), JoinLines(lines));
+        LoadSystemSettings();
+        QCOMPARE(Settings.BackupMinute, 0);
+        QCOMPARE(Settings.RoundBillQuantities, 0);
+        QCOMPARE(Settings.BackupHour, 13);
+        QCOMPARE(Settings.PdfScaleFactor, 2.25);  // read after the bad line
+        QCOMPARE(Settings.UserHeaderLines[0], QStringLiteral("Impresa Rossi"));
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: quibpsys.dat")});
+    }
+
+    void correctedValues_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxChars");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("64 zero") << 64 << QStringLiteral("0") << 30 << 1.332;
+        QTest::newRow("64 negative") << 64 << QStringLiteral("-3") << 30 << 1.332;
+        QTest::newRow("64 one") << 64 << QStringLiteral("1") << 1 << 1.332;
+        QTest::newRow("68 small") << 68 << QStringLiteral("0,009") << 30 << 1.332;
+        QTest::newRow("68 limit") << 68 << QStringLiteral("0,01") << 30 << 0.01;
+        QTest::newRow("68 exponent") << 68 << QStringLiteral(" 1.50000000000000E+0000") << 30 << 1.5;
+    }
+    void correctedValues() {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(int, maxChars);
+        QFETCH(double, scale);
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(line, text));
+        LoadSystemSettings();
+        QCOMPARE(Settings.MaxDescriptionChars, maxChars);
+        QCOMPARE(Settings.PdfScaleFactor, scale);
+    }
+
+    void aBlankBackupFolderGetsItsDefault() {
+        TempProgramFolder folder;
+        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(58, QStringLiteral("   ")));
+        LoadSystemSettings();
+        QCOMPARE(Settings.BackupFolders[1], QStringLiteral(".Salva2"));
+    }
+
+    void sanitiseResetsEveryCodeToItsOwnDefault() {
+        TempProgramFolder folder;
+        SystemSettings& s = Settings;
+        struct Code { int* value; int replacement; };
+        const Code codes[] = {
+            {&s.RoundBillAmounts, 12}, {&s.RoundSchedule, 12}, {&s.RoundBillPrices, 24},
+            {&s.RoundBillQuantities, 10}, {&PriceColumnRounding[0], 24}, {&PriceColumnRounding[1], 24},
+            {&PriceColumnRounding[2], 1}, {&s.RoundBookAmounts, 12}, {&s.RoundBookPrices, 24},
+            {&s.RoundBookQuantities, 10}, {&s.RoundRebarNumbers, 10}, {&s.RoundRebarLengths, 10},
+            {&s.RoundRebarWeights, 13}, {&s.RoundHours, 10}, {&s.RoundPercentages, 10},
+            {&s.RoundLireTotal, 1}};
+        for (const Code& c : codes) *c.value = 9;
+        s.PreviewResolution = 9;  // not a code
+        SanitiseRoundingCodes();
+        for (const Code& c : codes) QCOMPARE(*c.value, c.replacement);
+        QCOMPARE(s.PreviewResolution, 9);
+        for (const Code& c : codes) *c.value = 3;
+        SanitiseRoundingCodes();
+        for (const Code& c : codes) QCOMPARE(*c.value, 3);
+        ResetPriceListParameters();
+    }
+
+    void aFileThatCannotBeReadKeepsTheDefaultsAndIsReported() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("quibpsys.dat"))));
+        Settings.RoundBillAmounts = 3;
+        LoadSystemSettings();
+        QCOMPARE(SystemSettingsLines(), DefaultLines());
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile leggere il file quibpsys.dat")});
+    }
+
+    void aFailedSaveIsReportedByName() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteBytes(folder.path(QStringLiteral("plain")), "x");
+        ProgramFolder = folder.path(QStringLiteral("plain/"));  // a folder that cannot exist
+        QVERIFY(!SaveSystemSettings());
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file quibpsys.dat")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"
