@@ -38,12 +38,13 @@ struct Run {
     QStringList steps;
     std::unique_ptr<TForm1> window;
 
-    explicit Run(QStringList args = {}, std::function<void(const QString&)> atStep = {}) {
+    explicit Run(QStringList args = {}, std::function<void(const QString&)> atStep = {},
+                 const QString& inFolder = QString()) {
         SetSessionObserver([this, atStep](const QString& s) {
             steps << s;
             if (atStep) atStep(s);
         });
-        window = std::make_unique<TForm1>(folder.path(), args);
+        window = std::make_unique<TForm1>(inFolder.isEmpty() ? folder.path() : inFolder, args);
     }
     ~Run() {
         window.reset();
@@ -200,6 +201,30 @@ private slots:
         QVERIFY2(lines[0].endsWith(" - Fine:  [utilizzato 01:05:03] ROSSI"), qPrintable(lines[0]));
         QVERIFY(lines[0].startsWith(TodayText() + " "));
         QVERIFY(qAbs(TotalUseTime - (65 * 60 + 3) / 86400.0) < 1e-9);
+    }
+
+    void secondStartRestoresTheFirst() {
+        QTemporaryDir data;
+        const QString folder = data.path() + "/";
+        {
+            Run first({}, [](const QString& s) {
+                if (s == "DecodeToday") ShowHorizontalMenu = true;
+            }, folder);
+            BillFile = "/lavori/ponte";
+            first.window->RefreshMainWindow();
+            first.window->SelectArea(Area::Costs);
+            first.window->PageBar()->setCurrentIndex(4);
+            first.window->close();
+            EndSession();
+        }
+        quib::test::ResetProgramState();
+        Run second({}, {}, folder);
+        QCOMPARE(second.window->AreaTabs()->currentIndex(), int(Area::Costs));
+        QCOMPARE(second.window->PageBar()->currentIndex(), 4);
+        // Stored paths are resolved into the working folder at start.
+        QCOMPARE(RecentBills.first(), ResolveInJobsFolder("/lavori/ponte"));
+        QCOMPARE(second.window->RecentCombo(2)->itemText(0), DisplayFileName("/lavori/ponte"));
+        QVERIFY(ShowHorizontalMenu);
     }
 
     void commandTable_data() {

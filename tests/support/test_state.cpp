@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "pricelists/price_list_params.h"
+#include "core/dates.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/paths.h"
