@@ -8,6 +8,8 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "pricelists/price_list.h"
+#include "pricelists/price_list_params.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,6 +82,7 @@ void StartSession(const QString& programDir, const QStringList& arguments) {
 
 void InitProgramState() {
     SessionStep(QStringLiteral("PriceListDefaults"));
+    ResetPriceListParameters();
     PriceColumn = 0;
     SessionStep(QStringLiteral("LoadSystemSettings"));
     LoadSystemSettings();
@@ -100,8 +103,13 @@ void InitProgramState() {
             (*list)[i] = ResolveInJobsFolder(list->at(i));
         }
     }
+    SessionStep(QStringLiteral("ReloadPriceList"));
+    ReloadPriceList(PriceListSlot(1));
+    ReloadPriceList(PriceListSlot(0));
     SessionStep(QStringLiteral("DecodeToday"));
     DecodeToday();
+    SessionStep(QStringLiteral("ResetDocuments"));
+    ResetArticleData(false);
 }
 
 void ArmBackupTimer(bool armed) { BackupTimerArmed = armed; }

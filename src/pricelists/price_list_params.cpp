@@ -1,5 +1,11 @@
 #include "pricelists/price_list_params.h"
 
+#include "core/dialogs.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "pricelists/record_files.h"
+
 namespace quib {
 
 std::array<int, 3> PriceColumnRounding = {12, 12, 12};
@@ -10,6 +16,20 @@ int ShortDescTailChars = 50;
 int GroupDescHeadChars = 100;
 int GroupDescTailChars = 50;
 
+namespace {
+
+// Short head, short tail, group head, group tail as the last-use file gave them.
+struct SessionLengths {
+    bool taken = false;
+    int shortHead = 100;
+    int shortTail = 50;
+    int groupHead = 100;
+    int groupTail = 50;
+};
+SessionLengths Session;
+
+}  // namespace
+
 void ResetPriceListParameters() {
     PriceColumnRounding = {12, 12, 12};
     PriceColumnCurrency = {QStringLiteral("euro "), QStringLiteral("euro "), QStringLiteral("lire ")};
@@ -17,6 +37,100 @@ void ResetPriceListParameters() {
     ShortDescTailChars = 50;
     GroupDescHeadChars = 100;
     GroupDescTailChars = 50;
+    Session = SessionLengths{};
+}
+
+void RememberSessionDescLengths() {
+    Session.taken = true;
+    Session.shortHead = ShortDescHeadChars;
+    Session.shortTail = ShortDescTailChars;
+    Session.groupHead = GroupDescHeadChars;
+    Session.groupTail = GroupDescTailChars;
+}
+
+void ApplyDefaultPriceListParameters() {
+    if (!Session.taken) RememberSessionDescLengths();
+    PriceColumnRounding = {12, 12, 12};
+    PriceColumnCurrency = {QStringLiteral("euro "), QStringLiteral("euro "), QStringLiteral("lire ")};
+    ShortDescHeadChars = Session.shortHead;
+    ShortDescTailChars = Session.shortTail;
+    GroupDescHeadChars = Session.groupHead;
+    GroupDescTailChars = Session.groupTail;
+}
+
+QStringList PriceListParameterLines(const QStringList& notes) {
+    QStringList lines;
+    for (int code : PriceColumnRounding) lines << QString::number(code);
+    for (const QString& name : PriceColumnCurrency) lines << name;
+    lines << QString::number(GroupDescHeadChars) << QString::number(GroupDescTailChars)
+          << QString::number(ShortDescHeadChars) << QString::number(ShortDescTailChars);
+    for (int i = 0; i < ParametersReservedLines; ++i) lines << QStringLiteral("0");
+    lines << QString::fromLatin1(ParametersEndMarker);
+    lines << notes;
+    lines << QString::fromLatin1(ParametersEndMarker);
+    return lines;
+}
+
+void ApplyPriceListParameterLines(const QStringList& lines, QStringList* notes, bool& faulty) {
+    LineReader in(lines);
+    for (int& code : PriceColumnRounding) code = TextToInt(in.next(), faulty);
+    for (QString& name : PriceColumnCurrency) name = in.next();
+    GroupDescHeadChars = TextToInt(in.next(), faulty);
+    GroupDescTailChars = TextToInt(in.next(), faulty);
+    ShortDescHeadChars = TextToInt(in.next(), faulty);
+    ShortDescTailChars = TextToInt(in.next(), faulty);
+    if (GroupDescHeadChars <= 5 && GroupDescTailChars <= 5) {
+        GroupDescHeadChars = 50;
+        GroupDescTailChars = 45;
+    }
+    if (ShortDescHeadChars < 1 && ShortDescTailChars < 1) {
+        ShortDescHeadChars = 100;
+        ShortDescTailChars = 50;
+    }
+    if (!notes) return;
+    notes->clear();
+    // The reserved lines are skipped by looking for the marker, so their number may vary.
+    const QString marker = QString::fromLatin1(ParametersEndMarker);
+    qsizetype i = lines.indexOf(marker);
+    if (i < 0) return;
+    for (++i; i < lines.size() && lines.at(i) != marker; ++i) notes->append(lines.at(i));
+}
+
+bool ReadPriceListParameters(PriceListSlot slot, QStringList* notes) {
+    if (!Session.taken) RememberSessionDescLengths();
+    if (notes) notes->clear();
+    QStringList lines;
+    if (!ReadLineFile(PriceListFileName(QStringLiteral("d7t"), slot), lines)) {
+        // A list without parameters gets fixed values, never those of the list loaded before.
+        ApplyDefaultPriceListParameters();
+        return false;
+    }
+    bool faulty = false;
+    ApplyPriceListParameterLines(lines, notes, faulty);
+    ReportBadNumber(faulty, QStringLiteral("LoadParametriArch"));
+    return true;
+}
+
+bool NotesHaveEndMarker(const QStringList& notes) {
+    return notes.contains(QString::fromLatin1(ParametersEndMarker));
+}
+
+QString EndMarkerInNotesMessage() {
+    return QStringLiteral("Le note non possono contenere la riga \"%1\": modificarla prima di salvare")
+        .arg(QString::fromLatin1(ParametersEndMarker));
+}
+
+bool WritePriceListParameters(PriceListSlot slot, const QStringList& notes) {
+    if (NotesHaveEndMarker(notes)) {
+        ErrorBox(EndMarkerInNotesMessage());
+        return false;
+    }
+    const QString path = PriceListFileName(QStringLiteral("d7t"), slot);
+    if (!WriteLineFile(path, PriceListParameterLines(notes))) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quib

@@ -1,6 +1,10 @@
 #pragma once
-// The program-wide price-list parameters: the list loaded last into either slot sets them.
+// The program-wide price-list parameters and the list's parameters file (".d7t"): the list
+// loaded last into either slot sets them.
+#include "pricelists/article.h"  // PriceListSlot
+
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -19,5 +23,39 @@ extern int GroupDescTailChars;
 
 // The start-up values of the parameters above.
 void ResetPriceListParameters();
+
+// The four lengths as the last-use file gave them, the fallback of a list without a ".d7t".
+// Taken from the values in force the first time a list's parameters are read in a run (the
+// last-use file is read before any list); the last-use loader may take them itself.
+void RememberSessionDescLengths();
+
+// Closes the data lines of the ".d7t" and its notes.
+inline constexpr char ParametersEndMarker[] = "##FineDatiArch##";
+// Reserved lines between the ten values and the first marker.
+inline constexpr int ParametersReservedLines = 50;
+
+// The lines of a ".d7t" from the values in force and the notes.
+QStringList PriceListParameterLines(const QStringList& notes);
+// Takes the values of ".d7t" lines into the program-wide values (with the fallbacks of short
+// lengths); the notes when asked. faulty is set when a number line did not parse.
+void ApplyPriceListParameterLines(const QStringList& lines, QStringList* notes, bool& faulty);
+// The fixed values of a list without parameters: codes 12, "euro ", "euro ", "lire " and the
+// lengths of the last-use file.
+void ApplyDefaultPriceListParameters();
+
+// Reads the slot's ".d7t" into the program-wide values, and its notes when notes is given.
+// A missing or unreadable file gives the fixed values above, silently, and false. A number
+// that does not parse reads 0 and is reported ("Dati numerici errati: LoadParametriArch").
+bool ReadPriceListParameters(PriceListSlot slot, QStringList* notes = nullptr);
+
+// A notes line equal to the end marker would cut the notes when read back.
+bool NotesHaveEndMarker(const QStringList& notes);
+// The message shown when they do.
+QString EndMarkerInNotesMessage();
+
+// Writes the slot's ".d7t" from the program-wide values and the notes, through a temporary
+// file. False, with an error box, when the notes hold the end marker or the file can't be
+// written (the old file then stays as it was).
+bool WritePriceListParameters(PriceListSlot slot, const QStringList& notes);
 
 }  // namespace quib

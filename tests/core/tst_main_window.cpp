@@ -72,7 +72,7 @@ private slots:
         Run run;
         const QStringList expected = {"DetectDateOrder", "ProgramFolder", "PriceListDefaults",
                                       "LoadSystemSettings", "SanitiseRoundingCodes", "LoadLastSession",
-                                      "ResolveInJobsFolder", "DecodeToday", "ArmBackupTimer",
+                                      "ResolveInJobsFolder", "ReloadPriceList", "DecodeToday", "ResetDocuments", "ArmBackupTimer",
                                       "ApplyColourScheme", "SelectArea", "UpdateRecentLists"};
         QStringList seen;
         for (const QString& s : run.steps)

@@ -5,6 +5,7 @@
 #include "core/formula.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 #include "core/dates.h"
 #include "core/documents.h"
@@ -19,6 +20,7 @@ void ResetProgramState() {
     ResetDocumentPaths();
     ResetLastSessionState();
     ResetPriceListParameters();
+    ResetPriceListState();
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();

@@ -14,6 +14,7 @@
 #include "core/ui/title_panel.h"
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
+#include "pricelists/price_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,6 +459,7 @@ void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu
     bool otherChanged = false;
     if (!entry.isEmpty()) {
         CurrentOf(kind) = entry;
+        if (kind == 1) LoadPriceList(entry, 1);
         if (kind == 2 && Settings.OpenSameJobInBoth) {
             BookFile = BillFile;
             AddRecentFile(RecentBooks, BookFile, otherChanged);

@@ -1,0 +1,390 @@
+#include "pricelists/price_list.h"
+
+#include "core/codepage.h"
+#include "core/lookups.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list_params.h"
+#include "pricelists/record_files.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+namespace quib {
+
+std::array<std::vector<ArticleNode>, PriceListSlotCount> ArticleList;
+std::array<int, PriceListSlotCount> CurrentArticle = {NoArticle, NoArticle};
+ArticleBuffer ArticleData;
+bool PriceListChanged = false;
+
+namespace {
+
+bool ValidSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
+
+// --- Look-up tables ------------------------------------------------------------------------
+
+struct LookupTables {
+    bool valid = false;
+    std::size_t indexed = 0;  // nodes looked at
+    QHash<std::int32_t, int> byCode;
+    QHash<QString, int> byAlpha;
+    // The next live node with the same code, in list order (NoArticle at the end).
+    std::vector<int> nextSameCode;
+
+    void clear() {
+        valid = false;
+        indexed = 0;
+        byCode.clear();
+        byAlpha.clear();
+        nextSameCode.clear();
+    }
+};
+
+std::array<LookupTables, PriceListSlotCount> Tables;
+
+// Adds the live nodes from index from on. Each entry keeps the first match in list order; a
+// later node with a code already present is linked at the end of that code's chain.
+void AddToTables(LookupTables& t, const std::vector<ArticleNode>& list, std::size_t from) {
+    t.nextSameCode.resize(list.size(), NoArticle);
+    for (std::size_t i = from; i < list.size(); ++i) {
+        const ArticleNode& node = list[i];
+        if (!IsLiveArticleNo(node.ArticleNo)) continue;
+        const int n = static_cast<int>(i);
+        const auto it = t.byCode.constFind(node.Code);
+        if (it == t.byCode.cend()) {
+            t.byCode.insert(node.Code, n);
+        } else {
+            int last = it.value();
+            while (t.nextSameCode[std::size_t(last)] != NoArticle) last = t.nextSameCode[std::size_t(last)];
+            t.nextSameCode[std::size_t(last)] = n;
+        }
+        const QString key = AlphaCodeKey(node.AlphaCode);
+        if (!t.byAlpha.contains(key)) t.byAlpha.insert(key, n);
+    }
+    t.indexed = list.size();
+    t.valid = true;
+}
+
+// Builds the tables from scratch. Walking from the tail, each node takes the entry over from a
+// later one, so each entry ends on the first match in list order.
+void BuildTables(PriceListSlot slot) {
+    LookupTables& t = Tables[slot];
+    t.clear();
+    const auto& list = ArticleList[slot];
+    t.byCode.reserve(qsizetype(list.size()));
+    t.byAlpha.reserve(qsizetype(list.size()));
+    t.nextSameCode.assign(list.size(), NoArticle);
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const ArticleNode& node = list[i];
+        if (!IsLiveArticleNo(node.ArticleNo)) continue;
+        const int n = static_cast<int>(i);
+        const auto it = t.byCode.find(node.Code);
+        if (it == t.byCode.end()) {
+            t.byCode.insert(node.Code, n);
+        } else {
+            t.nextSameCode[i] = it.value();
+            it.value() = n;
+        }
+        t.byAlpha.insert(AlphaCodeKey(node.AlphaCode), n);
+    }
+    t.indexed = list.size();
+    t.valid = true;
+}
+
+// The tables of the slot, brought up to date with nodes appended since they were built.
+LookupTables& TablesOf(PriceListSlot slot) {
+    LookupTables& t = Tables[slot];
+    const auto& list = ArticleList[slot];
+    if (!t.valid || list.size() < t.indexed) BuildTables(slot);
+    else if (list.size() > t.indexed) AddToTables(t, list, t.indexed);
+    return t;
+}
+
+bool NodeHasCode(const ArticleNode& node, std::int32_t code) { return node.Code == code; }
+bool NodeHasAlpha(const ArticleNode& node, const QString& key) { return AlphaCodeKey(node.AlphaCode) == key; }
+
+// A hit the tables give is checked against the node; a table that no longer matches the list
+// (a node changed in place without InvalidateArticleLookup) is rebuilt once.
+template <typename Lookup, typename Check>
+int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
+    if (!ValidSlot(slot)) return NoArticle;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int n = lookup(TablesOf(slot));
+        if (n == NoArticle) return NoArticle;
+        const auto& list = ArticleList[slot];
+        if (n >= 0 && std::size_t(n) < list.size() && IsLiveArticleNo(list[n].ArticleNo) && check(list[n]))
+            return n;
+        BuildTables(slot);
+    }
+    return NoArticle;
+}
+
+}  // namespace
+
+QString AlphaCodeKey(const QString& alphaCode) {
+    // Most stored codes are already trimmed and in capitals: keep the text then (no copy).
+    const qsizetype n = alphaCode.size();
+    bool plain = n == 0 || (alphaCode.front().unicode() >= 33 && alphaCode.back().unicode() >= 33);
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const QChar c = alphaCode[i];
+        if (c.unicode() < 128 ? (c.unicode() >= 'a' && c.unicode() <= 'z') : codepage::toUpper(c) != c)
+            plain = false;
+    }
+    if (plain) return alphaCode;
+    return UpperText(TrimBlanks(alphaCode));
+}
+
+int LookupArticleByCode(PriceListSlot slot, std::int32_t code) {
+    return LookupChecked(
+        slot, [&](LookupTables& t) { return t.byCode.value(code, NoArticle); },
+        [&](const ArticleNode& node) { return NodeHasCode(node, code); });
+}
+
+int LookupArticleByAlphaKey(PriceListSlot slot, const QString& alphaKey) {
+    return LookupChecked(
+        slot, [&](LookupTables& t) { return t.byAlpha.value(alphaKey, NoArticle); },
+        [&](const ArticleNode& node) { return NodeHasAlpha(node, alphaKey); });
+}
+
+int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QString& alphaKey) {
+    return LookupChecked(
+        slot,
+        [&](LookupTables& t) {
+            const auto& list = ArticleList[slot];
+            for (int n = t.byCode.value(code, NoArticle); n != NoArticle; n = t.nextSameCode[std::size_t(n)])
+                if (NodeHasAlpha(list[std::size_t(n)], alphaKey)) return n;
+            return NoArticle;
+        },
+        [&](const ArticleNode& node) { return NodeHasCode(node, code) && NodeHasAlpha(node, alphaKey); });
+}
+
+void InvalidateArticleLookup(PriceListSlot slot) {
+    if (ValidSlot(slot)) Tables[slot].valid = false;
+}
+
+// --- Slots ---------------------------------------------------------------------------------
+
+QString GetDefaultPriceListPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
+
+QString PriceListPath(PriceListSlot slot) {
+    if (!ValidSlot(slot)) return GetDefaultPriceListPath();
+    if (IsBlank(PriceListFile[slot])) PriceListFile[slot] = GetDefaultPriceListPath();
+    return PriceListFile[slot];
+}
+
+void LoadPriceList(const QString& path, PriceListSlot slot) {
+    if (!ValidSlot(slot)) return;
+    PriceListFile[slot] = path;
+    ReloadPriceList(slot);
+}
+
+void ReloadPriceList(PriceListSlot slot) {
+    if (!ValidSlot(slot)) return;
+    ReadPriceListParameters(slot);
+    FreeArticleList(slot);
+    PriceListChanged = false;
+
+    auto& list = ArticleList[slot];
+    const QString path = PriceListFileName(QStringLiteral("k7y"), slot);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const qint64 size = file.size();
+        qint64 records = size / IndexRecordSize;
+        bool sound = size % IndexRecordSize == 0;
+        if (records > NoRecord) {
+            records = NoRecord;
+            sound = false;
+        }
+        if (records > 1) list.reserve(std::size_t(records - 1));
+        // Read sequentially in large blocks; record 0 is the header.
+        constexpr qint64 BlockRecords = 8192;
+        QByteArray block;
+        SharedTextPool units;
+        qint64 n = 0;
+        while (n < records) {
+            const qint64 count = std::min(BlockRecords, records - n);
+            block.resize(qsizetype(count * IndexRecordSize));
+            const qint64 got = file.read(block.data(), block.size());
+            const qint64 whole = std::max<qint64>(got, 0) / IndexRecordSize;
+            for (qint64 k = 0; k < whole; ++k, ++n) {
+                if (n == 0) continue;
+                const char* rec = block.constData() + k * IndexRecordSize;
+                ArticleNode& node = list.emplace_back();
+                if (!DecodeIndexRecord(rec, node, &units)) sound = false;
+                if (!IsLiveArticleNo(node.ArticleNo)) {
+                    list.pop_back();
+                    continue;
+                }
+                node.IndexNo = static_cast<std::int32_t>(n);
+            }
+            if (whole < count) {
+                sound = false;
+                break;
+            }
+        }
+        file.close();
+        if (!sound) ReportDamagedFile(path);
+    }
+    CurrentArticle[slot] = list.empty() ? NoArticle : 0;
+    BuildTables(slot);
+}
+
+void FreeArticleList(PriceListSlot slot) {
+    if (!ValidSlot(slot)) return;
+    std::vector<ArticleNode>().swap(ArticleList[slot]);
+    CurrentArticle[slot] = NoArticle;
+    Tables[slot].clear();
+}
+
+void FreeArticleText(ArticleBuffer& buffer) {
+    FreeDescriptionChain(buffer.ShortText);
+    FreeDescriptionChain(buffer.FullText);
+}
+
+void ResetArticleData(bool keepContent) {
+    ArticleData.ShortTextFirst = NoRecord;
+    ArticleData.FullTextFirst = NoRecord;
+    if (keepContent) return;
+    FreeArticleText(ArticleData);
+    ArticleData.Unit.clear();
+    ArticleData.AlphaCode.clear();
+    ArticleData.Code = NoRecord;
+    ArticleData.Prices = {};
+    ArticleData.CategoryCode = 0;
+    ArticleData.LabourPercent = 0;
+    ArticleData.SafetyPercent = 0;
+    ArticleData.LumpSum = 0;
+    ArticleData.NotPrinted = 0;
+    // A new article starts with clear reserved bytes instead of those of the last one read.
+    ArticleData.Reserved = {};
+}
+
+bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
+    ResetArticleData(false);
+    if (!ValidSlot(slot) || articleNo <= 0) return false;
+    if (!OpenArticleAndDescriptionFiles(slot)) return false;
+    const bool ok = articleNo < ArticleFileSize() && ReadArticle(articleNo);
+    CloseArticleAndDescriptionFiles();
+    return ok;
+}
+
+bool LoadCurrentArticle(PriceListSlot slot) {
+    ResetArticleData(false);
+    if (!ValidSlot(slot)) return false;
+    const int node = CurrentArticle[slot];
+    if (node < 0 || std::size_t(node) >= ArticleList[slot].size()) return false;
+    return LoadArticleByNumber(ArticleList[slot][node].ArticleNo, slot);
+}
+
+void EnsureArticleNode(int& node, PriceListSlot slot) {
+    if (!ValidSlot(slot)) return;
+    auto& list = ArticleList[slot];
+    if (node >= 0 && std::size_t(node) < list.size()) return;
+    ArticleNode fresh;
+    fresh.IndexNo = NoRecord;
+    fresh.ArticleNo = NoRecord;
+    list.push_back(std::move(fresh));
+    node = static_cast<int>(list.size() - 1);
+}
+
+bool SaveArticle(int& node, PriceListSlot slot) {
+    if (!ValidSlot(slot)) return false;
+    const bool existing = node >= 0 && std::size_t(node) < ArticleList[slot].size();
+    EnsureArticleNode(node, slot);
+    // The codes or the record of an existing node may change.
+    if (existing) InvalidateArticleLookup(slot);
+    BuildArticleSummary(ArticleList[slot][node], ArticleData);
+    if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
+    if (!WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0)) return false;
+    ArticleNode& target = ArticleList[slot][node];
+    if (!WriteArticleRecord(target.ArticleNo)) return false;
+    return WriteIndexRecord(target.IndexNo, target);
+}
+
+void BuildArticleSummary(ArticleSummary& summary, const ArticleBuffer& buffer) {
+    summary.Code = buffer.Code;
+    summary.AlphaCode = buffer.AlphaCode.left(AlphaCodeChars);
+    summary.WorkBody = static_cast<std::uint8_t>(CatLevel1(buffer.CategoryCode) & 0xFF);
+    summary.Category = static_cast<std::uint8_t>(CatLevel2(buffer.CategoryCode) & 0xFF);
+    summary.SubCategory = static_cast<std::uint8_t>(CatLevel3(buffer.CategoryCode) & 0xFF);
+    summary.IndexText = BuildSummaryDescription(buffer.ShortText).left(IndexTextChars);
+    summary.Unit = buffer.Unit.left(UnitChars);
+    summary.Prices = buffer.Prices;
+}
+
+void CopyArticleBuffer(ArticleBuffer& destination, const ArticleBuffer& source) {
+    if (&destination == &source) return;
+    static_cast<ArticleRecord&>(destination) = static_cast<const ArticleRecord&>(source);
+    FreeArticleText(destination);
+    CopyDescriptionChain(destination.ShortText, source.ShortText);
+    CopyDescriptionChain(destination.FullText, source.FullText);
+}
+
+std::int32_t NextArticleCode(PriceListSlot slot) {
+    if (!ValidSlot(slot)) return 1;
+    qint64 highest = 0;
+    for (const ArticleNode& node : ArticleList[slot])
+        if (node.Code != NoRecord) highest = std::max<qint64>(highest, node.Code);
+    const qint64 next = highest + 1;
+    return next >= NoRecord ? 0 : static_cast<std::int32_t>(next);
+}
+
+void AddArticleToLocalList(int node) {
+    if (node < 0 || std::size_t(node) >= ArticleList[1].size()) return;
+    const ArticleNode& reference = ArticleList[1][node];
+    if (FindArticle(reference.AlphaCode, reference.Code, LookupBoth, 0)) return;
+    CurrentArticle[1] = node;
+    // Nothing is copied when the reference article cannot be read: a blank article would
+    // take its place in the local list.
+    if (!LoadCurrentArticle(1)) return;
+    CurrentArticle[0] = NoArticle;
+    ArticleData.ShortTextFirst = NoRecord;
+    ArticleData.FullTextFirst = NoRecord;
+    if (OpenPriceListFiles(0)) {
+        SaveArticle(CurrentArticle[0], 0);
+        ClosePriceListFiles();
+    }
+}
+
+void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
+    if (!FindArticle(alphaCode, code, mode, 1)) return;
+    if (!LoadCurrentArticle(1)) return;
+    const bool existing = FindArticle(ArticleData.AlphaCode, ArticleData.Code, mode, 0);
+    if (!existing) {
+        CurrentArticle[0] = NoArticle;
+        ArticleData.ShortTextFirst = NoRecord;
+        ArticleData.FullTextFirst = NoRecord;
+    }
+    if (!OpenPriceListFiles(0)) return;
+    if (existing) {
+        // The local article's description records are overwritten in order.
+        ArticleBuffer reference;
+        CopyArticleBuffer(reference, ArticleData);
+        if (!ReadArticle(ArticleList[0][CurrentArticle[0]].ArticleNo)) {
+            ClosePriceListFiles();
+            return;
+        }
+        const std::int32_t shortFirst = ArticleData.ShortTextFirst;
+        const std::int32_t fullFirst = ArticleData.FullTextFirst;
+        CopyArticleBuffer(ArticleData, reference);
+        ArticleData.ShortTextFirst = shortFirst;
+        ArticleData.FullTextFirst = fullFirst;
+    }
+    SaveArticle(CurrentArticle[0], 0);
+    ClosePriceListFiles();
+}
+
+void ResetPriceListState() {
+    ClosePriceListFiles();
+    for (int slot = 0; slot < PriceListSlotCount; ++slot) FreeArticleList(slot);
+    ArticleData = ArticleBuffer();
+    PriceListChanged = false;
+    ResetDamagedFileReports();
+}
+
+}  // namespace quib

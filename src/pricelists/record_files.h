@@ -1,0 +1,119 @@
+#pragma once
+// The record files of a price list: the index ".k7y", the articles ".e7p" and the description
+// lines ".d7s". Fixed-size little-endian records numbered from 0; record 0 is a zero header.
+// One program-wide handle per file kind: the files of one list only are open at a time, and
+// every routine that opens them closes them before it returns.
+#include "pricelists/article.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace quib {
+
+inline constexpr int IndexRecordSize = 253;
+inline constexpr int ArticleRecordSize = 122;
+inline constexpr int DescriptionRecordSize = 60;
+// Bytes 0-230 of an index record are the summary; the rest is zero.
+inline constexpr int SummarySize = 231;
+
+// A description file record.
+struct DescriptionLineRecord {
+    std::int32_t NextLine = NoRecord;
+    std::uint8_t ParagraphEnd = 0;
+    std::uint8_t Kind = 0;  // 1 short description, 0 full description
+    QString Text;
+    std::array<std::uint8_t, 11> Reserved{};
+};
+
+// --- Record bytes --------------------------------------------------------------------------
+// Writers fill exactly the record size; readers return false when a string length was out of
+// its capacity (the string is then cut to the capacity).
+
+// Short texts that repeat from record to record (units of measure), decoded once and shared.
+class SharedTextPool {
+public:
+    // As the record readers: false when the length byte exceeds the capacity.
+    bool get(const char* field, int capacity, QString& text);
+
+private:
+    static constexpr int MaxChars = 16;
+    static constexpr std::size_t MaxEntries = 16;
+    struct Entry {
+        int size = 0;
+        std::array<char, MaxChars> bytes{};
+        QString text;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+void EncodeIndexRecord(const ArticleSummary& summary, char* out);
+// units, when given, shares the texts of repeated units among the records it decodes.
+bool DecodeIndexRecord(const char* in, ArticleSummary& summary, SharedTextPool* units = nullptr);
+void EncodeArticleRecord(const ArticleRecord& record, char* out);
+bool DecodeArticleRecord(const char* in, ArticleRecord& record);
+void EncodeDescriptionRecord(const DescriptionLineRecord& record, char* out);
+bool DecodeDescriptionRecord(const char* in, DescriptionLineRecord& record);
+
+// --- Files ---------------------------------------------------------------------------------
+
+// The slot's list path with the extension ("k7y", "e7p", "d7s", "d7t").
+QString PriceListFileName(const QString& extension, PriceListSlot slot);
+
+// Open for reading and writing; a missing file is created with its zero header record
+// (creating an index file sets PriceListChanged). On failure ErrorBox
+// "File articoli non trovato [file]" and false.
+bool OpenDescriptionFile(PriceListSlot slot);
+bool OpenArticleFile(PriceListSlot slot);
+bool OpenIndexFile(PriceListSlot slot);
+// The three files, all or none (description, article, index).
+bool OpenPriceListFiles(PriceListSlot slot);
+// The description and article files, all or none.
+bool OpenArticleAndDescriptionFiles(PriceListSlot slot);
+void CloseDescriptionFile();
+void CloseArticleFile();
+void CloseIndexFile();
+void ClosePriceListFiles();
+void CloseArticleAndDescriptionFiles();
+
+// Record counts of the open files, header included (0 when closed).
+std::int32_t DescriptionFileSize();
+std::int32_t ArticleFileSize();
+std::int32_t IndexFileSize();
+// The path of the open description file (empty when closed).
+QString OpenDescriptionFilePath();
+
+// Text of the last error of the record files (empty after a success).
+extern QString RecordFileError;
+
+// The working article := the article record number (blank when the number is not a data
+// record of the open article file). False on a read error or a damaged record.
+bool ReadArticleRecord(std::int32_t recordNo);
+// ReadArticleRecord, then both descriptions from the open description file.
+bool ReadArticle(std::int32_t recordNo);
+// Writes the record part of the working article at recordNo; a number <= 0 or at or beyond
+// the end appends, and recordNo becomes the number used.
+bool WriteArticleRecord(std::int32_t& recordNo);
+// The same for the node's summary in the index file; sets PriceListChanged.
+bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node);
+
+// Description records of the open description file (used by the description chains).
+bool ReadDescriptionRecord(std::int32_t recordNo, DescriptionLineRecord& record);
+bool WriteDescriptionRecord(std::int32_t recordNo, const DescriptionLineRecord& record);
+
+// Writes the slot's index file anew from its in-memory list, header first, one record per
+// node in list order. The new file is complete before the old one becomes its ".old"
+// backup. Nodes keep their IndexNo: the caller reloads the slot. False on failure
+// (reported; the old index stays in place).
+bool RewriteIndexFile(PriceListSlot slot);
+
+// Reports a damaged file once per file and size (a truncated record, a bad string length, a
+// chain that loops), with "File danneggiato [file]".
+void ReportDamagedFile(const QString& path);
+// Forgets the files already reported (tests).
+void ResetDamagedFileReports();
+
+}  // namespace quib

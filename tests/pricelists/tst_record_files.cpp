@@ -1,0 +1,309 @@
+#include "core/documents.h"
+#include "core/lookups.h"
+#include "core/paths.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
+#include "pricelists/price_list_builder.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// The article of the golden files: accented text, three prices, a category whose third level
+// does not fit a byte, two descriptions.
+void MakeGoldenArticle() {
+    ResetArticleData(false);
+    ArticleData.Code = 123;
+    ArticleData.AlphaCode = QStringLiteral("01.A.001/à");
+    ArticleData.Unit = QStringLiteral("m³");
+    ArticleData.Prices = {12.5, 1234.56, 0.1};
+    ArticleData.CategoryCode = PackCategory(2, 15, 300);
+    ArticleData.LabourPercent = 12.5f;
+    ArticleData.SafetyPercent = 3.25f;
+    ArticleData.LumpSum = 1;
+    AppendDescriptionText(ArticleData.ShortText, QStringLiteral("Scavo di sbancamento"));
+    AppendDescriptionText(ArticleData.FullText,
+                          QStringLiteral("Scavo di sbancamento eseguito con mezzi meccanici, anche in "
+                                         "presenza d'acqua è compreso"));
+    AppendDescriptionText(ArticleData.FullText, QStringLiteral("Prezzo in € al m³ però così"));
+}
+
+}  // namespace
+
+class TestRecordFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetPriceListState(); }
+    void cleanup() { ResetPriceListState(); }
+
+    void newListGetsZeroHeaders() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("Nuovo"));
+        PriceListChanged = false;
+        QVERIFY(OpenPriceListFiles(0));
+        ClosePriceListFiles();
+        QVERIFY(PriceListChanged);
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.d7s"))), QByteArray(60, '\0'));
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.e7p"))), QByteArray(122, '\0'));
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.k7y"))), QByteArray(253, '\0'));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void goldenArticleIsWrittenByteForByte() {
+        TempProgramFolder folder;
+        PriceListFile[0] = folder.path(QStringLiteral("Golden"));
+        MakeGoldenArticle();
+        const int node = SaveNewArticle(0);
+        QCOMPARE(node, 0);
+        for (const char* ext : {"d7s", "e7p", "k7y"}) {
+            const QString name = QStringLiteral("golden_list.") + QLatin1String(ext);
+            QCOMPARE(FileBytes(folder.path(QStringLiteral("Golden.") + QLatin1String(ext))),
+                     FileBytes(FixturePath(name)));
+        }
+    }
+
+    void goldenArticleReadsBackEqual() {
+        TempProgramFolder folder;
+        for (const char* ext : {"d7s", "e7p", "k7y"})
+            QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_list.") + QLatin1String(ext)),
+                                folder.path(QStringLiteral("Golden.") + QLatin1String(ext))));
+        LoadPriceList(folder.path(QStringLiteral("Golden")), 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        const ArticleNode& node = ArticleList[1][0];
+        QCOMPARE(node.Code, 123);
+        QCOMPARE(node.ArticleNo, 1);
+        QCOMPARE(node.IndexNo, 1);
+        QCOMPARE(node.AlphaCode, QStringLiteral("01.A.001/à"));
+        QCOMPARE(node.Unit, QStringLiteral("m³"));
+        QCOMPARE(int(node.WorkBody), 2);
+        QCOMPARE(int(node.Category), 15);
+        QCOMPARE(int(node.SubCategory), 300 % 256);
+        QCOMPARE(node.IndexText, QStringLiteral("SCAVO DI SBANCAMENTO "));
+        QCOMPARE(CurrentArticle[1], 0);
+
+        QVERIFY(LoadCurrentArticle(1));
+        ArticleBuffer read;
+        CopyArticleBuffer(read, ArticleData);
+        MakeGoldenArticle();
+        QCOMPARE(read.Code, ArticleData.Code);
+        QCOMPARE(read.AlphaCode, ArticleData.AlphaCode);
+        QCOMPARE(read.Unit, ArticleData.Unit);
+        QVERIFY(read.Prices == ArticleData.Prices);
+        QCOMPARE(read.CategoryCode, PackCategory(2, 15, 300));
+        QCOMPARE(read.LabourPercent, 12.5f);
+        QCOMPARE(read.SafetyPercent, 3.25f);
+        QCOMPARE(int(read.LumpSum), 1);
+        QCOMPARE(int(read.NotPrinted), 0);
+        QCOMPARE(read.ShortTextFirst, 1);
+        QCOMPARE(read.FullTextFirst, 2);
+        QCOMPARE(ChainTexts(read.ShortText), ChainTexts(ArticleData.ShortText));
+        QCOMPARE(ChainTexts(read.FullText), ChainTexts(ArticleData.FullText));
+        QCOMPARE(JoinDescriptionLines(read.FullText), JoinDescriptionLines(ArticleData.FullText));
+    }
+
+    void writeArticleRecordNumber_data() {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<int>("sizeAfter");
+        // The file holds the header and two articles (size 3).
+        QTest::newRow("no record appends") << 999999999 << 3 << 4;
+        QTest::newRow("file size appends") << 3 << 3 << 4;
+        QTest::newRow("beyond the end appends") << 50 << 3 << 4;
+        QTest::newRow("zero appends") << 0 << 3 << 4;
+        QTest::newRow("negative appends") << -7 << 3 << 4;
+        QTest::newRow("existing overwritten") << 2 << 2 << 3;
+    }
+    void writeArticleRecordNumber() {
+        QFETCH(int, requested);
+        QFETCH(int, used);
+        QFETCH(int, sizeAfter);
+        TempProgramFolder folder;
+        PriceListFile[0] = folder.path(QStringLiteral("L"));
+        AddArticle(0, 1, QStringLiteral("A"));
+        AddArticle(0, 2, QStringLiteral("B"));
+        QVERIFY(OpenPriceListFiles(0));
+        QCOMPARE(ArticleFileSize(), 3);
+        MakeArticle(9, QStringLiteral("Z"));
+        std::int32_t n = requested;
+        QVERIFY(WriteArticleRecord(n));
+        QCOMPARE(n, used);
+        QCOMPARE(ArticleFileSize(), sizeAfter);
+        QVERIFY(ReadArticleRecord(n));
+        QCOMPARE(ArticleData.Code, 9);
+        ClosePriceListFiles();
+        QCOMPARE(QFileInfo(folder.path(QStringLiteral("L.e7p"))).size(), qint64(sizeAfter) * 122);
+    }
+
+    void readOutsideTheFileLeavesTheArticleBlank_data() {
+        QTest::addColumn<int>("recordNo");
+        QTest::newRow("header") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("file size") << 2;
+        QTest::newRow("no record") << 999999999;
+    }
+    void readOutsideTheFileLeavesTheArticleBlank() {
+        QFETCH(int, recordNo);
+        TempProgramFolder folder;
+        PriceListFile[0] = folder.path(QStringLiteral("L"));
+        AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("breve"), QStringLiteral("intera"));
+        QVERIFY(OpenArticleAndDescriptionFiles(0));
+        QVERIFY(ReadArticle(1));
+        QCOMPARE(ArticleData.Code, 1);
+        ReadArticle(recordNo);
+        CloseArticleAndDescriptionFiles();
+        QCOMPARE(ArticleData.Code, NoRecord);
+        QVERIFY(ArticleData.AlphaCode.isEmpty());
+        QVERIFY(ArticleData.ShortText.empty());
+        QVERIFY(ArticleData.FullText.empty());
+        QCOMPARE(ArticleData.ShortTextFirst, NoRecord);
+    }
+
+    void missingFolderIsReportedByName() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("manca/Lista"));
+        QVERIFY(!OpenPriceListFiles(0));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: File articoli non trovato [") +
+                             folder.path(QStringLiteral("manca/Lista.d7s")) + QStringLiteral("]")});
+        QCOMPARE(DescriptionFileSize(), 0);
+        QVERIFY(!LoadCurrentArticle(0));
+    }
+
+    void rewriteIndexKeepsLiveArticlesInListOrder() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("Ord"));
+        AddArticle(0, 1, QStringLiteral("A"));
+        AddArticle(0, 2, QStringLiteral("B"));
+        AddArticle(0, 3, QStringLiteral("C"));
+        // Delete B as the editors do: its index entry is cleared in place.
+        QVERIFY(OpenPriceListFiles(0));
+        ArticleNode deleted = ArticleList[0][1];
+        ClearArticle(deleted);
+        std::int32_t indexNo = deleted.IndexNo;
+        QVERIFY(WriteIndexRecord(indexNo, deleted));
+        ClosePriceListFiles();
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        std::swap(ArticleList[0][0], ArticleList[0][1]);  // a sort
+        InvalidateArticleLookup(0);
+        const QByteArray before = FileBytes(folder.path(QStringLiteral("Ord.k7y")));
+        const QByteArray e7p = FileBytes(folder.path(QStringLiteral("Ord.e7p")));
+        PriceListChanged = false;
+        QVERIFY(RewriteIndexFile(0));
+        QVERIFY(PriceListChanged);
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Ordk7y.old"))), before);
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Ord.e7p"))), e7p);
+        const QByteArray after = FileBytes(folder.path(QStringLiteral("Ord.k7y")));
+        QCOMPARE(after.size(), 3 * 253);
+        QCOMPARE(after.left(253), QByteArray(253, '\0'));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        QCOMPARE(ArticleList[0][0].Code, 3);
+        QCOMPARE(ArticleList[0][0].IndexNo, 1);
+        QCOMPARE(ArticleList[0][1].Code, 1);
+        QCOMPARE(ArticleList[0][1].IndexNo, 2);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void failedRewriteLeavesTheIndexInPlace() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("Big"));
+        for (int i = 1; i <= 20; ++i) AddArticle(0, i, QString::number(i));
+        ReloadPriceList(0);
+        const QByteArray before = FileBytes(folder.path(QStringLiteral("Big.k7y")));
+        // Let no file grow beyond 1000 bytes: the new index cannot be written.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool ok = RewriteIndexFile(0);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!ok);
+        QCOMPARE(FileBytes(folder.path(QStringLiteral("Big.k7y"))), before);
+        QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Bigk7y.old"))));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().first().contains(folder.path(QStringLiteral("Big.k7y"))));
+    }
+
+    void truncatedIndexReadsTheSoundRecords() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("T"));
+        AddArticle(0, 1, QStringLiteral("A"));
+        AddArticle(0, 2, QStringLiteral("B"));
+        const QString k7y = folder.path(QStringLiteral("T.k7y"));
+        QVERIFY(WriteBytes(k7y, FileBytes(k7y).left(253 * 3 - 100)));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QCOMPARE(ArticleList[0][0].Code, 1);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
+        ReloadPriceList(0);  // reported once
+        QCOMPARE(dialogs.shown.size(), 1);
+    }
+
+    void badStringLengthIsClamped() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("S"));
+        AddArticle(0, 1, QStringLiteral("ABC"), QStringLiteral("breve"));
+        const QString k7y = folder.path(QStringLiteral("S.k7y"));
+        const QString e7p = folder.path(QStringLiteral("S.e7p"));
+        QByteArray index = FileBytes(k7y);
+        index[253 + 8] = char(200);   // AlphaCode
+        index[253 + 76] = char(255);  // IndexText
+        QVERIFY(WriteBytes(k7y, index));
+        QByteArray articles = FileBytes(e7p);
+        articles[122 + 8] = char(16);  // Unit
+        QVERIFY(WriteBytes(e7p, articles));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QCOMPARE(ArticleList[0][0].AlphaCode.size(), 24);
+        QVERIFY(ArticleList[0][0].AlphaCode.startsWith(QStringLiteral("ABC")));
+        QCOMPARE(ArticleList[0][0].IndexText.size(), 154);
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Unit.size(), 15);
+        QCOMPARE(ArticleData.Code, 1);
+        QCOMPARE(dialogs.messages(), QStringList({QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]"),
+                                                  QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")}));
+    }
+
+    void truncatedArticleFileStillServesWholeRecords() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("E"));
+        AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("uno"));
+        AddArticle(0, 2, QStringLiteral("B"), QStringLiteral("due"));
+        const QString e7p = folder.path(QStringLiteral("E.e7p"));
+        QVERIFY(WriteBytes(e7p, FileBytes(e7p).left(122 * 3 - 1)));
+        ReloadPriceList(0);
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Code, 1);
+        QCOMPARE(ChainTexts(ArticleData.ShortText), QStringList{QStringLiteral("uno ")});
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Code, NoRecord);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordFiles)
+#include "tst_record_files.moc"
