@@ -8,6 +8,9 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "accounting/book_rows.h"
+#include "accounting/rebar_state.h"
+#include "estimating/bill_state.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 
@@ -110,6 +113,9 @@ void InitProgramState() {
     DecodeToday();
     SessionStep(QStringLiteral("ResetDocuments"));
     ResetArticleData(false);
+    ResetBillState();
+    ResetBookState();
+    ResetRebarState();
 }
 
 void ArmBackupTimer(bool armed) { BackupTimerArmed = armed; }

@@ -1,6 +1,9 @@
 #include "support/test_state.h"
 
+#include "accounting/book_rows.h"
+#include "accounting/rebar_state.h"
 #include "core/access_control.h"
+#include "estimating/bill_state.h"
 #include "core/dialogs.h"
 #include "core/formula.h"
 #include "core/rounding.h"
@@ -21,6 +24,9 @@ void ResetProgramState() {
     ResetLastSessionState();
     ResetPriceListParameters();
     ResetPriceListState();
+    ResetBillState();
+    ResetBookState();
+    ResetRebarState();
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();

@@ -1,0 +1,290 @@
+#include "accounting/book_rows.h"
+#include "accounting/rebar_state.h"
+#include "core/documents.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "estimating/bill_state.h"
+#include "pricelists/price_list.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+// A copy of the golden price list (one article) as base + ".k7y" ...
+void CopyPriceList(const QString& base) {
+    for (const char* ext : {"k7y", "e7p", "d7s"}) {
+        const QString e = QString::fromLatin1(ext);
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_list.") + e), base + QLatin1Char('.') + e));
+    }
+}
+
+// A book row file: header with the given reference list, two rows of one article without
+// price after the first.
+void WriteBook(const QString& base, const QString& priceList) {
+    RowFileHeader header;
+    header.PriceColumn = 2;
+    header.PriceCode = 13;
+    header.AmountCode = 11;
+    header.QuantityCode = 21;
+    header.PriceListPath = priceList;
+    header.NoDiscountOnSafety = false;
+    header.NoDiscountOnLabour = true;
+    RowList rows;
+    RowNode& a = AppendRowNode(rows);
+    a.Code = 123;
+    a.Price = 10;
+    a.Factors = {2, 3.46, 0, 0};
+    RowNode& b = AppendRowNode(rows);
+    b.Code = 123;
+    b.Factors = {1.24, 0, 0, 0};
+    QVERIFY(SaveRowFile(base + QStringLiteral(".L6d"), rows, header));
+}
+
+}  // namespace
+
+class TestBookRows : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetBookState();
+        ResetBillState();
+        ResetRebarState();
+    }
+    void cleanup() {
+        ResetBookState();
+        ResetPriceListState();
+    }
+
+    void startOfRunState() {
+        AppendRowNode(BookRows).Code = 1;
+        BookPriceListPath = QStringLiteral("x");
+        BookSaveBlocked = true;
+        DefinitivePrint = true;
+        FinalSal = true;
+        CurrentSalNumber = 4;
+        AppendRowNode(BillRows).Code = 2;
+        BillPriceListPath = QStringLiteral("y");
+        BillSaveBlocked = true;
+        RebarRows.emplace_back();
+        RebarRowCount = 1;
+        QVERIFY(BookRowsHead() && BookRowsHead() == BookRowsTail());
+        QCOMPARE(BillRowsHead()->Code, 2);
+
+        ResetBookState();
+        ResetBillState();
+        ResetRebarState();
+        QVERIFY(!BookRowsHead() && !BookRowsTail() && !BillRowsHead() && !BillRowsTail());
+        QVERIFY(!RebarRowsHead() && !RebarRowsTail());
+        QVERIFY(BookPriceListPath.isEmpty() && BillPriceListPath.isEmpty());
+        QVERIFY(!BookSaveBlocked && !BillSaveBlocked && !DefinitivePrint && !FinalSal);
+        QCOMPARE(CurrentSalNumber, 0);
+        QCOMPARE(RebarRowCount, 0);
+    }
+
+    void loadWithHeaderBindsTheLists() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.UseLocalRounding = true;
+        const QString reference = folder.path(QStringLiteral("Riferimento"));
+        CopyPriceList(reference);
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        CopyPriceList(BookFile);
+        WriteBook(BookFile, reference);
+
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Loaded);
+        QCOMPARE(PriceColumn, 2);
+        QCOMPARE(Settings.RoundBookPrices, 13);
+        QCOMPARE(Settings.RoundBookAmounts, 11);
+        QCOMPARE(Settings.RoundBookQuantities, 21);
+        QVERIFY(!Settings.BookNoDiscountOnSafety);
+        QVERIFY(Settings.BookNoDiscountOnLabour);
+        QCOMPARE(BookPriceListPath, reference);
+        QCOMPARE(PriceListFile[1], reference);
+        QCOMPARE(PriceListFile[0], BookFile);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        // Quantities by the book's code 21 (one decimal): 2 x 3,5 = 7; 1,24 -> 1,2.
+        QCOMPARE(CountRows(BookRows), 2);
+        QCOMPARE(BookRowsHead()->Quantity, 7.0);
+        QCOMPARE(BookRowsTail()->Quantity, 1.2);
+        QCOMPARE(BookRowsTail()->Price, 10.0);  // same article above
+        QCOMPARE(BookRowsTail()->OrderNumber, 1);
+        QVERIFY(!BookSaveBlocked);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void systemRoundingKeepsTheCodes() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.UseLocalRounding = false;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        WriteBook(BookFile, folder.path(QStringLiteral("NonCe")));
+        const SystemSettings before = Settings;
+        LoadBookRows(true);
+        QCOMPARE(Settings.RoundBookPrices, before.RoundBookPrices);
+        QCOMPARE(Settings.RoundBookAmounts, before.RoundBookAmounts);
+        QCOMPARE(Settings.RoundBookQuantities, before.RoundBookQuantities);
+        QCOMPARE(PriceColumn, 2);
+        QVERIFY(!Settings.BookNoDiscountOnSafety);
+        QVERIFY(Settings.BookNoDiscountOnLabour);
+        QCOMPARE(BookRowsTail()->Quantity, 1.24);  // the system's two decimals
+    }
+
+    void withoutHeaderNothingElseChanges() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        WriteBook(BookFile, folder.path(QStringLiteral("Riferimento")));
+        PriceColumn = 1;
+        BookPriceListPath = QStringLiteral("mio");
+        PriceListFile[1] = QStringLiteral("prima");
+        const SystemSettings before = Settings;
+        QCOMPARE(LoadBookRows(false), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(BookRows), 2);
+        QCOMPARE(PriceColumn, 1);
+        QCOMPARE(BookPriceListPath, QStringLiteral("mio"));
+        QCOMPARE(PriceListFile[1], QStringLiteral("prima"));
+        QCOMPARE(Settings.RoundBookQuantities, before.RoundBookQuantities);
+        QCOMPARE(Settings.BookNoDiscountOnLabour, before.BookNoDiscountOnLabour);
+    }
+
+    void movedListIsFoundBesideTheBook() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.AutoFindPriceList = true;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        CopyPriceList(folder.path(QStringLiteral("Regionale")));
+        WriteBook(BookFile, QStringLiteral("/percorso/sparito/Regionale"));
+        LoadBookRows(true);
+        QCOMPARE(PriceListFile[1], folder.path(QStringLiteral("Regionale")));
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(BookPriceListPath, folder.path(QStringLiteral("Regionale")));
+    }
+
+    void missingBookIsOneBlankRow() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BookFile = folder.path(QStringLiteral("Nuovo"));
+        PriceListFile[1] = folder.path(QStringLiteral("Riferimento"));
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Missing);
+        QCOMPARE(CountRows(BookRows), 1);
+        QVERIFY(IsRowEmpty(*BookRowsHead()));
+        QCOMPARE(BookPriceListPath, folder.path(QStringLiteral("Riferimento")));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void saveWritesTheBooksHeader() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.UseLocalRounding = true;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        AppendRowNode(BookRows).Code = 7;
+        PriceColumn = 1;
+        BookPriceListPath = QStringLiteral("/listini/Base");
+        Settings.RoundBookQuantities = 13;
+        Settings.BookNoDiscountOnSafety = false;
+        QVERIFY(SaveBookRows());
+
+        RowList rows;
+        RowFileHeader header;
+        LoadRowFile(BookFile + QStringLiteral(".L6d"), rows, true, header);
+        QCOMPARE(rows.front().Code, 7);
+        QCOMPARE(header.PriceColumn, 1);
+        QCOMPARE(header.QuantityCode, 13);
+        QCOMPARE(header.PriceCode, Settings.RoundBookPrices);
+        QCOMPARE(header.PriceListPath, QStringLiteral("/listini/Base"));
+        QVERIFY(!header.NoDiscountOnSafety);
+    }
+
+    void whatSaveLeavesAlone() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        WriteBook(BookFile, QString());
+        const QString path = BookFile + QStringLiteral(".L6d");
+        const QByteArray original = FileBytes(path);
+
+        // No node: nothing to write, the file stays.
+        QVERIFY(!SaveBookRows());
+        QCOMPARE(FileBytes(path), original);
+        // No book.
+        AppendRowNode(BookRows).Code = 1;
+        BookFile.clear();
+        QVERIFY(!SaveBookRows());
+        BookFile = folder.path(QStringLiteral("Libretto"));
+
+        // Blocked after an unreadable load: refused, reported, nothing touched.
+        BookSaveBlocked = true;
+        QVERIFY(!SaveBookRows());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().request.message.contains(path));
+        QCOMPARE(FileBytes(path), original);
+        QVERIFY(!QFileInfo::exists(BackupName(path)));
+    }
+
+    void blankRowsSaveAsHeaderOnly() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        WriteBook(BookFile, QString());
+        const QString path = BookFile + QStringLiteral(".L6d");
+        LoadBookRows(true);
+        // The user deletes every row: the editor rebuilds one blank row.
+        FreeBookRows();
+        QVERIFY(!BookRowsHead());
+        AppendRowNode(BookRows);
+        QVERIFY(SaveBookRows());
+        QCOMPARE(QFileInfo(path).size(), qint64(RowFileRecordSize));
+        QCOMPARE(QFileInfo(BackupName(path)).size(), qint64(3 * RowFileRecordSize));
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(BookRows), 1);
+        QVERIFY(IsRowEmpty(*BookRowsHead()));
+    }
+
+    void unreadableBookBlocksSaving() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        WriteBook(BookFile, QString());
+        const QString path = BookFile + QStringLiteral(".L6d");
+        QByteArray bytes = FileBytes(path);
+        bytes.chop(100);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Unreadable);
+        QVERIFY(BookSaveBlocked);
+        QCOMPARE(CountRows(BookRows), 1);  // the whole row that could be read
+        QVERIFY(!SaveBookRows());
+        QCOMPARE(FileBytes(path), bytes);
+        QCOMPARE(dialogs.shown.size(), 2);  // the reading, then the refused save
+        // A book that reads again unblocks.
+        WriteBook(BookFile, QString());
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Loaded);
+        QVERIFY(!BookSaveBlocked);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBookRows)
+#include "tst_book_rows.moc"
