@@ -1,6 +1,7 @@
 #include "core/session.h"
 #include "core/ui/main_window.h"
 #include "core/ui/question_dialog.h"
+#include "core/ui/shared_windows.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 
     quib::WidgetDialogHandler dialogs;
     quib::InstallDialogHandler(&dialogs);
+    quib::InstallSharedWindows();
 
     const QString programFolder = quib::ChooseProgramFolder(
         QCoreApplication::applicationDirPath(),
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
         result = app.exec();
     }
     quib::EndSession();
+    quib::UninstallSharedWindows();
     quib::InstallDialogHandler(nullptr);
     return result;
 }

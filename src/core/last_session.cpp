@@ -315,6 +315,8 @@ void LoadLastSession() {
             ErrorBox(QStringLiteral("Impossibile leggere il file ") + kFileName);
     }
     AdvancedSearchOnly = false;
+    // A list without its own parameters falls back to the lengths of this run's start.
+    RememberSessionDescLengths();
 }
 
 QStringList LastSessionLines() { return LastSessionTable().write(); }

@@ -13,6 +13,12 @@ namespace quib {
 std::int32_t PackCategory(int workBody, int category, int subCategory) {
     return workBody * 1000000 + category * 1000 + subCategory;
 }
+bool TryPackCategory(int workBody, int category, int subCategory, std::int32_t& code) {
+    for (int level : {workBody, category, subCategory})
+        if (level < 0 || level > 999) return false;
+    code = PackCategory(workBody, category, subCategory);
+    return true;
+}
 int CatLevel1(std::int32_t code) { return code / 1000000; }
 int CatLevel2(std::int32_t code) { return (code / 1000) % 1000; }
 int CatLevel3(std::int32_t code) { return code % 1000; }

@@ -11,6 +11,9 @@ namespace quib {
 // --- Category codes: work body x 1 000 000 + category x 1 000 + sub-category ---------------
 
 std::int32_t PackCategory(int workBody, int category, int subCategory);
+// PackCategory for typed levels: false (code untouched) when a level is outside 0-999, so a
+// value never spills into the neighbouring level. Callers report "Categoria errata".
+bool TryPackCategory(int workBody, int category, int subCategory, std::int32_t& code);
 int CatLevel1(std::int32_t code);  // work body, "corpo d'opera"
 int CatLevel2(std::int32_t code);  // category
 int CatLevel3(std::int32_t code);  // sub-category

@@ -37,7 +37,7 @@ enum class Action {
     // utilities
     SystemSettings, UnitsOfMeasure, CustomiseInterface, DataBackup, AccessControl,
     ImportDownloadedLists, Calculator, DateCalculator, ImportOldVersion, ToggleHorizontalMenu,
-    ToggleVerticalMenu, Pause, OpenParentFolder, OpenProgramFolder, OpenArchiveFolder,
+    ToggleVerticalMenu, Pause, Notes, OpenParentFolder, OpenProgramFolder, OpenArchiveFolder,
     // help and support
     RemoteSupport, About, PhoneSupport, UsbStickHelp, UninstallHelp, UpdateNotes, Manual, PdfManual,
 };

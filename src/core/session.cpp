@@ -11,6 +11,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
 #include "estimating/bill_state.h"
+#include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 
@@ -112,6 +113,7 @@ void InitProgramState() {
     SessionStep(QStringLiteral("DecodeToday"));
     DecodeToday();
     SessionStep(QStringLiteral("ResetDocuments"));
+    ClearCategoryNames();
     ResetArticleData(false);
     ResetBillState();
     ResetBookState();

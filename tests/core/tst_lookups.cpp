@@ -20,6 +20,34 @@ private slots:
         QCOMPARE(CatLevel1(PackCategory(0, 0, 999)), 0);
     }
 
+    void typedLevelsNeverSpill_data() {
+        QTest::addColumn<int>("workBody");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("sub");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("all 999") << 999 << 999 << 999 << true;
+        QTest::newRow("zeros") << 0 << 0 << 0 << true;
+        QTest::newRow("sub-category 1000") << 1 << 2 << 1000 << false;
+        QTest::newRow("category 1500") << 1 << 1500 << 3 << false;
+        QTest::newRow("work body 5000") << 5000 << 0 << 0 << false;
+        QTest::newRow("negative") << 1 << -1 << 0 << false;
+    }
+    void typedLevelsNeverSpill() {
+        QFETCH(int, workBody);
+        QFETCH(int, category);
+        QFETCH(int, sub);
+        QFETCH(bool, accepted);
+        std::int32_t code = -7;
+        QCOMPARE(TryPackCategory(workBody, category, sub, code), accepted);
+        if (accepted) {
+            QCOMPARE(CatLevel1(code), workBody);
+            QCOMPARE(CatLevel2(code), category);
+            QCOMPARE(CatLevel3(code), sub);
+        } else {
+            QCOMPARE(code, -7);
+        }
+    }
+
     void columnLayout() {
         ColumnLayoutBegin(400);
         QCOMPARE(ColumnLayoutShare(0.25), 100);

@@ -432,6 +432,29 @@ private slots:
         QVERIFY(!run.window->MenuAction(Action::Pause)->isVisible());
     }
 
+    void builtCommandsOpenTheirWindows_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("Appunti") << int(Action::Notes);
+        QTest::newRow("Parametri") << int(Action::PriceListParameters);
+        QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories);
+    }
+    void builtCommandsOpenTheirWindows() {
+        QFETCH(int, action);
+        Run run;
+        QAction* notes = run.window->MenuAction(Action(action));
+        QVERIFY(notes && notes->isEnabled());
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (w) {
+                seen = w->objectName();
+                w->close();
+            }
+        });
+        notes->trigger();
+        QVERIFY2(!seen.isEmpty(), "no window was shown");
+    }
+
     void titlePicture() {
         const QImage img = TitlePanel::DrawTitlePicture(100, 100);
         QCOMPARE(img.size(), QSize(100, 100));

@@ -6,9 +6,12 @@
 #include "estimating/bill_state.h"
 #include "core/dialogs.h"
 #include "core/formula.h"
+#include "core/quick_edit.h"
 #include "core/rounding.h"
 #include "core/session.h"
+#include "pricelists/categories.h"
 #include "pricelists/price_list.h"
+#include "pricelists/work_body_amounts.h"
 #include "pricelists/price_list_params.h"
 #include "core/dates.h"
 #include "core/documents.h"
@@ -24,6 +27,9 @@ void ResetProgramState() {
     ResetLastSessionState();
     ResetPriceListParameters();
     ResetPriceListState();
+    ClearCategoryNames();
+    ClearWorkBodyAmounts();
+    ResetQuickEdit();
     ResetBillState();
     ResetBookState();
     ResetRebarState();

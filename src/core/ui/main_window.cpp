@@ -11,10 +11,13 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/ui/notes_window.h"
 #include "core/ui/title_panel.h"
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
 #include "pricelists/price_list.h"
+#include "pricelists/ui/category_lists_dialog.h"
+#include "pricelists/ui/price_list_params_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -366,6 +369,15 @@ void TForm1::execute(Action action) {
         break;
     case Action::Pause:
         PauseSession();
+        break;
+    case Action::PriceListParameters:
+        EditPriceListParameters(1, this);
+        break;
+    case Action::PriceListCategories:
+        ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
+        break;
+    case Action::Notes:
+        ShowNotesWindow(this);
         break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;

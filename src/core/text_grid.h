@@ -1,0 +1,53 @@
+#pragma once
+// The text grid of the editors: rows x columns of text, row 0 the heading row, with a
+// current cell and column widths. The editing routines work on it; the windows show it
+// through a table model.
+#include <QString>
+
+#include <vector>
+
+namespace quib {
+
+class TextGrid {
+public:
+    TextGrid() = default;
+    TextGrid(int rows, int columns) { resize(rows, columns); }
+
+    int rowCount() const { return rows_; }
+    int columnCount() const { return columns_; }
+    void resize(int rows, int columns);
+    void setRowCount(int rows) { resize(rows, columns_); }
+    void setColumnCount(int columns) { resize(rows_, columns); }
+
+    // Reading outside the grid gives an empty text; writing outside it does nothing.
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    bool contains(int row, int column) const {
+        return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+    }
+    void clearRange(int firstRow, int lastRow);  // every cell of those rows emptied
+    void swapRows(int a, int b);
+    void insertRow(int row);                     // an empty row before row
+    void removeRow(int row);
+
+    // Rows and columns that never scroll (the heading row, a number column).
+    int fixedRows = 1;
+    int fixedColumns = 0;
+    int currentRow = 1;
+    int currentColumn = 0;
+    void setCurrent(int row, int column) {
+        currentRow = row;
+        currentColumn = column;
+    }
+
+    // Pixel widths of the columns, and the width the grid has to show them in.
+    std::vector<int> columnWidths;
+    int clientWidth = 0;
+
+private:
+    int rows_ = 0;
+    int columns_ = 0;
+    std::vector<QString> cells_;
+};
+
+}  // namespace quib

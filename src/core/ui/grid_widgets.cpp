@@ -1,0 +1,45 @@
+#include "core/ui/grid_widgets.h"
+
+#include "core/grid_utils.h"
+#include "core/memo_reflow.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace quib {
+
+void ReflowMemo(QPlainTextEdit* box, int width) {
+    if (width <= 3) return;
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QString text = box->toPlainText();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    box->setPlainText(ReflowLines(lines, width).join(QLatin1Char('\n')));
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void UnwrapMemo(QPlainTextEdit* box) { ReflowMemo(box, 999999999); }
+
+QString CheckListToFlags(const QListWidget* list) {
+    QList<bool> ticks;
+    for (int i = 0; i < list->count(); ++i) ticks << (list->item(i)->checkState() == Qt::Checked);
+    return CheckListToFlags(ticks);
+}
+
+void FlagsToCheckList(const QString& flags, QListWidget* list) {
+    const QList<bool> ticks = FlagsToCheckList(flags, list->count());
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(ticks.at(i) ? Qt::Checked : Qt::Unchecked);
+}
+
+void RememberComboText(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    const QString text = box->currentText();
+    if (RememberComboText(items, text)) {
+        const QSignalBlocker block(box);
+        box->addItem(text);
+        box->setCurrentText(text);
+    }
+}
+
+}  // namespace quib

@@ -1,0 +1,23 @@
+#pragma once
+// The shared grid and text-box routines on the widgets themselves.
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace quib {
+
+// Re-flows the box's lines into paragraphs of at most width characters (nothing for width
+// 3 or less); UnwrapMemo puts each paragraph on one line.
+void ReflowMemo(QPlainTextEdit* box, int width);
+void UnwrapMemo(QPlainTextEdit* box);
+
+// One "S" or "N" per item of a check list, and back (an empty text ticks every item).
+QString CheckListToFlags(const QListWidget* list);
+void FlagsToCheckList(const QString& flags, QListWidget* list);
+
+// Adds the box's text to its drop-down list when it is not blank and not there yet.
+void RememberComboText(QComboBox* box);
+
+}  // namespace quib

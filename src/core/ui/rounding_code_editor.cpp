@@ -1,0 +1,226 @@
+#include "core/ui/rounding_code_editor.h"
+
+#include "core/rounding.h"
+
+#include <QButtonGroup>
+#include <algorithm>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quib {
+
+namespace {
+constexpr int kIntegerPage = 0;
+constexpr int kDecimalPage = 1;
+}  // namespace
+
+TForm43::TForm43(const QString& what, int code, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Arrotondamento: ") + what);
+    auto* layout = new QVBoxLayout(this);
+
+    PageControl = new QTabWidget(this);
+    TabInteri = new QWidget;
+    TabDecimali = new QWidget;
+    PageControl->addTab(TabInteri, QStringLiteral("Interi"));
+    PageControl->addTab(TabDecimali, QStringLiteral("Decimali"));
+    layout->addWidget(PageControl);
+
+    // Page "Interi".
+    auto* intLayout = new QVBoxLayout(TabInteri);
+    IntegerGroup = new QGroupBox(TabInteri);
+    auto* intBox = new QVBoxLayout(IntegerGroup);
+    integers_ = new QButtonGroup(this);
+    const QStringList intTexts = {QStringLiteral("Senza punti migliaia"), QStringLiteral("Unità"),
+                                  QStringLiteral("Decine"), QStringLiteral("Centinaia"),
+                                  QStringLiteral("Migliaia"), QStringLiteral("Altro")};
+    for (int i = 0; i < 6; ++i) {
+        IntegerButtons[i] = new QRadioButton(intTexts[i], IntegerGroup);
+        integers_->addButton(IntegerButtons[i], i);
+        intBox->addWidget(IntegerButtons[i]);
+    }
+    auto* otherRow = new QHBoxLayout;
+    OtherLabel = new QLabel(QStringLiteral("Arrotondare esattamente di"), IntegerGroup);
+    OtherEdit = new QLineEdit(IntegerGroup);
+    otherRow->addWidget(OtherLabel);
+    otherRow->addWidget(OtherEdit);
+    intBox->addLayout(otherRow);
+    intLayout->addWidget(IntegerGroup);
+
+    // Page "Decimali".
+    auto* decLayout = new QHBoxLayout(TabDecimali);
+    DigitGroup = new QGroupBox(QStringLiteral(" Cifre "), TabDecimali);
+    auto* digitBox = new QVBoxLayout(DigitGroup);
+    digits_ = new QButtonGroup(this);
+    const QStringList digitTexts = RoundingDigitChoices();
+    for (int i = 0; i < 5; ++i) {
+        DigitButtons[i] = new QRadioButton(digitTexts[i], DigitGroup);
+        digits_->addButton(DigitButtons[i], i);
+        digitBox->addWidget(DigitButtons[i]);
+    }
+    DisplayGroup = new QGroupBox(QStringLiteral(" Visualizzare le cifre decimali "), TabDecimali);
+    auto* displayBox = new QVBoxLayout(DisplayGroup);
+    displays_ = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        DisplayButtons[i] = new QRadioButton(DisplayGroup);
+        displays_->addButton(DisplayButtons[i], i);
+        displayBox->addWidget(DisplayButtons[i]);
+    }
+    decLayout->addWidget(DigitGroup);
+    decLayout->addWidget(DisplayGroup);
+
+    UseDecimalsBox = new QCheckBox(QStringLiteral("Utilizza i decimali"), this);
+    layout->addWidget(UseDecimalsBox);
+
+    auto* exampleRow = new QHBoxLayout;
+    exampleRow->addWidget(new QLabel(QStringLiteral("Esempio: il numero"), this));
+    ExampleEdit = new QLineEdit(this);
+    exampleRow->addWidget(ExampleEdit);
+    exampleRow->addWidget(new QLabel(QStringLiteral("risulterà"), this));
+    ResultEdit = new QLineEdit(this);
+    ResultEdit->setReadOnly(true);
+    ResultEdit->setToolTip(QStringLiteral("Ricalcola"));
+    ResultEdit->installEventFilter(this);
+    OtherEdit->installEventFilter(this);
+    exampleRow->addWidget(ResultEdit);
+    layout->addLayout(exampleRow);
+
+    auto* buttons = new QHBoxLayout;
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
+    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
+    // The help pages ("elencoP\parametri_ep.html") come with the help viewer.
+    HelpButton->setEnabled(false);
+    HelpButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    OkButton->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(HelpButton);
+    layout->addLayout(buttons);
+
+    setState(RoundingEditorStateFor(code));
+    ExampleEdit->setText(QStringLiteral("1263,4264"));
+    PageControl->setCurrentIndex(UseDecimalsBox->isChecked() ? kDecimalPage : kIntegerPage);
+    updateOther();
+    updateExample();
+
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        // An unreadable multiple would silently become another code: it is refused.
+        if (!UseDecimalsBox->isChecked() && integers_->checkedId() == RoundingChoiceOther) {
+            bool error = false;
+            TextToInt(OtherEdit->text(), error);
+            if (error) {
+                normalizeOther();
+                OtherEdit->setFocus();
+                return;
+            }
+        }
+        accept();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) {
+        UseDecimalsBox->setChecked(page == kDecimalPage);
+        updateExample();
+    });
+    connect(integers_, &QButtonGroup::idClicked, this, [this](int) {
+        updateOther();
+        updateExample();
+    });
+    connect(digits_, &QButtonGroup::idClicked, this, [this](int digit) {
+        if (digit != digitShown_) setDigitChoice(digit, DefaultDisplayChoice(digit));
+        updateExample();
+    });
+    connect(displays_, &QButtonGroup::idClicked, this, [this](int) { updateExample(); });
+    connect(UseDecimalsBox, &QCheckBox::toggled, this, [this](bool) { updateExample(); });
+    connect(ExampleEdit, &QLineEdit::textChanged, this, [this](const QString&) { updateExample(); });
+    connect(OtherEdit, &QLineEdit::editingFinished, this, [this] { normalizeOther(); });
+}
+
+TForm43::~TForm43() {
+    // Focus events of the dying children must not reach a half-destroyed window.
+    OtherEdit->removeEventFilter(this);
+    disconnect(OtherEdit, nullptr, this, nullptr);
+    ResultEdit->removeEventFilter(this);
+}
+
+void TForm43::setDigitChoice(int digit, int display) {
+    // A new digit count offers its own display choices; "sempre" is preselected, so the
+    // controls always give a valid code.
+    digitShown_ = digit;
+    DigitButtons[std::size_t(digit)]->setChecked(true);
+    const QStringList texts = RoundingDisplayChoices(digit);
+    for (int i = 0; i < 4; ++i) {
+        const bool used = i < texts.size();
+        DisplayButtons[std::size_t(i)]->setVisible(used);
+        DisplayButtons[std::size_t(i)]->setText(used ? texts[i] : QString());
+    }
+    if (display < 0 || display >= texts.size()) display = DefaultDisplayChoice(digit);
+    DisplayButtons[std::size_t(display)]->setChecked(true);
+}
+
+RoundingEditorState TForm43::state() const {
+    RoundingEditorState s;
+    s.useDecimals = UseDecimalsBox->isChecked();
+    s.integerChoice = integers_->checkedId() < 0 ? 1 : integers_->checkedId();
+    s.otherText = OtherEdit->text();
+    s.digitChoice = digits_->checkedId() < 0 ? 1 : digits_->checkedId();
+    s.displayChoice = displays_->checkedId() < 0 ? DefaultDisplayChoice(s.digitChoice) : displays_->checkedId();
+    return s;
+}
+
+void TForm43::setState(const RoundingEditorState& s) {
+    UseDecimalsBox->setChecked(s.useDecimals);
+    IntegerButtons[std::size_t(std::clamp(s.integerChoice, 0, 5))]->setChecked(true);
+    OtherEdit->setText(s.otherText);
+    setDigitChoice(std::clamp(s.digitChoice, 0, 4), s.displayChoice);
+    updateOther();
+    updateExample();
+}
+
+int TForm43::code() const { return RoundingCodeFromEditor(state()); }
+
+void TForm43::updateOther() {
+    const bool other = integers_->checkedId() == RoundingChoiceOther;
+    OtherLabel->setVisible(other);
+    OtherEdit->setVisible(other);
+}
+
+void TForm43::updateExample() {
+    if (!ResultEdit || !ExampleEdit) return;
+    ResultEdit->setText(RoundingExampleText(ExampleEdit->text(), code()));
+}
+
+void TForm43::normalizeOther() {
+    OtherEdit->setText(NormalizeNumberText(OtherEdit->text(), 1, true));
+    updateExample();
+}
+
+bool TForm43::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ResultEdit && event->type() == QEvent::MouseButtonPress) updateExample();
+    // Enter in the multiple's field rewrites it; it does not press "OK".
+    if (watched == OtherEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            normalizeOther();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int EditRoundingCode(const QString& what, int code, QWidget* parent) {
+    TForm43 form(what, code, parent);
+    if (form.exec() == QDialog::Accepted) return form.code();
+    return code;
+}
+
+}  // namespace quib

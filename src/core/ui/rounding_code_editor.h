@@ -1,0 +1,67 @@
+#pragma once
+// The rounding-code editor "Arrotondamento: ..." (TForm43).
+#include "core/rounding_editor.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace quib {
+
+class TForm43 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm43(const QString& what, int code, QWidget* parent = nullptr);
+    ~TForm43() override;
+
+    // The code the controls give now.
+    int code() const;
+    RoundingEditorState state() const;
+    void setState(const RoundingEditorState& state);
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* TabInteri = nullptr;
+    QWidget* TabDecimali = nullptr;
+    QGroupBox* IntegerGroup = nullptr;
+    std::array<QRadioButton*, 6> IntegerButtons{};  // "Senza punti migliaia" ... "Altro"
+    QLabel* OtherLabel = nullptr;                   // "Arrotondare esattamente di"
+    QLineEdit* OtherEdit = nullptr;
+    QGroupBox* DigitGroup = nullptr;                // " Cifre "
+    std::array<QRadioButton*, 5> DigitButtons{};
+    QGroupBox* DisplayGroup = nullptr;              // " Visualizzare le cifre decimali "
+    std::array<QRadioButton*, 4> DisplayButtons{};
+    QCheckBox* UseDecimalsBox = nullptr;            // "Utilizza i decimali"
+    QLineEdit* ExampleEdit = nullptr;
+    QLineEdit* ResultEdit = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setDigitChoice(int digit, int display);
+    void updateOther();
+    void updateExample();
+    void normalizeOther();
+    QButtonGroup* integers_ = nullptr;
+    QButtonGroup* digits_ = nullptr;
+    QButtonGroup* displays_ = nullptr;
+    int digitShown_ = -1;
+};
+
+// Opens the editor on code, captioned "Arrotondamento: " + what; the code built by the user
+// with "OK", the code unchanged otherwise.
+int EditRoundingCode(const QString& what, int code, QWidget* parent = nullptr);
+
+}  // namespace quib

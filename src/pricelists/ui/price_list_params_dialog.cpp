@@ -1,0 +1,289 @@
+#include "pricelists/ui/price_list_params_dialog.h"
+
+#include "core/access_control.h"
+#include "core/codepage.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/rounding_editor.h"
+#include "core/text.h"
+#include "core/ui/rounding_code_editor.h"
+#include "pricelists/price_list_params.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cctype>
+
+namespace quib {
+
+int ShownFieldHelpNumber = 0;
+
+namespace {
+
+const char* const kHelpNumberProperty = "quibHelpNumber";
+
+// Plain text of a small rich-text help file: groups of font and colour tables dropped,
+// control words removed, \par as a line end. Stand-in until the RTF reader of the documents
+// subsystem is available.
+QString RtfToPlainText(const QByteArray& rtf) {
+    QString out;
+    int depth = 0;
+    int skipDepth = -1;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+            if (skipDepth < 0 && i + 1 < rtf.size() && rtf[i + 1] == '\\') {
+                const QByteArray word = rtf.mid(i + 2, 12);
+                if (word.startsWith("fonttbl") || word.startsWith("colortbl") || word.startsWith("stylesheet") ||
+                    word.startsWith("info") || word.startsWith('*'))
+                    skipDepth = depth;
+            }
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipDepth) skipDepth = -1;
+            --depth;
+            continue;
+        }
+        if (skipDepth >= 0) continue;
+        if (c == '\\') {
+            if (i + 1 < rtf.size() && (rtf[i + 1] == '\\' || rtf[i + 1] == '{' || rtf[i + 1] == '}')) {
+                out += QLatin1Char(rtf[++i]);
+                continue;
+            }
+            if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
+                bool ok = false;
+                const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
+                if (ok) out += codepage::toUnicode(static_cast<unsigned char>(code));
+                i += 3;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            while (j < rtf.size() && (rtf[j] == '-' || std::isdigit(static_cast<unsigned char>(rtf[j])))) ++j;
+            if (j < rtf.size() && rtf[j] == ' ') ++j;
+            if (word == "par" || word == "line") out += QLatin1Char('\n');
+            else if (word == "tab") out += QLatin1Char('\t');
+            i = j - 1;
+            continue;
+        }
+        if (c == '\r' || c == '\n') continue;
+        out += codepage::toUnicode(static_cast<unsigned char>(c));
+    }
+    return out.trimmed();
+}
+
+QSpinBox* LengthSpin(QWidget* parent) {
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(0, 9999);
+    return spin;
+}
+
+}  // namespace
+
+TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QDialog(parent), slot_(slot) {
+    auto* layout = new QVBoxLayout(this);
+    PageControl = new QTabWidget(this);
+    PagePrezzi = new QWidget;
+    PageVari = new QWidget;
+    PageNote = new QWidget;
+    PageControl->addTab(PagePrezzi, QStringLiteral("Prezzi"));
+    PageControl->addTab(PageVari, QStringLiteral("Vari"));
+    PageControl->addTab(PageNote, QStringLiteral("Note"));
+    layout->addWidget(PageControl);
+
+    // Page "Prezzi".
+    auto* prezzi = new QHBoxLayout(PagePrezzi);
+    auto* roundingGroup = new QGroupBox(QStringLiteral(" Arrotondamento Prezzi ... "), PagePrezzi);
+    auto* roundingForm = new QFormLayout(roundingGroup);
+    auto* currencyGroup = new QGroupBox(QStringLiteral(" Moneta utilizzata ... "), PagePrezzi);
+    auto* currencyForm = new QFormLayout(currencyGroup);
+    for (int i = 0; i < 3; ++i) {
+        const QString label = QString::number(i + 1) + QLatin1Char(' ');
+        auto* row = new QHBoxLayout;
+        RoundingEdits[std::size_t(i)] = new QLineEdit(roundingGroup);
+        RoundingEdits[std::size_t(i)]->setReadOnly(true);
+        RoundingEdits[std::size_t(i)]->installEventFilter(this);
+        RoundingButtons[std::size_t(i)] = new QPushButton(QStringLiteral("..."), roundingGroup);
+        RoundingButtons[std::size_t(i)]->setToolTip(QStringLiteral("Consente la modifica del tipo di arrotondamento"));
+        row->addWidget(RoundingEdits[std::size_t(i)]);
+        row->addWidget(RoundingButtons[std::size_t(i)]);
+        roundingForm->addRow(label, row);
+        CurrencyEdits[std::size_t(i)] = new QLineEdit(currencyGroup);
+        currencyForm->addRow(label, CurrencyEdits[std::size_t(i)]);
+        tagHelp(RoundingEdits[std::size_t(i)], 101);
+        tagHelp(RoundingButtons[std::size_t(i)], 101);
+        tagHelp(CurrencyEdits[std::size_t(i)], 301);
+        connect(RoundingButtons[std::size_t(i)], &QPushButton::clicked, this, [this, i] { editRounding(i); });
+    }
+    prezzi->addWidget(roundingGroup);
+    prezzi->addWidget(currencyGroup);
+
+    // Page "Vari".
+    auto* vari = new QVBoxLayout(PageVari);
+    CarryLastBox = new QCheckBox(QStringLiteral("Riportare i dati dell’ultimo articolo inserito"), PageVari);
+    AutoNumberBox = new QCheckBox(QStringLiteral("Inizializzare i codici articolo"), PageVari);
+    JustifyBox = new QCheckBox(QStringLiteral("Giustificare le descrizioni (ridotta e intera)"), PageVari);
+    vari->addWidget(CarryLastBox);
+    vari->addWidget(AutoNumberBox);
+    vari->addWidget(JustifyBox);
+    tagHelp(CarryLastBox, 309);
+    tagHelp(AutoNumberBox, 310);
+    tagHelp(JustifyBox, 311);
+    auto lengthGroup = [&](const QString& caption, QSpinBox*& head, QSpinBox*& tail, int tag) {
+        auto* group = new QGroupBox(caption, PageVari);
+        auto* form = new QFormLayout(group);
+        head = LengthSpin(group);
+        tail = LengthSpin(group);
+        form->addRow(QStringLiteral("Iniziali"), head);
+        form->addRow(QStringLiteral("Finali"), tail);
+        tagHelp(group, tag);
+        tagHelp(head, tag);
+        tagHelp(tail, tag);
+        vari->addWidget(group);
+    };
+    lengthGroup(QStringLiteral(" Caratteri descrizione ridotta "), ShortHeadSpin, ShortTailSpin, 312);
+    lengthGroup(QStringLiteral(" Caratteri descrizione gruppi di ricerca "), GroupHeadSpin, GroupTailSpin, 313);
+
+    // Page "Note".
+    auto* note = new QVBoxLayout(PageNote);
+    NotesEdit = new QPlainTextEdit(PageNote);
+    note->addWidget(NotesEdit);
+    tagHelp(NotesEdit, 314);
+
+    // Button panel with the context help.
+    auto* panel = new QHBoxLayout;
+    HelpPane = new QTextEdit(this);
+    HelpPane->setReadOnly(true);
+    HelpPane->setMaximumHeight(70);
+    panel->addWidget(HelpPane, 1);
+    OkButton = new QPushButton(QStringLiteral("&OK"), this);
+    CancelButton = new QPushButton(QStringLiteral("&Annulla"), this);
+    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
+    // The help page "elencoP\parametri_ep.html" comes with the help viewer.
+    HelpButton->setEnabled(false);
+    HelpButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    panel->addWidget(OkButton);
+    panel->addWidget(CancelButton);
+    panel->addWidget(HelpButton);
+    layout->addLayout(panel);
+    connect(OkButton, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The values of this list are in force from now on, also after "&Annulla".
+    QStringList notes;
+    ReadPriceListParameters(slot_, &notes);
+    codes_ = PriceColumnRounding;
+    for (int i = 0; i < 3; ++i) {
+        RoundingEdits[std::size_t(i)]->setText(RoundingCodeText(codes_[std::size_t(i)]));
+        CurrencyEdits[std::size_t(i)]->setText(PriceColumnCurrency[std::size_t(i)]);
+    }
+    CarryLastBox->setChecked(CarryLastArticleData);
+    AutoNumberBox->setChecked(AutoNumberArticleCodes);
+    JustifyBox->setChecked(JustifyDescriptions);
+    ShortHeadSpin->setValue(ShortDescHeadChars);
+    ShortTailSpin->setValue(ShortDescTailChars);
+    GroupHeadSpin->setValue(GroupDescHeadChars);
+    GroupTailSpin->setValue(GroupDescTailChars);
+    NotesEdit->setPlainText(notes.join(QLatin1Char('\n')));
+    setWindowTitle(QStringLiteral("Parametri: ") + DisplayFileName(PriceListFile[std::size_t(slot_ == 0 ? 0 : 1)]));
+    PageControl->setCurrentWidget(notes.isEmpty() ? PageVari : PageNote);
+}
+
+void TForm2::tagHelp(QWidget* widget, int tag) {
+    widget->setProperty(kHelpNumberProperty, tag);
+    widget->setAttribute(Qt::WA_Hover);
+    widget->installEventFilter(this);
+    filtered_ << widget;
+}
+
+TForm2::~TForm2() {
+    // Events of the dying children must not reach a half-destroyed window.
+    for (QWidget* widget : filtered_) widget->removeEventFilter(this);
+    for (QLineEdit* edit : RoundingEdits) edit->removeEventFilter(this);
+}
+
+void TForm2::ShowFieldHelp(int tag) {
+    if (tag == ShownFieldHelpNumber) return;
+    ShownFieldHelpNumber = tag;
+    HelpPane->clear();
+    QFile file(NumberedHelpRtf(QStringLiteral("FormDatSys"), tag));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    HelpPane->setPlainText(RtfToPlainText(file.readAll()));
+}
+
+void TForm2::editRounding(int column) {
+    static const std::array<QString, 3> names = {QStringLiteral("Primo prezzo Elenco"),
+                                                 QStringLiteral("Secondo prezzo Elenco"),
+                                                 QStringLiteral("Terzo prezzo Elenco")};
+    int& code = codes_[std::size_t(column)];
+    code = EditRoundingCode(names[std::size_t(column)], code, this);
+    RoundingEdits[std::size_t(column)]->setText(RoundingCodeText(code));
+}
+
+QStringList TForm2::notes() const {
+    const QString text = NotesEdit->toPlainText();
+    if (text.isEmpty()) return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+void TForm2::confirm() {
+    const QStringList lines = notes();
+    // Checked before anything is stored, so the user can mend the notes and confirm again.
+    if (NotesHaveEndMarker(lines)) {
+        ErrorBox(EndMarkerInNotesMessage());
+        PageControl->setCurrentWidget(PageNote);
+        return;
+    }
+    PriceColumnRounding = codes_;
+    CarryLastArticleData = CarryLastBox->isChecked();
+    AutoNumberArticleCodes = AutoNumberBox->isChecked();
+    JustifyDescriptions = JustifyBox->isChecked();
+    for (int i = 0; i < 3; ++i) PriceColumnCurrency[std::size_t(i)] = TrimBlanks(CurrencyEdits[std::size_t(i)]->text());
+    ShortDescHeadChars = ShortHeadSpin->value();
+    ShortDescTailChars = ShortTailSpin->value();
+    GroupDescHeadChars = GroupHeadSpin->value();
+    GroupDescTailChars = GroupTailSpin->value();
+    // A failed write has been reported; the window stays open so nothing typed is lost.
+    if (!WritePriceListParameters(slot_, lines)) return;
+    accept();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
+        const QVariant tag = watched->property(kHelpNumberProperty);
+        if (tag.isValid()) ShowFieldHelp(tag.toInt());
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == RoundingEdits[std::size_t(i)]) {
+                editRounding(i);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EditPriceListParameters(PriceListSlot slot, QWidget* parent) {
+    if (!CheckModuleAccess(ModulePriceLists, true, true)) return false;
+    TForm2 form(slot, parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+}  // namespace quib

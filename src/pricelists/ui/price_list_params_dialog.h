@@ -1,0 +1,72 @@
+#pragma once
+// The window "Parametri Elenco Prezzi" (TForm2): the price-list parameters of a slot and
+// three options of the article editor.
+#include "pricelists/article.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+
+namespace quib {
+
+// The context-help number shown last, shared with the system settings window.
+extern int ShownFieldHelpNumber;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the slot's parameters with notes (they are then in force) and fills the controls.
+    explicit TForm2(PriceListSlot slot, QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // The context help of a control's number (101, 301, 309-314).
+    void ShowFieldHelp(int tag);
+    // Opens the rounding editor for price column 0-2.
+    void editRounding(int column);
+    QStringList notes() const;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* PagePrezzi = nullptr;
+    QWidget* PageVari = nullptr;
+    QWidget* PageNote = nullptr;
+    std::array<QLineEdit*, 3> RoundingEdits{};
+    std::array<QPushButton*, 3> RoundingButtons{};
+    std::array<QLineEdit*, 3> CurrencyEdits{};
+    QCheckBox* CarryLastBox = nullptr;
+    QCheckBox* AutoNumberBox = nullptr;
+    QCheckBox* JustifyBox = nullptr;
+    QSpinBox* ShortHeadSpin = nullptr;
+    QSpinBox* ShortTailSpin = nullptr;
+    QSpinBox* GroupHeadSpin = nullptr;
+    QSpinBox* GroupTailSpin = nullptr;
+    QPlainTextEdit* NotesEdit = nullptr;
+    QTextEdit* HelpPane = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void confirm();
+    void tagHelp(QWidget* widget, int tag);
+    PriceListSlot slot_;
+    std::array<int, 3> codes_{};
+    QList<QWidget*> filtered_;
+};
+
+// The window for the slot after the access check of the price-list module; true when the
+// user confirmed with "&OK" (the parameters are then stored and written).
+bool EditPriceListParameters(PriceListSlot slot, QWidget* parent = nullptr);
+
+}  // namespace quib

@@ -1,0 +1,197 @@
+#include "core/line_file.h"
+#include "core/value_table.h"
+#include "core/ui/text_grid_model.h"
+#include "core/ui/value_table_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Picks from the table "Muri" with the window, acting on it once it is on screen.
+QString Pick(const std::function<void(TFormTabell*)>& act, const QString& initial = QStringLiteral("iniziale")) {
+    QTimer::singleShot(0, [act] { act(FormTabell); });
+    QString result;
+    PickFromValueTable(QStringLiteral("Commenti"), QStringLiteral("Muri"), initial, true, true, -1, result);
+    return result;
+}
+
+}  // namespace
+
+class TestValueTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetValueTablePicker(RunValueTablePicker); }
+    void cleanup() { SetValueTablePicker({}); }
+    void cleanupTestCase() {
+        delete FormTabell;
+        FormTabell = nullptr;
+    }
+
+    void columnAsValueTable() {
+        TempProgramFolder folder;
+        TextGrid g(8, 2);
+        const QStringList texts{"A", "B", "A", "C", "B", "", " "};
+        for (int i = 0; i < texts.size(); ++i) g.setCell(i + 1, 1, texts.at(i));
+        const QString name = folder.path(QStringLiteral("colonna"));
+        QVERIFY(SaveColumnAsValueTable(g, name, 1));
+        QCOMPARE(ReadBytes(name + QStringLiteral(".tab")), QByteArray("A\r\n\r\nC\r\n\r\nB\r\n\r\n"));
+    }
+
+    void tablePaths() {
+        TempProgramFolder folder;
+        QCOMPARE(ValueTablePath(QStringLiteral("TpFigura.tab")), folder.path(QStringLiteral("TpFigura.tab")));
+        QCOMPARE(ValueTablePath(QStringLiteral("/lavori/Comp")), QStringLiteral("/lavori/Comp.tab"));
+        QCOMPARE(ValueTablePath(QStringLiteral("  ")), QString());
+        QCOMPARE(ValueTablePath(QStringLiteral(".x")), QString());
+    }
+
+    void loadAndSave() {
+        TempProgramFolder folder;
+        const QString file = folder.path(QStringLiteral("t.tab"));
+        QVERIFY(WriteLineFile(file, {" muro ", "portante", "", "solo commento", "dispari"}));
+        TextGrid g;
+        QCOMPARE(LoadValueTable(g, file, true), 3);
+        QCOMPARE(g.rowCount(), ValueTableMinRows);
+        QCOMPARE(g.cell(0, 0), QStringLiteral("Valore"));
+        QCOMPARE(g.cell(0, 1), QStringLiteral("Commento"));
+        QCOMPARE(g.cell(1, 0), QStringLiteral("MURO"));
+        QCOMPARE(g.cell(3, 0), QStringLiteral("DISPARI"));
+        QCOMPARE(g.cell(3, 1), QString());
+        // A table longer than the grid keeps 30 empty rows after it.
+        QStringList many;
+        for (int i = 0; i < 2 * 400; ++i) many << QString::number(i);
+        QVERIFY(WriteLineFile(file, many));
+        QCOMPARE(LoadValueTable(g, file, false), 400);
+        QCOMPARE(g.rowCount(), 400 + 1 + ValueTableSpareRows);
+        // Saving drops blank pairs and cleans the texts.
+        TextGrid s(5, 2);
+        s.setCell(1, 0, QStringLiteral(" a\t"));
+        s.setCell(3, 1, QStringLiteral("nota"));
+        QVERIFY(SaveValueTable(s, file));
+        QCOMPARE(ReadBytes(file), QByteArray("a\r\n\r\n\r\nnota\r\n"));
+        // A missing file is an empty table.
+        QCOMPARE(LoadValueTable(g, folder.path(QStringLiteral("nessuna.tab")), false), 0);
+        QCOMPARE(g.cell(1, 0), QString());
+    }
+
+    void windowHeight() {
+        const ValueTableWindowSize few = ValueTableWindowHeight(5, 1080);
+        QCOMPARE(few.rowHeight, 18);
+        QCOMPARE(few.height, 223);  // 19 x 7 + 74 = 207, raised to 223
+        QCOMPARE(few.top, (1080 - 207 - 30) / 2);
+        const ValueTableWindowSize many = ValueTableWindowHeight(200, 1080);
+        QCOMPARE(many.rowHeight, 16);
+        QCOMPARE(many.height, 972);
+    }
+
+    void noTableGivesTheInitialText() {
+        TablePickChanged = true;
+        QString result;
+        PickFromValueTable(QStringLiteral("x"), QStringLiteral(".x"), QStringLiteral("iniziale"), true, true, -1, result);
+        QCOMPARE(result, QStringLiteral("iniziale"));
+        QVERIFY(!TablePickChanged);
+    }
+
+    void pickValueOrComment() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Muri.tab")), {"M1", "muro in mattoni", "", "muro a secco"}));
+        QString result = Pick([](TFormTabell* f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Tabella Commenti"));
+            QCOMPARE(f->currentRow(), 1);
+            QVERIFY(f->ImportButton->isVisible());
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(result, QStringLiteral("M1"));
+        QVERIFY(TablePickChanged);
+        // A blank value gives the comment; searching finds the comment column.
+        result = Pick([](TFormTabell* f) {
+            QTest::keyClicks(f->SearchBox->lineEdit(), QStringLiteral("secco"));
+            QCOMPARE(f->currentRow(), 2);
+            QVERIFY(f->ContinueButton->isEnabled());
+            QTest::keyClick(f->SearchBox->lineEdit(), Qt::Key_Return);
+        });
+        QCOMPARE(result, QStringLiteral("muro a secco"));
+        // "Commento" ticked gives the comment of any row; the search text is remembered.
+        result = Pick([](TFormTabell* f) {
+            QCOMPARE(f->SearchBox->findText(QStringLiteral("secco")), 0);
+            f->setCurrentRow(1);
+            f->CommentBox->setChecked(true);
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(result, QStringLiteral("muro in mattoni"));
+        // "Annulla" keeps the initial text.
+        result = Pick([](TFormTabell* f) { QTest::mouseClick(f->CancelButton, Qt::LeftButton); });
+        QCOMPARE(result, QStringLiteral("iniziale"));
+        QVERIFY(!TablePickChanged);
+        FormTabell->CommentBox->setChecked(false);
+    }
+
+    void editedTableIsWrittenOnlyWhenPicked() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString file = folder.path(QStringLiteral("Muri.tab"));
+        QVERIFY(WriteLineFile(file, {"M1", "uno", "M2", "due"}));
+        const QByteArray before = ReadBytes(file);
+        const auto edit = [](TFormTabell* f) {
+            QTest::mouseClick(f->EditButton, Qt::LeftButton);
+            QVERIFY(f->editing());
+            QVERIFY(!f->EditButton->isVisible());  // import mode below 0
+            f->model()->setData(f->model()->indexOf(2, 0), QStringLiteral(""), Qt::EditRole);
+            f->model()->setData(f->model()->indexOf(2, 1), QStringLiteral(" "), Qt::EditRole);
+            f->model()->setData(f->model()->indexOf(4, 0), QStringLiteral("M4"), Qt::EditRole);
+        };
+        Pick([&](TFormTabell* f) {
+            edit(f);
+            QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(ReadBytes(file), before);
+        const QString result = Pick([&](TFormTabell* f) {
+            edit(f);
+            f->setCurrentRow(4);
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(result, QStringLiteral("M4"));
+        QCOMPARE(ReadBytes(file), QByteArray("M1\r\nuno\r\nM4\r\n\r\n"));
+    }
+
+    void sortAndImport() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Muri.tab")), {"b", "", "A", ""}));
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("altra.tab")), {"x", "ics"}));
+        dialogs.openFiles.enqueue(folder.path(QStringLiteral("altra")));
+        Pick([](TFormTabell* f) {
+            QTest::mouseClick(f->SortButton, Qt::LeftButton);
+            QCOMPARE(f->grid().cell(1, 0), QStringLiteral("A"));
+            QCOMPARE(f->grid().cell(2, 0), QStringLiteral("b"));
+            QTest::mouseClick(f->ImportButton, Qt::LeftButton);
+            QCOMPARE(f->grid().cell(1, 0), QStringLiteral("x"));
+            f->setCurrentRow(1);
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(dialogs.fileRequests.first().title, QStringLiteral("File tabella da copiare"));
+        QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("File tabella |*.tab"));
+        QCOMPARE(ReadBytes(folder.path(QStringLiteral("Muri.tab"))), QByteArray("x\r\nics\r\n"));
+    }
+};
+
+QTEST_MAIN(TestValueTable)
+#include "tst_value_table.moc"
