@@ -434,12 +434,14 @@ private slots:
 
     void builtCommandsOpenTheirWindows_data() {
         QTest::addColumn<int>("action");
-        QTest::newRow("Appunti") << int(Action::Notes);
-        QTest::newRow("Parametri") << int(Action::PriceListParameters);
-        QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories);
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Appunti") << int(Action::Notes) << "quib::TForm33";
+        QTest::newRow("Parametri") << int(Action::PriceListParameters) << "quib::TForm2";
+        QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories) << "quib::TForm13";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);
+        QFETCH(QString, window);
         Run run;
         QAction* notes = run.window->MenuAction(Action(action));
         QVERIFY(notes && notes->isEnabled());
@@ -447,12 +449,12 @@ private slots:
         QTimer::singleShot(0, [&] {
             QWidget* w = QApplication::activeModalWidget();
             if (w) {
-                seen = w->objectName();
+                seen = QString::fromLatin1(w->metaObject()->className());
                 w->close();
             }
         });
         notes->trigger();
-        QVERIFY2(!seen.isEmpty(), "no window was shown");
+        QCOMPARE(seen, window);
     }
 
     void titlePicture() {
