@@ -2,6 +2,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
+#include "estimating/ui/category_totals_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     {
         // The main window first: its creation loads the settings before any other window.
         quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
+        // The long-lived windows, in their order, once the settings are loaded.
+        quib::CreateFormTotCat(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

@@ -1,0 +1,47 @@
+#include "estimating/bill_totals.h"
+
+#include "core/rounding.h"
+#include "core/settings.h"
+
+namespace quib {
+
+double BillNetAmount(double total, double safety, double labour, double p, bool noDiscountOnSafety,
+                     bool noDiscountOnLabour) {
+    if (!IsNonZero(p)) return total;
+    const double exempt = (noDiscountOnSafety ? safety : 0.0) + (noDiscountOnLabour ? labour : 0.0);
+    return exempt + (1.0 + p / 100.0) * (total - exempt);
+}
+
+void ComputeBillSumsAndFees() {
+    for (RRiepSomme& sum : BillSums)
+        if (IsNonZero(sum.Perc)) sum.Imp = sum.Perc / 100.0 * BillNetTotal;
+
+    // In this order: fees 2 and 3 build on the amounts just computed.
+    RRiepSomme& professional = BillFees[0];
+    if (IsNonZero(professional.Perc)) professional.Imp = professional.Perc / 100.0 * BillWorksTotal;
+    if (IsNonZero(BillFees[1].Perc)) BillFees[1].Imp = BillFees[1].Perc / 100.0 * professional.Imp;
+    if (IsNonZero(BillFees[2].Perc))
+        BillFees[2].Imp = (professional.Imp + BillFees[1].Imp) * BillFees[2].Perc / 100.0;
+    for (int k = 3; k < BillFeeCount; ++k)
+        if (IsNonZero(BillFees[k].Perc)) BillFees[k].Imp = BillFees[k].Perc / 100.0 * professional.Imp;
+}
+
+void ComputeBillSummary() {
+    BillWorksTotal = SumRowAmounts(BillRows, Settings.RoundBillQuantities, Settings.RoundBillPrices,
+                                   Settings.RoundBillAmounts, BillSafetyTotal, BillLabourTotal);
+    BillNetTotal = BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,
+                                 Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour);
+    ComputeBillSumsAndFees();
+}
+
+double ComputeBillGrandTotal() {
+    const int code = Settings.RoundBillAmounts;
+    double total = RoundByCode(code, BillNetTotal);
+    for (const RRiepSomme& sum : BillSums)
+        if (IsNonZero(sum.Imp)) total += RoundByCode(code, sum.Imp);
+    for (const RRiepSomme& fee : BillFees)
+        if (IsNonZero(fee.Imp)) total += RoundByCode(code, fee.Imp);
+    return total;
+}
+
+}  // namespace quib

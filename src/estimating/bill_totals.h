@@ -1,0 +1,28 @@
+#pragma once
+// The two computations of the bill's summary: the totals from the rows, with the variation,
+// the sums at disposal and the fees; and the grand total of the whole project.
+#include "estimating/bill_state.h"
+
+namespace quib {
+
+// The works amount after a variation of p percent (signed). The shares exempt from it
+// (safety and/or labour, by the flags) are taken out before the variation and added back:
+// S + (1 + p / 100) x (total - S). With p zero the total itself.
+double BillNetAmount(double total, double safety, double labour, double p, bool noDiscountOnSafety,
+                     bool noDiscountOnLabour);
+
+// Recomputes BillWorksTotal, BillSafetyTotal, BillLabourTotal (from BillRows, whose
+// quantities and prices are rounded and stored by the bill's codes), BillNetTotal (with the
+// bill's no-discount flags), and the amounts of the sums and fees that have a percentage;
+// a sum or fee with Perc 0 keeps its amount. Nothing after the row amounts is rounded.
+void ComputeBillSummary();
+
+// The amounts of the sums and fees with a percentage, from BillWorksTotal and BillNetTotal
+// as they are (the second half of ComputeBillSummary).
+void ComputeBillSumsAndFees();
+
+// The amount of the whole project: BillNetTotal and every non-zero sum and fee amount, each
+// rounded by the bill's amount code before it is added.
+double ComputeBillGrandTotal();
+
+}  // namespace quib

@@ -1,0 +1,157 @@
+#include "estimating/row_clipboard.h"
+
+#include "core/dialogs.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/safe_save.h"
+#include "core/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+
+constexpr int ReadAttempts = 4;
+// Another program (or the other editor of a second run) may hold the file for a moment.
+constexpr int ReadRetryPauseMs = 50;
+
+}  // namespace
+
+RowClipboardColumns BillClipboardColumns(bool alphaFirst) {
+    RowClipboardColumns c;
+    c.fill(-1);
+    c[ClipCode] = alphaFirst ? 19 : 2;
+    c[ClipComment] = 3;
+    c[ClipNumber] = 4;
+    c[ClipLength] = 5;
+    c[ClipWidth] = 6;
+    c[ClipHeight] = 7;
+    c[ClipQuantity] = 8;
+    c[ClipPrice] = 9;
+    c[ClipAmount] = 10;
+    c[ClipLabourPercent] = 11;
+    c[ClipWorkBody] = 12;
+    c[ClipCategory] = 13;
+    c[ClipSubCategory] = 14;
+    c[ClipLumpSum] = 15;
+    c[ClipSafetyPercent] = 16;
+    c[ClipLabourAmount] = 17;
+    c[ClipSafetyAmount] = 18;
+    c[ClipAlphaCode] = alphaFirst ? 2 : 19;
+    return c;
+}
+
+bool IsBookOnlyClipboardLine(int line) {
+    switch (line) {
+    case ClipMeasureDate:
+    case ClipRegisterDate:
+    case ClipFigure:
+    case ClipBookNumber:
+    case ClipBookPage:
+    case ClipRegisterPage: return true;
+    default: return false;
+    }
+}
+
+QString GetRowClipboardPath() { return DataFilePath(QString::fromLatin1(RowClipboardFileName)); }
+
+RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row, const RowClipboardColumns& columns) {
+    RowClipboardRecord record;
+    for (int line = 0; line < RowClipboardLineCount; ++line)
+        if (columns[line] >= 0) record[line] = CleanText(grid.cell(row, columns[line]));
+    return record;
+}
+
+QStringList RowClipboardRecordLines(const QList<RowClipboardRecord>& records) {
+    QStringList lines;
+    lines.reserve(records.size() * RowClipboardLineCount);
+    for (const RowClipboardRecord& record : records)
+        for (const QString& line : record) lines << CleanText(line);
+    return lines;
+}
+
+bool WriteRowClipboard(const QList<RowClipboardRecord>& records, bool replace) {
+    const QString path = GetRowClipboardPath();
+    QByteArray bytes;
+    if (!replace) {
+        QFile old(path);
+        if (old.exists()) {
+            if (!old.open(QIODevice::ReadOnly)) {
+                ErrorBox(QStringLiteral("Scrittura su appunti"));
+                return false;
+            }
+            bytes = old.readAll();
+            // A file whose last line lacks its end would glue the next record to it.
+            if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
+        }
+    }
+    bytes += JoinLines(RowClipboardRecordLines(records));
+    if (!WriteFileAtomically(path, bytes)) {
+        ErrorBox(QStringLiteral("Scrittura su appunti"));
+        return false;
+    }
+    return true;
+}
+
+bool CopyGridRowsToClipboard(const TextGrid& grid, int first, int last, const RowClipboardColumns& columns,
+                             bool replace) {
+    if (first < 1) return true;
+    last = std::min(last, grid.rowCount() - 1);
+    QList<RowClipboardRecord> records;
+    for (int row = first; row <= last; ++row) records << GridRowToClipboardRecord(grid, row, columns);
+    return WriteRowClipboard(records, replace);
+}
+
+bool ReadRowClipboard(QList<RowClipboardRecord>& records) {
+    records.clear();
+    const QString path = GetRowClipboardPath();
+    QStringList lines;
+    bool read = false;
+    for (int attempt = 0; attempt < ReadAttempts && !read; ++attempt) {
+        if (attempt > 0) {
+            if (!QFileInfo::exists(path)) break;  // nothing to wait for
+            QThread::msleep(ReadRetryPauseMs);
+        }
+        read = QFileInfo(path).isFile() && ReadLineFile(path, lines);
+    }
+    if (!read) {
+        ErrorBox(QStringLiteral("Lettura da appunti"));
+        return false;
+    }
+    for (qsizetype at = 0; at < lines.size(); at += RowClipboardLineCount) {
+        RowClipboardRecord record;
+        const qsizetype n = std::min<qsizetype>(RowClipboardLineCount, lines.size() - at);
+        for (qsizetype k = 0; k < n; ++k) record[std::size_t(k)] = lines.at(at + k);
+        records << record;
+    }
+    return true;
+}
+
+int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options) {
+    if (at < std::max(grid.fixedRows, 1) || at >= grid.rowCount()) return -1;
+    const bool filled = std::any_of(options.confirmColumns.begin(), options.confirmColumns.end(),
+                                    [&](int column) { return NotBlank(grid.cell(at, column)); });
+    if (filled && !AskYesNo(QStringLiteral("Confermi riscrittura riga"))) return -1;
+    QList<RowClipboardRecord> records;
+    if (!ReadRowClipboard(records)) return -1;
+
+    int pasted = 0;
+    for (const RowClipboardRecord& record : records) {
+        const int row = at + pasted;
+        if (row >= grid.rowCount()) break;
+        for (int line = 0; line < RowClipboardLineCount; ++line) {
+            if (options.columns[line] < 0) continue;
+            if (options.skipBookOnlyLines && IsBookOnlyClipboardLine(line)) continue;
+            grid.setCell(row, options.columns[line], record[line]);
+        }
+        ++pasted;
+    }
+    return pasted;
+}
+
+}  // namespace quib

@@ -1,0 +1,98 @@
+#pragma once
+// The row clipboard: "App_Elab.tmp" in the data folder, shared by the bill and the
+// measurement-book editors and kept from one run to the next. Each row is a record of 24
+// text lines (the cells as the editor shows them, each through CleanText), records back to
+// back without header or separator. The line order is the measurement book's column order;
+// the bill writes empty lines for the six fields it lacks and skips them when it pastes.
+#include "core/text_grid.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace quib {
+
+inline constexpr char RowClipboardFileName[] = "App_Elab.tmp";
+inline constexpr int RowClipboardLineCount = 24;
+
+// Line indices (0-based) of a record.
+enum RowClipboardLine {
+    ClipCode = 0,          // numeric article code
+    ClipComment = 1,       // row comment
+    ClipNumber = 2,        // "Num."
+    ClipLength = 3,        // "Lungh."
+    ClipWidth = 4,         // "Largh."
+    ClipHeight = 5,        // "H/Peso"
+    ClipMeasureDate = 6,   // book only
+    ClipRegisterDate = 7,  // book only
+    ClipQuantity = 8,
+    ClipPrice = 9,
+    ClipAmount = 10,
+    ClipLabourPercent = 11,
+    ClipFigure = 12,       // book only
+    ClipWorkBody = 13,
+    ClipCategory = 14,
+    ClipSubCategory = 15,
+    ClipLumpSum = 16,
+    ClipSafetyPercent = 17,
+    ClipBookNumber = 18,   // book only, "N°lib"
+    ClipBookPage = 19,     // book only, "N°pag"
+    ClipRegisterPage = 20, // book only, "R.C."
+    ClipLabourAmount = 21,
+    ClipSafetyAmount = 22,
+    ClipAlphaCode = 23,
+};
+
+using RowClipboardRecord = std::array<QString, RowClipboardLineCount>;
+
+// For each line of a record, the grid column that holds it; -1: the grid has no such column
+// (written as an empty line, skipped on paste).
+using RowClipboardColumns = std::array<int, RowClipboardLineCount>;
+
+// The columns of the bill editor's grid. alphaFirst: the alphanumeric code is shown first
+// (column 2) and the numeric code last (column 19).
+RowClipboardColumns BillClipboardColumns(bool alphaFirst);
+// The lines a bill record leaves empty and a bill paste skips.
+bool IsBookOnlyClipboardLine(int line);
+
+// "App_Elab.tmp" in the data folder.
+QString GetRowClipboardPath();
+
+// The record of one grid row: each mapped cell through CleanText.
+RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row, const RowClipboardColumns& columns);
+// The records as file lines.
+QStringList RowClipboardRecordLines(const QList<RowClipboardRecord>& records);
+
+// Writes records to the clipboard: with replace the file then holds only them ("Copia in
+// appunti"), otherwise they follow the records already there ("Aggiungi in appunti"). The
+// file is replaced whole through a temporary file, so a failed write leaves the clipboard
+// as it was; the failure shows ErrorBox "Scrittura su appunti" and gives false.
+bool WriteRowClipboard(const QList<RowClipboardRecord>& records, bool replace);
+
+// Writes grid rows first..last (last cut to the grid's last row) as records. Nothing, and
+// true, when first is below 1. The caller asks for the range first: the clipboard is only
+// replaced once the range is known.
+bool CopyGridRowsToClipboard(const TextGrid& grid, int first, int last, const RowClipboardColumns& columns,
+                             bool replace);
+
+// Reads the clipboard's records, trying up to 4 times with a short pause between attempts.
+// A missing or unreadable file shows ErrorBox "Lettura da appunti" and gives false. A last
+// record cut short is completed with empty lines.
+bool ReadRowClipboard(QList<RowClipboardRecord>& records);
+
+// "Incolla da appunti" into an editor grid at row `at`.
+struct RowPasteOptions {
+    RowClipboardColumns columns{};
+    // When any of these cells of the row is not blank the user must confirm "Confermi
+    // riscrittura riga" (the bill: the first code column and the comment column).
+    QList<int> confirmColumns;
+    // Lines read and dropped (the bill: the book-only lines).
+    bool skipBookOnlyLines = false;
+};
+// Overwrites grid rows from `at` down with the clipboard's records, one row per record,
+// until the records or the grid's rows run out (the grid does not grow). Returns the number
+// of rows pasted; -1 when nothing was done (row 0 or above, declined, clipboard unreadable).
+int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options);
+
+}  // namespace quib

@@ -1,0 +1,168 @@
+#include "estimating/ui/category_totals_window.h"
+
+#include "core/colours.h"
+#include "core/lookups.h"
+#include "core/ui/text_grid_model.h"
+#include "estimating/category_totals.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quib {
+
+TFormTotCat* FormTotCat = nullptr;
+
+namespace {
+
+// Fixed (heading) cells of the work-body table: the scheme's "Tabella 1" colour.
+// To be replaced by the scheme's Table1 once the colour scheme carries it.
+const QColor Table1Colour(222, 222, 231);
+
+}  // namespace
+
+TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCat"), parent) {
+    setWindowTitle(QStringLiteral("Totali per categorie"));
+    resize(640, 480);
+    auto* layout = new QVBoxLayout(this);
+
+    Pages = new QTabWidget(this);
+    for (int page = 0; page < CategoryTotalsPageCount; ++page) {
+        auto* view = new QTableView(Pages);
+        auto* model = new TextGridModel(&CategoryTotals.Grids[std::size_t(page)], view);
+        model->setStripedRows(true);
+        for (int column : {TotalsNumberColumn, TotalsShareColumn, TotalsAmountColumn})
+            model->setNumericColumn(column, true);
+        view->setModel(model);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->verticalHeader()->setVisible(false);
+        view->verticalHeader()->setDefaultSectionSize(18);
+        view->horizontalHeader()->setStretchLastSection(false);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Grids[std::size_t(page)] = view;
+        models_[std::size_t(page)] = model;
+        Pages->addTab(view, CategoryTotalsPageCaption(page + 1));
+    }
+    layout->addWidget(Pages, 1);
+
+    auto* totals = new QGridLayout;
+    auto caption = [this](const char* text) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    auto value = [this] {
+        auto* label = new QLabel(this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(110);
+        return label;
+    };
+    LumpSumLabel = value();
+    MeasuredLabel = value();
+    SumLabel = value();
+    totals->addWidget(caption(LumpSumTotalCaption), 0, 0);
+    totals->addWidget(caption(MeasuredTotalCaption), 0, 1);
+    totals->addWidget(caption(SumTotalCaption), 0, 2);
+    totals->addWidget(LumpSumLabel, 1, 0);
+    totals->addWidget(MeasuredLabel, 1, 1);
+    totals->addWidget(SumLabel, 1, 2);
+    layout->addLayout(totals);
+
+    buttonPanel_ = new QWidget(this);
+    buttonPanel_->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(buttonPanel_);
+    PrintButton = new QPushButton(QStringLiteral("Stampa"), buttonPanel_);
+    // The grid report that prints it is not there yet.
+    PrintButton->setEnabled(false);
+    PrintButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    CloseButton = new QPushButton(QStringLiteral("Chiudi"), buttonPanel_);
+    for (QPushButton* b : {PrintButton, CloseButton}) {
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    layout->addWidget(buttonPanel_);
+
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Pages, &QTabWidget::currentChanged, this, [this](int index) { showTotalsPage(index + 1); });
+    showTotalsPage(1);
+}
+
+void TFormTotCat::refresh() {
+    for (TextGridModel* model : models_) model->reload();
+    LumpSumLabel->setText(LumpSumTotalText());
+    MeasuredLabel->setText(MeasuredTotalText());
+    SumLabel->setText(SumTotalText());
+    layoutColumns();
+}
+
+void TFormTotCat::showTotals() {
+    refresh();
+    if (Pages->currentIndex() == 0) showTotalsPage(1);
+    else Pages->setCurrentIndex(0);
+    for (QTableView* view : Grids) view->scrollToTop();
+    exec();
+}
+
+void TFormTotCat::showTotalsPage(int page) {
+    CategoryTotals.CurrentPage = page;
+    const QString caption = CategoryTotalsPageCaption(page);
+    setWindowTitle(QStringLiteral("Totali ") + caption);
+    printHint_ = QStringLiteral("Stampa ") + caption;
+    if (PrintButton->isEnabled()) PrintButton->setToolTip(printHint_);
+}
+
+void TFormTotCat::layoutColumns() {
+    for (QTableView* view : Grids) {
+        const int width = view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
+        ColumnLayoutBegin(width);
+        view->setColumnWidth(TotalsNumberColumn, ColumnLayoutShare(0.07));
+        view->setColumnWidth(TotalsCodeColumn, ColumnLayoutShare(0.07));
+        view->setColumnWidth(TotalsShareColumn, ColumnLayoutShare(0.14));
+        view->setColumnWidth(TotalsAmountColumn, ColumnLayoutShare(0.18));
+        view->setColumnWidth(TotalsDescriptionColumn, ColumnLayoutRest());
+    }
+}
+
+void TFormTotCat::resizeEvent(QResizeEvent* event) {
+    QuibDialog::resizeEvent(event);
+    layoutColumns();
+}
+
+void TFormTotCat::showEvent(QShowEvent* event) {
+    QuibDialog::showEvent(event);
+    layoutColumns();
+}
+
+void TFormTotCat::applyColours() {
+    QuibDialog::applyColours();
+    QPalette panel = buttonPanel_->palette();
+    panel.setColor(QPalette::Window, Colours.PanelBackground);
+    buttonPanel_->setPalette(panel);
+    QHeaderView* header = Grids[0]->horizontalHeader();
+    QPalette p = header->palette();
+    p.setColor(QPalette::Button, Table1Colour);
+    header->setPalette(p);
+}
+
+void CreateFormTotCat(QWidget* parent) {
+    if (FormTotCat) return;
+    FormTotCat = new TFormTotCat(parent);
+    QObject::connect(FormTotCat, &QObject::destroyed, [] {
+        FormTotCat = nullptr;
+        SetCategoryTotalsViewer(nullptr);
+    });
+    SetCategoryTotalsViewer([] {
+        if (FormTotCat) FormTotCat->showTotals();
+    });
+}
+
+}  // namespace quib
