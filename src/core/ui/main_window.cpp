@@ -148,6 +148,7 @@ void TForm1::buildMenus() {
         connect(m, &QMenu::aboutToShow, this, [this, tabArea] {
             if (tabArea < 0) return;
             SelectArea(Area(tabArea));
+            ShowPageBarPage(tabArea);  // "Utilità" has no page: only its tab
         });
     }
     QSet<QString> keysTaken;
