@@ -3,6 +3,8 @@
 #include "core/rounding_editor.h"
 #include "core/ui/quick_edit_dialog.h"
 #include "core/ui/rounding_code_editor.h"
+#include "core/window_placement.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -303,6 +305,16 @@ private slots:
         QVERIFY(ConfirmQuickEdit(form.controls()));
         QCOMPARE(QuickEditKind, int(QuickEditRound));
         QCOMPARE(QuickEditRoundingCode, 3);
+    }
+
+    void windowRemembersItsPlace() {
+        TempProgramFolder folder;
+        TFormModCol form(QStringLiteral("Quantità"), QString(), QuickEditNumericColumn, 5);
+        form.show();
+        const WindowBounds moved = MoveAndClose(&form);
+        WindowBounds stored;
+        QVERIFY(ReadPosFile(QStringLiteral("FormModCol"), stored));
+        QCOMPARE(stored, moved);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/rounding.h"
 #include "core/rounding_editor.h"
 #include "core/ui/rounding_code_editor.h"
+#include "core/window_placement.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -187,6 +189,23 @@ private slots:
         form.OkButton->click();
         QVERIFY(form.isVisible());
         QCOMPARE(dialogs.messages().size(), 2);
+    }
+
+    void windowOffersHelpAndRemembersItsPlace() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RecordedHelpPages help;
+        TForm43 form(QStringLiteral("x"), 12);
+        form.show();
+        QCOMPARE(form.HelpButton->text(), QStringLiteral("&Help"));
+        QTest::mouseClick(form.HelpButton, Qt::LeftButton);
+        QTest::keyClick(&form, Qt::Key_F1);
+        QCOMPARE(help.pages, QStringList(2, QStringLiteral("elencoP\\parametri_ep.html")));
+        const WindowBounds moved = MoveAndClose(&form);
+        WindowBounds stored;
+        QVERIFY(ReadPosFile(QStringLiteral("Form43"), stored));
+        QCOMPARE(stored, moved);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 };
 

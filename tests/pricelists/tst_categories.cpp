@@ -5,6 +5,8 @@
 #include "pricelists/categories.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/work_body_amounts.h"
+#include "core/window_placement.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -283,6 +285,27 @@ private slots:
         });
         QVERIFY(!ShowCategoryLists(1, QString(), 0));
         QVERIFY(dialogs.shown.isEmpty());  // nothing changed: no question
+    }
+
+    // The help page is the caller's; closing after a move keeps the place for the next opening.
+    void windowOffersTheCallersHelpAndRemembersItsPlace() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RecordedHelpPages help;
+        PriceListFile[1] = folder.path(QStringLiteral("Lista"));
+        WindowBounds moved;
+        OnModal<TForm13>([&moved](TForm13* form) {
+            QCOMPARE(form->HelpButton->text(), QStringLiteral("&Help"));
+            form->HelpButton->click();
+            QTest::keyClick(form->Grid, Qt::Key_F1);
+            moved = MoveAndClose(form);
+        });
+        QVERIFY(!ShowCategoryLists(1, QStringLiteral("computo\\categorie.html"), 1));
+        QCOMPARE(help.pages, QStringList(2, QStringLiteral("computo\\categorie.html")));
+        WindowBounds stored;
+        QVERIFY(ReadPosFile(QStringLiteral("Form13"), stored));
+        QCOMPARE(stored, moved);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void closingWithChangesAsks() {

@@ -5,6 +5,8 @@
 #include "core/ui/rounding_code_editor.h"
 #include "pricelists/price_list_params.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "core/window_placement.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -279,6 +281,25 @@ private slots:
         // The list's own values (here the fixed ones) are in force after "&Annulla".
         QCOMPARE(PriceColumnRounding[0], 12);
         QCOMPARE(PriceColumnCurrency[0], QStringLiteral("euro "));
+    }
+
+    void windowOffersHelpAndRemembersItsPlace() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RecordedHelpPages help;
+        PriceListFile[1] = folder.path(QStringLiteral("Vuota"));
+        WindowBounds moved;
+        OnModal<TForm2>([&moved](TForm2* form) {
+            QCOMPARE(form->HelpButton->text(), QStringLiteral("&Help"));
+            form->HelpButton->click();
+            moved = MoveAndClose(form);
+        });
+        QVERIFY(!EditPriceListParameters(1));
+        QCOMPARE(help.pages, QStringList{QStringLiteral("elencoP\\parametri_ep.html")});
+        WindowBounds stored;
+        QVERIFY(ReadPosFile(QStringLiteral("Form2"), stored));
+        QCOMPARE(stored, moved);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("Vuota.d7t"))));
     }
 };
 

@@ -40,7 +40,9 @@ QSpinBox* NewSpin(QWidget* parent, int minimum) {
 
 TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, int columnKind,
                          int lastRow, QWidget* parent)
-    : QDialog(parent) {
+    : QuibDialog(QStringLiteral("FormModCol"), parent) {
+    // A small dialog keeps its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
     setWindowTitle(QStringLiteral("Modifica rapida dei dati"));
     auto* layout = new QVBoxLayout(this);
     GroupBox = new QGroupBox(QStringLiteral("Modifica della colonna -> ") + columnTitle + QStringLiteral(" "), this);
@@ -273,7 +275,7 @@ bool TFormModCol::eventFilter(QObject* watched, QEvent* event) {
         chooseRoundingCode();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return QuibDialog::eventFilter(watched, event);
 }
 
 bool ShowQuickEditDialog(const QString& columnTitle, const QString& cellText, int columnKind,

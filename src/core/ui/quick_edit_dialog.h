@@ -2,8 +2,7 @@
 // The window "Modifica rapida dei dati" (TFormModCol): asks what to change in a grid column
 // and leaves the request in the globals of core/quick_edit.h.
 #include "core/quick_edit.h"
-
-#include <QDialog>
+#include "core/ui/quib_dialog.h"
 
 #include <array>
 
@@ -18,7 +17,7 @@ class QSpinBox;
 
 namespace quib {
 
-class TFormModCol : public QDialog {
+class TFormModCol : public QuibDialog {
     Q_OBJECT
 public:
     TFormModCol(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow,

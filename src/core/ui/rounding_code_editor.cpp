@@ -23,7 +23,10 @@ constexpr int kIntegerPage = 0;
 constexpr int kDecimalPage = 1;
 }  // namespace
 
-TForm43::TForm43(const QString& what, int code, QWidget* parent) : QDialog(parent) {
+TForm43::TForm43(const QString& what, int code, QWidget* parent) : QuibDialog(QStringLiteral("Form43"), parent) {
+    // A small dialog keeps its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
+    setHelpPage(QStringLiteral("elencoP\\parametri_ep.html"));
     setWindowTitle(QStringLiteral("Arrotondamento: ") + what);
     auto* layout = new QVBoxLayout(this);
 
@@ -96,10 +99,11 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent) : QDialog(paren
     auto* buttons = new QHBoxLayout;
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // The help pages ("elencoP\parametri_ep.html") come with the help viewer.
-    HelpButton->setEnabled(false);
-    HelpButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    HelpButton = helpButton();
+    HelpButton->setText(QStringLiteral("&Help"));
+    // Captioned, not the narrow "?": its width follows the text.
+    HelpButton->setMinimumWidth(0);
+    HelpButton->setMaximumWidth(QWIDGETSIZE_MAX);
     OkButton->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(OkButton);
@@ -214,7 +218,7 @@ bool TForm43::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QuibDialog::eventFilter(watched, event);
 }
 
 int EditRoundingCode(const QString& what, int code, QWidget* parent) {

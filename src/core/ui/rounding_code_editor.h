@@ -1,8 +1,7 @@
 #pragma once
 // The rounding-code editor "Arrotondamento: ..." (TForm43).
 #include "core/rounding_editor.h"
-
-#include <QDialog>
+#include "core/ui/quib_dialog.h"
 
 #include <array>
 
@@ -17,7 +16,7 @@ class QTabWidget;
 
 namespace quib {
 
-class TForm43 : public QDialog {
+class TForm43 : public QuibDialog {
     Q_OBJECT
 public:
     explicit TForm43(const QString& what, int code, QWidget* parent = nullptr);
@@ -44,7 +43,7 @@ public:
     QLineEdit* ResultEdit = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QPushButton* HelpButton = nullptr;
+    QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -76,7 +76,8 @@ QPushButton* Button(const QString& caption, QWidget* parent, QLayout* layout) {
 }  // namespace
 
 TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QWidget* parent)
-    : QDialog(parent), slot_(slot), helpPage_(helpPage) {
+    : QuibDialog(QStringLiteral("Form13"), parent), slot_(slot) {
+    setHelpPage(helpPage);
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     PageDati = new QWidget;
@@ -88,6 +89,8 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     // Page "Dati": the grid and the column tools.
     auto* dati = new QHBoxLayout(PageDati);
     Grid = new QTableWidget(CategoryCount, 2, PageDati);
+    // The names take whatever the number column leaves, also before the first resize.
+    Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->setVisible(false);
     Grid->setItemDelegateForColumn(1, new NameDelegate([this](bool down) { leaveRow(down); }, Grid));
     Grid->installEventFilter(this);
@@ -147,10 +150,12 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     auto* buttons = new QHBoxLayout;
     OkButton = Button(QStringLiteral("OK"), this, buttons);
     CancelButton = Button(QStringLiteral("Annulla"), this, buttons);
-    HelpButton = Button(QStringLiteral("&Help"), this, buttons);
-    // The help pages come with the help viewer.
-    HelpButton->setEnabled(false);
-    HelpButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    HelpButton = helpButton();
+    HelpButton->setText(QStringLiteral("&Help"));
+    // Captioned, not the narrow "?": its width follows the text.
+    HelpButton->setMinimumWidth(0);
+    HelpButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    buttons->addWidget(HelpButton);
     right->addLayout(buttons);
     bottom->addLayout(right);
     layout->addLayout(bottom);
@@ -249,11 +254,11 @@ bool TForm13::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return QuibDialog::eventFilter(watched, event);
 }
 
 void TForm13::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    QuibDialog::resizeEvent(event);
     layoutColumns();
 }
 
@@ -261,7 +266,6 @@ void TForm13::layoutColumns() {
     const int width = Grid->viewport()->width();
     const int numberWidth = std::max(30, width * 9 / 100);
     Grid->setColumnWidth(0, numberWidth);
-    Grid->setColumnWidth(1, std::max(50, width - numberWidth));
 }
 
 void TForm13::save() {

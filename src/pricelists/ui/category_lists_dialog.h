@@ -1,9 +1,9 @@
 #pragma once
 // The window "Lista Categorie" (TForm13): edits the names of the work bodies, categories and
 // sub-categories of a price list.
+#include "core/ui/quib_dialog.h"
 #include "pricelists/article.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <array>
@@ -17,7 +17,7 @@ class QTableWidget;
 
 namespace quib {
 
-class TForm13 : public QDialog {
+class TForm13 : public QuibDialog {
     Q_OBJECT
 public:
     TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QWidget* parent = nullptr);
@@ -53,7 +53,7 @@ public:
     QPushButton* PrintButton = nullptr;        // "Stampa"
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QPushButton* HelpButton = nullptr;
+    QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +68,6 @@ private:
     void saveDefault();
     void loadDefault();
     PriceListSlot slot_;
-    QString helpPage_;
     int level_ = 0;
     bool modified_ = false;
     bool closing_ = false;

@@ -97,7 +97,10 @@ QSpinBox* LengthSpin(QWidget* parent) {
 
 }  // namespace
 
-TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QDialog(parent), slot_(slot) {
+TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral("Form2"), parent), slot_(slot) {
+    // A small dialog keeps its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
+    setHelpPage(QStringLiteral("elencoP\\parametri_ep.html"));
     auto* layout = new QVBoxLayout(this);
     PageControl = new QTabWidget(this);
     PagePrezzi = new QWidget;
@@ -175,10 +178,11 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QDialog(parent), slot_(slo
     panel->addWidget(HelpPane, 1);
     OkButton = new QPushButton(QStringLiteral("&OK"), this);
     CancelButton = new QPushButton(QStringLiteral("&Annulla"), this);
-    HelpButton = new QPushButton(QStringLiteral("&Help"), this);
-    // The help page "elencoP\parametri_ep.html" comes with the help viewer.
-    HelpButton->setEnabled(false);
-    HelpButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    HelpButton = helpButton();
+    HelpButton->setText(QStringLiteral("&Help"));
+    // Captioned, not the narrow "?": its width follows the text.
+    HelpButton->setMinimumWidth(0);
+    HelpButton->setMaximumWidth(QWIDGETSIZE_MAX);
     panel->addWidget(OkButton);
     panel->addWidget(CancelButton);
     panel->addWidget(HelpButton);
@@ -277,7 +281,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
     }
-    return QDialog::eventFilter(watched, event);
+    return QuibDialog::eventFilter(watched, event);
 }
 
 bool EditPriceListParameters(PriceListSlot slot, QWidget* parent) {

@@ -1,9 +1,9 @@
 #pragma once
 // The window "Parametri Elenco Prezzi" (TForm2): the price-list parameters of a slot and
 // three options of the article editor.
+#include "core/ui/quib_dialog.h"
 #include "pricelists/article.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <array>
@@ -21,7 +21,7 @@ namespace quib {
 // The context-help number shown last, shared with the system settings window.
 extern int ShownFieldHelpNumber;
 
-class TForm2 : public QDialog {
+class TForm2 : public QuibDialog {
     Q_OBJECT
 public:
     // Reads the slot's parameters with notes (they are then in force) and fills the controls.
@@ -52,7 +52,7 @@ public:
     QTextEdit* HelpPane = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QPushButton* HelpButton = nullptr;
+    QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
