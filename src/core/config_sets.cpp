@@ -193,9 +193,10 @@ QString ShowConfigurationDialog(const ConfigDialogRequest& request) {
 
 QString ChooseConfiguration(const QString& title, const QString& initialName, const QString& folder,
                             const QString& extension, const QString& filter, const QString& prefix,
-                            bool save, bool systemButton) {
+                            bool save, bool systemButton, const QString& buttonCaption) {
     ConfigDialogRequest r;
     r.title = title;
+    r.buttonCaption = buttonCaption;
     r.initialName = initialName;
     r.folder = folder;
     r.extension = extension;

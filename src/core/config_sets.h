@@ -117,9 +117,10 @@ QString ConfigSystemDialogChoice(const ConfigDialogRequest& request);
 QString ShowConfigurationDialog(const ConfigDialogRequest& request);
 void SetConfigurationDialog(std::function<QString(const ConfigDialogRequest&)> dialog);
 
-// The settings windows' entry: returns the chosen file (also left in ChosenFileName).
+// The settings windows' entry: returns the chosen file (also left in ChosenFileName). A blank
+// buttonCaption leaves the main button its default caption.
 QString ChooseConfiguration(const QString& title, const QString& initialName, const QString& folder,
                             const QString& extension, const QString& filter, const QString& prefix,
-                            bool save, bool systemButton);
+                            bool save, bool systemButton, const QString& buttonCaption = QString());
 
 }  // namespace quib

@@ -13,17 +13,7 @@ bool ChooseFile(const QString& title, const QString& buttonCaption, const QStrin
                 bool save) {
     ChosenFileName.clear();
     if (!FileDialogMode) {
-        ConfigDialogRequest r;
-        r.title = title;
-        r.buttonCaption = buttonCaption;
-        r.initialName = initialName;
-        r.folder = folder;
-        r.extension = extension;
-        r.filter = filter;
-        r.prefix = prefix;
-        r.save = save;
-        r.systemButton = true;
-        ShowConfigurationDialog(r);
+        ChooseConfiguration(title, initialName, folder, extension, filter, prefix, save, true, buttonCaption);
     } else {
         FileDialogRequest fr;
         fr.title = title;

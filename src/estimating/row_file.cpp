@@ -1,9 +1,9 @@
 #include "estimating/row_file.h"
 
-#include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
+#include "core/record_io.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "pricelists/price_list.h"
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -21,63 +20,6 @@
 namespace quib {
 
 namespace {
-
-// --- Little-endian fields ------------------------------------------------------------------
-
-void PutInt32(char* p, std::int32_t v) { qToLittleEndian<qint32>(v, p); }
-std::int32_t GetInt32(const char* p) { return qFromLittleEndian<qint32>(p); }
-void PutUInt16(char* p, std::uint16_t v) { qToLittleEndian<quint16>(v, p); }
-std::uint16_t GetUInt16(const char* p) { return qFromLittleEndian<quint16>(p); }
-
-void PutDouble(char* p, double v) {
-    quint64 u;
-    std::memcpy(&u, &v, sizeof u);
-    qToLittleEndian<quint64>(u, p);
-}
-
-double GetDouble(const char* p) {
-    const quint64 u = qFromLittleEndian<quint64>(p);
-    double v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-void PutFloat(char* p, float v) {
-    quint32 u;
-    std::memcpy(&u, &v, sizeof u);
-    qToLittleEndian<quint32>(u, p);
-}
-
-float GetFloat(const char* p) {
-    const quint32 u = qFromLittleEndian<quint32>(p);
-    float v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-// A length byte and capacity bytes in the code page, zero-filled after the text.
-void PutString(char* p, const QString& text, int capacity) {
-    const int n = static_cast<int>(std::min<qsizetype>(text.size(), capacity));
-    p[0] = static_cast<char>(n);
-    const QChar* src = text.constData();
-    for (int i = 0; i < n; ++i) p[1 + i] = static_cast<char>(codepage::fromUnicode(src[i]));
-    std::memset(p + 1 + n, 0, static_cast<size_t>(capacity - n));
-}
-
-// Bytes after the length are ignored (earlier versions left whatever was there). False when
-// the length byte exceeds the capacity; the text is then cut to it.
-bool GetString(const char* p, int capacity, QString& text) {
-    int n = static_cast<unsigned char>(p[0]);
-    const bool sound = n <= capacity;
-    if (!sound) n = capacity;
-    // The code page equals Latin-1 but for the bytes 0x80-0x9F.
-    text = QString::fromLatin1(p + 1, n);
-    for (int i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[1 + i]);
-        if (b >= 0x80 && b <= 0x9F) text[i] = codepage::toUnicode(b);
-    }
-    return sound;
-}
 
 void PutDate(char* p, const RowDate& date) {
     PutUInt16(p, date.Day);
@@ -218,23 +160,12 @@ RowFileStatus ReadRowFileRecords(const QString& path, const std::function<void(c
     bool sound = size >= RowFileRecordSize && size % RowFileRecordSize == 0;
     const qint64 records = size / RowFileRecordSize;
     constexpr qint64 BlockRecords = 4096;
-    QByteArray block;
-    qint64 n = 0;
-    while (n < records) {
-        const qint64 count = std::min(BlockRecords, records - n);
-        block.resize(qsizetype(count * RowFileRecordSize));
-        const qint64 got = file.read(block.data(), block.size());
-        const qint64 whole = std::max<qint64>(got, 0) / RowFileRecordSize;
-        for (qint64 k = 0; k < whole; ++k, ++n) {
-            const char* record = block.constData() + k * RowFileRecordSize;
-            if (n == 0) onHeader(record);
-            else onRow(record);
-        }
-        if (whole < count) {
-            sound = false;
-            break;
-        }
-    }
+    const bool read = ReadRecordBlocks(file, RowFileRecordSize, records, BlockRecords,
+                                       [&](const char* record, qint64 n) {
+                                           if (n == 0) onHeader(record);
+                                           else onRow(record);
+                                       });
+    if (!read) sound = false;
     return sound ? RowFileStatus::Loaded : RowFileStatus::Unreadable;
 }
 

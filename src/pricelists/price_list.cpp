@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/lookups.h"
 #include "core/paths.h"
+#include "core/record_io.h"
 #include "core/text.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/descriptions.h"
@@ -193,40 +194,24 @@ void ReloadPriceList(PriceListSlot slot) {
     const QString path = PriceListFileName(QStringLiteral("k7y"), slot);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const qint64 size = file.size();
-        qint64 records = size / IndexRecordSize;
-        bool sound = size % IndexRecordSize == 0;
-        if (records > NoRecord) {
-            records = NoRecord;
-            sound = false;
-        }
-        if (records > 1) list.reserve(std::size_t(records - 1));
+        const RecordCount count = CountRecords(file.size(), IndexRecordSize, NoRecord);
+        bool sound = count.sound;
+        if (count.records > 1) list.reserve(std::size_t(count.records - 1));
         // Read sequentially in large blocks; record 0 is the header.
         constexpr qint64 BlockRecords = 8192;
-        QByteArray block;
         SharedTextPool units;
-        qint64 n = 0;
-        while (n < records) {
-            const qint64 count = std::min(BlockRecords, records - n);
-            block.resize(qsizetype(count * IndexRecordSize));
-            const qint64 got = file.read(block.data(), block.size());
-            const qint64 whole = std::max<qint64>(got, 0) / IndexRecordSize;
-            for (qint64 k = 0; k < whole; ++k, ++n) {
-                if (n == 0) continue;
-                const char* rec = block.constData() + k * IndexRecordSize;
-                ArticleNode& node = list.emplace_back();
-                if (!DecodeIndexRecord(rec, node, &units)) sound = false;
-                if (!IsLiveArticleNo(node.ArticleNo)) {
-                    list.pop_back();
-                    continue;
-                }
-                node.IndexNo = static_cast<std::int32_t>(n);
-            }
-            if (whole < count) {
-                sound = false;
-                break;
-            }
-        }
+        const bool read = ReadRecordBlocks(file, IndexRecordSize, count.records, BlockRecords,
+                                           [&](const char* record, qint64 n) {
+                                               if (n == 0) return;
+                                               ArticleNode& node = list.emplace_back();
+                                               if (!DecodeIndexRecord(record, node, &units)) sound = false;
+                                               if (!IsLiveArticleNo(node.ArticleNo)) {
+                                                   list.pop_back();
+                                                   return;
+                                               }
+                                               node.IndexNo = static_cast<std::int32_t>(n);
+                                           });
+        if (!read) sound = false;
         file.close();
         if (!sound) ReportDamagedFile(path);
     }

@@ -1,8 +1,8 @@
 #include "pricelists/record_files.h"
 
-#include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/record_io.h"
 #include "core/safe_save.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
@@ -14,83 +14,10 @@
 #include <algorithm>
 
 #include <cstring>
-#include <limits>
 
 namespace quib {
 
 QString RecordFileError;
-
-// --- Little-endian fields --------------------------------------------------------------------
-
-namespace {
-
-void PutInt32(char* p, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    p[0] = static_cast<char>(u & 0xFF);
-    p[1] = static_cast<char>((u >> 8) & 0xFF);
-    p[2] = static_cast<char>((u >> 16) & 0xFF);
-    p[3] = static_cast<char>((u >> 24) & 0xFF);
-}
-
-std::int32_t GetInt32(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    const std::uint32_t u = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
-                            (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
-    return static_cast<std::int32_t>(u);
-}
-
-void PutDouble(char* p, double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-double GetDouble(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    std::uint64_t u = 0;
-    for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
-    double v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-void PutFloat(char* p, float v) {
-    std::uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    PutInt32(p, static_cast<std::int32_t>(u));
-}
-
-float GetFloat(const char* p) {
-    const auto u = static_cast<std::uint32_t>(GetInt32(p));
-    float v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-// A length byte and capacity bytes in the code page, zero-filled after the text.
-void PutString(char* p, const QString& text, int capacity) {
-    const int n = static_cast<int>(std::min<qsizetype>(text.size(), capacity));
-    p[0] = static_cast<char>(n);
-    const QChar* src = text.constData();
-    for (int i = 0; i < n; ++i) p[1 + i] = static_cast<char>(codepage::fromUnicode(src[i]));
-    std::memset(p + 1 + n, 0, static_cast<size_t>(capacity - n));
-}
-
-// False when the length byte exceeds the capacity (the text is then cut to it).
-bool GetString(const char* p, int capacity, QString& text) {
-    int n = static_cast<unsigned char>(p[0]);
-    const bool sound = n <= capacity;
-    if (!sound) n = capacity;
-    // The code page equals Latin-1 but for the bytes 0x80-0x9F.
-    text = QString::fromLatin1(p + 1, n);
-    for (int i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[1 + i]);
-        if (b >= 0x80 && b <= 0x9F) text[i] = codepage::toUnicode(b);
-    }
-    return sound;
-}
-
-}  // namespace
 
 bool SharedTextPool::get(const char* field, int capacity, QString& text) {
     const int n = std::min(static_cast<int>(static_cast<unsigned char>(field[0])), capacity);
@@ -98,7 +25,8 @@ bool SharedTextPool::get(const char* field, int capacity, QString& text) {
         for (const Entry& e : entries_)
             if (e.size == n && std::memcmp(e.bytes.data(), field + 1, static_cast<size_t>(n)) == 0) {
                 text = e.text;
-                return true;
+                // A length byte beyond the field's room is damage even when the text matches.
+                return static_cast<unsigned char>(field[0]) <= capacity;
             }
     }
     const bool sound = GetString(field, capacity, text);
@@ -279,15 +207,9 @@ private:
     // A size that is no whole number of records (a truncated last record) or too large to be
     // numbered: the sound records are used, the file is reported.
     void checkSize() {
-        const qint64 size = file_.size();
-        qint64 n = size / recordSize_;
-        bool sound = size % recordSize_ == 0;
-        if (n > MaxRecords) {
-            n = MaxRecords;
-            sound = false;
-        }
-        records_ = static_cast<std::int32_t>(n);
-        if (!sound) ReportDamagedFile(path_);
+        const RecordCount count = CountRecords(file_.size(), recordSize_, MaxRecords);
+        records_ = static_cast<std::int32_t>(count.records);
+        if (!count.sound) ReportDamagedFile(path_);
     }
 
     void ioError(bool writing) {

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "estimating/bill_state.h"
 #include "pricelists/price_list.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -17,12 +18,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
 
 // A copy of the golden price list (one article) as base + ".k7y" ...
 void CopyPriceList(const QString& base) {
@@ -221,11 +216,11 @@ private slots:
         BookFile = folder.path(QStringLiteral("Libretto"));
         WriteBook(BookFile, QString());
         const QString path = BookFile + QStringLiteral(".L6d");
-        const QByteArray original = FileBytes(path);
+        const QByteArray original = ReadFileBytes(path);
 
         // No node: nothing to write, the file stays.
         QVERIFY(!SaveBookRows());
-        QCOMPARE(FileBytes(path), original);
+        QCOMPARE(ReadFileBytes(path), original);
         // No book.
         AppendRowNode(BookRows).Code = 1;
         BookFile.clear();
@@ -237,7 +232,7 @@ private slots:
         QVERIFY(!SaveBookRows());
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown.first().request.message.contains(path));
-        QCOMPARE(FileBytes(path), original);
+        QCOMPARE(ReadFileBytes(path), original);
         QVERIFY(!QFileInfo::exists(BackupName(path)));
     }
 
@@ -266,7 +261,7 @@ private slots:
         BookFile = folder.path(QStringLiteral("Libretto"));
         WriteBook(BookFile, QString());
         const QString path = BookFile + QStringLiteral(".L6d");
-        QByteArray bytes = FileBytes(path);
+        QByteArray bytes = ReadFileBytes(path);
         bytes.chop(100);
         {
             QFile f(path);
@@ -277,7 +272,7 @@ private slots:
         QVERIFY(BookSaveBlocked);
         QCOMPARE(CountRows(BookRows), 1);  // the whole row that could be read
         QVERIFY(!SaveBookRows());
-        QCOMPARE(FileBytes(path), bytes);
+        QCOMPARE(ReadFileBytes(path), bytes);
         QCOMPARE(dialogs.shown.size(), 2);  // the reading, then the refused save
         // A book that reads again unblocks.
         WriteBook(BookFile, QString());

@@ -3,6 +3,7 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/ui/config_window.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -19,11 +20,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void Touch(const QString& path) { QVERIFY(WriteLineFile(path, {QStringLiteral("1")})); }
 
@@ -60,7 +56,7 @@ private slots:
         QByteArray expected("1\r\n0\r\n-42\r\nIntestazione pi\xf9\r\n");
         expected += QByteArray(60, '\0').replace('\0', QByteArray("\r\n"));
         expected += "ScNfilVx9Ukj\r\nnota 1\r\nnota 2\r\nScNfilVx9Ukj\r\nScNfilVx9Ukj\r\n";
-        QCOMPARE(ReadBytes(path), expected);
+        QCOMPARE(ReadFileBytes(path), expected);
 
         ConfigSetReader r;
         QVERIFY(r.open(path));

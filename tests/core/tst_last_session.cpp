@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "pricelists/price_list_params.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -22,29 +23,17 @@ namespace {
 const QDate kToday(2022, 6, 11);
 const char kTodayPacked[] = "1011221";
 
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QString DefaultDocPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
 
 // The golden file of the defaults, with the data folder's document path and today's date.
 QByteArray GoldenDefaults() {
-    QString text = codepage::decode(ReadBytes(FixturePath(QStringLiteral("ultimasl_defaults.dat"))));
+    QString text = codepage::decode(ReadFileBytes(FixturePath(QStringLiteral("ultimasl_defaults.dat"))));
     text.replace(QStringLiteral("@DOC@"), DefaultDocPath());
     text.replace(QStringLiteral("@TODAY@"), QString::fromLatin1(kTodayPacked));
     return codepage::encode(text);
 }
 
-QByteArray FullFixture() { return ReadBytes(FixturePath(QStringLiteral("ultimasl_full.dat"))); }
+QByteArray FullFixture() { return ReadFileBytes(FixturePath(QStringLiteral("ultimasl_full.dat"))); }
 
 QString LastUsePath(const TempProgramFolder& folder) { return folder.path(QStringLiteral("UltimaSL.DAT")); }
 
@@ -76,7 +65,7 @@ private slots:
         ScriptedDialogs dialogs;
         SetLastSessionDefaults();
         QVERIFY(SaveLastSession());
-        const QByteArray bytes = ReadBytes(LastUsePath(folder));
+        const QByteArray bytes = ReadFileBytes(LastUsePath(folder));
         QCOMPARE(bytes, GoldenDefaults());
         const QStringList lines = SplitLines(bytes);
         QCOMPARE(lines.at(3), QStringLiteral("1"));    // 4
@@ -91,9 +80,9 @@ private slots:
     void theGoldenFileReadsBackToTheDefaults() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(LastUsePath(folder), FullFixture());
+        QVERIFY(WriteFileBytes(LastUsePath(folder), FullFixture()));
         LoadLastSession();
-        WriteBytes(LastUsePath(folder), GoldenDefaults());
+        QVERIFY(WriteFileBytes(LastUsePath(folder), GoldenDefaults()));
         LoadLastSession();
         QCOMPARE(LastSessionLines(), SplitLines(GoldenDefaults()));
         QCOMPARE(BillFile, DefaultDocPath());
@@ -112,7 +101,7 @@ private slots:
     void everyLineRoundTrips() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(LastUsePath(folder), FullFixture());
+        QVERIFY(WriteFileBytes(LastUsePath(folder), FullFixture()));
         LoadLastSession();
         QVERIFY(dialogs.shown.isEmpty());
 
@@ -165,7 +154,7 @@ private slots:
         QCOMPARE(WindowPlacementMode, -213);
 
         QVERIFY(SaveLastSession());
-        QCOMPARE(ReadBytes(LastUsePath(folder)), FullFixture());
+        QCOMPARE(ReadFileBytes(LastUsePath(folder)), FullFixture());
         SetLastSessionDefaults();
         LoadLastSession();
         QCOMPARE(LastSessionLines(), SplitLines(FullFixture()));
@@ -175,7 +164,7 @@ private slots:
         TempProgramFolder folder;
         QStringList lines = SplitLines(GoldenDefaults());
         lines[8] = QStringLiteral("1");
-        WriteBytes(LastUsePath(folder), JoinLines(lines));
+        QVERIFY(WriteFileBytes(LastUsePath(folder), JoinLines(lines)));
         AdvancedSearchOnly = true;
         LoadLastSession();
         QCOMPARE(AdvancedSearchOnly, false);
@@ -189,7 +178,7 @@ private slots:
     void aFileOf150Lines() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(LastUsePath(folder), JoinLines(SplitLines(FullFixture()).mid(0, 150)));
+        QVERIFY(WriteFileBytes(LastUsePath(folder), JoinLines(SplitLines(FullFixture()).mid(0, 150))));
         LoadLastSession();
         QCOMPARE(LastSeenVersion, QStringLiteral("Riga 143: città, perché più €"));
         QCOMPARE(BookTableColumnKinds, QStringLiteral("Riga 150: città, perché più €"));
@@ -210,7 +199,7 @@ private slots:
     void anEmptyFile() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(LastUsePath(folder), QByteArray());
+        QVERIFY(WriteFileBytes(LastUsePath(folder), QByteArray()));
         LoadLastSession();
         QVERIFY(BillFile.isEmpty());
         QCOMPARE(ActiveTabTag, 0);
@@ -226,7 +215,7 @@ private slots:
         QStringList lines = SplitLines(FullFixture());
         lines[13] = QStringLiteral("due");    // 14 ActiveTabTag
         lines[156] = QStringLiteral("molto"); // 157 TotalUseTime
-        WriteBytes(LastUsePath(folder), JoinLines(lines));
+        QVERIFY(WriteFileBytes(LastUsePath(folder), JoinLines(lines)));
         LoadLastSession();
         QCOMPARE(ActiveTabTag, 0);
         QCOMPARE(TotalUseTime, 0.0);
@@ -252,7 +241,7 @@ private slots:
         TempProgramFolder folder;
         ExportFieldDelimiter = value;
         QVERIFY(SaveLastSession());
-        QCOMPARE(SplitLines(ReadBytes(LastUsePath(folder))).at(166), text);
+        QCOMPARE(SplitLines(ReadFileBytes(LastUsePath(folder))).at(166), text);
         LoadLastSession();
         QCOMPARE(ExportFieldDelimiter, readBack);
     }
@@ -298,7 +287,7 @@ private slots:
     void aFailedSaveIsReportedByName() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(folder.path(QStringLiteral("plain")), "x");
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("plain")), "x"));
         ProgramFolder = folder.path(QStringLiteral("plain/"));
         QVERIFY(!SaveLastSession());
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file UltimaSL.DAT")});
@@ -333,7 +322,7 @@ private slots:
         expected[0] = QStringLiteral("64");
         expected[1] = QStringLiteral("300");
         expected[30] = QStringLiteral("12");
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("LarCol25.DAT"))), JoinLines(expected));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("LarCol25.DAT"))), JoinLines(expected));
         const auto saved = ColumnWidths;
         ClearColumnWidths();
         QVERIFY(LoadColumnWidths(kBookEditorNumber));
@@ -344,7 +333,7 @@ private slots:
     void aBadWidthIsReportedWithTheFileName() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(folder.path(QStringLiteral("LarCol34.DAT")), "10\r\nlargo\r\n30\r\n");
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("LarCol34.DAT")), "10\r\nlargo\r\n30\r\n"));
         QVERIFY(LoadColumnWidths(kRebarEditorNumber));
         QCOMPARE(ColumnWidths[0], 10);
         QCOMPARE(ColumnWidths[1], 0);
@@ -368,19 +357,19 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qint64, lines);
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("f.txt")), bytes);
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("f.txt")), bytes));
         QCOMPARE(CountFileLines(folder.path(QStringLiteral("f.txt"))), lines);
         QCOMPARE(CountFileLines(folder.path(QStringLiteral("none.txt"))), qint64(0));
     }
 
     void copyFileOverwrite() {
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("a")), "nuovo");
-        WriteBytes(folder.path(QStringLiteral("b")), "vecchio contenuto");
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("a")), "nuovo"));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("b")), "vecchio contenuto"));
         QVERIFY(CopyFileOverwrite(folder.path(QStringLiteral("a")), folder.path(QStringLiteral("b"))));
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
         QVERIFY(!CopyFileOverwrite(folder.path(QStringLiteral("none")), folder.path(QStringLiteral("b"))));
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("b"))), QByteArray("nuovo"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/file_dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -14,12 +15,6 @@
 using namespace quib;
 
 namespace {
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray ReadBytes(const QString& path) {
     QFile f(path);
@@ -210,7 +205,7 @@ private slots:
     }
 
     void resolveExistingPath() {
-        QVERIFY(WriteBytes(pf + "Lavori/Sub/Comp.c6d", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "Lavori/Sub/Comp.c6d", "x"));
         QCOMPARE(ResolveExistingPath(pf + "lavori/sub/comp.c6d"), pf + "Lavori/Sub/Comp.c6d");
         QCOMPARE(ResolveExistingPath(pf + "LAVORI\\SUB\\COMP.C6D"), pf + "Lavori/Sub/Comp.c6d");
         // A file still to be made keeps its name, in the folder that exists.
@@ -222,8 +217,8 @@ private slots:
 
     void renameToOld() {
         const QString dir = pf + "Dati.2/";
-        QVERIFY(WriteBytes(dir + "Comp.c6d", "new"));
-        QVERIFY(WriteBytes(dir + "Compc6d.old", "older"));
+        QVERIFY(test::WriteFileBytes(dir + "Comp.c6d", "new"));
+        QVERIFY(test::WriteFileBytes(dir + "Compc6d.old", "older"));
         QCOMPARE(BackupName(dir + "Comp.c6d"), dir + "Compc6d.old");
         QCOMPARE(BackupName(QStringLiteral("C:\\Dati.2\\Comp.c6d")), QStringLiteral("C:\\Dati.2\\Compc6d.old"));
         QVERIFY(RenameToOld(dir + "Comp.c6d"));
@@ -231,13 +226,13 @@ private slots:
         QCOMPARE(ReadBytes(dir + "Compc6d.old"), QByteArray("new"));
         QVERIFY(!RenameToOld(dir + "Comp.c6d"));  // nothing to rename
         // A stored name whose case differs still finds the file.
-        QVERIFY(WriteBytes(dir + "Comp.c6d", "again"));
+        QVERIFY(test::WriteFileBytes(dir + "Comp.c6d", "again"));
         QVERIFY(RenameToOld(pf + "dati.2/comp.c6d"));
         QCOMPARE(ReadBytes(dir + "Compc6d.old"), QByteArray("again"));
     }
 
     void deleteFileIfExists() {
-        QVERIFY(WriteBytes(pf + "x.tmp", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "x.tmp", "x"));
         QVERIFY(DeleteFileIfExists(pf + "X.TMP"));
         QVERIFY(!QFile::exists(pf + "x.tmp"));
         QVERIFY(!DeleteFileIfExists(pf + "x.tmp"));
@@ -246,20 +241,20 @@ private slots:
     void copyFileBlocks() {
         QByteArray big;
         for (int i = 0; i < 200001; ++i) big.append(char(i * 7));
-        QVERIFY(WriteBytes(pf + "a.bin", big));
-        QVERIFY(WriteBytes(pf + "b.bin", QByteArray(300000, 'z')));
+        QVERIFY(test::WriteFileBytes(pf + "a.bin", big));
+        QVERIFY(test::WriteFileBytes(pf + "b.bin", QByteArray(300000, 'z')));
         QVERIFY(CopyFileBlocks(pf + "a.bin", pf + "b.bin"));
         QCOMPARE(ReadBytes(pf + "b.bin"), big);
         QVERIFY(CopyFileBlocks(pf + "a.bin", pf + "c.bin"));
         QCOMPARE(ReadBytes(pf + "c.bin"), big);
-        QVERIFY(WriteBytes(pf + "empty.bin", QByteArray()));
+        QVERIFY(test::WriteFileBytes(pf + "empty.bin", QByteArray()));
         QVERIFY(CopyFileBlocks(pf + "empty.bin", pf + "c.bin"));
         QCOMPARE(ReadBytes(pf + "c.bin"), QByteArray());
     }
 
     void failedCopyLeavesTheTarget() {
-        QVERIFY(WriteBytes(pf + "a.bin", "source"));
-        QVERIFY(WriteBytes(pf + "t.bin", "target"));
+        QVERIFY(test::WriteFileBytes(pf + "a.bin", "source"));
+        QVERIFY(test::WriteFileBytes(pf + "t.bin", "target"));
         // Onto itself apart from case: nothing done.
         QVERIFY(!CopyFileBlocks(pf + "a.bin", pf + "A.BIN"));
         QCOMPARE(ReadBytes(pf + "a.bin"), QByteArray("source"));
@@ -278,7 +273,7 @@ private slots:
     }
 
     void copyTextFile() {
-        QVERIFY(WriteBytes(pf + "a.txt", "uno\ndue\r\ntre"));
+        QVERIFY(test::WriteFileBytes(pf + "a.txt", "uno\ndue\r\ntre"));
         QVERIFY(CopyTextFile(pf + "a.txt", pf + "b.txt"));
         QCOMPARE(ReadBytes(pf + "b.txt"), QByteArray("uno\r\ndue\r\ntre\r\n"));
         QVERIFY(!CopyTextFile(pf + "a.txt", pf + "a.txt"));
@@ -287,7 +282,7 @@ private slots:
 
     void copyPriceListFiles() {
         for (const char* ext : {"k7y", "e7p", "d7s", "d7t"})
-            QVERIFY(WriteBytes(pf + "Prezzi." + ext, QByteArray("list ") + ext));
+            QVERIFY(test::WriteFileBytes(pf + "Prezzi." + ext, QByteArray("list ") + ext));
         QVERIFY(CopyPriceListFiles(pf + "Prezzi", pf + "Copia"));
         for (const char* ext : {"k7y", "e7p", "d7s", "d7t"})
             QCOMPARE(ReadBytes(pf + "Copia." + ext), QByteArray("list ") + ext);
@@ -304,7 +299,7 @@ private slots:
         QVERIFY(QFileInfo(pf + "Salva1/sub").isDir());
         QVERIFY(EnsureFolder(pf + "salva1"));  // exists, other case
         QVERIFY(dialogs.shown.isEmpty());
-        QVERIFY(WriteBytes(pf + "file.txt", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "file.txt", "x"));
         QVERIFY(!EnsureFolder(pf + "file.txt/sub"));
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Nella creazione della directory: ") + pf + "file.txt/sub"));
@@ -327,10 +322,10 @@ private slots:
         QVERIFY(!IsStoreVariant());
         QVERIFY(IsNotStoreVariant());
         // Remembered for the run: a marker that appears later changes nothing.
-        QVERIFY(WriteBytes(pf + "VersStore.txt", ""));
+        QVERIFY(test::WriteFileBytes(pf + "VersStore.txt", ""));
         QVERIFY(!IsStoreVariant());
         test::TempProgramFolder other;
-        QVERIFY(WriteBytes(other.path("VersStore.txt"), ""));
+        QVERIFY(test::WriteFileBytes(other.path("VersStore.txt"), ""));
         QVERIFY(IsStoreVariant());
     }
 

@@ -26,16 +26,6 @@ using namespace quib::test;
 
 namespace {
 
-// Runs action on the modal window of type T as soon as it is shown.
-template <typename T>
-void OnModal(std::function<void(T*)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        action(window);
-    });
-}
-
 QuickEditRequest Request(int kind) {
     QuickEditRequest r;
     r.kind = kind;

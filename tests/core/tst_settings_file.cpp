@@ -2,6 +2,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "pricelists/price_list_params.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -14,18 +15,6 @@ using namespace quib::test;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // The default-constructed settings as file lines (with the backup folders they end up with).
 QStringList DefaultLines() {
     const SystemSettings saved = Settings;
@@ -37,7 +26,7 @@ QStringList DefaultLines() {
 
 // The golden file of the defaults with line n (1-based) replaced.
 QByteArray DefaultsWithLine(int n, const QString& text) {
-    QStringList lines = SplitLines(ReadBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
+    QStringList lines = SplitLines(ReadFileBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
     lines[n - 1] = text;
     return JoinLines(lines);
 }
@@ -75,8 +64,8 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QVERIFY(SaveSystemSettings());
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("quibpsys.dat"))),
-                 ReadBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("quibpsys.dat"))),
+                 ReadFileBytes(FixturePath(QStringLiteral("quibpsys_defaults.dat"))));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -100,8 +89,8 @@ private slots:
     void everyLineRoundTrips() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const QByteArray fixture = ReadBytes(FixturePath(QStringLiteral("quibpsys_full.dat")));
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), fixture);
+        const QByteArray fixture = ReadFileBytes(FixturePath(QStringLiteral("quibpsys_full.dat")));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), fixture));
         LoadSystemSettings();
         QVERIFY(dialogs.shown.isEmpty());
 
@@ -130,7 +119,7 @@ private slots:
 
         const SystemSettings read = Settings;
         QVERIFY(SaveSystemSettings());
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("quibpsys.dat"))), fixture);
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("quibpsys.dat"))), fixture);
         Settings = SystemSettings();
         LoadSystemSettings();
         QCOMPARE(SystemSettingsLines(), SplitLines(fixture));
@@ -148,7 +137,7 @@ private slots:
     void anEmptyFileGivesZerosAndNoMessage() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), QByteArray());
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), QByteArray()));
         LoadSystemSettings();
         const SystemSettings& s = Settings;
         QCOMPARE(s.RoundBillQuantities, 0);
@@ -185,11 +174,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, enabled);
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(42, text));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(42, text)));
         LoadSystemSettings();
         QCOMPARE(Settings.BackupEnabled, enabled);
         QVERIFY(SaveSystemSettings());
-        QCOMPARE(SplitLines(ReadBytes(folder.path(QStringLiteral("quibpsys.dat")))).at(41),
+        QCOMPARE(SplitLines(ReadFileBytes(folder.path(QStringLiteral("quibpsys.dat")))).at(41),
                  enabled ? QStringLiteral("0") : QStringLiteral("1"));
     }
 
@@ -209,7 +198,7 @@ private slots:
         QFETCH(int, read);
         QFETCH(int, sanitised);
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(4, text));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(4, text)));
         LoadSystemSettings();
         QCOMPARE(Settings.RoundBillQuantities, read);
         SanitiseRoundingCodes();
@@ -223,7 +212,7 @@ private slots:
         lines[3] = QStringLiteral("abc");  // a second bad number: still one message
         lines[67] = QStringLiteral("2,25");
         lines[68] = QStringLiteral("Impresa Rossi");
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), JoinLines(lines));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), JoinLines(lines)));
         LoadSystemSettings();
         QCOMPARE(Settings.BackupMinute, 0);
         QCOMPARE(Settings.RoundBillQuantities, 0);
@@ -251,7 +240,7 @@ private slots:
         QFETCH(int, maxChars);
         QFETCH(double, scale);
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(line, text));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(line, text)));
         LoadSystemSettings();
         QCOMPARE(Settings.MaxDescriptionChars, maxChars);
         QCOMPARE(Settings.PdfScaleFactor, scale);
@@ -259,7 +248,8 @@ private slots:
 
     void aBlankBackupFolderGetsItsDefault() {
         TempProgramFolder folder;
-        WriteBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(58, QStringLiteral("   ")));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")),
+                               DefaultsWithLine(58, QStringLiteral("   "))));
         LoadSystemSettings();
         QCOMPARE(Settings.BackupFolders[1], QStringLiteral(".Salva2"));
     }
@@ -299,7 +289,7 @@ private slots:
     void aFailedSaveIsReportedByName() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteBytes(folder.path(QStringLiteral("plain")), "x");
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("plain")), "x"));
         ProgramFolder = folder.path(QStringLiteral("plain/"));  // a folder that cannot exist
         QVERIFY(!SaveSystemSettings());
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file quibpsys.dat")});

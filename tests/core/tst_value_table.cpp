@@ -2,6 +2,7 @@
 #include "core/value_table.h"
 #include "core/ui/text_grid_model.h"
 #include "core/ui/value_table_window.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -18,11 +19,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Picks from the table "Muri" with the window, acting on it once it is on screen.
 QString Pick(const std::function<void(TFormTabell*)>& act, const QString& initial = QStringLiteral("iniziale")) {
@@ -51,7 +47,7 @@ private slots:
         for (int i = 0; i < texts.size(); ++i) g.setCell(i + 1, 1, texts.at(i));
         const QString name = folder.path(QStringLiteral("colonna"));
         QVERIFY(SaveColumnAsValueTable(g, name, 1));
-        QCOMPARE(ReadBytes(name + QStringLiteral(".tab")), QByteArray("A\r\n\r\nC\r\n\r\nB\r\n\r\n"));
+        QCOMPARE(ReadFileBytes(name + QStringLiteral(".tab")), QByteArray("A\r\n\r\nC\r\n\r\nB\r\n\r\n"));
     }
 
     void tablePaths() {
@@ -85,7 +81,7 @@ private slots:
         s.setCell(1, 0, QStringLiteral(" a\t"));
         s.setCell(3, 1, QStringLiteral("nota"));
         QVERIFY(SaveValueTable(s, file));
-        QCOMPARE(ReadBytes(file), QByteArray("a\r\n\r\n\r\nnota\r\n"));
+        QCOMPARE(ReadFileBytes(file), QByteArray("a\r\n\r\n\r\nnota\r\n"));
         // A missing file is an empty table.
         QCOMPARE(LoadValueTable(g, folder.path(QStringLiteral("nessuna.tab")), false), 0);
         QCOMPARE(g.cell(1, 0), QString());
@@ -149,7 +145,7 @@ private slots:
         ScriptedDialogs dialogs;
         const QString file = folder.path(QStringLiteral("Muri.tab"));
         QVERIFY(WriteLineFile(file, {"M1", "uno", "M2", "due"}));
-        const QByteArray before = ReadBytes(file);
+        const QByteArray before = ReadFileBytes(file);
         const auto edit = [](TFormTabell* f) {
             QTest::mouseClick(f->EditButton, Qt::LeftButton);
             QVERIFY(f->editing());
@@ -162,14 +158,14 @@ private slots:
             edit(f);
             QTest::mouseClick(f->CancelButton, Qt::LeftButton);
         });
-        QCOMPARE(ReadBytes(file), before);
+        QCOMPARE(ReadFileBytes(file), before);
         const QString result = Pick([&](TFormTabell* f) {
             edit(f);
             f->setCurrentRow(4);
             QTest::mouseClick(f->OkButton, Qt::LeftButton);
         });
         QCOMPARE(result, QStringLiteral("M4"));
-        QCOMPARE(ReadBytes(file), QByteArray("M1\r\nuno\r\nM4\r\n\r\n"));
+        QCOMPARE(ReadFileBytes(file), QByteArray("M1\r\nuno\r\nM4\r\n\r\n"));
     }
 
     void sortAndImport() {
@@ -189,7 +185,7 @@ private slots:
         });
         QCOMPARE(dialogs.fileRequests.first().title, QStringLiteral("File tabella da copiare"));
         QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("File tabella |*.tab"));
-        QCOMPARE(ReadBytes(folder.path(QStringLiteral("Muri.tab"))), QByteArray("x\r\nics\r\n"));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Muri.tab"))), QByteArray("x\r\nics\r\n"));
     }
 };
 

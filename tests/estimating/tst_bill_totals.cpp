@@ -6,6 +6,7 @@
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
 #include "estimating/bill_totals.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -18,17 +19,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // One row of amount price x quantity with its shares.
 void AddRow(double quantity, double price, float safety, float labour) {
@@ -184,7 +174,8 @@ private slots:
         SetGoldenSummary();
         QVERIFY(SaveBillSummary());
         QCOMPARE(BillSummaryLines().size(), BillSummaryLineCount);
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Comp.c6t"))), FileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Comp.c6t"))),
+                 ReadFileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
     }
 
     void readsTheGoldenFile() {
@@ -200,11 +191,11 @@ private slots:
     // Readers take any real written with a point; the flag line is true above 0.
     void readsOtherRealForms() {
         TempProgramFolder folder;
-        QStringList lines = SplitLines(FileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
+        QStringList lines = SplitLines(ReadFileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
         lines[3] = QStringLiteral("  1234.5 ");
         lines[4] = QStringLiteral("-2E3");
         lines[5] = QStringLiteral("7");
-        QVERIFY(WriteBytes(folder.path(QStringLiteral("Comp.c6t")), JoinLines(lines)));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("Comp.c6t")), JoinLines(lines)));
         BillFile = folder.path(QStringLiteral("Comp"));
         QVERIFY(LoadBillSummary());
         QCOMPARE(BillWorksTotal, 1234.5);
@@ -217,10 +208,10 @@ private slots:
         BillFile = folder.path(QStringLiteral("Comp"));
         SetGoldenSummary();
         QVERIFY(SaveBillSummary());
-        const QByteArray first = FileBytes(folder.path(QStringLiteral("Comp.c6t")));
+        const QByteArray first = ReadFileBytes(folder.path(QStringLiteral("Comp.c6t")));
         BillNetTotal = 1;
         QVERIFY(SaveBillSummary());
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Compc6t.old"))), first);
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Compc6t.old"))), first);
         QVERIFY(LoadBillSummary());
         QCOMPARE(BillNetTotal, 1.0);
     }
@@ -251,10 +242,10 @@ private slots:
         QFETCH(int, badLine);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QStringList lines = SplitLines(FileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
+        QStringList lines = SplitLines(ReadFileBytes(FixturePath(QStringLiteral("golden_summary.c6t"))));
         lines = lines.mid(0, keep);
         if (badLine > 0) lines[badLine - 1] = QStringLiteral("1,5");
-        QVERIFY(WriteBytes(folder.path(QStringLiteral("Comp.c6t")), JoinLines(lines)));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("Comp.c6t")), JoinLines(lines)));
         BillFile = folder.path(QStringLiteral("Comp"));
         QVERIFY(!LoadBillSummary());
         QCOMPARE(dialogs.shown.size(), 1);

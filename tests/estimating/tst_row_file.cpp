@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "estimating/row_file.h"
 #include "pricelists/price_list.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -18,17 +19,6 @@ using namespace quib::test;
 namespace {
 
 const QString GoldenPath = QStringLiteral("C:\\Prezzari\\Regione Umbria 2024");
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 RowFileHeader GoldenHeader() {
     RowFileHeader h;
@@ -130,7 +120,7 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = folder.path(QStringLiteral("Computo.c6d"));
         QVERIFY(SaveRowFile(path, GoldenRows(), GoldenHeader()));
-        QCOMPARE(FileBytes(path), FileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
+        QCOMPARE(ReadFileBytes(path), ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -169,7 +159,7 @@ private slots:
         TempProgramFolder folder;
         const QString copy = folder.path(QStringLiteral("Copia.c6d"));
         QVERIFY(SaveRowFile(copy, rows, header));
-        QCOMPARE(FileBytes(copy), FileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
+        QCOMPARE(ReadFileBytes(copy), ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
     }
 
     void headerPathGoesThroughTheJobsFolder() {
@@ -292,9 +282,9 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString path = folder.path(QStringLiteral("Colonna.c6d"));
-        QByteArray bytes = FileBytes(FixturePath(QStringLiteral("golden_rows.c6d")));
+        QByteArray bytes = ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d")));
         bytes[1] = 7;  // there are three prices
-        QVERIFY(WriteBytes(path, bytes));
+        QVERIFY(WriteFileBytes(path, bytes));
         RowList rows;
         RowFileHeader header;
         header.PriceColumn = 2;
@@ -349,7 +339,7 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString path = folder.path(QStringLiteral("Rotto.c6d"));
-        QVERIFY(WriteBytes(path, FileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))).left(size)));
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))).left(size)));
         RowList loaded;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(path, loaded, true, header), RowFileStatus::Unreadable);
@@ -364,11 +354,11 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = folder.path(QStringLiteral("Computo.c6d"));
         const QString backup = folder.path(QStringLiteral("Computoc6d.old"));
-        QVERIFY(WriteBytes(path, QByteArray("vecchio")));
-        QVERIFY(WriteBytes(backup, QByteArray("vecchissimo")));
+        QVERIFY(WriteFileBytes(path, QByteArray("vecchio")));
+        QVERIFY(WriteFileBytes(backup, QByteArray("vecchissimo")));
         QVERIFY(SaveRowFile(path, GoldenRows(), GoldenHeader()));
-        QCOMPARE(FileBytes(backup), QByteArray("vecchio"));
-        QCOMPARE(FileBytes(path), FileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
+        QCOMPARE(ReadFileBytes(backup), QByteArray("vecchio"));
+        QCOMPARE(ReadFileBytes(path), ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))));
         // Only the document and its backup are left in the folder.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
@@ -380,8 +370,8 @@ private slots:
         QVERIFY(QDir().mkpath(sub));
         const QString path = sub + QStringLiteral("/Computo.c6d");
         const QString backup = sub + QStringLiteral("/Computoc6d.old");
-        QVERIFY(WriteBytes(path, QByteArray("vecchio")));
-        QVERIFY(WriteBytes(backup, QByteArray("vecchissimo")));
+        QVERIFY(WriteFileBytes(path, QByteArray("vecchio")));
+        QVERIFY(WriteFileBytes(backup, QByteArray("vecchissimo")));
         if (!MakeUnwritable(sub)) {
             MakeWritable(sub);
             QSKIP("the folder can't be made read-only here");
@@ -391,8 +381,8 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.shown.first().request.message.endsWith(QStringLiteral("Impossibile salvare il file ") + path));
-        QCOMPARE(FileBytes(path), QByteArray("vecchio"));
-        QCOMPARE(FileBytes(backup), QByteArray("vecchissimo"));
+        QCOMPARE(ReadFileBytes(path), QByteArray("vecchio"));
+        QCOMPARE(ReadFileBytes(backup), QByteArray("vecchissimo"));
     }
 
     void savingToAMissingFolderFails() {

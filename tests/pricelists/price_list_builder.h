@@ -3,6 +3,7 @@
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QString>
@@ -35,17 +36,6 @@ inline int AddArticle(PriceListSlot slot, std::int32_t code, const QString& alph
                       const QString& shortText = QString(), const QString& fullText = QString()) {
     MakeArticle(code, alpha, shortText, fullText);
     return SaveNewArticle(slot);
-}
-
-inline QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 inline QStringList ChainTexts(const DescriptionChain& chain) {

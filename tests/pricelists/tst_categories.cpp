@@ -7,6 +7,7 @@
 #include "pricelists/work_body_amounts.h"
 #include "core/window_placement.h"
 #include "support/dialog_checks.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -27,11 +28,6 @@ using namespace quib::test;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void SetGoldenNames() {
     CategoryNames[1][1] = QStringLiteral("Scavi");
     CategoryNames[2][1] = QStringLiteral("Scavi a sezione");
@@ -51,15 +47,6 @@ void WriteNames(const QString& path, int level, int n, const QString& name) {
     CategoryNames[std::size_t(level)][std::size_t(n)] = name;
     QVERIFY(WriteLineFile(path, CategoryFileLines()));
     ClearCategoryNames();
-}
-
-template <typename T>
-void OnModal(std::function<void(T*)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        action(window);
-    });
 }
 
 // Types a name into row (0-based) of the names column and leaves it with the key.
@@ -95,7 +82,8 @@ private slots:
         PriceListFile[1] = folder.path(QStringLiteral("Lista"));
         SetGoldenNames();
         QVERIFY(SaveCategoryNames(true, 1));
-        QCOMPARE(Bytes(folder.path(QStringLiteral("Lista.cat"))), Bytes(FixturePath(QStringLiteral("golden_categories.cat"))));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Lista.cat"))),
+                 ReadFileBytes(FixturePath(QStringLiteral("golden_categories.cat"))));
     }
 
     void goldenFileReadsBack() {

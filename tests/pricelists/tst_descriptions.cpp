@@ -178,7 +178,7 @@ private slots:
             QCOMPARE(f, size);
         }
         CloseDescriptionFile();
-        QVERIFY(FileBytes(folder.path(QStringLiteral("D.d7s"))).startsWith(QByteArray(60, '\0')));
+        QVERIFY(ReadFileBytes(folder.path(QStringLiteral("D.d7s"))).startsWith(QByteArray(60, '\0')));
     }
 
     void loopingChainIsCut() {

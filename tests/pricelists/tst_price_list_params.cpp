@@ -7,6 +7,7 @@
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "core/window_placement.h"
 #include "support/dialog_checks.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -29,11 +30,6 @@ using namespace quib::test;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A ".d7t" with the given four lengths (group head, group tail, short head, short tail).
 QStringList ParameterLines(const QString& gh, const QString& gt, const QString& sh, const QString& st,
                            int reserved = 50) {
@@ -45,15 +41,6 @@ QStringList ParameterLines(const QString& gh, const QString& gt, const QString& 
 
 const QStringList kGoldenNotes = {QStringLiteral("Prima riga"), QStringLiteral("Città più però"), QString(),
                                   QStringLiteral("  rientrata")};
-
-template <typename T>
-void OnModal(std::function<void(T*)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        action(window);
-    });
-}
 
 }  // namespace
 
@@ -73,7 +60,8 @@ private slots:
         ShortDescHeadChars = 120;
         ShortDescTailChars = 60;
         QVERIFY(WritePriceListParameters(1, kGoldenNotes));
-        QCOMPARE(Bytes(folder.path(QStringLiteral("Lista.d7t"))), Bytes(FixturePath(QStringLiteral("golden_params.d7t"))));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Lista.d7t"))),
+                 ReadFileBytes(FixturePath(QStringLiteral("golden_params.d7t"))));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -197,11 +185,11 @@ private slots:
         ScriptedDialogs dialogs;
         PriceListFile[1] = folder.path(QStringLiteral("Lista"));
         QVERIFY(WritePriceListParameters(1, {QStringLiteral("prima")}));
-        const QByteArray before = Bytes(folder.path(QStringLiteral("Lista.d7t")));
+        const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("Lista.d7t")));
         QVERIFY(!WritePriceListParameters(1, {QStringLiteral("a"), QStringLiteral("##FineDatiArch##"), QStringLiteral("b")}));
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().contains(QStringLiteral("##FineDatiArch##")));
-        QCOMPARE(Bytes(folder.path(QStringLiteral("Lista.d7t"))), before);
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Lista.d7t"))), before);
     }
 
     void writeFailureNamesTheFile() {

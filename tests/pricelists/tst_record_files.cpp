@@ -56,9 +56,9 @@ private slots:
         QVERIFY(OpenPriceListFiles(0));
         ClosePriceListFiles();
         QVERIFY(PriceListChanged);
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.d7s"))), QByteArray(60, '\0'));
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.e7p"))), QByteArray(122, '\0'));
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Nuovo.k7y"))), QByteArray(253, '\0'));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Nuovo.d7s"))), QByteArray(60, '\0'));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Nuovo.e7p"))), QByteArray(122, '\0'));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Nuovo.k7y"))), QByteArray(253, '\0'));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(node, 0);
         for (const char* ext : {"d7s", "e7p", "k7y"}) {
             const QString name = QStringLiteral("golden_list.") + QLatin1String(ext);
-            QCOMPARE(FileBytes(folder.path(QStringLiteral("Golden.") + QLatin1String(ext))),
-                     FileBytes(FixturePath(name)));
+            QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Golden.") + QLatin1String(ext))),
+                     ReadFileBytes(FixturePath(name)));
         }
     }
 
@@ -201,14 +201,14 @@ private slots:
         QCOMPARE(ArticleList[0].size(), std::size_t(2));
         std::swap(ArticleList[0][0], ArticleList[0][1]);  // a sort
         InvalidateArticleLookup(0);
-        const QByteArray before = FileBytes(folder.path(QStringLiteral("Ord.k7y")));
-        const QByteArray e7p = FileBytes(folder.path(QStringLiteral("Ord.e7p")));
+        const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("Ord.k7y")));
+        const QByteArray e7p = ReadFileBytes(folder.path(QStringLiteral("Ord.e7p")));
         PriceListChanged = false;
         QVERIFY(RewriteIndexFile(0));
         QVERIFY(PriceListChanged);
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Ordk7y.old"))), before);
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Ord.e7p"))), e7p);
-        const QByteArray after = FileBytes(folder.path(QStringLiteral("Ord.k7y")));
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Ordk7y.old"))), before);
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Ord.e7p"))), e7p);
+        const QByteArray after = ReadFileBytes(folder.path(QStringLiteral("Ord.k7y")));
         QCOMPARE(after.size(), 3 * 253);
         QCOMPARE(after.left(253), QByteArray(253, '\0'));
         ReloadPriceList(0);
@@ -226,7 +226,7 @@ private slots:
         PriceListFile[0] = folder.path(QStringLiteral("Big"));
         for (int i = 1; i <= 20; ++i) AddArticle(0, i, QString::number(i));
         ReloadPriceList(0);
-        const QByteArray before = FileBytes(folder.path(QStringLiteral("Big.k7y")));
+        const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("Big.k7y")));
         // Let no file grow beyond 1000 bytes: the new index cannot be written.
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
@@ -238,7 +238,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!ok);
-        QCOMPARE(FileBytes(folder.path(QStringLiteral("Big.k7y"))), before);
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Big.k7y"))), before);
         QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Bigk7y.old"))));
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.messages().first().contains(folder.path(QStringLiteral("Big.k7y"))));
@@ -251,7 +251,7 @@ private slots:
         AddArticle(0, 1, QStringLiteral("A"));
         AddArticle(0, 2, QStringLiteral("B"));
         const QString k7y = folder.path(QStringLiteral("T.k7y"));
-        QVERIFY(WriteBytes(k7y, FileBytes(k7y).left(253 * 3 - 100)));
+        QVERIFY(WriteFileBytes(k7y, ReadFileBytes(k7y).left(253 * 3 - 100)));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
         QCOMPARE(ArticleList[0][0].Code, 1);
@@ -267,13 +267,13 @@ private slots:
         AddArticle(0, 1, QStringLiteral("ABC"), QStringLiteral("breve"));
         const QString k7y = folder.path(QStringLiteral("S.k7y"));
         const QString e7p = folder.path(QStringLiteral("S.e7p"));
-        QByteArray index = FileBytes(k7y);
+        QByteArray index = ReadFileBytes(k7y);
         index[253 + 8] = char(200);   // AlphaCode
         index[253 + 76] = char(255);  // IndexText
-        QVERIFY(WriteBytes(k7y, index));
-        QByteArray articles = FileBytes(e7p);
+        QVERIFY(WriteFileBytes(k7y, index));
+        QByteArray articles = ReadFileBytes(e7p);
         articles[122 + 8] = char(16);  // Unit
-        QVERIFY(WriteBytes(e7p, articles));
+        QVERIFY(WriteFileBytes(e7p, articles));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
         QCOMPARE(ArticleList[0][0].AlphaCode.size(), 24);
@@ -286,6 +286,25 @@ private slots:
                                                   QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")}));
     }
 
+    void damagedUnitLengthIsReportedEvenWhenTheTextRepeats() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("U"));
+        AddArticle(0, 1, QStringLiteral("A"));
+        AddArticle(0, 2, QStringLiteral("B"));
+        const QString k7y = folder.path(QStringLiteral("U.k7y"));
+        QByteArray index = ReadFileBytes(k7y);
+        const QByteArray unit = "\x0f" "ABCDEFGHIJKLMNO";  // a full 15-character unit
+        index.replace(253 + 36, 16, unit);
+        index.replace(2 * 253 + 36, 16, unit);
+        index[2 * 253 + 36] = char(200);  // the second one's length byte is damaged
+        QVERIFY(WriteFileBytes(k7y, index));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        QCOMPARE(ArticleList[0][1].Unit, QStringLiteral("ABCDEFGHIJKLMNO"));
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
+    }
+
     void truncatedArticleFileStillServesWholeRecords() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -293,7 +312,7 @@ private slots:
         AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("uno"));
         AddArticle(0, 2, QStringLiteral("B"), QStringLiteral("due"));
         const QString e7p = folder.path(QStringLiteral("E.e7p"));
-        QVERIFY(WriteBytes(e7p, FileBytes(e7p).left(122 * 3 - 1)));
+        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).left(122 * 3 - 1)));
         ReloadPriceList(0);
         QVERIFY(LoadCurrentArticle(0));
         QCOMPARE(ArticleData.Code, 1);
