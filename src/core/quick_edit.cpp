@@ -8,64 +8,12 @@
 
 namespace quib {
 
-int QuickEditKind = QuickEditChangeValue;
-bool QuickEditAllRows = true;
-int QuickEditFromRow = 1;
-int QuickEditToRow = 1;
-bool QuickEditAnyValue = false;
-QString QuickEditOldText;
-QString QuickEditNewText;
-double QuickEditOperand = 1.0;
-int QuickEditArithmetic = QuickEditMultiply;
-int QuickEditStart = 0;
-int QuickEditStep = 0;
-int QuickEditMinLength = 0;
-bool QuickEditReplace = false;
-bool QuickEditAsPrefix = false;
-int QuickEditRoundingCode = 10;
+QuickEditRequest QuickEdit;
 
 QuickEditMemory QuickEditRemembered;
 
-QuickEditRequest CurrentQuickEditRequest() {
-    QuickEditRequest r;
-    r.kind = QuickEditKind;
-    r.allRows = QuickEditAllRows;
-    r.fromRow = QuickEditFromRow;
-    r.toRow = QuickEditToRow;
-    r.anyValue = QuickEditAnyValue;
-    r.oldText = QuickEditOldText;
-    r.newText = QuickEditNewText;
-    r.operand = QuickEditOperand;
-    r.arithmetic = QuickEditArithmetic;
-    r.start = QuickEditStart;
-    r.step = QuickEditStep;
-    r.minLength = QuickEditMinLength;
-    r.replace = QuickEditReplace;
-    r.asPrefix = QuickEditAsPrefix;
-    r.roundingCode = QuickEditRoundingCode;
-    return r;
-}
-
-void StoreQuickEditRequest(const QuickEditRequest& r) {
-    QuickEditKind = r.kind;
-    QuickEditAllRows = r.allRows;
-    QuickEditFromRow = r.fromRow;
-    QuickEditToRow = r.toRow;
-    QuickEditAnyValue = r.anyValue;
-    QuickEditOldText = r.oldText;
-    QuickEditNewText = r.newText;
-    QuickEditOperand = r.operand;
-    QuickEditArithmetic = r.arithmetic;
-    QuickEditStart = r.start;
-    QuickEditStep = r.step;
-    QuickEditMinLength = r.minLength;
-    QuickEditReplace = r.replace;
-    QuickEditAsPrefix = r.asPrefix;
-    QuickEditRoundingCode = r.roundingCode;
-}
-
 void ResetQuickEdit() {
-    StoreQuickEditRequest(QuickEditRequest{});
+    QuickEdit = QuickEditRequest{};
     QuickEditRemembered = QuickEditMemory{};
 }
 
@@ -125,8 +73,8 @@ bool ConfirmQuickEdit(const QuickEditControls& c) {
     r.operand = 1.0;
     r.start = r.step = r.minLength = 0;
     r.replace = r.asPrefix = false;
-    r.arithmetic = QuickEditArithmetic;
-    r.roundingCode = QuickEditRoundingCode;
+    r.arithmetic = QuickEdit.arithmetic;
+    r.roundingCode = QuickEdit.roundingCode;
     switch (c.kind) {
     case QuickEditChangeValue:
         r.oldText = c.oldValue;

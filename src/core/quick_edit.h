@@ -32,28 +32,10 @@ inline constexpr int QuickEditTextColumn = 1;
 inline constexpr int QuickEditNumericColumn = 2;
 
 // --- The request (written by the window when confirmed) ------------------------------------
-extern int QuickEditKind;
-extern bool QuickEditAllRows;
-extern int QuickEditFromRow;
-extern int QuickEditToRow;
-extern bool QuickEditAnyValue;
-// Kind 1 the old value, kind 3 the characters to replace, kind 6 the separator.
-extern QString QuickEditOldText;
-// Kind 1 the new value, kind 3 the replacing characters, kind 4 the prefix, kind 5 the suffix.
-extern QString QuickEditNewText;
-// Kind 2: the operand (a percentage is already a factor: 10 % gives 1.1) and the arithmetic.
-extern double QuickEditOperand;
-extern int QuickEditArithmetic;
-// Kind 6.
-extern int QuickEditStart;
-extern int QuickEditStep;
-extern int QuickEditMinLength;
-extern bool QuickEditReplace;
-extern bool QuickEditAsPrefix;
-// Kind 7.
-extern int QuickEditRoundingCode;
-
-// The same request as one value, for the pure rules below.
+// Kinds: oldText is kind 1 the old value, kind 3 the characters to replace, kind 6 the
+// separator; newText kind 1 the new value, kind 3 the replacing characters, kind 4 the prefix,
+// kind 5 the suffix; operand and arithmetic kind 2 (a percentage is already a factor: 10 %
+// gives 1.1); start, step, minLength, replace, asPrefix kind 6; roundingCode kind 7.
 struct QuickEditRequest {
     int kind = QuickEditChangeValue;
     bool allRows = true;
@@ -72,9 +54,10 @@ struct QuickEditRequest {
     int roundingCode = 10;
 };
 
-// The request held in the globals, and the globals set from a request.
-QuickEditRequest CurrentQuickEditRequest();
-void StoreQuickEditRequest(const QuickEditRequest& request);
+// The request the window left behind.
+extern QuickEditRequest QuickEdit;
+inline QuickEditRequest CurrentQuickEditRequest() { return QuickEdit; }
+inline void StoreQuickEditRequest(const QuickEditRequest& request) { QuickEdit = request; }
 
 // --- Remembered between openings within one run (never on disk) -----------------------------
 struct QuickEditMemory {

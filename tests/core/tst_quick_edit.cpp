@@ -90,7 +90,7 @@ private slots:
                  QStringLiteral("Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi"));
         dialogs.answers.enqueue(AnswerYes);
         QVERIFY(ConfirmQuickEdit(c));
-        QCOMPARE(QuickEditOperand, 0.0);
+        QCOMPARE(QuickEdit.operand, 0.0);
 
         c.operation = QuickEditOperations()[1];
         QVERIFY(!ConfirmQuickEdit(c));
@@ -107,8 +107,8 @@ private slots:
         c.step = 2;
         c.separator = QStringLiteral("-");
         QVERIFY(ConfirmQuickEdit(c));
-        QCOMPARE(QuickEditOldText, QStringLiteral("-"));
-        QCOMPARE(QuickEditStart, 5);
+        QCOMPARE(QuickEdit.oldText, QStringLiteral("-"));
+        QCOMPARE(QuickEdit.start, 5);
 
         QuickEditControls p;
         p.kind = QuickEditAddPrefix;
@@ -118,15 +118,15 @@ private slots:
         p.fromRow = 3;
         p.toRow = 7;
         QVERIFY(ConfirmQuickEdit(p));
-        QCOMPARE(QuickEditKind, int(QuickEditAddPrefix));
-        QCOMPARE(QuickEditNewText, QStringLiteral("A"));
-        QCOMPARE(QuickEditOldText, QString());
-        QCOMPARE(QuickEditStart, 0);
-        QCOMPARE(QuickEditStep, 0);
-        QCOMPARE(QuickEditOperand, 1.0);
-        QVERIFY(!QuickEditAllRows);
-        QCOMPARE(QuickEditFromRow, 3);
-        QCOMPARE(QuickEditToRow, 7);
+        QCOMPARE(QuickEdit.kind, int(QuickEditAddPrefix));
+        QCOMPARE(QuickEdit.newText, QStringLiteral("A"));
+        QCOMPARE(QuickEdit.oldText, QString());
+        QCOMPARE(QuickEdit.start, 0);
+        QCOMPARE(QuickEdit.step, 0);
+        QCOMPARE(QuickEdit.operand, 1.0);
+        QVERIFY(!QuickEdit.allRows);
+        QCOMPARE(QuickEdit.fromRow, 3);
+        QCOMPARE(QuickEdit.toRow, 7);
     }
 
     void cells_data() {
@@ -262,9 +262,9 @@ private slots:
             form->OkButton->click();
         });
         QVERIFY(ShowQuickEditDialog(QStringLiteral("Prezzo"), QStringLiteral("12,00"), QuickEditNumericColumn, 30));
-        QCOMPARE(QuickEditKind, int(QuickEditArithmeticOp));
-        QCOMPARE(QuickEditArithmetic, int(QuickEditPercent));
-        QVERIFY(qAbs(QuickEditOperand - 1.1) < 1e-12);
+        QCOMPARE(QuickEdit.kind, int(QuickEditArithmeticOp));
+        QCOMPARE(QuickEdit.arithmetic, int(QuickEditPercent));
+        QVERIFY(qAbs(QuickEdit.operand - 1.1) < 1e-12);
 
         OnModal<TFormModCol>([](TFormModCol* form) {
             QCOMPARE(form->OperationBox->currentIndex(), 0);
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(!ShowQuickEditDialog(QStringLiteral("Prezzo"), QString(), QuickEditNumericColumn, 30));
         // "Annulla" keeps what was typed for the next opening, but sets no request.
         QCOMPARE(QuickEditRemembered.operandText, QStringLiteral("-10"));
-        QVERIFY(qAbs(QuickEditOperand - 1.1) < 1e-12);
+        QVERIFY(qAbs(QuickEdit.operand - 1.1) < 1e-12);
     }
 
     void roundingCodeComesFromTheEditor() {
@@ -293,8 +293,8 @@ private slots:
         QCOMPARE(QuickEditRemembered.roundingCode, 3);
         form.KindButtons[6]->click();
         QVERIFY(ConfirmQuickEdit(form.controls()));
-        QCOMPARE(QuickEditKind, int(QuickEditRound));
-        QCOMPARE(QuickEditRoundingCode, 3);
+        QCOMPARE(QuickEdit.kind, int(QuickEditRound));
+        QCOMPARE(QuickEdit.roundingCode, 3);
     }
 
     void windowRemembersItsPlace() {
