@@ -28,10 +28,11 @@ const QString& ListBase() {
     if (!base.isEmpty()) return base;
     ProgramFolder = dir.path() + QLatin1Char('/');
     base = dir.filePath(QStringLiteral("Grande"));
-    const QStringList words = {QStringLiteral("SCAVO"), QStringLiteral("DI"), QStringLiteral("SBANCAMENTO"),
-                               QStringLiteral("ESEGUITO"), QStringLiteral("CON"), QStringLiteral("MEZZI"),
-                               QStringLiteral("MECCANICI"), QStringLiteral("COMPRESO"), QStringLiteral("ONERE"),
-                               QStringLiteral("PERCHÉ"), QStringLiteral("CALCESTRUZZO"), QStringLiteral("ARMATO")};
+    const QStringList words = {
+        QStringLiteral("SCAVO"),     QStringLiteral("DI"),           QStringLiteral("SBANCAMENTO"),
+        QStringLiteral("ESEGUITO"),  QStringLiteral("CON"),          QStringLiteral("MEZZI"),
+        QStringLiteral("MECCANICI"), QStringLiteral("COMPRESO"),     QStringLiteral("ONERE"),
+        QStringLiteral("PERCHÉ"),    QStringLiteral("CALCESTRUZZO"), QStringLiteral("ARMATO")};
     std::mt19937 random(7);
     QByteArray index(IndexRecordSize, '\0');
     index.reserve(qsizetype(Articles + 1) * IndexRecordSize);
@@ -42,13 +43,15 @@ const QString& ListBase() {
         ArticleSummary s;
         s.Code = i;
         s.ArticleNo = i;
-        s.AlphaCode = QStringLiteral("%1.A.%2").arg(i % 97, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+        s.AlphaCode =
+            QStringLiteral("%1.A.%2").arg(i % 97, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
         s.WorkBody = 1;
         s.Category = std::uint8_t(i % 200);
         s.Unit = QStringLiteral("m³");
         s.Prices = {i * 0.25, 0, 0};
         QString text;
-        while (text.size() < 90 + int(random() % 64)) text += words[random() % words.size()] + QLatin1Char(' ');
+        while (text.size() < 90 + int(random() % 64))
+            text += words[random() % words.size()] + QLatin1Char(' ');
         s.IndexText = text.left(IndexTextChars);
         EncodeIndexRecord(s, record);
         index.append(record, IndexRecordSize);
@@ -66,9 +69,10 @@ const QString& ListBase() {
     write(base + QStringLiteral(".k7y"), index);
     write(base + QStringLiteral(".e7p"), articles);
     write(base + QStringLiteral(".d7s"), QByteArray(DescriptionRecordSize, '\0'));
-    QStringList params = {QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("12"),
+    QStringList params = {QStringLiteral("12"),   QStringLiteral("12"),   QStringLiteral("12"),
                           QStringLiteral("euro"), QStringLiteral("euro"), QStringLiteral("lire"),
-                          QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("50")};
+                          QStringLiteral("100"),  QStringLiteral("50"),   QStringLiteral("100"),
+                          QStringLiteral("50")};
     for (int i = 0; i < 50; ++i) params << QStringLiteral("0");
     params << QStringLiteral("##FineDatiArch##") << QStringLiteral("##FineDatiArch##");
     WriteLineFile(base + QStringLiteral(".d7t"), params);
@@ -184,10 +188,12 @@ void BM_FindArticleByBothCodes(benchmark::State& state) {
     std::vector<QString> alphas;
     alphas.reserve(codes.size());
     for (std::int32_t c : codes)
-        alphas.push_back(QStringLiteral("%1.a.%2").arg(c % 97, 2, 10, QLatin1Char('0')).arg(c, 6, 10, QLatin1Char('0')));
+        alphas.push_back(
+            QStringLiteral("%1.a.%2").arg(c % 97, 2, 10, QLatin1Char('0')).arg(c, 6, 10, QLatin1Char('0')));
     std::int64_t found = 0;
     for (auto _ : state)
-        for (std::size_t i = 0; i < codes.size(); ++i) found += FindArticle(alphas[i], codes[i], LookupBoth, 0);
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            found += FindArticle(alphas[i], codes[i], LookupBoth, 0);
     state.counters["found"] = double(found) / double(state.iterations());
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(codes.size()));
 }

@@ -38,7 +38,9 @@ RowList GeneratedRows() {
         RowNode& node = AppendRowNode(rows);
         if (random() % 4 == 0) ++code;
         node.Code = code + 1;
-        node.AlphaCode = QStringLiteral("%1.A.%2").arg(code % 97, 2, 10, QLatin1Char('0')).arg(code, 5, 10, QLatin1Char('0'));
+        node.AlphaCode = QStringLiteral("%1.A.%2")
+                             .arg(code % 97, 2, 10, QLatin1Char('0'))
+                             .arg(code, 5, 10, QLatin1Char('0'));
         node.Price = random() % 3 == 0 ? 0.0 : 12.5 + code % 50;
         node.Factors = {double(1 + random() % 4), 0.5 + double(random() % 1000) / 100.0, 0,
                         double(random() % 300) / 100.0};
@@ -118,8 +120,8 @@ void BM_LoadComputeSave(benchmark::State& state) {
         LoadRowFile(target, rows, true, header);
         ComputeRowQuantities(rows, true);
         double safety = 0, labour = 0;
-        benchmark::DoNotOptimize(SumRowAmounts(rows, header.QuantityCode, header.PriceCode, header.AmountCode,
-                                               safety, labour));
+        benchmark::DoNotOptimize(
+            SumRowAmounts(rows, header.QuantityCode, header.PriceCode, header.AmountCode, safety, labour));
         SaveRowFile(target, rows, header);
     }
     state.counters["rows"] = double(rows.size());

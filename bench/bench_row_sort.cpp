@@ -22,7 +22,8 @@ RowList ShuffledRows() {
             ArticleNode article;
             article.Code = k;
             article.ArticleNo = k;
-            article.AlphaCode = QStringLiteral("%1.%2.%3").arg(random() % 30).arg(QChar(u'A' + int(random() % 26))).arg(k);
+            article.AlphaCode =
+                QStringLiteral("%1.%2.%3").arg(random() % 30).arg(QChar(u'A' + int(random() % 26))).arg(k);
             ArticleList[0].push_back(article);
         }
     }
@@ -62,7 +63,13 @@ void BM_SortRows(benchmark::State& state) {
 }  // namespace
 
 // Key 0 code and text, 2 text and code, 3 measure date, 6 category, 8 lump sum.
-BENCHMARK(BM_SortRows)->Args({0, 1})->Args({2, 1})->Args({2, 0})->Args({3, 1})->Args({6, 0})->Args({8, 1})
+BENCHMARK(BM_SortRows)
+    ->Args({0, 1})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({3, 1})
+    ->Args({6, 0})
+    ->Args({8, 1})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -17,9 +17,9 @@ int main(int argc, char** argv) {
     quib::InstallDialogHandler(&dialogs);
     quib::InstallSharedWindows();
 
-    const QString programFolder = quib::ChooseProgramFolder(
-        QCoreApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString programFolder =
+        quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
     int result = 0;
     {

@@ -100,10 +100,16 @@ bool CheckUserPassword(const QString& name, const QString& password, bool showMe
     } else {
         const UserSlot* slot = nullptr;
         for (const UserSlot& s : UserTable)
-            if (s.UserName == name) { slot = &s; break; }
-        if (!slot) failure = QStringLiteral("Nome inesistente");
-        else if (!slot->Active) failure = QStringLiteral("Utente non autorizzato");
-        else if (slot->Password != password) failure = QStringLiteral("Password non corretta");
+            if (s.UserName == name) {
+                slot = &s;
+                break;
+            }
+        if (!slot)
+            failure = QStringLiteral("Nome inesistente");
+        else if (!slot->Active)
+            failure = QStringLiteral("Utente non autorizzato");
+        else if (slot->Password != password)
+            failure = QStringLiteral("Password non corretta");
     }
     if (failure.isEmpty()) return true;
     if (showMessage) ErrorBox(failure);
@@ -152,20 +158,23 @@ bool CheckModuleAccess(int module, bool changesData, bool showMessage) {
     const QString letters = UserAccessString(CurrentUser);
     const QChar c = module >= 1 && module <= letters.size() ? letters.at(module - 1).toUpper() : QChar(' ');
     bool allowed = false;
-    if (c == QLatin1Char('L')) allowed = true;
-    else if (c == QLatin1Char('N')) allowed = !changesData;
-    else if (c == QLatin1Char('P')) allowed = ReconfirmUser();
+    if (c == QLatin1Char('L'))
+        allowed = true;
+    else if (c == QLatin1Char('N'))
+        allowed = !changesData;
+    else if (c == QLatin1Char('P'))
+        allowed = ReconfirmUser();
     if (!allowed && showMessage)
-        InfoBox(QStringLiteral("Utente non autorizzato all'utilizzo del modulo \"%1\"").arg(ModuleName(module)));
+        InfoBox(
+            QStringLiteral("Utente non autorizzato all'utilizzo del modulo \"%1\"").arg(ModuleName(module)));
     return allowed;
 }
 
 void WriteAccessLog(const QString& event) {
     QFile f(DataFilePath(kLogFile));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QString line = TodayText() + QLatin1Char(' ') +
-                         LongTimeText(SessionClock().time()) + QStringLiteral(" - ") +
-                         event;
+    const QString line =
+        TodayText() + QLatin1Char(' ') + LongTimeText(SessionClock().time()) + QStringLiteral(" - ") + event;
     f.write(codepage::encode(line) + "\r\n");
 }
 

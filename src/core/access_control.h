@@ -6,7 +6,14 @@
 
 namespace quib {
 
-enum AccessModule { ModulePriceLists = 1, ModuleBill, ModuleAccounting, ModuleAttachments, ModuleCosts, ModuleUtilities };
+enum AccessModule {
+    ModulePriceLists = 1,
+    ModuleBill,
+    ModuleAccounting,
+    ModuleAttachments,
+    ModuleCosts,
+    ModuleUtilities
+};
 
 struct UserSlot {
     QString AccessLetters;

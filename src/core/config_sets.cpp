@@ -56,7 +56,9 @@ void ConfigSetWriter::addPart(const QStringList& lines) {
     lines_ << QString::fromLatin1(ConfigClosingLine);
 }
 
-bool ConfigSetWriter::save(const QString& path, QString* error) const { return WriteLineFile(path, lines_, error); }
+bool ConfigSetWriter::save(const QString& path, QString* error) const {
+    return WriteLineFile(path, lines_, error);
+}
 
 // --- Reader ---------------------------------------------------------------------------------
 
@@ -111,7 +113,9 @@ QStringList ConfigSetReader::readPart() {
     return part;
 }
 
-void ConfigSetReader::reportIfFaulty(const QString& path) const { ReportBadNumber(faulty_, FileNameOf(path)); }
+void ConfigSetReader::reportIfFaulty(const QString& path) const {
+    ReportBadNumber(faulty_, FileNameOf(path));
+}
 
 // --- The window's rules ---------------------------------------------------------------------
 
@@ -124,7 +128,9 @@ QString ConfigDialogButtonCaption(const ConfigDialogRequest& r) {
     return r.save ? QStringLiteral("Memorizza") : QStringLiteral("Seleziona");
 }
 
-QString ConfigDialogFolder(const ConfigDialogRequest& r) { return WithSeparator(FolderOrProgramFolder(TrimBlanks(r.folder))); }
+QString ConfigDialogFolder(const ConfigDialogRequest& r) {
+    return WithSeparator(FolderOrProgramFolder(TrimBlanks(r.folder)));
+}
 
 QStringList ListConfigurationFiles(const ConfigDialogRequest& r, const QString& search) {
     const QString folder = ConfigDialogFolder(r);
@@ -166,7 +172,8 @@ ConfigWindowSize ConfigWindowHeight(int entries, int itemHeight, int nameGroupHe
 int ConfigListFont() { return ConfigListFontSize >= 6 && ConfigListFontSize <= 32 ? ConfigListFontSize : 10; }
 
 bool DeleteConfiguration(const ConfigDialogRequest& r, const QString& entry, bool confirm) {
-    if (confirm && !AskYesNo(QStringLiteral("Confermi cancellazione \"") + entry + QLatin1Char('"'))) return false;
+    if (confirm && !AskYesNo(QStringLiteral("Confermi cancellazione \"") + entry + QLatin1Char('"')))
+        return false;
     return QFile::remove(ConfigDialogFolder(r) + entry + QLatin1Char('.') + r.extension);
 }
 
@@ -183,7 +190,9 @@ QString ConfigSystemDialogChoice(const ConfigDialogRequest& r) {
     return ChooseOpenFile(fr);
 }
 
-void SetConfigurationDialog(std::function<QString(const ConfigDialogRequest&)> dialog) { g_dialog = std::move(dialog); }
+void SetConfigurationDialog(std::function<QString(const ConfigDialogRequest&)> dialog) {
+    g_dialog = std::move(dialog);
+}
 
 QString ShowConfigurationDialog(const ConfigDialogRequest& request) {
     ChosenFileName.clear();
@@ -192,8 +201,8 @@ QString ShowConfigurationDialog(const ConfigDialogRequest& request) {
 }
 
 QString ChooseConfiguration(const QString& title, const QString& initialName, const QString& folder,
-                            const QString& extension, const QString& filter, const QString& prefix,
-                            bool save, bool systemButton, const QString& buttonCaption) {
+                            const QString& extension, const QString& filter, const QString& prefix, bool save,
+                            bool systemButton, const QString& buttonCaption) {
     ConfigDialogRequest r;
     r.title = title;
     r.buttonCaption = buttonCaption;

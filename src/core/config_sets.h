@@ -74,10 +74,10 @@ struct ConfigDialogRequest {
     QString title;          // blank: "Gestione configurazioni"
     QString buttonCaption;  // blank: "Memorizza" (save) or "Seleziona" (select)
     QString initialName;
-    QString folder;         // blank: the data folder
-    QString extension;      // without the point
-    QString filter;         // of the system dialogs; blank: "File  |*." + extension
-    QString prefix;         // of the names listed
+    QString folder;     // blank: the data folder
+    QString extension;  // without the point
+    QString filter;     // of the system dialogs; blank: "File  |*." + extension
+    QString prefix;     // of the names listed
     bool save = false;
     bool systemButton = false;
 };
@@ -120,7 +120,7 @@ void SetConfigurationDialog(std::function<QString(const ConfigDialogRequest&)> d
 // The settings windows' entry: returns the chosen file (also left in ChosenFileName). A blank
 // buttonCaption leaves the main button its default caption.
 QString ChooseConfiguration(const QString& title, const QString& initialName, const QString& folder,
-                            const QString& extension, const QString& filter, const QString& prefix,
-                            bool save, bool systemButton, const QString& buttonCaption = QString());
+                            const QString& extension, const QString& filter, const QString& prefix, bool save,
+                            bool systemButton, const QString& buttonCaption = QString());
 
 }  // namespace quib

@@ -31,9 +31,9 @@ const std::array<const char*, 7> kWeekdayLabels = {"Lunedi",  "Martedi",  "Merco
                                                    "Venerdi", "*SABATO*", "*DOMENICA*"};
 const std::array<const char*, 12> kMonthShort = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
                                                  "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
-const std::array<const char*, 12> kMonthNames = {"Gennaio", "Febbraio", "Marzo",     "Aprile",
-                                                 "Maggio",  "Giugno",   "Luglio",    "Agosto",
-                                                 "Settembre", "Ottobre", "Novembre", "Dicembre"};
+const std::array<const char*, 12> kMonthNames = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                                 "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                                 "Settembre", "Ottobre",  "Novembre", "Dicembre"};
 
 // The last year the arithmetic reaches; far beyond any real date, well inside int.
 constexpr int kMaxYear = 9999999;
@@ -251,8 +251,7 @@ QString DateToText(int day, int month, int year) {
         return IntTo2Digits(year) + QLatin1Char('/') + IntTo2Digits(month) + QLatin1Char('/') +
                IntTo2Digits(day);
     }
-    return IntTo2Digits(day) + QLatin1Char('/') + IntTo2Digits(month) + QLatin1Char('/') +
-           IntTo2Digits(year);
+    return IntTo2Digits(day) + QLatin1Char('/') + IntTo2Digits(month) + QLatin1Char('/') + IntTo2Digits(year);
 }
 
 QString DateToText(const DateParts& date) { return DateToText(date.day, date.month, date.year); }
@@ -307,14 +306,13 @@ QString SwapDateText(const QString& text) {
             if (ch.unicode() < '0' || ch.unicode() > '9') return text;
         v[i] = p.toInt();
     }
-    return IntTo2Digits(v[2]) + QLatin1Char('/') + IntTo2Digits(v[1]) + QLatin1Char('/') +
-           IntTo2Digits(v[0]);
+    return IntTo2Digits(v[2]) + QLatin1Char('/') + IntTo2Digits(v[1]) + QLatin1Char('/') + IntTo2Digits(v[0]);
 }
 
 QString WeekdayDateText(int day, int month, int year) {
     if (day == 0 && month == 0) return QString();
-    return WeekdayShortName(day, month, year) + QLatin1Char(' ') + IntTo2Digits(day) +
-           QLatin1Char('/') + IntTo2Digits(month) + QLatin1Char('/') + IntTo2Digits(year);
+    return WeekdayShortName(day, month, year) + QLatin1Char(' ') + IntTo2Digits(day) + QLatin1Char('/') +
+           IntTo2Digits(month) + QLatin1Char('/') + IntTo2Digits(year);
 }
 
 QString MonthYearText(int month, int year) {
@@ -381,7 +379,10 @@ bool IsLeapYear(int year) {
 
 int DaysInMonth(int month, int year) {
     switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     case 2: return IsLeapYear(year) ? 29 : 28;
     default: return 31;
     }
@@ -443,8 +444,7 @@ void AddDays(int& day, int& month, int& year, qint64 days) {
 }
 
 qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QString& holidayText) {
-    if (!ValidMonth(month) || year < 0 || year > kMaxYear || day < 1 ||
-        day > DaysInMonth(month, year))
+    if (!ValidMonth(month) || year < 0 || year > kMaxYear || day < 1 || day > DaysInMonth(month, year))
         return 0;
     const HolidayTable holidays(TrimControls(holidayText));
     if (!holidays.anyFreeDay()) return 0;  // no day could ever be a working one
@@ -465,7 +465,10 @@ qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QStri
         return true;
     };
     while (!IsWorkingDay(d, m, y, holidays))
-        if (!step()) { stopped = true; break; }
+        if (!step()) {
+            stopped = true;
+            break;
+        }
 
     // 400 Gregorian years repeat every weekday and every dd/mm: their working days are the
     // same whatever the block, which lets long moves jump whole blocks and years.
@@ -484,7 +487,8 @@ qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QStri
     while (remaining > 0 && !stopped) {
         if (forward && m == 12 && d == 31) {
             if (y + 1 >= kBlockStart && remaining > blockCount() && blockCount() > 0) {
-                const qint64 blocks = std::min<qint64>((remaining - 1) / blockCount(), (kMaxYear - 1 - y) / 400);
+                const qint64 blocks =
+                    std::min<qint64>((remaining - 1) / blockCount(), (kMaxYear - 1 - y) / 400);
                 y += int(blocks * 400);
                 remaining -= blocks * blockCount();
             }
@@ -496,7 +500,8 @@ qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QStri
             }
         } else if (!forward && m == 1 && d == 1) {
             if (y - 400 >= kBlockStart && remaining > blockCount() && blockCount() > 0) {
-                const qint64 blocks = std::min<qint64>((remaining - 1) / blockCount(), (y - kBlockStart) / 400);
+                const qint64 blocks =
+                    std::min<qint64>((remaining - 1) / blockCount(), (y - kBlockStart) / 400);
                 y -= int(blocks * 400);
                 remaining -= blocks * blockCount();
             }
@@ -527,12 +532,18 @@ void AddMonths(int& day, int& month, int& year, double months) {
     int m = int(index % 12) + 1;
     int d = day + int(std::nearbyint(fraction * 31));
     while (d > DaysInMonth(m, y)) {
-        if (y >= kMaxYear && m == 12) { d = 31; break; }
+        if (y >= kMaxYear && m == 12) {
+            d = 31;
+            break;
+        }
         d -= DaysInMonth(m, y);
         NextMonth(m, y);
     }
     while (d < 1) {
-        if (y == 0 && m == 1) { d = 1; break; }
+        if (y == 0 && m == 1) {
+            d = 1;
+            break;
+        }
         if (--m < 1) {
             m = 12;
             --y;

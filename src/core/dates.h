@@ -79,8 +79,8 @@ QString SwapDateText(const QString& text);
 QString WeekdayDateText(int day, int month, int year);
 // "Giu 22".
 QString MonthYearText(int month, int year);
-QString MonthShortName(int month);  // "Gen" ... "Dic"; empty outside 1-12
-QString MonthName(int month);       // "Gennaio" ... "Dicembre"; empty outside 1-12
+QString MonthShortName(int month);                       // "Gen" ... "Dic"; empty outside 1-12
+QString MonthName(int month);                            // "Gennaio" ... "Dicembre"; empty outside 1-12
 QString WeekdayShortName(int day, int month, int year);  // "Lun" ... "Dom"
 QString WeekdayNameOfText(const QString& text);          // "Lunedi" ... "Domenica"
 QString WeekdayLabel(int day, int month, int year);      // weekend as "*SABATO*", "*DOMENICA*"

@@ -113,8 +113,8 @@ QString AskTextResult(const QString& defaultText, const AskTextReply& reply) {
     return text;
 }
 
-QString AskText(const QString& caption, const QString& label, const QString& defaultText,
-                bool showHideBox, int fontSize) {
+QString AskText(const QString& caption, const QString& label, const QString& defaultText, bool showHideBox,
+                int fontSize) {
     InputConfirmed = false;
     AskTextRequest r{caption, label, defaultText, showHideBox, fontSize};
     AskTextReply reply;

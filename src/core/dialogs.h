@@ -35,9 +35,9 @@ struct AskTextReply {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;      // "Descrizione|*.ext" pairs, as the program writes them
+    QString filter;  // "Descrizione|*.ext" pairs, as the program writes them
     QString startFolder;
-    QString fileName;    // proposed name (save dialogs)
+    QString fileName;  // proposed name (save dialogs)
 };
 
 class DialogHandler {
@@ -79,8 +79,8 @@ void ReportBadNumber(bool error, const QString& place);
 bool CancelLongSort(int rows);
 // Set when the last AskText was closed with "OK".
 extern bool InputConfirmed;
-QString AskText(const QString& caption, const QString& label, const QString& defaultText,
-                bool showHideBox, int fontSize);
+QString AskText(const QString& caption, const QString& label, const QString& defaultText, bool showHideBox,
+                int fontSize);
 // The text AskText returns for a reply (the rules after the window closed).
 QString AskTextResult(const QString& defaultText, const AskTextReply& reply);
 

@@ -6,13 +6,13 @@
 
 namespace quib {
 
-extern QString BillFile;       // bill of quantities (".c6d")
-extern QString BookFile;       // measurement book (".L6d")
-extern QString RebarFile;      // rebar schedule (".LdF")
+extern QString BillFile;                      // bill of quantities (".c6d")
+extern QString BookFile;                      // measurement book (".L6d")
+extern QString RebarFile;                     // rebar schedule (".LdF")
 extern std::array<QString, 2> PriceListFile;  // slot 0 local list, slot 1 reference list
-extern QString CostSiteFile;   // site cost book (".csc")
-extern QString ScheduleFile;   // work schedule: the full path, extension included
-extern int PriceColumn;        // which of an article's three prices the open document uses (0-2)
+extern QString CostSiteFile;                  // site cost book (".csc")
+extern QString ScheduleFile;                  // work schedule: the full path, extension included
+extern int PriceColumn;  // which of an article's three prices the open document uses (0-2)
 
 void ResetDocumentPaths();
 

@@ -5,8 +5,7 @@
 
 namespace quib {
 
-QString DialogFolder(const QString& fileName, const QString& dialogFolder,
-                     const QString& callerFolder) {
+QString DialogFolder(const QString& fileName, const QString& dialogFolder, const QString& callerFolder) {
     QString result = dialogFolder;
     const int mode = Settings.WorkingFolderMode;
     const bool nameHasFolder = LastSeparatorIndex(fileName) >= 0;

@@ -10,8 +10,7 @@ namespace quib {
 // (or the dialog has no folder and its file name holds a folder): then mode 0 gives
 // ProgramFolder, mode 2 the caller's folder, modes 1 and 3 the expanded working folder.
 // An empty result falls back to the dialog's folder.
-QString DialogFolder(const QString& fileName, const QString& dialogFolder,
-                     const QString& callerFolder);
+QString DialogFolder(const QString& fileName, const QString& dialogFolder, const QString& callerFolder);
 
 // Sets the dialog's start folder (request.startFolder) and reduces a proposed name holding a
 // folder to its file name; leaves the request alone when DialogFolder is empty.

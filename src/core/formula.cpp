@@ -25,13 +25,36 @@ bool IsAllowedChar(QChar ch) {
     const char16_t c = ch.unicode();
     if (c >= '0' && c <= '9') return true;
     switch (c) {
-    case '%': case '(': case ')': case '*': case '+': case '-': case '.': case '/': case '^':
-    case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'I': case 'L':
-    case 'M': case 'N': case 'O': case 'P': case 'Q': case 'R': case 'S': case 'T': case 'U':
-    case 'X': case 'Z':
-        return true;
-    default:
-        return false;
+    case '%':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '^':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'I':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'O':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'U':
+    case 'X':
+    case 'Z': return true;
+    default: return false;
     }
 }
 
@@ -72,8 +95,10 @@ bool ApplyPercentage(QString& t) {
     if (!ParseNumber(run, 17, p)) return false;
 
     double factor = p / 100.0;
-    if (op == QLatin1Char('+')) factor = 1.0 + p / 100.0;
-    else if (op == QLatin1Char('-')) factor = 1.0 - p / 100.0;
+    if (op == QLatin1Char('+'))
+        factor = 1.0 + p / 100.0;
+    else if (op == QLatin1Char('-'))
+        factor = 1.0 - p / 100.0;
     QString factorText = FormatNumber(17, false, factor);
     // Thousands separators would split or change the number once it is back in the formula.
     factorText.remove(QLatin1Char(' '));
@@ -95,8 +120,10 @@ int CheckPrepared(const QString& t) {
     int balance = 0;
     bool wentNegative = false;
     for (QChar c : t) {
-        if (c == QLatin1Char('(')) ++balance;
-        else if (c == QLatin1Char(')')) --balance;
+        if (c == QLatin1Char('('))
+            ++balance;
+        else if (c == QLatin1Char(')'))
+            --balance;
         if (balance < 0) wentNegative = true;
     }
     if (balance > 0) return FormulaMissingClose;
@@ -108,7 +135,24 @@ int CheckPrepared(const QString& t) {
 }
 
 enum class Function {
-    ARR, UZ, DCM, ARS, TRN, POS, ABS, SQRT, SQR, SIN, COS, ARCTAN, LN, ESP, FATT, LOG, SSIN, SCOS
+    ARR,
+    UZ,
+    DCM,
+    ARS,
+    TRN,
+    POS,
+    ABS,
+    SQRT,
+    SQR,
+    SIN,
+    COS,
+    ARCTAN,
+    LN,
+    ESP,
+    FATT,
+    LOG,
+    SSIN,
+    SCOS
 };
 
 struct FunctionName {
@@ -118,12 +162,12 @@ struct FunctionName {
 
 // Tested in this order: the first name that matches wins (SQRT before SQR).
 constexpr FunctionName kFunctions[] = {
-    {"ARR", Function::ARR},   {"UZ", Function::UZ},         {"DCM", Function::DCM},
-    {"ARS", Function::ARS},   {"TRN", Function::TRN},       {"POS", Function::POS},
-    {"ABS", Function::ABS},   {"SQRT", Function::SQRT},     {"SQR", Function::SQR},
-    {"SIN", Function::SIN},   {"COS", Function::COS},       {"ARCTAN", Function::ARCTAN},
-    {"LN", Function::LN},     {"ESP", Function::ESP},       {"FATT", Function::FATT},
-    {"LOG", Function::LOG},   {"SSIN", Function::SSIN},     {"SCOS", Function::SCOS},
+    {"ARR", Function::ARR}, {"UZ", Function::UZ},     {"DCM", Function::DCM},
+    {"ARS", Function::ARS}, {"TRN", Function::TRN},   {"POS", Function::POS},
+    {"ABS", Function::ABS}, {"SQRT", Function::SQRT}, {"SQR", Function::SQR},
+    {"SIN", Function::SIN}, {"COS", Function::COS},   {"ARCTAN", Function::ARCTAN},
+    {"LN", Function::LN},   {"ESP", Function::ESP},   {"FATT", Function::FATT},
+    {"LOG", Function::LOG}, {"SSIN", Function::SSIN}, {"SCOS", Function::SCOS},
 };
 
 // Recursive descent over the prepared text, evaluating while it parses.

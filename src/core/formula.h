@@ -11,16 +11,16 @@ inline constexpr double EuroRate = 1936.27;
 // Error codes of EvaluateFormula (0: no error).
 enum FormulaError {
     FormulaOk = 0,
-    FormulaEmptyBrackets = 1,       // "()"
-    FormulaUnexpectedClose = 2,     // ")" before its "(", counts equal
-    FormulaMissingClose = 3,        // more "(" than ")"
-    FormulaMissingOpen = 4,         // more ")" than "("
+    FormulaEmptyBrackets = 1,    // "()"
+    FormulaUnexpectedClose = 2,  // ")" before its "(", counts equal
+    FormulaMissingClose = 3,     // more "(" than ")"
+    FormulaMissingOpen = 4,      // more ")" than "("
     FormulaBadCharacter = 5,
     FormulaBadNumber = 6,
-    FormulaNotFinite = 7,           // a result out of range or undefined (LN0, SQRT-1, FATT171)
-    FormulaTooDeep = 9,             // brackets or functions nested beyond what we evaluate
+    FormulaNotFinite = 7,  // a result out of range or undefined (LN0, SQRT-1, FATT171)
+    FormulaTooDeep = 9,    // brackets or functions nested beyond what we evaluate
     FormulaDivisionByZero = 8,
-    FormulaTrailingText = 10,       // text left after a complete expression
+    FormulaTrailingText = 10,  // text left after a complete expression
 };
 
 // Set while an evaluation is under way: ParseNumber then never falls back to formulas.

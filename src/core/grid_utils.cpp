@@ -21,7 +21,8 @@ QuickEditDialogFn g_quickEditDialog;
 
 int DefaultTextWidth(const QString& text) {
     // Without a window system there are no fonts: a fixed width per character.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 7 * static_cast<int>(text.size());
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 7 * static_cast<int>(text.size());
     static const QFontMetrics metrics{QFont()};
     return metrics.horizontalAdvance(text);
 }
@@ -138,8 +139,9 @@ bool QuickEditGridColumn(TextGrid& grid, int roundingCode, int lastRow, const QS
     }
     bool badNumber = false;
     for (int r = std::max(first, 1); r <= last; ++r)
-        grid.setCell(r, column, ApplyQuickEditToCell(request, grid.cell(r, column), textColumn, roundingCode,
-                                                     r - first, badNumber));
+        grid.setCell(r, column,
+                     ApplyQuickEditToCell(request, grid.cell(r, column), textColumn, roundingCode, r - first,
+                                          badNumber));
     ReportBadNumber(badNumber, QString::fromLatin1(QuickEditPlace));
     return true;
 }

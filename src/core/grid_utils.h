@@ -48,8 +48,8 @@ bool SortGridColumn(TextGrid& grid, int column, bool ascending, int lastRow);
 // The quick-edit window for a column (its heading, the current cell, QuickEditTextColumn or
 // QuickEditNumericColumn, the last row); true when confirmed, the request then in the
 // globals of core/quick_edit.h. The window installs itself; without it nothing is changed.
-using QuickEditDialogFn = std::function<bool(const QString& columnTitle, const QString& cellText, int columnKind,
-                                             int lastRow)>;
+using QuickEditDialogFn =
+    std::function<bool(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow)>;
 void SetQuickEditDialog(QuickEditDialogFn dialog);
 
 // Runs the quick edit on the grid's current column (a text column when its index is in

@@ -76,12 +76,11 @@ bool MonthWindowOnList = false;
 
 namespace {
 QString DefaultCoverModelName(int slot) {
-    static const char* const accounting[] = {
-        "C_Libretto_Misure-01",      "C_Sal-01",
-        "C_Sal_finale-01",           "C_Certificato_Pagamento-01",
-        "C_Registro_Contabilita-01", "C_Sommario_Registro-01",
-        "C_Riepilogo_Categorie-01",  "C_Libretto_Ferri-01",
-        "C_Lavori_in_Economia-01"};
+    static const char* const accounting[] = {"C_Libretto_Misure-01",      "C_Sal-01",
+                                             "C_Sal_finale-01",           "C_Certificato_Pagamento-01",
+                                             "C_Registro_Contabilita-01", "C_Sommario_Registro-01",
+                                             "C_Riepilogo_Categorie-01",  "C_Libretto_Ferri-01",
+                                             "C_Lavori_in_Economia-01"};
     if (slot >= 11) return QString::fromLatin1(accounting[slot - 11]);
     if (slot >= 5 && slot <= 9) return QStringLiteral("Preventivazione-01B");
     return QStringLiteral("Preventivazione-03B");
@@ -160,40 +159,40 @@ LineTable LastSessionTable() {
     for (RecentList* list : {&RecentBills, &RecentBooks, &RecentPriceLists}) SizeRecentList(*list);
     const QString docPath = MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1"));
     const qint32 today = TodayPacked();
-    const SheetPrintOptions wo;                        // work-order print defaults
+    const SheetPrintOptions wo;  // work-order print defaults
     const SheetPrintOptions tl = DefaultTimeListPrint();
     const TextReportOptions tr;
 
     LineTable t(ZeroStyle::Empty);
     auto foreign = [](LineRow& row) { row.ownedHere = false; };
-    foreign(t.addText(BillFile, docPath));                                      // 1
+    foreign(t.addText(BillFile, docPath));  // 1
     foreign(t.addText(BookFile, docPath));
     foreign(t.addText(PriceListFile[1], docPath));
-    t.addBool(AutoShortDescription, true);                                      // 4
+    t.addBool(AutoShortDescription, true);  // 4
     t.addBool(CarryLastArticleData, false);
     t.addBool(AutoNumberArticleCodes, true);
-    foreign(t.addInt(ShortDescHeadChars, 100));                                 // 7
+    foreign(t.addInt(ShortDescHeadChars, 100));  // 7
     foreign(t.addText(RebarFile, docPath));
-    t.addBool(AdvancedSearchOnly, false);                                       // 9
+    t.addBool(AdvancedSearchOnly, false);  // 9
     t.addBool(ReturnToSelection, true);
-    foreign(t.addInt(ShortDescTailChars, 50));                                  // 11
+    foreign(t.addInt(ShortDescTailChars, 50));  // 11
     t.addBool(ListFullDescription, false);
     t.addBool(ShowFullDescription, true);
-    t.addInt(ActiveTabTag, 2);                                                  // 14
-    for (int i = 0; i < kRecentCount; ++i) {                                    // 15-44
+    t.addInt(ActiveTabTag, 2);                // 14
+    for (int i = 0; i < kRecentCount; ++i) {  // 15-44
         t.addText(RecentBills[i], QString());
         t.addText(RecentBooks[i], QString());
         t.addText(RecentPriceLists[i], QString());
     }
-    t.addBool(PickSingleArticle, true);                                         // 45
+    t.addBool(PickSingleArticle, true);  // 45
     t.addReal(WorkOrderOrdinaryFrom, 7);
     t.addReal(WorkOrderOrdinaryTo, 22);
-    for (auto& row : WorkOrderDataTexts)                                        // 48-65
+    for (auto& row : WorkOrderDataTexts)  // 48-65
         for (QString& cell : row) t.addText(cell, QString());
-    t.addReal(HoursPerDay, 8);                                                  // 66
+    t.addReal(HoursPerDay, 8);  // 66
     t.addBool(WorkOrderAutoHours, true);
     t.addInt(WorkOrderPanelHeight, 169);
-    for (int i = 0; i < 8; ++i) {                                               // 69-84
+    for (int i = 0; i < 8; ++i) {  // 69-84
         t.addText(CustomFieldLabels[i], QString());
         t.addText(CustomFieldTexts[i], QString());
     }
@@ -209,91 +208,91 @@ LineTable LastSessionTable() {
         t.addInt(o->BlockSpacing, d->BlockSpacing);
         t.addInt(o->ScreenFontSize, d->ScreenFontSize);
     }
-    t.addInt(WorkOrderPrint.Orientation, wo.Orientation);                       // 105
+    t.addInt(WorkOrderPrint.Orientation, wo.Orientation);  // 105
     t.addInt(TimeListPrint.Orientation, tl.Orientation);
-    t.addReal(WorkOrderLunchFrom, 12);                                          // 107
+    t.addReal(WorkOrderLunchFrom, 12);  // 107
     t.addReal(WorkOrderLunchTo, 13);
-    t.addInt(WorkOrderPrint.PrinterFontSize, wo.PrinterFontSize);               // 109
+    t.addInt(WorkOrderPrint.PrinterFontSize, wo.PrinterFontSize);  // 109
     t.addInt(TimeListPrint.PrinterFontSize, tl.PrinterFontSize);
-    t.addBool(CostCodesByDescription, true);                                    // 111
+    t.addBool(CostCodesByDescription, true);  // 111
     t.addBool(CostCopyCodeDescription, true);
     t.addBool(CostSheetLocked, false);
-    t.addInt(TextReportFontSize, 9);                                            // 114
+    t.addInt(TextReportFontSize, 9);  // 114
     t.addBool(UseDefaultCostCodes, true);
-    foreign(t.addText(CostSiteFile, QString()));                                // 116
+    foreign(t.addText(CostSiteFile, QString()));  // 116
     t.addInt(ChartLabelLength, 15);
     t.addInt(CostChartLabels, 1);
-    t.addReal(CostAnalysisDivisor, 1);                                          // 119
+    t.addReal(CostAnalysisDivisor, 1);  // 119
     t.addBool(CostAnalysisDivide, false);
-    t.addInt(TextReport.PortraitWidth, tr.PortraitWidth);                       // 121
+    t.addInt(TextReport.PortraitWidth, tr.PortraitWidth);  // 121
     foreign(t.addText(ScheduleFile, docPath));
-    t.addInt(TextReport.LineSpacing, tr.LineSpacing);                           // 123
+    t.addInt(TextReport.LineSpacing, tr.LineSpacing);  // 123
     t.addBool(ListLowerCaseDescriptions, true);
     t.addBool(JustifyDescriptions, true);
-    t.addFixed(QString());                                                      // 126
+    t.addFixed(QString());  // 126
     t.addBool(ShowHorizontalMenu, false);
     t.addBool(ShowVerticalMenu, true);
-    t.addBool(TextReport.HorizontalRule, tr.HorizontalRule);                    // 129
+    t.addBool(TextReport.HorizontalRule, tr.HorizontalRule);  // 129
     t.addBool(TextReport.TruncateWords, tr.TruncateWords);
     t.addBool(TextReport.VerticalRule, tr.VerticalRule);
     t.addBool(TextReport.MinimiseWidth, tr.MinimiseWidth);
-    t.addInt(TextReport.LandscapeWidth, tr.LandscapeWidth);                     // 133
+    t.addInt(TextReport.LandscapeWidth, tr.LandscapeWidth);  // 133
     t.addInt(TextReport.ExtraLines, tr.ExtraLines);
-    t.addText(GridReportRenderers, QString());                                  // 135
-    for (QString& kinds : CostReportColumnKinds) t.addText(kinds, QString());   // 136-141
-    t.addBool(MonthWindowOnList, false);                                        // 142
+    t.addText(GridReportRenderers, QString());                                 // 135
+    for (QString& kinds : CostReportColumnKinds) t.addText(kinds, QString());  // 136-141
+    t.addBool(MonthWindowOnList, false);                                       // 142
     t.addText(LastSeenVersion, QString());
     t.addText(LastImportSettingsName, QString());
     t.addText(LastExportSettingsName, QString());
-    t.addInt(ActiveOutlookPage, 1);                                             // 146
+    t.addInt(ActiveOutlookPage, 1);  // 146
     t.addBool(CalculatorScientific, true);
     t.addBool(ShowAboutAtStart, true);
-    t.addText(BillTableColumnKinds, QString());                                 // 149
+    t.addText(BillTableColumnKinds, QString());  // 149
     t.addText(BookTableColumnKinds, QString());
-    foreign(t.addText(PriceListFile[0], docPath));                              // 151
+    foreign(t.addText(PriceListFile[0], docPath));  // 151
     t.addInt(ArticlePrintMargin, 10);
     t.addInt(ArticlePrintDescription, 0);
     t.addText(ArticlePrintFields, QString());
-    t.addBool(GroupSingleClick, false);                                         // 155
+    t.addBool(GroupSingleClick, false);  // 155
     t.addBool(Reserved156, false);
     t.addReal(TotalUseTime, 0);
-    t.addInt(ColourSchemeNumber, 0);                                            // 158
+    t.addInt(ColourSchemeNumber, 0);  // 158
     t.addInt(CalculatorDecimals, 1);
-    t.addBool(TimeListNetOfOvertime, true);                                     // 160
+    t.addBool(TimeListNetOfOvertime, true);  // 160
     t.addInvertedBool(AccountingPrintAllItems, true);
     t.addInvertedBool(CostHighlightRows, true);
-    t.addInvertedBool(ExportFixedWidth, false);                                 // 163
+    t.addInvertedBool(ExportFixedWidth, false);  // 163
     t.addInvertedBool(ExportFieldNames, false);
     t.addInvertedBool(ExportSameFileName, false);
-    t.addBool(ListAllData, false);                                              // 166
+    t.addBool(ListAllData, false);  // 166
     t.addInt64(ExportFieldDelimiter, 2);
     t.addInt64(ExportTextQualifier, 0);
-    for (qint32& day : BackupLastDay) t.addInt(day, today);                     // 169-171
-    t.addText(ExportColumnKinds, QString());                                    // 172
+    for (qint32& day : BackupLastDay) t.addInt(day, today);  // 169-171
+    t.addText(ExportColumnKinds, QString());                 // 172
     t.addText(ExportFolder, QString());
     t.addText(ExportFileName, QString());
-    t.addText(ArticleListColumnKinds, QString());                               // 175
+    t.addText(ArticleListColumnKinds, QString());  // 175
     t.addText(MultiListColumnKinds, QString());
-    foreign(t.addText(CurrentUser, QString()));                                 // 177
+    foreign(t.addText(CurrentUser, QString()));  // 177
     foreign(t.addBool(AccessControlOnCopy, false));
-    t.addInt(BillLastFittedColumn, 0);                                          // 179
+    t.addInt(BillLastFittedColumn, 0);  // 179
     t.addInt(BookLastFittedColumn, 0);
     t.addInt(RebarLastFittedColumn, 0);
-    t.addInvertedBool(BillAutoColumnWidths, true);                              // 182
+    t.addInvertedBool(BillAutoColumnWidths, true);  // 182
     t.addInvertedBool(BookAutoColumnWidths, true);
     t.addInvertedBool(RebarAutoColumnWidths, true);
-    t.addBool(TimeListShowStaffNames, false);                                   // 185
-    for (int k = 1; k <= kCoverSlots; ++k)                                      // 186-204
+    t.addBool(TimeListShowStaffNames, false);  // 185
+    for (int k = 1; k <= kCoverSlots; ++k)     // 186-204
         t.addText(CoverModelNames[k - 1], DefaultCoverModelName(k));
-    t.addBool(FileDialogMode, false);                                           // 205
+    t.addBool(FileDialogMode, false);  // 205
     t.addInt(ConfigListFontSize, 0);
-    t.addBool(BillPrintCover, true);                                            // 207
+    t.addBool(BillPrintCover, true);  // 207
     t.addBool(AccountingPrintCover, true);
-    t.addText(ProgressSummaryColumnKinds, QString());                           // 209
+    t.addText(ProgressSummaryColumnKinds, QString());  // 209
     foreign(t.addInt(GroupDescHeadChars, 100));
     foreign(t.addInt(GroupDescTailChars, 50));
-    t.addFixed(QString());                                                      // 212
-    t.addInt(WindowPlacementMode, 0);                                           // 213
+    t.addFixed(QString());             // 212
+    t.addInt(WindowPlacementMode, 0);  // 213
     return t;
 }
 

@@ -18,40 +18,40 @@ namespace quib {
 inline constexpr char LastSessionFileName[] = "UltimaSL.DAT";
 
 // --- Main window --------------------------------------------------------------------------
-extern int ActiveTabTag;          // area tab shown at the end of the run (2 = price lists)
-extern int ActiveOutlookPage;     // page-bar page shown at the end of the run
-extern bool ShowHorizontalMenu;   // tab strip with its toolbars
-extern bool ShowVerticalMenu;     // page bar
-extern bool ShowAboutAtStart;     // about box at the first activation
-extern QString LastSeenVersion;   // version text seen at the last start
-extern double TotalUseTime;       // days of use over all runs
-extern int ColourSchemeNumber;    // colour scheme applied at start-up
+extern int ActiveTabTag;         // area tab shown at the end of the run (2 = price lists)
+extern int ActiveOutlookPage;    // page-bar page shown at the end of the run
+extern bool ShowHorizontalMenu;  // tab strip with its toolbars
+extern bool ShowVerticalMenu;    // page bar
+extern bool ShowAboutAtStart;    // about box at the first activation
+extern QString LastSeenVersion;  // version text seen at the last start
+extern double TotalUseTime;      // days of use over all runs
+extern int ColourSchemeNumber;   // colour scheme applied at start-up
 extern RecentList RecentPriceLists;
 extern RecentList RecentBills;
 extern RecentList RecentBooks;
 extern int WindowPlacementMode;
 
 // --- Price lists: article editor, parameters, selection, search ---------------------------
-extern bool AutoShortDescription;      // "crea descr. ridotta" of the article editor
-extern bool CarryLastArticleData;      // "Riportare i dati dell’ultimo articolo inserito"
-extern bool AutoNumberArticleCodes;    // "Inizializzare i codici articolo"
-extern bool JustifyDescriptions;       // descriptions justified before they are shown
-extern bool AdvancedSearchOnly;        // "utilizza solo la Ricerca Avanzata"; off at every start
-extern bool ReturnToSelection;         // "passa a Selezion Articoli"
-extern bool ListFullDescription;       // "Visualizza descrizione intera"
-extern bool PickSingleArticle;         // "Seleziona un solo articolo"
-extern bool ListLowerCaseDescriptions; // "Descrizioni in minuscolo"
-extern bool ListAllData;               // "Visualizza tutti i dati"
-extern bool GroupSingleClick;          // search groups: select an entry with a single click
-extern QString LastImportSettingsName; // delimited-text import settings file last used
-extern int ArticlePrintMargin;         // " Margine sinistro "
-extern int ArticlePrintDescription;    // 0 "intera", 1 "ridotta"
-extern QString ArticlePrintFields;     // one "S"/"N" per column; blank means "SNSS"
-extern QString ArticleListColumnKinds; // column choice of the selection window's print
-extern QString MultiListColumnKinds;   // column choice of the print across price lists
+extern bool AutoShortDescription;       // "crea descr. ridotta" of the article editor
+extern bool CarryLastArticleData;       // "Riportare i dati dell’ultimo articolo inserito"
+extern bool AutoNumberArticleCodes;     // "Inizializzare i codici articolo"
+extern bool JustifyDescriptions;        // descriptions justified before they are shown
+extern bool AdvancedSearchOnly;         // "utilizza solo la Ricerca Avanzata"; off at every start
+extern bool ReturnToSelection;          // "passa a Selezion Articoli"
+extern bool ListFullDescription;        // "Visualizza descrizione intera"
+extern bool PickSingleArticle;          // "Seleziona un solo articolo"
+extern bool ListLowerCaseDescriptions;  // "Descrizioni in minuscolo"
+extern bool ListAllData;                // "Visualizza tutti i dati"
+extern bool GroupSingleClick;           // search groups: select an entry with a single click
+extern QString LastImportSettingsName;  // delimited-text import settings file last used
+extern int ArticlePrintMargin;          // " Margine sinistro "
+extern int ArticlePrintDescription;     // 0 "intera", 1 "ridotta"
+extern QString ArticlePrintFields;      // one "S"/"N" per column; blank means "SNSS"
+extern QString ArticleListColumnKinds;  // column choice of the selection window's print
+extern QString MultiListColumnKinds;    // column choice of the print across price lists
 
 // --- Document editors ---------------------------------------------------------------------
-extern bool ShowFullDescription;       // bill and book editors show full descriptions
+extern bool ShowFullDescription;  // bill and book editors show full descriptions
 // Last column fitted by "Ottimizza larghezza colonne" (each editor puts its own minimum).
 extern int BillLastFittedColumn;
 extern int BookLastFittedColumn;
@@ -65,24 +65,25 @@ extern bool RebarAutoColumnWidths;
 extern QString BillTableColumnKinds;
 extern QString BookTableColumnKinds;
 extern QString ProgressSummaryColumnKinds;
-extern int ChartLabelLength;           // characters of chart labels
+extern int ChartLabelLength;  // characters of chart labels
 
 // --- Works accounting: work order and time-and-materials list -----------------------------
-extern double WorkOrderOrdinaryFrom;   // "Lavoro ordinario dalle ore"
-extern double WorkOrderOrdinaryTo;     // its "alle ore"
-extern double WorkOrderLunchFrom;      // "Pausa pranzo dalle ore"
-extern double WorkOrderLunchTo;        // its "alle ore"
-extern double HoursPerDay;             // "Max ore in un giorno"
-extern bool WorkOrderAutoHours;        // "Ricalcolo automatico ore"
-extern int WorkOrderPanelHeight;       // upper panel in pixels (at least 90 when applied)
+extern double WorkOrderOrdinaryFrom;  // "Lavoro ordinario dalle ore"
+extern double WorkOrderOrdinaryTo;    // its "alle ore"
+extern double WorkOrderLunchFrom;     // "Pausa pranzo dalle ore"
+extern double WorkOrderLunchTo;       // its "alle ore"
+extern double HoursPerDay;            // "Max ore in un giorno"
+extern bool WorkOrderAutoHours;       // "Ricalcolo automatico ore"
+extern int WorkOrderPanelHeight;      // upper panel in pixels (at least 90 when applied)
 // Default texts of the "Dati" grid of the work order: six rows of three columns.
 extern std::array<std::array<QString, 3>, 6> WorkOrderDataTexts;
 // Eight custom data fields: label and text.
 extern std::array<QString, 8> CustomFieldLabels;
 extern std::array<QString, 8> CustomFieldTexts;
-extern bool TimeListNetOfOvertime;     // "Calcolare il lavoro ordinario al netto dello straordinario"
-extern bool TimeListShowStaffNames;    // "Visualizzare il Nome del Personale nel lavoro Straordinario o Festivo"
-extern bool MonthWindowOnList;         // month window opens on "Elenco" (else "Mese/Anno")
+extern bool TimeListNetOfOvertime;  // "Calcolare il lavoro ordinario al netto dello straordinario"
+extern bool
+    TimeListShowStaffNames;     // "Visualizzare il Nome del Personale nel lavoro Straordinario o Festivo"
+extern bool MonthWindowOnList;  // month window opens on "Elenco" (else "Mese/Anno")
 
 // Print options of the work order and of the time-and-materials list.
 struct SheetPrintOptions {
@@ -104,57 +105,57 @@ extern SheetPrintOptions WorkOrderPrint;
 extern SheetPrintOptions TimeListPrint;
 
 // --- Site cost book -----------------------------------------------------------------------
-extern bool CostCodesByDescription;    // cost codes sorted by description
-extern bool CostCopyCodeDescription;   // code description copied into blank annotations
-extern bool CostSheetLocked;           // monthly sheet opens read-only
+extern bool CostCodesByDescription;   // cost codes sorted by description
+extern bool CostCopyCodeDescription;  // code description copied into blank annotations
+extern bool CostSheetLocked;          // monthly sheet opens read-only
 extern bool UseDefaultCostCodes;
-extern int CostChartLabels;            // 0 codes, 1 full descriptions, 2 cut descriptions
+extern int CostChartLabels;  // 0 codes, 1 full descriptions, 2 cut descriptions
 extern double CostAnalysisDivisor;
-extern bool CostAnalysisDivide;        // "Dividere gli importi per il valore"
-extern bool CostHighlightRows;         // monthly-sheet rows coloured
+extern bool CostAnalysisDivide;  // "Dividere gli importi per il valore"
+extern bool CostHighlightRows;   // monthly-sheet rows coloured
 // Column choices of the reports of the monthly sheet, monthly balances, cost search,
 // balance sheet, cost analysis and work schedule.
 extern std::array<QString, 6> CostReportColumnKinds;
 
 // --- Printing and export ------------------------------------------------------------------
 struct TextReportOptions {
-    int PortraitWidth = 210;    // "Larghezza foglio mm"; 10 or less means 210
-    int LineSpacing = 1;        // "Interlinea"; above 300 means 1
+    int PortraitWidth = 210;      // "Larghezza foglio mm"; 10 or less means 210
+    int LineSpacing = 1;          // "Interlinea"; above 300 means 1
     bool HorizontalRule = false;  // "Riga separatrice orizzontale"
     bool TruncateWords = false;   // "Troncare le parole"
     bool VerticalRule = false;    // "Riga separatrice verticale"
     bool MinimiseWidth = false;   // "Minimizza Larghezza"
-    int LandscapeWidth = 297;   // 10 or less means 297
-    int ExtraLines = 1;         // "Righe aggiuntive" (0: long data are not split)
+    int LandscapeWidth = 297;     // 10 or less means 297
+    int ExtraLines = 1;           // "Righe aggiuntive" (0: long data are not split)
     bool operator==(const TextReportOptions&) const = default;
 };
 extern TextReportOptions TextReport;
-extern int TextReportFontSize;         // below 4 means 9
-extern QString GridReportRenderers;    // one "S"/"N" per report number
-extern QString LastExportSettingsName; // export settings of report tables last used
-extern bool AccountingPrintAllItems;   // "Stampa tutte le voci"
-extern bool BillPrintCover;            // "Copertina" of the bill print dialog
-extern bool AccountingPrintCover;      // "Copertina" of the accounting print dialog
+extern int TextReportFontSize;          // below 4 means 9
+extern QString GridReportRenderers;     // one "S"/"N" per report number
+extern QString LastExportSettingsName;  // export settings of report tables last used
+extern bool AccountingPrintAllItems;    // "Stampa tutte le voci"
+extern bool BillPrintCover;             // "Copertina" of the bill print dialog
+extern bool AccountingPrintCover;       // "Copertina" of the accounting print dialog
 // Export to text.
-extern bool ExportFixedWidth;          // "Riga testo dell'archivio su disco"
-extern bool ExportFieldNames;          // "Esportare anche i nomi dei campi"
-extern bool ExportSameFileName;        // "Utilizza sempre lo stesso nome file"
-extern qint64 ExportFieldDelimiter;    // " Delimitatore di campo " item (2 the tab)
-extern qint64 ExportTextQualifier;     // " Separatore di testo " item
-extern QString ExportColumnKinds;      // blank means "SSSSSSSSSSS"
+extern bool ExportFixedWidth;        // "Riga testo dell'archivio su disco"
+extern bool ExportFieldNames;        // "Esportare anche i nomi dei campi"
+extern bool ExportSameFileName;      // "Utilizza sempre lo stesso nome file"
+extern qint64 ExportFieldDelimiter;  // " Delimitatore di campo " item (2 the tab)
+extern qint64 ExportTextQualifier;   // " Separatore di testo " item
+extern QString ExportColumnKinds;    // blank means "SSSSSSSSSSS"
 extern QString ExportFolder;
-extern QString ExportFileName;         // kept only with ExportSameFileName
+extern QString ExportFileName;  // kept only with ExportSameFileName
 
 // --- Application core ---------------------------------------------------------------------
-extern bool CalculatorScientific;      // "scientifica"
-extern int CalculatorDecimals;         // "decimali " (on when above 0)
+extern bool CalculatorScientific;            // "scientifica"
+extern int CalculatorDecimals;               // "decimali " (on when above 0)
 extern std::array<qint32, 3> BackupLastDay;  // packed date of the last backup into folders 1-3
 // Page model of each cover slot: slot k is CoverModelNames[k - 1], k = 1 to 19.
 constexpr int kCoverSlots = 19;
 extern std::array<QString, kCoverSlots> CoverModelNames;
-extern bool FileDialogMode;            // standard file dialogs instead of the own list
-extern int ConfigListFontSize;         // configuration list font (6 to 32, else 10)
-extern bool Reserved156;               // read and written back; no other use
+extern bool FileDialogMode;     // standard file dialogs instead of the own list
+extern int ConfigListFontSize;  // configuration list font (6 to 32, else 10)
+extern bool Reserved156;        // read and written back; no other use
 
 // The globals declared here to their start-of-run defaults (documents, access control and
 // price-list parameters are left to their owners' resets).

@@ -40,10 +40,15 @@ private:
 // Collects the lines of a file to be written and writes them in one go.
 class LineWriter {
 public:
-    LineWriter& operator<<(const QString& line) { lines_ << line; return *this; }
+    LineWriter& operator<<(const QString& line) {
+        lines_ << line;
+        return *this;
+    }
     void add(const QString& line) { lines_ << line; }
     const QStringList& lines() const { return lines_; }
-    bool save(const QString& path, QString* error = nullptr) const { return WriteLineFile(path, lines_, error); }
+    bool save(const QString& path, QString* error = nullptr) const {
+        return WriteLineFile(path, lines_, error);
+    }
 
 private:
     QStringList lines_;

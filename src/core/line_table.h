@@ -33,7 +33,7 @@ struct LineRow {
 
     LineKind kind = LineKind::Fixed;
     Target target;
-    Value value;            // the default; for Fixed rows the text written
+    Value value;                  // the default; for Fixed rows the text written
     bool resetByDefaults = true;  // false: defaults leave the global as it is
     bool ownedHere = true;        // false: a global whose owner resets it at start of run
 };

@@ -16,45 +16,124 @@ constexpr int kPageBarPages = 5;
 enum class Action {
     None,
     // price lists
-    NewPriceList, SelectPriceList, ClearRecentPriceLists, InsertArticle, ModifyArticle, ViewArticle,
-    PrintPriceList, DeleteArticles, BulkEditArticles, TableEditArticles, SortPriceList,
-    RenumberPriceList, CopyPriceList, DeletePriceList, PriceListParameters, PriceListCategories,
-    CreateSearchGroups, ImportPriceList, CreateAndImportPriceList, ImportXmlPriceList,
+    NewPriceList,
+    SelectPriceList,
+    ClearRecentPriceLists,
+    InsertArticle,
+    ModifyArticle,
+    ViewArticle,
+    PrintPriceList,
+    DeleteArticles,
+    BulkEditArticles,
+    TableEditArticles,
+    SortPriceList,
+    RenumberPriceList,
+    CopyPriceList,
+    DeletePriceList,
+    PriceListParameters,
+    PriceListCategories,
+    CreateSearchGroups,
+    ImportPriceList,
+    CreateAndImportPriceList,
+    ImportXmlPriceList,
     // bill
-    NewBill, OpenBill, SelectBill, ClearRecentBills, ViewBill, BillData, PrintBill, BillRecap,
-    BillCategorySummary, ComparisonSums, BillToBook, UpdateBill, DeleteBill, BillWorkBodies,
-    BillCategories, BillCovers,
+    NewBill,
+    OpenBill,
+    SelectBill,
+    ClearRecentBills,
+    ViewBill,
+    BillData,
+    PrintBill,
+    BillRecap,
+    BillCategorySummary,
+    ComparisonSums,
+    BillToBook,
+    UpdateBill,
+    DeleteBill,
+    BillWorkBodies,
+    BillCategories,
+    BillCovers,
     // accounting
-    NewBook, OpenBook, SelectBook, ClearRecentBooks, ViewBook, BookData, PrintBook,
-    BookCategorySummary, SalSummary, BookToBill, UpdateBook, DeleteBook, BookWorkBodies,
-    BookCategories, BookCovers, EconomyLists,
+    NewBook,
+    OpenBook,
+    SelectBook,
+    ClearRecentBooks,
+    ViewBook,
+    BookData,
+    PrintBook,
+    BookCategorySummary,
+    SalSummary,
+    BookToBill,
+    UpdateBook,
+    DeleteBook,
+    BookWorkBodies,
+    BookCategories,
+    BookCovers,
+    EconomyLists,
     // attachments
-    Specifications, Documents, ReplaceKeys, NewRebar, OpenRebar, ViewRebar, PrintRebar,
-    OpenSchedule, ViewSchedule, TextCovers,
+    Specifications,
+    Documents,
+    ReplaceKeys,
+    NewRebar,
+    OpenRebar,
+    ViewRebar,
+    PrintRebar,
+    OpenSchedule,
+    ViewSchedule,
+    TextCovers,
     // costs
-    OpenCostSheet, PreviousMonthSheet, CurrentMonthSheet, CostBalance, CostCharts, CostSearch,
-    MonthlyBalances, CostCodes, ChooseSite, NewSite, CostBulkChange,
+    OpenCostSheet,
+    PreviousMonthSheet,
+    CurrentMonthSheet,
+    CostBalance,
+    CostCharts,
+    CostSearch,
+    MonthlyBalances,
+    CostCodes,
+    ChooseSite,
+    NewSite,
+    CostBulkChange,
     // utilities
-    SystemSettings, UnitsOfMeasure, CustomiseInterface, DataBackup, AccessControl,
-    ImportDownloadedLists, Calculator, DateCalculator, ImportOldVersion, ToggleHorizontalMenu,
-    ToggleVerticalMenu, Pause, Notes, OpenParentFolder, OpenProgramFolder, OpenArchiveFolder,
+    SystemSettings,
+    UnitsOfMeasure,
+    CustomiseInterface,
+    DataBackup,
+    AccessControl,
+    ImportDownloadedLists,
+    Calculator,
+    DateCalculator,
+    ImportOldVersion,
+    ToggleHorizontalMenu,
+    ToggleVerticalMenu,
+    Pause,
+    Notes,
+    OpenParentFolder,
+    OpenProgramFolder,
+    OpenArchiveFolder,
     // help and support
-    RemoteSupport, About, PhoneSupport, UsbStickHelp, UninstallHelp, UpdateNotes, Manual, PdfManual,
+    RemoteSupport,
+    About,
+    PhoneSupport,
+    UsbStickHelp,
+    UninstallHelp,
+    UpdateNotes,
+    Manual,
+    PdfManual,
 };
 
 struct MainCommand {
     Action action = Action::None;
-    Area area = Area::PriceLists;    // the menu it stands in
-    QString menuCaption;             // empty: not in the menu
-    QString key;                     // "F2".."F12", "Ctrl+M" or empty
-    QString toolbarCaption;          // empty: no toolbar button
-    QString pageBarCaption;          // empty: no page-bar button
-    int module = 0;                  // access check; 0 = none
-    bool refresh = false;            // RefreshMainWindow afterwards
-    QString submenu;                 // the submenu it stands in ("Apri Cartella ...")
-    bool separatorBefore = false;    // in the menu
+    Area area = Area::PriceLists;  // the menu it stands in
+    QString menuCaption;           // empty: not in the menu
+    QString key;                   // "F2".."F12", "Ctrl+M" or empty
+    QString toolbarCaption;        // empty: no toolbar button
+    QString pageBarCaption;        // empty: no page-bar button
+    int module = 0;                // access check; 0 = none
+    bool refresh = false;          // RefreshMainWindow afterwards
+    QString submenu;               // the submenu it stands in ("Apri Cartella ...")
+    bool separatorBefore = false;  // in the menu
     bool checkable = false;
-    bool built = false;              // false: shown disabled, "Non ancora disponibile"
+    bool built = false;  // false: shown disabled, "Non ancora disponibile"
 };
 
 // Every command of the main window, in menu order within each area.

@@ -28,9 +28,7 @@ bool IsBlankText(const QString& text) {
     return true;
 }
 
-bool EndsWithSeparator(const QString& path) {
-    return !path.isEmpty() && IsPathSeparator(path.back());
-}
+bool EndsWithSeparator(const QString& path) { return !path.isEmpty() && IsPathSeparator(path.back()); }
 
 // Folder + name with one separator between them.
 QString JoinPath(const QString& folder, const QString& name) {
@@ -47,9 +45,7 @@ qsizetype ExtDotIndex(const QString& path) {
     return dot;
 }
 
-bool WorkingFolderRules() {
-    return Settings.WorkingFolderMode == 3 && Settings.AllJobsInWorkingFolder;
-}
+bool WorkingFolderRules() { return Settings.WorkingFolderMode == 3 && Settings.AllJobsInWorkingFolder; }
 
 // Comparison key of two recent-list entries.
 QString RecentKey(const QString& entry) { return codepage::upper(ToSlashes(entry)); }
@@ -82,8 +78,7 @@ QString MakeFilePath(const QString& folder, const QString& name) {
         fileName = QStringLiteral("Temp");
     }
     if (!IsBlankText(folder)) return JoinPath(ExpandDotFolder(folder), fileName);
-    if (fileName.contains(QLatin1Char(':')) || IsPathSeparator(fileName.front()))
-        return ToSlashes(fileName);
+    if (fileName.contains(QLatin1Char(':')) || IsPathSeparator(fileName.front())) return ToSlashes(fileName);
     return DataFilePath(fileName);
 }
 
@@ -199,8 +194,8 @@ QString KeepFileNameChars(const QString& text) {
 QString SafeDialogFileName(const QString& text) {
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
-        const bool ok = c == ' ' || c == '!' || c == '-' || c == ':' || c == '^' || c == '_' ||
-                        c == '\\' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+        const bool ok = c == ' ' || c == '!' || c == '-' || c == ':' || c == '^' || c == '_' || c == '\\' ||
+                        c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                         (c >= 'a' && c <= 'z');
         if (!ok) return QString();
     }
@@ -223,15 +218,11 @@ QString ShortDisplayName(const QString& path) {
     return BareFileName(text);
 }
 
-QString DisplayFileName(const QString& path) {
-    return Settings.ShowFilePath ? path : ShortDisplayName(path);
-}
+QString DisplayFileName(const QString& path) { return Settings.ShowFilePath ? path : ShortDisplayName(path); }
 
 // --- Comparing documents --------------------------------------------------------------------
 
-QString JobsFolderName(const QString& path) {
-    return WorkingFolderRules() ? StripFolders(path) : path;
-}
+QString JobsFolderName(const QString& path) { return WorkingFolderRules() ? StripFolders(path) : path; }
 
 bool SameFile(const QString& a, const QString& b) {
     return codepage::upper(ToSlashes(JobsFolderName(a))) == codepage::upper(ToSlashes(JobsFolderName(b)));

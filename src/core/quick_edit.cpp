@@ -18,22 +18,18 @@ void ResetQuickEdit() {
 }
 
 QStringList QuickEditOperations() {
-    return {QStringLiteral("% applicando la percentuale del"),
-            QStringLiteral("/  dividendo per il numero"),
-            QStringLiteral("*  moltiplicando per il numero"),
-            QStringLiteral("+ addizionando il numero"),
+    return {QStringLiteral("% applicando la percentuale del"), QStringLiteral("/  dividendo per il numero"),
+            QStringLiteral("*  moltiplicando per il numero"), QStringLiteral("+ addizionando il numero"),
             QStringLiteral("-  sottraendo il numero")};
 }
 
-QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation,
-                                                    const QString& numberText, int& arithmetic,
-                                                    double& operand) {
+QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation, const QString& numberText,
+                                                    int& arithmetic, double& operand) {
     bool error = false;
     const double number = TextToFloat(numberText, 17, error);
     if (error) return QuickEditArithmeticCheck::BadNumber;
-    const QChar op = operation.isEmpty() || operation.at(0) == QLatin1Char(' ')
-                         ? QLatin1Char('?')
-                         : operation.at(0);
+    const QChar op =
+        operation.isEmpty() || operation.at(0) == QLatin1Char(' ') ? QLatin1Char('?') : operation.at(0);
     switch (op.unicode()) {
     case '%':
         arithmetic = QuickEditPercent;
@@ -42,8 +38,7 @@ QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation,
     case '*':
         arithmetic = QuickEditMultiply;
         operand = number;
-        return IsZero(number) ? QuickEditArithmeticCheck::ZeroMultiplier
-                              : QuickEditArithmeticCheck::Ok;
+        return IsZero(number) ? QuickEditArithmeticCheck::ZeroMultiplier : QuickEditArithmeticCheck::Ok;
     case '+':
         arithmetic = QuickEditAdd;
         operand = number;
@@ -57,8 +52,7 @@ QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation,
         arithmetic = QuickEditDivide;
         operand = number;
         return QuickEditArithmeticCheck::Ok;
-    default:
-        return QuickEditArithmeticCheck::InvalidOperation;
+    default: return QuickEditArithmeticCheck::InvalidOperation;
     }
 }
 
@@ -84,12 +78,8 @@ bool ConfirmQuickEdit(const QuickEditControls& c) {
         r.oldText = c.replaceWhat;
         r.newText = c.replaceWith;
         break;
-    case QuickEditAddPrefix:
-        r.newText = c.prefix;
-        break;
-    case QuickEditAddSuffix:
-        r.newText = c.suffix;
-        break;
+    case QuickEditAddPrefix: r.newText = c.prefix; break;
+    case QuickEditAddSuffix: r.newText = c.suffix; break;
     case QuickEditProgressive:
         r.start = c.start;
         r.step = c.step;
@@ -98,21 +88,16 @@ bool ConfirmQuickEdit(const QuickEditControls& c) {
         r.asPrefix = c.asPrefix;
         r.oldText = c.separator;
         break;
-    case QuickEditRound:
-        r.roundingCode = c.roundingCode;
-        break;
+    case QuickEditRound: r.roundingCode = c.roundingCode; break;
     case QuickEditArithmeticOp: {
         int arithmetic = r.arithmetic;
         double operand = 1.0;
         switch (ResolveQuickEditArithmetic(c.operation, c.operandText, arithmetic, operand)) {
-        case QuickEditArithmeticCheck::Ok:
-            break;
-        case QuickEditArithmeticCheck::BadNumber:
-            ErrorBox(QStringLiteral("Valore % errato"));
-            return false;
+        case QuickEditArithmeticCheck::Ok: break;
+        case QuickEditArithmeticCheck::BadNumber: ErrorBox(QStringLiteral("Valore % errato")); return false;
         case QuickEditArithmeticCheck::ZeroMultiplier:
-            if (!AskYesNo(QStringLiteral(
-                    "Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi")))
+            if (!AskYesNo(
+                    QStringLiteral("Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi")))
                 return false;
             break;
         case QuickEditArithmeticCheck::DivisionByZero:
@@ -126,8 +111,7 @@ bool ConfirmQuickEdit(const QuickEditControls& c) {
         r.operand = operand;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     r.fromRow = c.fromRow;
     r.toRow = c.toRow;
@@ -145,8 +129,7 @@ void QuickEditRowRange(const QuickEditRequest& request, int lastRow, int& first,
     last = std::min(request.toRow, lastRow);
 }
 
-bool QuickEditValuesReadable(const QuickEditRequest& request, bool textColumn,
-                             int roundingCode) {
+bool QuickEditValuesReadable(const QuickEditRequest& request, bool textColumn, int roundingCode) {
     if (textColumn || request.kind != QuickEditChangeValue) return true;
     double value = 0;
     if (!request.anyValue && !ParseNumber(request.oldText, roundingCode, value)) return false;
@@ -209,12 +192,9 @@ QString ApplyQuickEditToCell(const QuickEditRequest& r, const QString& cell, boo
         }
         return RoundAndFormat(value, roundingCode, true);
     }
-    case QuickEditReplaceText:
-        return ReplaceAll(cell, r.oldText, r.newText);
-    case QuickEditAddPrefix:
-        return r.newText + cell;
-    case QuickEditAddSuffix:
-        return cell + r.newText;
+    case QuickEditReplaceText: return ReplaceAll(cell, r.oldText, r.newText);
+    case QuickEditAddPrefix: return r.newText + cell;
+    case QuickEditAddSuffix: return cell + r.newText;
     case QuickEditProgressive: {
         const QString number = ProgressiveNumber(r, rangeIndex);
         if (r.replace) return number;
@@ -229,8 +209,7 @@ QString ApplyQuickEditToCell(const QuickEditRequest& r, const QString& cell, boo
         }
         return RoundAndFormat(value, r.roundingCode, true);
     }
-    default:
-        return cell;
+    default: return cell;
     }
 }
 

@@ -9,13 +9,13 @@ namespace quib {
 
 // Operations of the quick edit.
 enum QuickEditKinds {
-    QuickEditChangeValue = 1,  // "Modifica da .. a"
-    QuickEditArithmeticOp = 2, // "Modifica" (numeric columns only)
-    QuickEditReplaceText = 3,  // "Sostituisci ..."
-    QuickEditAddPrefix = 4,    // "Aggiungi un prefisso ..."
-    QuickEditAddSuffix = 5,    // "Aggiungi un suffisso ..."
-    QuickEditProgressive = 6,  // "Progressivo"
-    QuickEditRound = 7,        // "Arrotondare a ..."
+    QuickEditChangeValue = 1,   // "Modifica da .. a"
+    QuickEditArithmeticOp = 2,  // "Modifica" (numeric columns only)
+    QuickEditReplaceText = 3,   // "Sostituisci ..."
+    QuickEditAddPrefix = 4,     // "Aggiungi un prefisso ..."
+    QuickEditAddSuffix = 5,     // "Aggiungi un suffisso ..."
+    QuickEditProgressive = 6,   // "Progressivo"
+    QuickEditRound = 7,         // "Arrotondare a ..."
 };
 
 // Arithmetic of kind 2.
@@ -61,12 +61,12 @@ inline void StoreQuickEditRequest(const QuickEditRequest& request) { QuickEdit =
 
 // --- Remembered between openings within one run (never on disk) -----------------------------
 struct QuickEditMemory {
-    bool anyValue = false;           // "qualsiasi"
-    int arithmeticChoice = 2;        // index in QuickEditOperations(): "*  moltiplicando ..."
-    QString newValueText;            // kind 1 "a   (nuovo valore)"
-    QString operandText;             // kind 2 number
-    int roundingCode = 10;           // kind 7
-    QString columnTitle;             // title of the last opening, for the rounding editor
+    bool anyValue = false;     // "qualsiasi"
+    int arithmeticChoice = 2;  // index in QuickEditOperations(): "*  moltiplicando ..."
+    QString newValueText;      // kind 1 "a   (nuovo valore)"
+    QString operandText;       // kind 2 number
+    int roundingCode = 10;     // kind 7
+    QString columnTitle;       // title of the last opening, for the rounding editor
 };
 extern QuickEditMemory QuickEditRemembered;
 
@@ -80,18 +80,17 @@ QStringList QuickEditOperations();
 
 enum class QuickEditArithmeticCheck {
     Ok,
-    BadNumber,        // "Valore % errato"
-    ZeroMultiplier,   // ask "Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi"
-    DivisionByZero,   // "Divisione per zero"
-    InvalidOperation, // "Operazione non valida"
+    BadNumber,         // "Valore % errato"
+    ZeroMultiplier,    // ask "Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi"
+    DivisionByZero,    // "Divisione per zero"
+    InvalidOperation,  // "Operazione non valida"
 };
 
 // Reads the operation text and the number text of kind 2 (the number with rounding code 17).
 // On Ok and on ZeroMultiplier, arithmetic and operand are set (operand = number / 100 + 1 for
 // "%"); a blank operation counts as "?".
-QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation,
-                                                    const QString& numberText, int& arithmetic,
-                                                    double& operand);
+QuickEditArithmeticCheck ResolveQuickEditArithmetic(const QString& operation, const QString& numberText,
+                                                    int& arithmetic, double& operand);
 
 // What the window's controls hold when "OK" is pressed.
 struct QuickEditControls {
@@ -100,21 +99,21 @@ struct QuickEditControls {
     int fromRow = 1;
     int toRow = 1;
     bool anyValue = false;
-    QString oldValue;        // kind 1 "da"
-    QString newValue;        // kind 1 "a   (nuovo valore)"
-    QString operation;       // kind 2 operation text
-    QString operandText;     // kind 2 number
-    QString replaceWhat;     // kind 3
-    QString replaceWith;     // kind 3 "con "
-    QString prefix;          // kind 4
-    QString suffix;          // kind 5
-    int start = 0;           // kind 6 "N. iniziale"
-    int step = 0;            // kind 6 "Incremento"
-    int minLength = 0;       // kind 6 "Lunghezza min."
-    bool replace = false;    // kind 6 "Sostituisci"
-    bool asPrefix = false;   // kind 6 "Prefisso"
-    QString separator;       // kind 6
-    int roundingCode = 10;   // kind 7
+    QString oldValue;       // kind 1 "da"
+    QString newValue;       // kind 1 "a   (nuovo valore)"
+    QString operation;      // kind 2 operation text
+    QString operandText;    // kind 2 number
+    QString replaceWhat;    // kind 3
+    QString replaceWith;    // kind 3 "con "
+    QString prefix;         // kind 4
+    QString suffix;         // kind 5
+    int start = 0;          // kind 6 "N. iniziale"
+    int step = 0;           // kind 6 "Incremento"
+    int minLength = 0;      // kind 6 "Lunghezza min."
+    bool replace = false;   // kind 6 "Sostituisci"
+    bool asPrefix = false;  // kind 6 "Prefisso"
+    QString separator;      // kind 6
+    int roundingCode = 10;  // kind 7
 };
 
 // Builds the request from confirmed controls, asking and reporting through the dialog seam
@@ -130,16 +129,14 @@ void QuickEditRowRange(const QuickEditRequest& request, int lastRow, int& first,
 
 // Kind 1 on a numeric column reads "da" (unless "qualsiasi") and "a" with the column's code;
 // false when they are unreadable: the caller shows "Valori da..a errati" and changes nothing.
-bool QuickEditValuesReadable(const QuickEditRequest& request, bool textColumn,
-                             int roundingCode);
+bool QuickEditValuesReadable(const QuickEditRequest& request, bool textColumn, int roundingCode);
 
 // The new text of one cell. textColumn: the column holds text (else numbers, read and written
 // with roundingCode, zero shown blank). rangeIndex: the cell's row counted from 0 within the
 // range (for "Progressivo"). A cell that is no number leaves the text unchanged and sets
 // badNumber (report it once afterwards: "Dati numerici errati: Modifica rapida dei Dati").
-QString ApplyQuickEditToCell(const QuickEditRequest& request, const QString& cell,
-                             bool textColumn, int roundingCode, int rangeIndex,
-                             bool& badNumber);
+QString ApplyQuickEditToCell(const QuickEditRequest& request, const QString& cell, bool textColumn,
+                             int roundingCode, int rangeIndex, bool& badNumber);
 
 // The place named by the error after a quick edit that met an unreadable number.
 inline constexpr char QuickEditPlace[] = "Modifica rapida dei Dati";

@@ -63,7 +63,8 @@ RecordCount CountRecords(qint64 size, int recordSize, qint64 maxRecords);
 // when the file ended or failed before them all (the whole records read up to then have
 // been passed on).
 template <typename OnRecord>
-bool ReadRecordBlocks(QIODevice& file, int recordSize, qint64 records, qint64 blockRecords, OnRecord&& onRecord) {
+bool ReadRecordBlocks(QIODevice& file, int recordSize, qint64 records, qint64 blockRecords,
+                      OnRecord&& onRecord) {
     QByteArray block;
     qint64 n = 0;
     while (n < records) {

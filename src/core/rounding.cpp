@@ -17,17 +17,29 @@ bool FormulasInNumbers = false;
 
 namespace {
 
-constexpr std::array<double, 8> kPow10 = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0,
-                                          1000000.0, 10000000.0};
+constexpr std::array<double, 8> kPow10 = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0, 10000000.0};
 
 // Decimals a code rounds to and writes (0 for the codes without a decimal part).
 int DecimalsOfCode(int code) {
     switch (code) {
-    case 10: case 11: case 12: case 20: return 2;
-    case 21: case 22: return 1;
-    case 13: case 14: case 15: case 23: return 3;
-    case 16: case 17: case 18: case 24: return 4;
-    case 25: case 26: case 27: case 28: return 6;
+    case 10:
+    case 11:
+    case 12:
+    case 20: return 2;
+    case 21:
+    case 22: return 1;
+    case 13:
+    case 14:
+    case 15:
+    case 23: return 3;
+    case 16:
+    case 17:
+    case 18:
+    case 24: return 4;
+    case 25:
+    case 26:
+    case 27:
+    case 28: return 6;
     default: return 0;
     }
 }
@@ -61,7 +73,9 @@ const char* EmptyDecimals(int code) {
     case 18: return ",0000";
     case 22: return ",0";
     case 27: return ",000000";
-    case 23: case 24: case 28: return ",00";
+    case 23:
+    case 24:
+    case 28: return ",00";
     case 20: return ":00";
     default: return "";
     }
@@ -264,8 +278,14 @@ QString FormatNumber(int code, bool blankIfZero, double x) {
                 len = d + 1;
                 int keep = 1;  // all trailing zeros may go
                 switch (code) {
-                case 11: case 14: case 17: case 21: case 26: keep = 1; break;
-                case 23: case 24: case 28: keep = 3; break;  // the comma and two decimals
+                case 11:
+                case 14:
+                case 17:
+                case 21:
+                case 26: keep = 1; break;
+                case 23:
+                case 24:
+                case 28: keep = 3; break;  // the comma and two decimals
                 default: keep = len; break;
                 }
                 while (len > keep && digits[len - 1] == '0') --len;
@@ -397,9 +417,7 @@ int TextToIntMsgIf(const QString& text, bool withMessage) {
     return result;
 }
 
-bool TryTextToFloat(const QString& text, int code, double& value) {
-    return ParseNumber(text, code, value);
-}
+bool TryTextToFloat(const QString& text, int code, double& value) { return ParseNumber(text, code, value); }
 
 double ParseNumberWithExponent(const QString& text, bool& error) {
     const qsizetype e = text.indexOf(QLatin1Char('E'));
@@ -412,8 +430,8 @@ double ParseNumberWithExponent(const QString& text, bool& error) {
 QString FormatScientific(double x) {
     if (!std::isfinite(x)) x = 0;
     char digits[64];
-    const auto res = std::to_chars(digits, digits + sizeof digits, std::fabs(x),
-                                   std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(x), std::chars_format::scientific, 14);
     // "d.dddddddddddddde+XX"
     const std::string_view s(digits, size_t(res.ptr - digits));
     const size_t ePos = s.find('e');
@@ -465,13 +483,12 @@ bool TryParsePlainReal(const QString& text, double& value) {
     std::string number = s.substr(mantissaStart);
     if (s[0] == '-') number.insert(number.begin(), '-');
     double v = 0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), v,
-                                     std::chars_format::general);
+    const auto res =
+        std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // A tiny value reads as 0; a huge one is no number we can hold.
         const size_t ePos = s.find_first_of("Ee");
-        const bool negativeExponent =
-            ePos != std::string::npos && ePos + 1 < s.size() && s[ePos + 1] == '-';
+        const bool negativeExponent = ePos != std::string::npos && ePos + 1 < s.size() && s[ePos + 1] == '-';
         if (!negativeExponent) return false;
         value = 0;
         return true;

@@ -51,8 +51,12 @@ QString RoundingCodeText(int code) {
     case 22: return dec + DigitsText(0) + DisplayText(2);
     case 23: return dec + DigitsText(2) + DisplayText(3);
     case 24: return dec + DigitsText(3) + DisplayText(3);
-    case 25: case 26: case 27: case 28: return dec + DigitsText(4) + DisplayText(code - 25);
-    case 29: case 30: return QString();
+    case 25:
+    case 26:
+    case 27:
+    case 28: return dec + DigitsText(4) + DisplayText(code - 25);
+    case 29:
+    case 30: return QString();
     default: break;
     }
     if (code < 0) {
@@ -63,8 +67,8 @@ QString RoundingCodeText(int code) {
 }
 
 QStringList RoundingDigitChoices() {
-    return {QStringLiteral("uno"), QStringLiteral("due "), QStringLiteral("tre  "),
-            QStringLiteral("quattro"), QStringLiteral("sei")};
+    return {QStringLiteral("uno"), QStringLiteral("due "), QStringLiteral("tre  "), QStringLiteral("quattro"),
+            QStringLiteral("sei")};
 }
 
 QStringList RoundingDisplayChoices(int digitChoice) {

@@ -19,11 +19,11 @@ QStringList RoundingDisplayChoices(int digitChoice);
 
 // What the editor's controls hold.
 struct RoundingEditorState {
-    bool useDecimals = false;  // "Utilizza i decimali"
-    int integerChoice = 1;     // 0-4, or RoundingChoiceOther
+    bool useDecimals = false;                 // "Utilizza i decimali"
+    int integerChoice = 1;                    // 0-4, or RoundingChoiceOther
     QString otherText = QStringLiteral("1");  // "Arrotondare esattamente di"
-    int digitChoice = 1;       // 0-4
-    int displayChoice = 2;     // position in RoundingDisplayChoices(digitChoice)
+    int digitChoice = 1;                      // 0-4
+    int displayChoice = 2;                    // position in RoundingDisplayChoices(digitChoice)
 };
 
 // The controls for a code. A page the code does not use shows a usable choice of its own

@@ -50,10 +50,9 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     }
     const QString tempName = d->temp.fileName();
     // A temporary file is private; the saved file keeps the old one's permissions.
-    d->temp.setPermissions(QFile::exists(d->path)
-                               ? QFile::permissions(d->path)
-                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    d->temp.setPermissions(QFile::exists(d->path) ? QFile::permissions(d->path)
+                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
     d->temp.close();
     if (!backupPath.isEmpty() && QFile::exists(d->path)) {
         if (QFile::exists(backupPath)) QFile::remove(backupPath);

@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include "accounting/book_rows.h"
+#include "accounting/rebar_state.h"
 #include "core/access_control.h"
 #include "core/backups.h"
 #include "core/dates.h"
@@ -8,8 +10,6 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "accounting/book_rows.h"
-#include "accounting/rebar_state.h"
 #include "estimating/bill_state.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"

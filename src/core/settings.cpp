@@ -21,67 +21,67 @@ const QString kFileName = QString::fromLatin1(SystemSettingsFileName);
 LineTable SettingsTable(SystemSettings& s) {
     static const SystemSettings d;
     LineTable t(ZeroStyle::Digit);
-    t.addFixed(QStringLiteral("12"), 3);                                        // 1-3
-    t.addInt(s.RoundBillQuantities, d.RoundBillQuantities);                     // 4
+    t.addFixed(QStringLiteral("12"), 3);                     // 1-3
+    t.addInt(s.RoundBillQuantities, d.RoundBillQuantities);  // 4
     t.addInt(s.RoundBillAmounts, d.RoundBillAmounts);
     t.addInt(s.RoundBookQuantities, d.RoundBookQuantities);
     t.addInt(s.RoundBookAmounts, d.RoundBookAmounts);
-    t.addInt(s.RoundRebarNumbers, d.RoundRebarNumbers);                         // 8
+    t.addInt(s.RoundRebarNumbers, d.RoundRebarNumbers);  // 8
     t.addInt(s.RoundRebarLengths, d.RoundRebarLengths);
     t.addInt(s.RoundRebarWeights, d.RoundRebarWeights);
     t.addInt(s.RoundPercentages, d.RoundPercentages);
-    t.addInt(s.ArticleCodePriority, d.ArticleCodePriority);                     // 12
+    t.addInt(s.ArticleCodePriority, d.ArticleCodePriority);  // 12
     t.addInt(s.PrintArticleCode, d.PrintArticleCode);
-    t.addFixed(QString(), 3);                                                   // 14-16
-    t.addBool(s.FourDigitYears, d.FourDigitYears);                              // 17
+    t.addFixed(QString(), 3);                       // 14-16
+    t.addBool(s.FourDigitYears, d.FourDigitYears);  // 17
     t.addBool(s.PrintFirstHeaderLine, d.PrintFirstHeaderLine);
     t.addBool(s.UseLocalRounding, d.UseLocalRounding);
-    t.addInt(s.PreviewResolution, d.PreviewResolution);                         // 20
+    t.addInt(s.PreviewResolution, d.PreviewResolution);  // 20
     t.addBool(s.BlankThousandsSep, d.BlankThousandsSep);
     t.addBool(s.ShowFilePath, d.ShowFilePath);
     t.addInt(s.RoundBillPrices, d.RoundBillPrices);
-    t.addBool(s.BillNoDiscountOnSafety, d.BillNoDiscountOnSafety);              // 24
+    t.addBool(s.BillNoDiscountOnSafety, d.BillNoDiscountOnSafety);  // 24
     t.addInt(s.RoundBookPrices, d.RoundBookPrices);
     t.addBool(s.BookNoDiscountOnSafety, d.BookNoDiscountOnSafety);
     t.addBool(s.AlwaysShowFoundItem, d.AlwaysShowFoundItem);
-    t.addReal(s.Reserved28, d.Reserved28).resetByDefaults = false;              // 28
+    t.addReal(s.Reserved28, d.Reserved28).resetByDefaults = false;  // 28
     t.addInt(s.RoundLireTotal, d.RoundLireTotal);
-    t.addBool(s.OpenSameJobInBoth, d.OpenSameJobInBoth);                        // 30
+    t.addBool(s.OpenSameJobInBoth, d.OpenSameJobInBoth);  // 30
     t.addBool(s.NewDocInEditor, d.NewDocInEditor);
     t.addInt(s.PrinterFontDelta, d.PrinterFontDelta);
     t.addInvertedBool(s.InitAccountingForPublicBodies, d.InitAccountingForPublicBodies);
-    t.addInt(s.DecimalsInWords, d.DecimalsInWords);                             // 34
+    t.addInt(s.DecimalsInWords, d.DecimalsInWords);  // 34
     t.addInt(s.GridFontSize, d.GridFontSize);
     t.addText(s.GridFontName, d.GridFontName);
     t.addInt(s.GridFontColour, d.GridFontColour);
-    t.addInvertedBool(s.AutoFindPriceList, d.AutoFindPriceList);                // 38
+    t.addInvertedBool(s.AutoFindPriceList, d.AutoFindPriceList);  // 38
     t.addInt(s.RoundSchedule, d.RoundSchedule);
-    t.addInt(s.WorkingFolderMode, d.WorkingFolderMode);                         // 40
+    t.addInt(s.WorkingFolderMode, d.WorkingFolderMode);  // 40
     t.addText(s.WorkingFolder, d.WorkingFolder);
-    t.addInvertedBool(s.BackupEnabled, d.BackupEnabled);                        // 42
+    t.addInvertedBool(s.BackupEnabled, d.BackupEnabled);  // 42
     t.addBool(s.BackupConfirm, d.BackupConfirm);
     t.addInvertedBool(s.BackupByDate, d.BackupByDate);
-    t.addInvertedBool(s.BackupFolder3Monthly, d.BackupFolder3Monthly);          // 45
+    t.addInvertedBool(s.BackupFolder3Monthly, d.BackupFolder3Monthly);                        // 45
     for (int k = 0; k < 3; ++k) t.addInvertedBool(s.BackupFolderOn[k], d.BackupFolderOn[k]);  // 46-48
-    t.addBool(s.BackupAtStart, d.BackupAtStart);                                // 49
+    t.addBool(s.BackupAtStart, d.BackupAtStart);                                              // 49
     t.addInvertedBool(s.BackupAtExit, d.BackupAtExit);
     t.addBool(s.BackupAtTime, d.BackupAtTime);
-    t.addInt(s.BackupHour, d.BackupHour);                                       // 52
+    t.addInt(s.BackupHour, d.BackupHour);  // 52
     t.addInt(s.BackupMinute, d.BackupMinute);
-    for (int k = 0; k < 3; ++k) t.addInt(s.BackupDays[k], d.BackupDays[k]);    // 54-56
+    for (int k = 0; k < 3; ++k) t.addInt(s.BackupDays[k], d.BackupDays[k]);  // 54-56
     // Defaults leave the folders empty; the loader fills the blank ones afterwards.
-    for (int k = 0; k < 3; ++k) t.addText(s.BackupFolders[k], QString());      // 57-59
-    t.addInvertedBool(s.AutoShrinkFonts, d.AutoShrinkFonts);                    // 60
+    for (int k = 0; k < 3; ++k) t.addText(s.BackupFolders[k], QString());  // 57-59
+    t.addInvertedBool(s.AutoShrinkFonts, d.AutoShrinkFonts);               // 60
     t.addInt(s.GridCellLeftMargin, d.GridCellLeftMargin);
     t.addInt(s.RoundHours, d.RoundHours);
     t.addBool(s.AllowCovers, d.AllowCovers);
-    t.addInt(s.MaxDescriptionChars, d.MaxDescriptionChars);                     // 64
+    t.addInt(s.MaxDescriptionChars, d.MaxDescriptionChars);  // 64
     t.addBool(s.BillNoDiscountOnLabour, d.BillNoDiscountOnLabour);
     t.addBool(s.BookNoDiscountOnLabour, d.BookNoDiscountOnLabour);
     t.addInvertedBool(s.AllJobsInWorkingFolder, d.AllJobsInWorkingFolder);
-    t.addReal(s.PdfScaleFactor, d.PdfScaleFactor);                              // 68
+    t.addReal(s.PdfScaleFactor, d.PdfScaleFactor);  // 68
     // The firm data follow: readers of the 68-line layout never look past line 68.
-    for (int i = 0; i < 8; ++i) t.addText(s.UserHeaderLines[i], QString());    // 69-76
+    for (int i = 0; i < 8; ++i) t.addText(s.UserHeaderLines[i], QString());  // 69-76
     return t;
 }
 

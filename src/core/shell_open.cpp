@@ -19,7 +19,9 @@ bool OpenWithShell(const QString& file) {
     if (!ProgramFolder.isEmpty()) QDir::setCurrent(ProgramFolder);
     const QString path = ToSlashes(file);
     if (g_opener) return g_opener(path);
-    const QUrl url = path.contains(QStringLiteral("://")) ? QUrl(path) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const QUrl url = path.contains(QStringLiteral("://"))
+                         ? QUrl(path)
+                         : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     return QDesktopServices::openUrl(url);
 }
 

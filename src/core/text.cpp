@@ -131,10 +131,9 @@ QString CapitalizeWords(const QString& text, bool lowerArticles) {
 }
 
 QString LowerArticles(const QString& text) {
-    static const char* const kWords[] = {"Il", "Lo",  "La",  "I",  "Gli", "Le",  "Di",
-                                         "A",  "Da",  "In",  "Con", "Su", "Per", "Tra",
-                                         "Fra", "Un", "Una", "Uno", "In", "E",   "O",
-                                         "U",  "Dal", "Dai", "Del", "Dagli", "Degli"};
+    static const char* const kWords[] = {"Il", "Lo",  "La", "I",   "Gli", "Le",  "Di",  "A",     "Da",
+                                         "In", "Con", "Su", "Per", "Tra", "Fra", "Un",  "Una",   "Uno",
+                                         "In", "E",   "O",  "U",   "Dal", "Dai", "Del", "Dagli", "Degli"};
     QString out = text;
     for (const char* word : kWords) {
         const QString from = QLatin1Char(' ') + QLatin1String(word) + QLatin1Char(' ');
@@ -342,9 +341,7 @@ bool NotFlag(bool flag) { return !flag; }
 
 QString DefaultIfBlank(const QString& text, const QString& def) { return IsBlank(text) ? def : text; }
 
-QString TextOrDots(const QString& text) {
-    return DefaultIfBlank(text, QStringLiteral(" . . . . . . "));
-}
+QString TextOrDots(const QString& text) { return DefaultIfBlank(text, QStringLiteral(" . . . . . . ")); }
 
 QString AppendIfNotBlank(const QString& text, const QString& suffix) {
     return IsBlank(text) ? QString() : text + suffix;
@@ -358,9 +355,7 @@ QString PrependWordIfNotBlank(const QString& word, const QString& text) {
     return IsBlank(text) ? QString() : word + QLatin1Char(' ') + text;
 }
 
-QString ModifiedTag(bool modified) {
-    return modified ? QStringLiteral(" [modificato]") : QString();
-}
+QString ModifiedTag(bool modified) { return modified ? QStringLiteral(" [modificato]") : QString(); }
 
 QString IntToTextOrBlank(qint64 value) { return value == 0 ? QString() : QString::number(value); }
 
@@ -368,16 +363,13 @@ QString IntToTextOrBlank(qint64 value) { return value == 0 ? QString() : QString
 
 namespace {
 
-const std::array<const char*, 10> kHundreds = {"",           "cento",       "duecento",
-                                               "trecento",   "quattrocento", "cinquecento",
-                                               "seicento",   "settecento",  "ottocento",
-                                               "novecento"};
-const std::array<const char*, 10> kTeens = {"dieci",       "undici",   "dodici",     "tredici",
-                                            "quattordici", "quindici", "sedici",     "diciassette",
-                                            "diciotto",    "diciannove"};
-const std::array<const char*, 10> kTens = {"",         "",          "venti",    "trenta",
-                                           "quaranta", "cinquanta", "sessanta", "settanta",
-                                           "ottanta",  "novanta"};
+const std::array<const char*, 10> kHundreds = {
+    "",         "cento",      "duecento",  "trecento", "quattrocento", "cinquecento",
+    "seicento", "settecento", "ottocento", "novecento"};
+const std::array<const char*, 10> kTeens = {"dieci",    "undici", "dodici",      "tredici",  "quattordici",
+                                            "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+const std::array<const char*, 10> kTens = {"",          "",         "venti",    "trenta",  "quaranta",
+                                           "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
 const std::array<const char*, 10> kUnits = {"",       "uno", "due",   "tre",  "quattro",
                                             "cinque", "sei", "sette", "otto", "nove"};
 
@@ -443,11 +435,24 @@ QString AmountInWords(int code, int style, double x) {
     if (!std::isfinite(x)) return QString();
     int k = 0;
     switch (code) {
-    case 10: case 11: case 12: case 20: k = 2; break;
-    case 13: case 14: case 15: case 23: k = 3; break;
-    case 16: case 17: case 18: case 24: k = 4; break;
-    case 21: case 22: k = 1; break;
-    case 25: case 26: case 27: case 28: k = 6; break;
+    case 10:
+    case 11:
+    case 12:
+    case 20: k = 2; break;
+    case 13:
+    case 14:
+    case 15:
+    case 23: k = 3; break;
+    case 16:
+    case 17:
+    case 18:
+    case 24: k = 4; break;
+    case 21:
+    case 22: k = 1; break;
+    case 25:
+    case 26:
+    case 27:
+    case 28: k = 6; break;
     default: k = 0; break;
     }
     const double magnitude = std::fabs(x);
@@ -474,15 +479,16 @@ QString AmountInWords(int code, int style, double x) {
 }
 
 QString OrdinalFeminine(int n) {
-    static const char* const kOrdinals[] = {
-        "la Prima",          "la Seconda",         "la Terza",          "la Quarta",
-        "la Quinta",         "la Sesta",           "la Settima",        "l'Ottava",
-        "la Nona",           "la Decima",          "l'Undicesima",      "la Dodicesima",
-        "la Tredicesima",    "la Quattordicesima", "la Quindicesima",   "la Sedicesima",
-        "la Diciassettesina", "la Diciottesima",   "la Diciannovesima", "la Ventesima",
-        "la Ventunesima",    "la Ventiduesima",    "la Ventitreesima",  "la Ventiquattresima",
-        "la Venticinquesima", "la Ventiseiesima",  "la Ventisettesima", "la Ventottesima",
-        "la Ventinovesima",  "la Trentesima"};
+    static const char* const kOrdinals[] = {"la Prima",           "la Seconda",         "la Terza",
+                                            "la Quarta",          "la Quinta",          "la Sesta",
+                                            "la Settima",         "l'Ottava",           "la Nona",
+                                            "la Decima",          "l'Undicesima",       "la Dodicesima",
+                                            "la Tredicesima",     "la Quattordicesima", "la Quindicesima",
+                                            "la Sedicesima",      "la Diciassettesina", "la Diciottesima",
+                                            "la Diciannovesima",  "la Ventesima",       "la Ventunesima",
+                                            "la Ventiduesima",    "la Ventitreesima",   "la Ventiquattresima",
+                                            "la Venticinquesima", "la Ventiseiesima",   "la Ventisettesima",
+                                            "la Ventottesima",    "la Ventinovesima",   "la Trentesima"};
     if (n < 1 || n > 30) return QString();
     return QLatin1String(kOrdinals[n - 1]);
 }

@@ -103,8 +103,8 @@ QString SplitPipeField(QString& text);
 
 // --- Flags and defaults --------------------------------------------------------------------
 
-QString FlagToS(bool flag);      // "S" or " "
-QString FlagToSN(bool flag);     // "S" or "N"
+QString FlagToS(bool flag);         // "S" or " "
+QString FlagToSN(bool flag);        // "S" or "N"
 QString BoolToShortStr(bool flag);  // "1" or "0"
 // First character "S" or "s".
 bool TextIsYes(const QString& text);
@@ -116,8 +116,8 @@ bool IsFlagSet(const QString& flags, int index);
 // The flag string with the flag at index set (the string is extended with "N" as needed;
 // an empty string, meaning all on, is first expanded to count "S").
 QString SetFlagAt(const QString& flags, int index, bool on, int count = 0);
-bool ByteIsTrue(int value);   // not 0
-bool IntIsTrue(int value);    // greater than 0
+bool ByteIsTrue(int value);  // not 0
+bool IntIsTrue(int value);   // greater than 0
 bool NotFlag(bool flag);
 QString DefaultIfBlank(const QString& text, const QString& def);
 // DefaultIfBlank with " . . . . . . " (the placeholder of an empty field in documents).

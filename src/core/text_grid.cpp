@@ -12,7 +12,8 @@ void TextGrid::resize(int rows, int columns) {
     const int keepColumns = std::min(columns, columns_);
     for (int r = 0; r < keepRows; ++r)
         for (int c = 0; c < keepColumns; ++c)
-            cells[static_cast<size_t>(r) * columns + c] = std::move(cells_[static_cast<size_t>(r) * columns_ + c]);
+            cells[static_cast<size_t>(r) * columns + c] =
+                std::move(cells_[static_cast<size_t>(r) * columns_ + c]);
     cells_ = std::move(cells);
     rows_ = rows;
     columns_ = columns;
@@ -39,7 +40,8 @@ void TextGrid::clearRange(int firstRow, int lastRow) {
 void TextGrid::swapRows(int a, int b) {
     if (a == b || a < 0 || b < 0 || a >= rows_ || b >= rows_) return;
     for (int c = 0; c < columns_; ++c)
-        std::swap(cells_[static_cast<size_t>(a) * columns_ + c], cells_[static_cast<size_t>(b) * columns_ + c]);
+        std::swap(cells_[static_cast<size_t>(a) * columns_ + c],
+                  cells_[static_cast<size_t>(b) * columns_ + c]);
 }
 
 void TextGrid::insertRow(int row) {

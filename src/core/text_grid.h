@@ -27,7 +27,7 @@ public:
     }
     void clearRange(int firstRow, int lastRow);  // every cell of those rows emptied
     void swapRows(int a, int b);
-    void insertRow(int row);                     // an empty row before row
+    void insertRow(int row);  // an empty row before row
     void removeRow(int row);
 
     // Rows and columns that never scroll (the heading row, a number column).

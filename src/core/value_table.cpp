@@ -36,7 +36,8 @@ int LoadValueTable(TextGrid& grid, const QString& file, bool upperCase, const Te
     int pairs = 0;
     if (QFile::exists(file) && ReadLineFile(file, lines)) {
         pairs = static_cast<int>((lines.size() + 1) / 2);
-        if (grid.rowCount() < pairs + 1 + ValueTableSpareRows) grid.setRowCount(pairs + 1 + ValueTableSpareRows);
+        if (grid.rowCount() < pairs + 1 + ValueTableSpareRows)
+            grid.setRowCount(pairs + 1 + ValueTableSpareRows);
         for (int i = 0; i < pairs; ++i) {
             const QString value = lines.at(2 * i);
             grid.setCell(i + 1, 0, upperCase ? TrimUpper(value) : value);
@@ -87,7 +88,8 @@ int SearchValueTable(const TextGrid& grid, const QString& text, int column, int 
 ValueTableWindowSize ValueTableWindowHeight(int pairs, int screenHeight) {
     ValueTableWindowSize s;
     s.rowHeight = pairs < 31 ? 18 : 16;
-    const int wanted = std::min((s.rowHeight + 1) * (pairs + 2) + 74, static_cast<int>(std::nearbyint(screenHeight * 0.9)));
+    const int wanted =
+        std::min((s.rowHeight + 1) * (pairs + 2) + 74, static_cast<int>(std::nearbyint(screenHeight * 0.9)));
     const auto clampLow = [](int v, int lo, int hi) { return (v <= lo || hi <= lo) ? lo : std::min(v, hi); };
     s.height = clampLow(wanted, 223, screenHeight - 30);
     s.top = clampLow((screenHeight - wanted - 30) / 2, 1, 3000);

@@ -49,7 +49,7 @@ ValueTableWindowSize ValueTableWindowHeight(int pairs, int screenHeight);
 
 // What the picker window is asked to show, and what it answers.
 struct ValueTablePickRequest {
-    QString caption;   // "Tabella " + title
+    QString caption;  // "Tabella " + title
     QString file;
     bool showOk = true;
     int importMode = -1;

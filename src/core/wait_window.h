@@ -7,7 +7,7 @@
 namespace quib {
 
 struct WaitWindowState {
-    QString title;      // "Attendere ..."
+    QString title;  // "Attendere ..."
     QString message;
     bool barVisible = false;
     int position = 0;

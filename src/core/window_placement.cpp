@@ -118,8 +118,8 @@ bool PlaceWindow(const QString& windowName, WindowBounds& b, const ScreenGeometr
         if (mode == 1) mode = 2;
     } else {
         // Rule 4: "second screen" only counts while the main window is elsewhere.
-        if (mode == 3 && m.top >= s.y && m.top < s.y + Round(s.h - m.height * 0.3) && m.left >= s.x
-            && m.left < s.x + Round(s.w - m.width * 0.3))
+        if (mode == 3 && m.top >= s.y && m.top < s.y + Round(s.h - m.height * 0.3) && m.left >= s.x &&
+            m.left < s.x + Round(s.w - m.width * 0.3))
             mode = 0;
         // Rule 5: no stored size.
         if (b.width < 300 && b.height < 240) {
@@ -199,7 +199,8 @@ bool RestoreWindowPlacement(const QString& windowName, WindowBounds& bounds) {
     return PlaceWindow(windowName, bounds, CurrentScreenGeometry());
 }
 
-bool SaveWindowPlacement(const QString& windowName, const WindowBounds& current, const WindowBounds& applied) {
+bool SaveWindowPlacement(const QString& windowName, const WindowBounds& current,
+                         const WindowBounds& applied) {
     if (applied.width < 300 || applied.height < 240 || current == applied) return false;
     WritePosFile(windowName, current);
     return true;

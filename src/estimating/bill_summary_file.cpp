@@ -4,8 +4,8 @@
 #include "core/documents.h"
 #include "core/line_file.h"
 #include "core/paths.h"
-#include "core/safe_save.h"
 #include "core/rounding.h"
+#include "core/safe_save.h"
 #include "core/text.h"
 #include "estimating/bill_state.h"
 
@@ -79,9 +79,9 @@ QString BillSummaryPath() {
 QStringList BillSummaryLines() {
     QStringList lines;
     lines.reserve(BillSummaryLineCount);
-    lines << VersionLine << FormatScientific(BillVariationPercent) << FormatScientific(VariantVariationPercent)
-          << FormatScientific(BillWorksTotal) << FormatScientific(BillNetTotal)
-          << QString::fromLatin1(BillAutoRecalc ? "1" : "0");
+    lines << VersionLine << FormatScientific(BillVariationPercent)
+          << FormatScientific(VariantVariationPercent) << FormatScientific(BillWorksTotal)
+          << FormatScientific(BillNetTotal) << QString::fromLatin1(BillAutoRecalc ? "1" : "0");
     for (int i = 0; i < ComparisonSumCount; ++i)
         lines << TextLine(ComparisonTexts[i]) << FormatScientific(ComparisonProjectAmounts[i])
               << FormatScientific(ComparisonVariantAmounts[i]);
@@ -136,7 +136,8 @@ bool SaveBillSummary() {
     if (IsBlank(BillFile)) return false;
     const QString path = ResolveExistingPath(BillSummaryPath());
     QString error;
-    if (WriteFileWithBackup(path, JoinLines(BillSummaryLines()), ResolveExistingPath(BackupName(path)), &error))
+    if (WriteFileWithBackup(path, JoinLines(BillSummaryLines()), ResolveExistingPath(BackupName(path)),
+                            &error))
         return true;
     ErrorBox(QStringLiteral("Impossibile salvare il file ") + path);
     return false;

@@ -82,8 +82,10 @@ void ResetCategoryTotals(int amountCode) {
 }
 
 void AddToLumpSumOrMeasuredTotal(const QString& lumpSumFlag, double amount) {
-    if (TextIsYes(lumpSumFlag)) CategoryTotals.LumpSumTotal += amount;
-    else CategoryTotals.MeasuredTotal += amount;
+    if (TextIsYes(lumpSumFlag))
+        CategoryTotals.LumpSumTotal += amount;
+    else
+        CategoryTotals.MeasuredTotal += amount;
 }
 
 void AddToWorkBodyTotal(const QString& code, double amount) {
@@ -117,7 +119,8 @@ void FinishCategoryTotals() {
         const int n = LastTotalsLine(grid);
         double total = 0;
         bool bad = false;
-        for (int line = 1; line <= n; ++line) total += TextToFloat(grid.cell(line, TotalsAmountColumn), code, bad);
+        for (int line = 1; line <= n; ++line)
+            total += TextToFloat(grid.cell(line, TotalsAmountColumn), code, bad);
         for (int line = 1; line <= n; ++line) {
             const double amount = TextToFloat(grid.cell(line, TotalsAmountColumn), code, bad);
             const double share = total == 0 ? 0.0 : amount * 100.0 / total;
@@ -152,13 +155,15 @@ QString CategoryTotalsFooterLines() {
         return AlignRight(QString::fromLatin1(caption), 30) + AlignRight(value, 12);
     };
     return line(LumpSumTotalCaption, LumpSumTotalText()) + QLatin1Char('|') +
-           line(MeasuredTotalCaption, MeasuredTotalText()) + QLatin1Char('|') + line(SumTotalCaption, SumTotalText());
+           line(MeasuredTotalCaption, MeasuredTotalText()) + QLatin1Char('|') +
+           line(SumTotalCaption, SumTotalText());
 }
 
 void AddGridRowsToCategoryTotals(const TextGrid& grid, int lastRow, const CategoryTotalsColumns& columns,
                                  bool& badNumber) {
     for (int row = 1; row <= lastRow && row < grid.rowCount(); ++row) {
-        const double amount = TextToFloat(grid.cell(row, columns.Amount), CategoryTotals.AmountCode, badNumber);
+        const double amount =
+            TextToFloat(grid.cell(row, columns.Amount), CategoryTotals.AmountCode, badNumber);
         AddToLumpSumOrMeasuredTotal(grid.cell(row, columns.LumpSum), amount);
         AddToWorkBodyTotal(grid.cell(row, columns.WorkBody), amount);
         AddToCategoryTotal(grid.cell(row, columns.Category), amount);

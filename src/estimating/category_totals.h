@@ -29,13 +29,13 @@ enum CategoryTotalsColumn {
 
 // The tables: 0 work bodies, 1 categories, 2 sub-categories (also the category-name levels).
 struct CategoryTotalsData {
-    int AmountCode = 12;          // every amount read or written with it
-    double LumpSumTotal = 0;      // "lavori a corpo"
-    double MeasuredTotal = 0;     // "a misura"
-    bool BadNumber = false;       // a stored line amount did not read
-    int DocumentSide = 1;         // 1 bill, 0 book (passed on to the print)
-    int CurrentPage = 1;          // 1 to 3
-    bool Finished = false;        // share and total lines written since the reset
+    int AmountCode = 12;       // every amount read or written with it
+    double LumpSumTotal = 0;   // "lavori a corpo"
+    double MeasuredTotal = 0;  // "a misura"
+    bool BadNumber = false;    // a stored line amount did not read
+    int DocumentSide = 1;      // 1 bill, 0 book (passed on to the print)
+    int CurrentPage = 1;       // 1 to 3
+    bool Finished = false;     // share and total lines written since the reset
     std::array<TextGrid, CategoryTotalsPageCount> Grids;
 };
 extern CategoryTotalsData CategoryTotals;

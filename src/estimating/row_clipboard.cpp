@@ -60,7 +60,8 @@ bool IsBookOnlyClipboardLine(int line) {
 
 QString GetRowClipboardPath() { return DataFilePath(QString::fromLatin1(RowClipboardFileName)); }
 
-RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row, const RowClipboardColumns& columns) {
+RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row,
+                                            const RowClipboardColumns& columns) {
     RowClipboardRecord record;
     for (int line = 0; line < RowClipboardLineCount; ++line)
         if (columns[line] >= 0) record[line] = CleanText(grid.cell(row, columns[line]));

@@ -30,15 +30,15 @@ enum RowClipboardLine {
     ClipPrice = 9,
     ClipAmount = 10,
     ClipLabourPercent = 11,
-    ClipFigure = 12,       // book only
+    ClipFigure = 12,  // book only
     ClipWorkBody = 13,
     ClipCategory = 14,
     ClipSubCategory = 15,
     ClipLumpSum = 16,
     ClipSafetyPercent = 17,
-    ClipBookNumber = 18,   // book only, "N°lib"
-    ClipBookPage = 19,     // book only, "N°pag"
-    ClipRegisterPage = 20, // book only, "R.C."
+    ClipBookNumber = 18,    // book only, "N°lib"
+    ClipBookPage = 19,      // book only, "N°pag"
+    ClipRegisterPage = 20,  // book only, "R.C."
     ClipLabourAmount = 21,
     ClipSafetyAmount = 22,
     ClipAlphaCode = 23,
@@ -60,7 +60,8 @@ bool IsBookOnlyClipboardLine(int line);
 QString GetRowClipboardPath();
 
 // The record of one grid row: each mapped cell through CleanText.
-RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row, const RowClipboardColumns& columns);
+RowClipboardRecord GridRowToClipboardRecord(const TextGrid& grid, int row,
+                                            const RowClipboardColumns& columns);
 // The records as file lines.
 QStringList RowClipboardRecordLines(const QList<RowClipboardRecord>& records);
 

@@ -77,7 +77,8 @@ void EncodeRowRecord(const RowRecord& row, char* out) {
     PutDouble(out + OffQuantity, row.Quantity);
     PutDouble(out + OffPrice, row.Price);
     for (int i = 0; i < RowFactorCount; ++i) PutDouble(out + OffFactors + 8 * i, row.Factors[i]);
-    for (int i = 0; i < RowTextPartCount; ++i) out[OffTextLengths + i] = static_cast<char>(row.TextLengths[i]);
+    for (int i = 0; i < RowTextPartCount; ++i)
+        out[OffTextLengths + i] = static_cast<char>(row.TextLengths[i]);
     PutString(out + OffTextHalf1, row.TextHalf1, RowTextHalfChars);
     PutString(out + OffTextHalf2, row.TextHalf2, RowTextHalfChars);
     for (int i = 0; i < RowFactorCount; ++i)
@@ -160,11 +161,13 @@ RowFileStatus ReadRowFileRecords(const QString& path, const std::function<void(c
     bool sound = size >= RowFileRecordSize && size % RowFileRecordSize == 0;
     const qint64 records = size / RowFileRecordSize;
     constexpr qint64 BlockRecords = 4096;
-    const bool read = ReadRecordBlocks(file, RowFileRecordSize, records, BlockRecords,
-                                       [&](const char* record, qint64 n) {
-                                           if (n == 0) onHeader(record);
-                                           else onRow(record);
-                                       });
+    const bool read =
+        ReadRecordBlocks(file, RowFileRecordSize, records, BlockRecords, [&](const char* record, qint64 n) {
+            if (n == 0)
+                onHeader(record);
+            else
+                onRow(record);
+        });
     if (!read) sound = false;
     return sound ? RowFileStatus::Loaded : RowFileStatus::Unreadable;
 }
@@ -224,8 +227,10 @@ void FlagArticlesUsedByDocument(const QString& path, bool isBill, PriceListSlot 
         ChangeExt(path, QString::fromLatin1(isBill ? BillRowFileExt : BookRowFileExt)), [](const char*) {},
         [&](const char* record) {
             DecodeRowRecord(record + 1, row);
-            if (row.Code != 0) codes.insert(row.Code);
-            else if (!AlphaCodeKey(row.AlphaCode).isEmpty()) alphaKeys.insert(AlphaCodeKey(row.AlphaCode));
+            if (row.Code != 0)
+                codes.insert(row.Code);
+            else if (!AlphaCodeKey(row.AlphaCode).isEmpty())
+                alphaKeys.insert(AlphaCodeKey(row.AlphaCode));
         });
     if (codes.isEmpty() && alphaKeys.isEmpty()) return;
     for (ArticleNode& article : ArticleList[slot]) {

@@ -22,10 +22,10 @@ inline constexpr char BookRowFileExt[] = "L6d";
 // The header's values. The same struct goes in and out of LoadRowFile: what the file does
 // not replace keeps the value the caller put in.
 struct RowFileHeader {
-    int PriceColumn = 0;  // 0 to 2
-    int PriceCode = 0;    // rounding code of unit prices
-    int AmountCode = 0;   // rounding code of amounts
-    int QuantityCode = 0; // rounding code of quantities
+    int PriceColumn = 0;    // 0 to 2
+    int PriceCode = 0;      // rounding code of unit prices
+    int AmountCode = 0;     // rounding code of amounts
+    int QuantityCode = 0;   // rounding code of quantities
     QString PriceListPath;  // reference price list, without extension
     bool NoDiscountOnSafety = false;
     bool NoDiscountOnLabour = false;

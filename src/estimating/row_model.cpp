@@ -108,9 +108,7 @@ QString FormatNumberOrFormula(const QString& text, int code, bool blankIfZero) {
 
 void ClearRow(RowRecord& row) { row = RowRecord(); }
 
-bool IsRowEmpty(const RowRecord& row) {
-    return row.Code == 0 && IsBlank(row.AlphaCode + GetRowComment(row));
-}
+bool IsRowEmpty(const RowRecord& row) { return row.Code == 0 && IsBlank(row.AlphaCode + GetRowComment(row)); }
 
 RowNode& AppendRowNode(RowList& rows, RowNode node) {
     rows.push_back(std::move(node));

@@ -52,11 +52,11 @@ struct RowRecord {
     std::int32_t Code = 0;  // numeric article code; 0: none
     QString AlphaCode;      // at most 24 characters
     double Quantity = 0;
-    double Price = 0;       // unit price
+    double Price = 0;                              // unit price
     std::array<double, RowFactorCount> Factors{};  // "Num.", "Lungh.", "Largh.", "H/Peso"
     std::array<std::uint8_t, RowTextPartCount> TextLengths{};
-    QString TextHalf1;  // the joined texts, characters 1 to 240
-    QString TextHalf2;  // characters 241 to 480
+    QString TextHalf1;                                           // the joined texts, characters 1 to 240
+    QString TextHalf2;                                           // characters 241 to 480
     std::array<std::uint8_t, RowFactorCount> FactorIsFormula{};  // 1: the text is a formula
     std::int32_t CategoryCode = 0;  // work body x 1000000 + category x 1000 + sub-category
     std::uint8_t Reserved1 = 0;     // carried over as read

@@ -57,8 +57,10 @@ struct SortEntry {
 
 void BuildRowSortTexts(RowList& rows) {
     for (RowNode& row : rows) {
-        if (!row.AlphaCode.isEmpty()) row.SortText = ZeroPadCode(row.AlphaCode).left(RowAlphaCodeChars);
-        else row.SortText = ZeroPadCode(ArticleAlphaCode(row.Code)).left(RowAlphaCodeChars);
+        if (!row.AlphaCode.isEmpty())
+            row.SortText = ZeroPadCode(row.AlphaCode).left(RowAlphaCodeChars);
+        else
+            row.SortText = ZeroPadCode(ArticleAlphaCode(row.Code)).left(RowAlphaCodeChars);
     }
 }
 

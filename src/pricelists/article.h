@@ -32,9 +32,9 @@ struct ArticleSummary {
     std::uint8_t WorkBody = 0;          // low byte of each category level
     std::uint8_t Category = 0;
     std::uint8_t SubCategory = 0;
-    QString Unit;                       // at most 15 characters
+    QString Unit;  // at most 15 characters
     std::array<double, 3> Prices{};
-    QString IndexText;                  // at most 154 characters, upper case
+    QString IndexText;  // at most 154 characters, upper case
 };
 
 // One article of a slot's in-memory list.
@@ -57,8 +57,8 @@ struct ArticleRecord {
     std::int32_t CategoryCode = 0;
     float LabourPercent = 0;
     float SafetyPercent = 0;
-    std::uint8_t LumpSum = 0;     // 1 "a corpo", 0 "misura"
-    std::uint8_t NotPrinted = 0;  // 1: left out of the printed price list
+    std::uint8_t LumpSum = 0;                 // 1 "a corpo", 0 "misura"
+    std::uint8_t NotPrinted = 0;              // 1: left out of the printed price list
     std::array<std::uint8_t, 31> Reserved{};  // carried over unchanged
 };
 

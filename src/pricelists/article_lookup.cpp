@@ -22,13 +22,18 @@ bool FindArticle(const QString& alphaCode, std::int32_t code, int mode, PriceLis
     const bool noCode = code == 0 || code >= NoRecord;
     if (alpha.isEmpty() && noCode) return false;
     if (mode == LookupBySetting || mode == LookupBoth) {
-        if (alpha.isEmpty()) mode = LookupNumeric;
-        else if (noCode) mode = LookupAlphanumeric;
+        if (alpha.isEmpty())
+            mode = LookupNumeric;
+        else if (noCode)
+            mode = LookupAlphanumeric;
     }
     if (mode == LookupBySetting) {
-        if (Settings.ArticleCodePriority == 0) mode = LookupNumeric;
-        else if (Settings.ArticleCodePriority == 1) mode = LookupAlphanumeric;
-        else mode = LookupBoth;
+        if (Settings.ArticleCodePriority == 0)
+            mode = LookupNumeric;
+        else if (Settings.ArticleCodePriority == 1)
+            mode = LookupAlphanumeric;
+        else
+            mode = LookupBoth;
     }
     int found = NoArticle;
     switch (mode) {
@@ -130,8 +135,8 @@ QString SpecialCodeChars(const QString& code) {
     QString result;
     for (const QChar c : code) {
         const char16_t u = c.unicode();
-        const bool plain = u == ' ' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
-                           (u >= 'a' && u <= 'z');
+        const bool plain =
+            u == ' ' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
         if (!plain) result += c;
     }
     return result;

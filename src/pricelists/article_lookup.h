@@ -43,7 +43,7 @@ QString CurrencyPrefix();
 QString SpecialCodeChars(const QString& code);
 
 struct CodePatterns {
-    QString Separators;          // the longest SpecialCodeChars among the codes
+    QString Separators;  // the longest SpecialCodeChars among the codes
     bool CodeWithoutSeparators = false;
     bool CodeWithBlanks = false;  // a blank inside a code
 };

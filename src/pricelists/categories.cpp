@@ -81,9 +81,7 @@ QString DefaultCategoryFilePath() {
 
 namespace {
 
-bool TryRead(const QString& path, QStringList& lines) {
-    return !path.isEmpty() && ReadLineFile(path, lines);
-}
+bool TryRead(const QString& path, QStringList& lines) { return !path.isEmpty() && ReadLineFile(path, lines); }
 
 }  // namespace
 

@@ -76,11 +76,11 @@ bool WriteDescriptionChain(const DescriptionChain& chain, std::int32_t& first, s
     auto isDataRecord = [](std::int32_t n) { return n > 0 && n < DescriptionFileSize(); };
     if (!isDataRecord(first)) first = NoRecord;
 
-    std::int32_t reuse = first;          // the next old record to overwrite
-    bool appending = false;              // no record is reused after the first append
-    std::int32_t previous = NoRecord;    // the record written last
+    std::int32_t reuse = first;        // the next old record to overwrite
+    bool appending = false;            // no record is reused after the first append
+    std::int32_t previous = NoRecord;  // the record written last
     DescriptionLineRecord previousRecord;
-    QSet<std::int32_t> written;          // guards against old links that loop
+    QSet<std::int32_t> written;  // guards against old links that loop
 
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const DescriptionLine& line = chain[i];

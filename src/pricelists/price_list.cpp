@@ -101,8 +101,10 @@ void BuildTables(PriceListSlot slot) {
 LookupTables& TablesOf(PriceListSlot slot) {
     LookupTables& t = Tables[slot];
     const auto& list = ArticleList[slot];
-    if (!t.valid || list.size() < t.indexed) BuildTables(slot);
-    else if (list.size() > t.indexed) AddToTables(t, list, t.indexed);
+    if (!t.valid || list.size() < t.indexed)
+        BuildTables(slot);
+    else if (list.size() > t.indexed)
+        AddToTables(t, list, t.indexed);
     return t;
 }
 

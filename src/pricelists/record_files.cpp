@@ -35,8 +35,10 @@ bool SharedTextPool::get(const char* field, int capacity, QString& text) {
         e.size = n;
         std::memcpy(e.bytes.data(), field + 1, static_cast<size_t>(n));
         e.text = text;
-        if (entries_.size() < MaxEntries) entries_.push_back(std::move(e));
-        else entries_[next_++ % MaxEntries] = std::move(e);
+        if (entries_.size() < MaxEntries)
+            entries_.push_back(std::move(e));
+        else
+            entries_[next_++ % MaxEntries] = std::move(e);
     }
     return sound;
 }

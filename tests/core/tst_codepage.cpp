@@ -42,7 +42,8 @@ private slots:
     void upperCaseKeepsLength_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("ascii") << "abc Z1" << "ABC Z1";
+        QTest::newRow("ascii") << "abc Z1"
+                               << "ABC Z1";
         QTest::newRow("accents") << QStringLiteral("città però") << QStringLiteral("CITTÀ PERÒ");
         QTest::newRow("sharp s stays") << QStringLiteral("straße") << QStringLiteral("STRAßE");
         QTest::newRow("y diaeresis") << QStringLiteral("ÿœšž") << QStringLiteral("ŸŒŠŽ");
@@ -95,7 +96,7 @@ private slots:
         {
             PendingFile pending(path);
             QVERIFY(pending.open());
-        QVERIFY(pending.write(QByteArray("half")));
+            QVERIFY(pending.write(QByteArray("half")));
         }
         // Never committed: the old file stays whole and no temporary is left behind.
         QStringList lines;

@@ -29,8 +29,8 @@ QString RunWindow(bool save, const std::function<void(TFormScNfil*)>& act) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* form = qobject_cast<TFormScNfil*>(w); form && form->isVisible()) act(form);
     });
-    return ChooseConfiguration(QString(), QString(), QString(), QStringLiteral("~04"), QString(), QString(), save,
-                               false);
+    return ChooseConfiguration(QString(), QString(), QString(), QStringLiteral("~04"), QString(), QString(),
+                               save, false);
 }
 
 }  // namespace
@@ -154,7 +154,8 @@ private slots:
         TempProgramFolder folder;
         ConfigDialogRequest r;
         r.extension = QStringLiteral("~04");
-        QCOMPARE(ConfigFileForName(r, QStringLiteral("prova #1 bis!")), folder.path(QStringLiteral("Prova 1 Bis.~04")));
+        QCOMPARE(ConfigFileForName(r, QStringLiteral("prova #1 bis!")),
+                 folder.path(QStringLiteral("Prova 1 Bis.~04")));
         QCOMPARE(ConfigFileForName(r, QStringLiteral("  ")), QString());
         Touch(folder.path(QStringLiteral("riepilogo_LAVORI.~04")));
         Touch(folder.path(QStringLiteral("Altro.~04")));
@@ -250,12 +251,12 @@ private slots:
         ScriptedDialogs dialogs;
         FileDialogMode = true;
         dialogs.saveFiles.enqueue(folder.path(QStringLiteral("nuovo.txt")));
-        QVERIFY(ChooseFile(QStringLiteral("Salva"), QString(), QString(), QString(), QStringLiteral("~07"), QString(),
-                           QString(), true));
+        QVERIFY(ChooseFile(QStringLiteral("Salva"), QString(), QString(), QString(), QStringLiteral("~07"),
+                           QString(), QString(), true));
         QCOMPARE(ChosenFileName, folder.path(QStringLiteral("nuovo.~07")));
         QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("File  |*.~07"));
-        QVERIFY(!ChooseFile(QString(), QString(), QString(), QString(), QStringLiteral("~07"), QString(), QString(),
-                            false));
+        QVERIFY(!ChooseFile(QString(), QString(), QString(), QString(), QStringLiteral("~07"), QString(),
+                            QString(), false));
         QVERIFY(ChosenFileName.isEmpty());
     }
 };

@@ -10,13 +10,12 @@ using namespace quib;
 
 namespace {
 
-QString Dmy(const DateParts& d) {
-    return QStringLiteral("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year);
-}
+QString Dmy(const DateParts& d) { return QStringLiteral("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year); }
 
 // The walk one day at a time the calendar arithmetic must agree with.
 bool WalkIsWorking(int d, int m, int y, const QString& holidays) {
-    const QString key = QStringLiteral("%1/%2").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    const QString key =
+        QStringLiteral("%1/%2").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
     return DayOfWeek(d, m, y) < 6 && !holidays.contains(key);
 }
 
@@ -94,25 +93,42 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");  // d/m/y
         QTest::addColumn<bool>("valid");
-        QTest::newRow("two-digit year") << "11/6/22" << "11/6/2022" << true;
-        QTest::newRow("points") << "11.6.99" << "11/6/1999" << true;
-        QTest::newRow("day only") << "11" << "11/3/2024" << true;
-        QTest::newRow("day and month") << "11/6" << "11/6/2024" << true;
-        QTest::newRow("weekday and month name") << "Sab 11 Giugno 2022" << "11/6/2022" << true;
-        QTest::newRow("month name any case") << "11 giugno 2022" << "11/6/2022" << true;
-        QTest::newRow("year beyond window") << "11/6/3000" << "11/6/2899" << true;
-        QTest::newRow("year 30") << "1/1/30" << "1/1/2030" << true;
-        QTest::newRow("year 31") << "1/1/31" << "1/1/1931" << true;
-        QTest::newRow("blanks and tab") << " \t11/06/2022 " << "11/6/2022" << true;
+        QTest::newRow("two-digit year") << "11/6/22"
+                                        << "11/6/2022" << true;
+        QTest::newRow("points") << "11.6.99"
+                                << "11/6/1999" << true;
+        QTest::newRow("day only") << "11"
+                                  << "11/3/2024" << true;
+        QTest::newRow("day and month") << "11/6"
+                                       << "11/6/2024" << true;
+        QTest::newRow("weekday and month name") << "Sab 11 Giugno 2022"
+                                                << "11/6/2022" << true;
+        QTest::newRow("month name any case") << "11 giugno 2022"
+                                             << "11/6/2022" << true;
+        QTest::newRow("year beyond window") << "11/6/3000"
+                                            << "11/6/2899" << true;
+        QTest::newRow("year 30") << "1/1/30"
+                                 << "1/1/2030" << true;
+        QTest::newRow("year 31") << "1/1/31"
+                                 << "1/1/1931" << true;
+        QTest::newRow("blanks and tab") << " \t11/06/2022 "
+                                        << "11/6/2022" << true;
         // Weekday abbreviations go only as whole words: "Mar" of "Marzo" stays.
-        QTest::newRow("Marzo keeps its month") << "11 Marzo 2022" << "11/3/2022" << true;
-        QTest::newRow("Mar before Marzo") << "Mar 15 Marzo 2022" << "15/3/2022" << true;
-        QTest::newRow("Dom glued to digits") << "Dom13/03/2022" << "13/3/2022" << true;
+        QTest::newRow("Marzo keeps its month") << "11 Marzo 2022"
+                                               << "11/3/2022" << true;
+        QTest::newRow("Mar before Marzo") << "Mar 15 Marzo 2022"
+                                          << "15/3/2022" << true;
+        QTest::newRow("Dom glued to digits") << "Dom13/03/2022"
+                                             << "13/3/2022" << true;
         // Lower-case weekday: its letters become separators, the first parts are empty.
-        QTest::newRow("lower-case weekday") << "sab 11/06/2022" << "0/0/2000" << false;
-        QTest::newRow("empty") << "" << "0/0/2000" << false;
-        QTest::newRow("huge parts stay in range") << "99999999999/6/2022" << "99999/6/2022" << false;
-        QTest::newRow("impossible day") << "31/02/2022" << "31/2/2022" << false;
+        QTest::newRow("lower-case weekday") << "sab 11/06/2022"
+                                            << "0/0/2000" << false;
+        QTest::newRow("empty") << ""
+                               << "0/0/2000" << false;
+        QTest::newRow("huge parts stay in range") << "99999999999/6/2022"
+                                                  << "99999/6/2022" << false;
+        QTest::newRow("impossible day") << "31/02/2022"
+                                        << "31/2/2022" << false;
     }
     void parseDate() {
         QFETCH(QString, text);
@@ -205,7 +221,9 @@ private slots:
         DetectDateOrder();
         QVERIFY(!DayFirstDates);
         const QString written = DateToText(11, 6, 2022);
-        QCOMPARE(written, QLocale(QLocale::Swedish, QLocale::Sweden).toString(QDate(2022, 6, 11), QLocale::ShortFormat));
+        QCOMPARE(
+            written,
+            QLocale(QLocale::Swedish, QLocale::Sweden).toString(QDate(2022, 6, 11), QLocale::ShortFormat));
         QVERIFY(written.startsWith(QLatin1String("2022")));
         QCOMPARE(ParseDate(written), (DateParts{11, 6, 2022}));
         // A year the locale cannot write is written year first by hand.
@@ -316,13 +334,20 @@ private slots:
         QTest::addColumn<QString>("holidays");
         QTest::addColumn<QString>("end");
         QTest::addColumn<int>("moved");
-        QTest::newRow("Friday + 1") << "10/06/2022" << 1 << "" << "13/06/2022" << 3;
-        QTest::newRow("Friday + 1, holiday 13/06") << "10/06/2022" << 1 << "02/06 13/06" << "14/06/2022" << 4;
-        QTest::newRow("Saturday + 0") << "11/06/2022" << 0 << "" << "13/06/2022" << 2;
-        QTest::newRow("Monday - 1") << "13/06/2022" << -1 << "" << "10/06/2022" << 3;
-        QTest::newRow("Sunday - 0") << "12/06/2022" << 0 << "" << "13/06/2022" << 1;
-        QTest::newRow("Sunday - 1") << "12/06/2022" << -1 << "" << "09/06/2022" << 3;
-        QTest::newRow("over Christmas") << "23/12/2022" << 2 << "25/12 26/12 01/01" << "28/12/2022" << 5;
+        QTest::newRow("Friday + 1") << "10/06/2022" << 1 << ""
+                                    << "13/06/2022" << 3;
+        QTest::newRow("Friday + 1, holiday 13/06") << "10/06/2022" << 1 << "02/06 13/06"
+                                                   << "14/06/2022" << 4;
+        QTest::newRow("Saturday + 0") << "11/06/2022" << 0 << ""
+                                      << "13/06/2022" << 2;
+        QTest::newRow("Monday - 1") << "13/06/2022" << -1 << ""
+                                    << "10/06/2022" << 3;
+        QTest::newRow("Sunday - 0") << "12/06/2022" << 0 << ""
+                                    << "13/06/2022" << 1;
+        QTest::newRow("Sunday - 1") << "12/06/2022" << -1 << ""
+                                    << "09/06/2022" << 3;
+        QTest::newRow("over Christmas") << "23/12/2022" << 2 << "25/12 26/12 01/01"
+                                        << "28/12/2022" << 5;
     }
     void addWorkingDays() {
         QFETCH(QString, start);
@@ -336,8 +361,9 @@ private slots:
     }
 
     void addWorkingDaysMatchesTheWalk() {
-        const QStringList holidayTexts = {QString(), QStringLiteral("01/01 06/01 25/04 01/05 02/06 15/08 01/11 08/12 25/12 26/12"),
-                                          QStringLiteral("29/02")};
+        const QStringList holidayTexts = {
+            QString(), QStringLiteral("01/01 06/01 25/04 01/05 02/06 15/08 01/11 08/12 25/12 26/12"),
+            QStringLiteral("29/02")};
         auto* rng = QRandomGenerator::global();
         for (int i = 0; i < 300; ++i) {
             const QString& holidays = holidayTexts.at(i % holidayTexts.size());
@@ -375,7 +401,9 @@ private slots:
     void addWorkingDaysWithEveryDayAHoliday() {
         QString all;
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= 31; ++d) all += QStringLiteral("%1/%2 ").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+            for (int d = 1; d <= 31; ++d)
+                all +=
+                    QStringLiteral("%1/%2 ").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
         int d = 10, m = 6, y = 2022;
         QCOMPARE(AddWorkingDays(d, m, y, 5, all), qint64(0));
         QCOMPARE((DateParts{d, m, y}), (DateParts{10, 6, 2022}));
@@ -411,12 +439,18 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<qint64>("days");
-        QTest::newRow("a year") << "31/12/2020" << "31/12/2021" << qint64(365);
-        QTest::newRow("a year and a day") << "31/12/2020" << "01/01/2022" << qint64(366);
-        QTest::newRow("backward") << "01/03/2024" << "01/01/2024" << qint64(-60);
-        QTest::newRow("400 years") << "01/01/2000" << "01/01/2400" << qint64(146097);
-        QTest::newRow("through October 1582") << "04/10/1582" << "15/10/1582" << qint64(11);
-        QTest::newRow("same day") << "11/06/2022" << "11/06/2022" << qint64(0);
+        QTest::newRow("a year") << "31/12/2020"
+                                << "31/12/2021" << qint64(365);
+        QTest::newRow("a year and a day") << "31/12/2020"
+                                          << "01/01/2022" << qint64(366);
+        QTest::newRow("backward") << "01/03/2024"
+                                  << "01/01/2024" << qint64(-60);
+        QTest::newRow("400 years") << "01/01/2000"
+                                   << "01/01/2400" << qint64(146097);
+        QTest::newRow("through October 1582") << "04/10/1582"
+                                              << "15/10/1582" << qint64(11);
+        QTest::newRow("same day") << "11/06/2022"
+                                  << "11/06/2022" << qint64(0);
     }
     void daysBetween() {
         QFETCH(QString, from);
@@ -446,12 +480,18 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("result");
-        QTest::newRow("days") << "10/06/2022" << "3" << 0 << "13/06/2022";
-        QTest::newRow("days back") << "10/06/2022" << "-10" << 0 << "31/05/2022";
-        QTest::newRow("half day to even") << "10/06/2022" << "2,5" << 0 << "12/06/2022";
-        QTest::newRow("weeks") << "10/06/2022" << "1" << 1 << "17/06/2022";
-        QTest::newRow("months") << "10/06/2022" << "1" << 2 << "10/07/2022";
-        QTest::newRow("typed with month name") << "Ven 10 Giugno 2022" << "1" << 0 << "11/06/2022";
+        QTest::newRow("days") << "10/06/2022"
+                              << "3" << 0 << "13/06/2022";
+        QTest::newRow("days back") << "10/06/2022"
+                                   << "-10" << 0 << "31/05/2022";
+        QTest::newRow("half day to even") << "10/06/2022"
+                                          << "2,5" << 0 << "12/06/2022";
+        QTest::newRow("weeks") << "10/06/2022"
+                               << "1" << 1 << "17/06/2022";
+        QTest::newRow("months") << "10/06/2022"
+                                << "1" << 2 << "10/07/2022";
+        QTest::newRow("typed with month name") << "Ven 10 Giugno 2022"
+                                               << "1" << 0 << "11/06/2022";
     }
     void addToDateText() {
         QFETCH(QString, date);

@@ -78,11 +78,16 @@ private slots:
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("error") << 0 << "Errore" << "Errore: disco pieno";
-        QTest::newRow("warning") << 1 << "" << "ATTENZIONE: disco pieno";
-        QTest::newRow("info") << 2 << "" << "disco pieno";
-        QTest::newRow("bad number with place") << 3 << "Errore" << "Errore: Dati numerici errati: quibpsys.dat";
-        QTest::newRow("bad number without place") << 4 << "Errore" << "Errore: Dati numerici errati";
+        QTest::newRow("error") << 0 << "Errore"
+                               << "Errore: disco pieno";
+        QTest::newRow("warning") << 1 << ""
+                                 << "ATTENZIONE: disco pieno";
+        QTest::newRow("info") << 2 << ""
+                              << "disco pieno";
+        QTest::newRow("bad number with place") << 3 << "Errore"
+                                               << "Errore: Dati numerici errati: quibpsys.dat";
+        QTest::newRow("bad number without place") << 4 << "Errore"
+                                                  << "Errore: Dati numerici errati";
     }
     void fixedWordings() {
         QFETCH(int, which);
@@ -111,7 +116,8 @@ private slots:
         QVERIFY(d.shown.isEmpty());
         d.answers << 2;
         QVERIFY(CancelLongSort(1500));
-        QCOMPARE(d.messages(), QStringList{QStringLiteral("L'ordinamento può richiedere alcuni minuti. Continuo ?")});
+        QCOMPARE(d.messages(),
+                 QStringList{QStringLiteral("L'ordinamento può richiedere alcuni minuti. Continuo ?")});
         d.answers << 1;
         QVERIFY(!CancelLongSort(20000));
     }

@@ -137,16 +137,17 @@ private slots:
     // Nesting beyond what the evaluator walks is refused, not a crash.
     void deepNestingIsRefused() {
         int error = -1;
-        const QString deep = QString(5000, QLatin1Char('(')) + QLatin1Char('1') +
-                             QString(5000, QLatin1Char(')'));
+        const QString deep =
+            QString(5000, QLatin1Char('(')) + QLatin1Char('1') + QString(5000, QLatin1Char(')'));
         QCOMPARE(EvaluateFormula(deep, error), 0.0);
         QCOMPARE(error, int(FormulaTooDeep));
         const QString chained = QStringLiteral("ABS").repeated(5000) + QLatin1Char('1');
         QCOMPARE(EvaluateFormula(chained, error), 0.0);
         QCOMPARE(error, int(FormulaTooDeep));
-        QCOMPARE(EvaluateFormula(QString(100, QLatin1Char('(')) + QLatin1Char('1') +
-                                     QString(100, QLatin1Char(')')), error),
-                 1.0);
+        QCOMPARE(
+            EvaluateFormula(
+                QString(100, QLatin1Char('(')) + QLatin1Char('1') + QString(100, QLatin1Char(')')), error),
+            1.0);
         QCOMPARE(error, 0);
     }
 
@@ -173,8 +174,7 @@ private slots:
     }
 
     void euroSign() {
-        QCOMPARE(ReplaceEuroSign(QStringLiteral("2€+3 euro+€")),
-                 QStringLiteral("21 936,27+3 1 936,27+€"));
+        QCOMPARE(ReplaceEuroSign(QStringLiteral("2€+3 euro+€")), QStringLiteral("21 936,27+3 1 936,27+€"));
         Settings.BlankThousandsSep = false;
         QCOMPARE(ReplaceEuroSign(QStringLiteral("Euro")), QStringLiteral("1.936,27"));
     }

@@ -40,7 +40,8 @@ private slots:
         QTest::addColumn<QStringList>("values");
         QTest::addColumn<QStringList>("rows");
         // Upper case first, then code-page order: "à" (0xE0, upper 0xC0) after "C".
-        QTest::newRow("ascending") << true << QStringList{"A", "a", "b", "C", "à"} << QStringList{"2", "3", "1", "4", "5"};
+        QTest::newRow("ascending") << true << QStringList{"A", "a", "b", "C", "à"}
+                                   << QStringList{"2", "3", "1", "4", "5"};
         QTest::newRow("descending") << false << QStringList{"à", "C", "b", "A", "a"}
                                     << QStringList{"5", "4", "1", "2", "3"};
     }
@@ -215,7 +216,8 @@ private slots:
         QVERIFY(QuickEditGridColumn(g, 10, 3, {}));
         QCOMPARE(g.cell(1, 0), FormatNumber(10, true, 6));
         QCOMPARE(g.cell(2, 0), QStringLiteral("x"));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: Modifica rapida dei Dati")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Dati numerici errati: Modifica rapida dei Dati")});
         SetQuickEditDialog({});
     }
 };

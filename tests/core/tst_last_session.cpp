@@ -186,8 +186,9 @@ private slots:
         QCOMPARE(TotalUseTime, 0.0);
         QCOMPARE(ColourSchemeNumber, 0);
         QCOMPARE(CalculatorDecimals, 0);
-        for (bool inverted : {AccountingPrintAllItems, CostHighlightRows, ExportFixedWidth, ExportFieldNames,
-                              ExportSameFileName, BillAutoColumnWidths, BookAutoColumnWidths, RebarAutoColumnWidths})
+        for (bool inverted :
+             {AccountingPrintAllItems, CostHighlightRows, ExportFixedWidth, ExportFieldNames,
+              ExportSameFileName, BillAutoColumnWidths, BookAutoColumnWidths, RebarAutoColumnWidths})
             QVERIFY(inverted);
         for (const QString& name : CoverModelNames) QVERIFY(name.isEmpty());
         QCOMPARE(BackupLastDay[0], 0);
@@ -213,15 +214,16 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QStringList lines = SplitLines(FullFixture());
-        lines[13] = QStringLiteral("due");    // 14 ActiveTabTag
-        lines[156] = QStringLiteral("molto"); // 157 TotalUseTime
+        lines[13] = QStringLiteral("due");     // 14 ActiveTabTag
+        lines[156] = QStringLiteral("molto");  // 157 TotalUseTime
         QVERIFY(WriteFileBytes(LastUsePath(folder), JoinLines(lines)));
         LoadLastSession();
         QCOMPARE(ActiveTabTag, 0);
         QCOMPARE(TotalUseTime, 0.0);
         QCOMPARE(ColourSchemeNumber, 1158);
         QCOMPARE(WindowPlacementMode, -213);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: UltimaSL.DAT")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Dati numerici errati: UltimaSL.DAT")});
     }
 
     void sixtyFourBitLinesKeepTheLow32Bits_data() {
@@ -276,11 +278,16 @@ private slots:
         QFETCH(bool, accounting);
         CoverModelNames.fill(QStringLiteral("mio"));
         SetDefaultCoverModelNames(which);
-        QCOMPARE(CoverModelNames[0], estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
-        QCOMPARE(CoverModelNames[4], estimating ? QStringLiteral("Preventivazione-01B") : QStringLiteral("mio"));
-        QCOMPARE(CoverModelNames[9], estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
-        QCOMPARE(CoverModelNames[10], accounting ? QStringLiteral("C_Libretto_Misure-01") : QStringLiteral("mio"));
-        QCOMPARE(CoverModelNames[18], accounting ? QStringLiteral("C_Lavori_in_Economia-01") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[0],
+                 estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[4],
+                 estimating ? QStringLiteral("Preventivazione-01B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[9],
+                 estimating ? QStringLiteral("Preventivazione-03B") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[10],
+                 accounting ? QStringLiteral("C_Libretto_Misure-01") : QStringLiteral("mio"));
+        QCOMPARE(CoverModelNames[18],
+                 accounting ? QStringLiteral("C_Lavori_in_Economia-01") : QStringLiteral("mio"));
         SetDefaultCoverModelNames(1);
     }
 
@@ -290,7 +297,8 @@ private slots:
         QVERIFY(WriteFileBytes(folder.path(QStringLiteral("plain")), "x"));
         ProgramFolder = folder.path(QStringLiteral("plain/"));
         QVERIFY(!SaveLastSession());
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file UltimaSL.DAT")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Impossibile salvare il file UltimaSL.DAT")});
     }
 
     // --- Column widths ----------------------------------------------------------------------
@@ -339,7 +347,8 @@ private slots:
         QCOMPARE(ColumnWidths[1], 0);
         QCOMPARE(ColumnWidths[2], 30);
         QCOMPARE(ColumnWidths[3], 0);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: LarCol34.DAT")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Dati numerici errati: LarCol34.DAT")});
     }
 
     // --- Files ------------------------------------------------------------------------------

@@ -77,11 +77,13 @@ private slots:
     }
 
     void layoutHelpers() {
-        QCOMPARE(ShortOrLongCaption(QStringLiteral("Q."), QStringLiteral("Quantità"), 720), QStringLiteral("Q."));
-        QCOMPARE(ShortOrLongCaption(QStringLiteral("Q."), QStringLiteral("Quantità"), 721), QStringLiteral("Quantità"));
+        QCOMPARE(ShortOrLongCaption(QStringLiteral("Q."), QStringLiteral("Quantità"), 720),
+                 QStringLiteral("Q."));
+        QCOMPARE(ShortOrLongCaption(QStringLiteral("Q."), QStringLiteral("Quantità"), 721),
+                 QStringLiteral("Quantità"));
         QCOMPARE(CenterOffset(10, 100, 50), 35);
-        QCOMPARE(CenterOffset(0, 10, 15), 1);   // -2.5 toward zero, at least 1
-        QCOMPARE(CenterOffset(5, 10, 15), 3);   // 5 + (-5 / 2) = 3
+        QCOMPARE(CenterOffset(0, 10, 15), 1);  // -2.5 toward zero, at least 1
+        QCOMPARE(CenterOffset(5, 10, 15), 3);  // 5 + (-5 / 2) = 3
         QVERIFY(ScreenWidthCapped() <= 1024);
     }
 

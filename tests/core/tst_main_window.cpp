@@ -70,10 +70,11 @@ private slots:
 
     void startSequenceRunsInOrder() {
         Run run;
-        const QStringList expected = {"DetectDateOrder", "ProgramFolder", "PriceListDefaults",
-                                      "LoadSystemSettings", "SanitiseRoundingCodes", "LoadLastSession",
-                                      "ResolveInJobsFolder", "ReloadPriceList", "DecodeToday", "ResetDocuments", "ArmBackupTimer",
-                                      "ApplyColourScheme", "SelectArea", "UpdateRecentLists"};
+        const QStringList expected = {"DetectDateOrder",     "ProgramFolder",         "PriceListDefaults",
+                                      "LoadSystemSettings",  "SanitiseRoundingCodes", "LoadLastSession",
+                                      "ResolveInJobsFolder", "ReloadPriceList",       "DecodeToday",
+                                      "ResetDocuments",      "ArmBackupTimer",        "ApplyColourScheme",
+                                      "SelectArea",          "UpdateRecentLists"};
         QStringList seen;
         for (const QString& s : run.steps)
             if (expected.contains(s)) seen << s;
@@ -207,9 +208,12 @@ private slots:
         QTemporaryDir data;
         const QString folder = data.path() + "/";
         {
-            Run first({}, [](const QString& s) {
-                if (s == "DecodeToday") ShowHorizontalMenu = true;
-            }, folder);
+            Run first(
+                {},
+                [](const QString& s) {
+                    if (s == "DecodeToday") ShowHorizontalMenu = true;
+                },
+                folder);
             BillFile = "/lavori/ponte";
             first.window->RefreshMainWindow();
             first.window->SelectArea(Area::Costs);
@@ -233,35 +237,67 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("toolbar");
         QTest::addColumn<QString>("pageBar");
-        struct R { int area; const char* menu; const char* key; const char* t; const char* p; };
+        struct R {
+            int area;
+            const char* menu;
+            const char* key;
+            const char* t;
+            const char* p;
+        };
         const R rows[] = {
-            {0, "Nuovo EP", "", "Nuovo EP", "Nuovo EP"}, {0, "Seleziona EP", "", "Seleziona EP", "Seleziona EP"},
-            {0, "Inserisci", "F2", " Inserisci ", "Inserisci"}, {0, "Modifica", "F3", " Modifica ", "Modifica"},
-            {0, "Visualizza", "", "Visualizza", "Visualizza"}, {0, "Stampa", "", "", ""}, {0, "Cancella", "", "", ""},
-            {0, "Modifica Rapida", "", "", ""}, {0, "Modifica Dati in Tabella", "", "", ""},
-            {0, "Ordina EP", "", "Ordina EP", "Ordina EP"}, {0, "Nuova Numerazione Codice", "", "", ""},
-            {0, "Copia EP", "", " Copia EP", "Copia EP"}, {0, "Cancella Intero EP", "", "", ""},
-            {0, "Parametri", "", "Parametri", "Parametri EP"}, {0, "Lista Categorie EP", "", "", ""},
-            {0, "Crea Gruppi di Ricerca", "", "", ""}, {0, "Importa EP", "", "", ""},
-            {0, "Crea e Importa E.P.", "", "", ""}, {0, "Importa EP Six", "", "", ""},
-            {1, "Nuovo", "", "Nuovo", "Nuovo"}, {1, "Apri e Visualizza", "", "   Apri   ", "Apri"},
-            {1, "Seleziona", "F9", "", ""}, {1, "Visualizza", "F4", "Visualizza", "Visualizza"},
-            {1, "Dati", "", "Dati", "Dati"}, {1, "Stampa Elaborati", "F5", " Stampe  ", "Stampe"},
+            {0, "Nuovo EP", "", "Nuovo EP", "Nuovo EP"},
+            {0, "Seleziona EP", "", "Seleziona EP", "Seleziona EP"},
+            {0, "Inserisci", "F2", " Inserisci ", "Inserisci"},
+            {0, "Modifica", "F3", " Modifica ", "Modifica"},
+            {0, "Visualizza", "", "Visualizza", "Visualizza"},
+            {0, "Stampa", "", "", ""},
+            {0, "Cancella", "", "", ""},
+            {0, "Modifica Rapida", "", "", ""},
+            {0, "Modifica Dati in Tabella", "", "", ""},
+            {0, "Ordina EP", "", "Ordina EP", "Ordina EP"},
+            {0, "Nuova Numerazione Codice", "", "", ""},
+            {0, "Copia EP", "", " Copia EP", "Copia EP"},
+            {0, "Cancella Intero EP", "", "", ""},
+            {0, "Parametri", "", "Parametri", "Parametri EP"},
+            {0, "Lista Categorie EP", "", "", ""},
+            {0, "Crea Gruppi di Ricerca", "", "", ""},
+            {0, "Importa EP", "", "", ""},
+            {0, "Crea e Importa E.P.", "", "", ""},
+            {0, "Importa EP Six", "", "", ""},
+            {1, "Nuovo", "", "Nuovo", "Nuovo"},
+            {1, "Apri e Visualizza", "", "   Apri   ", "Apri"},
+            {1, "Seleziona", "F9", "", ""},
+            {1, "Visualizza", "F4", "Visualizza", "Visualizza"},
+            {1, "Dati", "", "Dati", "Dati"},
+            {1, "Stampa Elaborati", "F5", " Stampe  ", "Stampe"},
             {1, "Somme a Disposizione", "", " Somme  ", "Somme a Disposizione"},
             {1, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie"},
-            {1, "Somme Quadro Comparativo", "", "", ""}, {1, "Crea Libretto", "", "", ""},
-            {1, "Aggiorna Dati", "", "", ""}, {1, "Cancella", "", "", ""}, {1, "Tabella Corpi d'Opera", "", "", ""},
-            {1, "Lista Categorie", "", "", ""}, {1, "Copertine Elaborati", "", "", ""},
-            {2, "Nuovo", "", " Nuovo ", "Nuovo"}, {2, "Apri e Visualizza", "", "   Apri   ", "Apri"},
-            {2, "Seleziona", "F10", "", ""}, {2, "Visualizza", "F6", "Visualizza", "Visualizza"},
-            {2, "Dati", "", "   Dati    ", "Dati"}, {2, "Stampa Elaborati", "F7", " Stampe ", "Stampe"},
-            {2, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie"}, {2, "Riepilogo SAL", "", "", ""},
-            {2, "Crea Computo", "", "", ""}, {2, "Aggiorna Dati", "", "", ""}, {2, "Cancella", "", "", ""},
-            {2, "Tabella Corpi d'Opera", "", "", ""}, {2, "Lista Categorie", "", "", ""},
-            {2, "Copertine Elaborati", "", "", ""}, {2, "Lavori in Economia", "F8", "Economia", "Lavori in Economia"},
+            {1, "Somme Quadro Comparativo", "", "", ""},
+            {1, "Crea Libretto", "", "", ""},
+            {1, "Aggiorna Dati", "", "", ""},
+            {1, "Cancella", "", "", ""},
+            {1, "Tabella Corpi d'Opera", "", "", ""},
+            {1, "Lista Categorie", "", "", ""},
+            {1, "Copertine Elaborati", "", "", ""},
+            {2, "Nuovo", "", " Nuovo ", "Nuovo"},
+            {2, "Apri e Visualizza", "", "   Apri   ", "Apri"},
+            {2, "Seleziona", "F10", "", ""},
+            {2, "Visualizza", "F6", "Visualizza", "Visualizza"},
+            {2, "Dati", "", "   Dati    ", "Dati"},
+            {2, "Stampa Elaborati", "F7", " Stampe ", "Stampe"},
+            {2, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie"},
+            {2, "Riepilogo SAL", "", "", ""},
+            {2, "Crea Computo", "", "", ""},
+            {2, "Aggiorna Dati", "", "", ""},
+            {2, "Cancella", "", "", ""},
+            {2, "Tabella Corpi d'Opera", "", "", ""},
+            {2, "Lista Categorie", "", "", ""},
+            {2, "Copertine Elaborati", "", "", ""},
+            {2, "Lavori in Economia", "F8", "Economia", "Lavori in Economia"},
             {3, "Copertine Elaborati Preventivazione", "", "Computo", "Copertine Preventivazione"},
             {3, "Copertine Elaborati Contabilità", "", "Contabilità", "Copertine Contabilità"},
-            {3, "Capitolati", "", " Capitolati ", "Capitolati"}, {3, "Documenti", "", "Documenti", "Documenti"},
+            {3, "Capitolati", "", " Capitolati ", "Capitolati"},
+            {3, "Documenti", "", "Documenti", "Documenti"},
             {3, "Sostituisci chiavi su file .rtf", "", "Sostituisci", "Sostituisci chiavi su .rtf"},
             {3, "Nuovo Libretto dei Ferri", "", " Nuovo ", "Nuovo Libretto dei Ferri"},
             {3, "Apri         \"      \"    \"", "", "    Apri    ", "Apri"},
@@ -270,21 +306,36 @@ private slots:
             {3, "Apri Cronoprogramma", "", "Apri", "Apri Cronoprogramma"},
             {3, "Visualizza Cronoprogramma", "F9", "Visualizza", "Visualizza"},
             {3, "Copertine Elaborati (testo)", "", "", ""},
-            {4, "Apri Scheda", "", "   Apri   ", "Apri Scheda"}, {4, "Bilancio", "", "Bilancio", "Bilancio"},
-            {4, "Grafici", "", " Grafici ", "Grafici"}, {4, "Ricerca", "", "Ricerca", "Ricerca"},
-            {4, "Saldi mensili", "", "  Saldi  ", "Saldi Mensili"}, {4, "Codici Costi", "", "Codici", "Codici"},
-            {4, "Scelta Cantiere", "", "Scelta", "Scelta Cantiere"}, {4, "Nuovo Cantiere", "", "", ""},
+            {4, "Apri Scheda", "", "   Apri   ", "Apri Scheda"},
+            {4, "Bilancio", "", "Bilancio", "Bilancio"},
+            {4, "Grafici", "", " Grafici ", "Grafici"},
+            {4, "Ricerca", "", "Ricerca", "Ricerca"},
+            {4, "Saldi mensili", "", "  Saldi  ", "Saldi Mensili"},
+            {4, "Codici Costi", "", "Codici", "Codici"},
+            {4, "Scelta Cantiere", "", "Scelta", "Scelta Cantiere"},
+            {4, "Nuovo Cantiere", "", "", ""},
             {4, "Modifica/Cancella", "", "", ""},
-            {5, "Parametri di Sistema", "F12", "Parametri", ""}, {5, "Unità di misura", "", "Unità mis.", ""},
-            {5, "Personalizza interfaccia", "", "Interfaccia", ""}, {5, "Salvataggio Dati", "", "", ""},
-            {5, "Controllo Accessi al Programma", "", "", ""}, {5, "Importa Elenchi Prezzi scaricati", "", "", ""},
-            {5, "Calcolatrice", "", "Calcolatrice", ""}, {5, "Calcola Date", "", "   Date    ", ""},
-            {5, "Importa dati dalla versione 6 o 7", "", "", ""}, {5, "Mostra menu orizzontale", "", "", ""},
-            {5, "Mostra menu verticale", "", "", ""}, {5, "Metti in Pausa", "", "", ""},
-            {5, "Livello superiore", "", "", ""}, {5, "Programma", "", "", ""}, {5, "Archivi", "", "", ""},
-            {6, "Versione", "", "", ""}, {6, "Assistenza Telefonica", "", "", ""},
-            {6, "Come utilizzarlo su una chiavetta USB", "", "", ""}, {6, "Come disinstallare il Programma", "", "", ""},
-            {6, "Elenco Aggiornamenti", "", "", ""}, {6, "Manuale", "Ctrl+M", "", ""},
+            {5, "Parametri di Sistema", "F12", "Parametri", ""},
+            {5, "Unità di misura", "", "Unità mis.", ""},
+            {5, "Personalizza interfaccia", "", "Interfaccia", ""},
+            {5, "Salvataggio Dati", "", "", ""},
+            {5, "Controllo Accessi al Programma", "", "", ""},
+            {5, "Importa Elenchi Prezzi scaricati", "", "", ""},
+            {5, "Calcolatrice", "", "Calcolatrice", ""},
+            {5, "Calcola Date", "", "   Date    ", ""},
+            {5, "Importa dati dalla versione 6 o 7", "", "", ""},
+            {5, "Mostra menu orizzontale", "", "", ""},
+            {5, "Mostra menu verticale", "", "", ""},
+            {5, "Metti in Pausa", "", "", ""},
+            {5, "Livello superiore", "", "", ""},
+            {5, "Programma", "", "", ""},
+            {5, "Archivi", "", "", ""},
+            {6, "Versione", "", "", ""},
+            {6, "Assistenza Telefonica", "", "", ""},
+            {6, "Come utilizzarlo su una chiavetta USB", "", "", ""},
+            {6, "Come disinstallare il Programma", "", "", ""},
+            {6, "Elenco Aggiornamenti", "", "", ""},
+            {6, "Manuale", "Ctrl+M", "", ""},
             {7, "Informazioni", "", "", ""},
         };
         for (const R& r : rows)
@@ -310,8 +361,7 @@ private slots:
         for (QAction* a : run->window->MenuActions(found->action)) {
             if (a->text().section('\t', 0, 0) != menu) continue;
             inMenu = true;
-            if (!key.isEmpty() && !(area == 3 && key == "F9"))
-                QCOMPARE(a->shortcut(), QKeySequence(key));
+            if (!key.isEmpty() && !(area == 3 && key == "F9")) QCOMPARE(a->shortcut(), QKeySequence(key));
         }
         QVERIFY(inMenu);
         if (!toolbar.isEmpty()) {
@@ -327,7 +377,8 @@ private slots:
         if (!found->built) {
             const MainCommand* first = FindMainCommand(found->action);
             QVERIFY(!run->window->MenuActions(first->action).first()->isEnabled());
-            QCOMPARE(run->window->MenuActions(first->action).first()->toolTip(), QString("Non ancora disponibile"));
+            QCOMPARE(run->window->MenuActions(first->action).first()->toolTip(),
+                     QString("Non ancora disponibile"));
         }
     }
 
@@ -348,7 +399,8 @@ private slots:
         Run run;
         QTabWidget* tabs = run.window->AreaTabs();
         QCOMPARE(tabs->count(), 6);
-        const QStringList captions = {"El. Prezzi ", "Computo", "Contabilità", "Allegati", "Costi", "Utilità"};
+        const QStringList captions = {"El. Prezzi ", "Computo", "Contabilità",
+                                      "Allegati",    "Costi",   "Utilità"};
         for (int i = 0; i < 6; ++i) QCOMPARE(tabs->tabText(i), captions[i]);
         QCOMPARE(run.window->PageBar()->count(), 5);
         QCOMPARE(run.window->PageBar()->itemText(2), QString("C o n t a b i l i t à"));

@@ -50,15 +50,33 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");  // "@" stands for ProgramFolder
-        QTest::newRow("dot folder") << ".Lavori" << "Comp.c6d" << "@Lavori/Comp.c6d";
-        QTest::newRow("dot folder with separator") << ".\\Lavori" << "Comp.c6d" << "@Lavori/Comp.c6d";
-        QTest::newRow("drive name kept") << "" << "D:\\x.txt" << "D:/x.txt";
-        QTest::newRow("backslash root kept") << "" << "\\x.txt" << "/x.txt";
-        QTest::newRow("slash root kept") << "" << "/x.txt" << "/x.txt";
-        QTest::newRow("bare name in data folder") << "" << "x.txt" << "@x.txt";
-        QTest::newRow("folder without separator") << "/data" << "a" << "/data/a";
-        QTest::newRow("folder with separator") << "/data/" << "a" << "/data/a";
-        QTest::newRow("folder with backslashes") << "\\srv\\dati" << "a" << "/srv/dati/a";
+        QTest::newRow("dot folder") << ".Lavori"
+                                    << "Comp.c6d"
+                                    << "@Lavori/Comp.c6d";
+        QTest::newRow("dot folder with separator") << ".\\Lavori"
+                                                   << "Comp.c6d"
+                                                   << "@Lavori/Comp.c6d";
+        QTest::newRow("drive name kept") << ""
+                                         << "D:\\x.txt"
+                                         << "D:/x.txt";
+        QTest::newRow("backslash root kept") << ""
+                                             << "\\x.txt"
+                                             << "/x.txt";
+        QTest::newRow("slash root kept") << ""
+                                         << "/x.txt"
+                                         << "/x.txt";
+        QTest::newRow("bare name in data folder") << ""
+                                                  << "x.txt"
+                                                  << "@x.txt";
+        QTest::newRow("folder without separator") << "/data"
+                                                  << "a"
+                                                  << "/data/a";
+        QTest::newRow("folder with separator") << "/data/"
+                                               << "a"
+                                               << "/data/a";
+        QTest::newRow("folder with backslashes") << "\\srv\\dati"
+                                                 << "a"
+                                                 << "/srv/dati/a";
     }
     void makeFilePath() {
         QFETCH(QString, folder);
@@ -88,8 +106,9 @@ private slots:
         test::ScriptedDialogs dialogs;
         QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QString()), QStringLiteral("/f/Temp"));
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(FileInFolderWithExt(QStringLiteral("/f"), QStringLiteral("/x/Comp.c6d"), QStringLiteral("k7y")),
-                 QStringLiteral("/f/Comp.k7y"));
+        QCOMPARE(
+            FileInFolderWithExt(QStringLiteral("/f"), QStringLiteral("/x/Comp.c6d"), QStringLiteral("k7y")),
+            QStringLiteral("/f/Comp.k7y"));
     }
 
     void expandDotFolder() {
@@ -105,15 +124,33 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ext");
         QTest::addColumn<QString>("stripped");
-        QTest::newRow("plain") << "Comp.c6d" << "c6d" << "Comp";
-        QTest::newRow("point in folder") << "/home/a.b/xy" << "" << "/home/a.b/xy";
-        QTest::newRow("short point in folder") << "C:\\A.B\\xy" << "" << "C:\\A.B\\xy";
-        QTest::newRow("long folder point") << "C:\\Dati.2\\Archivio\\Comp" << "" << "C:\\Dati.2\\Archivio\\Comp";
-        QTest::newRow("seven characters") << "file.abcdefg" << "abcdefg" << "file";
-        QTest::newRow("eight characters") << "file.abcdefgh" << "" << "file.abcdefgh";
-        QTest::newRow("last point counts") << "/p/Comp.prova.c6d" << "c6d" << "/p/Comp.prova";
-        QTest::newRow("point in folder, name has one") << "/home/a.b/xy.L6d" << "L6d" << "/home/a.b/xy";
-        QTest::newRow("no extension") << "/p/Comp" << "" << "/p/Comp";
+        QTest::newRow("plain") << "Comp.c6d"
+                               << "c6d"
+                               << "Comp";
+        QTest::newRow("point in folder") << "/home/a.b/xy"
+                                         << ""
+                                         << "/home/a.b/xy";
+        QTest::newRow("short point in folder") << "C:\\A.B\\xy"
+                                               << ""
+                                               << "C:\\A.B\\xy";
+        QTest::newRow("long folder point") << "C:\\Dati.2\\Archivio\\Comp"
+                                           << ""
+                                           << "C:\\Dati.2\\Archivio\\Comp";
+        QTest::newRow("seven characters") << "file.abcdefg"
+                                          << "abcdefg"
+                                          << "file";
+        QTest::newRow("eight characters") << "file.abcdefgh"
+                                          << ""
+                                          << "file.abcdefgh";
+        QTest::newRow("last point counts") << "/p/Comp.prova.c6d"
+                                           << "c6d"
+                                           << "/p/Comp.prova";
+        QTest::newRow("point in folder, name has one") << "/home/a.b/xy.L6d"
+                                                       << "L6d"
+                                                       << "/home/a.b/xy";
+        QTest::newRow("no extension") << "/p/Comp"
+                                      << ""
+                                      << "/p/Comp";
     }
     void extensions() {
         QFETCH(QString, path);
@@ -130,7 +167,8 @@ private slots:
         QCOMPARE(ChangeExt(QStringLiteral("Comp.c6d"), QStringLiteral("old")), QStringLiteral("Comp.old"));
         QCOMPARE(ChangeExt(QStringLiteral("  "), QStringLiteral("c6d")), QString());
         // A point in a folder name never redirects a save.
-        QCOMPARE(ChangeExt(QStringLiteral("/home/a.b/xy"), QStringLiteral("c6d")), QStringLiteral("/home/a.b/xy.c6d"));
+        QCOMPARE(ChangeExt(QStringLiteral("/home/a.b/xy"), QStringLiteral("c6d")),
+                 QStringLiteral("/home/a.b/xy.c6d"));
         QCOMPARE(DefaultExt(QStringLiteral("Guida"), QStringLiteral("rtf")), QStringLiteral("Guida.rtf"));
         QCOMPARE(DefaultExt(QStringLiteral("Guida.pdf"), QStringLiteral("rtf")), QStringLiteral("Guida.pdf"));
         QCOMPARE(DefaultExt(QString(), QStringLiteral("rtf")), QString());
@@ -154,7 +192,8 @@ private slots:
         QCOMPARE(KeepFileNameChars(QStringLiteral("Comp.1/à_b-c d")), QStringLiteral("Comp1_b-c d"));
         QCOMPARE(SafeDialogFileName(QStringLiteral("Comp 1")), QStringLiteral("Comp 1"));
         QCOMPARE(SafeDialogFileName(QStringLiteral("Comp.c6d")), QString());
-        QCOMPARE(SafeDialogFileName(QStringLiteral("C:\\Lavori\\Comp_1")), QStringLiteral("C:\\Lavori\\Comp_1"));
+        QCOMPARE(SafeDialogFileName(QStringLiteral("C:\\Lavori\\Comp_1")),
+                 QStringLiteral("C:\\Lavori\\Comp_1"));
     }
 
     void folders() {
@@ -220,7 +259,8 @@ private slots:
         QVERIFY(test::WriteFileBytes(dir + "Comp.c6d", "new"));
         QVERIFY(test::WriteFileBytes(dir + "Compc6d.old", "older"));
         QCOMPARE(BackupName(dir + "Comp.c6d"), dir + "Compc6d.old");
-        QCOMPARE(BackupName(QStringLiteral("C:\\Dati.2\\Comp.c6d")), QStringLiteral("C:\\Dati.2\\Compc6d.old"));
+        QCOMPARE(BackupName(QStringLiteral("C:\\Dati.2\\Comp.c6d")),
+                 QStringLiteral("C:\\Dati.2\\Compc6d.old"));
         QVERIFY(RenameToOld(dir + "Comp.c6d"));
         QVERIFY(!QFile::exists(dir + "Comp.c6d"));
         QCOMPARE(ReadBytes(dir + "Compc6d.old"), QByteArray("new"));
@@ -302,7 +342,8 @@ private slots:
         QVERIFY(test::WriteFileBytes(pf + "file.txt", "x"));
         QVERIFY(!EnsureFolder(pf + "file.txt/sub"));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Nella creazione della directory: ") + pf + "file.txt/sub"));
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Nella creazione della directory: ") + pf +
+                                                    "file.txt/sub"));
     }
 
     void ioResults() {
@@ -390,13 +431,34 @@ private slots:
         QTest::addColumn<QString>("dialogFolder");
         QTest::addColumn<QString>("callerFolder");
         QTest::addColumn<QString>("expected");  // "@" stands for ProgramFolder
-        QTest::newRow("mode 0") << 0 << "" << "/d" << "/c" << "@";
-        QTest::newRow("mode 3") << 3 << "" << "/d" << "/c" << "@Lavori";
-        QTest::newRow("mode 1 keeps the dialog's folder") << 1 << "x.c6d" << "/d" << "/c" << "/d";
-        QTest::newRow("mode 1, no folder, name with folder") << 1 << "/a/x.c6d" << "" << "/c" << "@Lavori";
-        QTest::newRow("mode 2 keeps the dialog's folder") << 2 << "/a/x.c6d" << "/d" << "/c" << "/d";
-        QTest::newRow("mode 2, no folder, name with folder") << 2 << "/a/x.c6d" << "" << "/c" << "/c";
-        QTest::newRow("mode 2, nothing") << 2 << "x.c6d" << "" << "/c" << "";
+        QTest::newRow("mode 0") << 0 << ""
+                                << "/d"
+                                << "/c"
+                                << "@";
+        QTest::newRow("mode 3") << 3 << ""
+                                << "/d"
+                                << "/c"
+                                << "@Lavori";
+        QTest::newRow("mode 1 keeps the dialog's folder") << 1 << "x.c6d"
+                                                          << "/d"
+                                                          << "/c"
+                                                          << "/d";
+        QTest::newRow("mode 1, no folder, name with folder") << 1 << "/a/x.c6d"
+                                                             << ""
+                                                             << "/c"
+                                                             << "@Lavori";
+        QTest::newRow("mode 2 keeps the dialog's folder") << 2 << "/a/x.c6d"
+                                                          << "/d"
+                                                          << "/c"
+                                                          << "/d";
+        QTest::newRow("mode 2, no folder, name with folder") << 2 << "/a/x.c6d"
+                                                             << ""
+                                                             << "/c"
+                                                             << "/c";
+        QTest::newRow("mode 2, nothing") << 2 << "x.c6d"
+                                         << ""
+                                         << "/c"
+                                         << "";
     }
     void dialogFolder() {
         QFETCH(int, mode);

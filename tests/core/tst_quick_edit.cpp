@@ -60,8 +60,10 @@ private slots:
         QTest::newRow("+ 3") << ops[3] << "3" << int(C::Ok) << int(QuickEditAdd) << 3.0;
         QTest::newRow("- 3") << ops[4] << "3" << int(C::Ok) << int(QuickEditSubtract) << 3.0;
         QTest::newRow("not a number") << ops[0] << "dieci" << int(C::BadNumber) << -1 << 0.0;
-        QTest::newRow("blank operation") << "" << "1" << int(C::InvalidOperation) << -1 << 0.0;
-        QTest::newRow("unknown operation") << "x per" << "1" << int(C::InvalidOperation) << -1 << 0.0;
+        QTest::newRow("blank operation") << ""
+                                         << "1" << int(C::InvalidOperation) << -1 << 0.0;
+        QTest::newRow("unknown operation") << "x per"
+                                           << "1" << int(C::InvalidOperation) << -1 << 0.0;
     }
     void arithmetic() {
         QFETCH(QString, operation);
@@ -140,35 +142,47 @@ private slots:
         QuickEditRequest r = Request(QuickEditChangeValue);
         r.oldText = QStringLiteral("  via ");
         r.newText = QStringLiteral("strada");
-        QTest::newRow("text equal trimmed") << r << QStringLiteral("via  ") << true << 0 << QStringLiteral("strada") << false;
-        QTest::newRow("text different") << r << QStringLiteral("viale") << true << 0 << QStringLiteral("viale") << false;
+        QTest::newRow("text equal trimmed")
+            << r << QStringLiteral("via  ") << true << 0 << QStringLiteral("strada") << false;
+        QTest::newRow("text different")
+            << r << QStringLiteral("viale") << true << 0 << QStringLiteral("viale") << false;
         r.oldText = QStringLiteral("2,5");
         r.newText = QStringLiteral("3");
-        QTest::newRow("number equal") << r << QStringLiteral("2,50") << false << 0 << FormatNumber(12, true, 3) << false;
-        QTest::newRow("number different") << r << QStringLiteral("2,6") << false << 0 << QStringLiteral("2,6") << false;
-        QTest::newRow("number unreadable") << r << QStringLiteral("x") << false << 0 << QStringLiteral("x") << true;
+        QTest::newRow("number equal")
+            << r << QStringLiteral("2,50") << false << 0 << FormatNumber(12, true, 3) << false;
+        QTest::newRow("number different")
+            << r << QStringLiteral("2,6") << false << 0 << QStringLiteral("2,6") << false;
+        QTest::newRow("number unreadable")
+            << r << QStringLiteral("x") << false << 0 << QStringLiteral("x") << true;
         r.anyValue = true;
-        QTest::newRow("any value") << r << QStringLiteral("x") << false << 0 << FormatNumber(12, true, 3) << false;
+        QTest::newRow("any value") << r << QStringLiteral("x") << false << 0 << FormatNumber(12, true, 3)
+                                   << false;
 
         QuickEditRequest a = Request(QuickEditArithmeticOp);
         a.arithmetic = QuickEditPercent;
         a.operand = 1.1;
-        QTest::newRow("% 10") << a << QStringLiteral("100") << false << 0 << FormatNumber(12, true, 110) << false;
-        QTest::newRow("blank stays") << a << QStringLiteral("  ") << false << 0 << QStringLiteral("  ") << false;
-        QTest::newRow("unreadable") << a << QStringLiteral("1a") << false << 0 << QStringLiteral("1a") << true;
+        QTest::newRow("% 10") << a << QStringLiteral("100") << false << 0 << FormatNumber(12, true, 110)
+                              << false;
+        QTest::newRow("blank stays") << a << QStringLiteral("  ") << false << 0 << QStringLiteral("  ")
+                                     << false;
+        QTest::newRow("unreadable") << a << QStringLiteral("1a") << false << 0 << QStringLiteral("1a")
+                                    << true;
         a.operand = 0.9;
-        QTest::newRow("% -10") << a << QStringLiteral("100") << false << 0 << FormatNumber(12, true, 90) << false;
+        QTest::newRow("% -10") << a << QStringLiteral("100") << false << 0 << FormatNumber(12, true, 90)
+                               << false;
         a.arithmetic = QuickEditSubtract;
         a.operand = 5;
         QTest::newRow("to zero is blank") << a << QStringLiteral("5") << false << 0 << QString() << false;
         a.arithmetic = QuickEditDivide;
         a.operand = 4;
-        QTest::newRow("divide") << a << QStringLiteral("10") << false << 0 << FormatNumber(12, true, 2.5) << false;
+        QTest::newRow("divide") << a << QStringLiteral("10") << false << 0 << FormatNumber(12, true, 2.5)
+                                << false;
 
         QuickEditRequest s = Request(QuickEditReplaceText);
         s.oldText = QStringLiteral("a");
         s.newText = QStringLiteral("aa");
-        QTest::newRow("replace") << s << QStringLiteral("casa") << true << 0 << QStringLiteral("caasaa") << false;
+        QTest::newRow("replace") << s << QStringLiteral("casa") << true << 0 << QStringLiteral("caasaa")
+                                 << false;
         QuickEditRequest pre = Request(QuickEditAddPrefix);
         pre.newText = QStringLiteral("P-");
         QTest::newRow("prefix") << pre << QStringLiteral("1") << false << 0 << QStringLiteral("P-1") << false;
@@ -181,17 +195,22 @@ private slots:
         n.step = 2;
         n.minLength = 3;
         n.oldText = QStringLiteral(".");
-        QTest::newRow("number after") << n << QStringLiteral("A") << true << 1 << QStringLiteral("A.010") << false;
+        QTest::newRow("number after")
+            << n << QStringLiteral("A") << true << 1 << QStringLiteral("A.010") << false;
         n.asPrefix = true;
-        QTest::newRow("number before") << n << QStringLiteral("A") << true << 0 << QStringLiteral("008.A") << false;
+        QTest::newRow("number before")
+            << n << QStringLiteral("A") << true << 0 << QStringLiteral("008.A") << false;
         n.replace = true;
         n.minLength = 0;
-        QTest::newRow("number replaces") << n << QStringLiteral("A") << true << 46 << QStringLiteral("100") << false;
+        QTest::newRow("number replaces")
+            << n << QStringLiteral("A") << true << 46 << QStringLiteral("100") << false;
 
         QuickEditRequest round = Request(QuickEditRound);
         round.roundingCode = 2;
-        QTest::newRow("round tens") << round << QStringLiteral("1234,5") << false << 0 << FormatNumber(2, true, 1230) << false;
-        QTest::newRow("round bad") << round << QStringLiteral("x") << false << 0 << QStringLiteral("x") << true;
+        QTest::newRow("round tens") << round << QStringLiteral("1234,5") << false << 0
+                                    << FormatNumber(2, true, 1230) << false;
+        QTest::newRow("round bad") << round << QStringLiteral("x") << false << 0 << QStringLiteral("x")
+                                   << true;
     }
     void cells() {
         QFETCH(QuickEditRequest, request);
@@ -261,7 +280,8 @@ private slots:
             form->OperandEdit->setText(QStringLiteral("10"));
             form->OkButton->click();
         });
-        QVERIFY(ShowQuickEditDialog(QStringLiteral("Prezzo"), QStringLiteral("12,00"), QuickEditNumericColumn, 30));
+        QVERIFY(ShowQuickEditDialog(QStringLiteral("Prezzo"), QStringLiteral("12,00"), QuickEditNumericColumn,
+                                    30));
         QCOMPARE(QuickEdit.kind, int(QuickEditArithmeticOp));
         QCOMPARE(QuickEdit.arithmetic, int(QuickEditPercent));
         QVERIFY(qAbs(QuickEdit.operand - 1.1) < 1e-12);
@@ -283,7 +303,8 @@ private slots:
         form.show();
         QCOMPARE(form.RoundingEdit->text(), RoundingCodeText(10));
         OnModal<TForm43>([](TForm43* editor) {
-            QCOMPARE(editor->windowTitle(), QStringLiteral("Arrotondamento: Arrotondamento dati colonna -> Quantità"));
+            QCOMPARE(editor->windowTitle(),
+                     QStringLiteral("Arrotondamento: Arrotondamento dati colonna -> Quantità"));
             editor->PageControl->setCurrentIndex(0);
             editor->IntegerButtons[3]->click();
             editor->OkButton->click();

@@ -88,14 +88,13 @@ private slots:
         QTest::newRow("1 19 digits") << 1 << false << 1e18 << true << "1000000000000000000";
         QTest::newRow("1 18 digits") << 1 << false << 1e17 << true << "100 000 000 000 000 000";
         QTest::newRow("12 17 digits") << 12 << false << 1e16 << true << "10000000000000000,00";
-        QTest::newRow("12 16 digits") << 12 << false << 1e15 << true
-                                      << "1 000 000 000 000 000,00";
-        QTest::newRow("18 keeps separators") << 18 << false << 1e20 << true
-                                             << "100 000 000 000 000 000 000,0000";
-        QTest::newRow("0 infinity") << 0 << false << std::numeric_limits<double>::infinity()
-                                    << true << QString::fromLatin1(NonFiniteMark);
-        QTest::newRow("12 nan") << 12 << false << std::numeric_limits<double>::quiet_NaN()
-                                << true << QString::fromLatin1(NonFiniteMark);
+        QTest::newRow("12 16 digits") << 12 << false << 1e15 << true << "1 000 000 000 000 000,00";
+        QTest::newRow("18 keeps separators")
+            << 18 << false << 1e20 << true << "100 000 000 000 000 000 000,0000";
+        QTest::newRow("0 infinity") << 0 << false << std::numeric_limits<double>::infinity() << true
+                                    << QString::fromLatin1(NonFiniteMark);
+        QTest::newRow("12 nan") << 12 << false << std::numeric_limits<double>::quiet_NaN() << true
+                                << QString::fromLatin1(NonFiniteMark);
     }
     void formatNumber() {
         QFETCH(int, code);
@@ -212,14 +211,12 @@ private slots:
         QTest::newRow("leading separator") << ".234,5" << 12 << true << false << 0.0;
         QTest::newRow("hours") << "1:30" << 20 << true << true << 1.5;
         QTest::newRow("hours whole") << "7" << 20 << true << true << 7.0;
-        QTest::newRow("euro sign dropped") << QStringLiteral("12,50€") << 12 << true << true
-                                           << 12.5;
+        QTest::newRow("euro sign dropped") << QStringLiteral("12,50€") << 12 << true << true << 12.5;
         QTest::newRow("controls trimmed") << "\t42\r\n" << 0 << true << true << 42.0;
         QTest::newRow("seven decimals") << "1,1234567" << 25 << true << true << 1.123457;
         QTest::newRow("eight decimals") << "1,12345678" << 27 << true << false << 0.0;
         QTest::newRow("bad decimals") << "1,2a" << 12 << true << false << 0.0;
-        QTest::newRow("too large") << QString(400, QLatin1Char('9')) << 1 << true << false
-                                   << 0.0;
+        QTest::newRow("too large") << QString(400, QLatin1Char('9')) << 1 << true << false << 0.0;
         QTest::newRow("formula without the switch") << "2*3" << 12 << true << false << 0.0;
     }
     void parseNumber() {
@@ -279,10 +276,9 @@ private slots:
         QCOMPARE(TextToIntMsg(text), value);
         QCOMPARE(TextToIntMsgIf(text, false), value);
         QCOMPARE(TextToIntMsgIf(text, true), value);
-        const QStringList expected =
-            ok ? QStringList()
-               : QStringList{QStringLiteral("Errore: Valore numerico errato"),
-                             QStringLiteral("Errore: dati numerici errati")};
+        const QStringList expected = ok ? QStringList()
+                                        : QStringList{QStringLiteral("Errore: Valore numerico errato"),
+                                                      QStringLiteral("Errore: dati numerici errati")};
         QCOMPARE(dialogs.messages(), expected);
     }
 
@@ -306,9 +302,8 @@ private slots:
         QCOMPARE(TextToFloatMsg(QStringLiteral("q"), 12), 0.0);
         QCOMPARE(TextToFloatMsgIf(QStringLiteral("q"), 12, false), 0.0);
         QCOMPARE(TextToFloatMsgIf(QStringLiteral("q"), 12, true), 0.0);
-        QCOMPARE(dialogs.messages(),
-                 QStringList({QStringLiteral("Errore: Valore numerico errato"),
-                              QStringLiteral("Errore: dati numerici errati")}));
+        QCOMPARE(dialogs.messages(), QStringList({QStringLiteral("Errore: Valore numerico errato"),
+                                                  QStringLiteral("Errore: dati numerici errati")}));
         double v = -1;
         QVERIFY(!TryTextToFloat(QStringLiteral("q"), 12, v));
         QCOMPARE(v, 0.0);
@@ -347,8 +342,8 @@ private slots:
         QTest::newRow("negative") << -2.5 << "-2.50000000000000E+0000";
         QTest::newRow("large") << 1e300 << " 1.00000000000000E+0300";
         QTest::newRow("third") << 1.0 / 3 << " 3.33333333333333E-0001";
-        QTest::newRow("non-finite as zero") << std::numeric_limits<double>::infinity()
-                                            << " 0.00000000000000E+0000";
+        QTest::newRow("non-finite as zero")
+            << std::numeric_limits<double>::infinity() << " 0.00000000000000E+0000";
     }
     void scientificForm() {
         QFETCH(double, x);
@@ -395,16 +390,14 @@ private slots:
 
     void normalize() {
         test::ScriptedDialogs dialogs;
-        QCOMPARE(NormalizeNumberText(QStringLiteral("1234,5"), 12, false),
-                 QStringLiteral("1 234,50"));
+        QCOMPARE(NormalizeNumberText(QStringLiteral("1234,5"), 12, false), QStringLiteral("1 234,50"));
         QCOMPARE(NormalizeNumberText(QStringLiteral("0"), 12, true), QString());
         QCOMPARE(NormalizeNumberText(QStringLiteral("x1"), 12, true), QStringLiteral("x1"));
         QCOMPARE(NormalizeNumberCell(QStringLiteral("0"), 12), QString());
         QCOMPARE(NormalizeNumberCell(QStringLiteral("5+"), 10), QStringLiteral("5 000"));
         QCOMPARE(NormalizeNumberCell(QStringLiteral("abc"), 12), QStringLiteral("abc"));
-        QCOMPARE(dialogs.messages(),
-                 QStringList({QStringLiteral("Errore: dati numerici errati"),
-                              QStringLiteral("Errore: Numero \"abc\" errato")}));
+        QCOMPARE(dialogs.messages(), QStringList({QStringLiteral("Errore: dati numerici errati"),
+                                                  QStringLiteral("Errore: Numero \"abc\" errato")}));
     }
 
     void sums() {
@@ -415,8 +408,7 @@ private slots:
         QVERIFY(!error);
         QCOMPARE(AddToNumberText(QStringLiteral("1,5"), 12, error, -1.5), QStringLiteral("0,00"));
         QVERIFY(!error);
-        QCOMPARE(AddNumberTexts(QStringLiteral("x"), QStringLiteral("2"), 12, error),
-                 QStringLiteral("2,00"));
+        QCOMPARE(AddNumberTexts(QStringLiteral("x"), QStringLiteral("2"), 12, error), QStringLiteral("2,00"));
         QVERIFY(error);
     }
 
@@ -482,10 +474,9 @@ private slots:
 
     // What is written is read back to the same rounded value, for every code and separator.
     void roundTrip() {
-        const int codes[] = {0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26,
-                             27, 28};
-        const double values[] = {0, 1, -1, 0.5, 2.345, 1234.5678, -98765.4321, 1e9 + 0.25,
-                                 123456789.123456, 0.000123};
+        const int codes[] = {0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28};
+        const double values[] = {
+            0, 1, -1, 0.5, 2.345, 1234.5678, -98765.4321, 1e9 + 0.25, 123456789.123456, 0.000123};
         for (bool blank : {true, false}) {
             Settings.BlankThousandsSep = blank;
             for (int code : codes) {
@@ -495,8 +486,8 @@ private slots:
                     double back = 0;
                     QVERIFY2(ParseNumber(text, code, back), qPrintable(text));
                     QVERIFY2(std::fabs(back - rounded) <= std::fabs(rounded) * 1e-15,
-                             qPrintable(QStringLiteral("%1 code %2: %3").arg(text).arg(code)
-                                            .arg(back, 0, 'g', 17)));
+                             qPrintable(
+                                 QStringLiteral("%1 code %2: %3").arg(text).arg(code).arg(back, 0, 'g', 17)));
                 }
             }
         }

@@ -65,13 +65,15 @@ private slots:
     void largeNegativeCodesKeepTheirSeparators() {
         QCOMPARE(RoundingCodeText(-250000), QStringLiteral("Intero/di ") + IntToTextBlank(250000));
         // The lowest int has no positive partner: the caption must still be right.
-        QCOMPARE(RoundingCodeText(INT_MIN), QStringLiteral("Intero/di ") + FormatNumber(1, true, 2147483648.0));
+        QCOMPARE(RoundingCodeText(INT_MIN),
+                 QStringLiteral("Intero/di ") + FormatNumber(1, true, 2147483648.0));
     }
 
     void roundTrips_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("result");
-        for (int c : {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, -50, -250, -1000000})
+        for (int c : {0,  1,  2,  3,  4,  10, 11, 12, 13, 14,  15,   16,      17,
+                      18, 21, 22, 23, 24, 25, 26, 27, 28, -50, -250, -1000000})
             QTest::newRow(qPrintable(QString::number(c))) << c << c;
         QTest::newRow("19 -> 25") << 19 << 25;
         QTest::newRow("20 -> 26") << 20 << 26;

@@ -72,11 +72,13 @@ private slots:
     void theGoldenFileReadsBackToTheDefaults() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_full.dat")), folder.path(QStringLiteral("quibpsys.dat"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_full.dat")),
+                            folder.path(QStringLiteral("quibpsys.dat"))));
         LoadSystemSettings();
         QVERIFY(SystemSettingsLines() != DefaultLines());
         QFile::remove(folder.path(QStringLiteral("quibpsys.dat")));
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_defaults.dat")), folder.path(QStringLiteral("quibpsys.dat"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("quibpsys_defaults.dat")),
+                            folder.path(QStringLiteral("quibpsys.dat"))));
         LoadSystemSettings();
         QCOMPARE(SystemSettingsLines(), DefaultLines());
         QCOMPARE(Settings.PdfScaleFactor, 1.332);
@@ -219,7 +221,8 @@ private slots:
         QCOMPARE(Settings.BackupHour, 13);
         QCOMPARE(Settings.PdfScaleFactor, 2.25);  // read after the bad line
         QCOMPARE(Settings.UserHeaderLines[0], QStringLiteral("Impresa Rossi"));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: quibpsys.dat")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Dati numerici errati: quibpsys.dat")});
     }
 
     void correctedValues_data() {
@@ -257,13 +260,16 @@ private slots:
     void sanitiseResetsEveryCodeToItsOwnDefault() {
         TempProgramFolder folder;
         SystemSettings& s = Settings;
-        struct Code { int* value; int replacement; };
+        struct Code {
+            int* value;
+            int replacement;
+        };
         const Code codes[] = {
-            {&s.RoundBillAmounts, 12}, {&s.RoundSchedule, 12}, {&s.RoundBillPrices, 24},
+            {&s.RoundBillAmounts, 12},    {&s.RoundSchedule, 12},        {&s.RoundBillPrices, 24},
             {&s.RoundBillQuantities, 10}, {&PriceColumnRounding[0], 24}, {&PriceColumnRounding[1], 24},
-            {&PriceColumnRounding[2], 1}, {&s.RoundBookAmounts, 12}, {&s.RoundBookPrices, 24},
-            {&s.RoundBookQuantities, 10}, {&s.RoundRebarNumbers, 10}, {&s.RoundRebarLengths, 10},
-            {&s.RoundRebarWeights, 13}, {&s.RoundHours, 10}, {&s.RoundPercentages, 10},
+            {&PriceColumnRounding[2], 1}, {&s.RoundBookAmounts, 12},     {&s.RoundBookPrices, 24},
+            {&s.RoundBookQuantities, 10}, {&s.RoundRebarNumbers, 10},    {&s.RoundRebarLengths, 10},
+            {&s.RoundRebarWeights, 13},   {&s.RoundHours, 10},           {&s.RoundPercentages, 10},
             {&s.RoundLireTotal, 1}};
         for (const Code& c : codes) *c.value = 9;
         s.PreviewResolution = 9;  // not a code
@@ -283,7 +289,8 @@ private slots:
         Settings.RoundBillAmounts = 3;
         LoadSystemSettings();
         QCOMPARE(SystemSettingsLines(), DefaultLines());
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile leggere il file quibpsys.dat")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Impossibile leggere il file quibpsys.dat")});
     }
 
     void aFailedSaveIsReportedByName() {
@@ -292,7 +299,8 @@ private slots:
         QVERIFY(WriteFileBytes(folder.path(QStringLiteral("plain")), "x"));
         ProgramFolder = folder.path(QStringLiteral("plain/"));  // a folder that cannot exist
         QVERIFY(!SaveSystemSettings());
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile salvare il file quibpsys.dat")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Impossibile salvare il file quibpsys.dat")});
     }
 };
 

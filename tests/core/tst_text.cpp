@@ -73,13 +73,24 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("keepRoman");
-        QTest::newRow("roman") << "CAT. III" << "Cat. Iii" << "Cat. III";
-        QTest::newRow("sentence") << "SCAVO DI SBANCAMENTO CAT. III" << "Scavo Di Sbancamento Cat. Iii"
+        QTest::newRow("roman") << "CAT. III"
+                               << "Cat. Iii"
+                               << "Cat. III";
+        QTest::newRow("sentence") << "SCAVO DI SBANCAMENTO CAT. III"
+                                  << "Scavo Di Sbancamento Cat. Iii"
                                   << "Scavo Di Sbancamento Cat. III";
-        QTest::newRow("points inside") << "S.P.A." << "S.p.a." << "S.p.a.";
-        QTest::newRow("digits between") << "TUBO DN100X2" << "Tubo Dn100X2" << "Tubo Dn100X2";
-        QTest::newRow("accented letter of the word") << "CITTÀ E PERCHÉ" << "Città E Perché" << "Città E Perché";
-        QTest::newRow("lower input") << "muro in c.a." << "Muro In C.a." << "Muro In C.a.";
+        QTest::newRow("points inside") << "S.P.A."
+                                       << "S.p.a."
+                                       << "S.p.a.";
+        QTest::newRow("digits between") << "TUBO DN100X2"
+                                        << "Tubo Dn100X2"
+                                        << "Tubo Dn100X2";
+        QTest::newRow("accented letter of the word") << "CITTÀ E PERCHÉ"
+                                                     << "Città E Perché"
+                                                     << "Città E Perché";
+        QTest::newRow("lower input") << "muro in c.a."
+                                     << "Muro In C.a."
+                                     << "Muro In C.a.";
     }
     void titleCase() {
         QFETCH(QString, text);
@@ -132,18 +143,25 @@ private slots:
         QCOMPARE(ZeroPadCode(QStringLiteral("123")), QStringLiteral("000000000000000000000123"));
         QCOMPARE(ZeroPadCode(QStringLiteral("A12")), QStringLiteral("A12"));
         QCOMPARE(ZeroPadCode(QString()), QString());
-        QCOMPARE(SpaceOutText(QStringLiteral("Calcola"), QStringLiteral(" ")), QStringLiteral("C a l c o l a "));
+        QCOMPARE(SpaceOutText(QStringLiteral("Calcola"), QStringLiteral(" ")),
+                 QStringLiteral("C a l c o l a "));
     }
 
     void replacingAndFields() {
-        QCOMPARE(ReplaceChar(QStringLiteral("a.b.c"), QLatin1Char('.'), QLatin1Char(',')), QStringLiteral("a,b,c"));
+        QCOMPARE(ReplaceChar(QStringLiteral("a.b.c"), QLatin1Char('.'), QLatin1Char(',')),
+                 QStringLiteral("a,b,c"));
         // Searched again from the start: "aaa" collapses to "a".
-        QCOMPARE(ReplaceAll(QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("a")), QStringLiteral("a"));
-        QCOMPARE(ReplaceAll(QStringLiteral("a  b   c"), QStringLiteral("  "), QStringLiteral(" ")), QStringLiteral("a b c"));
-        QCOMPARE(ReplaceAll(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("b")), QStringLiteral("abc"));
+        QCOMPARE(ReplaceAll(QStringLiteral("aaaa"), QStringLiteral("aa"), QStringLiteral("a")),
+                 QStringLiteral("a"));
+        QCOMPARE(ReplaceAll(QStringLiteral("a  b   c"), QStringLiteral("  "), QStringLiteral(" ")),
+                 QStringLiteral("a b c"));
+        QCOMPARE(ReplaceAll(QStringLiteral("abc"), QStringLiteral("b"), QStringLiteral("b")),
+                 QStringLiteral("abc"));
         // A new text holding the old one is replaced once instead of looping for ever.
-        QCOMPARE(ReplaceAll(QStringLiteral("a-b"), QStringLiteral("-"), QStringLiteral("--")), QStringLiteral("a--b"));
-        QCOMPARE(ReplaceFirst(QStringLiteral("a-b-c"), QStringLiteral("-"), QStringLiteral("+")), QStringLiteral("a+b-c"));
+        QCOMPARE(ReplaceAll(QStringLiteral("a-b"), QStringLiteral("-"), QStringLiteral("--")),
+                 QStringLiteral("a--b"));
+        QCOMPARE(ReplaceFirst(QStringLiteral("a-b-c"), QStringLiteral("-"), QStringLiteral("+")),
+                 QStringLiteral("a+b-c"));
         QCOMPARE(PipeField(QStringLiteral("a|b")), QStringLiteral("a b|"));
 
         QString line = QStringLiteral("a|b|c");
@@ -180,7 +198,8 @@ private slots:
         QCOMPARE(AppendIfNotBlank(QStringLiteral("a"), QStringLiteral(";")), QStringLiteral("a;"));
         QCOMPARE(AppendIfNotBlank(QStringLiteral(" "), QStringLiteral(";")), QString());
         QCOMPARE(PrependIfNotBlank(QStringLiteral("n. "), QStringLiteral("3")), QStringLiteral("n. 3"));
-        QCOMPARE(PrependWordIfNotBlank(QStringLiteral("Via"), QStringLiteral("Roma")), QStringLiteral("Via Roma"));
+        QCOMPARE(PrependWordIfNotBlank(QStringLiteral("Via"), QStringLiteral("Roma")),
+                 QStringLiteral("Via Roma"));
         QCOMPARE(PrependWordIfNotBlank(QStringLiteral("Via"), QString()), QString());
         QCOMPARE(ModifiedTag(true), QStringLiteral(" [modificato]"));
         QCOMPARE(ModifiedTag(false), QString());
@@ -210,7 +229,8 @@ private slots:
         QTest::newRow("1000000000") << 1000000000.0 << "unmiliardo";
         QTest::newRow("3001001001") << 3001001001.0 << "tremiliardiunmilionemilleuno";
         QTest::newRow("999999999999") << 999999999999.0
-                                      << "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonovantanovemilanovecentonovantanove";
+                                      << "novecentonovantanovemiliardinovecentonovantanovemilioninovecentonov"
+                                         "antanovemilanovecentonovantanove";
         QTest::newRow("-5") << -5.0 << "-cinque";
         QTest::newRow("fraction dropped") << 12.9 << "dodici";
         QTest::newRow("-0.5 is zero") << -0.5 << "zero";
@@ -268,14 +288,22 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("inOrder");
-        QTest::newRow("numbers") << true << true << "9" << "10" << true;
-        QTest::newRow("as texts") << false << true << "9" << "10" << false;
-        QTest::newRow("descending") << true << false << "9" << "10" << false;
-        QTest::newRow("decimal comma and groups") << true << true << "1.234,5" << "999" << false;
-        QTest::newRow("no number falls back to text") << true << true << "abc" << "abd" << true;
-        QTest::newRow("case ignored") << false << true << "abc" << "ABD" << true;
-        QTest::newRow("equal never in order") << false << true << "abc" << "ABC" << false;
-        QTest::newRow("equal numbers") << true << false << "5" << "5,0" << false;
+        QTest::newRow("numbers") << true << true << "9"
+                                 << "10" << true;
+        QTest::newRow("as texts") << false << true << "9"
+                                  << "10" << false;
+        QTest::newRow("descending") << true << false << "9"
+                                    << "10" << false;
+        QTest::newRow("decimal comma and groups") << true << true << "1.234,5"
+                                                  << "999" << false;
+        QTest::newRow("no number falls back to text") << true << true << "abc"
+                                                      << "abd" << true;
+        QTest::newRow("case ignored") << false << true << "abc"
+                                      << "ABD" << true;
+        QTest::newRow("equal never in order") << false << true << "abc"
+                                              << "ABC" << false;
+        QTest::newRow("equal numbers") << true << false << "5"
+                                       << "5,0" << false;
     }
     void isInOrder() {
         QFETCH(bool, numeric);
@@ -288,8 +316,10 @@ private slots:
 
     void sortCaptions() {
         QCOMPARE(SortCaption(QStringLiteral("Codice"), 10), QStringLiteral("Ordina x Codice"));
-        QCOMPARE(SortCaption(QStringLiteral("Descrizione estesa"), 10), QStringLiteral("Ordina x Descrizio."));
-        QCOMPARE(SortByColumnCaption(QStringLiteral("Prezzo")), QStringLiteral("Ordina rispetto alla colonna \"Prezzo\""));
+        QCOMPARE(SortCaption(QStringLiteral("Descrizione estesa"), 10),
+                 QStringLiteral("Ordina x Descrizio."));
+        QCOMPARE(SortByColumnCaption(QStringLiteral("Prezzo")),
+                 QStringLiteral("Ordina rispetto alla colonna \"Prezzo\""));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "core/line_file.h"
-#include "core/value_table.h"
 #include "core/ui/text_grid_model.h"
 #include "core/ui/value_table_window.h"
+#include "core/value_table.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
@@ -21,7 +21,8 @@ using namespace quib::test;
 namespace {
 
 // Picks from the table "Muri" with the window, acting on it once it is on screen.
-QString Pick(const std::function<void(TFormTabell*)>& act, const QString& initial = QStringLiteral("iniziale")) {
+QString Pick(const std::function<void(TFormTabell*)>& act,
+             const QString& initial = QStringLiteral("iniziale")) {
     QTimer::singleShot(0, [act] { act(FormTabell); });
     QString result;
     PickFromValueTable(QStringLiteral("Commenti"), QStringLiteral("Muri"), initial, true, true, -1, result);
@@ -100,7 +101,8 @@ private slots:
     void noTableGivesTheInitialText() {
         TablePickChanged = true;
         QString result;
-        PickFromValueTable(QStringLiteral("x"), QStringLiteral(".x"), QStringLiteral("iniziale"), true, true, -1, result);
+        PickFromValueTable(QStringLiteral("x"), QStringLiteral(".x"), QStringLiteral("iniziale"), true, true,
+                           -1, result);
         QCOMPARE(result, QStringLiteral("iniziale"));
         QVERIFY(!TablePickChanged);
     }
@@ -108,7 +110,8 @@ private slots:
     void pickValueOrComment() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Muri.tab")), {"M1", "muro in mattoni", "", "muro a secco"}));
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Muri.tab")),
+                              {"M1", "muro in mattoni", "", "muro a secco"}));
         QString result = Pick([](TFormTabell* f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("Tabella Commenti"));
             QCOMPARE(f->currentRow(), 1);

@@ -1,8 +1,8 @@
 #include "core/line_file.h"
 #include "core/scratch_notes.h"
-#include "core/wait_window.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/wait_window_view.h"
+#include "core/wait_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(WaitWindow().position, 25);
         StepWaitWindow(40, 200);
         QCOMPARE(WaitWindow().position, 25);
-        StepWaitWindow(1, 0);  // no total: nothing at all
+        StepWaitWindow(1, 0);      // no total: nothing at all
         StepWaitWindow(300, 200);  // past the end: held at the maximum
         QCOMPARE(WaitWindow().position, 100);
         // Queued messages run only at a step that moved the bar, and at the close.
@@ -182,7 +182,8 @@ private slots:
             QTest::mouseClick(f->BitBtnAnnulla, Qt::LeftButton);
         });
         QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("Note|*.txt"));
-        QCOMPARE(ReadNotesFile(folder.path(QStringLiteral("copia.txt"))), QStringList{QStringLiteral("da altro")});
+        QCOMPARE(ReadNotesFile(folder.path(QStringLiteral("copia.txt"))),
+                 QStringList{QStringLiteral("da altro")});
         QVERIFY(!QFile::exists(ScratchNotesPath()));
         SetScratchNotesEditor({});
     }

@@ -1,8 +1,8 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/session.h"
-#include "core/window_placement.h"
 #include "core/ui/quib_dialog.h"
+#include "core/window_placement.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -53,26 +53,31 @@ private slots:
         QTest::newRow("no file, mode 1: over the main window, kept inside")
             << false << none << 1 << false << OneScreen(main) << B(1170, 870, 58, 48) << false;
         QTest::newRow("mode 0: too big, clamped to the screen at 1,1")
-            << true << B(2000, 1500, 100, 100) << 0 << false << OneScreen(main) << B(1920, 1080, 1, 1) << true;
+            << true << B(2000, 1500, 100, 100) << 0 << false << OneScreen(main) << B(1920, 1080, 1, 1)
+            << true;
         QTest::newRow("narrow: main window size minus 30 at +24")
             << true << B(250, 500, 10, 10) << 0 << false << OneScreen(main) << B(1170, 870, 74, 64) << true;
         QTest::newRow("narrow, small main window: default size at its corner + 8")
-            << true << B(250, 500, 10, 10) << 0 << false << OneScreen(B(600, 400, 50, 40)) << B(1024, 768, 58, 48)
-            << true;
+            << true << B(250, 500, 10, 10) << 0 << false << OneScreen(B(600, 400, 50, 40))
+            << B(1024, 768, 58, 48) << true;
         QTest::newRow("mode 0: off the screen comes back onto it")
-            << true << B(800, 600, 5000, -4000) << 0 << false << OneScreen(main) << B(800, 600, 450, 1) << true;
+            << true << B(800, 600, 5000, -4000) << 0 << false << OneScreen(main) << B(800, 600, 450, 1)
+            << true;
         QTest::newRow("mode 1: fits, moved inside the main window")
             << true << B(800, 600, 0, 0) << 1 << false << OneScreen(main) << B(800, 600, 200, 240) << true;
         QTest::newRow("mode 1: too big, over the main window")
             << true << B(1500, 1000, 0, 0) << 1 << false << OneScreen(main) << B(1170, 870, 74, 64) << true;
         QTest::newRow("mode 2: kept at a negative position")
-            << true << B(500, 400, -60, -50) << 2 << false << OneScreen(main) << B(500, 400, -60, -50) << true;
+            << true << B(500, 400, -60, -50) << 2 << false << OneScreen(main) << B(500, 400, -60, -50)
+            << true;
         QTest::newRow("mode 2: off every screen comes back")
-            << true << B(800, 600, 3000, 5000) << 2 << false << OneScreen(main) << B(800, 600, 450, 1120) << true;
+            << true << B(800, 600, 3000, 5000) << 2 << false << OneScreen(main) << B(800, 600, 450, 1120)
+            << true;
         QTest::newRow("mode 2 forced to the main screen")
             << true << B(800, 600, -700, -900) << 2 << true << OneScreen(main) << B(800, 600, 1, 1) << true;
         QTest::newRow("mode 3, main window on the main screen: as mode 0")
-            << true << B(800, 600, 5000, 5000) << 3 << false << TwoScreens(main) << B(800, 600, 450, 1120) << true;
+            << true << B(800, 600, 5000, 5000) << 3 << false << TwoScreens(main) << B(800, 600, 450, 1120)
+            << true;
         QTest::newRow("mode 3, main window on the second screen: off the desktop to its corner + 8")
             << true << B(800, 600, 2000, 5000) << 3 << false << TwoScreens(B(1200, 900, 100, 2000))
             << B(800, 600, 108, 2008) << true;
@@ -106,7 +111,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("640\r\n480\r\n12\r\n-3\r\n"));
         f.close();
-        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Form8.pos")), {QStringLiteral("700"), QStringLiteral("x")}));
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Form8.pos")),
+                              {QStringLiteral("700"), QStringLiteral("x")}));
         WindowBounds b;
         QVERIFY(ReadPosFile(QStringLiteral("Form8"), b));
         QCOMPARE(b, B(700, 0, 0, 0));

@@ -122,16 +122,16 @@ private slots:
         Settings.RoundBillAmounts = 12;
         Settings.BillNoDiscountOnSafety = true;
         Settings.BillNoDiscountOnLabour = true;
-        AddRow(2, 250, 10, 20);     // 500
+        AddRow(2, 250, 10, 20);        // 500
         AddRow(4, 125.00004, 10, 20);  // price rounded to 125 by code 24: 500
         BillVariationPercent = -10;
-        BillSums[0].Perc = 10;                      // of the net amount
+        BillSums[0].Perc = 10;                                    // of the net amount
         BillSums[1] = {QStringLiteral("Allacciamenti"), 0, 250};  // a fixed amount
         BillFees[0].Perc = 10;
         BillFees[1].Perc = 4;
         BillFees[2].Perc = 22;
-        BillFees[4].Perc = 50;                      // of fee 1
-        BillFees[5].Imp = 7;                        // no percentage: kept
+        BillFees[4].Perc = 50;  // of fee 1
+        BillFees[5].Imp = 7;    // no percentage: kept
         ComputeBillSummary();
         QCOMPARE(BillWorksTotal, 1000.0);
         QCOMPARE(BillRows.back().Price, 125.0);
@@ -181,7 +181,8 @@ private slots:
     void readsTheGoldenFile() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_summary.c6t")), folder.path(QStringLiteral("Comp.c6t"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_summary.c6t")),
+                            folder.path(QStringLiteral("Comp.c6t"))));
         BillFile = folder.path(QStringLiteral("Comp"));
         QVERIFY(LoadBillSummary());
         CheckGoldenSummary();
@@ -231,8 +232,8 @@ private slots:
     }
 
     void truncatedOrBadFileIsReported_data() {
-        QTest::addColumn<int>("keep");        // lines kept from the golden file
-        QTest::addColumn<int>("badLine");     // 1-based line replaced by junk; 0: none
+        QTest::addColumn<int>("keep");     // lines kept from the golden file
+        QTest::addColumn<int>("badLine");  // 1-based line replaced by junk; 0: none
         QTest::newRow("cut after the comparison table") << 66 << 0;
         QTest::newRow("cut before the last line") << 130 << 0;
         QTest::newRow("a real that does not read") << 131 << 71;

@@ -15,7 +15,8 @@ const TextGrid& Grid(int level) { return CategoryTotals.Grids[std::size_t(level)
 QString Cell(int level, int line, int column) { return Grid(level).cell(line, column); }
 
 // The three levels of one grid row, as the editors pass them.
-void AddRow(const QString& lump, const QString& workBody, const QString& category, const QString& sub, double amount) {
+void AddRow(const QString& lump, const QString& workBody, const QString& category, const QString& sub,
+            double amount) {
     AddToLumpSumOrMeasuredTotal(lump, amount);
     AddToWorkBodyTotal(workBody, amount);
     AddToCategoryTotal(category, amount);

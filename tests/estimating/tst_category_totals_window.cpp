@@ -75,14 +75,15 @@ private slots:
         ClearCategoryNames();
         CategoryNames[WorkBodyLevel][1] = QStringLiteral("Opere edili");
         CategoryNames[CategoryNameLevel][4] = QStringLiteral("Scavi e rinterri");
-        AddBillRow(10, 30, 1, 4, 2, false);    // 300
-        AddBillRow(2, 50, 1, 5, 2, true);      // 100
-        AddBillRow(1, 600, 0, 4, 0, false);    // 600, no work body
-        AddBillRow(3, 0, 2, 5, 9, false);      // 0: no line
+        AddBillRow(10, 30, 1, 4, 2, false);  // 300
+        AddBillRow(2, 50, 1, 5, 2, true);    // 100
+        AddBillRow(1, 600, 0, 4, 0, false);  // 600, no work body
+        AddBillRow(3, 0, 2, 5, 9, false);    // 0: no line
 
         ResetCategoryTotals(Settings.RoundBillAmounts);
         bool bad = false;
-        AddGridRowsToCategoryTotals(BillGridOf(BillRows), int(BillRows.size()), BillCategoryTotalsColumns(), bad);
+        AddGridRowsToCategoryTotals(BillGridOf(BillRows), int(BillRows.size()), BillCategoryTotalsColumns(),
+                                    bad);
         QVERIFY(!bad);
 
         bool checked = false;
@@ -95,7 +96,8 @@ private slots:
             QCOMPARE(w->Pages->currentIndex(), 0);
             QCOMPARE(w->Pages->tabText(2), QStringLiteral("Sub-categorie"));
             // Work bodies: only the rows that have one.
-            QCOMPARE(w->model(0)->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Corpi"));
+            QCOMPARE(w->model(0)->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                     QStringLiteral("Corpi"));
             QCOMPARE(Shown(0, 1, TotalsCodeColumn), QStringLiteral("1"));
             QCOMPARE(Shown(0, 1, TotalsDescriptionColumn), QStringLiteral("Opere edili"));
             QCOMPARE(Shown(0, 1, TotalsAmountColumn), QStringLiteral("400,00"));
@@ -118,7 +120,8 @@ private slots:
             QVERIFY(!w->PrintButton->isEnabled());
             QCOMPARE(w->PrintButton->toolTip(), QStringLiteral("Non ancora disponibile"));
             // The description column takes what the others leave.
-            QVERIFY(w->Grids[0]->columnWidth(TotalsDescriptionColumn) > w->Grids[0]->columnWidth(TotalsAmountColumn));
+            QVERIFY(w->Grids[0]->columnWidth(TotalsDescriptionColumn) >
+                    w->Grids[0]->columnWidth(TotalsAmountColumn));
 
             QTabBar* tabs = w->Pages->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());

@@ -46,7 +46,7 @@ private slots:
         TextGrid grid = BillGrid(5);
         FillBillRow(grid, 1, QStringLiteral("a"));
         FillBillRow(grid, 2, QStringLiteral("b"));
-        QVERIFY(CopyGridRowsToClipboard(grid, 1, 1, Bill, true));   // "Copia in appunti"
+        QVERIFY(CopyGridRowsToClipboard(grid, 1, 1, Bill, true));  // "Copia in appunti"
         QVERIFY(CopyGridRowsToClipboard(grid, 1, 1, Bill, true));
         QCOMPARE(ClipboardLines().size(), 24);
         QVERIFY(CopyGridRowsToClipboard(grid, 2, 2, Bill, false));  // "Aggiungi in appunti"
@@ -120,12 +120,13 @@ private slots:
         QCOMPARE(grid.cell(2, 0), QStringLiteral("2"));
         QCOMPARE(grid.cell(2, 2), QStringLiteral("1.234"));
         QCOMPARE(grid.cell(2, 3), QStringLiteral("Scavo di sbancamento già tracciato"));
-        const QStringList expected = {QStringLiteral("2"), QStringLiteral("3,50"), QStringLiteral("1,20"),
-                                      QStringLiteral("0,80"), QStringLiteral("6,72"), QStringLiteral("12,50"),
-                                      QStringLiteral("84,00"), QStringLiteral("25"), QStringLiteral("2"),
-                                      QStringLiteral("15"), QStringLiteral("300"), QStringLiteral("S"),
-                                      QStringLiteral("3,25"), QStringLiteral("21,00"), QStringLiteral("2,73"),
-                                      QStringLiteral("01.A.001/à")};
+        const QStringList expected = {
+            QStringLiteral("2"),         QStringLiteral("3,50"),  QStringLiteral("1,20"),
+            QStringLiteral("0,80"),      QStringLiteral("6,72"),  QStringLiteral("12,50"),
+            QStringLiteral("84,00"),     QStringLiteral("25"),    QStringLiteral("2"),
+            QStringLiteral("15"),        QStringLiteral("300"),   QStringLiteral("S"),
+            QStringLiteral("3,25"),      QStringLiteral("21,00"), QStringLiteral("2,73"),
+            QStringLiteral("01.A.001/à")};
         for (int column = 4; column < 20; ++column) QCOMPARE(grid.cell(2, column), expected.at(column - 4));
         QCOMPARE(grid.cell(3, 3), QStringLiteral("Solo commento"));
         QCOMPARE(grid.cell(3, 2), QString());
@@ -199,7 +200,8 @@ private slots:
         QCOMPARE(PasteRowClipboard(grid, 1, BillPaste()), pasted);
         QCOMPARE(dialogs.shown.size(), asked ? 1 : 0);
         if (asked) QCOMPARE(dialogs.messages().first(), QStringLiteral("Confermi riscrittura riga"));
-        QCOMPARE(grid.cell(1, column), pasted > 0 ? QStringLiteral("n") + QString::number(column) : QStringLiteral("x"));
+        QCOMPARE(grid.cell(1, column),
+                 pasted > 0 ? QStringLiteral("n") + QString::number(column) : QStringLiteral("x"));
     }
 
     void pasteWithoutClipboard() {

@@ -170,7 +170,8 @@ private slots:
         RowFileHeader header;
         LoadRowFile(FixturePath(QStringLiteral("golden_rows.c6d")), rows, true, header);
         QCOMPARE(header.PriceListPath, ResolveInJobsFolder(GoldenPath));
-        QVERIFY2(header.PriceListPath.endsWith(QStringLiteral("Lavori/Regione Umbria 2024")), qPrintable(header.PriceListPath));
+        QVERIFY2(header.PriceListPath.endsWith(QStringLiteral("Lavori/Regione Umbria 2024")),
+                 qPrintable(header.PriceListPath));
     }
 
     void blankRowsGiveAHeaderOnlyFile() {
@@ -226,7 +227,8 @@ private slots:
         RowList rows;
         AppendRowNode(rows).Code = 1;
         QVERIFY(SaveRowFile(path, rows, header));
-        QCOMPARE(ReadRowFilePriceListPath(StripExt(path), QStringLiteral("c6d")), header.PriceListPath.left(240));
+        QCOMPARE(ReadRowFilePriceListPath(StripExt(path), QStringLiteral("c6d")),
+                 header.PriceListPath.left(240));
         // The extension is cut to 5 characters; a file that isn't there gives an empty path.
         QCOMPARE(ReadRowFilePriceListPath(StripExt(path), QStringLiteral("c6dxyz")), QString());
         QCOMPARE(ReadRowFilePriceListPath(folder.path(QStringLiteral("Nessuno")), QStringLiteral("c6d")),
@@ -339,7 +341,8 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString path = folder.path(QStringLiteral("Rotto.c6d"));
-        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))).left(size)));
+        QVERIFY(
+            WriteFileBytes(path, ReadFileBytes(FixturePath(QStringLiteral("golden_rows.c6d"))).left(size)));
         RowList loaded;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(path, loaded, true, header), RowFileStatus::Unreadable);
@@ -380,7 +383,8 @@ private slots:
         MakeWritable(sub);
         QVERIFY(!saved);
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown.first().request.message.endsWith(QStringLiteral("Impossibile salvare il file ") + path));
+        QVERIFY(dialogs.shown.first().request.message.endsWith(
+            QStringLiteral("Impossibile salvare il file ") + path));
         QCOMPARE(ReadFileBytes(path), QByteArray("vecchio"));
         QCOMPARE(ReadFileBytes(backup), QByteArray("vecchissimo"));
     }
@@ -397,7 +401,8 @@ private slots:
     void storedPathCaseIsResolved() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_rows.c6d")), folder.path(QStringLiteral("Computo.c6d"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_rows.c6d")),
+                            folder.path(QStringLiteral("Computo.c6d"))));
         RowList rows;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(folder.path(QStringLiteral("COMPUTO.C6D")), rows, false, header),
@@ -426,9 +431,12 @@ private slots:
             node.Selected = selected;
             return node;
         };
-        ArticleList[0] = {article(5, QStringLiteral("A"), 0), article(5, QStringLiteral("B"), 0),
-                          article(0, QStringLiteral("X1"), 0), article(0, QStringLiteral("Y"), 0),
-                          article(7, QString(), 1), article(8, QString(), 0)};
+        ArticleList[0] = {article(5, QStringLiteral("A"), 0),
+                          article(5, QStringLiteral("B"), 0),
+                          article(0, QStringLiteral("X1"), 0),
+                          article(0, QStringLiteral("Y"), 0),
+                          article(7, QString(), 1),
+                          article(8, QString(), 0)};
         FlagArticlesUsedByDocument(base + QStringLiteral(".dat"), true, 0);  // no bill: nothing
         FlagArticlesUsedByDocument(base, false, 0);
         QList<int> selected;

@@ -214,11 +214,11 @@ private slots:
         RowList rows;
         RowNode& a = AppendRowNode(rows, Article(1, QStringLiteral("A"), 10));
         a.Factors = {2, 3.5, 0, 0};
-        AppendRowNode(rows, Article(1, QStringLiteral("A")));        // inherits 10
-        AppendRowNode(rows, Article(1, QStringLiteral("a")));        // other article: default
+        AppendRowNode(rows, Article(1, QStringLiteral("A")));  // inherits 10
+        AppendRowNode(rows, Article(1, QStringLiteral("a")));  // other article: default
         AppendRowNode(rows, Article(2, QStringLiteral("B"), 12.5));
-        AppendRowNode(rows, Article(2, QStringLiteral("B")));        // inherits 12,5
-        AppendRowNode(rows, Article(3, QString(), 12.34567));        // non-zero: kept exactly
+        AppendRowNode(rows, Article(2, QStringLiteral("B")));  // inherits 12,5
+        AppendRowNode(rows, Article(3, QString(), 12.34567));  // non-zero: kept exactly
         ComputeRowQuantities(rows, true);
         std::vector<double> prices;
         for (const RowNode& n : rows) prices.push_back(n.Price);
@@ -268,7 +268,7 @@ private slots:
 
     void numberArticleRuns() {
         RowList rows;
-        AppendRowNode(rows);                                   // no code before any article
+        AppendRowNode(rows);  // no code before any article
         AppendRowNode(rows, Article(1, QStringLiteral("A")));
         AppendRowNode(rows, Article(1, QStringLiteral("A")));
         AppendRowNode(rows, Article(2, QStringLiteral("B")));

@@ -48,11 +48,15 @@ void ReferenceSort(int type, std::vector<RowNode>& rows, bool ascending) {
             if (type > 2)
                 swap = ascending ? x.SortKey < p.SortKey : x.SortKey > p.SortKey;
             else if (type == 2)
-                swap = ascending ? (less(x.SortText, p.SortText) || (x.SortText == p.SortText && x.SortKey < p.SortKey))
-                                 : (less(p.SortText, x.SortText) || (x.SortText == p.SortText && x.SortKey > p.SortKey));
+                swap = ascending ? (less(x.SortText, p.SortText) ||
+                                    (x.SortText == p.SortText && x.SortKey < p.SortKey))
+                                 : (less(p.SortText, x.SortText) ||
+                                    (x.SortText == p.SortText && x.SortKey > p.SortKey));
             else
-                swap = ascending ? (x.SortKey < p.SortKey || (x.SortKey == p.SortKey && less(x.SortText, p.SortText)))
-                                 : (x.SortKey > p.SortKey || (x.SortKey == p.SortKey && less(p.SortText, x.SortText)));
+                swap =
+                    ascending
+                        ? (x.SortKey < p.SortKey || (x.SortKey == p.SortKey && less(x.SortText, p.SortText)))
+                        : (x.SortKey > p.SortKey || (x.SortKey == p.SortKey && less(p.SortText, x.SortText)));
             if (swap) {
                 std::swap(rows[i], rows[i - 1]);
                 exchanged = true;
@@ -157,16 +161,19 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, ascending);
         QRandomGenerator random(1234 + type);
-        for (int k = 1; k <= 20; ++k) AddLocalArticle(k, QString::number(random.bounded(30)) + QStringLiteral(".X"));
+        for (int k = 1; k <= 20; ++k)
+            AddLocalArticle(k, QString::number(random.bounded(30)) + QStringLiteral(".X"));
         RowList rows;
         for (int i = 0; i < 300; ++i) {
             const std::int32_t code = random.bounded(25);
             const int alphaKind = random.bounded(3);
             const QString alpha = alphaKind == 0 ? QString()
-                                  : alphaKind == 1 ? QString::number(random.bounded(40)) + QStringLiteral(".A")
-                                                   : QStringLiteral("É") + QChar(u'a' + random.bounded(3));
+                                  : alphaKind == 1
+                                      ? QString::number(random.bounded(40)) + QStringLiteral(".A")
+                                      : QStringLiteral("É") + QChar(u'a' + random.bounded(3));
             RowNode& row = Row(rows, code, alpha, i);
-            row.MeasureDate = random.bounded(3) == 0 ? RowDate{} : RowDate{std::uint16_t(1 + random.bounded(3)), 2, 2024};
+            row.MeasureDate =
+                random.bounded(3) == 0 ? RowDate{} : RowDate{std::uint16_t(1 + random.bounded(3)), 2, 2024};
             row.RegisterDate = {std::uint16_t(random.bounded(2)), 3, 2024};
             row.CategoryCode = PackedForTest(random.bounded(3), random.bounded(3), random.bounded(3));
             row.LumpSum = std::uint8_t(random.bounded(2));

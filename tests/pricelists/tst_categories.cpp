@@ -2,10 +2,10 @@
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
+#include "core/window_placement.h"
 #include "pricelists/categories.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/work_body_amounts.h"
-#include "core/window_placement.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -88,7 +88,8 @@ private slots:
 
     void goldenFileReadsBack() {
         TempProgramFolder folder;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_categories.cat")), folder.path(QStringLiteral("Lista.cat"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_categories.cat")),
+                            folder.path(QStringLiteral("Lista.cat"))));
         PriceListFile[1] = folder.path(QStringLiteral("Lista"));
         QVERIFY(LoadCategoryNames(true, 1));
         QCOMPARE(GetCategoryName(1, 1), QStringLiteral("Scavi"));
@@ -186,7 +187,8 @@ private slots:
     }
 
     void editingRules() {
-        QCOMPARE(TransformCategoryName(QStringLiteral("  Via  Roma "), TransformNone), QStringLiteral("Via  Roma"));
+        QCOMPARE(TransformCategoryName(QStringLiteral("  Via  Roma "), TransformNone),
+                 QStringLiteral("Via  Roma"));
         QCOMPARE(TransformCategoryName(QStringLiteral(" città "), TransformUpper), QStringLiteral("CITTÀ"));
         QCOMPARE(TransformCategoryName(QStringLiteral(" OPERE\t  IN  CEMENTO "), TransformLower),
                  QStringLiteral("Opere in cemento"));

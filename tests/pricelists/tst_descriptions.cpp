@@ -53,11 +53,12 @@ private slots:
         QTest::addColumn<QList<int>>("ends");
         const QString a41(41, QLatin1Char('a'));
         QTest::newRow("41 characters") << a41 << QStringList{a41 + QLatin1Char(' ')} << QList<int>{1};
-        QTest::newRow("42 characters") << a41 + QLatin1Char('b') << QStringList{a41, QStringLiteral("b ")}
-                                       << QList<int>{0, 1};
-        QTest::newRow("82 characters") << a41 + a41 << QStringList{a41, a41 + QLatin1Char(' ')} << QList<int>{0, 1};
-        QTest::newRow("ends in a blank") << QStringLiteral("muro ") << QStringList{QStringLiteral("muro ")}
-                                         << QList<int>{1};
+        QTest::newRow("42 characters")
+            << a41 + QLatin1Char('b') << QStringList{a41, QStringLiteral("b ")} << QList<int>{0, 1};
+        QTest::newRow("82 characters")
+            << a41 + a41 << QStringList{a41, a41 + QLatin1Char(' ')} << QList<int>{0, 1};
+        QTest::newRow("ends in a blank")
+            << QStringLiteral("muro ") << QStringList{QStringLiteral("muro ")} << QList<int>{1};
         QTest::newRow("empty") << QString() << QStringList{QStringLiteral(" ")} << QList<int>{1};
     }
     void textIsCutIntoLines() {
@@ -91,8 +92,8 @@ private slots:
         QCOMPARE(ReadDescriptionParagraph(chain, cursor, 10), QString(41, QLatin1Char('d')));  // limit passed
         QCOMPARE(ReadDescriptionParagraph(chain, cursor, 10), QStringLiteral("dddd "));
         QCOMPARE(DescriptionTextLength(chain), 4 + 46 + 4);
-        QCOMPARE(JoinDescriptionLines(chain), QStringLiteral("uno ") + QString(45, QLatin1Char('d')) +
-                                                  QStringLiteral(" tre "));
+        QCOMPARE(JoinDescriptionLines(chain),
+                 QStringLiteral("uno ") + QString(45, QLatin1Char('d')) + QStringLiteral(" tre "));
         DescriptionChain three;
         for (const char* p : {"uno", "Però", "tre"}) AppendDescriptionText(three, QString::fromUtf8(p));
         QCOMPARE(BuildSummaryDescription(three), QStringLiteral("UNO PERÒ TRE "));
@@ -269,8 +270,9 @@ private slots:
         QTest::newRow("remainder waits for the next paragraph")
             << QStringList{QStringLiteral("uno due"), QStringLiteral("tre")} << 12
             << QStringList{QStringLiteral("uno due tre ")};
-        QTest::newRow("width 3 leaves the chain") << QStringList{QStringLiteral("uno"), QStringLiteral("due")} << 3
-                                                  << QStringList{QStringLiteral("uno "), QStringLiteral("due ")};
+        QTest::newRow("width 3 leaves the chain")
+            << QStringList{QStringLiteral("uno"), QStringLiteral("due")} << 3
+            << QStringList{QStringLiteral("uno "), QStringLiteral("due ")};
     }
     void reflow() {
         QFETCH(QStringList, paragraphs);

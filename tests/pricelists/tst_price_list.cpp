@@ -172,7 +172,8 @@ private slots:
         ArticleData.CategoryCode = 1002003;
         ArticleData.LabourPercent = 30;
         QCOMPARE(SaveNewArticle(1), 1);
-        AddArticle(0, 500, QStringLiteral("L.500"), QStringLiteral("locale"), QStringLiteral("locale intera"));
+        AddArticle(0, 500, QStringLiteral("L.500"), QStringLiteral("locale"),
+                   QStringLiteral("locale intera"));
         ReloadPriceList(1);
         ReloadPriceList(0);
         const QString d7s = folder.path(QStringLiteral("Locale.d7s"));

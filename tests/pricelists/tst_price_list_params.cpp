@@ -3,9 +3,9 @@
 #include "core/line_file.h"
 #include "core/rounding_editor.h"
 #include "core/ui/rounding_code_editor.h"
+#include "core/window_placement.h"
 #include "pricelists/price_list_params.h"
 #include "pricelists/ui/price_list_params_dialog.h"
-#include "core/window_placement.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -35,7 +35,8 @@ QStringList ParameterLines(const QString& gh, const QString& gt, const QString& 
                            int reserved = 50) {
     QStringList lines = {"12", "12", "12", "euro ", "euro ", "lire ", gh, gt, sh, st};
     for (int i = 0; i < reserved; ++i) lines << QStringLiteral("0");
-    lines << QStringLiteral("##FineDatiArch##") << QStringLiteral("nota") << QStringLiteral("##FineDatiArch##");
+    lines << QStringLiteral("##FineDatiArch##") << QStringLiteral("nota")
+          << QStringLiteral("##FineDatiArch##");
     return lines;
 }
 
@@ -68,7 +69,8 @@ private slots:
     void goldenFileReadsBack() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")), folder.path(QStringLiteral("Lista.d7t"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")),
+                            folder.path(QStringLiteral("Lista.d7t"))));
         PriceListFile[0] = folder.path(QStringLiteral("Lista"));
         QStringList notes;
         QVERIFY(ReadPriceListParameters(0, &notes));
@@ -86,9 +88,11 @@ private slots:
     void lengthFallbacks_data() {
         QTest::addColumn<QStringList>("lengths");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("group 3,5 -> 50,45") << QStringList{"3", "5", "100", "50"} << QList<int>{50, 45, 100, 50};
+        QTest::newRow("group 3,5 -> 50,45")
+            << QStringList{"3", "5", "100", "50"} << QList<int>{50, 45, 100, 50};
         QTest::newRow("group 3,6 kept") << QStringList{"3", "6", "100", "50"} << QList<int>{3, 6, 100, 50};
-        QTest::newRow("short 0,0 -> 100,50") << QStringList{"80", "40", "0", "0"} << QList<int>{80, 40, 100, 50};
+        QTest::newRow("short 0,0 -> 100,50")
+            << QStringList{"80", "40", "0", "0"} << QList<int>{80, 40, 100, 50};
         QTest::newRow("short 0,20 kept") << QStringList{"80", "40", "0", "20"} << QList<int>{80, 40, 0, 20};
         QTest::newRow("empty lines") << QStringList{"", "", "", ""} << QList<int>{50, 45, 100, 50};
     }
@@ -96,9 +100,11 @@ private slots:
         QFETCH(QStringList, lengths);
         QFETCH(QList<int>, expected);
         bool faulty = false;
-        ApplyPriceListParameterLines(ParameterLines(lengths[0], lengths[1], lengths[2], lengths[3]), nullptr, faulty);
+        ApplyPriceListParameterLines(ParameterLines(lengths[0], lengths[1], lengths[2], lengths[3]), nullptr,
+                                     faulty);
         QVERIFY(!faulty);
-        QCOMPARE((QList<int>{GroupDescHeadChars, GroupDescTailChars, ShortDescHeadChars, ShortDescTailChars}), expected);
+        QCOMPARE((QList<int>{GroupDescHeadChars, GroupDescTailChars, ShortDescHeadChars, ShortDescTailChars}),
+                 expected);
     }
 
     void reservedLinesMayVaryAndNotesStopAtTheMarker() {
@@ -131,7 +137,8 @@ private slots:
         QCOMPARE(GroupDescHeadChars, 80);
         QCOMPARE(GroupDescTailChars, 0);
         QCOMPARE(dialogs.messages().size(), 1);
-        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Dati numerici errati: LoadParametriArch")));
+        QVERIFY(
+            dialogs.messages().first().endsWith(QStringLiteral("Dati numerici errati: LoadParametriArch")));
     }
 
     void missingFileGivesTheFixedValues() {
@@ -143,7 +150,8 @@ private slots:
         GroupDescHeadChars = 60;
         GroupDescTailChars = 20;
         RememberSessionDescLengths();
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")), folder.path(QStringLiteral("A.d7t"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")),
+                            folder.path(QStringLiteral("A.d7t"))));
         PriceListFile[1] = folder.path(QStringLiteral("A"));
         QVERIFY(ReadPriceListParameters(1));
         QCOMPARE(PriceColumnRounding[2], -50);
@@ -168,7 +176,8 @@ private slots:
         GroupDescTailChars = 0;
         ShortDescHeadChars = 0;
         ShortDescTailChars = 9;
-        const QStringList notes = {QStringLiteral("a"), QString(), QStringLiteral("0"), QStringLiteral("##Fine")};
+        const QStringList notes = {QStringLiteral("a"), QString(), QStringLiteral("0"),
+                                   QStringLiteral("##Fine")};
         QVERIFY(WritePriceListParameters(1, notes));
         ResetPriceListParameters();
         QStringList read;
@@ -186,7 +195,8 @@ private slots:
         PriceListFile[1] = folder.path(QStringLiteral("Lista"));
         QVERIFY(WritePriceListParameters(1, {QStringLiteral("prima")}));
         const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("Lista.d7t")));
-        QVERIFY(!WritePriceListParameters(1, {QStringLiteral("a"), QStringLiteral("##FineDatiArch##"), QStringLiteral("b")}));
+        QVERIFY(!WritePriceListParameters(
+            1, {QStringLiteral("a"), QStringLiteral("##FineDatiArch##"), QStringLiteral("b")}));
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().contains(QStringLiteral("##FineDatiArch##")));
         QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Lista.d7t"))), before);
@@ -204,7 +214,8 @@ private slots:
     void windowShowsAndStoresTheParameters() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")), folder.path(QStringLiteral("Lista.d7t"))));
+        QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_params.d7t")),
+                            folder.path(QStringLiteral("Lista.d7t"))));
         QFile::setPermissions(folder.path(QStringLiteral("Lista.d7t")), QFile::ReadOwner | QFile::WriteOwner);
         PriceListFile[1] = folder.path(QStringLiteral("Lista"));
         CarryLastArticleData = false;

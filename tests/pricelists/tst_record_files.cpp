@@ -4,8 +4,8 @@
 #include "pricelists/article_lookup.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
-#include "pricelists/record_files.h"
 #include "pricelists/price_list_builder.h"
+#include "pricelists/record_files.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using namespace quib;
 using namespace quib::test;
@@ -255,7 +255,8 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
         QCOMPARE(ArticleList[0][0].Code, 1);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
         ReloadPriceList(0);  // reported once
         QCOMPARE(dialogs.shown.size(), 1);
     }
@@ -282,8 +283,9 @@ private slots:
         QVERIFY(LoadCurrentArticle(0));
         QCOMPARE(ArticleData.Unit.size(), 15);
         QCOMPARE(ArticleData.Code, 1);
-        QCOMPARE(dialogs.messages(), QStringList({QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]"),
-                                                  QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")}));
+        QCOMPARE(dialogs.messages(),
+                 QStringList({QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]"),
+                              QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")}));
     }
 
     void damagedUnitLengthIsReportedEvenWhenTheTextRepeats() {
@@ -294,7 +296,9 @@ private slots:
         AddArticle(0, 2, QStringLiteral("B"));
         const QString k7y = folder.path(QStringLiteral("U.k7y"));
         QByteArray index = ReadFileBytes(k7y);
-        const QByteArray unit = "\x0f" "ABCDEFGHIJKLMNO";  // a full 15-character unit
+        const QByteArray unit =
+            "\x0f"
+            "ABCDEFGHIJKLMNO";  // a full 15-character unit
         index.replace(253 + 36, 16, unit);
         index.replace(2 * 253 + 36, 16, unit);
         index[2 * 253 + 36] = char(200);  // the second one's length byte is damaged
@@ -302,7 +306,8 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(2));
         QCOMPARE(ArticleList[0][1].Unit, QStringLiteral("ABCDEFGHIJKLMNO"));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
     }
 
     void truncatedArticleFileStillServesWholeRecords() {
@@ -320,7 +325,8 @@ private slots:
         CurrentArticle[0] = 1;
         QVERIFY(!LoadCurrentArticle(0));
         QCOMPARE(ArticleData.Code, NoRecord);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")});
     }
 };
 

@@ -17,7 +17,7 @@ struct ShownWindow {
 
 class ScriptedDialogs : public DialogHandler {
 public:
-    ScriptedDialogs();   // installs itself
+    ScriptedDialogs();            // installs itself
     ~ScriptedDialogs() override;  // puts the previous handler back
 
     // Queued answers; an unscripted question answers 0 (Annulla), an unscripted file dialog "".
@@ -28,14 +28,14 @@ public:
     QQueue<QString> folders;
     // Password window replies: {name, password}; an empty queue cancels.
     QQueue<QPair<QString, QString>> passwords;
-    QStringList proposedNames;           // names the password window proposed
+    QStringList proposedNames;  // names the password window proposed
 
-    QList<ShownWindow> shown;            // every question and message box, in order
+    QList<ShownWindow> shown;  // every question and message box, in order
     QList<AskTextRequest> textRequests;
     QList<FileDialogRequest> fileRequests;
     int beeps = 0;
 
-    QStringList messages() const;        // the texts of every window shown
+    QStringList messages() const;  // the texts of every window shown
     void clear();
 
     int question(const QuestionRequest& request) override;

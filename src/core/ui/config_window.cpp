@@ -41,7 +41,8 @@ TFormScNfil::TFormScNfil(const ConfigDialogRequest& request, QWidget* parent)
     SearchEdit = new QLineEdit(TopBar);
     SearchEdit->setToolTip(QStringLiteral("Consente di ricercare un testo all'interno dell'elenco"));
     SearchEdit->setPlaceholderText(QStringLiteral("Cerca ..."));
-    for (QPushButton* b : {BiggerButton, SmallerButton, MainButton, CancelButton, DeleteButton, SystemDialogButton})
+    for (QPushButton* b :
+         {BiggerButton, SmallerButton, MainButton, CancelButton, DeleteButton, SystemDialogButton})
         b->setAutoDefault(false);
     bar->addWidget(NameLabel, 1);
     bar->addWidget(BiggerButton);
@@ -83,7 +84,8 @@ TFormScNfil::TFormScNfil(const ConfigDialogRequest& request, QWidget* parent)
     NameGroup->setVisible(request_.save);
     NameLabel->setVisible(!request_.save);
     SystemDialogButton->setVisible(request_.systemButton && !request_.save);
-    const QString initial = IsBlank(request_.initialName) ? QString() : ConfigDisplayName(request_.initialName);
+    const QString initial =
+        IsBlank(request_.initialName) ? QString() : ConfigDisplayName(request_.initialName);
     NameEdit->setText(initial);
     NameLabel->setText(initial);
     fillList();
@@ -141,8 +143,10 @@ void TFormScNfil::itemDoubleClicked(QListWidgetItem* item) {
 void TFormScNfil::mainClicked() {
     result_ = ConfigFileForName(request_, NameEdit->text());
     ChosenFileName = result_;
-    if (result_.isEmpty()) reject();
-    else accept();
+    if (result_.isEmpty())
+        reject();
+    else
+        accept();
 }
 
 void TFormScNfil::deleteClicked() {
@@ -164,8 +168,10 @@ void TFormScNfil::deleteClicked() {
 void TFormScNfil::systemDialogClicked() {
     result_ = ConfigSystemDialogChoice(request_);
     ChosenFileName = result_;
-    if (result_.isEmpty()) reject();
-    else accept();
+    if (result_.isEmpty())
+        reject();
+    else
+        accept();
 }
 
 void TFormScNfil::changeFontSize(int step) {
@@ -185,8 +191,8 @@ void TFormScNfil::fitHeight() {
     const int screenHeight = screen ? screen->geometry().height() : 768;
     const int itemHeight = QFontMetrics(FileList->font()).height() + 2;
     const int nameHeight = request_.save ? NameGroup->sizeHint().height() : 0;
-    const ConfigWindowSize s =
-        ConfigWindowHeight(FileList->count(), itemHeight, nameHeight, TopBar->sizeHint().height(), screenHeight);
+    const ConfigWindowSize s = ConfigWindowHeight(FileList->count(), itemHeight, nameHeight,
+                                                  TopBar->sizeHint().height(), screenHeight);
     resize(std::max(width(), 560), s.height);
     move(x(), s.top);
 }

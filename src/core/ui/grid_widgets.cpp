@@ -28,7 +28,8 @@ QString CheckListToFlags(const QListWidget* list) {
 
 void FlagsToCheckList(const QString& flags, QListWidget* list) {
     const QList<bool> ticks = FlagsToCheckList(flags, list->count());
-    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(ticks.at(i) ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(ticks.at(i) ? Qt::Checked : Qt::Unchecked);
 }
 
 void RememberComboText(QComboBox* box) {

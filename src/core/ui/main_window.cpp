@@ -165,7 +165,8 @@ void TForm1::buildMenus() {
                 if (c.submenu == QLatin1String("Recenti")) {
                     const int kind = int(c.area) + 1;
                     for (int i = 0; i < kRecentCount; ++i) {
-                        QAction* item = sub->addAction(QString::fromLatin1(kRecentPrefix[kind]) + QString::number(i + 1));
+                        QAction* item =
+                            sub->addAction(QString::fromLatin1(kRecentPrefix[kind]) + QString::number(i + 1));
                         item->setData(kind);
                         connect(item, &QAction::triggered, this, [this, item, kind] {
                             OpenRecentEntry(WithoutAmpersands(item->text()), kind, true);
@@ -258,7 +259,8 @@ void TForm1::buildTabs() {
         auto* hl = new QHBoxLayout(header);
         hl->setContentsMargins(4, 0, 4, 0);
         if (area == Area::Attachments) {
-            for (const char* s : {"Copertine", "Capitolati", "Documenti", "Libretto dei Ferri", "Cronoprogramma"}) {
+            for (const char* s :
+                 {"Copertine", "Capitolati", "Documenti", "Libretto dei Ferri", "Cronoprogramma"}) {
                 auto* l = new QLabel(QString::fromUtf8(s), header);
                 l->setFrameShape(QFrame::StyledPanel);
                 hl->addWidget(l, 1);
@@ -296,8 +298,10 @@ void TForm1::buildPageBar() {
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setMinimumHeight(34);
-            b->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 13px; } QToolButton:disabled { color: #9a9a9a; }")
-                                 .arg(QLatin1String(colours[page])));
+            b->setStyleSheet(
+                QStringLiteral(
+                    "QToolButton { color: %1; font-size: 13px; } QToolButton:disabled { color: #9a9a9a; }")
+                    .arg(QLatin1String(colours[page])));
             if (!c.built) {
                 b->setEnabled(false);
                 b->setToolTip(QString::fromUtf8(kNotYetAvailable));
@@ -325,9 +329,18 @@ void TForm1::buildStatusBar() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == statusPanels_[0]) { RunCommand(Action::ViewBill); return true; }
-        if (watched == statusPanels_[1]) { RunCommand(Action::About); return true; }
-        if (watched == statusPanels_[2]) { RunCommand(Action::ViewBook); return true; }
+        if (watched == statusPanels_[0]) {
+            RunCommand(Action::ViewBill);
+            return true;
+        }
+        if (watched == statusPanels_[1]) {
+            RunCommand(Action::About);
+            return true;
+        }
+        if (watched == statusPanels_[2]) {
+            RunCommand(Action::ViewBook);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -360,44 +373,35 @@ void TForm1::RunCommand(Action action) {
 void TForm1::execute(Action action) {
     switch (action) {
     case Action::ClearRecentPriceLists:
-        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Elenchi Prezzi"))) ClearRecentList(true, false, false);
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Elenchi Prezzi")))
+            ClearRecentList(true, false, false);
         break;
     case Action::ClearRecentBills:
-        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Computi Metrici"))) ClearRecentList(false, true, false);
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Computi Metrici")))
+            ClearRecentList(false, true, false);
         break;
     case Action::ClearRecentBooks:
-        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Contabilità"))) ClearRecentList(false, false, true);
+        if (AskYesNo(QStringLiteral("Confermi cancellazione cronologia Contabilità")))
+            ClearRecentList(false, false, true);
         break;
-    case Action::Pause:
-        PauseSession();
-        break;
-    case Action::PriceListParameters:
-        EditPriceListParameters(1, this);
-        break;
+    case Action::Pause: PauseSession(); break;
+    case Action::PriceListParameters: EditPriceListParameters(1, this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;
-    case Action::Notes:
-        ShowNotesWindow(this);
-        break;
+    case Action::Notes: ShowNotesWindow(this); break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
-        const qsizetype cut = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
+        const qsizetype cut =
+            std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
         exploreFolder(cut >= 0 ? folder.left(cut + 1) : QString());
         break;
     }
-    case Action::OpenProgramFolder:
-        exploreFolder(ProgramFolder);
-        break;
-    case Action::OpenArchiveFolder:
-        exploreFolder(DefaultDocFolder());
-        break;
-    case Action::PdfManual:
-        openFileWithShell(HelpFilePath(QStringLiteral("Manuale.pdf")));
-        break;
-    default:
-        break;
+    case Action::OpenProgramFolder: exploreFolder(ProgramFolder); break;
+    case Action::OpenArchiveFolder: exploreFolder(DefaultDocFolder()); break;
+    case Action::PdfManual: openFileWithShell(HelpFilePath(QStringLiteral("Manuale.pdf"))); break;
+    default: break;
     }
 }
 
@@ -423,13 +427,15 @@ void TForm1::RefreshMainWindow() {
 void TForm1::UpdateTitleAndStatus() {
     const QString priceList = DisplayFileName(PriceListFile[1]);
     setWindowTitle(QStringLiteral("quib 8 - ") + priceList);
-    if (QLabel* h = headers_.value(int(Area::PriceLists))) h->setText(QStringLiteral("Elenco Prezzi: ") + priceList);
+    if (QLabel* h = headers_.value(int(Area::PriceLists)))
+        h->setText(QStringLiteral("Elenco Prezzi: ") + priceList);
     const QString bill = DisplayFileName(BillFile);
     statusPanels_[0]->setText(QStringLiteral(" Computo: ") + bill);
     if (QLabel* h = headers_.value(int(Area::Bill))) h->setText(QStringLiteral("Computo Metrico: ") + bill);
     const QString book = DisplayFileName(BookFile);
     statusPanels_[2]->setText(QStringLiteral(" Libretto: ") + book);
-    if (QLabel* h = headers_.value(int(Area::Accounting))) h->setText(QStringLiteral("Libretto delle Misure: ") + book);
+    if (QLabel* h = headers_.value(int(Area::Accounting)))
+        h->setText(QStringLiteral("Libretto delle Misure: ") + book);
 }
 
 void TForm1::UpdateRecentLists(bool priceLists, bool bills, bool books) {
@@ -572,7 +578,9 @@ void TForm1::UpdateSiteCaptions() {
 
 void TForm1::ShowVersionAndNews() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    QString version = program.exists() ? program.lastModified().date().toString(QLocale().dateFormat(QLocale::ShortFormat)) : QString();
+    QString version = program.exists()
+                          ? program.lastModified().date().toString(QLocale().dateFormat(QLocale::ShortFormat))
+                          : QString();
     if (IsStoreVariant()) version += QStringLiteral(" App");
     statusPanels_[1]->setText(QStringLiteral("v. 8 ") + version);
     LastSeenVersion = version;

@@ -93,7 +93,8 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) {
             width = w;
             setFixedSize(width, kQuestionClientHeight);
-            Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth + (width - kQuestionClientWidth), 73);
+            Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth + (width - kQuestionClientWidth),
+                                73);
         }
         Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
     } else {
@@ -232,15 +233,17 @@ AskTextReply WidgetDialogHandler::askText(const AskTextRequest& request) {
 }
 
 QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
-    return QFileDialog::getOpenFileName(DialogParent(), r.title,
-                                        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
-                                        ToQtFilter(r.filter));
+    return QFileDialog::getOpenFileName(
+        DialogParent(), r.title,
+        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
+        ToQtFilter(r.filter));
 }
 
 QString WidgetDialogHandler::chooseSaveFile(const FileDialogRequest& r) {
-    return QFileDialog::getSaveFileName(DialogParent(), r.title,
-                                        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
-                                        ToQtFilter(r.filter));
+    return QFileDialog::getSaveFileName(
+        DialogParent(), r.title,
+        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
+        ToQtFilter(r.filter));
 }
 
 QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& startFolder) {

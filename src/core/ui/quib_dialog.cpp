@@ -27,11 +27,14 @@ ScreenGeometry WidgetScreenGeometry() {
     return g;
 }
 
-ScreenGeometry PlacementGeometry() { return HasScreenGeometrySource() ? CurrentScreenGeometry() : WidgetScreenGeometry(); }
+ScreenGeometry PlacementGeometry() {
+    return HasScreenGeometrySource() ? CurrentScreenGeometry() : WidgetScreenGeometry();
+}
 
 bool PlatformPlacesWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-QuibDialog::QuibDialog(const QString& windowName, QWidget* parent) : QDialog(parent), windowName_(windowName) {
+QuibDialog::QuibDialog(const QString& windowName, QWidget* parent)
+    : QDialog(parent), windowName_(windowName) {
     setObjectName(windowName);
 }
 

@@ -38,29 +38,35 @@ QSpinBox* NewSpin(QWidget* parent, int minimum) {
 
 }  // namespace
 
-TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, int columnKind,
-                         int lastRow, QWidget* parent)
+TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow,
+                         QWidget* parent)
     : QuibDialog(QStringLiteral("FormModCol"), parent) {
     // A small dialog keeps its own size until the user has sized it.
     setPlacement(Placement::StoredOnly);
     setWindowTitle(QStringLiteral("Modifica rapida dei dati"));
     auto* layout = new QVBoxLayout(this);
-    GroupBox = new QGroupBox(QStringLiteral("Modifica della colonna -> ") + columnTitle + QStringLiteral(" "), this);
+    GroupBox =
+        new QGroupBox(QStringLiteral("Modifica della colonna -> ") + columnTitle + QStringLiteral(" "), this);
     auto* grid = new QGridLayout(GroupBox);
     layout->addWidget(GroupBox);
 
     const std::array<QString, 7> captions = {
-        QStringLiteral("Modifica da .. a"), QStringLiteral("Modifica"), QStringLiteral("Sostituisci ..."),
-        QStringLiteral("Aggiungi un prefisso ..."), QStringLiteral("Aggiungi un suffisso ..."),
-        QStringLiteral("Progressivo"), QStringLiteral("Arrotondare a ...")};
+        QStringLiteral("Modifica da .. a"),         QStringLiteral("Modifica"),
+        QStringLiteral("Sostituisci ..."),          QStringLiteral("Aggiungi un prefisso ..."),
+        QStringLiteral("Aggiungi un suffisso ..."), QStringLiteral("Progressivo"),
+        QStringLiteral("Arrotondare a ...")};
     const std::array<QString, 7> hints = {
-        QStringLiteral("Consente la modifica dei dati da un determinato valore (o da un qualsiasi valore) a un nuovo valore"),
-        QStringLiteral("Consente la modifica dei dati applicando una determinata operazione su ogni dato della colonna attiva"),
+        QStringLiteral("Consente la modifica dei dati da un determinato valore (o da un qualsiasi valore) a "
+                       "un nuovo valore"),
+        QStringLiteral("Consente la modifica dei dati applicando una determinata operazione su ogni dato "
+                       "della colonna attiva"),
         QStringLiteral("Consente la sostituzione di uno o più caratteri su ogni dato della colonna attiva"),
         QStringLiteral("Consente di aggiungere un prefisso su ogni dato della colonna attiva"),
         QStringLiteral("Consente di aggiungere un suffisso su ogni dato della colonna attiva"),
-        QStringLiteral("Consente di aggiungere o sostituire con un numero progressivo ogni dato della colonna attiva"),
-        QStringLiteral("Consente di applicare un determinato arrotondamento ad ogni numero della colonna attiva")};
+        QStringLiteral(
+            "Consente di aggiungere o sostituire con un numero progressivo ogni dato della colonna attiva"),
+        QStringLiteral(
+            "Consente di applicare un determinato arrotondamento ad ogni numero della colonna attiva")};
     auto* kinds = new QButtonGroup(this);
     for (int i = 0; i < 7; ++i) {
         KindButtons[std::size_t(i)] = new QRadioButton(captions[std::size_t(i)], GroupBox);
@@ -132,8 +138,9 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
         MinLengthSpin->setMaximum(30);
         row->addWidget(MinLengthSpin);
         ReplaceBox = new QCheckBox(QStringLiteral("Sostituisci"), KindPanels[5]);
-        ReplaceBox->setToolTip(QStringLiteral(
-            "Indica se sostituire con il progressivo il dato  presente nella colonna o aggiungere il progressivo"));
+        ReplaceBox->setToolTip(
+            QStringLiteral("Indica se sostituire con il progressivo il dato  presente nella colonna o "
+                           "aggiungere il progressivo"));
         row->addWidget(ReplaceBox);
         SeparatorEdit = NewEdit(QStringLiteral("Separatore"), KindPanels[5]);
         row->addWidget(SeparatorEdit);
@@ -217,7 +224,8 @@ TFormModCol::~TFormModCol() { RoundingEdit->removeEventFilter(this); }
 
 void TFormModCol::updateVisibleFields() {
     for (int i = 0; i < 7; ++i) {
-        const bool chosen = KindButtons[std::size_t(i)]->isChecked() && !KindButtons[std::size_t(i)]->isHidden();
+        const bool chosen =
+            KindButtons[std::size_t(i)]->isChecked() && !KindButtons[std::size_t(i)]->isHidden();
         KindPanels[std::size_t(i)]->setVisible(chosen);
     }
     OldValueEdit->setVisible(!AnyValueBox->isChecked());
@@ -264,8 +272,9 @@ void TFormModCol::rememberValues() const {
 }
 
 void TFormModCol::chooseRoundingCode() {
-    roundingCode_ = EditRoundingCode(
-        QStringLiteral("Arrotondamento dati colonna -> ") + QuickEditRemembered.columnTitle, roundingCode_, this);
+    roundingCode_ =
+        EditRoundingCode(QStringLiteral("Arrotondamento dati colonna -> ") + QuickEditRemembered.columnTitle,
+                         roundingCode_, this);
     QuickEditRemembered.roundingCode = roundingCode_;
     RoundingEdit->setText(RoundingCodeText(roundingCode_));
 }
@@ -278,8 +287,8 @@ bool TFormModCol::eventFilter(QObject* watched, QEvent* event) {
     return QuibDialog::eventFilter(watched, event);
 }
 
-bool ShowQuickEditDialog(const QString& columnTitle, const QString& cellText, int columnKind,
-                         int lastRow, QWidget* parent) {
+bool ShowQuickEditDialog(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow,
+                         QWidget* parent) {
     TFormModCol form(columnTitle, cellText, columnKind, lastRow, parent);
     const bool ok = form.exec() == QDialog::Accepted;
     form.rememberValues();

@@ -69,7 +69,7 @@ private:
 
 // Shows the window for the column; true when the request (now in the globals) is to be
 // applied. columnKind: QuickEditTextColumn or QuickEditNumericColumn; lastRow presets "a riga".
-bool ShowQuickEditDialog(const QString& columnTitle, const QString& cellText, int columnKind,
-                         int lastRow, QWidget* parent = nullptr);
+bool ShowQuickEditDialog(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow,
+                         QWidget* parent = nullptr);
 
 }  // namespace quib

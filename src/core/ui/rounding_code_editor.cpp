@@ -3,18 +3,18 @@
 #include "core/rounding.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quib {
 
@@ -23,7 +23,8 @@ constexpr int kIntegerPage = 0;
 constexpr int kDecimalPage = 1;
 }  // namespace
 
-TForm43::TForm43(const QString& what, int code, QWidget* parent) : QuibDialog(QStringLiteral("Form43"), parent) {
+TForm43::TForm43(const QString& what, int code, QWidget* parent)
+    : QuibDialog(QStringLiteral("Form43"), parent) {
     // A small dialog keeps its own size until the user has sized it.
     setPlacement(Placement::StoredOnly);
     setHelpPage(QStringLiteral("elencoP\\parametri_ep.html"));
@@ -42,9 +43,12 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent) : QuibDialog(QS
     IntegerGroup = new QGroupBox(TabInteri);
     auto* intBox = new QVBoxLayout(IntegerGroup);
     integers_ = new QButtonGroup(this);
-    const QStringList intTexts = {QStringLiteral("Senza punti migliaia"), QStringLiteral("Unità"),
-                                  QStringLiteral("Decine"), QStringLiteral("Centinaia"),
-                                  QStringLiteral("Migliaia"), QStringLiteral("Altro")};
+    const QStringList intTexts = {QStringLiteral("Senza punti migliaia"),
+                                  QStringLiteral("Unità"),
+                                  QStringLiteral("Decine"),
+                                  QStringLiteral("Centinaia"),
+                                  QStringLiteral("Migliaia"),
+                                  QStringLiteral("Altro")};
     for (int i = 0; i < 6; ++i) {
         IntegerButtons[i] = new QRadioButton(intTexts[i], IntegerGroup);
         integers_->addButton(IntegerButtons[i], i);
@@ -177,7 +181,8 @@ RoundingEditorState TForm43::state() const {
     s.integerChoice = integers_->checkedId() < 0 ? 1 : integers_->checkedId();
     s.otherText = OtherEdit->text();
     s.digitChoice = digits_->checkedId() < 0 ? 1 : digits_->checkedId();
-    s.displayChoice = displays_->checkedId() < 0 ? DefaultDisplayChoice(s.digitChoice) : displays_->checkedId();
+    s.displayChoice =
+        displays_->checkedId() < 0 ? DefaultDisplayChoice(s.digitChoice) : displays_->checkedId();
     return s;
 }
 

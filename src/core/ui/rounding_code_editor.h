@@ -34,11 +34,11 @@ public:
     std::array<QRadioButton*, 6> IntegerButtons{};  // "Senza punti migliaia" ... "Altro"
     QLabel* OtherLabel = nullptr;                   // "Arrotondare esattamente di"
     QLineEdit* OtherEdit = nullptr;
-    QGroupBox* DigitGroup = nullptr;                // " Cifre "
+    QGroupBox* DigitGroup = nullptr;  // " Cifre "
     std::array<QRadioButton*, 5> DigitButtons{};
-    QGroupBox* DisplayGroup = nullptr;              // " Visualizzare le cifre decimali "
+    QGroupBox* DisplayGroup = nullptr;  // " Visualizzare le cifre decimali "
     std::array<QRadioButton*, 4> DisplayButtons{};
-    QCheckBox* UseDecimalsBox = nullptr;            // "Utilizza i decimali"
+    QCheckBox* UseDecimalsBox = nullptr;  // "Utilizza i decimali"
     QLineEdit* ExampleEdit = nullptr;
     QLineEdit* ResultEdit = nullptr;
     QPushButton* OkButton = nullptr;

@@ -3,12 +3,12 @@
 #include "core/config_sets.h"
 #include "core/grid_utils.h"
 #include "core/scratch_notes.h"
-#include "core/value_table.h"
 #include "core/ui/config_window.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/quick_edit_dialog.h"
 #include "core/ui/value_table_window.h"
 #include "core/ui/wait_window_view.h"
+#include "core/value_table.h"
 
 #include <QApplication>
 

@@ -42,17 +42,17 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
     const int row = gridRow(index);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return grid_->cell(row, index.column());
+    case Qt::EditRole: return grid_->cell(row, index.column());
     case Qt::TextAlignmentRole: {
-        const bool numeric = static_cast<size_t>(index.column()) < numeric_.size() && numeric_[index.column()];
-        return QVariant::fromValue(Qt::Alignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+        const bool numeric =
+            static_cast<size_t>(index.column()) < numeric_.size() && numeric_[index.column()];
+        return QVariant::fromValue(
+            Qt::Alignment((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     case Qt::BackgroundRole:
         if (striped_) return row % 2 == 1 ? QColor(Qt::white) : Colours.HighlightRows1;
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -21,8 +21,10 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     vf.setBold(true);
     vf.setItalic(true);
     VersionLine->setFont(vf);
-    VersionLine->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Colours.TitleVersionText.name()));
-    Label_quib->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Colours.TitleProductText.name()));
+    VersionLine->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colours.TitleVersionText.name()));
+    Label_quib->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colours.TitleProductText.name()));
     for (QLabel* l : {Label_quib, VersionLine}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -33,7 +35,8 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     ExitButton->setCursor(Qt::PointingHandCursor);
     ExitButton->setToolTip(QStringLiteral("Uscita dal programma quib"));
     ExitButton->setFixedSize(85, 25);
-    ExitButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid white; background: transparent; font-size: 13px; }"));
+    ExitButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; border: 1px solid white; background: transparent; font-size: 13px; }"));
     connect(ExitButton, &QPushButton::clicked, this, &TitlePanel::exitRequested);
 }
 
@@ -93,9 +96,19 @@ void TitlePanel::LayoutTitlePanel() {
     const int W = width(), H = height();
     int size = 96, lw = 286, lh = 145;
     const int h10 = H / 10;
-    if (h10 > 80) { size = 192; lw = 569; lh = 256; }
-    else if (h10 >= 61) { size = 144; lw = 426; lh = 216; }
-    else if (h10 >= 43) { size = 120; lw = 355; lh = 181; }
+    if (h10 > 80) {
+        size = 192;
+        lw = 569;
+        lh = 256;
+    } else if (h10 >= 61) {
+        size = 144;
+        lw = 426;
+        lh = 216;
+    } else if (h10 >= 43) {
+        size = 120;
+        lw = 355;
+        lh = 181;
+    }
     if (size != titleFontSize_) {
         titleFontSize_ = size;
         QFont f(QStringLiteral("Times New Roman"));
@@ -106,8 +119,9 @@ void TitlePanel::LayoutTitlePanel() {
         Label_quib->setAlignment(Qt::AlignCenter);
         Label_quib->resize(lw, lh);
     }
-    Label_quib->move(std::clamp((W - Label_quib->width() - 2) / 2, 0, std::max(0, W)),
-                     std::clamp(int(std::nearbyint((H - Label_quib->height() - 24) * 0.4)), 0, std::max(0, H)));
+    Label_quib->move(
+        std::clamp((W - Label_quib->width() - 2) / 2, 0, std::max(0, W)),
+        std::clamp(int(std::nearbyint((H - Label_quib->height() - 24) * 0.4)), 0, std::max(0, H)));
     VersionLine->adjustSize();
     VersionLine->move(std::clamp((W - VersionLine->width()) / 2, 0, std::max(0, W)),
                       std::clamp(Label_quib->y() + Label_quib->height() - 3, 0, std::max(0, H)));

@@ -89,7 +89,8 @@ TFormTabell::TFormTabell(QWidget* parent) : QuibDialog(QStringLiteral("FormTabel
     connect(Grid, &QTableView::doubleClicked, this, [this] {
         if (!editing_) pick();
     });
-    connect(Grid, &QTableView::clicked, this, [this] { ContinueButton->setEnabled(!SearchBox->currentText().isEmpty()); });
+    connect(Grid, &QTableView::clicked, this,
+            [this] { ContinueButton->setEnabled(!SearchBox->currentText().isEmpty()); });
 }
 
 void TFormTabell::applyColours() {
@@ -153,8 +154,8 @@ void TFormTabell::pick() {
 void TFormTabell::startEditing() {
     editing_ = true;
     model_->setEditable(true);
-    Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    Grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     ImportButton->setVisible(true);
     EditButton->setVisible(request_.importMode >= 0);
 }

@@ -106,8 +106,10 @@ void TFormTotCat::refresh() {
 
 void TFormTotCat::showTotals() {
     refresh();
-    if (Pages->currentIndex() == 0) showTotalsPage(1);
-    else Pages->setCurrentIndex(0);
+    if (Pages->currentIndex() == 0)
+        showTotalsPage(1);
+    else
+        Pages->setCurrentIndex(0);
     for (QTableView* view : Grids) view->scrollToTop();
     exec();
 }

@@ -139,7 +139,8 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     auto* levelBox = new QHBoxLayout(levelGroup);
     auto* levels = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        LevelButtons[std::size_t(i)] = new QRadioButton(QString::fromUtf8(kLevels[std::size_t(i)].radio), levelGroup);
+        LevelButtons[std::size_t(i)] =
+            new QRadioButton(QString::fromUtf8(kLevels[std::size_t(i)].radio), levelGroup);
         levels->addButton(LevelButtons[std::size_t(i)], i);
         levelBox->addWidget(LevelButtons[std::size_t(i)]);
     }
@@ -167,7 +168,9 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     showLevel(level_);
     modified_ = false;
     ListLabel->setText(QStringLiteral("Relative all'E.P. ") +
-                       BareFileName(slot_ >= 0 && slot_ < PriceListSlotCount ? PriceListFile[std::size_t(slot_)] : QString()));
+                       BareFileName(slot_ >= 0 && slot_ < PriceListSlotCount
+                                        ? PriceListFile[std::size_t(slot_)]
+                                        : QString()));
     PageControl->setCurrentWidget(PageDati);
 
     connect(levels, &QButtonGroup::idClicked, this, [this](int level) {
@@ -282,15 +285,12 @@ void TForm13::done(int result) {
         return;
     }
     switch (AskQuestion(QStringLiteral("Categorie"), QStringLiteral("Salvare le modifiche"), false, true)) {
-    case AnswerYes:
-        save();
-        break;
+    case AnswerYes: save(); break;
     case AnswerNo:
         closing_ = true;
         QDialog::done(result);
         break;
-    default:
-        break;  // the window stays open
+    default: break;  // the window stays open
     }
 }
 
@@ -298,7 +298,8 @@ void TForm13::copyFrom() {
     FileDialogRequest request;
     request.title = QStringLiteral("Copia da ...");
     request.filter = QStringLiteral("Categorie|*.cat");
-    const QString list = slot_ >= 0 && slot_ < PriceListSlotCount ? PriceListFile[std::size_t(slot_)] : QString();
+    const QString list =
+        slot_ >= 0 && slot_ < PriceListSlotCount ? PriceListFile[std::size_t(slot_)] : QString();
     request.startFolder = FolderOfFile(list);
     const QString path = ChooseOpenFile(request);
     if (path.isEmpty()) return;

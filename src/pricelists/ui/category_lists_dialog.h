@@ -43,14 +43,14 @@ public:
     std::array<QRadioButton*, 3> LevelButtons{};      // "Corpi d'opera", "Categorie", "Sub-Categorie"
     std::array<QRadioButton*, 3> TransformButtons{};  // "No", "In MAIUSCOLO", "In Minuscolo"
     QLabel* ListLabel = nullptr;
-    QPushButton* CopyFromButton = nullptr;     // "Copia da ..."
-    QPushButton* CopyButton = nullptr;         // "Copia in appunti"
-    QPushButton* PasteButton = nullptr;        // "Incolla da appunti"
-    QPushButton* ClearButton = nullptr;        // "Cancella tutte ..."
-    QPushButton* RemoveBlanksButton = nullptr; // "Elim. righe vuote"
-    QPushButton* SaveDefaultButton = nullptr;  // "Salva in default"
-    QPushButton* LoadDefaultButton = nullptr;  // "Carica cat. di default"
-    QPushButton* PrintButton = nullptr;        // "Stampa"
+    QPushButton* CopyFromButton = nullptr;      // "Copia da ..."
+    QPushButton* CopyButton = nullptr;          // "Copia in appunti"
+    QPushButton* PasteButton = nullptr;         // "Incolla da appunti"
+    QPushButton* ClearButton = nullptr;         // "Cancella tutte ..."
+    QPushButton* RemoveBlanksButton = nullptr;  // "Elim. righe vuote"
+    QPushButton* SaveDefaultButton = nullptr;   // "Salva in default"
+    QPushButton* LoadDefaultButton = nullptr;   // "Carica cat. di default"
+    QPushButton* PrintButton = nullptr;         // "Stampa"
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"

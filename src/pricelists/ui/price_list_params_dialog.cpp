@@ -49,8 +49,8 @@ QString RtfToPlainText(const QByteArray& rtf) {
             ++depth;
             if (skipDepth < 0 && i + 1 < rtf.size() && rtf[i + 1] == '\\') {
                 const QByteArray word = rtf.mid(i + 2, 12);
-                if (word.startsWith("fonttbl") || word.startsWith("colortbl") || word.startsWith("stylesheet") ||
-                    word.startsWith("info") || word.startsWith('*'))
+                if (word.startsWith("fonttbl") || word.startsWith("colortbl") ||
+                    word.startsWith("stylesheet") || word.startsWith("info") || word.startsWith('*'))
                     skipDepth = depth;
             }
             continue;
@@ -78,8 +78,10 @@ QString RtfToPlainText(const QByteArray& rtf) {
             const QByteArray word = rtf.mid(i + 1, j - i - 1);
             while (j < rtf.size() && (rtf[j] == '-' || std::isdigit(static_cast<unsigned char>(rtf[j])))) ++j;
             if (j < rtf.size() && rtf[j] == ' ') ++j;
-            if (word == "par" || word == "line") out += QLatin1Char('\n');
-            else if (word == "tab") out += QLatin1Char('\t');
+            if (word == "par" || word == "line")
+                out += QLatin1Char('\n');
+            else if (word == "tab")
+                out += QLatin1Char('\t');
             i = j - 1;
             continue;
         }
@@ -97,7 +99,8 @@ QSpinBox* LengthSpin(QWidget* parent) {
 
 }  // namespace
 
-TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral("Form2"), parent), slot_(slot) {
+TForm2::TForm2(PriceListSlot slot, QWidget* parent)
+    : QuibDialog(QStringLiteral("Form2"), parent), slot_(slot) {
     // A small dialog keeps its own size until the user has sized it.
     setPlacement(Placement::StoredOnly);
     setHelpPage(QStringLiteral("elencoP\\parametri_ep.html"));
@@ -124,7 +127,8 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral(
         RoundingEdits[std::size_t(i)]->setReadOnly(true);
         RoundingEdits[std::size_t(i)]->installEventFilter(this);
         RoundingButtons[std::size_t(i)] = new QPushButton(QStringLiteral("..."), roundingGroup);
-        RoundingButtons[std::size_t(i)]->setToolTip(QStringLiteral("Consente la modifica del tipo di arrotondamento"));
+        RoundingButtons[std::size_t(i)]->setToolTip(
+            QStringLiteral("Consente la modifica del tipo di arrotondamento"));
         row->addWidget(RoundingEdits[std::size_t(i)]);
         row->addWidget(RoundingButtons[std::size_t(i)]);
         roundingForm->addRow(label, row);
@@ -162,7 +166,8 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral(
         vari->addWidget(group);
     };
     lengthGroup(QStringLiteral(" Caratteri descrizione ridotta "), ShortHeadSpin, ShortTailSpin, 312);
-    lengthGroup(QStringLiteral(" Caratteri descrizione gruppi di ricerca "), GroupHeadSpin, GroupTailSpin, 313);
+    lengthGroup(QStringLiteral(" Caratteri descrizione gruppi di ricerca "), GroupHeadSpin, GroupTailSpin,
+                313);
 
     // Page "Note".
     auto* note = new QVBoxLayout(PageNote);
@@ -206,7 +211,8 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral(
     GroupHeadSpin->setValue(GroupDescHeadChars);
     GroupTailSpin->setValue(GroupDescTailChars);
     NotesEdit->setPlainText(notes.join(QLatin1Char('\n')));
-    setWindowTitle(QStringLiteral("Parametri: ") + DisplayFileName(PriceListFile[std::size_t(slot_ == 0 ? 0 : 1)]));
+    setWindowTitle(QStringLiteral("Parametri: ") +
+                   DisplayFileName(PriceListFile[std::size_t(slot_ == 0 ? 0 : 1)]));
     PageControl->setCurrentWidget(notes.isEmpty() ? PageVari : PageNote);
 }
 
@@ -259,7 +265,8 @@ void TForm2::confirm() {
     CarryLastArticleData = CarryLastBox->isChecked();
     AutoNumberArticleCodes = AutoNumberBox->isChecked();
     JustifyDescriptions = JustifyBox->isChecked();
-    for (int i = 0; i < 3; ++i) PriceColumnCurrency[std::size_t(i)] = TrimBlanks(CurrencyEdits[std::size_t(i)]->text());
+    for (int i = 0; i < 3; ++i)
+        PriceColumnCurrency[std::size_t(i)] = TrimBlanks(CurrencyEdits[std::size_t(i)]->text());
     ShortDescHeadChars = ShortHeadSpin->value();
     ShortDescTailChars = ShortTailSpin->value();
     GroupDescHeadChars = GroupHeadSpin->value();
