@@ -1,4 +1,5 @@
 #include "core/session.h"
+#include "core/ui/application_setup.h"
 #include "core/ui/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
@@ -9,9 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quib"));
-    QApplication::setOrganizationName(QStringLiteral("quib"));
-    QApplication::setApplicationDisplayName(QStringLiteral("quib 8"));
+    quib::SetUpApplication(app);
 
     quib::WidgetDialogHandler dialogs;
     quib::InstallDialogHandler(&dialogs);

@@ -6,6 +6,8 @@
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/text.h"
+#include "core/wait_window.h"
 
 #include <QFile>
 #include <QLocale>
@@ -42,11 +44,14 @@ QString ModuleName(int module) {
 
 QString ScrambleLine(const QString& line) {
     static const char kKey[] = "8302615947150";
+    // The file holds code-page bytes: scramble those, not the Unicode values, or a character
+    // such as "€" (0x80 in the file, U+20AC in memory) would turn into one the code page
+    // cannot hold, and be lost when written.
     QString out = line;
     int pos = 0;
     for (QChar& c : out) {
-        const int d = c.unicode() ^ static_cast<unsigned char>(kKey[pos]);
-        if (d >= 32) c = QChar(char16_t(d));
+        const int d = codepage::fromUnicode(c) ^ static_cast<unsigned char>(kKey[pos]);
+        if (d >= 32) c = codepage::toUnicode(static_cast<unsigned char>(d));
         pos = (pos + 1) % 13;
     }
     return out;
@@ -86,14 +91,14 @@ bool AskUserPassword(QString& name, QString& password) {
     if (!h) return false;
     QString n = name, p;
     if (!h->askPassword(n, p)) return false;
-    name = codepage::upper(n.trimmed());
-    password = codepage::upper(p.trimmed());
+    name = codepage::upper(TrimBlanks(n));
+    password = codepage::upper(TrimBlanks(p));
     return true;
 }
 
 bool CheckUserPassword(const QString& name, const QString& password, bool showMessage) {
     QString failure;
-    if (name.trimmed().isEmpty()) {
+    if (IsBlank(name)) {
         failure = QStringLiteral("Nome inesistente");
     } else if (name == kAdmin) {
         if (!IsAdminPassword(password)) failure = QStringLiteral("Password non corretta");
@@ -119,6 +124,8 @@ bool CheckUserPassword(const QString& name, const QString& password, bool showMe
 bool LoginUser(bool pause) {
     LoadUserFile();
     if (!ControlActive() && !pause) return true;
+    // The password window must not open behind the wait window.
+    if (WaitWindowShown) CloseWaitWindow();
     QString name = CurrentUser;
     for (int attempt = 0; attempt < 5; ++attempt) {
         QString password;
@@ -134,7 +141,7 @@ bool LoginUser(bool pause) {
 }
 
 QString UserAccessString(const QString& name) {
-    if (!name.trimmed().isEmpty())
+    if (!IsBlank(name))
         for (const UserSlot& s : UserTable)
             if (s.UserName == name) return s.AccessLetters + QStringLiteral("      ");
     return QStringLiteral("      ");
@@ -156,7 +163,8 @@ bool CheckModuleAccess(int module, bool changesData, bool showMessage) {
     if (!ControlActive()) return true;
     if (CurrentUser == kAdmin) return true;
     const QString letters = UserAccessString(CurrentUser);
-    const QChar c = module >= 1 && module <= letters.size() ? letters.at(module - 1).toUpper() : QChar(' ');
+    // Compared as stored: a lower-case letter is not one of the four and blocks.
+    const QChar c = module >= 1 && module <= letters.size() ? letters.at(module - 1) : QChar(' ');
     bool allowed = false;
     if (c == QLatin1Char('L'))
         allowed = true;
@@ -173,8 +181,9 @@ bool CheckModuleAccess(int module, bool changesData, bool showMessage) {
 void WriteAccessLog(const QString& event) {
     QFile f(DataFilePath(kLogFile));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    const QString line =
-        TodayText() + QLatin1Char(' ') + LongTimeText(SessionClock().time()) + QStringLiteral(" - ") + event;
+    // One event, one line: a typed name holding a line break cannot forge a second entry.
+    const QString line = TodayText() + QLatin1Char(' ') + LongTimeText(SessionClock().time()) +
+                         QStringLiteral(" - ") + ControlsToBlanks(event);
     f.write(codepage::encode(line) + "\r\n");
 }
 

@@ -66,6 +66,12 @@ bool canEncode(QChar ch) {
     return u == 0 || reverse().table[u] != 0;
 }
 
+bool canEncode(const QString& text) {
+    for (const QChar ch : text)
+        if (!canEncode(ch)) return false;
+    return true;
+}
+
 unsigned char fromUnicode(QChar ch) {
     const char16_t u = ch.unicode();
     if (u == 0) return 0;

@@ -14,6 +14,8 @@ QChar toUnicode(unsigned char byte);
 unsigned char fromUnicode(QChar ch);
 // True when the character has a byte of its own in the code page.
 bool canEncode(QChar ch);
+// True when every character of text has one: a file then stores it without any "?".
+bool canEncode(const QString& text);
 
 QString decode(const QByteArray& bytes);
 QString decode(const char* data, qsizetype size);

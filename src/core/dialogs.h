@@ -38,6 +38,7 @@ struct FileDialogRequest {
     QString filter;  // "Descrizione|*.ext" pairs, as the program writes them
     QString startFolder;
     QString fileName;  // proposed name (save dialogs)
+    bool allowNewFile = false;  // open dialogs: a name that does not exist yet is accepted
 };
 
 class DialogHandler {

@@ -144,6 +144,22 @@ namespace {
 
 const QString kFileName = QString::fromLatin1(LastSessionFileName);
 
+// Bounds of the values the program computes with: beyond them a value read from a file is a
+// bad one and keeps its default (a margin of two billion millimetres overflows the sums
+// that lay out a page). Codes, colours and choices among a few items are not bounded here:
+// their users treat an unknown value as one of their cases.
+constexpr int kMaxChars = 9999;        // character counts and text margins
+constexpr int kMaxMillimetres = 9999;  // sheet widths, margins, spacings
+constexpr int kMaxPixels = 99999;      // panel heights, column widths
+constexpr int kMaxFontSize = 999;
+constexpr int kMaxCopies = 999;
+constexpr int kMaxLines = 999;
+constexpr int kMaxColumn = 999;
+constexpr double kMaxLineSpacing = 100;
+constexpr double kMaxAmount = 1e15;
+constexpr double kMaxUseDays = 1e7;
+constexpr int kLastPackedDate = 31 + 35 * 12 + 500 * 9999;  // 31/12/9999
+
 qint32 TodayPacked() {
     const QDate today = CurrentDate();
     return PackDate(today.day(), today.month(), today.year());
@@ -171,11 +187,11 @@ LineTable LastSessionTable() {
     t.addBool(AutoShortDescription, true);  // 4
     t.addBool(CarryLastArticleData, false);
     t.addBool(AutoNumberArticleCodes, true);
-    foreign(t.addInt(ShortDescHeadChars, 100));  // 7
+    foreign(t.addInt(ShortDescHeadChars, 100).within(0, kMaxChars));  // 7
     foreign(t.addText(RebarFile, docPath));
     t.addBool(AdvancedSearchOnly, false);  // 9
     t.addBool(ReturnToSelection, true);
-    foreign(t.addInt(ShortDescTailChars, 50));  // 11
+    foreign(t.addInt(ShortDescTailChars, 50).within(0, kMaxChars));  // 11
     t.addBool(ListFullDescription, false);
     t.addBool(ShowFullDescription, true);
     t.addInt(ActiveTabTag, 2);                // 14
@@ -185,48 +201,48 @@ LineTable LastSessionTable() {
         t.addText(RecentPriceLists[i], QString());
     }
     t.addBool(PickSingleArticle, true);  // 45
-    t.addReal(WorkOrderOrdinaryFrom, 7);
-    t.addReal(WorkOrderOrdinaryTo, 22);
+    t.addReal(WorkOrderOrdinaryFrom, 7).within(0, 24);
+    t.addReal(WorkOrderOrdinaryTo, 22).within(0, 24);
     for (auto& row : WorkOrderDataTexts)  // 48-65
         for (QString& cell : row) t.addText(cell, QString());
-    t.addReal(HoursPerDay, 8);  // 66
+    t.addReal(HoursPerDay, 8).within(0, 24);  // 66
     t.addBool(WorkOrderAutoHours, true);
-    t.addInt(WorkOrderPanelHeight, 169);
+    t.addInt(WorkOrderPanelHeight, 169).within(0, kMaxPixels);
     for (int i = 0; i < 8; ++i) {  // 69-84
         t.addText(CustomFieldLabels[i], QString());
         t.addText(CustomFieldTexts[i], QString());
     }
     for (auto [o, d] : {std::pair{&WorkOrderPrint, &wo}, std::pair{&TimeListPrint, &tl}}) {  // 85-104
-        t.addInt(o->LeftMargin, d->LeftMargin);
-        t.addInt(o->RightMargin, d->RightMargin);
-        t.addInt(o->TopMargin, d->TopMargin);
-        t.addInt(o->BottomMargin, d->BottomMargin);
-        t.addInt(o->Copies, d->Copies);
+        t.addInt(o->LeftMargin, d->LeftMargin).within(0, kMaxMillimetres);
+        t.addInt(o->RightMargin, d->RightMargin).within(0, kMaxMillimetres);
+        t.addInt(o->TopMargin, d->TopMargin).within(0, kMaxMillimetres);
+        t.addInt(o->BottomMargin, d->BottomMargin).within(0, kMaxMillimetres);
+        t.addInt(o->Copies, d->Copies).within(1, kMaxCopies);
         t.addInt(o->LineColour, d->LineColour);
         t.addInt(o->TextColour, d->TextColour);
-        t.addReal(o->LineSpacing, d->LineSpacing);
-        t.addInt(o->BlockSpacing, d->BlockSpacing);
-        t.addInt(o->ScreenFontSize, d->ScreenFontSize);
+        t.addReal(o->LineSpacing, d->LineSpacing).within(0, kMaxLineSpacing);
+        t.addInt(o->BlockSpacing, d->BlockSpacing).within(0, kMaxMillimetres);
+        t.addInt(o->ScreenFontSize, d->ScreenFontSize).within(0, kMaxFontSize);
     }
     t.addInt(WorkOrderPrint.Orientation, wo.Orientation);  // 105
     t.addInt(TimeListPrint.Orientation, tl.Orientation);
-    t.addReal(WorkOrderLunchFrom, 12);  // 107
-    t.addReal(WorkOrderLunchTo, 13);
-    t.addInt(WorkOrderPrint.PrinterFontSize, wo.PrinterFontSize);  // 109
-    t.addInt(TimeListPrint.PrinterFontSize, tl.PrinterFontSize);
+    t.addReal(WorkOrderLunchFrom, 12).within(0, 24);  // 107
+    t.addReal(WorkOrderLunchTo, 13).within(0, 24);
+    t.addInt(WorkOrderPrint.PrinterFontSize, wo.PrinterFontSize).within(0, kMaxFontSize);  // 109
+    t.addInt(TimeListPrint.PrinterFontSize, tl.PrinterFontSize).within(0, kMaxFontSize);
     t.addBool(CostCodesByDescription, true);  // 111
     t.addBool(CostCopyCodeDescription, true);
     t.addBool(CostSheetLocked, false);
-    t.addInt(TextReportFontSize, 9);  // 114
+    t.addInt(TextReportFontSize, 9).within(0, kMaxFontSize);  // 114
     t.addBool(UseDefaultCostCodes, true);
     foreign(t.addText(CostSiteFile, QString()));  // 116
-    t.addInt(ChartLabelLength, 15);
+    t.addInt(ChartLabelLength, 15).within(0, kMaxChars);
     t.addInt(CostChartLabels, 1);
-    t.addReal(CostAnalysisDivisor, 1);  // 119
+    t.addReal(CostAnalysisDivisor, 1).within(-kMaxAmount, kMaxAmount);  // 119
     t.addBool(CostAnalysisDivide, false);
-    t.addInt(TextReport.PortraitWidth, tr.PortraitWidth);  // 121
+    t.addInt(TextReport.PortraitWidth, tr.PortraitWidth).within(0, kMaxMillimetres);  // 121
     foreign(t.addText(ScheduleFile, docPath));
-    t.addInt(TextReport.LineSpacing, tr.LineSpacing);  // 123
+    t.addInt(TextReport.LineSpacing, tr.LineSpacing).within(0, kMaxMillimetres);  // 123
     t.addBool(ListLowerCaseDescriptions, true);
     t.addBool(JustifyDescriptions, true);
     t.addFixed(QString());  // 126
@@ -236,8 +252,8 @@ LineTable LastSessionTable() {
     t.addBool(TextReport.TruncateWords, tr.TruncateWords);
     t.addBool(TextReport.VerticalRule, tr.VerticalRule);
     t.addBool(TextReport.MinimiseWidth, tr.MinimiseWidth);
-    t.addInt(TextReport.LandscapeWidth, tr.LandscapeWidth);  // 133
-    t.addInt(TextReport.ExtraLines, tr.ExtraLines);
+    t.addInt(TextReport.LandscapeWidth, tr.LandscapeWidth).within(0, kMaxMillimetres);  // 133
+    t.addInt(TextReport.ExtraLines, tr.ExtraLines).within(0, kMaxLines);
     t.addText(GridReportRenderers, QString());                                 // 135
     for (QString& kinds : CostReportColumnKinds) t.addText(kinds, QString());  // 136-141
     t.addBool(MonthWindowOnList, false);                                       // 142
@@ -250,12 +266,12 @@ LineTable LastSessionTable() {
     t.addText(BillTableColumnKinds, QString());  // 149
     t.addText(BookTableColumnKinds, QString());
     foreign(t.addText(PriceListFile[0], docPath));  // 151
-    t.addInt(ArticlePrintMargin, 10);
+    t.addInt(ArticlePrintMargin, 10).within(0, kMaxChars);
     t.addInt(ArticlePrintDescription, 0);
     t.addText(ArticlePrintFields, QString());
     t.addBool(GroupSingleClick, false);  // 155
     t.addBool(Reserved156, false);
-    t.addReal(TotalUseTime, 0);
+    t.addReal(TotalUseTime, 0).within(0, kMaxUseDays);
     t.addInt(ColourSchemeNumber, 0);  // 158
     t.addInt(CalculatorDecimals, 1);
     t.addBool(TimeListNetOfOvertime, true);  // 160
@@ -267,17 +283,17 @@ LineTable LastSessionTable() {
     t.addBool(ListAllData, false);  // 166
     t.addInt64(ExportFieldDelimiter, 2);
     t.addInt64(ExportTextQualifier, 0);
-    for (qint32& day : BackupLastDay) t.addInt(day, today);  // 169-171
-    t.addText(ExportColumnKinds, QString());                 // 172
+    for (qint32& day : BackupLastDay) t.addInt(day, today).within(0, kLastPackedDate);  // 169-171
+    t.addText(ExportColumnKinds, QString());                                            // 172
     t.addText(ExportFolder, QString());
     t.addText(ExportFileName, QString());
     t.addText(ArticleListColumnKinds, QString());  // 175
     t.addText(MultiListColumnKinds, QString());
     foreign(t.addText(CurrentUser, QString()));  // 177
     foreign(t.addBool(AccessControlOnCopy, false));
-    t.addInt(BillLastFittedColumn, 0);  // 179
-    t.addInt(BookLastFittedColumn, 0);
-    t.addInt(RebarLastFittedColumn, 0);
+    t.addInt(BillLastFittedColumn, 0).within(0, kMaxColumn);  // 179
+    t.addInt(BookLastFittedColumn, 0).within(0, kMaxColumn);
+    t.addInt(RebarLastFittedColumn, 0).within(0, kMaxColumn);
     t.addInvertedBool(BillAutoColumnWidths, true);  // 182
     t.addInvertedBool(BookAutoColumnWidths, true);
     t.addInvertedBool(RebarAutoColumnWidths, true);
@@ -289,8 +305,8 @@ LineTable LastSessionTable() {
     t.addBool(BillPrintCover, true);  // 207
     t.addBool(AccountingPrintCover, true);
     t.addText(ProgressSummaryColumnKinds, QString());  // 209
-    foreign(t.addInt(GroupDescHeadChars, 100));
-    foreign(t.addInt(GroupDescTailChars, 50));
+    foreign(t.addInt(GroupDescHeadChars, 100).within(0, kMaxChars));
+    foreign(t.addInt(GroupDescTailChars, 50).within(0, kMaxChars));
     t.addFixed(QString());             // 212
     t.addInt(WindowPlacementMode, 0);  // 213
     return t;
@@ -346,8 +362,15 @@ bool LoadColumnWidths(int editorNumber) {
     QStringList lines;
     if (!ReadLineFile(DataFilePath(name), lines)) return false;
     bool bad = false;
-    for (int i = 0; i < kColumnWidthCount; ++i)
-        ColumnWidths[i] = TextToInt(i < lines.size() ? lines.at(i) : QString(), bad);
+    for (int i = 0; i < kColumnWidthCount; ++i) {
+        // The editors scale the widths by the screen's resolution: a width beyond any screen
+        // is a bad one and stays 0.
+        const qint32 w = TextToInt(i < lines.size() ? lines.at(i) : QString(), bad);
+        if (w >= 0 && w <= kMaxPixels)
+            ColumnWidths[i] = w;
+        else
+            bad = true;
+    }
     ReportBadNumber(bad, name);
     return true;
 }

@@ -164,7 +164,8 @@ void ResetLastSessionState();
 // ("Esempio 1" of the documents folder), CostSiteFile empty and the default cover models.
 void SetLastSessionDefaults();
 // Defaults, then "UltimaSL.DAT" of the data folder (a missing file keeps the defaults
-// silently; numbers that don't parse are reported once). AdvancedSearchOnly ends up off.
+// silently; numbers that don't parse, or lie beyond what the program computes with, are
+// reported once, the latter keeping their defaults). AdvancedSearchOnly ends up off.
 void LoadLastSession();
 // Writes "UltimaSL.DAT" through a temporary file; a failure is reported by name and leaves
 // the previous file whole.
@@ -186,7 +187,8 @@ extern std::array<qint32, kColumnWidthCount> ColumnWidths;
 void ClearColumnWidths();
 // "LarCol" + number + ".DAT".
 QString ColumnWidthsFileName(int editorNumber);
-// True when the file was read; false (every width 0) when there is none.
+// True when the file was read; false (every width 0) when there is none. A width that doesn't
+// parse or lies outside 0 to 99999 stays 0 and is reported.
 bool LoadColumnWidths(int editorNumber);
 // Writes the 31 widths (zeros as "0"); a failure is reported by name.
 bool SaveColumnWidths(int editorNumber);

@@ -1,6 +1,10 @@
 #include "core/line_file.h"
 
+#include "core/system_error.h"
+
 #include "core/codepage.h"
+#include "core/dialogs.h"
+#include "core/rounding.h"
 #include "core/safe_save.h"
 
 #include <QFile>
@@ -39,21 +43,54 @@ QByteArray JoinLines(const QStringList& lines) {
     return out;
 }
 
-bool ReadLineFile(const QString& path, QStringList& lines, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = f.errorString();
-        lines.clear();
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error) *error = f.errorString();
-        lines.clear();
-        return false;
+bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error) {
+    QByteArray bytes;
+    constexpr qint64 Chunk = 1 << 16;
+    for (;;) {
+        const qsizetype used = bytes.size();
+        bytes.resize(used + Chunk);
+        const qint64 got = device.read(bytes.data() + used, Chunk);
+        if (got < 0) {
+            bytes.resize(used);
+            // Only whole lines: the last one may have been cut by the fault.
+            bytes.truncate(bytes.lastIndexOf('\n') + 1);
+            lines = SplitLines(bytes);
+            // A file's own error text is the system's, in English: ours is in Italian.
+            if (error) *error = qobject_cast<QFileDevice*>(&device) ? LastSystemErrorText() : device.errorString();
+            return false;
+        }
+        bytes.resize(used + got);
+        if (got == 0) break;
     }
     lines = SplitLines(bytes);
     return true;
+}
+
+bool ReadLineFile(const QString& path, QStringList& lines, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = LastSystemErrorText();
+        lines.clear();
+        return false;
+    }
+    QString reason;
+    if (ReadLinesFrom(f, lines, &reason)) return true;
+    if (error) *error = reason;
+    ErrorBox(QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]\n") + reason);
+    return !lines.isEmpty();
+}
+
+int NumberLineToInt(const QString& line, bool& faulty) {
+    for (const QChar c : line)
+        if (c.unicode() >= 0x80) faulty = true;
+    return TextToInt(line, faulty);
+}
+
+QString SingleLine(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    return out;
 }
 
 bool WriteLineFile(const QString& path, const QStringList& lines, QString* error) {

@@ -2,6 +2,7 @@
 // Text files of one value per line, in the code page, with CR LF line ends.
 // Readers accept LF alone and a missing end on the last line.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,25 @@ QStringList SplitLines(const QByteArray& bytes);
 // Joins lines, each followed by CR LF, in the code page.
 QByteArray JoinLines(const QStringList& lines);
 
-// Reads a whole line file; false when the file can't be opened or read.
+// Reads the lines of a device to its end. False when a read failed: lines then holds the
+// whole lines read before the fault (a last line without its end may be cut and is dropped)
+// and error says why.
+bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error = nullptr);
+
+// Reads a whole line file; false when the file can't be opened (a missing file is no error
+// to report). A read that fails half-way keeps the whole lines read before the fault and
+// reports the file by name ("Errore di lettura nel file [...]"); the result is then true
+// when at least one line was read, so the caller uses them and defaults the rest.
 bool ReadLineFile(const QString& path, QStringList& lines, QString* error = nullptr);
+
+// A number line of a data file, read as TextToInt reads it. A character outside ASCII makes
+// the line faulty too: typed numbers drop such characters (a currency sign), but in a file
+// they are damage.
+int NumberLineToInt(const QString& line, bool& faulty);
+
+// A value to be written as one line: each CR or LF becomes a blank, so it can't split into
+// lines that shift every value after it.
+QString SingleLine(const QString& text);
 
 // Writes a whole line file through a temporary file and a rename: a failed write leaves
 // the previous file as it was. False (with the reason) on failure.

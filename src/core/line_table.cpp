@@ -7,7 +7,19 @@ namespace quib {
 
 namespace {
 constexpr int kRealCode = 17;
+
+// NaN is outside every range.
+bool InRange(const LineRow& row, double v) { return !row.ranged || (v >= row.lowest && v <= row.highest); }
+
+// An out-of-range value gives way to the row's default; only a line that holds something is
+// reported (an empty line is a line of a shorter, older layout).
+template <typename T>
+T Checked(const LineRow& row, T v, const QString& line, bool& bad) {
+    if (InRange(row, double(v))) return v;
+    if (!IsBlank(line)) bad = true;
+    return std::get<T>(row.value);
 }
+}  // namespace
 
 LineRow& LineTable::add(LineKind kind, LineRow::Target target, LineRow::Value value) {
     LineRow row;
@@ -55,12 +67,16 @@ bool LineTable::read(const QStringList& lines) const {
         // A short file (an older layout) reads its missing lines as empty texts.
         const QString line = qsizetype(i) < lines.size() ? lines.at(qsizetype(i)) : QString();
         switch (row.kind) {
-        case LineKind::Int: *std::get<int*>(row.target) = TextToInt(line, bad); break;
+        case LineKind::Int:
+            *std::get<int*>(row.target) = Checked(row, TextToInt(line, bad), line, bad);
+            break;
         case LineKind::Int64: *std::get<qint64*>(row.target) = qint64(TextToInt(line, bad)); break;
         case LineKind::Bool: *std::get<bool*>(row.target) = TextToInt(line, bad) > 0; break;
         case LineKind::InvertedBool: *std::get<bool*>(row.target) = TextToInt(line, bad) == 0; break;
         case LineKind::Text: *std::get<QString*>(row.target) = line; break;
-        case LineKind::Real: *std::get<double*>(row.target) = ParseNumberWithExponent(line, bad); break;
+        case LineKind::Real:
+            *std::get<double*>(row.target) = Checked(row, ParseNumberWithExponent(line, bad), line, bad);
+            break;
         case LineKind::Fixed: break;
         }
     }

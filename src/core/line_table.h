@@ -36,6 +36,19 @@ struct LineRow {
     Value value;                  // the default; for Fixed rows the text written
     bool resetByDefaults = true;  // false: defaults leave the global as it is
     bool ownedHere = true;        // false: a global whose owner resets it at start of run
+    // Int and Real rows: the values the program can work with. A number outside them counts
+    // as a bad number of the file and the global takes its default; so does an empty line,
+    // silently (the line an older layout lacks).
+    bool ranged = false;
+    double lowest = 0;
+    double highest = 0;
+
+    LineRow& within(double low, double high) {
+        ranged = true;
+        lowest = low;
+        highest = high;
+        return *this;
+    }
 };
 
 class LineTable {
@@ -59,7 +72,8 @@ public:
     // rows whose global belongs to the file's own module.
     void applyDefaults(bool ownedOnly = false) const;
     // Fills the globals from the lines of a file; missing lines read as empty texts.
-    // Numbers that don't parse give 0 and make the result true (one report for the file).
+    // Numbers that don't parse give 0, numbers out of their row's range the default; both
+    // make the result true (one report for the file).
     bool read(const QStringList& lines) const;
     // The lines of the file for the current values of the globals.
     QStringList write() const;

@@ -84,7 +84,9 @@ QString MakeFilePath(const QString& folder, const QString& name) {
 
 QString MakeFilePathKeep(const QString& folder, const QString& name) {
     if (IsBlankText(name)) return MakeFilePath(folder, name);
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return name;
+    // A name that already holds a folder (either separator: documents of existing users
+    // write "\") is a path of its own, relative or absolute, with "/" like every path built here.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) return ToSlashes(name);
     if (!IsBlankText(folder)) return JoinPath(ExpandDotFolder(folder), name);
     return DataFilePath(name);
 }

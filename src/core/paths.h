@@ -28,7 +28,8 @@ QString DataFilePath(const QString& name);
 // "Temp". A folder goes through ExpandDotFolder; without a folder an absolute name (or one
 // holding ":") stays as it is and any other lies in ProgramFolder.
 QString MakeFilePath(const QString& folder, const QString& name);
-// As MakeFilePath, but a name that holds a separator anywhere is returned as it is.
+// As MakeFilePath, but a name that holds a separator anywhere is a path of its own and is
+// returned as it is, "\" turned into "/" ("sub\a" -> "sub/a").
 QString MakeFilePathKeep(const QString& folder, const QString& name);
 // MakeFilePath(folder, ChangeExt(BareFileName(path), ext)).
 QString FileInFolderWithExt(const QString& folder, const QString& path, const QString& ext);

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <string>
 
 namespace quib {
@@ -16,6 +18,9 @@ namespace quib {
 bool FormulasInNumbers = false;
 
 namespace {
+
+// Every double from 2^52 on is an integer.
+constexpr double kExactIntegerLimit = 4503599627370496.0;
 
 constexpr std::array<double, 8> kPow10 = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0, 10000000.0};
 
@@ -41,27 +46,6 @@ int DecimalsOfCode(int code) {
     case 27:
     case 28: return 6;
     default: return 0;
-    }
-}
-
-// Half a unit of the last decimal, and the smallest fraction that is written.
-double HalfUnit(int decimals) {
-    switch (decimals) {
-    case 1: return 0.05;
-    case 2: return 0.005;
-    case 3: return 0.0005;
-    case 4: return 0.00005;
-    default: return 0.0000005;
-    }
-}
-
-double Threshold(int decimals) {
-    switch (decimals) {
-    case 1: return 0.1;
-    case 2: return 0.01;
-    case 3: return 0.001;
-    case 4: return 0.0001;
-    default: return 0.000001;
     }
 }
 
@@ -121,7 +105,9 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
             if (c == ':') c = ',';
     }
 
-    if (code >= 0 && !Settings.BlankThousandsSep && s.find('.') != std::string::npos) {
+    // The multiples of a negative code are written with thousands points too: they are read
+    // the same way, or «93.000» would come back as 93.
+    if (!Settings.BlankThousandsSep && s.find('.') != std::string::npos) {
         if (s.find(',') != std::string::npos) {
             std::erase(s, '.');
         } else {
@@ -231,114 +217,117 @@ double RoundByCode(int code, double x) {
     default: break;
     }
     if (code < 0) {
+        // May leave the range of a double (an infinity): FormatNumber writes the overflow mark.
         const double n = -double(code);
         return RoundHalfUp(x / n) * n;
     }
     const int d = DecimalsOfCode(code);
     if (d == 0) return x;
+    // From 2^52 on every double is an integer: it has no decimals to round, and scaling it
+    // up could only lose its last bits or overflow.
+    if (!(std::fabs(x) < kExactIntegerLimit)) return x;
     return RoundHalfUp(x * kPow10[size_t(d)]) / kPow10[size_t(d)];
 }
+
+namespace {
+
+// The magnitude FormatNumber writes: the rounded value of the code, an integer for the codes
+// without decimals.
+double RoundedMagnitude(int code, double m) {
+    if (code <= 4 || DecimalsOfCode(code) > 0) return RoundByCode(code, m);
+    return RoundHalfUp(m);  // codes that keep the value unchanged are written as integers
+}
+
+// Appends the integer digits with a separator before every group of three, unless the text
+// would reach the length at which the grids stop grouping (see FormatNumber).
+void AppendIntegerPart(char*& out, std::string_view digits, int decimalLength, bool separators) {
+    const int n = int(digits.size());
+    if (separators) {
+        // Written from the right, the text counts decimalLength + j + j / 3 characters before
+        // digit j + 1; reaching exactly 24 there drops every separator.
+        for (int j = 0; j < n; ++j) {
+            if (decimalLength + j + j / 3 == 24) {
+                separators = false;
+                break;
+            }
+        }
+    }
+    const char sepChar = Settings.BlankThousandsSep ? ' ' : '.';
+    for (int i = 0; i < n; ++i) {
+        if (separators && i > 0 && (n - i) % 3 == 0) *out++ = sepChar;
+        *out++ = digits[size_t(i)];
+    }
+}
+
+}  // namespace
 
 QString FormatNumber(int code, bool blankIfZero, double x) {
     if (blankIfZero && IsZero(x)) return QString();
     if (!std::isfinite(x)) return QString::fromLatin1(NonFiniteMark);
 
+    // The text is that of the rounded magnitude, so halves go away from zero as ParseNumber
+    // reads them; every digit comes from the exact decimal expansion of that double.
     const bool negative = x < 0;
-    double m = std::fabs(x);
-
-    // Built from the right: room for the 309 digits of the largest double and more.
-    char buf[480];
-    const int bufEnd = int(sizeof buf);
-    int pos = bufEnd;
-    auto prepend = [&](const char* text, int len) {
-        pos -= len;
-        for (int i = 0; i < len; ++i) buf[pos + i] = text[i];
-    };
-
+    const double r = RoundedMagnitude(code, std::fabs(x));
+    if (!std::isfinite(r)) return QString::fromLatin1(NonFiniteMark);
     const int d = DecimalsOfCode(code);
+
+    // 309 integer digits at most, 6 decimals.
+    char digits[340];
+    const auto conv = std::to_chars(digits, digits + sizeof digits, r, std::chars_format::fixed, d);
+    const std::string_view all(digits, size_t(conv.ptr - digits));
+    const std::string_view integerDigits = d > 0 ? all.substr(0, all.size() - size_t(d) - 1) : all;
+
+    char decimals[8];
+    int decimalLength = 0;
     if (d > 0) {
-        const double sum = m + HalfUnit(d);
-        double f = sum - std::trunc(sum);
-        if (f > 0.9999999) f = 0;
-        if (f >= Threshold(d)) {
-            char digits[8];
-            int len = 0;
-            if (code == 20) {
-                const int minutes = int(std::trunc(f * 60.0 + 0.0017));
-                digits[len++] = ':';
-                digits[len++] = char('0' + minutes / 10 % 10);
-                digits[len++] = char('0' + minutes % 10);
-            } else {
-                std::int64_t value = std::int64_t(std::trunc(f * kPow10[size_t(d)] + 0.001));
-                digits[len++] = ',';
-                for (int i = d; i >= 1; --i) {
-                    digits[i] = char('0' + value % 10);
-                    value /= 10;
-                }
-                len = d + 1;
-                int keep = 1;  // all trailing zeros may go
-                switch (code) {
-                case 11:
-                case 14:
-                case 17:
-                case 21:
-                case 26: keep = 1; break;
-                case 23:
-                case 24:
-                case 28: keep = 3; break;  // the comma and two decimals
-                default: keep = len; break;
-                }
-                while (len > keep && digits[len - 1] == '0') --len;
-                if (len == 1) len = 0;  // nothing after the comma: no comma either
-            }
-            prepend(digits, len);
-            m = m - f;
-        } else {
+        const std::string_view fraction = all.substr(all.size() - size_t(d));
+        if (fraction.find_first_not_of('0') == std::string_view::npos) {
             const char* empty = EmptyDecimals(code);
-            prepend(empty, int(std::char_traits<char>::length(empty)));
-        }
-    } else if (code >= 2 && code <= 4) {
-        const double scale = kPow10[size_t(code - 1)];
-        m = RoundHalfUp(m / scale) * scale;
-    } else if (code < 0) {
-        const double n = -double(code);
-        m = RoundHalfUp(m / n) * n;
-    }
-
-    if (code == 20 && m < 10 && std::nearbyint(m) < 10) {
-        const int hour = int(std::nearbyint(m));
-        const char two[2] = {'0', char('0' + (hour < 0 ? 0 : hour))};
-        prepend(two, 2);
-    } else {
-        bool separators = code != 0;
-        const char sepChar = Settings.BlankThousandsSep ? ' ' : '.';
-        const int decimalLen = bufEnd - pos;
-        int digitCount = 0;
-        for (;;) {
-            if (separators && bufEnd - pos == 24) {
-                // Too long for a column: the whole integer part goes without separators.
-                int write = bufEnd - decimalLen;
-                for (int i = bufEnd - decimalLen - 1; i >= pos; --i)
-                    if (buf[i] != sepChar) buf[--write] = buf[i];
-                pos = write;
-                separators = false;
+            decimalLength = int(std::char_traits<char>::length(empty));
+            std::memcpy(decimals, empty, size_t(decimalLength));
+        } else if (code == 20) {
+            // Hundredths of an hour to the nearest minute: 99 hundredths are 59.4 minutes, so
+            // the minutes stay below 60 and never carry into the hour. No hundredth falls on a
+            // half minute.
+            const int hundredths = (fraction[0] - '0') * 10 + (fraction[1] - '0');
+            const int minutes = (hundredths * 60 + 50) / 100;
+            decimals[0] = ':';
+            decimals[1] = char('0' + minutes / 10);
+            decimals[2] = char('0' + minutes % 10);
+            decimalLength = 3;
+        } else {
+            decimals[0] = ',';
+            std::memcpy(decimals + 1, fraction.data(), size_t(d));
+            decimalLength = d + 1;
+            int keep = decimalLength;
+            switch (code) {
+            case 11:
+            case 14:
+            case 17:
+            case 21:
+            case 26: keep = 2; break;  // the comma and at least one decimal, not a zero
+            case 23:
+            case 24:
+            case 28: keep = 3; break;  // the comma and two decimals
+            default: break;
             }
-            const double e = m / 10.0 + 0.05;
-            m = std::trunc(e);
-            int digit = int(std::trunc((e - m) * 10.0));
-            if (digit < 0) digit = 0;
-            if (digit > 9) digit = 9;
-            buf[--pos] = char('0' + digit);
-            ++digitCount;
-            if (m == 0 || pos < 8) break;
-            if (separators && digitCount % 3 == 0) buf[--pos] = sepChar;
+            while (decimalLength > keep && decimals[decimalLength - 1] == '0') --decimalLength;
         }
     }
 
-    const bool isZeroText = bufEnd - pos == 1 && buf[pos] == '0';
-    if (negative && !isZeroText) buf[--pos] = '-';
-    if (blankIfZero && isZeroText) return QString();
-    return QString::fromLatin1(buf + pos, bufEnd - pos);
+    char text[480];
+    char* out = text;
+    if (negative) *out++ = '-';
+    if (code == 20 && integerDigits.size() == 1) *out++ = '0';  // hours with two digits at least
+    AppendIntegerPart(out, integerDigits, decimalLength, code != 0);
+    std::memcpy(out, decimals, size_t(decimalLength));
+    out += decimalLength;
+
+    const char* begin = text;
+    if (negative && out - text == 2 && text[1] == '0') ++begin;  // never "-0"
+    if (blankIfZero && out - begin == 1 && *begin == '0') return QString();
+    return QString::fromLatin1(begin, out - begin);
 }
 
 bool ParseNumber(const QString& text, int code, double& value) {

@@ -29,18 +29,22 @@ extern bool FormulasInNumbers;
 // A real counts as zero within this distance of 0, both ends included.
 inline constexpr double ZeroTolerance = 0.00005;
 
-// What FormatNumber writes for an infinite or NaN value: never a number, so it cannot be
-// read back as one.
+// What FormatNumber writes for an infinite or NaN value, or one whose rounding overflows:
+// never a number, so it cannot be read back as one.
 inline constexpr char NonFiniteMark[] = "#####";
 
 // --- Core ---------------------------------------------------------------------------------
 
 // x rounded to an integer, halves up (2.5 -> 3, -2.5 -> -2).
 double RoundHalfUp(double x);
-// x rounded by the rounding code (on the signed value).
+// x rounded by the rounding code (on the signed value). A value of 2^52 or more has no
+// decimals to round and is kept; a multiple beyond the range of a double is infinite.
 double RoundByCode(int code, double x);
-// The text of x by the code. Works on the magnitude, so halves go away from zero
-// (FormatNumber(1, false, -2.5) is "-3" while RoundByCode(1, -2.5) is -2).
+// The text of x by the code: the exact decimal digits of RoundByCode(code, |x|) (the nearest
+// integer for the codes that keep the value), with the sign of x. Working on the magnitude,
+// halves go away from zero as ParseNumber reads them (FormatNumber(1, false, -2.5) is "-3"
+// while RoundByCode(1, -2.5) is -2). A value that is not finite, or whose rounding leaves the
+// range of a double, is written as NonFiniteMark.
 QString FormatNumber(int code, bool blankIfZero, double x);
 // Reads a typed or stored number (decimal comma or point, blank or point thousands groups,
 // trailing "+" for "000", "h:mm" for code 20). True on success with the value rounded by the

@@ -130,6 +130,13 @@ int RoundingCodeFromEditor(const RoundingEditorState& s) {
     return p + 3 * d + 7;
 }
 
+bool RoundingCodeHasChoices(int code) { return code != 29 && code != 30; }
+
+int RoundingCodeOfEditor(int openedCode, const RoundingEditorState& opened, const RoundingEditorState& now) {
+    if (!RoundingCodeHasChoices(openedCode) && now == opened) return openedCode;
+    return RoundingCodeFromEditor(now);
+}
+
 QString RoundingExampleText(const QString& exampleNumber, int code) {
     bool error = false;
     const double x = TextToFloat(exampleNumber, 16, error);

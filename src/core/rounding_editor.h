@@ -24,6 +24,7 @@ struct RoundingEditorState {
     QString otherText = QStringLiteral("1");  // "Arrotondare esattamente di"
     int digitChoice = 1;                      // 0-4
     int displayChoice = 2;                    // position in RoundingDisplayChoices(digitChoice)
+    bool operator==(const RoundingEditorState&) const = default;
 };
 
 // The controls for a code. A page the code does not use shows a usable choice of its own
@@ -31,6 +32,12 @@ struct RoundingEditorState {
 RoundingEditorState RoundingEditorStateFor(int code);
 // The code the controls give.
 int RoundingCodeFromEditor(const RoundingEditorState& state);
+// False for the codes the controls cannot give (29 and 30): the editor shows a choice of its
+// own for them.
+bool RoundingCodeHasChoices(int code);
+// The editor's result: the code the controls give, except that a code without choices of its
+// own comes back unchanged while the controls still hold what the editor opened with.
+int RoundingCodeOfEditor(int openedCode, const RoundingEditorState& opened, const RoundingEditorState& now);
 // The display choice preselected after the digit count changed: "sempre".
 int DefaultDisplayChoice(int digitChoice);
 // The example number (read with code 16) written with the code; empty when it is no number.

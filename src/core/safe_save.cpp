@@ -1,35 +1,75 @@
 #include "core/safe_save.h"
 
-#include <QDir>
+#include "core/system_error.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quib {
+
+std::function<void(SafeSaveStep)> SafeSaveStepHook;
+
+namespace {
+
+QString SystemError() { return LastSystemErrorText(); }
+
+void Reached(SafeSaveStep step) {
+    if (SafeSaveStepHook) SafeSaveStepHook(step);
+}
+
+// A rename is only durable once the folder that holds the names is on the disk too.
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// backupPath := a second name of the file at path (a copy where the file system has no hard
+// links). Built under a temporary name and renamed, so an older backup stays whole until the
+// new one replaces it.
+bool MakeBackup(const QString& path, const QString& backupPath) {
+    const QFileInfo fi(backupPath);
+    const QString staging = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp");
+    QFile::remove(staging);
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(staging);
+    if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(path, staging)) return false;
+    if (std::rename(to.constData(), QFile::encodeName(backupPath).constData()) != 0) {
+        QFile::remove(staging);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 struct PendingFile::Impl {
     QString path;
     QTemporaryFile temp;
-    bool writeFailed = false;
-    bool committed = false;
+    QString writeError;  // the first failed write
 };
 
-PendingFile::PendingFile(const QString& path) : d(new Impl) {
+PendingFile::PendingFile(const QString& path) : d(std::make_unique<Impl>()) {
     d->path = path;
     const QFileInfo fi(path);
     d->temp.setFileTemplate(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
                             QStringLiteral(".XXXXXX.tmp"));
 }
 
-PendingFile::~PendingFile() { delete d; }
+PendingFile::~PendingFile() = default;
 
 bool PendingFile::open(QString* error) {
+    errno = 0;
     if (!d->temp.open()) {
-        if (error) *error = d->temp.errorString();
+        if (error) *error = LastSystemErrorText();
         return false;
     }
     return true;
@@ -38,33 +78,45 @@ bool PendingFile::open(QString* error) {
 bool PendingFile::write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
 
 bool PendingFile::write(const char* data, qint64 size) {
-    if (d->writeFailed) return false;
-    if (d->temp.write(data, size) != size) d->writeFailed = true;
-    return !d->writeFailed;
+    if (!d->writeError.isEmpty()) return false;
+    errno = 0;
+    if (d->temp.write(data, size) != size) {
+        d->writeError = LastSystemErrorText();
+        return false;
+    }
+    return true;
 }
 
 bool PendingFile::commit(const QString& backupPath, QString* error) {
-    if (d->writeFailed || !d->temp.flush()) {
-        if (error) *error = d->temp.errorString();
+    auto fail = [&](const QString& reason) {
+        if (error) *error = reason;
         return false;
-    }
+    };
+    if (!d->writeError.isEmpty()) return fail(d->writeError);
+    errno = 0;
+    if (!d->temp.flush()) return fail(LastSystemErrorText());
+    if (::fsync(d->temp.handle()) != 0) return fail(SystemError());
     const QString tempName = d->temp.fileName();
     // A temporary file is private; the saved file keeps the old one's permissions.
-    d->temp.setPermissions(QFile::exists(d->path) ? QFile::permissions(d->path)
-                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const bool hadFile = QFile::exists(d->path);
+    d->temp.setPermissions(hadFile ? QFile::permissions(d->path)
+                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ReadOther);
     d->temp.close();
-    if (!backupPath.isEmpty() && QFile::exists(d->path)) {
-        if (QFile::exists(backupPath)) QFile::remove(backupPath);
-        QFile::rename(d->path, backupPath);  // a backup that fails never stops the save
+    Reached(SafeSaveStep::NewFileWritten);
+
+    // The old file keeps its name while the backup is made: a backup that fails never stops
+    // the save.
+    if (!backupPath.isEmpty() && hadFile) {
+        MakeBackup(d->path, backupPath);
+        Reached(SafeSaveStep::BackupMade);
     }
     // rename() replaces the target in one step: there is no moment without a file.
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0)
+        return fail(SystemError());
     d->temp.setAutoRemove(false);
-    d->committed = true;
+    Reached(SafeSaveStep::Replaced);
+    SyncFolder(QFileInfo(d->path).absolutePath());
     return true;
 }
 
@@ -72,10 +124,7 @@ bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, const QSt
                          QString* error) {
     PendingFile f(path);
     if (!f.open(error)) return false;
-    if (!f.write(bytes)) {
-        if (error) *error = QStringLiteral("errore di scrittura");
-        return false;
-    }
+    f.write(bytes);
     return f.commit(backupPath, error);
 }
 

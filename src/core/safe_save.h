@@ -1,8 +1,12 @@
 #pragma once
 // Saving without ever leaving a half-written file: the new content goes to a temporary file
-// in the same folder and replaces the old file only once it is complete.
+// in the same folder, is flushed to the disk, and replaces the old file in one rename(). At
+// every instant the live name holds a complete file, the old one or the new one.
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace quib {
 
@@ -10,13 +14,13 @@ namespace quib {
 // untouched and error (when given) says why.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// As above, but first the old file (when there is one) becomes backupPath; an older backup
-// of that name is removed. A backup that can't be made does not stop the save.
+// As above, but the old file (when there is one) is first kept as backupPath; an older backup
+// of that name is replaced. A backup that can't be made does not stop the save.
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, const QString& backupPath,
                          QString* error = nullptr);
 
-// Produces a file's content through a callback writing to a temporary file, then moves the
-// old file to backupPath (when not empty) and renames the new one into place.
+// Produces a file's content through a callback writing to a temporary file, then keeps the
+// old file as backupPath (when not empty) and renames the new one into place.
 class PendingFile {
 public:
     explicit PendingFile(const QString& path);
@@ -27,12 +31,23 @@ public:
     bool open(QString* error = nullptr);
     bool write(const QByteArray& bytes);
     bool write(const char* data, qint64 size);
-    // Finishes: flushes, closes, backs up the old file (when backupPath is given), renames.
+    // Finishes: flushes the new file to the disk, makes the backup (a hard link to the old
+    // file, or a copy where links are not possible), renames the new file over the old one
+    // and flushes the folder. error says why it failed (also a failed write before).
     bool commit(const QString& backupPath = QString(), QString* error = nullptr);
 
 private:
     struct Impl;
-    Impl* d;
+    std::unique_ptr<Impl> d;
 };
+
+// The moments of a commit, in order, for tests that stop a save half-way as a crash would.
+enum class SafeSaveStep {
+    NewFileWritten,  // the temporary file is complete and on the disk; nothing else changed
+    BackupMade,      // the backup exists beside the old file, which still has its name
+    Replaced,        // the new file has the live name; the folder is not flushed yet
+};
+// Called after each step when set (tests only).
+extern std::function<void(SafeSaveStep)> SafeSaveStepHook;
 
 }  // namespace quib

@@ -94,6 +94,8 @@ void InitProgramState() {
     SanitiseRoundingCodes();
     SessionStep(QStringLiteral("LoadLastSession"));
     LoadLastSession();
+    SessionStep(QStringLiteral("EnsureWorkingFolder"));
+    EnsureWorkingFolder();
     SessionStep(QStringLiteral("ResolveInJobsFolder"));
     for (int slot : {1, 0}) PriceListFile[slot] = ResolveInJobsFolder(PriceListFile[slot]);
     BillFile = ResolveInJobsFolder(BillFile);
@@ -118,6 +120,12 @@ void InitProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+}
+
+bool EnsureWorkingFolder() {
+    if (ProgramFolder.isEmpty()) return false;
+    const QString folder = DefaultDocFolder();
+    return QFileInfo(folder).isDir() || QDir().mkpath(folder);
 }
 
 void ArmBackupTimer(bool armed) { BackupTimerArmed = armed; }

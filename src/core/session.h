@@ -32,6 +32,9 @@ QString ChooseProgramFolder(const QString& programDir, const QString& userDataDi
 // Start of the run (steps of the main window's creation before the window itself is built).
 void StartSession(const QString& programDir, const QStringList& arguments);
 void InitProgramState();
+// The working folder (DefaultDocFolder) is created when it is missing, so that a first start
+// can save its documents there; false when it cannot be created.
+bool EnsureWorkingFolder();
 // The timer runs exactly when armed and the daily backup is on.
 void ArmBackupTimer(bool armed);
 bool BackupTimerShouldRun();

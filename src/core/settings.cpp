@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace quib {
 
 SystemSettings Settings;
@@ -16,6 +18,14 @@ SystemSettings Settings;
 namespace {
 
 const QString kFileName = QString::fromLatin1(SystemSettingsFileName);
+
+// Bounds of the values the program computes with (sizes, margins, day counts): beyond them a
+// value read from the file is a bad one and keeps its default.
+constexpr int kMaxFontSize = 999;
+constexpr int kMaxBackupDays = 9999;
+constexpr int kMaxCellMargin = 100;
+constexpr int kMaxDescriptionChars = 9999;
+constexpr double kMaxPdfScale = 100;
 
 // The lines of "quibpsys.dat" in their order; defaults are those of a new SystemSettings.
 LineTable SettingsTable(SystemSettings& s) {
@@ -36,7 +46,7 @@ LineTable SettingsTable(SystemSettings& s) {
     t.addBool(s.FourDigitYears, d.FourDigitYears);  // 17
     t.addBool(s.PrintFirstHeaderLine, d.PrintFirstHeaderLine);
     t.addBool(s.UseLocalRounding, d.UseLocalRounding);
-    t.addInt(s.PreviewResolution, d.PreviewResolution);  // 20
+    t.addInt(s.PreviewResolution, d.PreviewResolution).within(500, 2500);  // 20: the bitmap width
     t.addBool(s.BlankThousandsSep, d.BlankThousandsSep);
     t.addBool(s.ShowFilePath, d.ShowFilePath);
     t.addInt(s.RoundBillPrices, d.RoundBillPrices);
@@ -48,10 +58,10 @@ LineTable SettingsTable(SystemSettings& s) {
     t.addInt(s.RoundLireTotal, d.RoundLireTotal);
     t.addBool(s.OpenSameJobInBoth, d.OpenSameJobInBoth);  // 30
     t.addBool(s.NewDocInEditor, d.NewDocInEditor);
-    t.addInt(s.PrinterFontDelta, d.PrinterFontDelta);
+    t.addInt(s.PrinterFontDelta, d.PrinterFontDelta).within(-5, 5);
     t.addInvertedBool(s.InitAccountingForPublicBodies, d.InitAccountingForPublicBodies);
     t.addInt(s.DecimalsInWords, d.DecimalsInWords);  // 34
-    t.addInt(s.GridFontSize, d.GridFontSize);
+    t.addInt(s.GridFontSize, d.GridFontSize).within(0, kMaxFontSize);
     t.addText(s.GridFontName, d.GridFontName);
     t.addInt(s.GridFontColour, d.GridFontColour);
     t.addInvertedBool(s.AutoFindPriceList, d.AutoFindPriceList);  // 38
@@ -66,20 +76,24 @@ LineTable SettingsTable(SystemSettings& s) {
     t.addBool(s.BackupAtStart, d.BackupAtStart);                                              // 49
     t.addInvertedBool(s.BackupAtExit, d.BackupAtExit);
     t.addBool(s.BackupAtTime, d.BackupAtTime);
-    t.addInt(s.BackupHour, d.BackupHour);  // 52
-    t.addInt(s.BackupMinute, d.BackupMinute);
-    for (int k = 0; k < 3; ++k) t.addInt(s.BackupDays[k], d.BackupDays[k]);  // 54-56
+    t.addInt(s.BackupHour, d.BackupHour).within(0, 23);  // 52
+    t.addInt(s.BackupMinute, d.BackupMinute).within(0, 59);
+    for (int k = 0; k < 3; ++k)
+        t.addInt(s.BackupDays[k], d.BackupDays[k]).within(0, kMaxBackupDays);  // 54-56
     // Defaults leave the folders empty; the loader fills the blank ones afterwards.
     for (int k = 0; k < 3; ++k) t.addText(s.BackupFolders[k], QString());  // 57-59
     t.addInvertedBool(s.AutoShrinkFonts, d.AutoShrinkFonts);               // 60
-    t.addInt(s.GridCellLeftMargin, d.GridCellLeftMargin);
+    t.addInt(s.GridCellLeftMargin, d.GridCellLeftMargin).within(-kMaxCellMargin, kMaxCellMargin);
     t.addInt(s.RoundHours, d.RoundHours);
     t.addBool(s.AllowCovers, d.AllowCovers);
-    t.addInt(s.MaxDescriptionChars, d.MaxDescriptionChars);  // 64
+    // 64: below 1 becomes 30 after reading, silently.
+    t.addInt(s.MaxDescriptionChars, d.MaxDescriptionChars)
+        .within(std::numeric_limits<int>::min(), kMaxDescriptionChars);
     t.addBool(s.BillNoDiscountOnLabour, d.BillNoDiscountOnLabour);
     t.addBool(s.BookNoDiscountOnLabour, d.BookNoDiscountOnLabour);
     t.addInvertedBool(s.AllJobsInWorkingFolder, d.AllJobsInWorkingFolder);
-    t.addReal(s.PdfScaleFactor, d.PdfScaleFactor);  // 68
+    // 68: below 0.01 becomes 1.332 after reading, silently.
+    t.addReal(s.PdfScaleFactor, d.PdfScaleFactor).within(-std::numeric_limits<double>::max(), kMaxPdfScale);
     // The firm data follow: readers of the 68-line layout never look past line 68.
     for (int i = 0; i < 8; ++i) t.addText(s.UserHeaderLines[i], QString());  // 69-76
     return t;

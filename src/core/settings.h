@@ -82,7 +82,9 @@ inline constexpr char SystemSettingsFileName[] = "quibpsys.dat";
 // the backup folders become empty, LoadSystemSettings fills them.
 void SetSystemSettingsDefaults();
 // Defaults, then the file "quibpsys.dat" of the data folder. A missing file leaves the
-// defaults silently; numbers that don't parse are reported once, after the whole file.
+// defaults silently; numbers that don't parse, or that lie beyond what the program can
+// compute with (sizes, margins, times, day counts), are reported once, after the whole file;
+// those out of range keep their defaults.
 void LoadSystemSettings();
 // Writes "quibpsys.dat" through a temporary file; on failure reports the file by name,
 // leaves the previous file whole and returns false.

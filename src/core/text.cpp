@@ -6,8 +6,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace quib {
 
@@ -495,6 +497,17 @@ QString OrdinalFeminine(int n) {
 
 // --- Sorting ---------------------------------------------------------------------------------
 
+int CompareByCharValue(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+int CompareByCharValue(const QString& a, const QString& b) {
+    return CompareByCharValue(codepage::encode(a), codepage::encode(b));
+}
+
 bool IsInOrder(bool numeric, bool ascending, const QString& a, const QString& b) {
     const QString& first = ascending ? a : b;
     const QString& second = ascending ? b : a;
@@ -503,7 +516,7 @@ bool IsInOrder(bool numeric, bool ascending, const QString& a, const QString& b)
         double y = 0;
         if (TryTextToFloat(first, 17, x) && TryTextToFloat(second, 17, y)) return x < y;
     }
-    return QString::localeAwareCompare(UpperText(first), UpperText(second)) < 0;
+    return CompareByCharValue(UpperText(first), UpperText(second)) < 0;
 }
 
 QString SortCaption(const QString& text, int n) {

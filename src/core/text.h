@@ -4,6 +4,7 @@
 // words and the column order of grid sorts. None fails.
 //
 // A text is blank when it is empty or holds only characters below 33 (blanks, controls).
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -146,8 +147,14 @@ QString OrdinalFeminine(int n);
 
 // --- Sorting -------------------------------------------------------------------------------
 
-// True when a must stand strictly before b. numeric: both read as numbers (code 17) and
-// compared as numbers, as texts when either is no number; otherwise upper-case texts.
+// The one text order of every sort of the program, the same on every machine and under any
+// locale: by character value, that is the code-page bytes compared as unsigned values, a
+// text that is the beginning of another standing first. Below 0, 0 or above 0.
+int CompareByCharValue(const QByteArray& a, const QByteArray& b);
+int CompareByCharValue(const QString& a, const QString& b);
+// True when a must stand strictly before b (after b when not ascending). numeric: both read
+// as numbers (code 17) and compared as numbers, as texts when either is no number; texts
+// compare upper-cased, by character value.
 bool IsInOrder(bool numeric, bool ascending, const QString& a, const QString& b);
 // "Ordina x " + text, the text cut to n - 1 characters and ended with "." when longer than n.
 QString SortCaption(const QString& text, int n);

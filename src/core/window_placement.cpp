@@ -23,10 +23,14 @@ bool g_mainWindowKnown = false;
 
 QString PosFile(const QString& windowName) { return DataFilePath(windowName + QStringLiteral(".pos")); }
 
-int LineToInt(const QString& text) {
+// No screen reaches this far: a coordinate or size beyond it (a file edited by hand or
+// damaged) would overflow the placement sums, and reads as 0 like any other bad line.
+constexpr int kMaxCoordinate = 1000000;
+
+int LineToInt(const QString& text, int lowest, int highest) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
-    return ok ? v : 0;
+    return ok && v >= lowest && v <= highest ? v : 0;
 }
 
 int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
@@ -83,10 +87,10 @@ bool ReadPosFile(const QString& windowName, WindowBounds& bounds) {
     bounds = WindowBounds();
     LineReader r;
     if (!r.open(PosFile(windowName))) return false;
-    bounds.width = LineToInt(r.next());
-    bounds.height = LineToInt(r.next());
-    bounds.top = LineToInt(r.next());
-    bounds.left = LineToInt(r.next());
+    bounds.width = LineToInt(r.next(), 0, kMaxCoordinate);
+    bounds.height = LineToInt(r.next(), 0, kMaxCoordinate);
+    bounds.top = LineToInt(r.next(), -kMaxCoordinate, kMaxCoordinate);
+    bounds.left = LineToInt(r.next(), -kMaxCoordinate, kMaxCoordinate);
     return true;
 }
 

@@ -37,7 +37,8 @@ ScreenGeometry CurrentScreenGeometry();
 void NoteMainWindowBounds(const WindowBounds& bounds);
 
 // Four lines: width, height, top, left. All zero (and false) when the file can't be read;
-// unreadable lines read as 0.
+// unreadable lines read as 0, and so do sizes outside 0 to 100000 and positions outside
+// -100000 to 100000.
 bool ReadPosFile(const QString& windowName, WindowBounds& bounds);
 // Silent when the file can't be written.
 void WritePosFile(const QString& windowName, const WindowBounds& bounds);

@@ -5,6 +5,8 @@ namespace quib {
 RowList BillRows;
 QString BillPriceListPath;
 bool BillSaveBlocked = false;
+ArticleBuffer BillArticle;
+QString CompareBillFile;
 
 std::array<RRiepSomme, BillSumCount> BillSums;
 std::array<RRiepSomme, BillFeeCount> BillFees;
@@ -42,6 +44,8 @@ void ResetBillState() {
     BillRows.clear();
     BillPriceListPath.clear();
     BillSaveBlocked = false;
+    BillArticle = ArticleBuffer();
+    CompareBillFile.clear();
     ResetBillSummary();
 }
 

@@ -3,6 +3,7 @@
 // summary (works total, shares, variation, sums at disposal, technical fees and the sums of
 // the comparison table), which the ".c6t" file beside the rows keeps.
 #include "estimating/row_model.h"
+#include "pricelists/article.h"
 
 #include <QString>
 
@@ -17,6 +18,11 @@ extern QString BillPriceListPath;
 // Set when the bill's row file exists but could not be read: the rows in memory must not be
 // written over it. Cleared when the bill is loaded again or another bill becomes current.
 extern bool BillSaveBlocked;
+// The article of the bill editor's current row as last looked up (a reset article, Code
+// 999999999 and no prices, when the row has none); its codes are the look-up's cache.
+extern ArticleBuffer BillArticle;
+// The variant bill of the comparison table.
+extern QString CompareBillFile;
 
 // First and last row of the open bill; nullptr when the list is empty.
 inline RowNode* BillRowsHead() { return BillRows.empty() ? nullptr : &BillRows.front(); }

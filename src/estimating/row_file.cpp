@@ -1,5 +1,6 @@
 #include "estimating/row_file.h"
 
+#include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
@@ -7,6 +8,7 @@
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,8 +105,12 @@ bool DecodeRowRecord(const char* in, RowRecord& row) {
     row.Quantity = GetDouble(in + OffQuantity);
     row.Price = GetDouble(in + OffPrice);
     for (int i = 0; i < RowFactorCount; ++i) row.Factors[i] = GetDouble(in + OffFactors + 8 * i);
-    for (int i = 0; i < RowTextPartCount; ++i)
+    int textTotal = 0;
+    for (int i = 0; i < RowTextPartCount; ++i) {
         row.TextLengths[i] = static_cast<std::uint8_t>(in[OffTextLengths + i]);
+        textTotal += row.TextLengths[i];
+    }
+    sound &= textTotal <= RowTextTotalChars;  // the five parts share the two halves
     sound &= GetString(in + OffTextHalf1, RowTextHalfChars, row.TextHalf1);
     sound &= GetString(in + OffTextHalf2, RowTextHalfChars, row.TextHalf2);
     for (int i = 0; i < RowFactorCount; ++i)
@@ -172,6 +178,21 @@ RowFileStatus ReadRowFileRecords(const QString& path, const std::function<void(c
     return sound ? RowFileStatus::Loaded : RowFileStatus::Unreadable;
 }
 
+// False when the stored path's length byte exceeds its room.
+bool HeaderSound(const char* record) {
+    QString stored;
+    return GetString(record + HeadPath, RowFilePathChars, stored);
+}
+
+// The reference price-list path goes into the header in the code page: a character it lacks
+// would be stored as "?" and the list not found again, so the user is told.
+void CheckPathEncodable(const QString& path) {
+    if (codepage::canEncode(path)) return;
+    WarningBox(QStringLiteral("Il percorso dell'elenco prezzi di riferimento contiene caratteri che non "
+                              "possono essere registrati nel documento:\n") +
+               path + QStringLiteral("\nVerranno registrati come \"?\": rinominare la cartella o il file."));
+}
+
 void ApplyHeader(const char* record, RowFileHeader& header) {
     const int column = static_cast<unsigned char>(record[HeadPriceColumn]);
     if (column <= 2) header.PriceColumn = column;  // a damaged byte must not pick a fourth price
@@ -195,15 +216,21 @@ void ApplyHeader(const char* record, RowFileHeader& header) {
 RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, RowFileHeader& header) {
     header.PriceListPath = PriceListFile[1];
     FreeRowList(rows);
+    bool sound = true;
     const RowFileStatus status = ReadRowFileRecords(
         path,
         [&](const char* record) {
+            sound &= HeaderSound(record);
             if (readHeader) ApplyHeader(record, header);
         },
-        [&](const char* record) { DecodeRowRecord(record + 1, AppendRowNode(rows)); });
+        [&](const char* record) { sound &= DecodeRowRecord(record + 1, AppendRowNode(rows)); });
     if (status == RowFileStatus::Unreadable)
         ErrorBox(QStringLiteral("Impossibile leggere il file ") + path +
                  QStringLiteral("\nIl documento non verrà salvato su questo file"));
+    else if (!sound)
+        ReportDamagedFile(ResolveExistingPath(path));  // texts cut to their room; the rest is loaded
+    // The path the next save stores.
+    CheckPathEncodable(header.PriceListPath);
     if (rows.empty()) AppendRowNode(rows);
     NumberArticleRuns(rows);
     return status;
@@ -244,8 +271,10 @@ void FlagArticlesUsedByDocument(const QString& path, bool isBill, PriceListSlot 
 
 bool SaveRowFile(const QString& path, const RowList& rows, const RowFileHeader& header) {
     const QString real = ResolveExistingPath(path);
+    CheckPathEncodable(header.PriceListPath);
     PendingFile out(real);
-    bool ok = out.open();
+    QString error;
+    bool ok = out.open(&error);
     if (ok) {
         constexpr int ChunkRecords = 1024;
         QByteArray chunk(qsizetype(ChunkRecords) * RowFileRecordSize, '\0');
@@ -255,14 +284,15 @@ bool SaveRowFile(const QString& path, const RowList& rows, const RowFileHeader& 
             if (IsRowEmpty(node)) continue;
             EncodeRowFileRecord(node, chunk.data() + qsizetype(used) * RowFileRecordSize);
             if (++used == ChunkRecords) {
-                if (!(ok = out.write(chunk.constData(), chunk.size()))) break;
+                if (!out.write(chunk.constData(), chunk.size())) break;
                 used = 0;
             }
         }
-        if (ok && used > 0) ok = out.write(chunk.constData(), qint64(used) * RowFileRecordSize);
-        if (ok) ok = out.commit(ResolveExistingPath(BackupName(real)));
+        // A failed write is remembered: commit then fails with its reason.
+        out.write(chunk.constData(), qint64(used) * RowFileRecordSize);
+        ok = out.commit(ResolveExistingPath(BackupName(real)), &error);
     }
-    if (!ok) ErrorBox(QStringLiteral("Impossibile salvare il file ") + path);
+    if (!ok) ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
     return ok;
 }
 

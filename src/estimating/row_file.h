@@ -35,7 +35,8 @@ struct RowFileHeader {
 
 // RowRecordSize bytes; strings cut to their capacity.
 void EncodeRowRecord(const RowRecord& row, char* out);
-// False when a string's length byte exceeded its capacity (it is then cut to it).
+// False when a length byte exceeded its room: a string's beyond its capacity (it is then cut
+// to it), or text-part lengths beyond the two halves together.
 bool DecodeRowRecord(const char* in, RowRecord& row);
 // A whole header record (RowFileRecordSize bytes): tag 1, the values, zeros.
 void EncodeRowFileHeader(const RowFileHeader& header, char* out);
@@ -56,13 +57,16 @@ enum class RowFileStatus {
 // the jobs folder rule), the no-discount flags and, only while UseLocalRounding is on, the
 // price and amount codes and the quantity code (one outside 10 to 30 only when the user
 // confirms it). An unreadable file is reported by name; the whole records it held are loaded
-// and the caller must not save over it.
+// and the caller must not save over it. A file whose length bytes exceed their room is loaded
+// with the texts cut and reported ("File danneggiato [file]"). A reference price-list path
+// the code page cannot hold is reported, as the next save would store it with "?".
 RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, RowFileHeader& header);
 
 // Writes the header and every non-empty row (in order) to a new file; once it is complete
 // the old file becomes its ".old" backup and the new one takes its place. A list whose rows
-// are all empty gives a file of the header alone. On failure the file is reported by name,
-// the old file and its backup stay as they were, and the result is false.
+// are all empty gives a file of the header alone. On failure the file is reported by name
+// with the reason, the old file and its backup stay as they were, and the result is false.
+// A reference price-list path the code page cannot hold is reported (it is stored with "?").
 bool SaveRowFile(const QString& path, const RowList& rows, const RowFileHeader& header);
 
 // The reference price-list path stored in the header of path with the extension (at most 5

@@ -10,7 +10,6 @@
 #include <QByteArray>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace quib {
@@ -37,14 +36,6 @@ int RowSortKey(int type, const RowNode& row) {
     case 8: return row.LumpSum ? 1 : 0;
     default: return row.SortKey;
     }
-}
-
-// Byte-wise unsigned comparison; a prefix is smaller.
-int CompareBytes(const QByteArray& a, const QByteArray& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = n > 0 ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
-    if (c != 0) return c < 0 ? -1 : 1;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 struct SortEntry {
@@ -76,17 +67,18 @@ void SortRowList(int type, RowList& rows, bool ascending) {
 
     std::vector<SortEntry> entries;
     entries.reserve(rows.size());
+    // Each text is encoded once; the sort compares the bytes.
     for (RowNode& row : rows)
         entries.push_back({&row, row.SortKey, byText ? codepage::encode(row.SortText) : QByteArray()});
 
     // Strictly out-of-order pairs only: what an exchange sort of neighbours gives, and stable.
     auto compare = [type](const SortEntry& a, const SortEntry& b) -> int {
         if (type == 2) {
-            if (const int c = CompareBytes(a.text, b.text)) return c;
+            if (const int c = CompareByCharValue(a.text, b.text)) return c;
             return a.key < b.key ? -1 : (a.key > b.key ? 1 : 0);
         }
         if (a.key != b.key) return a.key < b.key ? -1 : 1;
-        return (type == 0 || type == 1) ? CompareBytes(a.text, b.text) : 0;
+        return (type == 0 || type == 1) ? CompareByCharValue(a.text, b.text) : 0;
     };
     if (ascending)
         std::stable_sort(entries.begin(), entries.end(),

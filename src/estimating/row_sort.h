@@ -22,7 +22,8 @@ void BuildRowSortTexts(RowList& rows);
 void ComputeRowSortKeys(int type, RowList& rows);
 
 // Sorts the rows by the key type, ascending or descending. Stable in both directions: rows
-// with equal keys keep their order. Texts compare by their code-page bytes as unsigned values.
+// with equal keys keep their order. Texts compare by character value
+// (CompareByCharValue, the program's one text order).
 // The nodes stay where they are and their contents move between them (the whole row: the
 // record, OrderNumber, SortKey, SortText, PrintGroup, PrintMark), so references to the first
 // and last node stay valid. A type outside 0 to 8 sorts by SortKey as it is.

@@ -147,8 +147,8 @@ CodePatterns ScanCodePatterns(PriceListSlot slot, int node) {
     if (!ValidNode(slot, node)) return result;
     const auto& list = ArticleList[slot];
     for (std::size_t i = std::size_t(node); i < list.size(); ++i) {
+        // A blank code has no separators either: it is reported like any other such code.
         const QString code = TrimBlanks(list[i].AlphaCode);
-        if (code.isEmpty()) continue;
         const QString special = SpecialCodeChars(code);
         if (special.isEmpty()) result.CodeWithoutSeparators = true;
         if (special.size() > result.Separators.size()) result.Separators = special;

@@ -47,7 +47,8 @@ struct CodePatterns {
     bool CodeWithoutSeparators = false;
     bool CodeWithBlanks = false;  // a blank inside a code
 };
-// Looks at the alphanumeric codes of the slot's nodes from node on (blank codes are skipped).
+// Looks at the alphanumeric codes of the slot's nodes from node on; a blank code counts as a
+// code without separators.
 CodePatterns ScanCodePatterns(PriceListSlot slot, int node);
 
 }  // namespace quib

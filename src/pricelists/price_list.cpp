@@ -18,7 +18,7 @@
 
 namespace quib {
 
-std::array<std::vector<ArticleNode>, PriceListSlotCount> ArticleList;
+std::array<ArticleSlotList, PriceListSlotCount> ArticleList;
 std::array<int, PriceListSlotCount> CurrentArticle = {NoArticle, NoArticle};
 ArticleBuffer ArticleData;
 bool PriceListChanged = false;
@@ -29,31 +29,74 @@ bool ValidSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCou
 
 // --- Look-up tables ------------------------------------------------------------------------
 
+// What the tables were built from, per node: a node handed out for editing is compared with it.
+struct NodeKey {
+    std::int32_t code = NoRecord;
+    std::int32_t articleNo = NoRecord;
+    QString alphaCode;  // as stored (shares the node's text)
+
+    explicit NodeKey(const ArticleNode& node) : code(node.Code), articleNo(node.ArticleNo), alphaCode(node.AlphaCode) {}
+    bool matches(const ArticleNode& node) const {
+        return code == node.Code && articleNo == node.ArticleNo && alphaCode == node.AlphaCode;
+    }
+};
+
 struct LookupTables {
     bool valid = false;
-    std::size_t indexed = 0;  // nodes looked at
     QHash<std::int32_t, int> byCode;
     QHash<QString, int> byAlpha;
     // The next live node with the same code, in list order (NoArticle at the end).
     std::vector<int> nextSameCode;
+    std::vector<NodeKey> keys;  // one per node looked at
 
+    std::size_t indexed() const { return keys.size(); }
     void clear() {
         valid = false;
-        indexed = 0;
         byCode.clear();
         byAlpha.clear();
         nextSameCode.clear();
+        keys.clear();
     }
 };
 
 std::array<LookupTables, PriceListSlotCount> Tables;
 
-// Adds the live nodes from index from on. Each entry keeps the first match in list order; a
-// later node with a code already present is linked at the end of that code's chain.
-void AddToTables(LookupTables& t, const std::vector<ArticleNode>& list, std::size_t from) {
+// The highest article record an entry of the slot's index names (as loaded and saved since):
+// a new article is never appended where one of them still points.
+std::array<std::int32_t, PriceListSlotCount> HighestArticleNo{};
+
+}  // namespace
+
+// The tables' side of a slot list's change notes.
+struct ArticleSlotEdits {
+    // True when every node the tables hold still has the codes and record number they were
+    // built from (only the nodes handed out for editing are compared). Marks every present
+    // node as seen and forgets the notes.
+    static bool unchanged(ArticleSlotList& list, const LookupTables& t) {
+        bool same = list.size() >= t.indexed();
+        auto check = [&](std::size_t i) {
+            if (same && i < t.indexed()) same = i < list.size() && t.keys[i].matches(list.nodes_[i]);
+        };
+        if (list.editedAll_)
+            for (std::size_t i = 0; i < t.indexed(); ++i) check(i);
+        else
+            for (const std::size_t i : list.edited_) check(i);
+        list.edited_.clear();
+        list.editedAll_ = false;
+        list.seen_ = list.size();
+        return same;
+    }
+};
+
+namespace {
+
+// Adds the nodes from index from on. Each entry keeps the first match in list order; a later
+// node with a code already present is linked at the end of that code's chain.
+void AddToTables(LookupTables& t, const ArticleSlotList& list, std::size_t from) {
     t.nextSameCode.resize(list.size(), NoArticle);
     for (std::size_t i = from; i < list.size(); ++i) {
         const ArticleNode& node = list[i];
+        t.keys.emplace_back(node);
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
         const int n = static_cast<int>(i);
         const auto it = t.byCode.constFind(node.Code);
@@ -67,7 +110,6 @@ void AddToTables(LookupTables& t, const std::vector<ArticleNode>& list, std::siz
         const QString key = AlphaCodeKey(node.AlphaCode);
         if (!t.byAlpha.contains(key)) t.byAlpha.insert(key, n);
     }
-    t.indexed = list.size();
     t.valid = true;
 }
 
@@ -76,10 +118,13 @@ void AddToTables(LookupTables& t, const std::vector<ArticleNode>& list, std::siz
 void BuildTables(PriceListSlot slot) {
     LookupTables& t = Tables[slot];
     t.clear();
-    const auto& list = ArticleList[slot];
+    ArticleSlotEdits::unchanged(ArticleList[slot], t);  // starts the notes afresh
+    const ArticleSlotList& list = ArticleList[slot];
     t.byCode.reserve(qsizetype(list.size()));
     t.byAlpha.reserve(qsizetype(list.size()));
     t.nextSameCode.assign(list.size(), NoArticle);
+    t.keys.reserve(list.size());
+    for (const ArticleNode& node : list) t.keys.emplace_back(node);
     for (std::size_t i = list.size(); i-- > 0;) {
         const ArticleNode& node = list[i];
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
@@ -93,26 +138,27 @@ void BuildTables(PriceListSlot slot) {
         }
         t.byAlpha.insert(AlphaCodeKey(node.AlphaCode), n);
     }
-    t.indexed = list.size();
     t.valid = true;
 }
 
-// The tables of the slot, brought up to date with nodes appended since they were built.
+// The tables of the slot, brought up to date: nodes appended since they were built are added;
+// a node edited in place, a reorder or a removal rebuilds them.
 LookupTables& TablesOf(PriceListSlot slot) {
     LookupTables& t = Tables[slot];
-    const auto& list = ArticleList[slot];
-    if (!t.valid || list.size() < t.indexed)
+    auto& list = ArticleList[slot];
+    const std::size_t indexed = t.indexed();
+    if (!ArticleSlotEdits::unchanged(list, t) || !t.valid)
         BuildTables(slot);
-    else if (list.size() > t.indexed)
-        AddToTables(t, list, t.indexed);
+    else if (list.size() > indexed)
+        AddToTables(t, list, indexed);
     return t;
 }
 
 bool NodeHasCode(const ArticleNode& node, std::int32_t code) { return node.Code == code; }
 bool NodeHasAlpha(const ArticleNode& node, const QString& key) { return AlphaCodeKey(node.AlphaCode) == key; }
 
-// A hit the tables give is checked against the node; a table that no longer matches the list
-// (a node changed in place without InvalidateArticleLookup) is rebuilt once.
+// A hit the tables give is still checked against its node, and the tables rebuilt once when it
+// no longer matches: a change made through a node reference kept across a look-up goes unseen.
 template <typename Lookup, typename Check>
 int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
     if (!ValidSlot(slot)) return NoArticle;
@@ -166,10 +212,6 @@ int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QStrin
         [&](const ArticleNode& node) { return NodeHasCode(node, code) && NodeHasAlpha(node, alphaKey); });
 }
 
-void InvalidateArticleLookup(PriceListSlot slot) {
-    if (ValidSlot(slot)) Tables[slot].valid = false;
-}
-
 // --- Slots ---------------------------------------------------------------------------------
 
 QString GetDefaultPriceListPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
@@ -205,13 +247,15 @@ void ReloadPriceList(PriceListSlot slot) {
         const bool read = ReadRecordBlocks(file, IndexRecordSize, count.records, BlockRecords,
                                            [&](const char* record, qint64 n) {
                                                if (n == 0) return;
-                                               ArticleNode& node = list.emplace_back();
+                                               ArticleNode& node = list.push_back(ArticleNode());
                                                if (!DecodeIndexRecord(record, node, &units)) sound = false;
                                                if (!IsLiveArticleNo(node.ArticleNo)) {
                                                    list.pop_back();
                                                    return;
                                                }
                                                node.IndexNo = static_cast<std::int32_t>(n);
+                                               HighestArticleNo[slot] =
+                                                   std::max(HighestArticleNo[slot], node.ArticleNo);
                                            });
         if (!read) sound = false;
         file.close();
@@ -223,9 +267,10 @@ void ReloadPriceList(PriceListSlot slot) {
 
 void FreeArticleList(PriceListSlot slot) {
     if (!ValidSlot(slot)) return;
-    std::vector<ArticleNode>().swap(ArticleList[slot]);
+    ArticleList[slot].clear();
     CurrentArticle[slot] = NoArticle;
     Tables[slot].clear();
+    HighestArticleNo[slot] = 0;
 }
 
 void FreeArticleText(ArticleBuffer& buffer) {
@@ -281,15 +326,15 @@ void EnsureArticleNode(int& node, PriceListSlot slot) {
 
 bool SaveArticle(int& node, PriceListSlot slot) {
     if (!ValidSlot(slot)) return false;
-    const bool existing = node >= 0 && std::size_t(node) < ArticleList[slot].size();
     EnsureArticleNode(node, slot);
-    // The codes or the record of an existing node may change.
-    if (existing) InvalidateArticleLookup(slot);
-    BuildArticleSummary(ArticleList[slot][node], ArticleData);
+    BuildArticleSummary(ArticleList[slot][std::size_t(node)], ArticleData);
     if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
     if (!WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0)) return false;
-    ArticleNode& target = ArticleList[slot][node];
+    // An article file cut short must not hand a record an index entry names to a new article.
+    if (!ReserveArticleRecords(HighestArticleNo[slot])) return false;
+    ArticleNode& target = ArticleList[slot][std::size_t(node)];
     if (!WriteArticleRecord(target.ArticleNo)) return false;
+    HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
     return WriteIndexRecord(target.IndexNo, target);
 }
 
@@ -315,7 +360,7 @@ void CopyArticleBuffer(ArticleBuffer& destination, const ArticleBuffer& source) 
 std::int32_t NextArticleCode(PriceListSlot slot) {
     if (!ValidSlot(slot)) return 1;
     qint64 highest = 0;
-    for (const ArticleNode& node : ArticleList[slot])
+    for (const ArticleNode& node : std::as_const(ArticleList[slot]))
         if (node.Code != NoRecord) highest = std::max<qint64>(highest, node.Code);
     const qint64 next = highest + 1;
     return next >= NoRecord ? 0 : static_cast<std::int32_t>(next);
@@ -323,7 +368,7 @@ std::int32_t NextArticleCode(PriceListSlot slot) {
 
 void AddArticleToLocalList(int node) {
     if (node < 0 || std::size_t(node) >= ArticleList[1].size()) return;
-    const ArticleNode& reference = ArticleList[1][node];
+    const ArticleNode& reference = std::as_const(ArticleList[1])[std::size_t(node)];
     if (FindArticle(reference.AlphaCode, reference.Code, LookupBoth, 0)) return;
     CurrentArticle[1] = node;
     // Nothing is copied when the reference article cannot be read: a blank article would

@@ -5,6 +5,7 @@
 #include "pricelists/article.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace quib {
@@ -12,8 +13,78 @@ namespace quib {
 // A node reference that names no node.
 inline constexpr int NoArticle = -1;
 
+// The articles of one slot in index-file order, as a vector of nodes that notes every node it
+// hands out for changing, so the slot's code look-up tables find out by themselves when a
+// node's codes or record number changed in place, or nodes were reordered or removed, and
+// nobody has to tell them. Noting is cheap: the tables later compare the noted nodes only.
+// Through a const list nothing is noted.
+class ArticleSlotList {
+public:
+    using iterator = std::vector<ArticleNode>::iterator;
+    using const_iterator = std::vector<ArticleNode>::const_iterator;
+
+    std::size_t size() const { return nodes_.size(); }
+    bool empty() const { return nodes_.empty(); }
+    const ArticleNode& operator[](std::size_t i) const { return nodes_[i]; }
+    const ArticleNode& front() const { return nodes_.front(); }
+    const ArticleNode& back() const { return nodes_.back(); }
+    const_iterator begin() const { return nodes_.begin(); }
+    const_iterator end() const { return nodes_.end(); }
+    const ArticleNode* data() const { return nodes_.data(); }
+
+    // Node i, which the caller may change. Take it again after a look-up rather than keeping
+    // the reference across one: a change made through a kept reference goes unseen.
+    ArticleNode& operator[](std::size_t i) {
+        noteEdit(i);
+        return nodes_[i];
+    }
+    ArticleNode& front() { return (*this)[0]; }
+    ArticleNode& back() { return (*this)[nodes_.size() - 1]; }
+    // Every node, which the caller may change.
+    iterator begin() { return editAll().begin(); }
+    iterator end() { return nodes_.end(); }
+    // The nodes themselves, to be changed, sorted, inserted or removed.
+    std::vector<ArticleNode>& editAll() {
+        if (seen_ > 0) editedAll_ = true;
+        return nodes_;
+    }
+    // Appended nodes are new to the tables: they are taken in without a rebuild.
+    ArticleNode& push_back(ArticleNode node) {
+        nodes_.push_back(std::move(node));
+        return nodes_.back();
+    }
+    void pop_back() {
+        noteEdit(nodes_.size() - 1);
+        nodes_.pop_back();
+    }
+    void reserve(std::size_t n) { nodes_.reserve(n); }
+    void assign(std::vector<ArticleNode> nodes) { editAll() = std::move(nodes); }
+    // Empties the list and gives its memory back.
+    void clear() { std::vector<ArticleNode>().swap(editAll()); }
+
+private:
+    friend struct ArticleSlotEdits;
+
+    void noteEdit(std::size_t i) {
+        if (i >= seen_ || editedAll_) return;
+        if (edited_.size() < MaxEditsNoted)
+            edited_.push_back(i);
+        else
+            editedAll_ = true;
+    }
+
+    // Past this many edited nodes the tables check every node instead.
+    static constexpr std::size_t MaxEditsNoted = 256;
+    std::vector<ArticleNode> nodes_;
+    // Changes since the tables last looked: nodes handed out for editing among the first
+    // seen_ nodes (the later ones are new to the tables anyway).
+    std::vector<std::size_t> edited_;
+    bool editedAll_ = false;
+    std::size_t seen_ = 0;
+};
+
 // The articles of each slot in index-file order.
-extern std::array<std::vector<ArticleNode>, PriceListSlotCount> ArticleList;
+extern std::array<ArticleSlotList, PriceListSlotCount> ArticleList;
 // The current node of each slot (an index into ArticleList[slot]); NoArticle when none.
 // Node indices are invalid after a reload of their slot.
 extern std::array<int, PriceListSlotCount> CurrentArticle;
@@ -67,16 +138,16 @@ void AddArticleToLocalList(int node);
 void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
 
 // --- Look-up tables by code ----------------------------------------------------------------
-// Built on load over the live articles (1 <= ArticleNo < 999999999); each gives the first
-// match in list order, or NoArticle. Code that changes the codes, the ArticleNo or the order
-// of a slot's nodes in place must call InvalidateArticleLookup (appends are noticed).
+// Built over the live articles (1 <= ArticleNo < 999999999); each gives the first match in
+// list order, or NoArticle. The tables follow the changes the slot's list notes: appended
+// nodes are added; nodes handed out for changing are compared with the codes and record
+// number the tables hold, and any difference rebuilds the tables at the next look-up.
 
 // The upper-cased, trimmed alphanumeric code a look-up compares.
 QString AlphaCodeKey(const QString& alphaCode);
 int LookupArticleByCode(PriceListSlot slot, std::int32_t code);
 int LookupArticleByAlphaKey(PriceListSlot slot, const QString& alphaKey);
 int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QString& alphaKey);
-void InvalidateArticleLookup(PriceListSlot slot);
 
 // Empties both slots, the working article and the flags (start of a run, tests).
 void ResetPriceListState();

@@ -58,27 +58,55 @@ void ApplyDefaultPriceListParameters() {
     GroupDescTailChars = Session.groupTail;
 }
 
+namespace {
+
+// Notes lines as they will read back: a line holding line breaks is several lines.
+QStringList NoteLines(const QStringList& notes) {
+    QStringList lines;
+    for (const QString& note : notes) {
+        QString text = note;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        lines << text.split(QLatin1Char('\n'));
+    }
+    return lines;
+}
+
+}  // namespace
+
 QStringList PriceListParameterLines(const QStringList& notes) {
     QStringList lines;
     for (int code : PriceColumnRounding) lines << QString::number(code);
-    for (const QString& name : PriceColumnCurrency) lines << name;
+    // A line break in a name would shift every line after it.
+    for (const QString& name : PriceColumnCurrency) lines << SingleLine(name);
     lines << QString::number(GroupDescHeadChars) << QString::number(GroupDescTailChars)
           << QString::number(ShortDescHeadChars) << QString::number(ShortDescTailChars);
     for (int i = 0; i < ParametersReservedLines; ++i) lines << QStringLiteral("0");
     lines << QString::fromLatin1(ParametersEndMarker);
-    lines << notes;
+    lines << NoteLines(notes);
     lines << QString::fromLatin1(ParametersEndMarker);
     return lines;
 }
 
 void ApplyPriceListParameterLines(const QStringList& lines, QStringList* notes, bool& faulty) {
+    // A value whose line is missing keeps the fixed default instead of reading as 0 or "".
+    ApplyDefaultPriceListParameters();
     LineReader in(lines);
-    for (int& code : PriceColumnRounding) code = TextToInt(in.next(), faulty);
-    for (QString& name : PriceColumnCurrency) name = in.next();
-    GroupDescHeadChars = TextToInt(in.next(), faulty);
-    GroupDescTailChars = TextToInt(in.next(), faulty);
-    ShortDescHeadChars = TextToInt(in.next(), faulty);
-    ShortDescTailChars = TextToInt(in.next(), faulty);
+    auto number = [&](int& value) {
+        const bool present = !in.atEnd();
+        const QString line = in.next();
+        if (present) value = NumberLineToInt(line, faulty);
+    };
+    for (int& code : PriceColumnRounding) number(code);
+    for (QString& name : PriceColumnCurrency) {
+        const bool present = !in.atEnd();
+        const QString line = in.next();
+        if (present) name = line;
+    }
+    number(GroupDescHeadChars);
+    number(GroupDescTailChars);
+    number(ShortDescHeadChars);
+    number(ShortDescTailChars);
     if (GroupDescHeadChars <= 5 && GroupDescTailChars <= 5) {
         GroupDescHeadChars = 50;
         GroupDescTailChars = 45;
@@ -100,11 +128,14 @@ bool ReadPriceListParameters(PriceListSlot slot, QStringList* notes) {
     if (!Session.taken) RememberSessionDescLengths();
     if (notes) notes->clear();
     QStringList lines;
-    if (!ReadLineFile(PriceListFileName(QStringLiteral("d7t"), slot), lines)) {
+    const QString path = PriceListFileName(QStringLiteral("d7t"), slot);
+    if (!ReadLineFile(path, lines)) {
         // A list without parameters gets fixed values, never those of the list loaded before.
         ApplyDefaultPriceListParameters();
         return false;
     }
+    // An empty or cut file: the values it lacks keep the fixed defaults, and it is reported.
+    if (lines.size() < ParametersValueLines) ReportDamagedFile(path);
     bool faulty = false;
     ApplyPriceListParameterLines(lines, notes, faulty);
     ReportBadNumber(faulty, QStringLiteral("LoadParametriArch"));
@@ -112,7 +143,7 @@ bool ReadPriceListParameters(PriceListSlot slot, QStringList* notes) {
 }
 
 bool NotesHaveEndMarker(const QStringList& notes) {
-    return notes.contains(QString::fromLatin1(ParametersEndMarker));
+    return NoteLines(notes).contains(QString::fromLatin1(ParametersEndMarker));
 }
 
 QString EndMarkerInNotesMessage() {

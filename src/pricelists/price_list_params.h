@@ -31,24 +31,31 @@ void RememberSessionDescLengths();
 
 // Closes the data lines of the ".d7t" and its notes.
 inline constexpr char ParametersEndMarker[] = "##FineDatiArch##";
-// Reserved lines between the ten values and the first marker.
+// Lines of the ten values, then the reserved lines before the first marker.
+inline constexpr int ParametersValueLines = 10;
 inline constexpr int ParametersReservedLines = 50;
 
-// The lines of a ".d7t" from the values in force and the notes.
+// The lines of a ".d7t" from the values in force and the notes. A line break inside a
+// currency name becomes a blank; a notes line holding line breaks becomes several lines.
 QStringList PriceListParameterLines(const QStringList& notes);
 // Takes the values of ".d7t" lines into the program-wide values (with the fallbacks of short
-// lengths); the notes when asked. faulty is set when a number line did not parse.
+// lengths); a value whose line is missing gets the fixed default of
+// ApplyDefaultPriceListParameters. The notes when asked. faulty is set when a number line did
+// not parse or holds a character outside ASCII.
 void ApplyPriceListParameterLines(const QStringList& lines, QStringList* notes, bool& faulty);
 // The fixed values of a list without parameters: codes 12, "euro ", "euro ", "lire " and the
 // lengths of the last-use file.
 void ApplyDefaultPriceListParameters();
 
 // Reads the slot's ".d7t" into the program-wide values, and its notes when notes is given.
-// A missing or unreadable file gives the fixed values above, silently, and false. A number
-// that does not parse reads 0 and is reported ("Dati numerici errati: LoadParametriArch").
+// A missing or unreadable file gives the fixed values above, silently, and false. An empty or
+// cut file (fewer than the ten value lines) gives them for what it lacks and is reported
+// ("File danneggiato [file]"). A number that does not parse reads 0 and is reported
+// ("Dati numerici errati: LoadParametriArch").
 bool ReadPriceListParameters(PriceListSlot slot, QStringList* notes = nullptr);
 
-// A notes line equal to the end marker would cut the notes when read back.
+// A notes line equal to the end marker would cut the notes when read back (a line holding
+// line breaks counts as its lines).
 bool NotesHaveEndMarker(const QStringList& notes);
 // The message shown when they do.
 QString EndMarkerInNotesMessage();

@@ -1,5 +1,7 @@
 #include "pricelists/record_files.h"
 
+#include "core/system_error.h"
+
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/record_io.h"
@@ -12,6 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include <cstring>
 
@@ -43,77 +47,123 @@ bool SharedTextPool::get(const char* field, int capacity, QString& text) {
     return sound;
 }
 
+namespace {
+
+// Where each field lies in its record, named once; the writers and the readers both use these.
+
+// Index file ".k7y": bytes 0-230 are the ArticleSummary, the rest is zero.
+constexpr int IdxCode = 0;
+constexpr int IdxArticleNo = 4;
+constexpr int IdxAlphaCode = 8;
+constexpr int IdxWorkBody = 33;
+constexpr int IdxCategory = 34;
+constexpr int IdxSubCategory = 35;
+constexpr int IdxUnit = 36;
+constexpr int IdxPrices = 52;  // three doubles
+constexpr int IdxIndexText = 76;
+constexpr int IdxReserved = 231;
+static_assert(IdxIndexText + 1 + IndexTextChars == IdxReserved && IdxReserved == SummarySize);
+
+// Article file ".e7p": packed, the doubles sit at odd offsets.
+constexpr int ArtShortTextFirst = 0;
+constexpr int ArtFullTextFirst = 4;
+constexpr int ArtUnit = 8;
+constexpr int ArtCode = 24;
+constexpr int ArtAlphaCode = 28;
+constexpr int ArtPrices = 53;  // three doubles
+constexpr int ArtCategoryCode = 77;
+constexpr int ArtLabourPercent = 81;
+constexpr int ArtSafetyPercent = 85;
+constexpr int ArtLumpSum = 89;
+constexpr int ArtNotPrinted = 90;
+constexpr int ArtReserved = 91;
+static_assert(ArtReserved + int(std::tuple_size_v<decltype(ArticleRecord::Reserved)>) == ArticleRecordSize);
+
+// Description file ".d7s".
+constexpr int DescNextLine = 0;
+constexpr int DescParagraphEnd = 4;
+constexpr int DescKind = 5;
+constexpr int DescText = 6;
+constexpr int DescReserved = 49;
+static_assert(DescText + 1 + DescriptionLineChars == DescReserved);
+static_assert(DescReserved + int(std::tuple_size_v<decltype(DescriptionLineRecord::Reserved)>) ==
+              DescriptionRecordSize);
+
+constexpr int PriceBytes = 8;
+
+}  // namespace
+
 void EncodeIndexRecord(const ArticleSummary& s, char* out) {
-    PutInt32(out + 0, s.Code);
-    PutInt32(out + 4, s.ArticleNo);
-    PutString(out + 8, s.AlphaCode, AlphaCodeChars);
-    out[33] = static_cast<char>(s.WorkBody);
-    out[34] = static_cast<char>(s.Category);
-    out[35] = static_cast<char>(s.SubCategory);
-    PutString(out + 36, s.Unit, UnitChars);
-    for (int i = 0; i < 3; ++i) PutDouble(out + 52 + 8 * i, s.Prices[i]);
-    PutString(out + 76, s.IndexText, IndexTextChars);
-    std::memset(out + SummarySize, 0, IndexRecordSize - SummarySize);
+    PutInt32(out + IdxCode, s.Code);
+    PutInt32(out + IdxArticleNo, s.ArticleNo);
+    PutString(out + IdxAlphaCode, s.AlphaCode, AlphaCodeChars);
+    out[IdxWorkBody] = static_cast<char>(s.WorkBody);
+    out[IdxCategory] = static_cast<char>(s.Category);
+    out[IdxSubCategory] = static_cast<char>(s.SubCategory);
+    PutString(out + IdxUnit, s.Unit, UnitChars);
+    for (int i = 0; i < 3; ++i) PutDouble(out + IdxPrices + PriceBytes * i, s.Prices[i]);
+    PutString(out + IdxIndexText, s.IndexText, IndexTextChars);
+    std::memset(out + IdxReserved, 0, IndexRecordSize - IdxReserved);
 }
 
 bool DecodeIndexRecord(const char* in, ArticleSummary& s, SharedTextPool* units) {
-    s.Code = GetInt32(in + 0);
-    s.ArticleNo = GetInt32(in + 4);
-    bool sound = GetString(in + 8, AlphaCodeChars, s.AlphaCode);
-    s.WorkBody = static_cast<std::uint8_t>(in[33]);
-    s.Category = static_cast<std::uint8_t>(in[34]);
-    s.SubCategory = static_cast<std::uint8_t>(in[35]);
-    sound &= units ? units->get(in + 36, UnitChars, s.Unit) : GetString(in + 36, UnitChars, s.Unit);
-    for (int i = 0; i < 3; ++i) s.Prices[i] = GetDouble(in + 52 + 8 * i);
-    sound &= GetString(in + 76, IndexTextChars, s.IndexText);
+    s.Code = GetInt32(in + IdxCode);
+    s.ArticleNo = GetInt32(in + IdxArticleNo);
+    bool sound = GetString(in + IdxAlphaCode, AlphaCodeChars, s.AlphaCode);
+    s.WorkBody = static_cast<std::uint8_t>(in[IdxWorkBody]);
+    s.Category = static_cast<std::uint8_t>(in[IdxCategory]);
+    s.SubCategory = static_cast<std::uint8_t>(in[IdxSubCategory]);
+    sound &= units ? units->get(in + IdxUnit, UnitChars, s.Unit) : GetString(in + IdxUnit, UnitChars, s.Unit);
+    for (int i = 0; i < 3; ++i) s.Prices[i] = GetDouble(in + IdxPrices + PriceBytes * i);
+    sound &= GetString(in + IdxIndexText, IndexTextChars, s.IndexText);
     return sound;
 }
 
 void EncodeArticleRecord(const ArticleRecord& r, char* out) {
-    PutInt32(out + 0, r.ShortTextFirst);
-    PutInt32(out + 4, r.FullTextFirst);
-    PutString(out + 8, r.Unit, UnitChars);
-    PutInt32(out + 24, r.Code);
-    PutString(out + 28, r.AlphaCode, AlphaCodeChars);
-    for (int i = 0; i < 3; ++i) PutDouble(out + 53 + 8 * i, r.Prices[i]);
-    PutInt32(out + 77, r.CategoryCode);
-    PutFloat(out + 81, r.LabourPercent);
-    PutFloat(out + 85, r.SafetyPercent);
-    out[89] = static_cast<char>(r.LumpSum);
-    out[90] = static_cast<char>(r.NotPrinted);
-    std::memcpy(out + 91, r.Reserved.data(), r.Reserved.size());
+    PutInt32(out + ArtShortTextFirst, r.ShortTextFirst);
+    PutInt32(out + ArtFullTextFirst, r.FullTextFirst);
+    PutString(out + ArtUnit, r.Unit, UnitChars);
+    PutInt32(out + ArtCode, r.Code);
+    PutString(out + ArtAlphaCode, r.AlphaCode, AlphaCodeChars);
+    for (int i = 0; i < 3; ++i) PutDouble(out + ArtPrices + PriceBytes * i, r.Prices[i]);
+    PutInt32(out + ArtCategoryCode, r.CategoryCode);
+    PutFloat(out + ArtLabourPercent, r.LabourPercent);
+    PutFloat(out + ArtSafetyPercent, r.SafetyPercent);
+    out[ArtLumpSum] = static_cast<char>(r.LumpSum);
+    out[ArtNotPrinted] = static_cast<char>(r.NotPrinted);
+    std::memcpy(out + ArtReserved, r.Reserved.data(), r.Reserved.size());
 }
 
 bool DecodeArticleRecord(const char* in, ArticleRecord& r) {
-    r.ShortTextFirst = GetInt32(in + 0);
-    r.FullTextFirst = GetInt32(in + 4);
-    bool sound = GetString(in + 8, UnitChars, r.Unit);
-    r.Code = GetInt32(in + 24);
-    sound &= GetString(in + 28, AlphaCodeChars, r.AlphaCode);
-    for (int i = 0; i < 3; ++i) r.Prices[i] = GetDouble(in + 53 + 8 * i);
-    r.CategoryCode = GetInt32(in + 77);
-    r.LabourPercent = GetFloat(in + 81);
-    r.SafetyPercent = GetFloat(in + 85);
-    r.LumpSum = static_cast<std::uint8_t>(in[89]);
-    r.NotPrinted = static_cast<std::uint8_t>(in[90]);
-    std::memcpy(r.Reserved.data(), in + 91, r.Reserved.size());
+    r.ShortTextFirst = GetInt32(in + ArtShortTextFirst);
+    r.FullTextFirst = GetInt32(in + ArtFullTextFirst);
+    bool sound = GetString(in + ArtUnit, UnitChars, r.Unit);
+    r.Code = GetInt32(in + ArtCode);
+    sound &= GetString(in + ArtAlphaCode, AlphaCodeChars, r.AlphaCode);
+    for (int i = 0; i < 3; ++i) r.Prices[i] = GetDouble(in + ArtPrices + PriceBytes * i);
+    r.CategoryCode = GetInt32(in + ArtCategoryCode);
+    r.LabourPercent = GetFloat(in + ArtLabourPercent);
+    r.SafetyPercent = GetFloat(in + ArtSafetyPercent);
+    r.LumpSum = static_cast<std::uint8_t>(in[ArtLumpSum]);
+    r.NotPrinted = static_cast<std::uint8_t>(in[ArtNotPrinted]);
+    std::memcpy(r.Reserved.data(), in + ArtReserved, r.Reserved.size());
     return sound;
 }
 
 void EncodeDescriptionRecord(const DescriptionLineRecord& r, char* out) {
-    PutInt32(out + 0, r.NextLine);
-    out[4] = static_cast<char>(r.ParagraphEnd);
-    out[5] = static_cast<char>(r.Kind);
-    PutString(out + 6, r.Text, DescriptionLineChars);
-    std::memcpy(out + 49, r.Reserved.data(), r.Reserved.size());
+    PutInt32(out + DescNextLine, r.NextLine);
+    out[DescParagraphEnd] = static_cast<char>(r.ParagraphEnd);
+    out[DescKind] = static_cast<char>(r.Kind);
+    PutString(out + DescText, r.Text, DescriptionLineChars);
+    std::memcpy(out + DescReserved, r.Reserved.data(), r.Reserved.size());
 }
 
 bool DecodeDescriptionRecord(const char* in, DescriptionLineRecord& r) {
-    r.NextLine = GetInt32(in + 0);
-    r.ParagraphEnd = static_cast<std::uint8_t>(in[4]);
-    r.Kind = static_cast<std::uint8_t>(in[5]);
-    const bool sound = GetString(in + 6, DescriptionLineChars, r.Text);
-    std::memcpy(r.Reserved.data(), in + 49, r.Reserved.size());
+    r.NextLine = GetInt32(in + DescNextLine);
+    r.ParagraphEnd = static_cast<std::uint8_t>(in[DescParagraphEnd]);
+    r.Kind = static_cast<std::uint8_t>(in[DescKind]);
+    const bool sound = GetString(in + DescText, DescriptionLineChars, r.Text);
+    std::memcpy(r.Reserved.data(), in + DescReserved, r.Reserved.size());
     return sound;
 }
 
@@ -143,6 +193,10 @@ namespace {
 // Record numbers are int32 and 999999999 means none: a file may hold at most that many.
 constexpr qint64 MaxRecords = NoRecord;
 
+QString WithReason(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 class RecordFile {
 public:
     explicit RecordFile(int recordSize) : recordSize_(recordSize) {}
@@ -157,11 +211,16 @@ public:
             if (!QFileInfo::exists(path)) createEmpty(isIndex);
             file_.setFileName(path);
             if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-                checkSize();
+                if (!completeRecords(isIndex)) {
+                    close();
+                    return false;
+                }
+                RecordFileError.clear();
                 return true;
             }
         }
-        RecordFileError = QStringLiteral("File articoli non trovato [") + path + QStringLiteral("]");
+        RecordFileError = WithReason(QStringLiteral("File articoli non trovato [") + path + QStringLiteral("]"),
+                                     LastSystemErrorText());
         ErrorBox(RecordFileError);
         return false;
     }
@@ -169,6 +228,14 @@ public:
     void close() {
         if (file_.isOpen()) file_.close();
         records_ = 0;
+        reported_ = false;
+    }
+
+    // Reports the open file as damaged, once while it is open.
+    void reportDamage() {
+        if (reported_) return;
+        reported_ = true;
+        ReportDamagedFile(path_);
     }
 
     std::int32_t records() const { return isOpen() ? records_ : 0; }
@@ -182,9 +249,9 @@ public:
         return true;
     }
 
-    // n == records() appends.
+    // n == records() appends. The header record 0 is written only when the file is opened.
     bool write(std::int32_t n, const char* buffer) {
-        if (!isOpen() || n < 0 || n > records_ || n >= MaxRecords) {
+        if (!isOpen() || n < 1 || n > records_ || n >= MaxRecords) {
             ioError(true);
             return false;
         }
@@ -206,18 +273,42 @@ private:
         if (isIndex) PriceListChanged = true;
     }
 
-    // A size that is no whole number of records (a truncated last record) or too large to be
-    // numbered: the sound records are used, the file is reported.
-    void checkSize() {
+    // Makes the open file a whole number of records with its header, before anything is
+    // appended. A file without a whole header (empty, or cut inside it) gets its zero header,
+    // as a new file would; otherwise the first article would land in record 0, which no
+    // reader takes as data. A file that ends inside a record is filled to the record's end,
+    // so an append goes after it and never where an index entry may still point. Both are
+    // reported (an empty file is not: it is a file never written). Too many records to be
+    // numbered: the first ones are used, the file is reported.
+    bool completeRecords(bool isIndex) {
+        const qint64 size = file_.size();
+        if (size < recordSize_) {
+            if (size > 0) reportDamage();
+            const QByteArray header(recordSize_, '\0');
+            if (!file_.seek(0) || file_.write(header) != recordSize_) {
+                ioError(true);
+                return false;
+            }
+            if (isIndex) PriceListChanged = true;
+        } else if (size % recordSize_ != 0) {
+            reportDamage();
+            if (!file_.resize((size / recordSize_ + 1) * recordSize_)) {
+                ioError(true);
+                return false;
+            }
+        }
         const RecordCount count = CountRecords(file_.size(), recordSize_, MaxRecords);
         records_ = static_cast<std::int32_t>(count.records);
-        if (!count.sound) ReportDamagedFile(path_);
+        if (!count.sound) reportDamage();
+        return true;
     }
 
     void ioError(bool writing) {
-        RecordFileError = (writing ? QStringLiteral("Errore di scrittura nel file [")
-                                   : QStringLiteral("Errore di lettura nel file [")) +
-                          path_ + QStringLiteral("]");
+        const QString reason = file_.error() == QFileDevice::NoError ? QString() : LastSystemErrorText();
+        RecordFileError = WithReason((writing ? QStringLiteral("Errore di scrittura nel file [")
+                                              : QStringLiteral("Errore di lettura nel file [")) +
+                                         path_ + QStringLiteral("]"),
+                                     reason);
         ErrorBox(RecordFileError);
     }
 
@@ -225,6 +316,7 @@ private:
     QFile file_;
     QString path_;
     std::int32_t records_ = 0;
+    bool reported_ = false;
 };
 
 RecordFile& DescriptionFile() {
@@ -328,6 +420,18 @@ bool WriteArticleRecord(std::int32_t& recordNo) {
     return true;
 }
 
+bool ReserveArticleRecords(std::int32_t highestUsed) {
+    RecordFile& f = ArticleFile();
+    if (!f.isOpen() || highestUsed < f.records()) return true;
+    if (highestUsed >= NoRecord - 1) return false;
+    f.reportDamage();
+    char blank[ArticleRecordSize];
+    EncodeArticleRecord(ArticleRecord(), blank);
+    while (f.records() <= highestUsed)
+        if (!f.write(f.records(), blank)) return false;
+    return true;
+}
+
 bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node) {
     RecordFile& f = IndexFile();
     std::int32_t n = recordNo;
@@ -359,7 +463,8 @@ bool RewriteIndexFile(PriceListSlot slot) {
     const QString path = PriceListFileName(QStringLiteral("k7y"), slot);
     if (IndexFile().isOpen() && IndexFile().path() == path) CloseIndexFile();
 
-    // The new index is complete on disk before the old one becomes its backup.
+    // The new index is complete on the disk before it replaces the old one, which keeps its
+    // name until then and stays as the ".old" backup.
     PendingFile out(path);
     QString error;
     bool ok = out.open(&error);
@@ -369,19 +474,20 @@ bool RewriteIndexFile(PriceListSlot slot) {
         chunk.reserve(qsizetype(ChunkRecords) * IndexRecordSize);
         chunk.append(QByteArray(IndexRecordSize, '\0'));
         char record[IndexRecordSize];
-        for (const ArticleNode& node : ArticleList[slot]) {
+        for (const ArticleNode& node : std::as_const(ArticleList[slot])) {
             EncodeIndexRecord(node, record);
             chunk.append(record, IndexRecordSize);
             if (chunk.size() >= qsizetype(ChunkRecords) * IndexRecordSize) {
-                if (!(ok = out.write(chunk))) break;
+                if (!out.write(chunk)) break;
                 chunk.clear();
             }
         }
-        if (ok && !chunk.isEmpty()) ok = out.write(chunk);
-        if (ok) ok = out.commit(BackupName(path), &error);
+        out.write(chunk);  // a failed write is remembered: commit then fails with its reason
+        ok = out.commit(BackupName(path), &error);
     }
     if (!ok) {
-        RecordFileError = QStringLiteral("Errore di scrittura nel file [") + path + QStringLiteral("]");
+        RecordFileError =
+            WithReason(QStringLiteral("Errore di scrittura nel file [") + path + QStringLiteral("]"), error);
         ErrorBox(RecordFileError);
         return false;
     }

@@ -64,8 +64,10 @@ bool DecodeDescriptionRecord(const char* in, DescriptionLineRecord& record);
 QString PriceListFileName(const QString& extension, PriceListSlot slot);
 
 // Open for reading and writing; a missing file is created with its zero header record
-// (creating an index file sets PriceListChanged). On failure ErrorBox
-// "File articoli non trovato [file]" and false.
+// (creating an index file sets PriceListChanged). A file without a whole header gets one; a
+// file that ends inside a record is filled to the record's end (both reported as damaged,
+// but an empty file). On failure ErrorBox "File articoli non trovato [file]" with the reason,
+// and false.
 bool OpenDescriptionFile(PriceListSlot slot);
 bool OpenArticleFile(PriceListSlot slot);
 bool OpenIndexFile(PriceListSlot slot);
@@ -86,7 +88,8 @@ std::int32_t IndexFileSize();
 // The path of the open description file (empty when closed).
 QString OpenDescriptionFilePath();
 
-// Text of the last error of the record files (empty after a success).
+// Text of the last error of the record files, as shown to the user (empty after an open that
+// succeeded).
 extern QString RecordFileError;
 
 // The working article := the article record number (blank when the number is not a data
@@ -99,6 +102,11 @@ bool ReadArticle(std::int32_t recordNo);
 bool WriteArticleRecord(std::int32_t& recordNo);
 // The same for the node's summary in the index file; sets PriceListChanged.
 bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node);
+// Makes the open article file hold record highestUsed, the highest record an entry of the
+// index names, so that an append never lands on a record an entry still points at. A file
+// that lost those records (cut short) is reported and filled with blank article records.
+// False on a write error (reported).
+bool ReserveArticleRecords(std::int32_t highestUsed);
 
 // Description records of the open description file (used by the description chains).
 bool ReadDescriptionRecord(std::int32_t recordNo, DescriptionLineRecord& record);

@@ -1,11 +1,12 @@
 #include "core/codepage.h"
 #include "core/line_file.h"
-#include "core/safe_save.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace quib;
 
@@ -89,39 +90,77 @@ private slots:
         QVERIFY(r.atEnd());
     }
 
-    void failedSaveLeavesOldFile() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("keep.dat");
-        QVERIFY(WriteLineFile(path, {"old"}));
-        {
-            PendingFile pending(path);
-            QVERIFY(pending.open());
-            QVERIFY(pending.write(QByteArray("half")));
-        }
-        // Never committed: the old file stays whole and no temporary is left behind.
+    void canEncodeWholeTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("encodable");
+        QTest::newRow("plain path") << QStringLiteral("/home/anna/Lavori/Esempio 1") << true;
+        QTest::newRow("accents and euro") << QStringLiteral("C:\\Opere\\città €") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("chinese") << QStringLiteral("/home/anna/\u6587\u66f8/x") << false;
+        QTest::newRow("greek") << QStringLiteral("\u03a9") << false;
+        QTest::newRow("emoji (surrogates)") << QStringLiteral("a\U0001F600") << false;
+    }
+    void canEncodeWholeTexts() {
+        QFETCH(QString, text);
+        QFETCH(bool, encodable);
+        QCOMPARE(codepage::canEncode(text), encodable);
+        QCOMPARE(codepage::decode(codepage::encode(text)) == text, encodable);
+    }
+
+    // A read that fails half-way keeps the whole lines read before the fault.
+    void halfReadKeepsTheWholeLines() {
+        class FailingDevice : public QIODevice {
+        public:
+            explicit FailingDevice(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+        protected:
+            qint64 readData(char* data, qint64 max) override {
+                if (pos_ >= bytes_.size()) {
+                    setErrorString(QStringLiteral("errore del disco"));
+                    return -1;
+                }
+                const qint64 n = std::min<qint64>(max, std::min<qint64>(3, bytes_.size() - pos_));
+                std::memcpy(data, bytes_.constData() + pos_, size_t(n));
+                pos_ += n;
+                return n;
+            }
+            qint64 writeData(const char*, qint64) override { return -1; }
+
+        private:
+            QByteArray bytes_;
+            qint64 pos_ = 0;
+        };
+        FailingDevice device("12\r\nabc\r\n34");  // the fault cuts "345..." short
         QStringList lines;
-        QVERIFY(ReadLineFile(path, lines));
-        QCOMPARE(lines, QStringList{"old"});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    }
-
-    void backupKeepsOldContent() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("doc.c6d");
-        const QString backup = dir.filePath("docc6d.old");
-        QVERIFY(WriteFileAtomically(path, "one"));
-        QVERIFY(WriteFileWithBackup(path, "two", backup));
-        QFile a(path), b(backup);
-        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-        QCOMPARE(a.readAll(), QByteArray("two"));
-        QCOMPARE(b.readAll(), QByteArray("one"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    }
-
-    void saveIntoMissingFolderFails() {
         QString error;
-        QVERIFY(!WriteFileAtomically("/nonexistent-folder/x.dat", "x", &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!ReadLinesFrom(device, lines, &error));
+        QCOMPARE(lines, (QStringList{"12", "abc"}));
+        QCOMPARE(error, QStringLiteral("errore del disco"));
+    }
+
+    void numberLinesOfFiles_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("plain") << "12" << 12 << false;
+        QTest::newRow("empty") << "" << 0 << false;
+        QTest::newRow("negative") << "-50" << -50 << false;
+        QTest::newRow("word") << "dodici" << 0 << true;
+        QTest::newRow("euro sign") << QStringLiteral("12\u20ac") << 12 << true;
+        QTest::newRow("accented digit") << QStringLiteral("1\u00e92") << 12 << true;
+    }
+    void numberLinesOfFiles() {
+        QFETCH(QString, line);
+        QFETCH(int, value);
+        QFETCH(bool, faulty);
+        bool bad = false;
+        QCOMPARE(NumberLineToInt(line, bad), value);
+        QCOMPARE(bad, faulty);
+    }
+
+    void singleLineReplacesBreaks() {
+        QCOMPARE(SingleLine(QStringLiteral("eu\r\nro\n$\r")), QStringLiteral("eu  ro $ "));
+        QCOMPARE(JoinLines({SingleLine(QStringLiteral("a\nb"))}), QByteArray("a b\r\n"));
     }
 };
 

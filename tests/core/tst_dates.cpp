@@ -10,6 +10,25 @@ using namespace quib;
 
 namespace {
 
+// The random tests draw from a fixed seed, so a failure repeats; QUIB_TEST_SEED runs them
+// with another. The seed is printed when a test fails.
+class SeededRandom {
+public:
+    SeededRandom()
+        : seed_(qEnvironmentVariableIsSet("QUIB_TEST_SEED")
+                    ? quint32(qEnvironmentVariableIntValue("QUIB_TEST_SEED"))
+                    : 20240315u),
+          rng_(seed_) {}
+    ~SeededRandom() {
+        if (QTest::currentTestFailed()) qWarning("random cases drawn with seed %u (QUIB_TEST_SEED)", seed_);
+    }
+    QRandomGenerator* operator->() { return &rng_; }
+
+private:
+    quint32 seed_;
+    QRandomGenerator rng_;
+};
+
 QString Dmy(const DateParts& d) { return QStringLiteral("%1/%2/%3").arg(d.day).arg(d.month).arg(d.year); }
 
 // The walk one day at a time the calendar arithmetic must agree with.
@@ -235,6 +254,32 @@ private slots:
         QVERIFY(DayFirstDates);
     }
 
+    // The names the month captions are made of, the month before included.
+    void monthCaptions_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shortName");
+        QTest::addColumn<QString>("previous");
+        QTest::newRow("January: the month before is December") << 1 << "Gennaio"
+                                                               << "Gen"
+                                                               << "Dicembre";
+        QTest::newRow("June") << 6 << "Giugno"
+                              << "Giu"
+                              << "Maggio";
+        QTest::newRow("December") << 12 << "Dicembre"
+                                  << "Dic"
+                                  << "Novembre";
+    }
+    void monthCaptions() {
+        QFETCH(int, month);
+        QFETCH(QString, name);
+        QFETCH(QString, shortName);
+        QFETCH(QString, previous);
+        QCOMPARE(MonthName(month), name);
+        QCOMPARE(MonthShortName(month), shortName);
+        QCOMPARE(MonthName(PreviousMonth(month)), previous);
+    }
+
     void calendarFacts() {
         QVERIFY(IsLeapYear(1500));
         QVERIFY(IsLeapYear(1580));
@@ -300,7 +345,7 @@ private slots:
     }
 
     void addDaysMatchesTheWalk() {
-        auto* rng = QRandomGenerator::global();
+        SeededRandom rng;
         for (int i = 0; i < 300; ++i) {
             int y = rng->bounded(1500, 2100);
             int m = rng->bounded(1, 13);
@@ -364,7 +409,7 @@ private slots:
         const QStringList holidayTexts = {
             QString(), QStringLiteral("01/01 06/01 25/04 01/05 02/06 15/08 01/11 08/12 25/12 26/12"),
             QStringLiteral("29/02")};
-        auto* rng = QRandomGenerator::global();
+        SeededRandom rng;
         for (int i = 0; i < 300; ++i) {
             const QString& holidays = holidayTexts.at(i % holidayTexts.size());
             int y = rng->bounded(1570, 2100);

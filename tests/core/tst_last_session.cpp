@@ -13,7 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
+
+#include <limits>
 
 using namespace quib;
 using namespace quib::test;
@@ -117,16 +120,16 @@ private slots:
         QCOMPARE(RecentBooks[0], text.arg(16));
         QCOMPARE(RecentPriceLists[0], text.arg(17));
         QCOMPARE(RecentPriceLists[9], text.arg(44));
-        QCOMPARE(WorkOrderOrdinaryFrom, 46.25);
+        QCOMPARE(WorkOrderOrdinaryFrom, 6.25);
         QCOMPARE(WorkOrderDataTexts[5][2], text.arg(65));
-        QCOMPARE(HoursPerDay, 66.45);
+        QCOMPARE(HoursPerDay, 9.45);
         QCOMPARE(CustomFieldLabels[0], text.arg(69));
         QCOMPARE(CustomFieldTexts[7], text.arg(84));
         QCOMPARE(WorkOrderPrint.LineColour, -90);
-        QCOMPARE(TimeListPrint.ScreenFontSize, 1104);
+        QCOMPARE(TimeListPrint.ScreenFontSize, 104);
         QCOMPARE(TimeListPrint.Orientation, 1106);
-        QCOMPARE(WorkOrderLunchTo, 108.15);
-        QCOMPARE(TextReportFontSize, -114);
+        QCOMPARE(WorkOrderLunchTo, 13.15);
+        QCOMPARE(TextReportFontSize, 114);
         QCOMPARE(CostSiteFile, text.arg(116));
         QCOMPARE(ScheduleFile, text.arg(122));
         QCOMPARE(ShowHorizontalMenu, true);
@@ -149,7 +152,7 @@ private slots:
         QCOMPARE(CoverModelNames[0], text.arg(186));
         QCOMPARE(CoverModelNames[18], text.arg(204));
         QCOMPARE(ProgressSummaryColumnKinds, text.arg(209));
-        QCOMPARE(GroupDescHeadChars, -210);
+        QCOMPARE(GroupDescHeadChars, 210);
         QCOMPARE(GroupDescTailChars, 1211);
         QCOMPARE(WindowPlacementMode, -213);
 
@@ -224,6 +227,72 @@ private slots:
         QCOMPARE(WindowPlacementMode, -213);
         QCOMPARE(dialogs.messages(),
                  QStringList{QStringLiteral("Errore: Dati numerici errati: UltimaSL.DAT")});
+    }
+
+    // Values the program computes with are checked before use: one out of its range is a bad
+    // number of the file (reported once) and keeps its default; an empty line (an older
+    // layout) takes the default silently.
+    void outOfRangeValues_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("global");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("reported");
+        const QString min = QString::number(std::numeric_limits<int>::min());
+        const QString max = QString::number(std::numeric_limits<int>::max());
+        QTest::newRow("85 lowest int") << 85 << min << "LeftMargin" << 6.0 << true;
+        QTest::newRow("85 highest int") << 85 << max << "LeftMargin" << 6.0 << true;
+        QTest::newRow("89 no copies") << 89 << "0"
+                                      << "Copies" << 1.0 << true;
+        QTest::newRow("89 empty: silently") << 89 << ""
+                                            << "Copies" << 1.0 << false;
+        QTest::newRow("46 hour 25") << 46 << "25"
+                                    << "OrdinaryFrom" << 7.0 << true;
+        QTest::newRow("66 negative hours") << 66 << "-1"
+                                           << "HoursPerDay" << 8.0 << true;
+        QTest::newRow("66 a whole day") << 66 << "24"
+                                        << "HoursPerDay" << 24.0 << false;
+        QTest::newRow("114 highest int") << 114 << max << "TextReportFontSize" << 9.0 << true;
+        QTest::newRow("121 at its bound") << 121 << "9999"
+                                          << "PortraitWidth" << 9999.0 << false;
+        QTest::newRow("157 negative use") << 157 << "-5"
+                                          << "TotalUseTime" << 0.0 << true;
+        QTest::newRow("169 lowest int") << 169 << min << "BackupLastDay1" << 1011221.0 << true;
+        QTest::newRow("210 highest int") << 210 << max << "GroupDescHeadChars" << 100.0 << true;
+        QTest::newRow("119 huge divisor") << 119 << " 1.00000000000000E+0300"
+                                          << "CostAnalysisDivisor" << 1.0 << true;
+        QTest::newRow("213 a mode of its own: kept")
+            << 213 << max << "WindowPlacementMode" << double(std::numeric_limits<int>::max()) << false;
+    }
+    void outOfRangeValues() {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, global);
+        QFETCH(double, value);
+        QFETCH(bool, reported);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QStringList lines = SplitLines(GoldenDefaults());
+        lines[line - 1] = text;
+        QVERIFY(WriteFileBytes(LastUsePath(folder), JoinLines(lines)));
+        LoadLastSession();
+        const QHash<QString, double> read = {{"LeftMargin", WorkOrderPrint.LeftMargin},
+                                             {"Copies", WorkOrderPrint.Copies},
+                                             {"OrdinaryFrom", WorkOrderOrdinaryFrom},
+                                             {"HoursPerDay", HoursPerDay},
+                                             {"TextReportFontSize", TextReportFontSize},
+                                             {"PortraitWidth", TextReport.PortraitWidth},
+                                             {"TotalUseTime", TotalUseTime},
+                                             {"BackupLastDay1", BackupLastDay[0]},
+                                             {"GroupDescHeadChars", GroupDescHeadChars},
+                                             {"CostAnalysisDivisor", CostAnalysisDivisor},
+                                             {"WindowPlacementMode", WindowPlacementMode}};
+        QVERIFY(read.contains(global));
+        QCOMPARE(read.value(global), value);
+        QCOMPARE(dialogs.messages(),
+                 reported ? QStringList{QStringLiteral("Errore: Dati numerici errati: UltimaSL.DAT")}
+                          : QStringList());
+        ResetPriceListParameters();
     }
 
     void sixtyFourBitLinesKeepTheLow32Bits_data() {
@@ -349,6 +418,21 @@ private slots:
         QCOMPARE(ColumnWidths[3], 0);
         QCOMPARE(dialogs.messages(),
                  QStringList{QStringLiteral("Errore: Dati numerici errati: LarCol34.DAT")});
+    }
+
+    void widthsBeyondAnyScreenAreReported() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("LarCol11.DAT")),
+                               "10\r\n-2147483648\r\n2147483647\r\n99999\r\n-1\r\n"));
+        QVERIFY(LoadColumnWidths(kBillEditorNumber));
+        QCOMPARE(ColumnWidths[0], 10);
+        QCOMPARE(ColumnWidths[1], 0);
+        QCOMPARE(ColumnWidths[2], 0);
+        QCOMPARE(ColumnWidths[3], 99999);
+        QCOMPARE(ColumnWidths[4], 0);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Errore: Dati numerici errati: LarCol11.DAT")});
     }
 
     // --- Files ------------------------------------------------------------------------------

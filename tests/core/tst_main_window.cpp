@@ -425,7 +425,10 @@ private slots:
         // The program filling the combos opened nothing.
         QVERIFY(BillFile.isEmpty());
         QAction* item = run.window->RecentMenuItems(2).at(1);
-        item->trigger();
+        // The entry opens the bill editor: it is offered only once that editor exists.
+        const MainCommand* editor = FindMainCommand(Action::ViewBill);
+        QCOMPARE(item->isEnabled(), editor && editor->built);
+        run.window->OpenRecentEntry(item->text(), 2, true);
         QCOMPARE(BillFile, QString("/lavori/scuola"));
         QCOMPARE(BookFile, QString("/lavori/scuola"));
         QCOMPARE(RecentBooks.first(), QString("/lavori/scuola"));
@@ -507,6 +510,33 @@ private slots:
         });
         notes->trigger();
         QCOMPARE(seen, window);
+    }
+
+    // The cost-book month commands are captioned with this month and the one before it.
+    void costMonthCaptions_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("previous");
+        QTest::newRow("January: the month before is December") << QDate(2024, 1, 15) << "Gennaio"
+                                                                << "Dicembre";
+        QTest::newRow("June") << QDate(2024, 6, 11) << "Giugno"
+                              << "Maggio";
+        QTest::newRow("December") << QDate(2023, 12, 31) << "Dicembre"
+                                  << "Novembre";
+    }
+    void costMonthCaptions() {
+        QFETCH(QDate, today);
+        QFETCH(QString, current);
+        QFETCH(QString, previous);
+        SetDateClock([today] { return today; });
+        Run run;
+        SetDateClock({});
+        QCOMPARE(run.window->MenuAction(Action::CurrentMonthSheet)->text(), "&Scheda di " + current);
+        QCOMPARE(run.window->MenuAction(Action::PreviousMonthSheet)->text(), "Sc&heda di " + previous);
+        QCOMPARE(run.window->ToolbarButton(Action::CurrentMonthSheet)->text(), current.left(7));
+        QCOMPARE(run.window->ToolbarButton(Action::PreviousMonthSheet)->text(), previous.left(7));
+        QCOMPARE(run.window->PageBarButton(Action::CurrentMonthSheet)->text(), current);
+        QCOMPARE(run.window->PageBarButton(Action::PreviousMonthSheet)->text(), previous);
     }
 
     void titlePicture() {

@@ -99,7 +99,11 @@ private slots:
 
     void makeFilePathKeep() {
         QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("sub/a")), QStringLiteral("sub/a"));
-        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("sub\\a")), QStringLiteral("sub\\a"));
+        // "\" separates folders as "/" does: the same relative path either way.
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("sub\\a")), QStringLiteral("sub/a"));
+        QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("\\srv\\x\\a")),
+                 QStringLiteral("/srv/x/a"));
+        QCOMPARE(MakeFilePathKeep(QString(), QStringLiteral("D:\\x\\a")), QStringLiteral("D:/x/a"));
         QCOMPARE(MakeFilePathKeep(QStringLiteral("/f"), QStringLiteral("a")), QStringLiteral("/f/a"));
         QCOMPARE(MakeFilePathKeep(QStringLiteral(".Lavori"), QStringLiteral("a")), pf + "Lavori/a");
         QCOMPARE(MakeFilePathKeep(QString(), QStringLiteral("a")), pf + "a");

@@ -21,6 +21,9 @@
 
 #include <functional>
 
+// Declared before the data tables use it as a column type.
+Q_DECLARE_METATYPE(quib::QuickEditRequest)
+
 using namespace quib;
 using namespace quib::test;
 
@@ -328,8 +331,6 @@ private slots:
         QCOMPARE(stored, moved);
     }
 };
-
-Q_DECLARE_METATYPE(quib::QuickEditRequest)
 
 QTEST_MAIN(TestQuickEdit)
 #include "tst_quick_edit.moc"

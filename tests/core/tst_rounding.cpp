@@ -1,3 +1,4 @@
+#include "core/number_text_property.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "support/scripted_dialogs.h"
@@ -7,7 +8,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 using namespace quib;
 
@@ -54,7 +57,7 @@ private slots:
         QTest::newRow("1 blanks 0.3") << 1 << true << 0.3 << true << "";
         QTest::newRow("1 -0.3 no sign") << 1 << false << -0.3 << true << "0";
         QTest::newRow("12 -0.001 keeps sign") << 12 << false << -0.001 << true << "-0,00";
-        QTest::newRow("12 1.005 just below half") << 12 << false << 1.005 << true << "1,00";
+        QTest::newRow("12 1.005 as RoundByCode stores it") << 12 << false << 1.005 << true << "1,01";
         QTest::newRow("12 negative") << 12 << false << -1234.5 << true << "-1 234,50";
         QTest::newRow("13") << 13 << false << 1.5 << true << "1,500";
         QTest::newRow("13 below") << 13 << false << 2.0004 << true << "2";
@@ -91,6 +94,36 @@ private slots:
         QTest::newRow("12 16 digits") << 12 << false << 1e15 << true << "1 000 000 000 000 000,00";
         QTest::newRow("18 keeps separators")
             << 18 << false << 1e20 << true << "100 000 000 000 000 000 000,0000";
+        // The text is that of the rounded value, digit for digit: halves of integer codes go up,
+        // a fraction just below half of the last decimal keeps its decimals, and the minutes
+        // carry into the hour.
+        QTest::newRow("1 3.5") << 1 << false << 3.5 << true << "4";
+        QTest::newRow("1 11.5") << 1 << false << 11.5 << true << "12";
+        QTest::newRow("1 37.5") << 1 << false << 37.5 << true << "38";
+        QTest::newRow("1 -3.5") << 1 << false << -3.5 << true << "-4";
+        QTest::newRow("0 4503599627370495.5") << 0 << false << 4503599627370495.5 << true << "4503599627370496";
+        QTest::newRow("12 9.994999") << 12 << false << 9.994999 << true << "9,99";
+        QTest::newRow("12 9.995") << 12 << false << 9.995 << true << "10,00";
+        QTest::newRow("13 7.9994995") << 13 << false << 7.9994995 << true << "7,999";
+        QTest::newRow("10 0.995 carries") << 10 << false << 0.995 << true << "1";
+        QTest::newRow("17 999.99995 carries") << 17 << false << 999.99995 << true << "1 000";
+        QTest::newRow("10 2.675 binary just below") << 10 << false << 2.675 << true << "2,68";
+        QTest::newRow("26 half a millionth") << 26 << false << 0.0000005 << true << "0,000001";
+        QTest::newRow("20 1.994975 not 01:60") << 20 << false << 1.994975 << true << "01:59";
+        QTest::newRow("20 9.995 carries") << 20 << false << 9.995 << true << "10:00";
+        QTest::newRow("20 59.999 carries") << 20 << false << 59.999 << true << "60:00";
+        // Hundredths are shown to the nearest minute, so typed minutes come back as typed
+        // ("0:02" is stored as 0.03 hours).
+        QTest::newRow("20 0.03 is 00:02") << 20 << false << 0.03 << true << "00:02";
+        QTest::newRow("20 8.08 is 08:05") << 20 << false << 8.08 << true << "08:05";
+        QTest::newRow("20 0.01 is 00:01") << 20 << false << 0.01 << true << "00:01";
+        QTest::newRow("20 0.99 is 00:59") << 20 << false << 0.99 << true << "00:59";
+        // A multiple beyond the largest double is no number.
+        QTest::newRow("-3 largest double") << -3 << false << std::numeric_limits<double>::max() << true
+                                           << QString::fromLatin1(NonFiniteMark);
+        QTest::newRow("-7 largest negative") << -7 << false << -std::numeric_limits<double>::max() << true
+                                             << QString::fromLatin1(NonFiniteMark);
+        QTest::newRow("-5 1e20") << -5 << false << 1e20 << true << "100000000000000000000";
         QTest::newRow("0 infinity") << 0 << false << std::numeric_limits<double>::infinity() << true
                                     << QString::fromLatin1(NonFiniteMark);
         QTest::newRow("12 nan") << 12 << false << std::numeric_limits<double>::quiet_NaN() << true
@@ -136,6 +169,14 @@ private slots:
         QTest::newRow("19 unchanged") << 19 << 3.3 << 3.3;
         QTest::newRow("29 unchanged") << 29 << 1.5 << 1.5;
         QTest::newRow("INT_MIN code") << INT_MIN << 1e10 << 5 * 2147483648.0;
+        // From 2^52 on a double has no decimals: kept, never scaled into an infinity.
+        QTest::newRow("12 largest double kept")
+            << 12 << std::numeric_limits<double>::max() << std::numeric_limits<double>::max();
+        QTest::newRow("27 2^52 + 1 kept") << 27 << 4503599627370497.0 << 4503599627370497.0;
+        QTest::newRow("-3 multiple beyond the range")
+            << -3 << std::numeric_limits<double>::max() << std::numeric_limits<double>::infinity();
+        QTest::newRow("12 nan") << 12 << std::numeric_limits<double>::quiet_NaN()
+                                << std::numeric_limits<double>::quiet_NaN();
     }
     void roundByCode() {
         QFETCH(int, code);
@@ -163,14 +204,15 @@ private slots:
         QVERIFY(SameReal(RoundHalfUp(x), expected));
     }
 
-    // The formatter rounds the magnitude (halves away from zero) and adds only the half unit;
-    // RoundByCode rounds the signed value with a small bias. Both differences are intended.
+    // The formatter writes the magnitude rounded by RoundByCode (halves away from zero, as
+    // ParseNumber reads them); RoundByCode itself rounds the signed value.
     void formatterWorksOnTheMagnitude() {
         QCOMPARE(RoundByCode(1, -2.5), -2.0);
         QCOMPARE(FormatNumber(1, false, -2.5), QStringLiteral("-3"));
         QCOMPARE(RoundByCode(-5, -12.5), -10.0);
         QCOMPARE(FormatNumber(-5, false, -12.5), QStringLiteral("-15"));
-        QCOMPARE(FormatNumber(12, false, 1.005), QStringLiteral("1,00"));
+        QCOMPARE(FormatNumber(12, false, 1.005), QStringLiteral("1,01"));
+        QCOMPARE(FormatNumber(12, false, -1.005), QStringLiteral("-1,01"));
         double x = 1.005;
         QCOMPARE(RoundAndFormat(x, 12, false), QStringLiteral("1,01"));
         QVERIFY(SameReal(x, 1.01));
@@ -470,6 +512,21 @@ private slots:
         QCOMPARE(SignColor(QStringLiteral("-1,5")), QColor(255, 0, 0));
         QCOMPARE(SignColor(QStringLiteral("0")), QColor(0, 128, 0));
         QCOMPARE(SignColor(QStringLiteral("abc")), QColor(0, 128, 0));
+    }
+
+    // The rule of number text over a hundred thousand values, each through every code: the
+    // text denotes the rounded value exactly, in its code's layout, and reads back to it.
+    void numberTextIsThatOfTheRoundedValue() {
+        constexpr std::uint64_t seed = 0x5EED2026;
+        test::NumberSampler sampler(seed);
+        for (int i = 0; i < 100000; ++i) {
+            const double x = sampler.value();
+            Settings.BlankThousandsSep = i % 2 == 0;
+            for (int code : test::kNumberTextCodes) {
+                if (const std::optional<QString> fault = test::CheckNumberText(code, x))
+                    QFAIL(qPrintable(QStringLiteral("seed %1, value %2: %3").arg(seed).arg(i).arg(*fault)));
+            }
+        }
     }
 
     // What is written is read back to the same rounded value, for every code and separator.

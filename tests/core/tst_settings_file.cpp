@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
+
+#include <limits>
 
 using namespace quib;
 using namespace quib::test;
@@ -108,11 +111,13 @@ private slots:
         QCOMPARE(s.GridFontName, QStringLiteral("Riga 36: città, perché più €"));
         QCOMPARE(s.BackupEnabled, false);
         QCOMPARE(s.BackupFolderOn[2], false);
-        QCOMPARE(s.BackupDays[0], -54);
+        QCOMPARE(s.BackupDays[0], 54);
         QCOMPARE(s.BackupDays[2], 1056);
         QCOMPARE(s.BackupFolders[0], QStringLiteral("Riga 57: città, perché più €"));
-        QCOMPARE(s.GridCellLeftMargin, 1061);
-        QCOMPARE(s.GridCellLeftShift, 3 - 1061);
+        QCOMPARE(s.GridCellLeftMargin, 61);
+        QCOMPARE(s.GridCellLeftShift, 3 - 61);
+        QCOMPARE(s.PrinterFontDelta, -3);
+        QCOMPARE(s.BackupHour, 18);
         QCOMPARE(s.MaxDescriptionChars, 45);
         QCOMPARE(s.AllJobsInWorkingFolder, false);
         QCOMPARE(s.PdfScaleFactor, 2.5);
@@ -144,7 +149,8 @@ private slots:
         const SystemSettings& s = Settings;
         QCOMPARE(s.RoundBillQuantities, 0);
         QCOMPARE(s.RoundBillAmounts, 0);
-        QCOMPARE(s.PreviewResolution, 0);
+        // A resolution of 0 would never end the print engines' scale search: the default.
+        QCOMPARE(s.PreviewResolution, 900);
         QCOMPARE(s.FourDigitYears, false);
         QCOMPARE(s.AllowCovers, false);
         QCOMPARE(s.AutoFindPriceList, true);
@@ -247,6 +253,80 @@ private slots:
         LoadSystemSettings();
         QCOMPARE(Settings.MaxDescriptionChars, maxChars);
         QCOMPARE(Settings.PdfScaleFactor, scale);
+    }
+
+    // Values the program computes with are checked before use: one out of its range is a bad
+    // number of the file (reported once) and keeps its default.
+    void outOfRangeValues_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("reported");
+        const QString min = QString::number(std::numeric_limits<int>::min());
+        const QString max = QString::number(std::numeric_limits<int>::max());
+        QTest::newRow("61 lowest int") << 61 << min << "GridCellLeftMargin" << 0.0 << true;
+        QTest::newRow("61 highest int") << 61 << max << "GridCellLeftMargin" << 0.0 << true;
+        QTest::newRow("61 at its bound") << 61 << "-100"
+                                         << "GridCellLeftMargin" << -100.0 << false;
+        QTest::newRow("61 beyond its bound") << 61 << "101"
+                                             << "GridCellLeftMargin" << 0.0 << true;
+        QTest::newRow("20 highest int") << 20 << max << "PreviewResolution" << 900.0 << true;
+        QTest::newRow("20 below the track bar") << 20 << "400"
+                                                << "PreviewResolution" << 900.0 << true;
+        QTest::newRow("20 at its top") << 20 << "2500"
+                                       << "PreviewResolution" << 2500.0 << false;
+        QTest::newRow("32 beyond -5") << 32 << "-6"
+                                      << "PrinterFontDelta" << 0.0 << true;
+        QTest::newRow("35 lowest int") << 35 << min << "GridFontSize" << 0.0 << true;
+        QTest::newRow("52 hour 24") << 52 << "24"
+                                    << "BackupHour" << 13.0 << true;
+        QTest::newRow("53 minute 60") << 53 << "60"
+                                      << "BackupMinute" << 30.0 << true;
+        QTest::newRow("54 negative days") << 54 << "-1"
+                                          << "BackupDays1" << 7.0 << true;
+        QTest::newRow("54 highest int") << 54 << max << "BackupDays1" << 7.0 << true;
+        QTest::newRow("54 no wait") << 54 << "0"
+                                    << "BackupDays1" << 0.0 << false;
+        QTest::newRow("64 highest int") << 64 << max << "MaxDescriptionChars" << 30.0 << true;
+        QTest::newRow("64 lowest int: below 1, silently")
+            << 64 << min << "MaxDescriptionChars" << 30.0 << false;
+        QTest::newRow("68 huge") << 68 << " 1.00000000000000E+0300"
+                                 << "PdfScaleFactor" << 1.332 << true;
+        QTest::newRow("68 at its top") << 68 << "100"
+                                       << "PdfScaleFactor" << 100.0 << false;
+    }
+    void outOfRangeValues() {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, setting);
+        QFETCH(double, value);
+        QFETCH(bool, reported);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), DefaultsWithLine(line, text)));
+        LoadSystemSettings();
+        const SystemSettings& s = Settings;
+        const QHash<QString, double> read = {{"GridCellLeftMargin", s.GridCellLeftMargin},
+                                             {"PreviewResolution", s.PreviewResolution},
+                                             {"PrinterFontDelta", s.PrinterFontDelta},
+                                             {"GridFontSize", s.GridFontSize},
+                                             {"BackupHour", s.BackupHour},
+                                             {"BackupMinute", s.BackupMinute},
+                                             {"BackupDays1", s.BackupDays[0]},
+                                             {"MaxDescriptionChars", s.MaxDescriptionChars},
+                                             {"PdfScaleFactor", s.PdfScaleFactor}};
+        QVERIFY(read.contains(setting));
+        QCOMPARE(read.value(setting), value);
+        QCOMPARE(s.GridCellLeftShift, 3 - s.GridCellLeftMargin);
+        QCOMPARE(dialogs.messages(),
+                 reported ? QStringList{QStringLiteral("Errore: Dati numerici errati: quibpsys.dat")}
+                          : QStringList());
+        // What is kept is what the next save writes: the file is clean again.
+        QVERIFY(SaveSystemSettings());
+        dialogs.clear();
+        LoadSystemSettings();
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void aBlankBackupFolderGetsItsDefault() {

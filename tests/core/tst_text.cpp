@@ -304,6 +304,21 @@ private slots:
                                               << "ABC" << false;
         QTest::newRow("equal numbers") << true << false << "5"
                                        << "5,0" << false;
+        // By character value (code-page bytes), whatever the machine's locale.
+        QTest::newRow("accented after Z") << false << true << "zeta"
+                                          << "èra" << true;
+        QTest::newRow("euro sign after letters") << false << true << "Z"
+                                                 << "€" << true;
+        QTest::newRow("underscore after capitals") << false << true << "ab"
+                                                   << "a_" << true;
+        QTest::newRow("blank before digits") << false << true << " 9"
+                                             << "1" << true;
+        QTest::newRow("digits before letters") << false << true << "9"
+                                               << "A" << true;
+        QTest::newRow("a beginning first") << false << true << "ab"
+                                           << "abc" << true;
+        QTest::newRow("descending texts") << false << false << "èra"
+                                          << "zeta" << true;
     }
     void isInOrder() {
         QFETCH(bool, numeric);
@@ -312,6 +327,30 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, inOrder);
         QCOMPARE(IsInOrder(numeric, ascending, a, b), inOrder);
+    }
+
+    void compareByCharValue_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("equal") << "Àb"
+                               << "Àb" << 0;
+        QTest::newRow("empty first") << ""
+                                     << "a" << -1;
+        QTest::newRow("prefix first") << "ab"
+                                      << "a" << 1;
+        QTest::newRow("case counts") << "a"
+                                     << "B" << 1;
+        QTest::newRow("bytes unsigned: à after z") << "à"
+                                                   << "z" << 1;
+        QTest::newRow("Œ (0x8C) before the no-break space (0xA0)") << "Œ" << QStringLiteral("\u00A0") << -1;
+    }
+    void compareByCharValue() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(CompareByCharValue(a, b), order);
+        QCOMPARE(CompareByCharValue(b, a), -order);
     }
 
     void sortCaptions() {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -118,6 +120,54 @@ private slots:
         QCOMPARE(b, B(700, 0, 0, 0));
         QVERIFY(!ReadPosFile(QStringLiteral("Missing"), b));
         QCOMPARE(b, WindowBounds());
+    }
+
+    // A ".pos" edited by hand or damaged: sizes and positions beyond any screen read as 0 (no
+    // overflow in the rules), and the window always opens where it can be reached.
+    void extremeValues_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("mainWindow");
+        QTest::addColumn<WindowBounds>("read");
+        const QString max = QString::number(std::numeric_limits<int>::max());
+        const QString min = QString::number(std::numeric_limits<int>::min());
+        const QStringList allMax{max, max, max, max};
+        const QStringList allMin{min, min, min, min};
+        const QStringList farAway{"800", "600", min, max};
+        const QStringList hugeSize{max, max, "10", "10"};
+        const QStringList limits{"100000", "100000", "-100000", "100000"};
+        for (int mode = 0; mode <= 4; ++mode) {
+            for (bool main : {false, true}) {
+                const QString tail = QStringLiteral(", mode %1%2").arg(mode).arg(main ? ", main window" : "");
+                QTest::newRow(qPrintable("highest int" + tail)) << allMax << mode << main << B(0, 0, 0, 0);
+                QTest::newRow(qPrintable("lowest int" + tail)) << allMin << mode << main << B(0, 0, 0, 0);
+                QTest::newRow(qPrintable("far away" + tail)) << farAway << mode << main << B(800, 600, 0, 0);
+                QTest::newRow(qPrintable("huge size" + tail)) << hugeSize << mode << main << B(0, 0, 10, 10);
+                QTest::newRow(qPrintable("at the limits" + tail))
+                    << limits << mode << main << B(100000, 100000, -100000, 100000);
+            }
+        }
+    }
+    void extremeValues() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, mode);
+        QFETCH(bool, mainWindow);
+        QFETCH(WindowBounds, read);
+        TempProgramFolder folder;
+        const QString name = mainWindow ? QStringLiteral("Form1") : QStringLiteral("Form11");
+        QVERIFY(WriteLineFile(folder.path(name + ".pos"), lines));
+        WindowBounds b;
+        QVERIFY(ReadPosFile(name, b));
+        QCOMPARE(b, read);
+        WindowPlacementMode = mode;
+        ForceMainScreenPlacement = false;
+        const ScreenGeometry screen = TwoScreens(B(1200, 900, 50, 40));
+        b = mainWindow ? RestoreMainWindowBounds(screen) : WindowBounds();
+        if (!mainWindow) RestoreWindowPlacement(name, b, screen);
+        QVERIFY2(QRect(b.left, b.top, b.width, b.height).intersects(screen.desktop),
+                 qPrintable(
+                     QStringLiteral("%1 x %2 at %3, %4").arg(b.width).arg(b.height).arg(b.top).arg(b.left)));
+        QVERIFY(b.width > 0 && b.height > 0);
     }
 
     void saveWindowPlacement_data() {

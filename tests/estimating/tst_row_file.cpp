@@ -383,7 +383,7 @@ private slots:
         MakeWritable(sub);
         QVERIFY(!saved);
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.shown.first().request.message.endsWith(
+        QVERIFY(dialogs.shown.first().request.message.contains(
             QStringLiteral("Impossibile salvare il file ") + path));
         QCOMPARE(ReadFileBytes(path), QByteArray("vecchio"));
         QCOMPARE(ReadFileBytes(backup), QByteArray("vecchissimo"));
@@ -431,12 +431,12 @@ private slots:
             node.Selected = selected;
             return node;
         };
-        ArticleList[0] = {article(5, QStringLiteral("A"), 0),
+        ArticleList[0].assign({article(5, QStringLiteral("A"), 0),
                           article(5, QStringLiteral("B"), 0),
                           article(0, QStringLiteral("X1"), 0),
                           article(0, QStringLiteral("Y"), 0),
                           article(7, QString(), 1),
-                          article(8, QString(), 0)};
+                          article(8, QString(), 0)});
         FlagArticlesUsedByDocument(base + QStringLiteral(".dat"), true, 0);  // no bill: nothing
         FlagArticlesUsedByDocument(base, false, 0);
         QList<int> selected;

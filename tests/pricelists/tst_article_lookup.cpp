@@ -76,38 +76,95 @@ private slots:
 
     void deletedEntriesAreSkipped() {
         // The look-up goes on past a deleted entry to the next match.
+        QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
         ArticleList[1][0].ArticleNo = NoRecord;
-        InvalidateArticleLookup(1);
         QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
         QCOMPARE(CurrentArticle[1], 3);
         QVERIFY(FindArticle(QStringLiteral("a.1"), 0, LookupAlphanumeric, 1));
         QCOMPARE(CurrentArticle[1], 2);
         ArticleList[1][3].ArticleNo = 0;
-        InvalidateArticleLookup(1);
         QVERIFY(!FindArticle(QStringLiteral("C.3"), 100, LookupBoth, 1));
         QCOMPARE(CurrentArticle[1], 2);
     }
 
-    void tablesFollowTheList() {
+    void appendedNodesAreFound() {
         QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
         QCOMPARE(CurrentArticle[1], 0);
-        // Appended nodes are noticed; a first match stays first.
         AddNode(1, 700, QStringLiteral("N.7"));
         AddNode(1, 100, QStringLiteral("N.8"));
         QVERIFY(FindArticle(QStringLiteral("N.7"), 0, LookupAlphanumeric, 1));
         QCOMPARE(CurrentArticle[1], 6);
-        QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
+        QVERIFY(FindArticle(QStringLiteral("n.8"), 100, LookupBoth, 1));
+        QCOMPARE(CurrentArticle[1], 7);
+        QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));  // a first match stays first
         QCOMPARE(CurrentArticle[1], 0);
-        // A node changed in place: the stale hit is checked and the tables rebuilt.
-        ArticleList[1][0].Code = 101;
-        QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
-        QCOMPARE(CurrentArticle[1], 3);
-        // A sort, announced.
-        std::swap(ArticleList[1][2], ArticleList[1][0]);
-        InvalidateArticleLookup(1);
-        QVERIFY(FindArticle(QStringLiteral("A.1"), 0, LookupAlphanumeric, 1));
-        QCOMPARE(CurrentArticle[1], 0);
-        QCOMPARE(ArticleList[1][0].Code, 300);
+    }
+
+    // Nodes changed in place after the tables were built, with nobody telling the tables:
+    // every look-up still gives the first match in list order of the list as it now is.
+    void changesInPlaceAreFollowed_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("alpha");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("found");
+        QTest::newRow("new code found") << 0 << "" << 150 << int(LookupNumeric) << 0;
+        QTest::newRow("old code gone") << 0 << "" << 100 << int(LookupNumeric) << 3;
+        QTest::newRow("code taken by an earlier node") << 1 << "" << 300 << int(LookupNumeric) << 1;
+        QTest::newRow("new alphanumeric code") << 2 << "x.9" << 0 << int(LookupAlphanumeric) << 5;
+        QTest::newRow("both codes") << 2 << "X.9" << 150 << int(LookupBoth) << -1;
+        QTest::newRow("deleted in place") << 3 << "" << 100 << int(LookupNumeric) << 3;
+        QTest::newRow("sorted") << 4 << "A.1" << 0 << int(LookupAlphanumeric) << 0;
+        QTest::newRow("sorted, numeric") << 4 << "" << 300 << int(LookupNumeric) << 0;
+        QTest::newRow("every node touched") << 5 << "" << 150 << int(LookupNumeric) << 3;
+        QTest::newRow("last node removed") << 6 << QStringLiteral("città") << 0 << int(LookupAlphanumeric) << -1;
+        QTest::newRow("removed and replaced") << 7 << "" << 800 << int(LookupNumeric) << 5;
+    }
+    void changesInPlaceAreFollowed() {
+        QFETCH(int, change);
+        QFETCH(QString, alpha);
+        QFETCH(int, code);
+        QFETCH(int, mode);
+        QFETCH(int, found);
+        // Build the tables, then change the list behind them.
+        QVERIFY(FindArticle(QStringLiteral("A.1"), 100, LookupBoth, 1));
+        auto& list = ArticleList[1];
+        switch (change) {
+        case 0: list[0].Code = 150; break;
+        case 1: list[1].Code = 300; break;
+        case 2: list[5].AlphaCode = QStringLiteral("X.9"); break;
+        case 3: list[0].ArticleNo = NoRecord; break;
+        case 4: std::swap(list[2], list[0]); break;
+        case 5:
+            for (ArticleNode& node : list) node.Selected = 1;  // a selection pass ...
+            list[3].Code = 150;                                 // ... and one code changed
+            break;
+        case 6: list.pop_back(); break;
+        case 7: {
+            list.pop_back();
+            ArticleNode node = list[0];
+            node.Code = 800;
+            list.push_back(node);
+            break;
+        }
+        }
+        CurrentArticle[1] = NoArticle;
+        QCOMPARE(FindArticle(alpha, code, mode, 1), found >= 0);
+        QCOMPARE(CurrentArticle[1], found);
+    }
+
+    // Many look-ups between single changes: each change is compared, not rebuilt for.
+    void manyChangesBetweenLookups() {
+        for (int i = 0; i < 2000; ++i) AddNode(1, 1000 + i, QStringLiteral("M.%1").arg(i));
+        for (int i = 0; i < 2000; i += 7) {
+            QVERIFY(FindArticle(QString(), 1000 + i, LookupNumeric, 1));
+            const int node = CurrentArticle[1];
+            ArticleList[1][std::size_t(node)].Code = -(1000 + i);
+            ArticleList[1][std::size_t(node)].Selected = 1;
+            QVERIFY(!FindArticle(QString(), 1000 + i, LookupNumeric, 1));
+            QVERIFY(FindArticle(QString(), -(1000 + i), LookupNumeric, 1));
+            QCOMPARE(CurrentArticle[1], node);
+        }
     }
 
     void selectionWalkers() {
@@ -166,11 +223,16 @@ private slots:
         QVERIFY(!p.CodeWithoutSeparators);  // "città" counts "à"
         QVERIFY(!p.CodeWithBlanks);
         AddNode(1, 9, QStringLiteral("01.02-03 x"));
-        AddNode(1, 10, QStringLiteral("ABC "));
         p = ScanCodePatterns(1, 0);
         QCOMPARE(p.Separators, QStringLiteral(".-"));
         QVERIFY(p.CodeWithBlanks);
-        QVERIFY(p.CodeWithoutSeparators);
+        QVERIFY(!p.CodeWithoutSeparators);
+        // A blank code has no separators: the warning is given for it too.
+        AddNode(1, 10, QStringLiteral("  "));
+        QVERIFY(ScanCodePatterns(1, 0).CodeWithoutSeparators);
+        AddNode(1, 11, QStringLiteral("ABC "));
+        QVERIFY(ScanCodePatterns(1, 8).CodeWithoutSeparators);
+        QVERIFY(!ScanCodePatterns(1, 8).CodeWithBlanks);  // trailing blanks are not inside
     }
 };
 

@@ -176,9 +176,14 @@ private slots:
         ScriptedDialogs dialogs;
         PriceListFile[0] = folder.path(QStringLiteral("manca/Lista"));
         QVERIFY(!OpenPriceListFiles(0));
-        QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Errore: File articoli non trovato [") +
-                             folder.path(QStringLiteral("manca/Lista.d7s")) + QStringLiteral("]")});
+        // The name, then the reason on a line of its own.
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QStringList message = dialogs.messages().first().split(QLatin1Char('\n'));
+        QCOMPARE(message.size(), 2);
+        QCOMPARE(message.first(), QStringLiteral("Errore: File articoli non trovato [") +
+                                      folder.path(QStringLiteral("manca/Lista.d7s")) + QStringLiteral("]"));
+        QVERIFY(!message.last().isEmpty());
+        QCOMPARE(RecordFileError, dialogs.messages().first().mid(QStringLiteral("Errore: ").size()));
         QCOMPARE(DescriptionFileSize(), 0);
         QVERIFY(!LoadCurrentArticle(0));
     }
@@ -200,7 +205,6 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(2));
         std::swap(ArticleList[0][0], ArticleList[0][1]);  // a sort
-        InvalidateArticleLookup(0);
         const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("Ord.k7y")));
         const QByteArray e7p = ReadFileBytes(folder.path(QStringLiteral("Ord.e7p")));
         PriceListChanged = false;
@@ -241,7 +245,11 @@ private slots:
         QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Big.k7y"))), before);
         QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Bigk7y.old"))));
         QCOMPARE(dialogs.shown.size(), 1);
-        QVERIFY(dialogs.messages().first().contains(folder.path(QStringLiteral("Big.k7y"))));
+        // The file by name, and why (the reason was once dropped on the way).
+        const QStringList message = dialogs.messages().first().split(QLatin1Char('\n'));
+        QCOMPARE(message.size(), 2);
+        QVERIFY(message.first().contains(folder.path(QStringLiteral("Big.k7y"))));
+        QVERIFY(!message.last().isEmpty());
     }
 
     void truncatedIndexReadsTheSoundRecords() {
@@ -310,23 +318,89 @@ private slots:
                  QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
     }
 
-    void truncatedArticleFileStillServesWholeRecords() {
+    // A record file that exists but holds no whole header (empty, or cut inside it) gets its
+    // header before anything is appended: the first article is record 1, not the header
+    // record that no reader takes as data.
+    void emptyOrShortFileTakesAnArticle_data() {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("size");
+        for (const char* ext : {"d7s", "e7p", "k7y"}) {
+            QTest::addRow("empty %s", ext) << QString::fromLatin1(ext) << 0;
+            QTest::addRow("short %s", ext) << QString::fromLatin1(ext) << 17;
+        }
+    }
+    void emptyOrShortFileTakesAnArticle() {
+        QFETCH(QString, ext);
+        QFETCH(int, size);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("V"));
+        const QString path = folder.path(QStringLiteral("V.") + ext);
+        QVERIFY(WriteFileBytes(path, QByteArray(size, 'x')));
+        QCOMPARE(AddArticle(0, 7, QStringLiteral("A.7"), QStringLiteral("breve"), QStringLiteral("intera")), 0);
+
+        const int recordSize = ext == "d7s" ? 60 : ext == "e7p" ? 122 : 253;
+        const QByteArray bytes = ReadFileBytes(path);
+        QCOMPARE(bytes.left(recordSize), QByteArray(recordSize, '\0'));
+        QVERIFY(bytes.size() > recordSize);
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QCOMPARE(ArticleList[0][0].Code, 7);
+        QCOMPARE(ArticleList[0][0].ArticleNo, 1);
+        QCOMPARE(ArticleList[0][0].IndexNo, 1);
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.AlphaCode, QStringLiteral("A.7"));
+        QCOMPARE(ChainTexts(ArticleData.ShortText), QStringList{QStringLiteral("breve ")});
+        QCOMPARE(ChainTexts(ArticleData.FullText), QStringList{QStringLiteral("intera ")});
+        // A file cut inside its header is damage; an empty one is a file never written.
+        const QStringList reported = size == 0 ? QStringList()
+                                               : QStringList{QStringLiteral("Errore: File danneggiato [") + path +
+                                                             QStringLiteral("]")};
+        QCOMPARE(dialogs.messages(), reported);
+    }
+
+    // An article file that lost records the index still names: a new article never takes one
+    // of their numbers, whether the file ends inside a record or at a record's end.
+    void cutArticleFileKeepsReferencedRecords_data() {
+        QTest::addColumn<int>("keptBytes");
+        QTest::addColumn<int>("firstLost");  // the first article whose record was lost or cut
+        QTest::newRow("inside a record") << 122 * 3 + 50 << 3;
+        QTest::newRow("at a record's end") << 122 * 2 << 2;
+        QTest::newRow("one byte short") << 122 * 4 - 1 << 4;
+    }
+    void cutArticleFileKeepsReferencedRecords() {
+        QFETCH(int, keptBytes);
+        QFETCH(int, firstLost);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         PriceListFile[0] = folder.path(QStringLiteral("E"));
-        AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("uno"));
-        AddArticle(0, 2, QStringLiteral("B"), QStringLiteral("due"));
+        for (int code = 1; code <= 4; ++code)
+            AddArticle(0, code, QStringLiteral("A%1").arg(code), QStringLiteral("articolo %1").arg(code));
         const QString e7p = folder.path(QStringLiteral("E.e7p"));
-        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).left(122 * 3 - 1)));
+        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).left(keptBytes)));
         ReloadPriceList(0);
-        QVERIFY(LoadCurrentArticle(0));
-        QCOMPARE(ArticleData.Code, 1);
-        QCOMPARE(ChainTexts(ArticleData.ShortText), QStringList{QStringLiteral("uno ")});
-        CurrentArticle[0] = 1;
-        QVERIFY(!LoadCurrentArticle(0));
-        QCOMPARE(ArticleData.Code, NoRecord);
+        QCOMPARE(ArticleList[0].size(), std::size_t(4));
+
+        QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), 4);
+        QCOMPARE(ArticleList[0][4].ArticleNo, 5);
         QCOMPARE(dialogs.messages(),
                  QStringList{QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")});
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(5));
+        for (int node : {0, 4}) {
+            CurrentArticle[0] = node;
+            QVERIFY(LoadCurrentArticle(0));
+            QCOMPARE(ArticleData.Code, ArticleList[0][std::size_t(node)].Code);
+            QCOMPARE(ChainTexts(ArticleData.ShortText).join(QString()).trimmed(),
+                     node == 0 ? QStringLiteral("articolo 1") : QStringLiteral("nuovo"));
+        }
+        // A record lost whole reads as a blank article, never as another article's record.
+        if (firstLost <= 3) {
+            CurrentArticle[0] = firstLost - 1;
+            LoadCurrentArticle(0);
+            QVERIFY(ArticleData.Code != 9);
+        }
+        QCOMPARE(QFileInfo(e7p).size(), qint64(6) * 122);
     }
 };
 

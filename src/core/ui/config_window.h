@@ -1,5 +1,6 @@
 #pragma once
-// "Gestione configurazioni": picks, names and deletes the named configurations of a window.
+// TFormScNfil "Gestione configurazioni": picks, names and deletes the named configurations of
+// a window.
 #include "core/config_sets.h"
 #include "core/ui/quib_dialog.h"
 

@@ -1,11 +1,18 @@
 #include "core/ui/grid_widgets.h"
 
 #include "core/grid_utils.h"
+#include "core/lookups.h"
 #include "core/memo_reflow.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quib {
 
@@ -30,6 +37,18 @@ void FlagsToCheckList(const QString& flags, QListWidget* list) {
     const QList<bool> ticks = FlagsToCheckList(flags, list->count());
     for (int i = 0; i < list->count(); ++i)
         list->item(i)->setCheckState(ticks.at(i) ? Qt::Checked : Qt::Unchecked);
+}
+
+int GridFontRowHeight(const QFont& font) {
+    // A font sized in pixels counts at 96 pixels to the inch, as the sizes of the grids do.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    return RowHeightForFont(int(std::lround(points)));
+}
+
+void SetGridRowHeight(QTableView* view, int height) {
+    QHeaderView* rows = view->verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
 }
 
 void RememberComboText(QComboBox* box) {

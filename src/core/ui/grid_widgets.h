@@ -3,8 +3,10 @@
 #include <QString>
 
 class QComboBox;
+class QFont;
 class QListWidget;
 class QPlainTextEdit;
+class QTableView;
 
 namespace quib {
 
@@ -16,6 +18,12 @@ void UnwrapMemo(QPlainTextEdit* box);
 // One "S" or "N" per item of a check list, and back (an empty text ticks every item).
 QString CheckListToFlags(const QListWidget* list);
 void FlagsToCheckList(const QString& flags, QListWidget* list);
+
+// The row height of a grid in this font: RowHeightForFont of its size in points.
+int GridFontRowHeight(const QFont& font);
+// Every row of the grid, and each row added later, at that height (Qt's own default is the
+// height of a button, about 30 pixels).
+void SetGridRowHeight(QTableView* view, int height);
 
 // Adds the box's text to its drop-down list when it is not blank and not there yet.
 void RememberComboText(QComboBox* box);

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/shell_open.h"
 #include "core/text.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/title_panel.h"
@@ -30,6 +31,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -46,6 +49,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const char* kRecentPrefix[4] = {"", "p", "c", "L"};
+constexpr int kPageButtonHeight = 24;
 
 RecentList* RecentOf(int kind) {
     switch (kind) {
@@ -131,10 +135,15 @@ TForm1::TForm1(const QString& programDir, const QStringList& arguments, QWidget*
         a->setVisible(QFileInfo::exists(HelpFilePath(QStringLiteral("Manuale.pdf"))));
     for (QAction* a : MenuActions(Action::RemoteSupport)) a->setVisible(false);
     if (QAction* a = MenuAction(Action::Pause)) a->setVisible(AccessControlOn);
-    RefreshMainWindow();
+    // Not RefreshMainWindow: the start shows the lists as stored and changes none of them.
+    UpdateTitleAndStatus();
+    updateStoreVariantItems();
 }
 
 TForm1::~TForm1() {
+    // The children outlive this part of the window: their events must not reach it.
+    for (QToolBar* bar : std::as_const(toolbars_)) bar->removeEventFilter(this);
+    for (QLabel* panel : statusPanels_) panel->removeEventFilter(this);
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -249,6 +258,8 @@ void TForm1::buildTabs() {
             });
             bar->addWidget(combo);
             recentCombos_[kind] = combo;
+            // A tab hidden at start gets its real width only when first shown.
+            bar->installEventFilter(this);
         }
         if (area == Area::Costs) {
             costSiteLabel_ = new QLabel(bar);
@@ -296,8 +307,8 @@ void TForm1::buildPageBar() {
             auto* b = new QToolButton(w);
             b->setText(c.pageBarCaption);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            b->setMinimumHeight(34);
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            b->setFixedHeight(kPageButtonHeight);
             b->setStyleSheet(
                 QStringLiteral(
                     "QToolButton { color: %1; font-size: 13px; } QToolButton:disabled { color: #9a9a9a; }")
@@ -314,6 +325,9 @@ void TForm1::buildPageBar() {
         l->addStretch();
         pageBar_->addItem(w, PageBarCaption(page));
     }
+    // The bar is as wide as it is: a long caption is cut rather than scrolled sideways.
+    for (QScrollArea* area : pageBar_->findChildren<QScrollArea*>())
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TForm1::buildStatusBar() {
@@ -321,13 +335,21 @@ void TForm1::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(this);
         statusPanels_[i]->setMinimumWidth(widths[i]);
-        statusPanels_[i]->setToolTip(QStringLiteral("Visualizza elaborato"));
         statusPanels_[i]->installEventFilter(this);
         statusBar()->addWidget(statusPanels_[i], i == 1 ? 0 : 1);
+    }
+    // The hint promises the editor only once a click on the panel opens it.
+    for (int i : {0, 2}) {
+        const MainCommand* view = FindMainCommand(i == 0 ? Action::ViewBill : Action::ViewBook);
+        if (view && view->built) statusPanels_[i]->setToolTip(QStringLiteral("Visualizza elaborato"));
     }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (int kind = 1; kind <= 3; ++kind)
+            if (watched == toolbars_.value(kind - 1)) fitRecentCombo(kind);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == statusPanels_[0]) {
             RunCommand(Action::ViewBill);
@@ -407,10 +429,17 @@ void TForm1::execute(Action action) {
 
 void TForm1::exploreFolder(const QString& folder) {
     const QString target = folder.trimmed().isEmpty() ? ProgramFolder : ExpandDotFolder(folder);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    // Without a file manager the desktop refuses quietly: the user is told.
+    if (!OpenWithShell(target))
+        WarningBox(QStringLiteral("Impossibile aprire la cartella ") + ToSlashes(target) +
+                   QStringLiteral(": nessun programma disponibile per le cartelle"));
 }
 
-void TForm1::openFileWithShell(const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); }
+void TForm1::openFileWithShell(const QString& file) {
+    if (!OpenWithShell(file))
+        WarningBox(QStringLiteral("Impossibile aprire il file ") + ToSlashes(file) +
+                   QStringLiteral(": nessun programma disponibile per questo tipo di file"));
+}
 
 void TForm1::RefreshMainWindow() {
     UpdateTitleAndStatus();
@@ -419,6 +448,10 @@ void TForm1::RefreshMainWindow() {
     AddRecentFile(RecentBooks, BookFile, k);
     AddRecentFile(RecentPriceLists, PriceListFile[1], p);
     if (p || b || k) UpdateRecentLists(p, b, k);
+    updateStoreVariantItems();
+}
+
+void TForm1::updateStoreVariantItems() {
     const bool store = IsStoreVariant();
     for (Action a : {Action::UsbStickHelp, Action::UninstallHelp})
         if (QAction* act = MenuAction(a)) act->setVisible(!store);
@@ -448,26 +481,45 @@ void TForm1::UpdateRecentLists(bool priceLists, bool bills, bool books) {
         QComboBox* combo = recentCombos_.value(kind);
         combo->clear();
         const QList<QAction*>& items = recentItems_[kind];
+        const bool opens = RecentEntriesOpen(kind);
+        auto* entries = qobject_cast<QStandardItemModel*>(combo->model());
         for (int i = 0; i < kRecentCount; ++i) {
             const QString shown = list.at(i).isEmpty() ? QString() : DisplayFileName(list.at(i));
             combo->addItem(shown);
-            if (i < items.size() && !shown.isEmpty()) items[i]->setText(shown);
+            // An empty place of the list is only a placeholder: nothing to choose.
+            if (entries && shown.isEmpty()) entries->item(i)->setEnabled(false);
+            if (i >= items.size()) continue;
+            if (!shown.isEmpty()) items[i]->setText(shown);
+            items[i]->setEnabled(opens && !shown.isEmpty());
+            items[i]->setToolTip(opens ? QString() : QString::fromUtf8(kNotYetAvailable));
         }
         combo->setCurrentIndex(0);
+        combo->setEnabled(opens);
+        if (!opens) combo->setToolTip(QString::fromUtf8(kNotYetAvailable));
     }
     RecentComboGuard = true;
 }
 
+bool TForm1::RecentEntriesOpen(int kind) {
+    // A recent bill or book is there to be opened in its editor.
+    const Action editor = kind == 2 ? Action::ViewBill : kind == 3 ? Action::ViewBook : Action::None;
+    if (editor == Action::None) return true;
+    const MainCommand* c = FindMainCommand(editor);
+    return c && c->built;
+}
+
 void TForm1::FitRecentCombos() {
-    for (int kind = 1; kind <= 3; ++kind) {
-        QComboBox* combo = recentCombos_.value(kind);
-        QToolBar* bar = toolbars_.value(kind - 1);
-        if (!combo || !bar) continue;
-        const int room = bar->width() - (combo->pos().x() + 24);
-        const bool visible = room > 66;
-        if (QAction* a = bar->actions().isEmpty() ? nullptr : bar->actions().last()) a->setVisible(visible);
-        if (visible) combo->setFixedWidth(room);
-    }
+    for (int kind = 1; kind <= 3; ++kind) fitRecentCombo(kind);
+}
+
+void TForm1::fitRecentCombo(int kind) {
+    QComboBox* combo = recentCombos_.value(kind);
+    QToolBar* bar = toolbars_.value(kind - 1);
+    if (!combo || !bar) return;
+    const int room = bar->width() - (combo->pos().x() + 24);
+    const bool visible = room > 66;
+    if (QAction* a = bar->actions().isEmpty() ? nullptr : bar->actions().last()) a->setVisible(visible);
+    if (visible) combo->setFixedWidth(room);
 }
 
 void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu) {
@@ -577,12 +629,16 @@ void TForm1::UpdateSiteCaptions() {
 }
 
 void TForm1::ShowVersionAndNews() {
+    // The program's own date text, never the machine locale's month names.
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    QString version = program.exists()
-                          ? program.lastModified().date().toString(QLocale().dateFormat(QLocale::ShortFormat))
-                          : QString();
+    QString version;
+    if (program.exists()) {
+        const QDate date = program.lastModified().date();
+        version = DateToText(date.day(), date.month(), date.year());
+    }
     if (IsStoreVariant()) version += QStringLiteral(" App");
     statusPanels_[1]->setText(QStringLiteral("v. 8 ") + version);
+    // The notes of a new version ("Ultimi aggiornamenti") wait for the notes viewer.
     LastSeenVersion = version;
 }
 

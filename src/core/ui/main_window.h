@@ -1,6 +1,7 @@
 #pragma once
-// The main window: six areas with their menus, toolbars and page bar, the recent-document
-// lists, the status bar, and the start, activation and close of a run.
+// TForm1 "quib 8 - <price list>": the main window. Six areas with their menus, toolbars and
+// page bar, the recent-document lists, the status bar, and the start, activation and close of
+// a run.
 #include "core/main_commands.h"
 
 #include <QHash>
@@ -42,6 +43,8 @@ public:
     void ApplyMenuLayout(bool fromChecks);
     void PauseSession();
     void FitRecentCombos();
+    // False while the editor that a recent entry of this kind opens is not built.
+    static bool RecentEntriesOpen(int kind);
     void UpdateCostMonthCaptions();
     void UpdateSiteCaptions();
     void ShowVersionAndNews();
@@ -83,6 +86,8 @@ private:
     void buildTabs();
     void buildPageBar();
     void buildStatusBar();
+    void updateStoreVariantItems();
+    void fitRecentCombo(int kind);
     void afterFirstShow();
     void onActivated();
     void execute(Action action);

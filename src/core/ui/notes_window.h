@@ -1,5 +1,5 @@
 #pragma once
-// The notes window "Modifica Dati" over the scratch notes "Appunti.txt".
+// TForm33 "Modifica Dati": the notes window over the scratch notes "Appunti.txt".
 #include "core/ui/quib_dialog.h"
 
 class QPlainTextEdit;

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/dialog_layout.h"
+#include "core/ui/quib_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +48,7 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("Form40"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(request.title);
+    SetCaption(this, request.title);
     PaintBackground(this);
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSize(8);
@@ -119,7 +120,7 @@ void TForm40::answerWith(int value) {
 
 TFormLeggiStr::TFormLeggiStr(const AskTextRequest& request, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLeggiStr"));
-    setWindowTitle(request.caption);
+    SetCaption(this, request.caption);
     PaintBackground(this);
     resize(379, 137);
     auto* layout = new QVBoxLayout(this);
@@ -233,6 +234,14 @@ AskTextReply WidgetDialogHandler::askText(const AskTextRequest& request) {
 }
 
 QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
+    if (r.allowNewFile) {
+        QFileDialog dialog(DialogParent(), r.title, r.startFolder, ToQtFilter(r.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
+    }
     return QFileDialog::getOpenFileName(
         DialogParent(), r.title,
         r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,

@@ -1,6 +1,7 @@
 #pragma once
-// The program's question and message window, its one-line text input and the password
-// window, and the dialog handler that shows them for the logic.
+// TForm40 (caption from the caller), TFormLeggiStr (caption from the caller), TFormPassWord
+// "Controllo": the program's question and message window, its one-line text input and the
+// password window, and the dialog handler that shows them for the logic.
 #include "core/dialogs.h"
 
 #include <QDialog>

@@ -33,6 +33,10 @@ ScreenGeometry PlacementGeometry() {
 
 bool PlatformPlacesWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+void SetCaption(QWidget* window, const QString& caption) {
+    window->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+}
+
 QuibDialog::QuibDialog(const QString& windowName, QWidget* parent)
     : QDialog(parent), windowName_(windowName) {
     setObjectName(windowName);

@@ -17,6 +17,9 @@ ScreenGeometry WidgetScreenGeometry();
 ScreenGeometry PlacementGeometry();
 // False on platforms where a program may not place its windows (only sizes count there).
 bool PlatformPlacesWindows();
+// Sets a window's caption as given. An empty caption shows as no caption: left empty, the
+// window system would show the program's name in its place.
+void SetCaption(QWidget* window, const QString& caption);
 
 class QuibDialog : public QDialog {
     Q_OBJECT

@@ -47,9 +47,20 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
     auto* layout = new QVBoxLayout(this);
     GroupBox =
         new QGroupBox(QStringLiteral("Modifica della colonna -> ") + columnTitle + QStringLiteral(" "), this);
-    auto* grid = new QGridLayout(GroupBox);
     layout->addWidget(GroupBox);
+    buildKindChoices();
+    buildValuePanels();
+    buildTextPanels();
+    buildNumberingPanel();
+    buildRoundingPanel();
+    layout->addLayout(buildRowRange());
+    layout->addLayout(buildButtonRow());
+    openOn(columnTitle, cellText, columnKind, lastRow);
+    connectControls();
+}
 
+void TFormModCol::buildKindChoices() {
+    auto* grid = new QGridLayout(GroupBox);
     const std::array<QString, 7> captions = {
         QStringLiteral("Modifica da .. a"),         QStringLiteral("Modifica"),
         QStringLiteral("Sostituisci ..."),          QStringLiteral("Aggiungi un prefisso ..."),
@@ -67,102 +78,101 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
             "Consente di aggiungere o sostituire con un numero progressivo ogni dato della colonna attiva"),
         QStringLiteral(
             "Consente di applicare un determinato arrotondamento ad ogni numero della colonna attiva")};
-    auto* kinds = new QButtonGroup(this);
+    kinds_ = new QButtonGroup(this);
     for (int i = 0; i < 7; ++i) {
         KindButtons[std::size_t(i)] = new QRadioButton(captions[std::size_t(i)], GroupBox);
         KindButtons[std::size_t(i)]->setToolTip(hints[std::size_t(i)]);
-        kinds->addButton(KindButtons[std::size_t(i)], i + 1);
+        kinds_->addButton(KindButtons[std::size_t(i)], i + 1);
         KindPanels[std::size_t(i)] = new QWidget(GroupBox);
         grid->addWidget(KindButtons[std::size_t(i)], i, 0);
         grid->addWidget(KindPanels[std::size_t(i)], i, 1);
     }
+}
 
-    // Kind 1.
-    {
-        auto* row = new QHBoxLayout(KindPanels[0]);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(QStringLiteral("da"), KindPanels[0]));
-        OldValueEdit = NewEdit(QStringLiteral("Valore precedente"), KindPanels[0]);
-        row->addWidget(OldValueEdit);
-        row->addWidget(new QLabel(QStringLiteral("a   (nuovo valore)"), KindPanels[0]));
-        NewValueEdit = NewEdit(QStringLiteral("Inserire qui il nuovo valore"), KindPanels[0]);
-        row->addWidget(NewValueEdit);
-        AnyValueBox = new QCheckBox(QStringLiteral("qualsiasi"), KindPanels[0]);
-        AnyValueBox->setToolTip(QStringLiteral(
-            "Indica se  sostituire con il nuovo valore qualsiasi dato  presente nella colonna attiva"));
-        row->addWidget(AnyValueBox);
-    }
-    // Kind 2.
-    {
-        auto* row = new QHBoxLayout(KindPanels[1]);
-        row->setContentsMargins(0, 0, 0, 0);
-        OperationBox = new QComboBox(KindPanels[1]);
-        OperationBox->addItems(QuickEditOperations());
-        row->addWidget(OperationBox);
-        OperandEdit = new QLineEdit(KindPanels[1]);
-        row->addWidget(OperandEdit);
-    }
-    // Kind 3.
-    {
-        auto* row = new QHBoxLayout(KindPanels[2]);
-        row->setContentsMargins(0, 0, 0, 0);
-        ReplaceWhatEdit = NewEdit(QStringLiteral("Valore da sostituire"), KindPanels[2]);
-        row->addWidget(ReplaceWhatEdit);
-        row->addWidget(new QLabel(QStringLiteral("con "), KindPanels[2]));
-        ReplaceWithEdit = new QLineEdit(KindPanels[2]);
-        row->addWidget(ReplaceWithEdit);
-    }
-    // Kinds 4 and 5.
-    {
-        auto* row = new QHBoxLayout(KindPanels[3]);
-        row->setContentsMargins(0, 0, 0, 0);
-        PrefixEdit = NewEdit(QStringLiteral("Inserire qui il prefisso da aggiungere"), KindPanels[3]);
-        row->addWidget(PrefixEdit);
-        auto* row5 = new QHBoxLayout(KindPanels[4]);
-        row5->setContentsMargins(0, 0, 0, 0);
-        SuffixEdit = NewEdit(QStringLiteral("Inserire qui il suffisso da aggiungere"), KindPanels[4]);
-        row5->addWidget(SuffixEdit);
-    }
-    // Kind 6.
-    {
-        auto* row = new QHBoxLayout(KindPanels[5]);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(QStringLiteral("N. iniziale"), KindPanels[5]));
-        StartSpin = NewSpin(KindPanels[5], INT_MIN);
-        row->addWidget(StartSpin);
-        row->addWidget(new QLabel(QStringLiteral("Incremento"), KindPanels[5]));
-        StepSpin = NewSpin(KindPanels[5], INT_MIN);
-        row->addWidget(StepSpin);
-        row->addWidget(new QLabel(QStringLiteral("Lunghezza min."), KindPanels[5]));
-        MinLengthSpin = NewSpin(KindPanels[5], 0);
-        MinLengthSpin->setMaximum(30);
-        row->addWidget(MinLengthSpin);
-        ReplaceBox = new QCheckBox(QStringLiteral("Sostituisci"), KindPanels[5]);
-        ReplaceBox->setToolTip(
-            QStringLiteral("Indica se sostituire con il progressivo il dato  presente nella colonna o "
-                           "aggiungere il progressivo"));
-        row->addWidget(ReplaceBox);
-        SeparatorEdit = NewEdit(QStringLiteral("Separatore"), KindPanels[5]);
-        row->addWidget(SeparatorEdit);
-        AsPrefixBox = new QCheckBox(QStringLiteral("Prefisso"), KindPanels[5]);
-        row->addWidget(AsPrefixBox);
-        StartSpin->setValue(1);
-        StepSpin->setValue(1);
-    }
-    // Kind 7.
-    {
-        auto* row = new QHBoxLayout(KindPanels[6]);
-        row->setContentsMargins(0, 0, 0, 0);
-        RoundingEdit = new QLineEdit(KindPanels[6]);
-        RoundingEdit->setReadOnly(true);
-        RoundingEdit->installEventFilter(this);
-        row->addWidget(RoundingEdit);
-        RoundingButton = new QPushButton(QStringLiteral("..."), KindPanels[6]);
-        RoundingButton->setToolTip(QStringLiteral("Consente la modifica del tipo di arrotondamento"));
-        row->addWidget(RoundingButton);
-    }
+// Kinds 1 and 2: from one value to another, arithmetic on every number.
+void TFormModCol::buildValuePanels() {
+    auto* row = new QHBoxLayout(KindPanels[0]);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("da"), KindPanels[0]));
+    OldValueEdit = NewEdit(QStringLiteral("Valore precedente"), KindPanels[0]);
+    row->addWidget(OldValueEdit);
+    row->addWidget(new QLabel(QStringLiteral("a   (nuovo valore)"), KindPanels[0]));
+    NewValueEdit = NewEdit(QStringLiteral("Inserire qui il nuovo valore"), KindPanels[0]);
+    row->addWidget(NewValueEdit);
+    AnyValueBox = new QCheckBox(QStringLiteral("qualsiasi"), KindPanels[0]);
+    AnyValueBox->setToolTip(QStringLiteral(
+        "Indica se  sostituire con il nuovo valore qualsiasi dato  presente nella colonna attiva"));
+    row->addWidget(AnyValueBox);
+    auto* row2 = new QHBoxLayout(KindPanels[1]);
+    row2->setContentsMargins(0, 0, 0, 0);
+    OperationBox = new QComboBox(KindPanels[1]);
+    OperationBox->addItems(QuickEditOperations());
+    row2->addWidget(OperationBox);
+    OperandEdit = new QLineEdit(KindPanels[1]);
+    row2->addWidget(OperandEdit);
+}
 
-    // Rows.
+// Kinds 3 to 5: replacing characters, a prefix, a suffix.
+void TFormModCol::buildTextPanels() {
+    auto* row = new QHBoxLayout(KindPanels[2]);
+    row->setContentsMargins(0, 0, 0, 0);
+    ReplaceWhatEdit = NewEdit(QStringLiteral("Valore da sostituire"), KindPanels[2]);
+    row->addWidget(ReplaceWhatEdit);
+    row->addWidget(new QLabel(QStringLiteral("con "), KindPanels[2]));
+    ReplaceWithEdit = new QLineEdit(KindPanels[2]);
+    row->addWidget(ReplaceWithEdit);
+    auto* row4 = new QHBoxLayout(KindPanels[3]);
+    row4->setContentsMargins(0, 0, 0, 0);
+    PrefixEdit = NewEdit(QStringLiteral("Inserire qui il prefisso da aggiungere"), KindPanels[3]);
+    row4->addWidget(PrefixEdit);
+    auto* row5 = new QHBoxLayout(KindPanels[4]);
+    row5->setContentsMargins(0, 0, 0, 0);
+    SuffixEdit = NewEdit(QStringLiteral("Inserire qui il suffisso da aggiungere"), KindPanels[4]);
+    row5->addWidget(SuffixEdit);
+}
+
+// Kind 6: numbering the rows.
+void TFormModCol::buildNumberingPanel() {
+    auto* row = new QHBoxLayout(KindPanels[5]);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("N. iniziale"), KindPanels[5]));
+    StartSpin = NewSpin(KindPanels[5], INT_MIN);
+    row->addWidget(StartSpin);
+    row->addWidget(new QLabel(QStringLiteral("Incremento"), KindPanels[5]));
+    StepSpin = NewSpin(KindPanels[5], INT_MIN);
+    row->addWidget(StepSpin);
+    row->addWidget(new QLabel(QStringLiteral("Lunghezza min."), KindPanels[5]));
+    MinLengthSpin = NewSpin(KindPanels[5], 0);
+    MinLengthSpin->setMaximum(30);
+    row->addWidget(MinLengthSpin);
+    ReplaceBox = new QCheckBox(QStringLiteral("Sostituisci"), KindPanels[5]);
+    ReplaceBox->setToolTip(
+        QStringLiteral("Indica se sostituire con il progressivo il dato  presente nella colonna o "
+                       "aggiungere il progressivo"));
+    row->addWidget(ReplaceBox);
+    SeparatorEdit = NewEdit(QStringLiteral("Separatore"), KindPanels[5]);
+    row->addWidget(SeparatorEdit);
+    AsPrefixBox = new QCheckBox(QStringLiteral("Prefisso"), KindPanels[5]);
+    row->addWidget(AsPrefixBox);
+    StartSpin->setValue(1);
+    StepSpin->setValue(1);
+}
+
+// Kind 7: rounding every number.
+void TFormModCol::buildRoundingPanel() {
+    auto* row = new QHBoxLayout(KindPanels[6]);
+    row->setContentsMargins(0, 0, 0, 0);
+    RoundingEdit = new QLineEdit(KindPanels[6]);
+    RoundingEdit->setReadOnly(true);
+    FitRoundingCodeBox(RoundingEdit);
+    RoundingEdit->installEventFilter(this);
+    row->addWidget(RoundingEdit);
+    RoundingButton = new QPushButton(QStringLiteral("..."), KindPanels[6]);
+    RoundingButton->setToolTip(QStringLiteral("Consente la modifica del tipo di arrotondamento"));
+    row->addWidget(RoundingButton);
+}
+
+QLayout* TFormModCol::buildRowRange() {
     auto* rows = new QHBoxLayout;
     AllRowsBox = new QCheckBox(QStringLiteral("Tutte le righe"), this);
     AllRowsBox->setToolTip(QStringLiteral(
@@ -177,8 +187,10 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
     rows->addWidget(ToRowLabel);
     rows->addWidget(ToRowSpin);
     rows->addStretch();
-    layout->addLayout(rows);
+    return rows;
+}
 
+QLayout* TFormModCol::buildButtonRow() {
     auto* buttons = new QHBoxLayout;
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
@@ -186,9 +198,10 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
-    // Opening.
+void TFormModCol::openOn(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow) {
     OldValueEdit->setText(cellText);
     ReplaceWhatEdit->setText(cellText);
     if (columnKind == QuickEditTextColumn) {
@@ -210,8 +223,10 @@ TFormModCol::TFormModCol(const QString& columnTitle, const QString& cellText, in
     FromRowSpin->setValue(1);
     ToRowSpin->setValue(std::max(1, lastRow));
     updateVisibleFields();
+}
 
-    connect(kinds, &QButtonGroup::idClicked, this, [this](int) { updateVisibleFields(); });
+void TFormModCol::connectControls() {
+    connect(kinds_, &QButtonGroup::idClicked, this, [this](int) { updateVisibleFields(); });
     connect(AllRowsBox, &QCheckBox::toggled, this, [this](bool) { updateVisibleFields(); });
     connect(AnyValueBox, &QCheckBox::toggled, this, [this](bool) { updateVisibleFields(); });
     connect(ReplaceBox, &QCheckBox::toggled, this, [this](bool) { updateVisibleFields(); });

@@ -1,15 +1,17 @@
 #pragma once
-// The window "Modifica rapida dei dati" (TFormModCol): asks what to change in a grid column
-// and leaves the request in the globals of core/quick_edit.h.
+// TFormModCol "Modifica rapida dei dati": asks what to change in a grid column and leaves the
+// request in the globals of core/quick_edit.h.
 #include "core/quick_edit.h"
 #include "core/ui/quib_dialog.h"
 
 #include <array>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -63,7 +65,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildKindChoices();
+    void buildValuePanels();
+    void buildTextPanels();
+    void buildNumberingPanel();
+    void buildRoundingPanel();
+    QLayout* buildRowRange();
+    QLayout* buildButtonRow();
+    void openOn(const QString& columnTitle, const QString& cellText, int columnKind, int lastRow);
+    void connectControls();
     void chooseRoundingCode();
+    QButtonGroup* kinds_ = nullptr;
     int roundingCode_ = 10;
 };
 

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,21 +26,29 @@ constexpr int kDecimalPage = 1;
 }  // namespace
 
 TForm43::TForm43(const QString& what, int code, QWidget* parent)
-    : QuibDialog(QStringLiteral("Form43"), parent) {
+    : QuibDialog(QStringLiteral("Form43"), parent), openedCode_(code) {
     // A small dialog keeps its own size until the user has sized it.
     setPlacement(Placement::StoredOnly);
     setHelpPage(QStringLiteral("elencoP\\parametri_ep.html"));
     setWindowTitle(QStringLiteral("Arrotondamento: ") + what);
     auto* layout = new QVBoxLayout(this);
-
     PageControl = new QTabWidget(this);
     TabInteri = new QWidget;
     TabDecimali = new QWidget;
     PageControl->addTab(TabInteri, QStringLiteral("Interi"));
     PageControl->addTab(TabDecimali, QStringLiteral("Decimali"));
     layout->addWidget(PageControl);
+    buildIntegerPage();
+    buildDecimalPage();
+    UseDecimalsBox = new QCheckBox(QStringLiteral("Utilizza i decimali"), this);
+    layout->addWidget(UseDecimalsBox);
+    layout->addLayout(buildExampleRow());
+    layout->addLayout(buildButtonRow());
+    openOn(code);
+    connectControls();
+}
 
-    // Page "Interi".
+void TForm43::buildIntegerPage() {
     auto* intLayout = new QVBoxLayout(TabInteri);
     IntegerGroup = new QGroupBox(TabInteri);
     auto* intBox = new QVBoxLayout(IntegerGroup);
@@ -50,43 +60,50 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent)
                                   QStringLiteral("Migliaia"),
                                   QStringLiteral("Altro")};
     for (int i = 0; i < 6; ++i) {
-        IntegerButtons[i] = new QRadioButton(intTexts[i], IntegerGroup);
-        integers_->addButton(IntegerButtons[i], i);
-        intBox->addWidget(IntegerButtons[i]);
+        IntegerButtons[std::size_t(i)] = new QRadioButton(intTexts[i], IntegerGroup);
+        integers_->addButton(IntegerButtons[std::size_t(i)], i);
+        intBox->addWidget(IntegerButtons[std::size_t(i)]);
     }
     auto* otherRow = new QHBoxLayout;
     OtherLabel = new QLabel(QStringLiteral("Arrotondare esattamente di"), IntegerGroup);
     OtherEdit = new QLineEdit(IntegerGroup);
+    // The multiple's row keeps its room while hidden: choosing "Altro" never makes the window
+    // grow, so the size it remembers is the same for every code.
+    for (QWidget* w : {static_cast<QWidget*>(OtherLabel), static_cast<QWidget*>(OtherEdit)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     otherRow->addWidget(OtherLabel);
     otherRow->addWidget(OtherEdit);
     intBox->addLayout(otherRow);
     intLayout->addWidget(IntegerGroup);
+}
 
-    // Page "Decimali".
+void TForm43::buildDecimalPage() {
     auto* decLayout = new QHBoxLayout(TabDecimali);
     DigitGroup = new QGroupBox(QStringLiteral(" Cifre "), TabDecimali);
     auto* digitBox = new QVBoxLayout(DigitGroup);
     digits_ = new QButtonGroup(this);
     const QStringList digitTexts = RoundingDigitChoices();
     for (int i = 0; i < 5; ++i) {
-        DigitButtons[i] = new QRadioButton(digitTexts[i], DigitGroup);
-        digits_->addButton(DigitButtons[i], i);
-        digitBox->addWidget(DigitButtons[i]);
+        DigitButtons[std::size_t(i)] = new QRadioButton(digitTexts[i], DigitGroup);
+        digits_->addButton(DigitButtons[std::size_t(i)], i);
+        digitBox->addWidget(DigitButtons[std::size_t(i)]);
     }
     DisplayGroup = new QGroupBox(QStringLiteral(" Visualizzare le cifre decimali "), TabDecimali);
     auto* displayBox = new QVBoxLayout(DisplayGroup);
     displays_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        DisplayButtons[i] = new QRadioButton(DisplayGroup);
-        displays_->addButton(DisplayButtons[i], i);
-        displayBox->addWidget(DisplayButtons[i]);
+        DisplayButtons[std::size_t(i)] = new QRadioButton(DisplayGroup);
+        displays_->addButton(DisplayButtons[std::size_t(i)], i);
+        displayBox->addWidget(DisplayButtons[std::size_t(i)]);
     }
     decLayout->addWidget(DigitGroup);
     decLayout->addWidget(DisplayGroup);
+}
 
-    UseDecimalsBox = new QCheckBox(QStringLiteral("Utilizza i decimali"), this);
-    layout->addWidget(UseDecimalsBox);
-
+QLayout* TForm43::buildExampleRow() {
     auto* exampleRow = new QHBoxLayout;
     exampleRow->addWidget(new QLabel(QStringLiteral("Esempio: il numero"), this));
     ExampleEdit = new QLineEdit(this);
@@ -98,8 +115,10 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent)
     ResultEdit->installEventFilter(this);
     OtherEdit->installEventFilter(this);
     exampleRow->addWidget(ResultEdit);
-    layout->addLayout(exampleRow);
+    return exampleRow;
+}
 
+QLayout* TForm43::buildButtonRow() {
     auto* buttons = new QHBoxLayout;
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
@@ -113,14 +132,19 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent)
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
     buttons->addWidget(HelpButton);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
+void TForm43::openOn(int code) {
     setState(RoundingEditorStateFor(code));
+    openedState_ = state();
     ExampleEdit->setText(QStringLiteral("1263,4264"));
     PageControl->setCurrentIndex(UseDecimalsBox->isChecked() ? kDecimalPage : kIntegerPage);
     updateOther();
     updateExample();
+}
 
+void TForm43::connectControls() {
     connect(OkButton, &QPushButton::clicked, this, [this] {
         // An unreadable multiple would silently become another code: it is refused.
         if (!UseDecimalsBox->isChecked() && integers_->checkedId() == RoundingChoiceOther) {
@@ -195,7 +219,7 @@ void TForm43::setState(const RoundingEditorState& s) {
     updateExample();
 }
 
-int TForm43::code() const { return RoundingCodeFromEditor(state()); }
+int TForm43::code() const { return RoundingCodeOfEditor(openedCode_, openedState_, state()); }
 
 void TForm43::updateOther() {
     const bool other = integers_->checkedId() == RoundingChoiceOther;
@@ -224,6 +248,17 @@ bool TForm43::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QuibDialog::eventFilter(watched, event);
+}
+
+void FitRoundingCodeBox(QLineEdit* box) {
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (int code = 0; code <= 30; ++code)
+        widest = std::max(widest, metrics.horizontalAdvance(RoundingCodeText(code)));
+    // The text margins and the frame of the box on both sides, and room for the cursor.
+    const QMargins margins = box->textMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    box->setMinimumWidth(widest + margins.left() + margins.right() + 2 * frame + 2 * 2 + 4);
 }
 
 int EditRoundingCode(const QString& what, int code, QWidget* parent) {

@@ -1,5 +1,5 @@
 #pragma once
-// The rounding-code editor "Arrotondamento: ..." (TForm43).
+// TForm43 "Arrotondamento: ...": the rounding-code editor.
 #include "core/rounding_editor.h"
 #include "core/ui/quib_dialog.h"
 
@@ -9,6 +9,7 @@ class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildIntegerPage();
+    void buildDecimalPage();
+    QLayout* buildExampleRow();
+    QLayout* buildButtonRow();
+    void openOn(int code);
+    void connectControls();
     void setDigitChoice(int digit, int display);
     void updateOther();
     void updateExample();
@@ -57,7 +64,12 @@ private:
     QButtonGroup* digits_ = nullptr;
     QButtonGroup* displays_ = nullptr;
     int digitShown_ = -1;
+    int openedCode_ = 0;
+    RoundingEditorState openedState_;
 };
+
+// Makes a box that shows a code's caption (RoundingCodeText) wide enough for the longest one.
+void FitRoundingCodeBox(QLineEdit* box);
 
 // Opens the editor on code, captioned "Arrotondamento: " + what; the code built by the user
 // with "OK", the code unchanged otherwise.

@@ -121,7 +121,7 @@ ValueTablePickReply TFormTabell::run(const ValueTablePickRequest& request) {
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     EditButton->setVisible(true);
     ImportButton->setVisible(request.importMode < 0);
-    setWindowTitle(request.caption);
+    SetCaption(this, request.caption);
     OkButton->setVisible(request.showOk);
     const int pairs = LoadValueTable(grid_, request.file, false, ViewTextWidth(Grid));
     model_->reload();
@@ -221,7 +221,7 @@ void TFormTabell::fitHeight(int pairs) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
     const ValueTableWindowSize s = ValueTableWindowHeight(pairs, screenHeight);
-    Grid->verticalHeader()->setDefaultSectionSize(s.rowHeight);
+    SetGridRowHeight(Grid, s.rowHeight);
     resize(width(), s.height);
     move(x(), s.top);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// "Tabella": the value-table picker.
+// TFormTabell "Tabella": the value-table picker.
 #include "core/ui/quib_dialog.h"
 #include "core/value_table.h"
 

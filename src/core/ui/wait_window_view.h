@@ -1,5 +1,6 @@
 #pragma once
-// The wait window "Messaggio": on top of the other windows while a long run works.
+// TFormMessaggio "Messaggio": the wait window, on top of the other windows while a long run
+// works.
 #include "core/wait_window.h"
 
 #include <QWidget>

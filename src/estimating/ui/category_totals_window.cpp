@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/lookups.h"
+#include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/category_totals.h"
 
@@ -29,6 +30,8 @@ const QColor Table1Colour(222, 222, 231);
 
 TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCat"), parent) {
     setWindowTitle(QStringLiteral("Totali per categorie"));
+    // Its own size until the user has sized it; not the default size of a window.
+    setPlacement(Placement::StoredOnly);
     resize(640, 480);
     auto* layout = new QVBoxLayout(this);
 
@@ -43,7 +46,7 @@ TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCa
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->verticalHeader()->setVisible(false);
-        view->verticalHeader()->setDefaultSectionSize(18);
+        SetGridRowHeight(view, 18);
         view->horizontalHeader()->setStretchLastSection(false);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Grids[std::size_t(page)] = view;

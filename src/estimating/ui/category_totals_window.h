@@ -1,6 +1,6 @@
 #pragma once
-// "Totali per categorie": the totals of a document's rows by work body, category and
-// sub-category, one page each, with the lump-sum and measured totals below. Filled through
+// TFormTotCat "Totali per categorie": the totals of a document's rows by work body, category
+// and sub-category, one page each, with the lump-sum and measured totals below. Filled through
 // the protocol of estimating/category_totals.h; created once at start and reused.
 #include "core/ui/quib_dialog.h"
 

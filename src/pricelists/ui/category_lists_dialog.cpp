@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
+#include "core/ui/grid_widgets.h"
 #include "pricelists/categories.h"
 
 #include <QButtonGroup>
@@ -85,13 +86,22 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     PageControl->addTab(PageDati, QStringLiteral("Dati"));
     PageControl->addTab(PagePreferenze, QStringLiteral("Preferenze"));
     layout->addWidget(PageControl);
+    buildDataPage();
+    buildPreferencesPage();
+    layout->addLayout(buildLevelAndButtons());
+    openOnLevel(firstLevel);
+    connectControls();
+    resize(640, 520);
+}
 
-    // Page "Dati": the grid and the column tools.
+// Page "Dati": the grid and the column tools.
+void TForm13::buildDataPage() {
     auto* dati = new QHBoxLayout(PageDati);
     Grid = new QTableWidget(CategoryCount, 2, PageDati);
     // The names take whatever the number column leaves, also before the first resize.
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->setVisible(false);
+    SetGridRowHeight(Grid, GridFontRowHeight(Grid->font()));
     Grid->setItemDelegateForColumn(1, new NameDelegate([this](bool down) { leaveRow(down); }, Grid));
     Grid->installEventFilter(this);
     for (int row = 0; row < CategoryCount; ++row) {
@@ -115,8 +125,10 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     PrintButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     tools->addStretch();
     dati->addLayout(tools);
+}
 
-    // Page "Preferenze".
+// Page "Preferenze": the transformation of the names and the clear button.
+void TForm13::buildPreferencesPage() {
     auto* prefs = new QVBoxLayout(PagePreferenze);
     auto* transformGroup = new QGroupBox(QStringLiteral("Trasformare la descrizione"), PagePreferenze);
     auto* transformBox = new QVBoxLayout(transformGroup);
@@ -132,16 +144,18 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     prefs->addWidget(transformGroup);
     ClearButton = Button(QString(), PagePreferenze, prefs);
     prefs->addStretch();
+}
 
-    // Level choice, list label and buttons.
+// The level choice, the list label and the buttons.
+QLayout* TForm13::buildLevelAndButtons() {
     auto* bottom = new QHBoxLayout;
     auto* levelGroup = new QGroupBox(this);
     auto* levelBox = new QHBoxLayout(levelGroup);
-    auto* levels = new QButtonGroup(this);
+    levels_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         LevelButtons[std::size_t(i)] =
             new QRadioButton(QString::fromUtf8(kLevels[std::size_t(i)].radio), levelGroup);
-        levels->addButton(LevelButtons[std::size_t(i)], i);
+        levels_->addButton(LevelButtons[std::size_t(i)], i);
         levelBox->addWidget(LevelButtons[std::size_t(i)]);
     }
     bottom->addWidget(levelGroup);
@@ -159,9 +173,10 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     buttons->addWidget(HelpButton);
     right->addLayout(buttons);
     bottom->addLayout(right);
-    layout->addLayout(bottom);
+    return bottom;
+}
 
-    // Opening.
+void TForm13::openOnLevel(int firstLevel) {
     LoadPriceListCategories(slot_);
     level_ = std::clamp(firstLevel, 0, 2);
     LevelButtons[std::size_t(level_)]->setChecked(true);
@@ -172,8 +187,10 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
                                         ? PriceListFile[std::size_t(slot_)]
                                         : QString()));
     PageControl->setCurrentWidget(PageDati);
+}
 
-    connect(levels, &QButtonGroup::idClicked, this, [this](int level) {
+void TForm13::connectControls() {
+    connect(levels_, &QButtonGroup::idClicked, this, [this](int level) {
         if (level == level_) return;
         storeLevel();
         showLevel(level);
@@ -192,7 +209,6 @@ TForm13::TForm13(PriceListSlot slot, const QString& helpPage, int firstLevel, QW
     connect(LoadDefaultButton, &QPushButton::clicked, this, [this] { loadDefault(); });
     connect(OkButton, &QPushButton::clicked, this, [this] { save(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 520);
 }
 
 TForm13::~TForm13() { Grid->removeEventFilter(this); }

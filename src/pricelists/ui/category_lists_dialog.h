@@ -1,6 +1,6 @@
 #pragma once
-// The window "Lista Categorie" (TForm13): edits the names of the work bodies, categories and
-// sub-categories of a price list.
+// TForm13 "Lista Categorie": edits the names of the work bodies, categories and sub-categories
+// of a price list.
 #include "core/ui/quib_dialog.h"
 #include "pricelists/article.h"
 
@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -60,6 +61,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildDataPage();
+    void buildPreferencesPage();
+    QLayout* buildLevelAndButtons();
+    void openOnLevel(int firstLevel);
+    void connectControls();
     int transform() const;
     void layoutColumns();
     void save();
@@ -68,6 +74,7 @@ private:
     void saveDefault();
     void loadDefault();
     PriceListSlot slot_;
+    QButtonGroup* levels_ = nullptr;
     int level_ = 0;
     bool modified_ = false;
     bool closing_ = false;

@@ -113,8 +113,17 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
     PageControl->addTab(PageVari, QStringLiteral("Vari"));
     PageControl->addTab(PageNote, QStringLiteral("Note"));
     layout->addWidget(PageControl);
+    buildPricesPage();
+    buildOptionsPage();
+    buildNotesPage();
+    layout->addLayout(buildButtonPanel());
+    connect(OkButton, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    openOnSlot();
+}
 
-    // Page "Prezzi".
+// Page "Prezzi": the rounding and the currency of the three price columns.
+void TForm2::buildPricesPage() {
     auto* prezzi = new QHBoxLayout(PagePrezzi);
     auto* roundingGroup = new QGroupBox(QStringLiteral(" Arrotondamento Prezzi ... "), PagePrezzi);
     auto* roundingForm = new QFormLayout(roundingGroup);
@@ -125,6 +134,7 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
         auto* row = new QHBoxLayout;
         RoundingEdits[std::size_t(i)] = new QLineEdit(roundingGroup);
         RoundingEdits[std::size_t(i)]->setReadOnly(true);
+        FitRoundingCodeBox(RoundingEdits[std::size_t(i)]);
         RoundingEdits[std::size_t(i)]->installEventFilter(this);
         RoundingButtons[std::size_t(i)] = new QPushButton(QStringLiteral("..."), roundingGroup);
         RoundingButtons[std::size_t(i)]->setToolTip(
@@ -141,8 +151,10 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
     }
     prezzi->addWidget(roundingGroup);
     prezzi->addWidget(currencyGroup);
+}
 
-    // Page "Vari".
+// Page "Vari": the article editor's options and the description lengths.
+void TForm2::buildOptionsPage() {
     auto* vari = new QVBoxLayout(PageVari);
     CarryLastBox = new QCheckBox(QStringLiteral("Riportare i dati dell’ultimo articolo inserito"), PageVari);
     AutoNumberBox = new QCheckBox(QStringLiteral("Inizializzare i codici articolo"), PageVari);
@@ -168,14 +180,17 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
     lengthGroup(QStringLiteral(" Caratteri descrizione ridotta "), ShortHeadSpin, ShortTailSpin, 312);
     lengthGroup(QStringLiteral(" Caratteri descrizione gruppi di ricerca "), GroupHeadSpin, GroupTailSpin,
                 313);
+}
 
-    // Page "Note".
+void TForm2::buildNotesPage() {
     auto* note = new QVBoxLayout(PageNote);
     NotesEdit = new QPlainTextEdit(PageNote);
     note->addWidget(NotesEdit);
     tagHelp(NotesEdit, 314);
+}
 
-    // Button panel with the context help.
+// The context help beside the buttons.
+QLayout* TForm2::buildButtonPanel() {
     auto* panel = new QHBoxLayout;
     HelpPane = new QTextEdit(this);
     HelpPane->setReadOnly(true);
@@ -191,11 +206,11 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
     panel->addWidget(OkButton);
     panel->addWidget(CancelButton);
     panel->addWidget(HelpButton);
-    layout->addLayout(panel);
-    connect(OkButton, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    return panel;
+}
 
-    // The values of this list are in force from now on, also after "&Annulla".
+// The values of this list are in force from now on, also after "&Annulla".
+void TForm2::openOnSlot() {
     QStringList notes;
     ReadPriceListParameters(slot_, &notes);
     codes_ = PriceColumnRounding;

@@ -1,6 +1,6 @@
 #pragma once
-// The window "Parametri Elenco Prezzi" (TForm2): the price-list parameters of a slot and
-// three options of the article editor.
+// TForm2 "Parametri Elenco Prezzi" (shown as "Parametri: <list>"): the price-list parameters
+// of a slot and three options of the article editor.
 #include "core/ui/quib_dialog.h"
 #include "pricelists/article.h"
 
@@ -9,6 +9,7 @@
 #include <array>
 
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -58,6 +59,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildPricesPage();
+    void buildOptionsPage();
+    void buildNotesPage();
+    QLayout* buildButtonPanel();
+    void openOnSlot();
     void confirm();
     void tagHelp(QWidget* widget, int tag);
     PriceListSlot slot_;
