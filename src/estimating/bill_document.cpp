@@ -1,0 +1,513 @@
+#include "estimating/bill_document.h"
+
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/rounding_editor.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
+#include "estimating/row_sort.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/categories.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cmath>
+#include <utility>
+
+namespace quib {
+
+BillEditorState BillEditor;
+
+RowGrid& BillGrid() {
+    static RowGrid grid(BillGridLayout(Settings.ArticleCodePriority));
+    return grid;
+}
+
+namespace {
+
+BillEditorView* View = nullptr;
+std::function<bool()> CloseQuestion;
+std::function<void()> EditorRunner;
+PriceListChooserFn PriceListChooser;
+
+// Descriptions read during one filling, by slot and article record: each article's files
+// are read once however many rows use it.
+struct DescriptionCache {
+    bool active = false;
+    QHash<qint64, ArticleBuffer> articles;
+    static qint64 key(PriceListSlot slot, std::int32_t articleNo) { return qint64(slot) << 32 | quint32(articleNo); }
+};
+DescriptionCache Cache;
+
+// The working article := node of the slot (from the cache during a filling).
+bool LoadSlotArticle(PriceListSlot slot) {
+    const int node = CurrentArticle[slot];
+    if (node < 0 || std::size_t(node) >= ArticleList[slot].size()) return LoadCurrentArticle(slot);
+    const qint64 key = DescriptionCache::key(slot, ArticleList[slot][node].ArticleNo);
+    if (Cache.active) {
+        const auto it = Cache.articles.constFind(key);
+        if (it != Cache.articles.constEnd()) {
+            ResetArticleData(false);
+            CopyArticleBuffer(ArticleData, *it);
+            return true;
+        }
+    }
+    const bool ok = LoadCurrentArticle(slot);
+    if (ok && Cache.active) {
+        ArticleBuffer copy;
+        CopyArticleBuffer(copy, ArticleData);
+        Cache.articles.insert(key, std::move(copy));
+    }
+    return ok;
+}
+
+bool BillArticleFound = false;
+
+QString RowFilePath() { return ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt)); }
+
+}  // namespace
+
+void SetBillEditorView(BillEditorView* view) { View = view; }
+BillEditorView* CurrentBillEditorView() { return View; }
+
+void ResetBillEditorState() {
+    BillEditor = BillEditorState();
+    BillArticleFound = false;
+    RowGrid& grid = BillGrid();
+    grid.setLayout(BillGridLayout(Settings.ArticleCodePriority));
+    grid.cells.resize(2, BillGridColumnCount);
+    grid.cells.clearRange(0, 1);
+    grid.cells.columnWidths.assign(BillGridColumnCount, 64);
+    grid.highlightedArticle.clear();
+    grid.setCurrentCell(1, BillColFirstCode);
+}
+
+// --- Document ------------------------------------------------------------------------------
+
+bool PriceListSlotMissing(PriceListSlot slot) {
+    if (slot < 0 || slot >= PriceListSlotCount) return true;
+    if (!ArticleList[slot].empty()) return false;
+    return PriceListFile[slot].trimmed().isEmpty() ||
+           !QFileInfo::exists(ResolveExistingPath(PriceListFileName(QStringLiteral("k7y"), slot)));
+}
+
+void SetCurrentBill(const QString& path) {
+    BillFile = StripExt(path);
+    if (Settings.OpenSameJobInBoth) BookFile = BillFile;
+    BillSaveBlocked = false;
+    const QString listPath = ReadRowFilePriceListPath(path, QString::fromLatin1(BillRowFileExt));
+    if (!listPath.isEmpty() && (DifferentFile(listPath, PriceListFile[1]) || SameFile(BillFile, PriceListFile[1])))
+        LoadPriceList(listPath, 1);
+    ReloadBillLocalPriceList();
+}
+
+void ReloadBillLocalPriceList() {
+    if (BillFile.isEmpty()) return;
+    if (DifferentFile(BillFile, PriceListFile[0]) || SameFile(BillFile, PriceListFile[1])) LoadPriceList(BillFile, 0);
+}
+
+void BindDocumentPriceList(const QString& path, PriceListSlot slot) {
+    LoadPriceList(path, slot);
+    if (!PriceListSlotMissing(slot) || !Settings.AutoFindPriceList) return;
+    const QString name = BareFileName(path);
+    if (name.trimmed().isEmpty()) return;
+    const auto tryPath = [&](const QString& candidate) {
+        if (!QFileInfo::exists(ResolveExistingPath(ChangeExt(candidate, QStringLiteral("k7y"))))) return false;
+        LoadPriceList(ResolveExistingPath(candidate), slot);
+        return !PriceListSlotMissing(slot);
+    };
+    bool found = tryPath(MakeFilePath(FolderOfFile(BillFile), name));
+    if (!found && slot == 1) found = tryPath(DataFilePath(name));
+    if (!found) {
+        // Nothing better: the slot keeps the name the document gave.
+        if (DifferentFile(PriceListFile[slot], path)) LoadPriceList(path, slot);
+        return;
+    }
+    if (slot == 1) BillPriceListPath = PriceListFile[1];
+}
+
+RowFileStatus LoadBillRows(bool withHeader) {
+    RowFileHeader header;
+    header.PriceColumn = PriceColumn;
+    header.PriceCode = Settings.RoundBillPrices;
+    header.AmountCode = Settings.RoundBillAmounts;
+    header.QuantityCode = Settings.RoundBillQuantities;
+    header.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
+    header.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
+    const RowFileStatus status = LoadRowFile(RowFilePath(), BillRows, withHeader, header);
+    BillSaveBlocked = status == RowFileStatus::Unreadable;
+    PriceColumn = header.PriceColumn;
+    Settings.RoundBillPrices = header.PriceCode;
+    Settings.RoundBillAmounts = header.AmountCode;
+    Settings.RoundBillQuantities = header.QuantityCode;
+    Settings.BillNoDiscountOnSafety = header.NoDiscountOnSafety;
+    Settings.BillNoDiscountOnLabour = header.NoDiscountOnLabour;
+    BillPriceListPath = header.PriceListPath;
+    const RowFileHeader kept = header;
+
+    ComputeRowQuantities(BillRows, true);
+
+    if (withHeader && !BillPriceListPath.isEmpty()) {
+        // Loading the first list clears the flag: both decisions see it as it was.
+        const bool changed = PriceListChanged;
+        // A reference list that could not be loaded is bound again, so that it is looked
+        // for beside the bill.
+        if (changed || DifferentFile(PriceListFile[1], BillPriceListPath) || PriceListSlotMissing(1))
+            BindDocumentPriceList(BillPriceListPath, 1);
+        if (changed || DifferentFile(PriceListFile[0], BillFile)) BindDocumentPriceList(BillFile, 0);
+    }
+    if (Settings.UseLocalRounding) {
+        // A list's parameters must not override the bill's own.
+        PriceColumn = kept.PriceColumn;
+        Settings.RoundBillPrices = kept.PriceCode;
+        Settings.RoundBillAmounts = kept.AmountCode;
+        Settings.RoundBillQuantities = kept.QuantityCode;
+        Settings.BillNoDiscountOnSafety = kept.NoDiscountOnSafety;
+        Settings.BillNoDiscountOnLabour = kept.NoDiscountOnLabour;
+    }
+    return status;
+}
+
+bool SaveBillRows() {
+    if (BillFile.isEmpty() || BillRows.empty()) return false;
+    if (BillSaveBlocked) {
+        ErrorBox(QStringLiteral("Il file ") + RowFilePath() +
+                 QStringLiteral(" non è stato letto per intero: il computo non viene salvato su di esso"));
+        return false;
+    }
+    RowFileHeader header;
+    header.PriceColumn = PriceColumn;
+    header.PriceCode = Settings.RoundBillPrices;
+    header.AmountCode = Settings.RoundBillAmounts;
+    header.QuantityCode = Settings.RoundBillQuantities;
+    header.PriceListPath = BillPriceListPath;
+    header.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
+    header.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
+    return SaveRowFile(RowFilePath(), BillRows, header);
+}
+
+void LoadBill(bool withHeader) {
+    LoadBillSummary();
+    LoadBillRows(withHeader);
+    if (BillAutoRecalc) ComputeBillSummary();
+}
+
+void FreeBillRows() { FreeRowList(BillRows); }
+
+bool LookUpRowArticle(std::int32_t code, const QString& alphaCode) {
+    const QString alpha = alphaCode.left(RowAlphaCodeChars);
+    if (code == BillArticle.Code && alpha == BillArticle.AlphaCode) return BillArticleFound;
+    CurrentArticle[0] = NoArticle;
+    CurrentArticle[1] = NoArticle;
+    ResetArticleData(false);
+    bool found = false;
+    if (code != 0 || !alpha.isEmpty()) {
+        if (FindArticle(alpha, code, LookupBoth, 0)) {
+            found = LoadSlotArticle(0);
+        } else if (FindArticle(alpha, code, LookupBoth, 1)) {
+            AddArticleToLocalList(CurrentArticle[1]);
+            found = LoadSlotArticle(1);
+        }
+    }
+    if (!found) ResetArticleData(false);
+    FreeArticleText(BillArticle);
+    CopyArticleBuffer(BillArticle, ArticleData);
+    BillArticleFound = found;
+    return found;
+}
+
+void SortBillRows(int keyType, bool ascending) {
+    if (BillRows.empty()) return;
+    SortRowList(keyType, BillRows, ascending);
+}
+
+// --- Choosing and deleting bills ----------------------------------------------------------
+
+namespace {
+
+FileDialogRequest BillDialogRequest(const QString& title, const QString& proposal) {
+    FileDialogRequest request;
+    request.title = title.isEmpty() ? QStringLiteral("Computo da aprire") : title;
+    request.filter = QStringLiteral("Computo Metrico|*.c6d");
+    request.fileName = proposal;
+    return request;
+}
+
+}  // namespace
+
+void SetConfirmCloseBill(std::function<bool()> question) { CloseQuestion = std::move(question); }
+void SetBillEditorRunner(std::function<void()> runner) { EditorRunner = std::move(runner); }
+
+void RunBillEditor() {
+    if (EditorRunner) EditorRunner();
+}
+
+bool AskOpenBill(const QString& title, bool askSaveFirst) {
+    if (askSaveFirst && CloseQuestion && !CloseQuestion()) return false;
+    const QString chosen =
+        ChooseOpenFileIn(BillDialogRequest(title, SafeDialogFileName(BillFile)), CurrentDocFolder(true));
+    if (chosen.isEmpty()) return false;
+    SetCurrentBill(DefaultExt(chosen, QString::fromLatin1(BillRowFileExt)));
+    return true;
+}
+
+QString AskBillPath(const QString& title) {
+    const QString chosen = ChooseOpenFileIn(BillDialogRequest(title, QString()), CurrentDocFolder(true));
+    return chosen.isEmpty() ? QString() : StripExt(chosen);
+}
+
+bool EnsureBillChosen() { return !BillFile.isEmpty() || AskOpenBill(QString(), false); }
+
+void DeleteBillFiles() {
+    const QString path = AskBillPath(QStringLiteral("Computo Metrico da *** CANCELLARE ***"));
+    if (path.isEmpty()) return;
+    if (!AskYesNo(QStringLiteral("Cancellazione Computo Metrico \"") + path.left(50) + QStringLiteral("\".") +
+                  QStringLiteral("Confermi cancellazione?")))
+        return;
+    const QString rows = ChangeExt(path, QString::fromLatin1(BillRowFileExt));
+    const QString summary = ChangeExt(path, QString::fromLatin1(BillSummaryExt));
+    for (const QString& file : {rows, summary, ChangeExt(path, QString::fromLatin1(BillCoverExt)), BackupName(rows),
+                                BackupName(summary)})
+        DeleteFileIfExists(ResolveExistingPath(file));
+}
+
+bool OpenBillFromMenu(bool newDocument, bool showEditor) {
+    if (!AskOpenBill(QStringLiteral("Computo da aprire"), false)) return false;
+    const bool exists = QFileInfo::exists(ResolveExistingPath(RowFilePath()));
+    if (newDocument && exists)
+        OkMessageBox(QString(), QStringLiteral("Attenzione! Computo metrico esistente"));
+    else if (!newDocument && !exists)
+        OkMessageBox(QString(), QStringLiteral("Attenzione! Computo metrico non trovato"));
+    if (showEditor) RunBillEditor();
+    return true;
+}
+
+void SetBillPriceListChooser(PriceListChooserFn chooser) { PriceListChooser = std::move(chooser); }
+
+bool ChooseBillPriceListFile(const QString& title, QString& path) {
+    if (PriceListChooser) return PriceListChooser(title, path);
+    // The selection window's chooser, as the price-list commands ask it.
+    FileDialogRequest request;
+    request.title = title.isEmpty() ? QStringLiteral("Elenco prezzi da aprire") : title;
+    request.filter = QStringLiteral("Elenco prezzi|*.e7p");
+    request.fileName = SafeDialogFileName(path);
+    const QString chosen = ChooseOpenFileIn(request, FolderOfFile(PriceListFile[1]));
+    if (chosen.isEmpty()) return false;
+    path = StripExt(chosen);
+    return true;
+}
+
+bool ChangeReferencePriceList() {
+    QString path = BillPriceListPath;
+    if (!ChooseBillPriceListFile(QStringLiteral("Nuovo elenco prezzi"), path)) return false;
+    LoadPriceList(path, 1);
+    BillPriceListPath = PriceListFile[1];
+    SetBillModified(true, false);
+    if (View) View->activePriceListChanged();
+    return true;
+}
+
+// --- The editor's grid ---------------------------------------------------------------------
+
+void SetBillModified(bool modified, bool force) {
+    if (!force && modified == BillEditor.Modified) return;
+    BillEditor.Modified = modified;
+    BillEditor.Caption = QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile) + ModifiedTag(modified);
+    if (View) View->captionChanged();
+}
+
+void ReloadBillIntoEditor(bool withHeader, int extraRows) {
+    RowGrid& grid = BillGrid();
+    BillEditor.GridWorksTotal = BillEditor.GridSafetyTotal = BillEditor.GridLabourTotal = 0;
+    LoadBillRows(withHeader);
+    bool listChanged = false;
+    if (PriceListSlotMissing(1) &&
+        grid.prompts().askYesNo(QStringLiteral("Vuoi selezionare un nuovo elenco prezzi (") + PriceListFile[1] +
+                                QStringLiteral(")")))
+        listChanged = ChangeReferencePriceList();
+    if (withHeader) {
+        grid.setCurrentCell(1, BillColFirstCode);
+        BillEditor.RepeatRowMode = false;
+    }
+    const RowGridLayout layout = BillGridLayout(Settings.ArticleCodePriority);
+    if (layout.numericCodeColumn != grid.layout().numericCodeColumn) grid.setLayout(layout);
+    grid.writeHeadings(grid.cells.clientWidth);
+    BillEditor.CopyDataText.clear();
+    BillEditor.RoundingLabel = Settings.UseLocalRounding ? QStringLiteral("Arrotondamenti: (Locali al computo)")
+                                                         : QStringLiteral("Arrotondamenti: (Globali)");
+    SetBillModified(false, true);
+    // A reference list chosen just now is a change the header must get at the next save.
+    if (listChanged) SetBillModified(true, false);
+    ResetArticleData(false);
+    FreeArticleText(BillArticle);
+    BillArticle = ArticleBuffer();
+    BillArticleFound = false;
+    FillBillGrid(extraRows);
+    if (View) View->documentOptionsChanged();
+}
+
+void FillBillGrid(int extraRows) {
+    RowGrid& grid = BillGrid();
+    RowGridObserver* observer = grid.observer();
+    grid.setObserver(nullptr);  // one reset for the window instead of a signal per cell
+    const int rowCount = extraRows + CountRows(BillRows) + BillSpareGridRows;
+    grid.cells.setRowCount(std::max(rowCount, 2));
+    const double defaultPrice =
+        PriceColumn >= 0 && PriceColumn < 3 ? BillArticle.Prices[std::size_t(PriceColumn)] : 0.0;
+    bool badNumber = false;
+    auto node = BillRows.begin();
+    int counter = 0;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        ++counter;
+        if (node != BillRows.end()) {
+            ShowBillRowInGrid(grid, BillRows, node, counter, row, defaultPrice, badNumber);
+            ++node;
+        } else {
+            ShowEmptyBillRowInGrid(grid, counter, row);
+        }
+    }
+    if (grid.currentRow() >= grid.rowCount()) grid.cells.setCurrent(1, grid.currentColumn());
+    grid.setObserver(observer);
+    FillDescriptions();
+    grid.notifyReset();
+    ReportBadNumber(badNumber, QStringLiteral("nella riga attiva"));
+    ComputeBillPanelTotals();
+    if (View) View->gridFilled();
+}
+
+QString BillDescriptionText(const ArticleBuffer& article) {
+    const int limit = Settings.MaxDescriptionChars;
+    const DescriptionChain& chain = ShowFullDescription ? article.FullText : article.ShortText;
+    QString text;
+    std::size_t cursor = 0;
+    while (cursor < chain.size() && text.size() < limit) {
+        const QString paragraph = TrimBlanks(ReadDescriptionParagraph(chain, cursor, 999999999));
+        if (paragraph.isEmpty()) continue;
+        if (!text.isEmpty()) text += QLatin1Char(' ');
+        text += paragraph;
+    }
+    return Abbreviate(text, limit);
+}
+
+void FillDescriptions() {
+    RowGrid& grid = BillGrid();
+    TextGrid& cells = grid.cells;
+    const int numeric = grid.layout().numericCodeColumn;
+    const int alpha = grid.layout().alphaCodeColumn;
+    const int last = grid.lastFilledRow();
+    bool badNumber = false;
+    Cache.active = true;
+    Cache.articles.clear();
+    // Descriptions by article record, so that rows far apart share one text.
+    QHash<qint64, QString> texts;
+    for (int row = 1; row < cells.rowCount(); ++row) {
+        if (row > last) {
+            cells.setCell(row, BillColDescription, QString());
+            continue;
+        }
+        QString description;
+        const std::int32_t code = TextToInt(cells.cell(row, numeric), badNumber);
+        const QString alphaCode = cells.cell(row, alpha);
+        if (row != 1 && code == BillArticle.Code && alphaCode == BillArticle.AlphaCode) {
+            if (NotBlank(alphaCode)) description = DittoMark();
+        } else if (LookUpRowArticle(code, alphaCode)) {
+            const int slot = CurrentArticle[0] != NoArticle ? 0 : 1;
+            const int node = CurrentArticle[slot];
+            const qint64 key = DescriptionCache::key(slot, node >= 0 ? ArticleList[slot][node].ArticleNo : -1);
+            const auto it = texts.constFind(key);
+            if (it != texts.constEnd()) {
+                description = *it;
+            } else {
+                description = BillDescriptionText(BillArticle);
+                texts.insert(key, description);
+            }
+        }
+        cells.setCell(row, BillColDescription, description);
+    }
+    Cache.active = false;
+    Cache.articles.clear();
+    grid.notifyCells(1, cells.rowCount() - 1, BillColDescription, BillColDescription);
+    ReportBadNumber(badNumber, QStringLiteral("nel codice numerico"));
+}
+
+BillGridTotals ComputeBillPanelTotals() {
+    const BillGridTotals totals = SumBillGrid(BillGrid(), BillGrid().currentRow());
+    BillEditor.GridWorksTotal = totals.billTotal;
+    BillEditor.GridSafetyTotal = totals.safetyTotal;
+    BillEditor.GridLabourTotal = totals.labourTotal;
+    return totals;
+}
+
+BillDocumentOptions CurrentBillDocumentOptions() {
+    BillDocumentOptions options;
+    options.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
+    options.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
+    options.PriceColumn = PriceColumn;
+    options.PriceRounding = RoundingCodeText(Settings.RoundBillPrices);
+    options.AmountRounding = RoundingCodeText(Settings.RoundBillAmounts);
+    options.QuantityRounding = RoundingCodeText(Settings.RoundBillQuantities);
+    return options;
+}
+
+BillActivePriceList CurrentBillActivePriceList() {
+    BillActivePriceList shown;
+    shown.Text = QStringLiteral("# ") + DisplayFileName(BillPriceListPath);
+    shown.Hint = Settings.ShowFilePath ? PriceListFile[0] : shown.Text + QStringLiteral("  -> ") + PriceListFile[0];
+    shown.PriceCaption = QStringLiteral("Prezzo ") + QString::number(PriceColumn + 1) + QStringLiteral(" in ") +
+                         CurrencyPrefix();
+    return shown;
+}
+
+QStringList BillCategoryComboItems(int level) {
+    QStringList items;
+    for (int n = 1; n <= CategoryCount; ++n)
+        if (NotBlank(GetCategoryName(level, n))) items << FormatCategoryLabel(level, n, 0);
+    return items;
+}
+
+// --- Column widths -------------------------------------------------------------------------
+
+qint64 ColumnWidthChecksum(const TextGrid& grid) {
+    qint64 sum = 0;
+    for (std::size_t c = 0; c < grid.columnWidths.size(); ++c) sum += qint64(grid.columnWidths[c]) * qint64(c + 1);
+    return sum;
+}
+
+void ApplyStoredBillColumnWidths(TextGrid& grid, int dpi) {
+    if (!BillEditor.StoredWidthsApplied) {
+        BillEditor.StoredWidthsApplied = true;
+        if (LoadColumnWidths(kBillEditorNumber)) {
+            for (std::size_t c = 0; c < grid.columnWidths.size() && c < ColumnWidths.size(); ++c)
+                if (ColumnWidths[c] > 0) grid.columnWidths[c] = ColumnWidths[c];
+        } else if (dpi > 96) {
+            for (int& width : grid.columnWidths) width = int(std::lround(double(width) * dpi / 96.0));
+        }
+    }
+    NoteBillColumnWidths(grid);
+}
+
+void NoteBillColumnWidths(const TextGrid& grid) { BillEditor.WidthChecksum = ColumnWidthChecksum(grid); }
+
+bool StoreBillColumnWidthsIfChanged(const TextGrid& grid) {
+    if (ColumnWidthChecksum(grid) == BillEditor.WidthChecksum) return false;
+    ClearColumnWidths();
+    for (std::size_t c = 0; c < grid.columnWidths.size() && c < ColumnWidths.size(); ++c)
+        ColumnWidths[c] = grid.columnWidths[c];
+    const bool written = SaveColumnWidths(kBillEditorNumber);
+    if (written) NoteBillColumnWidths(grid);
+    return written;
+}
+
+}  // namespace quib

@@ -1,0 +1,169 @@
+#pragma once
+// The bill of quantities as the current document: its files, its two price lists (the
+// bill's own local list in slot 0, the reference list its header names in slot 1), its row
+// list, and the editor's grid that shows the rows (filled here without any window, so that
+// the editor's rules, its benchmark and the prints work on the same grid).
+#include "estimating/bill_grid_columns.h"
+#include "estimating/row_file.h"
+#include "estimating/row_grid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace quib {
+
+// The cover document beside the bill.
+inline constexpr char BillCoverExt[] = "cop";
+// Rows below the bill's rows that every filling adds.
+inline constexpr int BillSpareGridRows = 101;
+
+// --- Editor state, kept between openings within a run ------------------------------------
+
+struct BillEditorState {
+    bool Modified = false;
+    QString Caption = QStringLiteral("Computo Metrico");
+    // "Arrotondamenti: (Locali al computo)" or "Arrotondamenti: (Globali)".
+    QString RoundingLabel;
+    // Set by "Evidenzia Art." (the grid keeps it too).
+    QString HighlightedArticle;
+    bool RepeatRowMode = false;
+    bool CopyDataMode = false;
+    QString CopyDataText;  // "Dato da copiare"
+    bool DeleteWithoutAsking = false;
+    int LastWarnedRow = -1;  // the row "prezzo articolo diverso" was last shown for
+    // The totals of the last grid computation, handed to the recap.
+    double GridWorksTotal = 0;
+    double GridSafetyTotal = 0;
+    double GridLabourTotal = 0;
+    // Column widths: applied from "LarCol11.DAT" once per run; the checksum of the widths
+    // the editor opened with.
+    bool StoredWidthsApplied = false;
+    qint64 WidthChecksum = 0;
+};
+extern BillEditorState BillEditor;
+
+// The bill editor's grid (20 columns).
+RowGrid& BillGrid();
+
+// What the editor's window does when the document side changes what it shows. The window
+// installs itself; without it (tests, prints) nothing is shown.
+class BillEditorView {
+public:
+    virtual ~BillEditorView() = default;
+    virtual void captionChanged() {}
+    virtual void documentOptionsChanged() {}
+    virtual void activePriceListChanged() {}
+    virtual void gridFilled() {}
+};
+void SetBillEditorView(BillEditorView* view);
+BillEditorView* CurrentBillEditorView();
+
+// --- Document ------------------------------------------------------------------------------
+
+// Makes the ".c6d" at path the current bill and binds its price lists.
+void SetCurrentBill(const QString& path);
+// The bill's own list into slot 0 when slot 0 holds another (or slot 1 holds the bill's).
+void ReloadBillLocalPriceList();
+// LoadPriceList; a list that could not be loaded is looked for by its bare name beside the
+// bill (and, for slot 1, in the data folder) when AutoFindPriceList is on.
+void BindDocumentPriceList(const QString& path, PriceListSlot slot);
+// The slot's list could not be loaded (no index file and no articles).
+bool PriceListSlotMissing(PriceListSlot slot);
+
+// Reads the bill's row file (with its header: price column, rounding codes, reference list,
+// no-discount flags), computes the quantities and binds the price lists.
+RowFileStatus LoadBillRows(bool withHeader);
+// Writes the row file; false when there is no bill, no row, the file was not read whole
+// when loaded (reported) or the write failed (reported).
+bool SaveBillRows();
+// The summary, the rows, then the summary recomputed when BillAutoRecalc.
+void LoadBill(bool withHeader);
+void FreeBillRows();
+// BillArticle := the article with these codes (local list first, then the reference list,
+// whose article is copied into the local list); true when one was found.
+bool LookUpRowArticle(std::int32_t code, const QString& alphaCode);
+// The rows sorted by a key type of SortRowList; nothing for an empty bill.
+void SortBillRows(int keyType, bool ascending = true);
+
+// The open dialog ("Computo da aprire" when title is empty); with askSaveFirst the editor's
+// close question runs first and its Annulla stops. The chosen bill becomes current.
+bool AskOpenBill(const QString& title, bool askSaveFirst);
+// The chosen path without extension; empty when cancelled.
+QString AskBillPath(const QString& title);
+// A bill is current, or the user chose one.
+bool EnsureBillChosen();
+// Asks a bill and erases its files and backups after confirmation (the local list stays).
+void DeleteBillFiles();
+// The main window's "Nuovo", "Apri e Visualizza" and "Seleziona": asks the bill, tells when
+// a new one exists or an existing one is missing, then runs the editor when asked. True
+// when a bill was chosen.
+bool OpenBillFromMenu(bool newDocument, bool showEditor);
+
+// The editor's close question (Si saves; false stops what asked it) and the editor itself,
+// installed by their windows. Without a close question closing is allowed; without an
+// editor nothing is shown.
+void SetConfirmCloseBill(std::function<bool()> question);
+void SetBillEditorRunner(std::function<void()> runner);
+void RunBillEditor();
+
+// The price-list open dialog: path in (the proposal) and out (without extension).
+using PriceListChooserFn = std::function<bool(const QString& title, QString& path)>;
+void SetBillPriceListChooser(PriceListChooserFn chooser);
+bool ChooseBillPriceListFile(const QString& title, QString& path);
+// "Nuovo elenco prezzi": another reference list for the bill.
+bool ChangeReferencePriceList();
+
+// --- The editor's grid ---------------------------------------------------------------------
+
+// Reloads the rows and refills the grid (withHeader: the file's header applies and the
+// current cell goes to row 1, column 2); clears the modified flag.
+void ReloadBillIntoEditor(bool withHeader, int extraRows);
+// The rows into the grid with extraRows + BillSpareGridRows empty rows below.
+void FillBillGrid(int extraRows);
+// Column 1 of every filled row: the article's description, or a ditto mark under a row of
+// the same article. Articles are found through the code index and each description is read
+// once per filling.
+void FillDescriptions();
+// The description column shows (MaxDescriptionChars, full or short text).
+QString BillDescriptionText(const ArticleBuffer& article);
+void SetBillModified(bool modified, bool force);
+// Totals of the current row's article and of the bill, noted for the recap.
+BillGridTotals ComputeBillPanelTotals();
+
+// What the window shows of the document's options and price lists.
+struct BillDocumentOptions {
+    bool NoDiscountOnSafety = false;
+    bool NoDiscountOnLabour = false;
+    int PriceColumn = 0;
+    QString PriceRounding;     // "prezzi un."
+    QString AmountRounding;    // "importi"
+    QString QuantityRounding;  // "quantità"
+};
+BillDocumentOptions CurrentBillDocumentOptions();
+struct BillActivePriceList {
+    QString Text;          // "# " + the reference list's name
+    QString Hint;          // the local list's path
+    QString PriceCaption;  // "Prezzo 1 in euro "
+};
+BillActivePriceList CurrentBillActivePriceList();
+// Labels of the category combos of level 0 (work bodies), 1 and 2, from slot 0's names.
+QStringList BillCategoryComboItems(int level);
+
+// --- Column widths ("LarCol11.DAT") --------------------------------------------------------
+
+// Sum over the columns of width x (index + 1).
+qint64 ColumnWidthChecksum(const TextGrid& grid);
+// Once per run: the stored widths (those above 0) onto the grid, or without a file every
+// width scaled by dpi / 96 when dpi is above 96. Then the checksum is noted.
+void ApplyStoredBillColumnWidths(TextGrid& grid, int dpi);
+// Notes the checksum of the widths the editor opened with.
+void NoteBillColumnWidths(const TextGrid& grid);
+// Writes the widths when they differ from those noted; true when written.
+bool StoreBillColumnWidthsIfChanged(const TextGrid& grid);
+
+// Puts the editor's state back (start of a run, tests).
+void ResetBillEditorState();
+
+}  // namespace quib
