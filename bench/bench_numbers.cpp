@@ -1,6 +1,8 @@
 // Number text speed: the grids write and read every cell through these routines.
+#include "core/formula.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "core/number_text_property.h"  // from tests/
 
 #include <benchmark/benchmark.h>
 
@@ -80,8 +82,44 @@ void BM_RoundByCode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// The rule of number text (the text is that of the rounded value and reads back to it) over
+// many millions of values and every code: the test suite checks a hundred thousand. A fault
+// stops the run with its description. QUIB_NUMBER_SEED picks another seed.
+void BM_NumberTextRule(benchmark::State& state) {
+    const std::uint64_t seed =
+        qEnvironmentVariableIsSet("QUIB_NUMBER_SEED") ? qEnvironmentVariable("QUIB_NUMBER_SEED").toULongLong() : 2026;
+    const std::int64_t values = state.range(0);
+    for (auto _ : state) {
+        test::NumberSampler sampler(seed);
+        for (std::int64_t i = 0; i < values; ++i) {
+            const double x = sampler.value();
+            Settings.BlankThousandsSep = i % 2 == 0;
+            for (int code : test::kNumberTextCodes) {
+                if (const std::optional<QString> fault = test::CheckNumberText(code, x)) {
+                    state.SkipWithError(qPrintable(QStringLiteral("seed %1, value %2: %3").arg(seed).arg(i).arg(*fault)));
+                    return;
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * values * std::int64_t(std::size(test::kNumberTextCodes)));
+    Settings.BlankThousandsSep = true;
+}
+
+// A formula of many terms, as a pasted list of measures would give.
+void BM_LongFormula(benchmark::State& state) {
+    const QString formula = QStringLiteral("1,5x2+PI-10%+").repeated(int(state.range(0))) + QStringLiteral("1");
+    for (auto _ : state) {
+        int error = 0;
+        benchmark::DoNotOptimize(EvaluateFormula(formula, error));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_NumberTextRule)->Arg(5000000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LongFormula)->RangeMultiplier(4)->Range(1000, 64000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatNumber)->Arg(1)->Arg(12)->Arg(17)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseNumber)
     ->Args({1, 1})

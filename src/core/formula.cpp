@@ -4,7 +4,9 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -70,48 +72,57 @@ private:
     bool previous_;
 };
 
-// The percentage rule on the first "%": "a+p%" -> "a*(1+p/100)", "a-p%" -> "a*(1-p/100)",
-// "a*p%" -> "a*(p/100)". True when the text changed.
-bool ApplyPercentage(QString& t) {
-    const qsizetype pc = t.indexOf(QLatin1Char('%'));
-    if (pc <= 0) return false;
-    qsizetype start = pc;
-    auto inRun = [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-               c == QLatin1Char(',');
-    };
-    while (start - 1 >= 1 && inRun(t[start - 1])) --start;
-    if (start == pc) return false;  // no number before the "%"
-    const qsizetype opIndex = start - 1;
-    const QChar op = t[opIndex];
-    if (op != QLatin1Char('*') && op != QLatin1Char('+') && op != QLatin1Char('-')) return false;
-
-    QString run = t.mid(start, pc - start);
-    // One separator is the decimal one, as everywhere else in a formula (the comma may
-    // already have become a point in an earlier pass).
+// The factor that replaces "op p%": "a+p%" -> "a*(1+p/100)", "a-p%" -> "a*(1-p/100)",
+// "a*p%" -> "a*(p/100)". run is the number before the "%"; false when it is no number.
+bool PercentageFactor(QChar op, QString run, QString& factorText) {
+    // One separator is the decimal one, as everywhere else in a formula.
     if (run.count(QLatin1Char('.')) + run.count(QLatin1Char(',')) == 1)
         run.replace(QLatin1Char('.'), QLatin1Char(','));
     double p = 0;
     if (!ParseNumber(run, 17, p)) return false;
-
     double factor = p / 100.0;
     if (op == QLatin1Char('+'))
         factor = 1.0 + p / 100.0;
     else if (op == QLatin1Char('-'))
         factor = 1.0 - p / 100.0;
-    QString factorText = FormatNumber(17, false, factor);
+    factorText = FormatNumber(17, false, factor);
     // Thousands separators would split or change the number once it is back in the formula.
     factorText.remove(QLatin1Char(' '));
     if (!Settings.BlankThousandsSep) factorText.remove(QLatin1Char('.'));
-    t.replace(opIndex, pc + 1 - opIndex, QLatin1Char('*') + factorText);
+    factorText.replace(QLatin1Char(','), QLatin1Char('.'));
     return true;
 }
 
-bool ReplaceFirst(QString& t, QLatin1StringView from, QLatin1StringView to) {
-    const qsizetype i = t.indexOf(from);
-    if (i < 0) return false;
-    t.replace(i, from.size(), to);
-    return true;
+// Applies the percentage rule to every "%", from the first to the last, in one pass over the
+// text: each "%" sees the text as the earlier ones left it. A "%" without an operator and a
+// number before it stays (the character check reports it).
+QString ApplyPercentages(const QString& t) {
+    if (!t.contains(QLatin1Char('%'))) return t;
+    auto inRun = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+               c == QLatin1Char(',');
+    };
+    QString out;
+    out.reserve(t.size() + 16);
+    for (QChar c : t) {
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        const qsizetype pc = out.size();
+        qsizetype start = pc;
+        while (start - 1 >= 1 && inRun(out[start - 1])) --start;
+        const QChar op = start < pc ? out[start - 1] : QChar();
+        QString factor;
+        if ((op == QLatin1Char('*') || op == QLatin1Char('+') || op == QLatin1Char('-')) &&
+            PercentageFactor(op, out.mid(start, pc - start), factor)) {
+            out.truncate(start - 1);
+            out += QLatin1Char('*') + factor;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 // Syntax checks of the prepared text: brackets, then characters.
@@ -170,6 +181,16 @@ constexpr FunctionName kFunctions[] = {
     {"LOG", Function::LOG}, {"SSIN", Function::SSIN}, {"SCOS", Function::SCOS},
 };
 
+// A well-formed real whose exponent puts it beyond the range of a double («1E999»).
+bool IsOverflowingReal(const QString& token) {
+    const std::string text = token.toStdString();
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    return end == begin + text.size() && errno == ERANGE && std::isinf(v);
+}
+
 // Recursive descent over the prepared text, evaluating while it parses.
 class Evaluator {
 public:
@@ -205,10 +226,14 @@ private:
         double v = power();
         while (!aborted_ && (at('*') || at('/'))) {
             const char op = s_[pos_++];
+            const bool soundBefore = error_ != FormulaNotFinite;
             const double r = power();
             if (op == '*') {
                 v = checked(v * r);
             } else if (r == 0) {
+                // A divisor that is 0 only because it could not be computed («1/FATT200») keeps
+                // its own error: the division is not what went wrong.
+                if (soundBefore && error_ == FormulaNotFinite) continue;
                 error_ = FormulaDivisionByZero;  // the left operand stays
             } else {
                 v = checked(v / r);
@@ -276,8 +301,10 @@ private:
         }
         const QString token = QString::fromLatin1(s_.data() + start, qsizetype(pos_ - start));
         double v = 0;
-        if (TryParsePlainReal(token, v)) return v;
-        if (ParseNumber(token, 16, v)) return v;
+        // A literal beyond the range of a double («1E999») is an overflow like any other.
+        if (TryParsePlainReal(token, v)) return checked(v);
+        if (ParseNumber(token, 16, v)) return checked(v);
+        if (IsOverflowingReal(token)) return checked(HUGE_VAL);
         error_ = FormulaBadNumber;
         return 0;
     }
@@ -372,17 +399,15 @@ double EvaluateFormula(const QString& text, int& error) {
     t.replace(QLatin1Char(':'), QLatin1Char('/'));
     t.replace(QLatin1Char('X'), QLatin1Char('*'));
 
-    for (;;) {
-        bool changed = false;
-        changed |= ReplaceFirst(t, QLatin1StringView("PI"), QLatin1StringView("3.1415926536"));
-        changed |= ReplaceFirst(t, QLatin1StringView("["), QLatin1StringView("("));
-        changed |= ReplaceFirst(t, QLatin1StringView("]"), QLatin1StringView(")"));
-        changed |= ReplaceFirst(t, QLatin1StringView("{"), QLatin1StringView("("));
-        changed |= ReplaceFirst(t, QLatin1StringView("}"), QLatin1StringView(")"));
-        changed |= ReplaceFirst(t, QLatin1StringView(","), QLatin1StringView("."));
-        changed |= ApplyPercentage(t);
-        if (!changed) break;
-    }
+    // Each replacement over the whole text at once: a formula of thousands of terms is
+    // prepared in time proportional to its length.
+    t.replace(QLatin1String("PI"), QLatin1String("3.1415926536"));
+    t.replace(QLatin1Char('['), QLatin1Char('('));
+    t.replace(QLatin1Char(']'), QLatin1Char(')'));
+    t.replace(QLatin1Char('{'), QLatin1Char('('));
+    t.replace(QLatin1Char('}'), QLatin1Char(')'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    t = ApplyPercentages(t);
 
     error = CheckPrepared(t);
     if (error != FormulaOk) return 0;

@@ -112,6 +112,14 @@ private slots:
         QTest::newRow("FATT huge") << "FATT1E300" << true << 0.0 << 7;
         QTest::newRow("root of negative power") << "(-8)^(1/3)" << true << 0.0 << 7;
         QTest::newRow("power overflow") << "10^400" << true << 0.0 << 7;
+        QTest::newRow("divisor that overflowed") << "1/FATT200" << true << 0.0 << 7;
+        QTest::newRow("literal overflow") << "1E999" << true << 0.0 << 7;
+        QTest::newRow("divided by a literal overflow") << "1/1E999" << true << 0.0 << 7;
+        QTest::newRow("real zero after an overflow") << "ESP1000/0" << true << 0.0 << 8;
+        // Several percentages, each on what the ones before left.
+        QTest::newRow("two percentages") << "100+10%+10%" << true << 121.0 << 0;
+        QTest::newRow("percent of a percent") << "200*10%%" << true << 0.2 << 0;
+        QTest::newRow("percent with braces and pi") << "{PI-PI}+[2x50%]" << true << 1.0 << 0;
     }
     void evaluate() {
         QFETCH(QString, text);
@@ -125,6 +133,17 @@ private slots:
         QVERIFY2(std::fabs(v - value) <= 1e-12 * std::max(1.0, std::fabs(value)),
                  qPrintable(QString::number(v, 'g', 17)));
         QVERIFY(!FormulaEvaluating);
+    }
+
+    // A long formula is prepared in one pass per rule (the check of speed is in bench/).
+    void longFormulas() {
+        int error = -1;
+        const QString pis = QStringLiteral("PI*0+").repeated(20000) + QStringLiteral("1");
+        QCOMPARE(EvaluateFormula(pis, error), 1.0);
+        QCOMPARE(error, 0);
+        const QString sums = QStringLiteral("1,5+").repeated(20000) + QStringLiteral("10%");
+        QVERIFY(std::fabs(EvaluateFormula(sums, error) - (1.5 * 19999 + 1.5 * 1.1)) < 1e-6);
+        QCOMPARE(error, 0);
     }
 
     void powersAreExact() {
