@@ -392,8 +392,7 @@ private slots:
     // and the caption names it.
     void mainWindowSelectsReferenceList() {
         const MainCommand* command = FindMainCommand(Action::SelectPriceList);
-        QVERIFY(command);
-        if (!command->built) QSKIP("Seleziona EP is not wired in the main window yet");
+        QVERIFY(command && command->built);
         const QString wanted = folder_->path("Listino");
         TForm1 window(folder_->path(), {});
         dialogs_->openFiles.enqueue(wanted + ".e7p");

@@ -17,6 +17,7 @@
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
 #include "pricelists/price_list.h"
+#include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 
@@ -407,6 +408,9 @@ void TForm1::execute(Action action) {
             ClearRecentList(false, false, true);
         break;
     case Action::Pause: PauseSession(); break;
+    case Action::SelectPriceList:
+        if (ChooseReferencePriceList(QStringLiteral("Elenco prezzi da selezionare"))) RefreshMainWindow();
+        break;
     case Action::PriceListParameters: EditPriceListParameters(1, this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
