@@ -192,15 +192,18 @@ int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
     const bool specialStart =
         search.match == MatchMode::BeginsWith && TrimBlanks(text) == QLatin1String("#@#");
     const WordMode mode = EffectiveWordMode(search.words, search.match);
+    // Split into words (and/or with a blank in the text); a text of blanks alone leaves no
+    // word: "and" then keeps every candidate, "or" none.
+    const bool split = mode != WordMode::Phrase && text.contains(QLatin1Char(' '));
     const std::vector<RecLoc> words = SearchWords(search);
 
     std::vector<Matcher> matchers;
-    if (!words.empty()) {
+    if (split) {
         for (const RecLoc& w : words) matchers.emplace_back(w.Parola, search.match);
     } else {
         matchers.emplace_back(text, search.match);
     }
-    const bool useAnd = words.empty() || mode == WordMode::And;
+    const bool useAnd = !split || mode == WordMode::And;
 
     int count = 0;
     for (ArticleNode& node : *list) {

@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("and: runs of blanks") << "  malta    mattoni " << D << C << And << false << Codes{20};
         QTest::newRow("and: single word is a phrase")
             << "per" << D << C << And << false << Codes{30, 40, 60, 70};
+        QTest::newRow("and: blanks only, no word: all")
+            << "   " << D << C << And << false << Codes{10, 20, 30, 40, 50, 60, 70, 80, 90};
+        QTest::newRow("or: blanks only, no word: none") << "   " << D << C << Or << false << Codes{};
         QTest::newRow("or: either word") << "calcestruzzo malta" << D << C << Or << false << Codes{20, 30};
         QTest::newRow("or: accented, typed lower case")
             << QStringLiteral("qualità più") << D << C << Or << false << Codes{50, 70};

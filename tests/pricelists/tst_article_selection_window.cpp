@@ -151,6 +151,9 @@ private slots:
                 QCOMPARE(w->ListedCount(), 1);
                 QVERIFY(w->FieldAlpha->isChecked());
                 QCOMPARE(w->SearchBox->currentText(), "C.1");
+                // The search box lists every text searched, those of the callers too.
+                QVERIFY(w->SearchBox->findText("ZZZ") >= 0);
+                QVERIFY(w->SearchBox->findText("C.1") >= 0);
             },
             SearchDescription, " c.1 "));
     }
@@ -344,8 +347,20 @@ private slots:
             QCOMPARE(w->CategoryLists[0]->count(), 1);
             QCOMPARE(w->CategoryLists[0]->itemText(0), "  1 Opere edili");
             QVERIFY(!w->CategoryAllButton->isEnabled());
+            // Nothing is chosen after the refill: a tick alone has no text to search.
+            QCOMPARE(w->CategoryLists[0]->currentText(), QString());
             w->CategoryTicks[0]->setChecked(true);
+            QVERIFY(!w->CategoryAllButton->isEnabled());
+            w->CategoryTicks[0]->setChecked(false);
+            // Choosing an item ticks its level.
+            w->CategoryLists[0]->setCurrentIndex(0);
+            emit w->CategoryLists[0]->activated(0);
+            QVERIFY(w->CategoryTicks[0]->isChecked());
             QVERIFY(w->CategoryAllButton->isEnabled());
+            // Shown again (a list of fewer than 3 work bodies is refilled): the choice stays.
+            w->Pages->setCurrentIndex(0);
+            w->Pages->setCurrentIndex(1);
+            QCOMPARE(w->CategoryLists[0]->currentText(), "  1 Opere edili");
             QTest::mouseClick(w->CategoryAllButton, Qt::LeftButton);
             QCOMPARE(w->ListedCount(), 2);
 

@@ -469,6 +469,7 @@ bool TFormSelezMan::SelectArticles(const ArticleSelectionRequest& request) {
     InitArticleWindow(showAll);
     ShowArticleList(false, showAll);
     ShowCurrentArticle();
+    ShowSearchHistory();
     UpdateWordOptions();
     GroupsButton->setVisible(SearchGroupFileExists(slot));
     MultiListButton->setVisible(slot == 1);
@@ -485,6 +486,7 @@ bool TFormSelezMan::SelectArticles(const ArticleSelectionRequest& request) {
         FieldDescription->setChecked(search.field == SearchField::Description);
         FieldAlpha->setChecked(search.field == SearchField::AlphaCode);
         FieldNumeric->setChecked(search.field == SearchField::NumericCode);
+        ShowSearchHistory();
         if (!found) {
             model_->shrink();
             SetAllSelected(false, slot);
@@ -727,11 +729,15 @@ void TFormSelezMan::RunSearch(SearchScope scope) {
     search.words = chosenWords();
     search.invert = NotBox->isChecked();
     SearchArticles(search, slot());
+    ShowSearchHistory();
+    ShowArticleList(false, false);
+}
+
+void TFormSelezMan::ShowSearchHistory() {
     const QString text = SearchBox->currentText();
     SearchBox->clear();
     SearchBox->addItems(SearchHistory);
     SearchBox->setEditText(text);
-    ShowArticleList(false, false);
 }
 
 void TFormSelezMan::RunCategoryFilter(SearchScope scope) {
@@ -762,14 +768,19 @@ void TFormSelezMan::FillCategoryChoices(bool force) {
     const bool refill = force || refillCategories_ || IsBlank(CategoryNames[SubCategoryLevel][1]) ||
                         CategoryLists[0]->count() < 3;
     if (!refill) return;
+    // After an opening nothing is chosen until the user picks an item (which ticks its
+    // level); a refill while the window stays open keeps the items chosen.
+    const bool fresh = force || refillCategories_;
     refillCategories_ = false;
     LoadPriceListCategories(slot());
     for (int level = 0; level < 3; ++level) {
         QComboBox* list = CategoryLists[std::size_t(level)];
+        const QString chosen = list->currentText();
         list->clear();
         for (int n = 1; n <= CategoryCount; ++n)
             if (NotBlank(CategoryNames[std::size_t(level)][std::size_t(n)]))
                 list->addItem(FormatCategoryLabel(level, n, 0));
+        list->setCurrentIndex(fresh ? -1 : list->findText(chosen));
     }
     UpdateCategoryButtons();
 }

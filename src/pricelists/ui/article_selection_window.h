@@ -132,6 +132,8 @@ private:
     void UpdateWordOptions();
     void UpdateCategoryButtons();
     void FillCategoryChoices(bool force);
+    // The search box's list := the texts searched so far, keeping the text in the box.
+    void ShowSearchHistory();
     void LayoutColumns();
     void ChooseList();
     void EditParameters();
