@@ -3,7 +3,10 @@
 #include "core/ui/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
+#include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/category_totals_window.h"
+#include "estimating/ui/document_dialogs_window.h"
+#include "pricelists/ui/article_selection_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -15,6 +18,7 @@ int main(int argc, char** argv) {
     quib::WidgetDialogHandler dialogs;
     quib::InstallDialogHandler(&dialogs);
     quib::InstallSharedWindows();
+    quib::InstallDocumentDialogs();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),
@@ -26,10 +30,13 @@ int main(int argc, char** argv) {
         quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
         // The long-lived windows, in their order, once the settings are loaded.
         quib::CreateFormTotCat(&mainWindow);
+        quib::CreateForm11(&mainWindow);
+        quib::CreateFormSelezMan(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }
     quib::EndSession();
+    quib::UninstallDocumentDialogs();
     quib::UninstallSharedWindows();
     quib::InstallDialogHandler(nullptr);
     return result;

@@ -16,6 +16,7 @@
 #include "core/ui/title_panel.h"
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
+#include "estimating/bill_document.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
@@ -411,6 +412,14 @@ void TForm1::execute(Action action) {
     case Action::SelectPriceList:
         if (ChooseReferencePriceList(QStringLiteral("Elenco prezzi da selezionare"))) RefreshMainWindow();
         break;
+    case Action::NewBill: OpenBillFromMenu(true, true); break;
+    case Action::OpenBill: OpenBillFromMenu(false, true); break;
+    case Action::SelectBill: OpenBillFromMenu(false, false); break;
+    case Action::ViewBill:
+        if (EnsureBillChosen()) RunBillEditor();
+        SelectArea(Area::Bill);
+        break;
+    case Action::DeleteBill: DeleteBillFiles(); break;
     case Action::PriceListParameters: EditPriceListParameters(1, this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);

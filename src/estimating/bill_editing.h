@@ -1,0 +1,156 @@
+#pragma once
+// Editing the bill of quantities in its grid (BillGrid()): what Enter and Tab do, what a typed
+// cell may hold, how a row takes its article's data, how rows and the whole grid are
+// recomputed and totalled, the article search from the code column, and how the grid becomes
+// the bill's rows again and is saved. The window calls these from its view and reads the
+// side panel's texts from BillPanel; every question goes through the grid's prompts.
+// The row commands (insert, delete, groups, sort, ...) are in bill_row_commands.h.
+#include "estimating/bill_document.h"
+#include "pricelists/article.h"
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+#include <functional>
+
+namespace quib {
+
+// --- What the window shows beside the grid ------------------------------------------------
+
+struct BillEditorPanel {
+    // Page "Dati": the current row's article.
+    bool articleKnown = false;  // "Modifica" button, "Modifica …" item and frame "Parziali" shown
+    QString codeLabel;          // the description frame's caption
+    QString priceLabel;         // "Prezzo 1 in € 12,50/m²"
+    QStringList memo;           // the description, one line each
+    QString partialsCaption;    // "  Art." + code label
+    QString editItemCaption;    // "Modifica" + partials caption
+    QString editHint;           // "Consente la Modifica dell’articolo" + code label
+    // Frame "Parziali": unit, a blank and quantity; then the amount.
+    QString partialQuantity;
+    QString partialAmount;
+    QString totalQuantity;
+    QString totalAmount;
+    // Frame " Computo: ": rows 1 to the current row, and the whole bill.
+    QString progressiveTotal;
+    QString billTotal;
+    // "Formula:" button, the toolbar's formula button and "&Formula": columns 4 to 7 only.
+    bool formulaEnabled = false;
+    QString formulaText;
+    // Page "Vari".
+    QString safetyTotal;  // "Sicurezza"
+    QString labourTotal;  // "Manodopera"
+    QString workBody;     // the three category combos: number in 3 characters, a blank, name
+    QString category;
+    QString subCategory;
+    bool lumpSum = false;  // " Voce ": "a corpo" (else "a misura")
+    // Menus.
+    QString highlightCaption;  // "Evidenzia Art. " + the row's alphanumeric code
+    QString spanCaption;       // "Spazia col. da "N." a "<heading>""
+};
+extern BillEditorPanel BillPanel;
+// Called whenever BillPanel changed (the window installs itself; nullptr: nobody).
+void SetBillPanelListener(std::function<void()> listener);
+// Back to the state of a newly opened editor: empty panel, no row warned about.
+void ResetBillEditing();
+
+// --- Keys, cells and clicks ------------------------------------------------------------------
+
+// What the view does after a key.
+struct BillKeyResult {
+    // True: the key was the editor's and the view must not handle it as well. False: the view
+    // handles it as it would (Tab then moves on as usual; any other key is not the editor's).
+    bool handled = false;
+    // The current cell moved to (row, column): the view makes that index current (which
+    // reports the cell change, BillCurrentCellChanged).
+    bool move = false;
+    int row = 0;
+    int column = 0;
+};
+// Enter (Qt::Key_Return, Qt::Key_Enter) or Tab (Qt::Key_Tab) on the grid's current cell, after
+// the cell's text was committed (BillCellEdit). Any other key gives handled = false and does
+// nothing.
+BillKeyResult BillGridKeyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Typing into a cell (the table model's edit rule): true when the grid took the text. A text
+// too long for the row's texts (255 characters each, 480 together) is refused with a message;
+// the row number and the description are never typed into.
+bool BillCellEdit(int row, int column, const QString& text);
+
+// The grid's current cell changed (click, arrows, a move asked for above): the row's article
+// is shown and the totals follow.
+void BillCurrentCellChanged(int row, int column);
+
+// --- Rows and totals -----------------------------------------------------------------------
+
+// The current row's article into the row and the side panel, then RecomputeBillGrid. With
+// force the article's categories and percentages overwrite the row's; without, only blank
+// cells get them. True when the article's data were written into the row.
+bool ShowRowArticle(bool force);
+// Recomputes one row (below 1: the current row); a bad number is reported ("nella riga
+// attiva"). An empty price takes the row above's (same codes) or that of the row's article.
+void RecomputeGridRow(int row, bool reformat);
+// Every row's amount and shares, the totals and the panel's figures; only cells whose text
+// changes are written, and the view is told in batches. A bad number is reported ("nel
+// calcolo totali"); otherwise the rows of the current article above it with different prices
+// give "prezzo articolo diverso", once while the current row stays the same.
+void RecomputeBillGrid();
+// The row's price, % labour, categories, % safety, shares and the code of the last column
+// emptied (the first code, comment, factors, quantity and lump-sum mark stay).
+void ClearGridRowValues(int row);
+// The row emptied from column 2 on.
+void ClearGridRow(int row);
+
+// The article search (selection window on slot with searchDescriptions and words); the
+// chosen article (the first, when several were selected) fills the current row. False when
+// nothing was chosen.
+bool SearchArticleByText(PriceListSlot slot, bool searchDescriptions, const QString& words);
+// "Ricerca articoli su E. P." (slot 1) and "Ricerca articoli su Computo" (slot 0), also the
+// double click in a code column: the search without preset words.
+bool SearchArticlesForRow(PriceListSlot slot);
+
+// --- Grid to rows, saving ----------------------------------------------------------------------
+
+// Rebuilds BillRows from the grid (keepBlankRows: every row up to the last filled one, else
+// the rows that are not blank). A cell that should hold a number and does not (or a text that
+// does not fit its row) adds "/" and its column's heading to one error message; then nothing
+// changes, the result is false and BillGridBadCell names the first such cell.
+bool GridToBillRows(bool keepBlankRows);
+struct BillCellPosition {
+    int row = 0;  // 0: none
+    int column = 0;
+};
+extern BillCellPosition BillGridBadCell;
+// After GridToBillRows: the first row built from a grid row at or below the current row
+// (BillRows.end() when none).
+RowList::iterator BillCurrentRowNode();
+
+// The grid saved as the bill's row file ("Salva"). The modified flag is cleared only when the
+// file was written; on failure (reported) the grid and the flag stay as they were. A grid
+// whose rows are all blank saves a file without rows.
+bool SaveBill();
+enum class BillSaveOutcome {
+    Saved,
+    Failed,    // reported; nothing changed
+    NotNamed,  // the bill has no file yet and the save dialog was cancelled
+};
+// SaveBill, or for a bill without a file saveAs (the "Salva con Nome" dialog and save).
+BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs);
+// "Salva e continua": SaveBillOrAsk, then the grid rebuilt from the saved rows. Nothing is
+// rebuilt when nothing was saved.
+BillSaveOutcome SaveBillAndContinue(const std::function<bool()>& saveAs);
+// "Ok": SaveBillOrAsk; true when the window should now close (saved, or the bill has no name
+// and the close question is to follow). A failed save keeps the editor open.
+bool BillOkCloses(const std::function<bool()>& saveAs);
+
+// --- Helpers the row commands share ----------------------------------------------------------
+
+// The price of the row's article in PriceColumn (0 without article).
+double BillRowArticlePrice(int row);
+// Tells the panel's listener.
+void NotifyBillPanel();
+// The next ShowRowArticle rebuilds the article's part of the panel (its texts changed).
+void InvalidateBillPanel();
+
+}  // namespace quib

@@ -1,0 +1,277 @@
+#include "estimating/ui/row_grid_view.h"
+
+#include "core/ui/grid_widgets.h"
+#include "estimating/row_grid.h"
+#include "estimating/row_grid_model.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace quib {
+
+// --- Delegate ------------------------------------------------------------------------------
+
+void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool own = index.data(CellOwnDrawingRole).toBool();
+    const bool focused = option.state & QStyle::State_HasFocus;
+    if (!own || focused) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QColor back = index.data(Qt::BackgroundRole).value<QBrush>().color();
+    QColor fore = index.data(Qt::ForegroundRole).value<QBrush>().color();
+    if (!back.isValid()) back = Qt::white;
+    if (!fore.isValid()) fore = Qt::black;
+    const QRect r = option.rect;
+    painter->save();
+    painter->setClipRect(r);
+    painter->fillRect(r, back);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        painter->setPen(fore);
+        painter->setFont(option.font);
+        const int margin = index.data(CellMarginRole).toInt();
+        const int shift = index.data(CellLeftShiftRole).toInt();
+        const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+        const QRect textRect = r.adjusted(right ? 0 : margin - shift, 0, right ? -margin : 0, 0);
+        painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+    }
+    painter->restore();
+}
+
+bool RowGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+            auto* editor = qobject_cast<QWidget*>(object);
+            auto* view = editor ? qobject_cast<RowGridView*>(editor->parentWidget()
+                                                                 ? editor->parentWidget()->parentWidget()
+                                                                 : nullptr)
+                                : nullptr;
+            if (editor && view) {
+                const Qt::KeyboardModifiers modifiers = key->modifiers();
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                view->applyKeyFromEditor(k, modifiers);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// --- View ----------------------------------------------------------------------------------
+
+RowGridView::RowGridView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new RowGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);  // Tab goes through the editor's rules first
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
+    setWordWrap(false);
+    SetGridRowHeight(this, 18);
+
+    fixed_ = new QTableView(this);
+    fixed_->setItemDelegate(new RowGridDelegate(fixed_));
+    fixed_->setFocusPolicy(Qt::NoFocus);
+    fixed_->verticalHeader()->setVisible(false);
+    fixed_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fixed_->horizontalHeader()->setHighlightSections(false);
+    fixed_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixed_->setVerticalScrollMode(ScrollPerPixel);
+    fixed_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fixed_->setWordWrap(false);
+    fixed_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    SetGridRowHeight(fixed_, 18);
+    fixed_->hide();
+    viewport()->stackUnder(fixed_);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (section < fixedColumns_) {
+            fixed_->setColumnWidth(section, size);
+            placeFixedView();
+        }
+        if (model_ && !following_ && onColumnResized) onColumnResized();
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixed_->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(fixed_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+}
+
+RowGrid* RowGridView::grid() const { return model_ ? model_->grid() : nullptr; }
+
+void RowGridView::setGridModel(RowGridTableModel* model) {
+    model_ = model;
+    setModel(model);
+    fixed_->setModel(model);
+    fixed_->setSelectionModel(selectionModel());
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        syncFixedColumns();
+        followGridCurrentCell();
+    });
+    syncFixedColumns();
+}
+
+void RowGridView::setFixedColumnCount(int columns) {
+    fixedColumns_ = std::max(columns, 0);
+    syncFixedColumns();
+}
+
+void RowGridView::setRowHeight(int height) {
+    SetGridRowHeight(this, height);
+    SetGridRowHeight(fixed_, height);
+}
+
+void RowGridView::syncFixedColumns() {
+    if (!fixed_) return;
+    if (!model_ || fixedColumns_ == 0) {
+        fixed_->hide();
+        return;
+    }
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        fixed_->setColumnHidden(c, c >= fixedColumns_);
+        if (c < fixedColumns_) fixed_->setColumnWidth(c, columnWidth(c));
+    }
+    fixed_->show();
+    placeFixedView();
+}
+
+void RowGridView::placeFixedView() {
+    if (!fixed_ || fixedColumns_ == 0) return;
+    int width = 0;
+    for (int c = 0; c < fixedColumns_; ++c) width += columnWidth(c);
+    fixed_->setGeometry(frameWidth(), frameWidth(), width + 1, viewport()->height() + horizontalHeader()->height());
+    fixed_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void RowGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    placeFixedView();
+}
+
+void RowGridView::updateGeometries() {
+    QTableView::updateGeometries();
+    placeFixedView();
+}
+
+QModelIndex RowGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    // A scrolling column moving in under the fixed ones is scrolled back into sight.
+    if (cursorAction == MoveLeft && current.column() >= fixedColumns_) {
+        int fixedWidth = 0;
+        for (int c = 0; c < fixedColumns_; ++c) fixedWidth += columnWidth(c);
+        const int left = visualRect(current).left();
+        if (left < fixedWidth) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixedWidth);
+    }
+    return current;
+}
+
+void RowGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid()) return;
+    if (index.column() >= fixedColumns_) {
+        QTableView::scrollTo(index, hint);
+        int fixedWidth = 0;
+        for (int c = 0; c < fixedColumns_; ++c) fixedWidth += columnWidth(c);
+        const int left = visualRect(index).left();
+        if (left < fixedWidth) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left - fixedWidth);
+        return;
+    }
+    // A fixed column is always in sight: only the row is scrolled to.
+    const QModelIndex sameRow = model()->index(index.row(), std::min(fixedColumns_, model()->columnCount() - 1));
+    const int x = horizontalScrollBar()->value();
+    QTableView::scrollTo(sameRow, hint);
+    horizontalScrollBar()->setValue(x);
+}
+
+bool RowGridView::applyKeyRule(int key, Qt::KeyboardModifiers modifiers) {
+    if (!keyRule_ || !keyRule_(key, modifiers)) return false;
+    followGridCurrentCell();
+    return true;
+}
+
+void RowGridView::applyKeyFromEditor(int key, Qt::KeyboardModifiers modifiers) {
+    if (applyKeyRule(key, modifiers)) return;
+    // The table's own move (Tab to the next cell), as if no editor had been open.
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QTableView::keyPressEvent(&event);
+}
+
+void RowGridView::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && onCellPressed) onCellPressed(index.row() + 1, index.column());
+}
+
+void RowGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && onCellDoubleClicked && onCellDoubleClicked(index.row() + 1, index.column())) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void RowGridView::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState && applyKeyRule(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void RowGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    RowGrid* g = grid();
+    if (following_ || !g || !current.isValid()) return;
+    const int row = current.row() + 1;
+    const int column = current.column();
+    if (row == g->currentRow() && column == g->currentColumn()) return;
+    g->setCurrentCell(row, column);
+    if (onCurrentCellChanged) onCurrentCellChanged(row, column);
+}
+
+void RowGridView::followGridCurrentCell() {
+    RowGrid* g = grid();
+    if (!g || !model_) return;
+    const QModelIndex index = model_->indexOf(g->currentRow(), g->currentColumn());
+    if (!index.isValid()) return;
+    following_ = true;
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+    following_ = false;
+    if (onCurrentCellChanged) onCurrentCellChanged(g->currentRow(), g->currentColumn());
+}
+
+void RowGridView::applyGridColumnWidths() {
+    RowGrid* g = grid();
+    if (!g) return;
+    following_ = true;
+    const std::vector<int>& widths = g->cells.columnWidths;
+    for (int c = 0; c < int(widths.size()) && c < model_->columnCount(); ++c)
+        if (widths[std::size_t(c)] > 0) setColumnWidth(c, widths[std::size_t(c)]);
+    following_ = false;
+    syncFixedColumns();
+}
+
+void RowGridView::storeColumnWidthsInGrid() {
+    RowGrid* g = grid();
+    if (!g || !model_) return;
+    std::vector<int>& widths = g->cells.columnWidths;
+    widths.resize(std::size_t(model_->columnCount()));
+    for (int c = 0; c < model_->columnCount(); ++c) widths[std::size_t(c)] = columnWidth(c);
+    g->cells.clientWidth = viewport()->width();
+}
+
+}  // namespace quib

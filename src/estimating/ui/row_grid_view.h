@@ -1,0 +1,89 @@
+#pragma once
+// The view of a row grid (bill, measurement book): a QTableView over a RowGridTableModel with
+// the grid's cell look (colours, alignment and margins from the grid's cell style), the fixed
+// columns kept in place while the others scroll, the grid's current cell followed both ways,
+// and the keys handed to the editor's rules before the table's own handling.
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <functional>
+
+namespace quib {
+
+class RowGrid;
+class RowGridTableModel;
+
+// Draws a cell of the row grid as the model's style roles say; cells whose style says the
+// grid draws them itself (heading, fixed columns) get the table's own look.
+class RowGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Enter and Tab in an open cell editor: the text is committed, then the key goes on to the
+    // view's key rules as if no editor had been open.
+    bool eventFilter(QObject* editor, QEvent* event) override;
+};
+
+class RowGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit RowGridView(QWidget* parent = nullptr);
+
+    void setGridModel(RowGridTableModel* model);
+    RowGridTableModel* gridModel() const { return model_; }
+    RowGrid* grid() const;
+
+    // The editor's key rules: true when the key was handled (the view then moves to the
+    // grid's current cell). Keys it leaves go to the table.
+    using KeyRule = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    void setKeyRule(KeyRule rule) { keyRule_ = std::move(rule); }
+    // Runs a key through the rules (also for the delegate's Enter and Tab); a key the rules
+    // leave gets the table's own handling.
+    bool applyKeyRule(int key, Qt::KeyboardModifiers modifiers);
+    void applyKeyFromEditor(int key, Qt::KeyboardModifiers modifiers);
+
+    // Called after the current cell moved (by the user or by the rules), with grid row and column.
+    std::function<void(int row, int column)> onCurrentCellChanged;
+    // Called when the user resized a column.
+    std::function<void()> onColumnResized;
+    // Called when the mouse is pressed on a cell (grid row and column).
+    std::function<void(int row, int column)> onCellPressed;
+    // Called on a double click on a cell (before any editing starts); true when it was used.
+    std::function<bool(int row, int column)> onCellDoubleClicked;
+
+    // The grid's current cell into the view (after the rules or a refill moved it).
+    void followGridCurrentCell();
+    // Column widths: the grid's widths onto the view, and the view's back into the grid.
+    void applyGridColumnWidths();
+    void storeColumnWidthsInGrid();
+    // Columns that stay in place at the left (0: none).
+    void setFixedColumnCount(int columns);
+    int fixedColumnCount() const { return fixedColumns_; }
+    // The row height of every row.
+    void setRowHeight(int height);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+
+private:
+    void placeFixedView();
+    void syncFixedColumns();
+
+    RowGridTableModel* model_ = nullptr;
+    QTableView* fixed_ = nullptr;  // the fixed columns drawn over the left of the view
+    int fixedColumns_ = 0;
+    KeyRule keyRule_;
+    bool following_ = false;
+};
+
+}  // namespace quib
