@@ -91,6 +91,7 @@ QLabel* NumberLabel(QWidget* parent) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMinimumWidth(110);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }
 
@@ -428,8 +429,6 @@ QWidget* TForm11::buildDataPage() {
 
     auto* formula = new QHBoxLayout;
     FormulaButton = new QPushButton(QStringLiteral("Formula:"), page);
-    FormulaButton->setEnabled(false);
-    FormulaButton->setToolTip(QString::fromUtf8(kNotYetAvailable));
     FormulaBox = new QLineEdit(page);
     FormulaBox->setReadOnly(true);
     formula->addWidget(FormulaButton);
@@ -493,12 +492,11 @@ QWidget* TForm11::buildVariousPage() {
     NoDiscountLabourBox = new QCheckBox(QStringLiteral("Non applicare ribasso sulla Manodopera"), preferences);
     AutoWidthBox = new QCheckBox(QStringLiteral("Larghezza colonne auto"), preferences);
     FirstColumnsWidthBox = new QCheckBox(QStringLiteral("Mod. larghezza prime colonne"), preferences);
-    prefLayout->addWidget(ShowPathBox, 0, 0);
-    prefLayout->addWidget(FullDescriptionBox, 1, 0);
-    prefLayout->addWidget(NoDiscountSafetyBox, 2, 0);
-    prefLayout->addWidget(NoDiscountLabourBox, 3, 0);
-    prefLayout->addWidget(AutoWidthBox, 0, 1);
-    prefLayout->addWidget(FirstColumnsWidthBox, 1, 1);
+    prefLayout->setVerticalSpacing(2);
+    int line = 0;
+    for (QCheckBox* box : {ShowPathBox, FullDescriptionBox, NoDiscountSafetyBox, NoDiscountLabourBox, AutoWidthBox,
+                           FirstColumnsWidthBox})
+        prefLayout->addWidget(box, line++, 0);
 
     auto* price = new QGroupBox(QStringLiteral(" Utilizzare il prezzo "), preferences);
     auto* priceLayout = new QHBoxLayout(price);
@@ -507,7 +505,7 @@ QWidget* TForm11::buildVariousPage() {
         priceLayout->addWidget(PriceButtons[std::size_t(i)]);
     }
     price->setEnabled(false);  // shown, changed only through the document parameters
-    prefLayout->addWidget(price, 2, 1, 2, 1);
+    prefLayout->addWidget(price, 4, 1, 2, 1);
 
     auto* rounding = new QGridLayout;
     RoundingLabel = new QLabel(QStringLiteral("Arrotondamenti:"), preferences);
@@ -521,10 +519,8 @@ QWidget* TForm11::buildVariousPage() {
         rounding->addWidget(*boxes[i], i + 1, 1);
     }
     ChangeParametersButton = new QPushButton(QStringLiteral("Cambia parametri"), preferences);
-    ChangeParametersButton->setEnabled(false);
-    ChangeParametersButton->setToolTip(QString::fromUtf8(kNotYetAvailable));
     rounding->addWidget(ChangeParametersButton, 4, 1);
-    prefLayout->addLayout(rounding, 0, 2, 5, 1);
+    prefLayout->addLayout(rounding, 0, 1, 4, 1);
     row->addWidget(preferences, 4);
 
     auto* categories = new QGridLayout;
@@ -569,6 +565,7 @@ void TForm11::connectControls() {
     });
     model_->setEditRule([](int row, int column, const QString& text) { return BillCellEdit(row, column, text); });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers modifiers) {
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;  // window shortcuts
         const BillKeyResult result = BillGridKeyPress(key, modifiers);
         if (result.move) BillGrid().setCurrentCell(result.row, result.column);
         CopyDataBox->setText(BillEditor.CopyDataText);
@@ -601,6 +598,7 @@ void TForm11::connectControls() {
 
     connect(ChangePriceListButton, &QPushButton::clicked, this, [] { ChangeReferencePriceList(); });
     connect(ChangeParametersButton, &QPushButton::clicked, this, [this] { EditParameters(); });
+    connect(FormulaButton, &QPushButton::clicked, this, [this] { runCommand(commandFor(int(BillCommand::Formula))); });
     connect(ShowPathBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!muted_) SetShowFilePath(on);
     });
@@ -666,6 +664,8 @@ void TForm11::connectToolbar() {
     on("Inserisce una riga", [] { InsertGridRow(); });
     on("Ordina", [] { SortBillGrid(); });
     on("Totali categorie", [] { ShowBillCategoryTotals(); });
+    on("Calcolatrice", commandFor(int(BillCommand::Calculator)));
+    on("Inserimento / modifica della formula", commandFor(int(BillCommand::Formula)));
     for (const char* hint : {"Copia dato", "Ripeti ultima riga"}) ToolAction(QString::fromUtf8(hint))->setCheckable(true);
 }
 
@@ -804,6 +804,10 @@ void TForm11::documentOptionsChanged() {
     PriceRoundingBox->setText(options.PriceRounding);
     AmountRoundingBox->setText(options.AmountRounding);
     QuantityRoundingBox->setText(options.QuantityRounding);
+    for (QLineEdit* box : {PriceRoundingBox, AmountRoundingBox, QuantityRoundingBox}) {
+        box->setToolTip(box->text());
+        box->setCursorPosition(0);
+    }
     RoundingLabel->setText(BillEditor.RoundingLabel);
     CopyDataBox->setText(BillEditor.CopyDataText);
     activePriceListChanged();
@@ -847,6 +851,7 @@ void TForm11::ShowPanel() {
     ProgressiveTotal->setText(p.progressiveTotal);
     BillTotal->setText(p.billTotal);
     FormulaBox->setText(p.formulaText);
+    FormulaButton->setEnabled(p.formulaEnabled);
     LabourTotal->setText(p.labourTotal);
     SafetyTotal->setText(p.safetyTotal);
     for (QAction* item : highlightItems_) item->setText(p.highlightCaption);
