@@ -3,6 +3,7 @@
 #include "core/ui/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
+#include "estimating/ui/bill_recap_window.h"
 #include "estimating/ui/category_totals_window.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
         // The long-lived windows, in their order, once the settings are loaded.
         quib::CreateFormTotCat(&mainWindow);
+        quib::InstallBillRecapWindow();
         mainWindow.show();
         result = app.exec();
     }
