@@ -4,6 +4,7 @@
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/bill_recap_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "pricelists/ui/article_selection_window.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         quib::CreateFormTotCat(&mainWindow);
         quib::CreateForm11(&mainWindow);
         quib::CreateFormSelezMan(&mainWindow);
+        quib::InstallBillRecapWindow();
         mainWindow.show();
         result = app.exec();
     }

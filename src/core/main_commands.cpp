@@ -166,6 +166,7 @@ std::vector<MainCommand> BuildTable() {
                  .pageBar = "Somme a Disposizione",
                  .module = 2,
                  .refresh = true,
+                 .built = true,
                  .separatorBefore = true},
                 {.action = A::BillCategorySummary,
                  .menu = "Riepilogo per Categorie",

@@ -17,6 +17,7 @@
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_recap.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
@@ -424,6 +425,7 @@ void TForm1::execute(Action action) {
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;
+    case Action::BillRecap: RunBillRecapCommand(); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;

@@ -13,6 +13,7 @@
 #include "core/ui/grid_widgets.h"
 #include "estimating/bill_editing.h"
 #include "estimating/bill_files.h"
+#include "estimating/bill_recap.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/bill_state.h"
 #include "estimating/row_grid_model.h"
@@ -375,6 +376,11 @@ std::function<void()> TForm11::commandFor(int id) {
             AutoSizeBillColumns();
         };
     case BillCommand::Options: return [this] { EditParameters(); };
+    case BillCommand::Recap:
+        return [] {
+            EndCopyDataMode();
+            ShowBillRecapFromEditor(BillEditor.GridWorksTotal, BillEditor.GridSafetyTotal, BillEditor.GridLabourTotal);
+        };
     default: return {};
     }
 }
@@ -665,6 +671,7 @@ void TForm11::connectToolbar() {
     on("Ordina", [] { SortBillGrid(); });
     on("Totali categorie", [] { ShowBillCategoryTotals(); });
     on("Calcolatrice", commandFor(int(BillCommand::Calculator)));
+    on("Ripilogo somme a disposizione", commandFor(int(BillCommand::Recap)));
     on("Inserimento / modifica della formula", commandFor(int(BillCommand::Formula)));
     for (const char* hint : {"Copia dato", "Ripeti ultima riga"}) ToolAction(QString::fromUtf8(hint))->setCheckable(true);
 }

@@ -1,0 +1,213 @@
+#include "bill_fixture.h"
+#include "core/documents.h"
+#include "core/help_topic.h"
+#include "core/main_commands.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/ui/main_window.h"
+#include "estimating/bill_recap.h"
+#include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/ui/bill_recap_window.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QString Amount(double value) { return FormatNumber(Settings.RoundBillAmounts, true, value); }
+
+QString Cell(QTableView* view, int gridRow, int column) {
+    return view->model()->index(gridRow - 1, column).data().toString();
+}
+
+// Types text into a grid cell's editor and leaves it with the key, as the user would.
+void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
+    const QModelIndex index = view->model()->index(gridRow - 1, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    // The delegate commits Enter through a queued call, and the window acts on the committed
+    // cell through another.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void TypeInField(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Runs the main window's "Somme a Disposizione" with check driving the recap while it shows;
+// the window is closed in any case so that a failed check does not block the test.
+void RunFromMainWindow(TForm1& main, const std::function<void(TForm22*)>& check) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TForm22*>(QApplication::activeModalWidget());
+        if (!w) return;
+        seen = true;
+        check(w);
+        if (w->isVisible()) w->reject();
+    });
+    main.RunCommand(Action::BillRecap);
+    QVERIFY(seen);
+}
+
+}  // namespace
+
+class TestBillRecapWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    QString bill_;
+
+private slots:
+    void initTestCase() { InstallBillRecapWindow(); }
+    void cleanupTestCase() { SetBillRecapWindow({}); }
+
+    void init() {
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        bill_ = WriteFixtureJob(folder_->path(QStringLiteral("job")));
+    }
+    void cleanup() {
+        SetHelpTopicHandler({});
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // From the main window with no bill current: the bill is chosen, loaded with its rows, and
+    // a sum at disposal typed in the grid reaches the summary file with "OK".
+    void sumAtDisposalReachesTheSummaryFile() {
+        const MainCommand* command = FindMainCommand(Action::BillRecap);
+        QVERIFY(command && command->built);
+        TForm1 main(folder_->path(), {});
+        BillFile.clear();
+        dialogs_->openFiles.enqueue(bill_);
+        QStringList help;
+        SetHelpTopicHandler([&](const QString& page) { help << page; });
+
+        RunFromMainWindow(main, [&](TForm22* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Riepilogo - ") + DisplayFileName(StripExt(bill_)));
+            // The fixture's rows: 11.134,15 with a safety share exempt from the discount.
+            QCOMPARE(w->WorksEdit->text(), Amount(11134.15));
+            QCOMPARE(w->SafetyEdit->text(), Amount(20.61));
+            QCOMPARE(w->LabourEdit->text(), Amount(309.12));
+            QCOMPARE(w->SafetyLabel->text(), QStringLiteral("Sicurezza (non soggetta a ribasso)"));
+            QCOMPARE(w->LabourLabel->text(), QStringLiteral("Manodopera"));
+            QCOMPARE(w->NetEdit->text(), Amount(11134.15));
+            QVERIFY(w->IncreaseButton->isChecked());
+            QCOMPARE(Cell(w->SumsView, 1, RecapDescColumn), QStringLiteral("IVA sui lavori"));
+            QCOMPARE(w->SumsView->model()->headerData(0, Qt::Horizontal).toString(),
+                     QStringLiteral("Somme a disposizione"));
+            QCOMPARE(w->FeesView->model()->headerData(2, Qt::Horizontal).toString(),
+                     QStringLiteral("Importo"));
+            QCOMPARE(w->SumsView->model()->rowCount(), BillSumCount);
+            QCOMPARE(w->FeesView->model()->rowCount(), BillFeeCount);
+            for (QPushButton* b : {w->CalculatorButton, w->WorksDataButton}) {
+                QVERIFY(!b->isEnabled());
+                QCOMPARE(b->toolTip(), QStringLiteral("Non ancora disponibile"));
+            }
+            QCOMPARE(w->HelpButton->text(), QStringLiteral("&Help"));
+            QTest::mouseClick(w->HelpButton, Qt::LeftButton);
+            QVERIFY(!w->CalculateButton->isVisibleTo(w));
+
+            // A discount of 10 %: only the labour share is discounted with the rest.
+            QTest::mouseClick(w->DiscountButton, Qt::LeftButton);
+            TypeInField(w->PercentEdit, QStringLiteral("10"));
+            QCOMPARE(w->NetEdit->text(), Amount(10022.80));  // 20,61 + 0,9 x 11113,54
+
+            // A sum at disposal: its description, then a fixed amount left with Tab.
+            TypeInCell(w->SumsView, 2, RecapDescColumn, QStringLiteral("Allacciamenti"), Qt::Key_Return);
+            TypeInCell(w->SumsView, 2, RecapAmountColumn, QStringLiteral("2500"), Qt::Key_Tab);
+            QCOMPARE(Cell(w->SumsView, 2, RecapAmountColumn), Amount(2500));
+            QCOMPARE(w->TotalLabel->text(), QStringLiteral("Totale  ") + Amount(12522.80));
+            // And one at 10 % of the net amount.
+            TypeInCell(w->SumsView, 3, RecapPercColumn, QStringLiteral("10"), Qt::Key_Return);
+            QCOMPARE(Cell(w->SumsView, 3, RecapAmountColumn), Amount(1002.28));
+
+            // Without automatic recalculation "Calcola" shows.
+            QTest::mouseClick(w->AutoRecalcBox, Qt::LeftButton);
+            QVERIFY(w->CalculateButton->isVisibleTo(w));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(help, QStringList{QStringLiteral("computo\\riepilogo_somme.html")});
+        QCOMPARE(dialogs_->messages(), QStringList());
+        QVERIFY(!FormulasInNumbers);
+
+        ResetBillSummary();
+        QVERIFY(QFileInfo::exists(StripExt(bill_) + QStringLiteral(".c6t")));
+        QVERIFY(LoadBillSummary());
+        QCOMPARE(BillSums[1], (RRiepSomme{QStringLiteral("Allacciamenti"), 0, 2500}));
+        QCOMPARE(BillSums[2].Perc, 10.0);
+        QCOMPARE(BillSums[2].Imp, 1002.28);
+        QCOMPARE(BillVariationPercent, -10.0);
+        QCOMPARE(BillNetTotal, 10022.80);
+        QVERIFY(!BillAutoRecalc);
+    }
+
+    // "&Chiudi" after typing, and after copying another bill's summary: the file stays as it
+    // was, and so does the summary in memory.
+    void closeLeavesTheFileUnchanged() {
+        TForm1 main(folder_->path(), {});
+        SetCurrentBill(bill_);
+        LoadBill(true);
+        BillSums[0].Perc = 10;
+        BillVariationPercent = -5;
+        QVERIFY(SaveBillSummary());
+        const QString summary = BillSummaryPath();
+        const QByteArray before = ReadFileBytes(summary);
+        // Another job to copy from.
+        const QString other = WriteFixtureJob(folder_->path(QStringLiteral("altro")));
+        SetCurrentBill(bill_);
+
+        for (bool copy : {false, true}) {
+            if (copy) dialogs_->openFiles.enqueue(other);
+            RunFromMainWindow(main, [&](TForm22* w) {
+                QVERIFY(w->DiscountButton->isChecked());
+                TypeInCell(w->SumsView, 4, RecapAmountColumn, QStringLiteral("9999"), Qt::Key_Return);
+                TypeInField(w->NetEdit, QStringLiteral("1"));
+                if (copy) {
+                    QTest::mouseClick(w->CopyButton, Qt::LeftButton);
+                    QVERIFY(w->IncreaseButton->isChecked());  // the other bill has no variation
+                    QCOMPARE(Cell(w->SumsView, 4, RecapAmountColumn), QString());
+                }
+                QTest::mouseClick(w->CloseButton, Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            });
+            QCOMPARE(ReadFileBytes(summary), before);
+            QCOMPARE(BillFile, StripExt(bill_));
+            QCOMPARE(BillVariationPercent, -5.0);
+            QCOMPARE(BillSums[3].Imp, 0.0);
+        }
+        // No save made a backup of it.
+        QVERIFY(!QFileInfo::exists(BackupName(summary)));
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestBillRecapWindow)
+#include "tst_bill_recap_window.moc"
