@@ -88,7 +88,8 @@ bool IsRowInSalPeriod(const RowRecord& row, int n) {
 double GetSalNonDiscountedShare(int n) {
     if (n < 1 || n > SalCount) return 0;
     const TRecSAL& sal = SalTable[n];
-    return SumIncluded(Settings.BookNoDiscountOnSafety, Settings.BookNoDiscountOnLabour, sal.TotSicr, sal.TotMand);
+    return SumIncluded(Settings.BookNoDiscountOnSafety, Settings.BookNoDiscountOnLabour, sal.TotSicr,
+                       sal.TotMand);
 }
 
 double GetSalVariationAmount(int n) {

@@ -67,13 +67,13 @@ struct TRecSAL {
 
 // A contract or an act of submission. Dates are free text, normalised when typed.
 struct RContratti {
-    QString NumRep;    // "N.Rep."
-    QString Data;      // "Data" of the contract
-    QString RegNum;    // "Num.Reg"
-    QString RegData;   // "Data Reg"
-    QString Serie;     // "Serie"
+    QString NumRep;      // "N.Rep."
+    QString Data;        // "Data" of the contract
+    QString RegNum;      // "Num.Reg"
+    QString RegData;     // "Data Reg"
+    QString Serie;       // "Serie"
     double Importo = 0;  // "Importo"
-    QString RegLuogo;  // "Luogo Registrazione"
+    QString RegLuogo;    // "Luogo Registrazione"
 
     friend bool operator==(const RContratti&, const RContratti&) = default;
 };
@@ -85,7 +85,8 @@ enum SignerRoleIndex { SignerChiefEngineer = 0, SignerWorksDirector = 1, SignerP
 
 extern OneBasedArray<TRecSAL, SalCount> SalTable;
 extern RContratti MainContract;
-extern OneBasedArray<RContratti, SubmissionActCount> SubmissionActs;  // "Atti di sottomissione"
+// "Atti di sottomissione".
+extern OneBasedArray<RContratti, SubmissionActCount> SubmissionActs;
 extern double ContractAdvance;          // "Anticipazione"
 extern double TenderVariationPercent;   // below 0 "Ribasso", above "Aumento"
 extern double CertificateVatPercent;    // "I.V.A."

@@ -110,14 +110,16 @@ void SelectMeasurementBook(const QString& path) {
     if (Settings.OpenSameJobInBoth) BillFile = BookFile;
     BookSaveBlocked = false;
     const QString listPath = ReadRowFilePriceListPath(path, QString::fromLatin1(BookRowFileExt));
-    if (!listPath.isEmpty() && (DifferentFile(listPath, PriceListFile[1]) || SameFile(BookFile, PriceListFile[1])))
+    if (!listPath.isEmpty() &&
+        (DifferentFile(listPath, PriceListFile[1]) || SameFile(BookFile, PriceListFile[1])))
         LoadPriceList(listPath, 1);
     LoadBookOwnPriceList();
 }
 
 void LoadBookOwnPriceList() {
     if (IsBlank(BookFile)) return;
-    if (DifferentFile(BookFile, PriceListFile[0]) || SameFile(BookFile, PriceListFile[1])) LoadPriceList(BookFile, 0);
+    if (DifferentFile(BookFile, PriceListFile[0]) || SameFile(BookFile, PriceListFile[1]))
+        LoadPriceList(BookFile, 0);
 }
 
 bool LookupBookArticle(std::int32_t code, const QString& alphaCode) {

@@ -65,8 +65,10 @@ void SortBookRows(int keyType, bool ascending, bool renumber);
 RowFileStatus LoadBookRows(bool withHeader);
 
 // Writes the book's row file from BookRows with PriceColumn, BookPriceListPath, the book's
-// no-discount flags and rounding codes. Nothing is written when BookFile is blank or the list
-// has no node; rows that are all blank give a file of the header alone. Refused, with a
+// no-discount flags and rounding codes. Rows that are all blank (an emptied book: the editor
+// keeps one blank row) give a file of the header alone. Nothing is written when BookFile is
+// blank or the list has no node: such a list was never loaded, and must not replace the rows
+// on disk. Refused, with a
 // message, while BookSaveBlocked. True when the file was written.
 bool SaveBookRows();
 

@@ -5,7 +5,8 @@
 namespace quib {
 
 const std::array<WorksFieldDef, WorksFieldCount> WorksFields = {{
-    {"01", 1, WorksFieldKind::Memo, "Intestazione dei documenti (nome Ente)", "Intestazione dei documenti (nome Ente)"},
+    {"01", 1, WorksFieldKind::Memo, "Intestazione dei documenti (nome Ente)",
+     "Intestazione dei documenti (nome Ente)"},
     {"02", 1, WorksFieldKind::Text, "Comunicazione di aggiudicazione n.", "Operatore"},
     {"03", 1, WorksFieldKind::Text, "del", "data"},
     {"04", 1, WorksFieldKind::Text, "Dirigente del settore 19", "Parte d'opera"},
@@ -112,7 +113,8 @@ void SetDefaultFieldNames() {
     const bool publicBodies = Settings.InitAccountingForPublicBodies;
     for (int i = 0; i < WorksFieldCount; ++i) {
         const WorksFieldDef& field = WorksFields[std::size_t(i)];
-        WorksPage.Captions[std::size_t(i)] = QString::fromUtf8(publicBodies ? field.CaptionA : field.CaptionB);
+        WorksPage.Captions[std::size_t(i)] =
+            QString::fromUtf8(publicBodies ? field.CaptionA : field.CaptionB);
     }
 }
 

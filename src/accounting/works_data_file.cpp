@@ -237,7 +237,8 @@ private:
 
 void ReadSalBlock(WorksReader& in, TRecSAL& sal) {
     for (std::uint16_t* v : {&sal.SGG, &sal.SMM, &sal.SAA, &sal.EGG, &sal.EMM, &sal.EAA}) in.word(*v);
-    for (double* v : {&sal.TotSAL2, &sal.TOTCPG, &sal.RITGAR, &sal.TotSicr, &sal.PercMan, &sal.TotMand}) in.real(*v);
+    for (double* v : {&sal.TotSAL2, &sal.TOTCPG, &sal.RITGAR, &sal.TotSicr, &sal.PercMan, &sal.TotMand})
+        in.real(*v);
     for (int i = 1; i <= SalSumRowCount; ++i) {
         in.real(sal.SommeRit[i]);
         in.flag(sal.SommeOk[i]);
@@ -439,7 +440,8 @@ bool SaveWorksDataFile(const QString& documentPath) {
     if (IsBlank(documentPath)) return false;
     const QString path = ResolveExistingPath(WorksDataPath(documentPath));
     if (!UnreadablePath.isEmpty() && path == UnreadablePath) {
-        ErrorBox(QStringLiteral("Il file ") + path + QStringLiteral(" non è stato letto per intero: salvataggio annullato"));
+        ErrorBox(QStringLiteral("Il file ") + path +
+                 QStringLiteral(" non è stato letto per intero: salvataggio annullato"));
         return false;
     }
     const QStringList lines = WorksDataLines();
@@ -450,8 +452,9 @@ bool SaveWorksDataFile(const QString& documentPath) {
     }
     for (const QString& line : lines) {
         if (!codepage::canEncode(line)) {
-            WarningBox(QStringLiteral("alcuni caratteri dei dati contabili non si possono salvare nel file ") +
-                       path + QStringLiteral(" e vi sono stati scritti come \"?\""));
+            WarningBox(
+                QStringLiteral("alcuni caratteri dei dati contabili non si possono salvare nel file ") +
+                path + QStringLiteral(" e vi sono stati scritti come \"?\""));
             break;
         }
     }

@@ -262,8 +262,10 @@ private slots:
         QTest::addColumn<QList<int>>("codes");
         QTest::addColumn<QList<int>>("order");
         QTest::newRow("crescente, rinumerato") << true << true << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
-        QTest::newRow("decrescente, rinumerato") << false << true << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
-        QTest::newRow("crescente, numeri di prima") << true << false << QList<int>{1, 2, 3} << QList<int>{2, 3, 1};
+        QTest::newRow("decrescente, rinumerato")
+            << false << true << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
+        QTest::newRow("crescente, numeri di prima")
+            << true << false << QList<int>{1, 2, 3} << QList<int>{2, 3, 1};
     }
     void sortingTheBook() {
         QFETCH(bool, ascending);

@@ -57,11 +57,11 @@ QString FirstDifference(const JobSnapshot& a, const JobSnapshot& b) {
         return QStringLiteral("impostazioni");
     for (int i = 0; i < WorksFieldCount; ++i) {
         if (a.Page.Captions[i] != b.Page.Captions[i])
-            return QStringLiteral("nome d%1: %2 / %3").arg(QLatin1String(WorksFields[i].Number), a.Page.Captions[i],
-                                                          b.Page.Captions[i]);
+            return QStringLiteral("nome d%1: %2 / %3")
+                .arg(QLatin1String(WorksFields[i].Number), a.Page.Captions[i], b.Page.Captions[i]);
         if (a.Page.Values[i] != b.Page.Values[i])
-            return QStringLiteral("valore d%1: %2 / %3").arg(QLatin1String(WorksFields[i].Number), a.Page.Values[i],
-                                                            b.Page.Values[i]);
+            return QStringLiteral("valore d%1: %2 / %3")
+                .arg(QLatin1String(WorksFields[i].Number), a.Page.Values[i], b.Page.Values[i]);
     }
     if (!(a.Page == b.Page)) return QStringLiteral("pagine");
     return QString();
@@ -159,7 +159,9 @@ void SetGoldenJob() {
     p.Notes = QStringLiteral("Riunione in cantiere: più operai\nVerificare la perizia di variante");
 }
 
-QStringList GoldenLines() { return SplitLines(ReadFileBytes(FixturePath(QStringLiteral("golden_works.L6t")))); }
+QStringList GoldenLines() {
+    return SplitLines(ReadFileBytes(FixturePath(QStringLiteral("golden_works.L6t"))));
+}
 
 // 1-based line of the first line equal to text.
 int LineOf(const QStringList& lines, const QString& text) { return int(lines.indexOf(text)) + 1; }
@@ -193,9 +195,9 @@ private slots:
         QTest::addColumn<bool>("publicBodies");
         QTest::addColumn<QStringList>("hidden");
         QTest::newRow("enti") << true << QStringList();
-        QTest::newRow("privati") << false
-                                 << QStringList{QStringLiteral("05"), QStringLiteral("10"), QStringLiteral("83"),
-                                                QStringLiteral("84"), QStringLiteral("93"), QStringLiteral("95")};
+        QTest::newRow("privati") << false << QStringList{QStringLiteral("05"), QStringLiteral("10"),
+                                                         QStringLiteral("83"), QStringLiteral("84"),
+                                                         QStringLiteral("93"), QStringLiteral("95")};
     }
     void defaults() {
         QFETCH(bool, publicBodies);
@@ -212,7 +214,8 @@ private slots:
             QCOMPARE(sal.SGG, std::uint16_t(0));
             QCOMPARE(sal.DescSommeRit[1], QStringLiteral("Materiali giacenti in cantiere"));
             QCOMPARE(sal.DescSommeRit[5], QStringLiteral("Ritenuta per infortuni 0.5%"));
-            QVERIFY(sal.SommeOk[1] && sal.SommeOk[2] && !sal.SommeOk[3] && !sal.SommeOk[4] && !sal.SommeOk[5]);
+            QVERIFY(sal.SommeOk[1] && sal.SommeOk[2] && !sal.SommeOk[3] && !sal.SommeOk[4] &&
+                    !sal.SommeOk[5]);
             QVERIFY(sal.DescSommeRit[6].isEmpty() && sal.SommeOk[6] && sal.SommeOk[12]);
         }
         QCOMPARE(SignerRole, int(SignerProcedureManager));
@@ -222,7 +225,8 @@ private slots:
 
         QStringList actuallyHidden;
         for (int i = 0; i < WorksFieldCount; ++i)
-            if (IsHiddenCaption(WorksPage.Captions[i])) actuallyHidden << QLatin1String(WorksFields[i].Number);
+            if (IsHiddenCaption(WorksPage.Captions[i]))
+                actuallyHidden << QLatin1String(WorksFields[i].Number);
         QCOMPARE(actuallyHidden, hidden);
         QCOMPARE(WorksPage.caption(u"d87"),
                  publicBodies ? QStringLiteral("Addetto alla contabilià") : QStringLiteral("Ingegnere Capo"));
@@ -243,36 +247,36 @@ private slots:
         QTest::addColumn<int>("rowDay");  // measure date of a book row in March 2024; 0 none
         QTest::addColumn<double>("expected");
         using L = QList<int>;
-        QTest::newRow("ultimo SAL: nessuno datato") << "last" << L{} << 0. << 0. << 0. << 0. << false << false << 12
-                                                    << 0 << 1.;
-        QTest::newRow("ultimo SAL: il più alto") << "last" << L{3, 7, 5} << 0. << 0. << 0. << 0. << false << false
-                                                 << 12 << 0 << 7.;
-        QTest::newRow("ultimo SAL: 50") << "last" << L{1, 50} << 0. << 0. << 0. << 0. << false << false << 12 << 0
-                                        << 50.;
-        QTest::newRow("variazione: nessuna esclusione") << "variation" << L{1} << -10. << 1000. << 100. << 50.
-                                                        << false << false << 12 << 0 << -100.;
-        QTest::newRow("variazione: esclusioni pari al lordo") << "variation" << L{1} << -10. << 1000. << 600. << 400.
-                                                              << true << true << 12 << 0 << 0.;
-        QTest::newRow("variazione -12,5% sicurezza esclusa") << "variation" << L{1} << -12.5 << 1000. << 100.
-                                                             << 300. << true << false << 12 << 0 << -112.5;
-        QTest::newRow("variazione arrotondata all'unità") << "variation" << L{1} << -12.5 << 1000. << 100. << 300.
-                                                          << true << false << 1 << 0 << -112.;
-        QTest::newRow("variazione: solo manodopera esclusa") << "variation" << L{1} << 5. << 1000. << 100. << 300.
-                                                             << false << true << 12 << 0 << 35.;
-        QTest::newRow("netto SAL con ribasso") << "net" << L{1} << -12.5 << 1000. << 100. << 300. << true << false
-                                               << 12 << 0 << 887.5;
-        QTest::newRow("netto SAL con aumento") << "net" << L{1} << 10. << 1000. << 0. << 0. << false << false << 12
-                                               << 0 << 1100.;
-        QTest::newRow("riga alla data del SAL 2") << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12
-                                                  << 2 << 2.;
-        QTest::newRow("riga alla data del SAL 1") << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12
-                                                  << 1 << 1.;
-        QTest::newRow("riga dopo l'ultimo SAL") << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12
-                                                << 3 << 0.;
-        QTest::newRow("riga senza data") << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12 << 0
-                                         << 0.;
-        QTest::newRow("riga prima di un SAL non datato") << "row" << L{3} << 0. << 0. << 0. << 0. << false << false
-                                                         << 12 << 2 << 3.;
+        QTest::newRow("ultimo SAL: nessuno datato")
+            << "last" << L{} << 0. << 0. << 0. << 0. << false << false << 12 << 0 << 1.;
+        QTest::newRow("ultimo SAL: il più alto")
+            << "last" << L{3, 7, 5} << 0. << 0. << 0. << 0. << false << false << 12 << 0 << 7.;
+        QTest::newRow("ultimo SAL: 50")
+            << "last" << L{1, 50} << 0. << 0. << 0. << 0. << false << false << 12 << 0 << 50.;
+        QTest::newRow("variazione: nessuna esclusione")
+            << "variation" << L{1} << -10. << 1000. << 100. << 50. << false << false << 12 << 0 << -100.;
+        QTest::newRow("variazione: esclusioni pari al lordo")
+            << "variation" << L{1} << -10. << 1000. << 600. << 400. << true << true << 12 << 0 << 0.;
+        QTest::newRow("variazione -12,5% sicurezza esclusa")
+            << "variation" << L{1} << -12.5 << 1000. << 100. << 300. << true << false << 12 << 0 << -112.5;
+        QTest::newRow("variazione arrotondata all'unità")
+            << "variation" << L{1} << -12.5 << 1000. << 100. << 300. << true << false << 1 << 0 << -112.;
+        QTest::newRow("variazione: solo manodopera esclusa")
+            << "variation" << L{1} << 5. << 1000. << 100. << 300. << false << true << 12 << 0 << 35.;
+        QTest::newRow("netto SAL con ribasso")
+            << "net" << L{1} << -12.5 << 1000. << 100. << 300. << true << false << 12 << 0 << 887.5;
+        QTest::newRow("netto SAL con aumento")
+            << "net" << L{1} << 10. << 1000. << 0. << 0. << false << false << 12 << 0 << 1100.;
+        QTest::newRow("riga alla data del SAL 2")
+            << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12 << 2 << 2.;
+        QTest::newRow("riga alla data del SAL 1")
+            << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12 << 1 << 1.;
+        QTest::newRow("riga dopo l'ultimo SAL")
+            << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12 << 3 << 0.;
+        QTest::newRow("riga senza data")
+            << "row" << L{1, 2} << 0. << 0. << 0. << 0. << false << false << 12 << 0 << 0.;
+        QTest::newRow("riga prima di un SAL non datato")
+            << "row" << L{3} << 0. << 0. << 0. << 0. << false << false << 12 << 2 << 3.;
     }
     void acceptanceChecks() {
         QFETCH(QString, check);
@@ -304,7 +308,8 @@ private slots:
         if (check == QLatin1String("last")) QCOMPARE(FindLastSal(), int(expected));
         if (check == QLatin1String("variation")) QCOMPARE(GetSalVariationAmount(1), expected);
         if (check == QLatin1String("net")) QCOMPARE(GetSalNetAmount(1), expected);
-        if (check == QLatin1String("row")) QCOMPARE(SalOfDate(rowDay, rowDay ? 3 : 0, rowDay ? 2024 : 0), int(expected));
+        if (check == QLatin1String("row"))
+            QCOMPARE(SalOfDate(rowDay, rowDay ? 3 : 0, rowDay ? 2024 : 0), int(expected));
     }
 
     void writesTheGoldenFile() {
@@ -380,7 +385,8 @@ private slots:
         QStringList lines = GoldenLines();
         int keep = 0;
         if (cut == QLatin1String("sal2")) keep = 1 + SalBlockLineCount + 10;  // up to SAL 2's RITGAR
-        if (cut == QLatin1String("notes")) keep = LineOf(lines, QStringLiteral("Verificare la perizia di variante")) + 1;
+        if (cut == QLatin1String("notes"))
+            keep = LineOf(lines, QStringLiteral("Verificare la perizia di variante")) + 1;
         if (cut == QLatin1String("lastEnd")) keep = int(lines.size()) - 16;
         if (cut == QLatin1String("page1")) keep = LineOf(lines, QStringLiteral("Ing. Mario Rossi"));
         lines = lines.mid(0, keep);
@@ -412,7 +418,8 @@ private slots:
         if (cut == QLatin1String("notes")) {
             QVERIFY(SalTable[23] == fresh);
             QCOMPARE(SalTable[2].NumLibr, 2);
-            QCOMPARE(WorksPage.Notes, QStringLiteral("Riunione in cantiere: più operai\nVerificare la perizia di variante"));
+            QCOMPARE(WorksPage.Notes,
+                     QStringLiteral("Riunione in cantiere: più operai\nVerificare la perizia di variante"));
         }
         if (cut == QLatin1String("lastEnd")) {
             SetGoldenJob();
@@ -524,7 +531,8 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QStringList lines = GoldenLines();
-        lines[LineOf(lines, QStringLiteral("a termine dell'art.  del capitolato speciale d'appalto"))] = signer;
+        lines[LineOf(lines, QStringLiteral("a termine dell'art.  del capitolato speciale d'appalto"))] =
+            signer;
         const int unitLine = LineOf(lines, QStringLiteral("Nuova data di ultimazione")) + 1;
         lines[unitLine] = signer;
         WriteJob(folder, lines);
@@ -537,9 +545,11 @@ private slots:
         SignerRole = 7;
         WorksPage.DateSpanUnit = -1;
         const QStringList written = WorksDataLines();
-        QCOMPARE(written[LineOf(written, QStringLiteral("a termine dell'art.  del capitolato speciale d'appalto"))],
+        QCOMPARE(written[LineOf(written,
+                                QStringLiteral("a termine dell'art.  del capitolato speciale d'appalto"))],
                  QStringLiteral("2"));
-        QCOMPARE(written[LineOf(written, QStringLiteral("Nuova data di ultimazione")) + 1], QStringLiteral("0"));
+        QCOMPARE(written[LineOf(written, QStringLiteral("Nuova data di ultimazione")) + 1],
+                 QStringLiteral("0"));
     }
 
     // Captions and texts are cleaned when written; captions are trimmed and an empty one
@@ -600,7 +610,7 @@ private slots:
         // The acts' section: act 4 (7 lines), then 15 blanks and the marker before the main
         // contract.
         const int contract = LineOf(lines, QStringLiteral("998"));  // main contract, first line
-        const int blanks = contract - 1 - 16;                        // index of the first blank
+        const int blanks = contract - 1 - 16;                       // index of the first blank
         if (change > 0) {
             for (int i = 0; i < change; ++i) lines.insert(blanks, QStringLiteral("riga sconosciuta"));
         } else {
@@ -652,7 +662,8 @@ private slots:
         // A folder that does not exist: reported by name.
         BookFile = folder.path(QStringLiteral("manca/Lavoro"));
         QVERIFY(!SaveWorksData());
-        QVERIFY(dialogs.messages().last().contains(QStringLiteral("Impossibile salvare il file ") + BookFile));
+        QVERIFY(
+            dialogs.messages().last().contains(QStringLiteral("Impossibile salvare il file ") + BookFile));
     }
 };
 
