@@ -5,6 +5,9 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/bill_document.h"
+#include "estimating/row_sort.h"
+#include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
 
 namespace quib {
@@ -12,6 +15,7 @@ namespace quib {
 RowList BookRows;
 QString BookPriceListPath;
 bool BookSaveBlocked = false;
+ArticleBuffer BookCurrentArticle;
 bool DefinitivePrint = false;
 bool FinalSal = false;
 int CurrentSalNumber = 0;
@@ -20,6 +24,7 @@ void ResetBookState() {
     BookRows.clear();
     BookPriceListPath.clear();
     BookSaveBlocked = false;
+    BookCurrentArticle = ArticleBuffer();
     DefinitivePrint = false;
     FinalSal = false;
     CurrentSalNumber = 0;
@@ -66,9 +71,13 @@ RowFileStatus LoadBookRows(bool withHeader) {
     ComputeRowQuantities(BookRows, false);
 
     if (withHeader && !BookPriceListPath.isEmpty()) {
-        if (PriceListChanged || DifferentFile(BookPriceListPath, PriceListFile[1]))
+        // Loading the first list clears the flag: both decisions see it as it was.
+        const bool changed = PriceListChanged;
+        // A reference list that could not be loaded is bound again, so that it is looked
+        // for beside the book.
+        if (changed || DifferentFile(BookPriceListPath, PriceListFile[1]) || PriceListSlotMissing(1))
             BindBookPriceList(BookPriceListPath, 1);
-        if (PriceListChanged || DifferentFile(BookFile, PriceListFile[0])) BindBookPriceList(BookFile, 0);
+        if (changed || DifferentFile(BookFile, PriceListFile[0])) BindBookPriceList(BookFile, 0);
     }
     if (Settings.UseLocalRounding) {
         const QString path = BookPriceListPath;  // BindBookPriceList may have corrected it
@@ -91,13 +100,55 @@ bool SaveBookRows() {
 
 void BindBookPriceList(const QString& path, PriceListSlot slot) {
     if (slot < 0 || slot >= PriceListSlotCount) return;
-    LoadPriceList(path, slot);
-    if (!ArticleList[slot].empty() || !Settings.AutoFindPriceList) return;
-    const QString name = BareFileName(path);
-    if (IsBlank(name)) return;
-    LoadPriceList(MakeFilePath(FolderOfFile(BookFile), name), slot);
-    if (ArticleList[slot].empty()) LoadPriceList(DataFilePath(name), slot);
-    if (slot == 1 && !ArticleList[slot].empty()) BookPriceListPath = PriceListFile[1];
+    if (BindMovedPriceList(path, slot, BookFile) && slot == 1) BookPriceListPath = PriceListFile[1];
+}
+
+// --- The current book and its articles ----------------------------------------------------
+
+void SelectMeasurementBook(const QString& path) {
+    BookFile = StripExt(path);
+    if (Settings.OpenSameJobInBoth) BillFile = BookFile;
+    BookSaveBlocked = false;
+    const QString listPath = ReadRowFilePriceListPath(path, QString::fromLatin1(BookRowFileExt));
+    if (!listPath.isEmpty() &&
+        (DifferentFile(listPath, PriceListFile[1]) || SameFile(BookFile, PriceListFile[1])))
+        LoadPriceList(listPath, 1);
+    LoadBookOwnPriceList();
+}
+
+void LoadBookOwnPriceList() {
+    if (IsBlank(BookFile)) return;
+    if (DifferentFile(BookFile, PriceListFile[0]) || SameFile(BookFile, PriceListFile[1]))
+        LoadPriceList(BookFile, 0);
+}
+
+bool LookupBookArticle(std::int32_t code, const QString& alphaCode) {
+    const QString alpha = alphaCode.left(AlphaCodeChars);
+    if (code != BookCurrentArticle.Code || alpha != BookCurrentArticle.AlphaCode) {
+        CurrentArticle[0] = NoArticle;
+        CurrentArticle[1] = NoArticle;
+        ResetArticleData(false);
+        bool found = false;
+        if (code != 0 || !alpha.isEmpty()) {
+            if (FindArticle(alpha, code, LookupBoth, 0)) {
+                found = LoadCurrentArticle(0);
+            } else if (FindArticle(alpha, code, LookupBoth, 1)) {
+                AddArticleToLocalList(CurrentArticle[1]);
+                found = LoadCurrentArticle(1);
+            }
+        }
+        // An article whose record could not be read counts as not found.
+        if (!found) ResetArticleData(false);
+        FreeArticleText(BookCurrentArticle);
+        CopyArticleBuffer(BookCurrentArticle, ArticleData);
+    }
+    return BookCurrentArticle.Code < NoRecord || !BookCurrentArticle.AlphaCode.isEmpty();
+}
+
+void SortBookRows(int keyType, bool ascending, bool renumber) {
+    if (BookRows.empty()) return;
+    SortRowList(keyType, BookRows, ascending);
+    if (renumber) NumberArticleRuns(BookRows);
 }
 
 }  // namespace quib

@@ -1,10 +1,11 @@
 #pragma once
-// The open measurement book's rows: loaded from and saved to its row file (BookFile with the
-// extension "L6d"), with the reference price list its header names; and the flags of the
-// accounting print in hand, reset with them at start.
+// The open measurement book: which book is current and its price lists, its rows loaded from
+// and saved to its row file (BookFile with the extension "L6d") with the reference price list
+// its header names, the article of the row last looked up, and the flags of the accounting
+// print in hand, reset with them at start.
 #include "estimating/row_file.h"
 #include "estimating/row_model.h"
-#include "pricelists/article.h"  // PriceListSlot
+#include "pricelists/article.h"  // PriceListSlot, ArticleBuffer
 
 #include <QString>
 
@@ -25,12 +26,33 @@ extern bool DefinitivePrint;  // "Stampa definitiva"
 extern bool FinalSal;         // "SAL Finale"
 extern int CurrentSalNumber;  // 1 to 50; outside it the prints take the last SAL in use
 
+// The article of the book row last looked up (LookupBookArticle): a reset article (code
+// 999999999, no alphanumeric code, no prices) when that row had none. Its codes are the
+// look-up's cache.
+extern ArticleBuffer BookCurrentArticle;
+
 // First and last row of the open book; nullptr when the list is empty.
 inline RowNode* BookRowsHead() { return BookRows.empty() ? nullptr : &BookRows.front(); }
 inline RowNode* BookRowsTail() { return BookRows.empty() ? nullptr : &BookRows.back(); }
 
-// Start of a run: no rows, no reference list, no print in hand.
+// Start of a run: no rows, no reference list, a reset current article, no print in hand.
 void ResetBookState();
+
+// Makes the book of a ".L6d" path current (BookFile; BillFile too with OpenSameJobInBoth)
+// and binds its price lists: the reference list its header names into slot 1 when slot 1
+// holds another (or holds the book's own name), then LoadBookOwnPriceList.
+void SelectMeasurementBook(const QString& path);
+// Slot 0 := the book's own list (named like the book) when slot 0 holds another list or
+// slot 1 holds the book's name. Nothing without a current book.
+void LoadBookOwnPriceList();
+// BookCurrentArticle := the article with these codes: the book's own list first, then the
+// reference list (whose article is then copied into the own list). Nothing is done when the
+// codes are those of BookCurrentArticle already. True when BookCurrentArticle is an article
+// (a code below 999999999 or an alphanumeric code).
+bool LookupBookArticle(std::int32_t code, const QString& alphaCode);
+// Sorts the book's rows by a key type of SortRowList (nothing for an empty book); with
+// renumber the article runs are numbered again afterwards.
+void SortBookRows(int keyType, bool ascending, bool renumber);
 
 // Reads the book's row file into BookRows (a missing file: one blank row) and computes every
 // row's quantity with the book's codes. With withHeader the header sets PriceColumn,
@@ -43,8 +65,10 @@ void ResetBookState();
 RowFileStatus LoadBookRows(bool withHeader);
 
 // Writes the book's row file from BookRows with PriceColumn, BookPriceListPath, the book's
-// no-discount flags and rounding codes. Nothing is written when BookFile is blank or the list
-// has no node; rows that are all blank give a file of the header alone. Refused, with a
+// no-discount flags and rounding codes. Rows that are all blank (an emptied book: the editor
+// keeps one blank row) give a file of the header alone. Nothing is written when BookFile is
+// blank or the list has no node: such a list was never loaded, and must not replace the rows
+// on disk. Refused, with a
 // message, while BookSaveBlocked. True when the file was written.
 bool SaveBookRows();
 

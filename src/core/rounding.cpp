@@ -414,6 +414,15 @@ double ParseNumberWithExponent(const QString& text, bool& error) {
     return ParsePlainReal(text, error);
 }
 
+QString FormatStoredReal(double x) {
+    QString text = FormatNumber(17, false, std::isfinite(x) ? x : 0.0);
+    if (text == QLatin1String(NonFiniteMark)) return QStringLiteral("0");
+    // Code 17 always writes its decimals after a comma: blanks and points are separators.
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('.'));
+    return text;
+}
+
 // --- Scientific form ----------------------------------------------------------------------
 
 QString FormatScientific(double x) {

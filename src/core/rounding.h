@@ -83,6 +83,11 @@ bool TryTextToFloat(const QString& text, int code, double& value);
 // characters, is read with TextToFloat code 17; any other with the point-and-exponent reading.
 double ParseNumberWithExponent(const QString& text, bool& error);
 
+// A real of a data file: FormatNumber code 17 without thousands separators ("1234,5",
+// "-0,0001", "2"), so that it reads back the same whatever separator is set. A value that is
+// not finite is written as 0.
+QString FormatStoredReal(double x);
+
 // --- Scientific form of the data files ----------------------------------------------------
 
 // The 23-character form: a blank (or "-"), one digit, ".", 14 digits, "E", the exponent's

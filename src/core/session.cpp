@@ -1,7 +1,9 @@
 #include "core/session.h"
 
+#include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
+#include "accounting/works_data_file.h"
 #include "core/access_control.h"
 #include "core/backups.h"
 #include "core/dates.h"
@@ -120,6 +122,8 @@ void InitProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+    ResetWorksData();
+    ResetWorksDataFileState();
 }
 
 bool EnsureWorkingFolder() {

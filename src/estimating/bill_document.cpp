@@ -118,24 +118,27 @@ void ReloadBillLocalPriceList() {
     if (DifferentFile(BillFile, PriceListFile[0]) || SameFile(BillFile, PriceListFile[1])) LoadPriceList(BillFile, 0);
 }
 
-void BindDocumentPriceList(const QString& path, PriceListSlot slot) {
+bool BindMovedPriceList(const QString& path, PriceListSlot slot, const QString& documentFile) {
     LoadPriceList(path, slot);
-    if (!PriceListSlotMissing(slot) || !Settings.AutoFindPriceList) return;
+    if (!PriceListSlotMissing(slot) || !Settings.AutoFindPriceList) return false;
     const QString name = BareFileName(path);
-    if (name.trimmed().isEmpty()) return;
+    if (name.trimmed().isEmpty()) return false;
     const auto tryPath = [&](const QString& candidate) {
         if (!QFileInfo::exists(ResolveExistingPath(ChangeExt(candidate, QStringLiteral("k7y"))))) return false;
         LoadPriceList(ResolveExistingPath(candidate), slot);
         return !PriceListSlotMissing(slot);
     };
-    bool found = tryPath(MakeFilePath(FolderOfFile(BillFile), name));
+    bool found = tryPath(MakeFilePath(FolderOfFile(documentFile), name));
+    // The document's own list (slot 0) is never taken from the data folder: it would be
+    // another job's, and the articles the document adds would go into it.
     if (!found && slot == 1) found = tryPath(DataFilePath(name));
-    if (!found) {
-        // Nothing better: the slot keeps the name the document gave.
-        if (DifferentFile(PriceListFile[slot], path)) LoadPriceList(path, slot);
-        return;
-    }
-    if (slot == 1) BillPriceListPath = PriceListFile[1];
+    // Nothing better: the slot keeps the name the document gave.
+    if (!found && DifferentFile(PriceListFile[slot], path)) LoadPriceList(path, slot);
+    return found;
+}
+
+void BindDocumentPriceList(const QString& path, PriceListSlot slot) {
+    if (BindMovedPriceList(path, slot, BillFile) && slot == 1) BillPriceListPath = PriceListFile[1];
 }
 
 RowFileStatus LoadBillRows(bool withHeader) {

@@ -69,6 +69,11 @@ void ReloadBillLocalPriceList();
 // LoadPriceList; a list that could not be loaded is looked for by its bare name beside the
 // bill (and, for slot 1, in the data folder) when AutoFindPriceList is on.
 void BindDocumentPriceList(const QString& path, PriceListSlot slot);
+// The same for any document: LoadPriceList, then, when the slot's list is missing and
+// AutoFindPriceList is on, the bare name in the folder of documentFile and, for slot 1 only,
+// in the data folder. True when the list was found in one of those places (the slot then
+// holds that path); otherwise the slot keeps the path given.
+bool BindMovedPriceList(const QString& path, PriceListSlot slot, const QString& documentFile);
 // The slot's list could not be loaded (no index file and no articles).
 bool PriceListSlotMissing(PriceListSlot slot);
 

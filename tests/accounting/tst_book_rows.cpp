@@ -1,9 +1,13 @@
+#include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -19,8 +23,10 @@ using namespace quib::test;
 
 namespace {
 
-// A copy of the golden price list (one article) as base + ".k7y" ...
+// A copy of the golden price list (one article: 123, "01.A.001/à", prices 12,5 1234,56 0,1)
+// as base + ".k7y" ...
 void CopyPriceList(const QString& base) {
+    QDir().mkpath(QFileInfo(base).path());
     for (const char* ext : {"k7y", "e7p", "d7s"}) {
         const QString e = QString::fromLatin1(ext);
         QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_list.") + e), base + QLatin1Char('.') + e));
@@ -172,6 +178,210 @@ private slots:
         QCOMPARE(PriceListFile[1], folder.path(QStringLiteral("Regionale")));
         QCOMPARE(ArticleList[1].size(), std::size_t(1));
         QCOMPARE(BookPriceListPath, folder.path(QStringLiteral("Regionale")));
+    }
+
+    void selectingABookBindsItsLists() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.OpenSameJobInBoth = true;
+        const QString reference = folder.path(QStringLiteral("Riferimento"));
+        CopyPriceList(reference);
+        const QString book = folder.path(QStringLiteral("Libretto"));
+        CopyPriceList(book);
+        WriteBook(book, reference);
+        BookSaveBlocked = true;
+        SelectMeasurementBook(book + QStringLiteral(".L6d"));
+        QCOMPARE(BookFile, book);
+        QCOMPARE(BillFile, book);
+        QVERIFY(!BookSaveBlocked);
+        QCOMPARE(PriceListFile[1], reference);
+        QCOMPARE(PriceListFile[0], book);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        // Slot 0 holding the book's list already is not reloaded.
+        ArticleList[0].clear();
+        LoadBookOwnPriceList();
+        QVERIFY(ArticleList[0].empty());
+        // Without a book nothing happens.
+        BookFile.clear();
+        PriceListFile[0] = QStringLiteral("altro");
+        LoadBookOwnPriceList();
+        QCOMPARE(PriceListFile[0], QStringLiteral("altro"));
+    }
+
+    void lookingUpABookArticle() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        const QString reference = folder.path(QStringLiteral("Riferimento"));
+        CopyPriceList(reference);
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        LoadPriceList(reference, 1);
+        LoadPriceList(BookFile, 0);  // the book's own list, still empty
+        QVERIFY(ArticleList[0].empty());
+
+        // Nothing looked up yet: the reset article, which is no article.
+        QCOMPARE(BookCurrentArticle.Code, NoRecord);
+        QVERIFY(!LookupBookArticle(0, QString()));
+        QCOMPARE(BookCurrentArticle.Code, NoRecord);
+        QVERIFY(BookCurrentArticle.AlphaCode.isEmpty());
+
+        // Found only in the reference list: copied into the book's own list.
+        QVERIFY(LookupBookArticle(123, QString()));
+        QCOMPARE(BookCurrentArticle.Code, 123);
+        QCOMPARE(BookCurrentArticle.AlphaCode, QStringLiteral("01.A.001/à"));
+        QCOMPARE(BookCurrentArticle.Prices[1], 1234.56);
+        QVERIFY(!BookCurrentArticle.FullText.empty());
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QVERIFY(QFileInfo::exists(BookFile + QStringLiteral(".k7y")));
+
+        // The same codes again: nothing is searched or reset.
+        CurrentArticle[0] = NoArticle;
+        CurrentArticle[1] = NoArticle;
+        ArticleData.Code = 77;
+        QVERIFY(LookupBookArticle(123, QStringLiteral("01.A.001/à")));
+        QCOMPARE(CurrentArticle[0], NoArticle);
+        QCOMPARE(ArticleData.Code, 77);
+
+        // Now in the book's own list: found there, nothing added.
+        QVERIFY(LookupBookArticle(0, QStringLiteral("01.A.001/à")));
+        QCOMPARE(CurrentArticle[0], 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+
+        // An unknown code: the reset article.
+        QVERIFY(!LookupBookArticle(999, QString()));
+        QCOMPARE(BookCurrentArticle.Code, NoRecord);
+        QCOMPARE(BookCurrentArticle.Prices[1], 0.0);
+        QVERIFY(BookCurrentArticle.FullText.empty());
+    }
+
+    void sortingTheBook_data() {
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<bool>("renumber");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("crescente, rinumerato") << true << true << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+        QTest::newRow("decrescente, rinumerato")
+            << false << true << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
+        QTest::newRow("crescente, numeri di prima")
+            << true << false << QList<int>{1, 2, 3} << QList<int>{2, 3, 1};
+    }
+    void sortingTheBook() {
+        QFETCH(bool, ascending);
+        QFETCH(bool, renumber);
+        QFETCH(QList<int>, codes);
+        QFETCH(QList<int>, order);
+        SortBookRows(0, ascending, renumber);  // an empty book
+        QVERIFY(BookRows.empty());
+        for (int code : {3, 1, 2}) AppendRowNode(BookRows).Code = code;
+        NumberArticleRuns(BookRows);
+        SortBookRows(0, ascending, renumber);
+        QList<int> gotCodes, gotOrder;
+        for (const RowNode& row : BookRows) {
+            gotCodes << row.Code;
+            gotOrder << row.OrderNumber;
+        }
+        QCOMPARE(gotCodes, codes);
+        QCOMPARE(gotOrder, order);
+    }
+
+    // The job saved whole (works data and rows) and opened again, its lists bound.
+    void bookAndWorksDataSavedAndReloaded() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.UseLocalRounding = true;
+        const QString reference = folder.path(QStringLiteral("Listini/Regionale"));
+        CopyPriceList(reference);
+        BookFile = folder.path(QStringLiteral("Lavori/Scuola"));
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("Lavori"))));
+        LoadPriceList(reference, 1);
+        BookPriceListPath = reference;
+        PriceColumn = 1;
+        Settings.RoundBookQuantities = 21;
+        RowNode& row = AppendRowNode(BookRows);
+        row.Code = 123;
+        row.Factors = {2, 3.25, 0, 0};
+        row.MeasureDate = RowDate{5, 3, 2024};
+        SalTable[1].SGG = 31;
+        SalTable[1].SMM = 3;
+        SalTable[1].SAA = 2024;
+        SalTable[1].TotSAL2 = 1500.25;
+        WorksPage.value(u"11") = QStringLiteral("Edil Romagna S.r.l.");
+        QVERIFY(SaveWorksDataAndRows());
+
+        // Another run.
+        ResetBookState();
+        ResetWorksData();
+        ResetPriceListState();
+        PriceListFile = {};
+        PriceColumn = 0;
+        Settings.RoundBookQuantities = 10;
+        QVERIFY(LoadWorksDataAndRows(true));
+        QCOMPARE(SalTable[1].TotSAL2, 1500.25);
+        QCOMPARE(WorksPage.value(u"11"), QStringLiteral("Edil Romagna S.r.l."));
+        QCOMPARE(CountRows(BookRows), 1);
+        QCOMPARE(BookRowsHead()->Quantity, 6.6);  // 2 x 3,3 by the book's code 21 (one decimal)
+        QVERIFY(IsRowInSalPeriod(*BookRowsHead(), 1));
+        QCOMPARE(PriceColumn, 1);
+        QCOMPARE(PriceListFile[1], reference);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(PriceListFile[0], BookFile);
+        QVERIFY(LookupBookArticle(123, QString()));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        // The reference list moves beside the book: found there, and recorded on the next save.
+        ResetPriceListState();
+        PriceListFile = {};
+        Settings.AutoFindPriceList = true;
+        const QString moved = folder.path(QStringLiteral("Lavori/Regionale"));
+        for (const char* ext : {".k7y", ".e7p", ".d7s"})
+            QVERIFY(QFile::rename(reference + QLatin1String(ext), moved + QLatin1String(ext)));
+        QVERIFY(LoadWorksDataAndRows(true));
+        QCOMPARE(PriceListFile[1], moved);
+        QCOMPARE(BookPriceListPath, moved);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QVERIFY(SaveWorksDataAndRows());
+        QCOMPARE(ReadRowFilePriceListPath(BookFile, QStringLiteral("L6d")), moved);
+    }
+
+    // A list changed on disk since it was loaded is reloaded into both slots, even though the
+    // first load clears the flag.
+    void changedListsAreReloadedInBothSlots() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        const QString reference = folder.path(QStringLiteral("Riferimento"));
+        CopyPriceList(reference);
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        CopyPriceList(BookFile);
+        WriteBook(BookFile, reference);
+        LoadBookRows(true);
+        ArticleList[0].clear();
+        ArticleList[1].clear();
+        PriceListChanged = true;
+        LoadBookRows(true);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+    }
+
+    // The book's own list is looked for beside the book only: one of the same name in the
+    // data folder belongs to another job.
+    void ownListIsNotTakenFromTheDataFolder() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.WorkingFolderMode = 0;
+        Settings.AutoFindPriceList = true;
+        CopyPriceList(folder.path(QStringLiteral("Libretto")));  // in the data folder
+        BookFile = folder.path(QStringLiteral("Lavori/Libretto"));
+        BindBookPriceList(BookFile, 0);
+        QCOMPARE(PriceListFile[0], BookFile);
+        QVERIFY(ArticleList[0].empty());
+        // The reference list is found there.
+        BindBookPriceList(QStringLiteral("/sparito/Libretto"), 1);
+        QCOMPARE(PriceListFile[1], folder.path(QStringLiteral("Libretto")));
+        QCOMPARE(BookPriceListPath, folder.path(QStringLiteral("Libretto")));
     }
 
     void missingBookIsOneBlankRow() {

@@ -1,7 +1,9 @@
 #include "support/test_state.h"
 
+#include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
+#include "accounting/works_data_file.h"
 #include "core/access_control.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -33,6 +35,8 @@ void ResetProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+    ResetWorksData();
+    ResetWorksDataFileState();
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();
