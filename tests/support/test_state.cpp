@@ -18,6 +18,10 @@
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 #include "pricelists/work_body_amounts.h"
+#include "printing/output_device.h"
+#include "printing/pdf_document.h"
+#include "printing/print_layout.h"
+#include "printing/printer_page.h"
 
 namespace quib::test {
 
@@ -33,6 +37,10 @@ void ResetProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+    ResetPrintLayoutState();
+    CurrentPrintPdf = nullptr;
+    CurrentPrinterSurface = nullptr;
+    SetPrinterPageSource(nullptr);
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();
