@@ -120,7 +120,10 @@ void PageBitmapSurface::release() {
 
 // --- RecordingSurface -----------------------------------------------------------------------
 
-void RecordingSurface::beginPage() { inner_.beginPage(); }
+void RecordingSurface::beginPage() {
+    inner_.beginPage();
+    ++page_;
+}
 
 void RecordingSurface::setPen(int width, const QColor& colour) {
     penWidth_ = width;
@@ -131,7 +134,7 @@ void RecordingSurface::setPen(int width, const QColor& colour) {
 void RecordingSurface::drawText(const QRect& cell, int x, int y, const QString& text) {
     Item item;
     item.kind = ItemKind::Text;
-    item.page = inner_.pageCount();
+    item.page = page_;
     item.rect = cell;
     item.x1 = x;
     item.y1 = y;
@@ -145,7 +148,7 @@ void RecordingSurface::drawText(const QRect& cell, int x, int y, const QString& 
 void RecordingSurface::drawLine(int x1, int y1, int x2, int y2) {
     Item item;
     item.kind = ItemKind::Line;
-    item.page = inner_.pageCount();
+    item.page = page_;
     item.x1 = x1, item.y1 = y1, item.x2 = x2, item.y2 = y2;
     item.penWidth = penWidth_;
     item.colour = penColour_;
@@ -156,7 +159,7 @@ void RecordingSurface::drawLine(int x1, int y1, int x2, int y2) {
 void RecordingSurface::drawBox(int x1, int y1, int x2, int y2) {
     Item item;
     item.kind = ItemKind::Box;
-    item.page = inner_.pageCount();
+    item.page = page_;
     item.x1 = x1, item.y1 = y1, item.x2 = x2, item.y2 = y2;
     item.penWidth = penWidth_;
     item.colour = penColour_;
@@ -167,7 +170,7 @@ void RecordingSurface::drawBox(int x1, int y1, int x2, int y2) {
 void RecordingSurface::fillRect(const QRect& rect, const QColor& colour) {
     Item item;
     item.kind = ItemKind::Fill;
-    item.page = inner_.pageCount();
+    item.page = page_;
     item.rect = rect;
     item.colour = colour;
     items_ << item;

@@ -100,6 +100,8 @@ private:
 // The page bitmap of the preview: a new white image for every page.
 class PageBitmapSurface : public PainterSurface {
 public:
+    PageBitmapSurface() = default;
+    ~PageBitmapSurface() override { release(); }  // the painter ends before its image goes
     // The size of the next images, and their resolution (dots per inch, kept in the image so
     // that a saved page has the paper's size).
     void setPageFormat(QSize size, double dotsPerInch);
@@ -140,8 +142,12 @@ public:
 
     QSize pageSize() const override { return inner_.pageSize(); }
     double unitsPerPoint() const override { return inner_.unitsPerPoint(); }
+    // Counts the pages begun through it; items carry that number.
     void beginPage() override;
-    int pageCount() const override { return inner_.pageCount(); }
+    int pageCount() const override { return page_; }
+    // Numbers the page in hand where the pages begun are no document pages (the page bitmap:
+    // a new image whenever the canvas is prepared).
+    void setPage(int page) { page_ = page; }
     void setFont(const SurfaceFont& font) override { inner_.setFont(font); }
     const SurfaceFont& font() const override { return inner_.font(); }
     void setPen(int width, const QColor& colour) override;
@@ -162,6 +168,7 @@ private:
     QList<Item> items_;
     int penWidth_ = 1;
     QColor penColour_ = Qt::black;
+    int page_ = 0;
 };
 
 }  // namespace quib

@@ -49,11 +49,9 @@ PrinterPage PrinterPageOf(const QPrinter& printer) {
 }
 
 void InstallProgramPrinter() {
-    SetPrinterPageSource([] {
-        PrinterPage page = PrinterPageOf(ProgramPrinter());
-        page.standIn = g_standIn;
-        return page;
-    });
+    // The stand-in reports the profile itself (the PDF printer rounds A4 to 4958 x 7017 dots),
+    // so the preview has the same geometry whether or not this printer was installed.
+    SetPrinterPageSource([] { return ProgramPrinterIsStandIn() ? StandInPrinterPage() : PrinterPageOf(ProgramPrinter()); });
 }
 
 bool ChoosePrinter(QWidget* parent) {
