@@ -8,12 +8,14 @@
 #include "printing/printer_page.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
 namespace quib {
 
 PageSurface* CurrentPrinterSurface = nullptr;
+int PrintPageCount = 0;
 
 namespace {
 
@@ -124,9 +126,8 @@ void PrintDevice::ComputePageSize() {
         break;
     }
     case TargetPrinter: {
-        const QSize size = CurrentPrinterSurface || override_[TargetPrinter]
-                               ? Surface()->pageSize()
-                               : CurrentPrinterPage().dots;
+        const QSize size = CurrentPrinterSurface || override_[TargetPrinter] ? Surface()->pageSize()
+                                                                             : CurrentPrinterPage().dots;
         g.PrintWidth = size.width();
         g.PrintHeight = size.height();
         break;
@@ -217,7 +218,8 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
         x[0] = left;
         for (int i = 1; i < split; ++i) x[std::size_t(i)] = AddIfFlag(x[std::size_t(i - 1)], width(i), on(i));
         x[10] = right;
-        for (int i = 9; i >= split; --i) x[std::size_t(i)] = AddIfFlag(x[std::size_t(i + 1)], -width(i), on(i));
+        for (int i = 9; i >= split; --i)
+            x[std::size_t(i)] = AddIfFlag(x[std::size_t(i + 1)], -width(i), on(i));
         descriptionLeft = x[std::size_t(split - 1)];
         descriptionRight = x[std::size_t(split)];
         break;
@@ -427,7 +429,8 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
         x = alignment == Act ? x1 + room / 2 : x2 - textWidth - std::min<std::int64_t>(3, room);
     else
         x = x1 + std::min<std::int64_t>(2, room);
-    s->drawText(QRect(x1, y1, int(cellWidth), y2 - y1), ToDevice(double(x)), y, shown);
+    const auto toInt = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); };
+    s->drawText(QRect(x1, y1, toInt(cellWidth), toInt(std::int64_t(y2) - y1)), toInt(x), y, shown);
     SetFontSize(body);
 }
 
@@ -436,10 +439,11 @@ QString PrintDevice::JustifyText(const QString& text, int width, Tallinea& align
     QString t = CollapseBlanks(TrimBlanks(text));
     const QString twoBlanks = QStringLiteral("  ");
     const auto tooWide = [&] { return TextWidthOnTarget(t + twoBlanks) > width; };
-    if (tooWide() || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) || !t.contains(QLatin1Char(' ')))
+    if (tooWide() || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) ||
+        !t.contains(QLatin1Char(' ')))
         return t;
     // Bounded for a blank that measures nothing or a width far beyond the text.
-    constexpr qsizetype MaxLength = 4096;
+    constexpr qsizetype MaxLength = 1024;
     qsizetype pos = t.size() - 1;
     int lastWidth = TextWidthOnTarget(t);
     bool widened = false;

@@ -27,6 +27,9 @@ enum : int { TargetPageBitmap = 1, TargetPrinter = 2, TargetPdf = 3 };
 // printer's page size then comes from CurrentPrinterPage().
 extern PageSurface* CurrentPrinterSurface;
 
+// The number of pages of the document composed last (shared by both engines).
+extern int PrintPageCount;
+
 inline constexpr char ColumnDefinitionError[] = "Definizione colonne di stampa";
 
 // The geometry of one target, recomputed whenever a pass on it begins.
@@ -95,12 +98,12 @@ public:
     PrintDevice& operator=(const PrintDevice&) = delete;
 
     // --- State -------------------------------------------------------------------------------
-    int OutputTarget = TargetPageBitmap;  // 1 page bitmap, 2 printer, 3 PDF page
+    int OutputTarget = TargetPageBitmap;   // 1 page bitmap, 2 printer, 3 PDF page
     std::array<PageGeometry, 4> Geometry;  // by target, 1 to 3
-    RecFontPrSt CurrentFont;                // what the canvas font was last set to
-    int CurrentLineColour = 0;              // last colour given to the text
-    bool DescriptionFontOn = false;         // set by ApplyPrintFont
-    int RebarPrintDiameterCount = 1;        // accounting engine, rebar schedule: sub-columns of column 6
+    RecFontPrSt CurrentFont;               // what the canvas font was last set to
+    int CurrentLineColour = 0;             // last colour given to the text
+    bool DescriptionFontOn = false;        // set by ApplyPrintFont
+    int RebarPrintDiameterCount = 1;       // accounting engine, rebar schedule: sub-columns of column 6
 
     PageGeometry& geometry() { return Geometry[std::size_t(validTarget())]; }
     const PageGeometry& geometry() const { return Geometry[std::size_t(validTarget())]; }
@@ -153,9 +156,9 @@ public:
     // --- Pen and font ------------------------------------------------------------------------
     void DrawLine(int x1, int y1, int x2, int y2);
     void DrawBox(int x1, int y1, int x2, int y2);
-    void SetPenWidth(int width);    // outside 1 to 100: 1
-    void SetPenColour(int colour);  // negative: 0
-    void SetTextColour(int colour);  // negative: 0; becomes CurrentLineColour
+    void SetPenWidth(int width);            // outside 1 to 100: 1
+    void SetPenColour(int colour);          // negative: 0
+    void SetTextColour(int colour);         // negative: 0; becomes CurrentLineColour
     void SetFontName(const QString& name);  // blank: "Arial"
     // A size below 3 becomes 10. Page bitmap: round(size / zoom) points, at least 3; printer
     // and PDF: size - 1 + PrinterFontDelta points.

@@ -2,16 +2,19 @@
 
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quib {
 
 QString ResolvePrintFontFamily(const QString& name) {
     const QString key = name.trimmed();
-    if (key.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
+    if (key.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
     if (key.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Serif");
-    if (key.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
+    if (key.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
     return key;
 }
 
@@ -22,7 +25,7 @@ QColor WindowsColour(int colour) {
 
 QFont MakeQFont(const SurfaceFont& font) {
     QFont f(ResolvePrintFontFamily(font.family));
-    f.setPixelSize(std::max(1, font.pixelSize));
+    f.setPixelSize(std::clamp(font.pixelSize, 1, 100000));
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);

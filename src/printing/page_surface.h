@@ -130,12 +130,12 @@ public:
     struct Item {
         ItemKind kind = ItemKind::Text;
         int page = 0;
-        QRect rect;                 // text: its cell; fill: the rectangle
+        QRect rect;                          // text: its cell; fill: the rectangle
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text: where it starts (x1, y1); lines and boxes: ends
         QString text;
-        SurfaceFont font;           // text only
-        int penWidth = 0;           // lines and boxes
-        QColor colour;              // text, pen or fill colour
+        SurfaceFont font;  // text only
+        int penWidth = 0;  // lines and boxes
+        QColor colour;     // text, pen or fill colour
     };
 
     explicit RecordingSurface(PageSurface& inner) : inner_(inner) {}

@@ -38,7 +38,8 @@ public:
     }
     QSize pageSize() const override {
         const QSize pts = pointsOfPage();
-        return QSize(int(std::lround(pts.width() * unitsPerPoint_)), int(std::lround(pts.height() * unitsPerPoint_)));
+        return QSize(int(std::lround(pts.width() * unitsPerPoint_)),
+                     int(std::lround(pts.height() * unitsPerPoint_)));
     }
     double unitsPerPoint() const override { return unitsPerPoint_; }
     void beginPage() override {
@@ -81,8 +82,8 @@ struct PdfDocument::Impl {
     bool finished = false;
 };
 
-PdfDocument::PdfDocument(const QString& fileName, const QPageSize& paper, QPageLayout::Orientation orientation,
-                         double unitsPerPoint) {
+PdfDocument::PdfDocument(const QString& fileName, const QPageSize& paper,
+                         QPageLayout::Orientation orientation, double unitsPerPoint) {
     if (!(unitsPerPoint >= 0.01) || !std::isfinite(unitsPerPoint)) unitsPerPoint = 1.332;
     d = std::make_unique<Impl>(fileName, unitsPerPoint);
     d->writer.setResolution(WriterResolution);

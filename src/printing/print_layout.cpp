@@ -209,13 +209,12 @@ QStringList PrintLayoutLines() {
     for (bool f : l.ColumnPrintFlags) out << Flag(f);
     for (bool f : l.OptionFlags) out << Flag(f);
     out << Flag(l.ShortDescription) << Flag(l.LimitDescriptionLines) << Int(l.DescriptionMaxLines)
-        << Int(l.FirstPageNumber) << Int(l.PageNumberPosition) << Int(l.RuleThickness)
-        << Int(l.LabelColour) << Int(l.RuleColour) << Int(l.NegativeColour) << Flag(l.ColourPrint)
-        << FormatScientific(l.LineSpacingFactor) << Int(l.ItemFrom) << Int(l.ItemTo)
-        << Flag(l.ItemRangeOn) << Flag(l.PrintWorkNotes) << QStringLiteral("0") << Int(l.SortOrder)
-        << Flag(l.NewProgressiveNumber) << Flag(l.SortAscending) << Flag(l.SummaryOnNewPage)
-        << Flag(l.NotesOnNewPage) << Int(l.NotesPosition) << CleanText(l.PrintDate)
-        << CleanText(l.PrintPlace);
+        << Int(l.FirstPageNumber) << Int(l.PageNumberPosition) << Int(l.RuleThickness) << Int(l.LabelColour)
+        << Int(l.RuleColour) << Int(l.NegativeColour) << Flag(l.ColourPrint)
+        << FormatScientific(l.LineSpacingFactor) << Int(l.ItemFrom) << Int(l.ItemTo) << Flag(l.ItemRangeOn)
+        << Flag(l.PrintWorkNotes) << QStringLiteral("0") << Int(l.SortOrder) << Flag(l.NewProgressiveNumber)
+        << Flag(l.SortAscending) << Flag(l.SummaryOnNewPage) << Flag(l.NotesOnNewPage) << Int(l.NotesPosition)
+        << CleanText(l.PrintDate) << CleanText(l.PrintPlace);
     for (const QString& s : l.PageSignatures) out << CleanText(s);
     for (const QString& s : l.EndSignatures) out << CleanText(s);
     for (const QString& s : l.CustomTitles) out << CleanText(s);

@@ -61,8 +61,8 @@ struct PrintLayoutRecord {
     std::array<bool, 9> ColumnPrintFlags = {true, true, true, true, true, true, true, true, true};
     std::array<bool, 20> OptionFlags = {true, true, true, true, true, true, true, true, true, true,
                                         true, true, true, true, true, true, true, true, true, true};
-    bool ShortDescription = true;         // "Ridotta" (kind 45: "dal Diametro")
-    bool LimitDescriptionLines = false;   // "massimo numero di righe"
+    bool ShortDescription = true;        // "Ridotta" (kind 45: "dal Diametro")
+    bool LimitDescriptionLines = false;  // "massimo numero di righe"
     std::int32_t DescriptionMaxLines = 100;
     std::int32_t FirstPageNumber = 1;     // "iniziando da"
     std::int32_t PageNumberPosition = 1;  // 0 "No", 1 "Sopra", 2 "Sotto"
@@ -71,7 +71,7 @@ struct PrintLayoutRecord {
     std::int32_t RuleColour = 0x008000;
     std::int32_t NegativeColour = 0x0000FF;
     bool ColourPrint = true;
-    double LineSpacingFactor = 1.1;       // "Interlinea"
+    double LineSpacingFactor = 1.1;  // "Interlinea"
     std::int32_t ItemFrom = 0;
     std::int32_t ItemTo = 999999999;
     bool ItemRangeOn = false;
@@ -81,7 +81,7 @@ struct PrintLayoutRecord {
     bool SortAscending = true;
     bool SummaryOnNewPage = true;
     bool NotesOnNewPage = true;
-    std::int32_t NotesPosition = 2;       // 0 "No", 1 "all'Inizio", 2 "in Mezzo", 3 "alla Fine"
+    std::int32_t NotesPosition = 2;  // 0 "No", 1 "all'Inizio", 2 "in Mezzo", 3 "alla Fine"
     QString PrintDate;
     QString PrintPlace;
     std::array<QString, 3> PageSignatures;
@@ -99,7 +99,7 @@ struct PrintLayoutRecord {
     bool TotalInLire = false;
     bool LumpSumOnNewPage = false;
     std::int32_t BlankLinesAfterLumpSum = 100;
-    std::int32_t CategoryLevel = 1;       // 0 work bodies, 1 categories, 2 sub-categories, 3 all
+    std::int32_t CategoryLevel = 1;  // 0 work bodies, 1 categories, 2 sub-categories, 3 all
     bool HighlightLumpSum = false;
     RecFontPrSt DefaultFont{QStringLiteral("Arial"), 0, 10, 0};
     RecFontPrSt DescriptionFont{QStringLiteral("Arial"), 1, 10, 0x000080};

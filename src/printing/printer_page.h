@@ -16,7 +16,7 @@ struct PrinterPage {
     int resolution = 600;    // dots per inch
     QPageSize paper{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    bool standIn = true;     // the profile, not a real printer
+    bool standIn = true;  // the profile, not a real printer
 };
 
 // A4 portrait at 600 dpi: 4960 x 7016 dots.

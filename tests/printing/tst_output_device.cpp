@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 
 using namespace quib;
@@ -75,11 +76,13 @@ private slots:
         QTest::addColumn<double>("bitmapScale");
         QTest::newRow("bitmap") << 1 << 4960 << 1.0 << 900 << 1.332 << QSize(886, 1253) << 4 << 5.6;
         QTest::newRow("bitmap zoom 2") << 1 << 4960 << 2.0 << 900 << 1.332 << QSize(443, 626) << 2 << 11.2;
-        QTest::newRow("bitmap zoom 0.25") << 1 << 4960 << 0.25 << 900 << 1.332 << QSize(3543, 5011) << 15 << 1.4;
+        QTest::newRow("bitmap zoom 0.25")
+            << 1 << 4960 << 0.25 << 900 << 1.332 << QSize(3543, 5011) << 15 << 1.4;
         QTest::newRow("bitmap 500") << 1 << 4960 << 1.0 << 500 << 1.332 << QSize(496, 702) << 2 << 10.0;
         // 4950 / 5.5 is exactly 900: not above, so the scale stops there.
         QTest::newRow("bitmap exact") << 1 << 4950 << 1.0 << 900 << 1.332 << QSize(900, 1276) << 4 << 5.5;
-        QTest::newRow("bitmap narrow printer") << 1 << 800 << 1.0 << 900 << 1.332 << QSize(800, 7016) << 3 << 1.0;
+        QTest::newRow("bitmap narrow printer")
+            << 1 << 800 << 1.0 << 900 << 1.332 << QSize(800, 7016) << 3 << 1.0;
         QTest::newRow("printer") << 2 << 4960 << 2.0 << 900 << 1.332 << QSize(4960, 7016) << 21 << 0.0;
         QTest::newRow("pdf scale 0") << 3 << 4960 << 1.0 << 900 << 0.0 << QSize(793, 1083) << 3 << 0.0;
         QTest::newRow("pdf scale 2") << 3 << 4960 << 1.0 << 900 << 2.0 << QSize(1190, 1626) << 5 << 0.0;
@@ -93,7 +96,8 @@ private slots:
         QFETCH(QSize, page);
         QFETCH(int, gridUnit);
         QFETCH(double, bitmapScale);
-        SetPrinterPageSource([printerWidth] { return Printer(printerWidth, printerWidth == 800 ? 7016 : 7016); });
+        SetPrinterPageSource(
+            [printerWidth] { return Printer(printerWidth, printerWidth == 800 ? 7016 : 7016); });
         Settings.PreviewResolution = previewResolution;
         Settings.PdfScaleFactor = pdfScale;
         PrintDevice device;
@@ -119,7 +123,8 @@ private slots:
         device.ComputePageSize();
         device.ComputeColumnWidths();
         PageGeometry g = device.geometry();
-        QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}), QList<int>({39, 39, 53, 75}));
+        QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}),
+                 QList<int>({39, 39, 53, 75}));
         QCOMPARE(device.BodyFontSize(), 9);
         QCOMPARE(Widths(g), QList<int>({18, 31, 37, 43, 43, 43, 49, 55, 73}));
 
@@ -128,7 +133,8 @@ private slots:
         device.ComputePageSize();
         device.ComputeColumnWidths();
         g = device.geometry();
-        QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}), QList<int>({43, 43, 61, 86}));
+        QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}),
+                 QList<int>({43, 43, 61, 86}));
         const QList<int> at10 = Widths(g);
         QCOMPARE(at10, QList<int>({23, 38, 45, 53, 53, 53, 60, 68, 90}));
 
@@ -138,7 +144,8 @@ private slots:
         const QList<int> at12 = Widths(device.geometry());
         const double usable = 886 - 24 - 43 - 43 - 24;
         for (int i = 0; i < 9; ++i) {
-            QCOMPARE(at12[i], int(std::nearbyint(usable * 1.2 * PrintLayout.ColumnPercents[std::size_t(i)] / 100)));
+            QCOMPARE(at12[i],
+                     int(std::nearbyint(usable * 1.2 * PrintLayout.ColumnPercents[std::size_t(i)] / 100)));
             QVERIFY(std::abs(at12[i] - 1.2 * at10[i]) <= 1.5);
         }
         PrintLayout.FitColumnsToFont = false;
@@ -181,7 +188,8 @@ private slots:
         QTest::newRow("rebar") << int(TableFamily::Accounting) << 2 << QList<int>{};
         QTest::newRow("certificate") << int(TableFamily::Certificate) << 5 << QList<int>{};
         QTest::newRow("category wide") << int(TableFamily::CategoryListWide) << 0 << QList<int>{};
-        QTest::newRow("category wide, no number") << int(TableFamily::CategoryListWide) << 0 << QList<int>{1, 3};
+        QTest::newRow("category wide, no number")
+            << int(TableFamily::CategoryListWide) << 0 << QList<int>{1, 3};
         QTest::newRow("category narrow") << int(TableFamily::CategoryListNarrow) << 0 << QList<int>{1, 2};
     }
     void columnsAroundTheDescription() {
@@ -199,21 +207,27 @@ private slots:
         const auto& x = g.ColumnX;
         const int left = g.MarginLeft + g.GridUnit;
         const int right = g.PrintWidth - g.MarginRight - g.GridUnit;
-        const auto w = [&](int c) { return spec.ColumnOn[std::size_t(c - 1)] ? g.ColumnWidth[std::size_t(c)] : 0; };
+        const auto w = [&](int c) {
+            return spec.ColumnOn[std::size_t(c - 1)] ? g.ColumnWidth[std::size_t(c)] : 0;
+        };
         QCOMPARE(x[0], left);
         switch (TableFamily(family)) {
         case TableFamily::CategoryListWide:
             QCOMPARE(x[1], left + w(1));
             for (int i = 7; i <= 10; ++i) QCOMPARE(x[std::size_t(i)], right);
             // The five fixed columns take their widths whatever their flags.
-            for (int i = 2; i <= 6; ++i) QCOMPARE(x[std::size_t(i + 1)] - x[std::size_t(i)], g.ColumnWidth[std::size_t(i)]);
+            for (int i = 2; i <= 6; ++i)
+                QCOMPARE(x[std::size_t(i + 1)] - x[std::size_t(i)], g.ColumnWidth[std::size_t(i)]);
             break;
         case TableFamily::CategoryListNarrow:
             for (int i = 4; i <= 10; ++i) QCOMPARE(x[std::size_t(i)], right);
-            for (int i = 1; i <= 3; ++i) QCOMPARE(x[std::size_t(i + 1)] - x[std::size_t(i)], g.ColumnWidth[std::size_t(i)]);
+            for (int i = 1; i <= 3; ++i)
+                QCOMPARE(x[std::size_t(i + 1)] - x[std::size_t(i)], g.ColumnWidth[std::size_t(i)]);
             break;
         default: {
-            const int n = TableFamily(family) == TableFamily::Bill ? 3 : TableFamily(family) == TableFamily::Comparison ? 2 : split;
+            const int n = TableFamily(family) == TableFamily::Bill         ? 3
+                          : TableFamily(family) == TableFamily::Comparison ? 2
+                                                                           : split;
             for (int i = 1; i < n; ++i) QCOMPARE(x[std::size_t(i)] - x[std::size_t(i - 1)], w(i));
             for (int i = n; i <= 9; ++i) QCOMPARE(x[std::size_t(i + 1)] - x[std::size_t(i)], w(i));
             QCOMPARE(x[10], right);
@@ -321,7 +335,8 @@ private slots:
         for (int target : {TargetPrinter, TargetPdf}) {
             Prepare(device, target, spec);
             const PageGeometry& g = device.geometry();
-            QCOMPARE(g.LineHeight, int(std::trunc(double(g.PrintHeight) * bitmap.LineHeight / bitmap.PrintHeight)));
+            QCOMPARE(g.LineHeight,
+                     int(std::trunc(double(g.PrintHeight) * bitmap.LineHeight / bitmap.PrintHeight)));
             QCOMPARE(g.TitleLineHeight,
                      int(std::trunc(double(g.PrintHeight) * bitmap.TitleLineHeight / bitmap.PrintHeight)));
             const int bitmapLines = (bitmap.RowY[3] - bitmap.RowY[2]) / bitmap.LineHeight;
@@ -414,19 +429,27 @@ private slots:
         QTest::addColumn<bool>("shrink");
         QTest::addColumn<QString>("drawn");  // "" for nothing drawn
         QTest::addColumn<QString>("where");  // "left", "right", "centre", "end at right"
-        QTest::newRow("left") << 1 << "Scavo" << int(Asx) << 200 << false << "Scavo" << "left";
-        QTest::newRow("right") << 1 << "1.234,56" << int(Adx) << 200 << false << "1.234,56" << "right";
-        QTest::newRow("centre") << 1 << "Pag. 1" << int(Act) << 201 << false << "Pag. 1" << "centre";
-        QTest::newRow("too wide, no shrink") << 1 << "Calcestruzzo per strutture in elevazione" << int(Adx) << 60
-                                             << false << "Calcestruzzo per strutture in elevazione" << "end at right";
+        QTest::newRow("left") << 1 << "Scavo" << int(Asx) << 200 << false << "Scavo"
+                              << "left";
+        QTest::newRow("right") << 1 << "1.234,56" << int(Adx) << 200 << false << "1.234,56"
+                               << "right";
+        QTest::newRow("centre") << 1 << "Pag. 1" << int(Act) << 201 << false << "Pag. 1"
+                                << "centre";
+        QTest::newRow("too wide, no shrink") << 1 << "Calcestruzzo per strutture in elevazione" << int(Adx)
+                                             << 60 << false << "Calcestruzzo per strutture in elevazione"
+                                             << "end at right";
         QTest::newRow("justified on the bitmap")
             << 1 << "Fornitura e posa in opera di tubazioni in PVC" << int(Agf) << 500 << false
-            << "Fornitura e posa in opera di tubazioni in PVC" << "left";
+            << "Fornitura e posa in opera di tubazioni in PVC"
+            << "left";
         QTest::newRow("justified ending with a point on the printer")
             << 2 << "Fornitura e posa in opera di tubazioni." << int(Agf) << 5000 << false
-            << "Fornitura e posa in opera di tubazioni." << "left";
-        QTest::newRow("empty") << 1 << "" << int(Asx) << 200 << false << "" << "";
-        QTest::newRow("cell narrower than 3") << 1 << "x" << int(Asx) << 2 << false << "" << "";
+            << "Fornitura e posa in opera di tubazioni."
+            << "left";
+        QTest::newRow("empty") << 1 << "" << int(Asx) << 200 << false << ""
+                               << "";
+        QTest::newRow("cell narrower than 3") << 1 << "x" << int(Asx) << 2 << false << ""
+                                              << "";
     }
     void textInACell() {
         QFETCH(int, target);
@@ -439,7 +462,8 @@ private slots:
         SetDefaultPrintLayout();
         Settings.AutoShrinkFonts = shrink;
         PrintDevice device;
-        MeasuringSurface page(target == 1 ? QSize(886, 1253) : QSize(4960, 7016), target == 1 ? 96.0 / 72.0 : 600.0 / 72.0);
+        MeasuringSurface page(target == 1 ? QSize(886, 1253) : QSize(4960, 7016),
+                              target == 1 ? 96.0 / 72.0 : 600.0 / 72.0);
         RecordingSurface surface(page);
         device.SetSurface(target, &surface);
         device.OutputTarget = target;
@@ -551,7 +575,7 @@ private slots:
             QCOMPARE(device.CurrentFont.Size, 10);
 
             device.DrawTextInCell(0, 0, full / 10, 200, text, Asx);  // far too wide: the floor
-            const int floorPoints = target == 1 ? 5 : 4;  // 5 points; on paper one less
+            const int floorPoints = target == 1 ? 5 : 4;             // 5 points; on paper one less
             const double perPoint = page.unitsPerPoint();
             QCOMPARE(surface.texts().last().font.pixelSize, int(std::nearbyint(floorPoints * perPoint)));
             QCOMPARE(surface.font().pixelSize, body);
@@ -564,9 +588,12 @@ private slots:
     void printFontsAreTheLiberationFaces_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("family");
-        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-        QTest::newRow("Courier New") << "courier new" << "Liberation Mono";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
+        QTest::newRow("Courier New") << "courier new"
+                                     << "Liberation Mono";
     }
     void printFontsAreTheLiberationFaces() {
         QFETCH(QString, name);
@@ -578,6 +605,53 @@ private slots:
         font.bold = true;
         QCOMPARE(QFontInfo(MakeQFont(font)).family(), family);
         QVERIFY(QFontInfo(MakeQFont(font)).bold());
+    }
+
+    // Whatever a layout file holds, the geometry stays in range (the sanitizers of the test
+    // build watch every sum) and the device keeps drawing.
+    void extremeLayoutsStayInRange() {
+        ScriptedDialogs dialogs;
+        SetDefaultPrintLayout();
+        PrintLayoutRecord& l = PrintLayout;
+        l.LeftMarginPercent = INT_MAX;
+        l.RightMarginPercent = INT_MIN;
+        l.TopMarginPercent = INT_MAX;
+        l.BottomMarginPercent = -INT_MAX;
+        l.ColumnPercents = {INT_MAX, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        l.LineSpacingFactor = 1e300;
+        l.DefaultFont.Size = INT_MAX;
+        l.TitleFont.Size = INT_MIN;
+        l.RuleThickness = INT_MAX;
+        l.DefaultFont.Styl = INT_MIN;
+        Settings.PreviewResolution = 0;
+        Settings.PrinterFontDelta = INT_MAX;
+        Settings.PdfScaleFactor = 1e300;
+        PrintDevice device(PrintEngine::Accounting);
+        device.RebarPrintDiameterCount = INT_MAX;
+        PrintDocumentKind = 45;
+        MeasuringSurface page(QSize(886, 1253), 96.0 / 72.0);
+        MeasuringSurface sheet(QSize(INT_MAX, INT_MAX), 1e6);
+        device.SetSurface(TargetPageBitmap, &page);
+        device.SetSurface(TargetPdf, &sheet);
+        for (int target : {TargetPageBitmap, TargetPdf}) {
+            for (TableFamily family :
+                 {TableFamily::Bill, TableFamily::Comparison, TableFamily::CategoryListWide,
+                  TableFamily::CategoryListNarrow, TableFamily::Accounting, TableFamily::Certificate}) {
+                Prepare(device, target, DefaultTableSpec(family));
+                const PageGeometry& g = device.geometry();
+                for (int v : {g.PrintWidth, g.PrintHeight, g.MarginLeft, g.MarginTop, g.LineHeight, g.RowY[0],
+                              g.RowY[4], g.ColumnX[0], g.ColumnX[10], g.ColumnWidth[6]})
+                    QVERIFY(std::abs(v) < 1500000000);
+                QVERIFY(g.LineHeight >= 1);
+            }
+            device.DrawTextInCell(INT_MIN, INT_MIN, INT_MAX, INT_MAX, QStringLiteral("importo"), Adx);
+            device.DrawTextInCell(-5, -5, 5, 5, QStringLiteral("una riga giustificata da stringere"), Agf);
+            Tallinea align = Asx;
+            QVERIFY(device.JustifyText(QStringLiteral("a b c d e f"), INT_MAX, align).size() <= 1024);
+        }
+        QVERIFY(!dialogs.shown.isEmpty());  // columns that do not fit are reported, nothing else
+        for (const QString& m : dialogs.messages())
+            QCOMPARE(m, QStringLiteral("Errore: Definizione colonne di stampa"));
     }
 
     void thePageBitmap() {

@@ -67,8 +67,12 @@ PrintLayoutRecord Unusual() {
     l.PageSignatures = {QStringLiteral("il D.L."), QString(), QStringLiteral("l'Impresa")};
     l.EndSignatures = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                        QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
-    l.CustomTitles = {QStringLiteral("Perizia di variante € 1.000"), QString(), QString(),
-                      QString(), QString(), QStringLiteral("sei")};
+    l.CustomTitles = {QStringLiteral("Perizia di variante € 1.000"),
+                      QString(),
+                      QString(),
+                      QString(),
+                      QString(),
+                      QStringLiteral("sei")};
     l.FitColumnsToFont = false;
     l.PrintPageSignatures = true;
     l.PrintEndSignatures = true;
@@ -102,8 +106,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("layoutL");
         QTest::addColumn<QString>("notesD");
-        const auto row = [](const char* name, int kind, const char* code, const char* title, const char* layoutL,
-                            const char* notesD) {
+        const auto row = [](const char* name, int kind, const char* code, const char* title,
+                            const char* layoutL, const char* notesD) {
             QTest::newRow(name) << kind << QString::fromLatin1(code) << QString::fromLatin1(title)
                                 << QString::fromLatin1(layoutL) << QString::fromLatin1(notesD);
         };
@@ -173,8 +177,9 @@ private slots:
                             << QList<int>{5, 6, 7, 8} << QStringList{} << QStringList{dl, impresa};
         QTest::newRow("32") << 32 << QList<int>{5, 11, 12, 3, 13, 13, 1, 1, 1} << QList<int>{} << QList<int>{}
                             << QStringList{} << QStringList{};
-        QTest::newRow("33") << 33 << QList<int>{3, 5, 10, 3, 4, 8, 10, 13, 13} << QList<int>{5, 6} << QList<int>{}
-                            << QStringList{dl, impresa} << QStringList{dl, QStringLiteral("l'Amministrazione")};
+        QTest::newRow("33") << 33 << QList<int>{3, 5, 10, 3, 4, 8, 10, 13, 13} << QList<int>{5, 6}
+                            << QList<int>{} << QStringList{dl, impresa}
+                            << QStringList{dl, QStringLiteral("l'Amministrazione")};
         QTest::newRow("34") << 34 << QList<int>{4, 7, 1, 5, 8, 11, 13, 1, 1} << QList<int>{5, 6}
                             << QList<int>{6, 7, 8} << QStringList{} << QStringList{tecnico};
         QTest::newRow("45") << 45 << QList<int>{4, 3, 6, 7, 6, 9, 9, 3, 1} << QList<int>{} << QList<int>{}
@@ -192,9 +197,11 @@ private slots:
         for (int i = 0; i < 20; ++i) QCOMPARE(l.OptionFlags[std::size_t(i)], !optionsOff.contains(i));
         for (int i = 0; i < 9; ++i) QCOMPARE(l.ColumnPrintFlags[std::size_t(i)], !columnsOff.contains(i));
         for (std::size_t i = 0; i < 3; ++i)
-            QCOMPARE(l.PageSignatures[i], qsizetype(i) < pageSignatures.size() ? pageSignatures[qsizetype(i)] : QString());
+            QCOMPARE(l.PageSignatures[i],
+                     qsizetype(i) < pageSignatures.size() ? pageSignatures[qsizetype(i)] : QString());
         for (std::size_t i = 0; i < 6; ++i)
-            QCOMPARE(l.EndSignatures[i], qsizetype(i) < endSignatures.size() ? endSignatures[qsizetype(i)] : QString());
+            QCOMPARE(l.EndSignatures[i],
+                     qsizetype(i) < endSignatures.size() ? endSignatures[qsizetype(i)] : QString());
         // The fields no kind changes keep their common defaults.
         QCOMPARE(l.LineSpacingFactor, 1.1);
         QCOMPARE(l.TitleFont, (RecFontPrSt{QStringLiteral("Times New Roman"), 3, 14, 0x800000}));
@@ -315,7 +322,8 @@ private slots:
         PrintDocumentKind = 6;
         PrintLayout = Unusual();
         const QStringList all = PrintLayoutLines();
-        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("LcatstDd.dat")), JoinLines(all.mid(0, lineCount))));
+        QVERIFY(
+            WriteFileBytes(folder.path(QStringLiteral("LcatstDd.dat")), JoinLines(all.mid(0, lineCount))));
         QVERIFY(LoadPrintLayout(LayoutTarget::D));
         const PrintLayoutRecord defaults = DefaultsOf(6);
         // Compared line by line: the lines the file holds, the defaults of the others.
@@ -405,10 +413,10 @@ private slots:
         QVERIFY(!SavePrintLayout(LayoutTarget::D));
         QVERIFY(!SaveDialogNotes(LayoutTarget::D, {QStringLiteral("nota")}));
         QCOMPARE(dialogs.shown.size(), 2);
-        QVERIFY(dialogs.messages()[0].startsWith(
-            QStringLiteral("Errore: Impossibile salvare il file ") + folder.path(QStringLiteral("plain/CmetstDd.dat"))));
-        QVERIFY(dialogs.messages()[1].startsWith(
-            QStringLiteral("Errore: Impossibile salvare il file ") + folder.path(QStringLiteral("plain/CmetstDa.dat"))));
+        QVERIFY(dialogs.messages()[0].startsWith(QStringLiteral("Errore: Impossibile salvare il file ") +
+                                                 folder.path(QStringLiteral("plain/CmetstDd.dat"))));
+        QVERIFY(dialogs.messages()[1].startsWith(QStringLiteral("Errore: Impossibile salvare il file ") +
+                                                 folder.path(QStringLiteral("plain/CmetstDa.dat"))));
     }
 
     void notesAreCleanedAndBlankNotesEraseTheFile() {

@@ -38,10 +38,11 @@ struct TestLine {
     Tallinea alignment = Asx;
 };
 
-const QStringList Heads = {QStringLiteral("Descrizione"), QStringLiteral("N°"),       QStringLiteral("Codice"),
-                           QStringLiteral("Num."),        QStringLiteral("Lungh."),   QStringLiteral("Largh."),
-                           QStringLiteral("H/Peso"),      QStringLiteral("Quantità"), QStringLiteral("Prezzo"),
-                           QStringLiteral("Importo")};
+const QStringList Heads = {QStringLiteral("Descrizione"), QStringLiteral("N°"),
+                           QStringLiteral("Codice"),      QStringLiteral("Num."),
+                           QStringLiteral("Lungh."),      QStringLiteral("Largh."),
+                           QStringLiteral("H/Peso"),      QStringLiteral("Quantità"),
+                           QStringLiteral("Prezzo"),      QStringLiteral("Importo")};
 
 // Two pages: the first full to its last slot, the second with a few lines.
 QList<TestLine> TestDocument(int lastSlot) {
@@ -56,11 +57,14 @@ QList<TestLine> TestDocument(int lastSlot) {
                   << TestLine{page, slot, 2, QStringLiteral("A.%1").arg(item, 3, 10, QLatin1Char('0')), Asx};
             if (item % 3 == 1)
                 lines << TestLine{page, slot, 0,
-                                  QStringLiteral("Scavo a sezione obbligata con mezzi meccanici %1").arg(n), Agf};
+                                  QStringLiteral("Scavo a sezione obbligata con mezzi meccanici %1").arg(n),
+                                  Agf};
             else
-                lines << TestLine{page, slot, 0, QStringLiteral("Misura %1: più lunghezza è già così.").arg(n), Asx};
+                lines << TestLine{page, slot, 0,
+                                  QStringLiteral("Misura %1: più lunghezza è già così.").arg(n), Asx};
             lines << TestLine{page, slot, 7, QStringLiteral("%1,50").arg(item), Adx}
-                  << TestLine{page, slot, 9, QStringLiteral("1.%1,25").arg(item % 1000, 3, 10, QLatin1Char('0')), Adx};
+                  << TestLine{page, slot, 9,
+                              QStringLiteral("1.%1,25").arg(item % 1000, 3, 10, QLatin1Char('0')), Adx};
         }
     }
     return lines;
@@ -93,8 +97,8 @@ void DrawTestPage(PrintDevice& device, int page, const QList<TestLine>& lines) {
         if (line.page != page) continue;
         device.ApplyPrintFont(line.column == 0 ? l.DescriptionFont : l.DefaultFont, line.column == 0);
         const QRect cell = CellOf(g, line.slot, line.column);
-        device.DrawTextInCell(cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(), line.text,
-                              line.alignment);
+        device.DrawTextInCell(cell.left(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height(),
+                              line.text, line.alignment);
     }
 
     // Page furniture: title, page number.
@@ -165,7 +169,9 @@ bool HavePoppler() {
 }
 
 // The body line a text was drawn on, from its cell and the target's geometry.
-int SlotOf(const Item& item, const PageGeometry& g) { return (item.rect.top() - g.RowY[2]) / g.LineHeight + 1; }
+int SlotOf(const Item& item, const PageGeometry& g) {
+    return (item.rect.top() - g.RowY[2]) / g.LineHeight + 1;
+}
 
 }  // namespace
 
@@ -254,7 +260,8 @@ private slots:
                 const double size = double(item.font.pixelSize) / g.PrintWidth;
                 const double refSize = double(ref.font.pixelSize) / rg.PrintWidth;
                 QVERIFY2(std::abs(size / refSize - 1) < 0.1, qPrintable(item.text));
-                QVERIFY2(std::abs(double(item.rect.left()) / g.PrintWidth - double(ref.rect.left()) / rg.PrintWidth) < 0.005,
+                QVERIFY2(std::abs(double(item.rect.left()) / g.PrintWidth -
+                                  double(ref.rect.left()) / rg.PrintWidth) < 0.005,
                          qPrintable(item.text));
                 if (ref.rect.top() >= rg.RowY[2] && ref.rect.bottom() < rg.RowY[3]) {  // a body line
                     QCOMPARE(SlotOf(item, g), SlotOf(ref, rg));
@@ -262,14 +269,16 @@ private slots:
                     // Lower only by what the whole line heights lose to their rounding.
                     const int slot = SlotOf(ref, rg);
                     const double drift = double(item.y1) / g.PrintHeight - double(ref.y1) / rg.PrintHeight;
-                    QVERIFY2(std::abs(drift) < double(slot + 2) / g.PrintHeight + 0.01, qPrintable(item.text));
+                    QVERIFY2(std::abs(drift) < double(slot + 2) / g.PrintHeight + 0.01,
+                             qPrintable(item.text));
                 }
             }
         }
         // Every body line of the document was drawn on every target.
         int bodyTexts = 0;
         for (const Item& item : onPdf.texts)
-            if (item.rect.top() >= onPdf.geometry.RowY[2] && item.rect.bottom() < onPdf.geometry.RowY[3]) ++bodyTexts;
+            if (item.rect.top() >= onPdf.geometry.RowY[2] && item.rect.bottom() < onPdf.geometry.RowY[3])
+                ++bodyTexts;
         QCOMPARE(bodyTexts, int(lines.size()));
 
         // Both PDF files: two A4 pages, their texts, the Liberation faces embedded.
@@ -277,15 +286,17 @@ private slots:
             const QString info = Run(QStringLiteral("pdfinfo"), {file});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
             QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
-            const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            const QString text =
+                Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
             for (const QString& expected :
-                 {QStringLiteral("Computo Metrico Estimativo"), QStringLiteral("Pag. 2"), QStringLiteral("Quantità"),
-                  QStringLiteral("A.001"), QStringLiteral("Misura 2: più lunghezza è già così."),
-                  QStringLiteral("1.001,25"), lines.last().text})
+                 {QStringLiteral("Computo Metrico Estimativo"), QStringLiteral("Pag. 2"),
+                  QStringLiteral("Quantità"), QStringLiteral("A.001"),
+                  QStringLiteral("Misura 2: più lunghezza è già così."), QStringLiteral("1.001,25"),
+                  lines.last().text})
                 QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + file));
             const QString pages = Run(QStringLiteral("pdftotext"),
-                                      {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
-                                       file, QStringLiteral("-")});
+                                      {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                       QStringLiteral("2"), file, QStringLiteral("-")});
             QVERIFY(pages.contains(QStringLiteral("Pag. 2")) && !pages.contains(QStringLiteral("Pag. 1")));
             const QString fonts = Run(QStringLiteral("pdffonts"), {file});
             QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")), qPrintable(fonts));
@@ -327,13 +338,19 @@ private slots:
         CurrentPrintPdf = nullptr;
         QVERIFY(pdf.finish());
 
-        const QString info = Run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                            QStringLiteral("-l"), QStringLiteral("2"), file});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))), qPrintable(info));
-        const QString second = Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), file,
-                                                                QStringLiteral("-")});
-        QVERIFY(second.contains(QStringLiteral("orizzontale")) && !second.contains(QStringLiteral("verticale")));
+        const QString info =
+            Run(QStringLiteral("pdfinfo"),
+                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), file});
+        QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("Page +1 size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))),
+                 qPrintable(info));
+        const QString second = Run(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QStringLiteral("2"), file, QStringLiteral("-")});
+        QVERIFY(second.contains(QStringLiteral("orizzontale")) &&
+                !second.contains(QStringLiteral("verticale")));
     }
 
     void aPdfThatCannotBeWritten() {

@@ -40,6 +40,7 @@ void ResetProgramState() {
     ResetPrintLayoutState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
+    PrintPageCount = 0;
     SetPrinterPageSource(nullptr);
     FormulasInNumbers = false;
     FormulaEvaluating = false;

@@ -19,7 +19,8 @@ void SetUpStandInPrinter(QPrinter& printer, const QString& fileName) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(600);
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     printer.setOutputFileName(fileName);
 }
 
@@ -51,7 +52,8 @@ PrinterPage PrinterPageOf(const QPrinter& printer) {
 void InstallProgramPrinter() {
     // The stand-in reports the profile itself (the PDF printer rounds A4 to 4958 x 7017 dots),
     // so the preview has the same geometry whether or not this printer was installed.
-    SetPrinterPageSource([] { return ProgramPrinterIsStandIn() ? StandInPrinterPage() : PrinterPageOf(ProgramPrinter()); });
+    SetPrinterPageSource(
+        [] { return ProgramPrinterIsStandIn() ? StandInPrinterPage() : PrinterPageOf(ProgramPrinter()); });
 }
 
 bool ChoosePrinter(QWidget* parent) {
