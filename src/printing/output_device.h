@@ -78,7 +78,7 @@ struct TableSpec {
     bool SignatureBand = false;  // page signatures together with the first header line
 };
 
-// The spec of a family from the layout in hand and the settings: columns by ColumnPrintFlags,
+// The TableSpec of a family from the layout in hand and the settings: columns by ColumnPrintFlags,
 // head band by the page number position and the title (and the job's note when asked), foot
 // band by the page number position, the page signatures and PrintFirstHeaderLine; two head
 // rows and no carry-out slot as the family has them. The carry-in slot stays off.
