@@ -20,6 +20,10 @@
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 #include "pricelists/work_body_amounts.h"
+#include "printing/output_device.h"
+#include "printing/pdf_document.h"
+#include "printing/print_layout.h"
+#include "printing/printer_page.h"
 
 namespace quib::test {
 
@@ -37,6 +41,11 @@ void ResetProgramState() {
     ResetRebarState();
     ResetWorksData();
     ResetWorksDataFileState();
+    ResetPrintLayoutState();
+    CurrentPrintPdf = nullptr;
+    CurrentPrinterSurface = nullptr;
+    PrintPageCount = 0;
+    SetPrinterPageSource(nullptr);
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();

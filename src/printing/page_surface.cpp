@@ -1,0 +1,190 @@
+#include "printing/page_surface.h"
+
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quib {
+
+QString ResolvePrintFontFamily(const QString& name) {
+    const QString key = name.trimmed();
+    if (key.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    if (key.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    if (key.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return key;
+}
+
+QColor WindowsColour(int colour) {
+    const unsigned v = static_cast<unsigned>(colour);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QFont MakeQFont(const SurfaceFont& font) {
+    QFont f(ResolvePrintFontFamily(font.family));
+    f.setPixelSize(std::clamp(font.pixelSize, 1, 100000));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    // The same glyph widths on every target: no hinting that depends on the device.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+// --- PainterSurface --------------------------------------------------------------------------
+
+PainterSurface::PainterSurface() : qfont_(MakeQFont(font_)), metrics_(qfont_), pen_(Qt::black, 1) {}
+
+PainterSurface::~PainterSurface() = default;
+
+QPainter* PainterSurface::activePainter() { return painter_.isActive() ? &painter_ : nullptr; }
+
+void PainterSurface::restorePainterState() {
+    if (!painter_.isActive()) return;
+    painter_.setWorldTransform(baseTransform_);
+    painter_.setFont(qfont_);
+    painter_.setPen(pen_);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+}
+
+void PainterSurface::setFont(const SurfaceFont& font) {
+    if (font == font_) return;
+    font_ = font;
+    qfont_ = MakeQFont(font);
+    metrics_ = QFontMetrics(qfont_);
+    if (QPainter* p = activePainter()) p->setFont(qfont_);
+}
+
+void PainterSurface::setPen(int width, const QColor& colour) {
+    pen_ = QPen(colour, std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (QPainter* p = activePainter()) p->setPen(pen_);
+}
+
+int PainterSurface::textWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+
+int PainterSurface::textHeight(const QString&) const { return metrics_.ascent() + metrics_.descent(); }
+
+void PainterSurface::drawText(const QRect& cell, int x, int y, const QString& text) {
+    QPainter* p = activePainter();
+    if (!p) return;
+    p->save();
+    p->setClipRect(cell);
+    p->setPen(QPen(font_.colour));
+    p->drawText(QPoint(x, y + metrics_.ascent()), text);
+    p->restore();
+}
+
+void PainterSurface::drawLine(int x1, int y1, int x2, int y2) {
+    if (QPainter* p = activePainter()) p->drawLine(x1, y1, x2, y2);
+}
+
+void PainterSurface::drawBox(int x1, int y1, int x2, int y2) {
+    QPainter* p = activePainter();
+    if (!p) return;
+    QPolygon outline;
+    outline << QPoint(x1, y1) << QPoint(x2, y1) << QPoint(x2, y2) << QPoint(x1, y2) << QPoint(x1, y1);
+    p->drawPolyline(outline);
+}
+
+void PainterSurface::fillRect(const QRect& rect, const QColor& colour) {
+    if (QPainter* p = activePainter()) p->fillRect(rect, colour);
+}
+
+// --- PageBitmapSurface ----------------------------------------------------------------------
+
+void PageBitmapSurface::setPageFormat(QSize size, double dotsPerInch) {
+    size_ = QSize(std::max(1, size.width()), std::max(1, size.height()));
+    if (dotsPerInch > 0 && std::isfinite(dotsPerInch)) dotsPerInch_ = dotsPerInch;
+}
+
+void PageBitmapSurface::beginPage() {
+    if (painter_.isActive()) painter_.end();
+    image_ = QImage(size_, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    const int dpm = int(std::lround(dotsPerInch_ / 0.0254));
+    image_.setDotsPerMeterX(dpm);
+    image_.setDotsPerMeterY(dpm);
+    if (!image_.isNull()) {
+        painter_.begin(&image_);
+        restorePainterState();
+    }
+    ++pages_;
+}
+
+void PageBitmapSurface::release() {
+    if (painter_.isActive()) painter_.end();
+    image_ = QImage();
+}
+
+// --- RecordingSurface -----------------------------------------------------------------------
+
+void RecordingSurface::beginPage() {
+    inner_.beginPage();
+    ++page_;
+}
+
+void RecordingSurface::setPen(int width, const QColor& colour) {
+    penWidth_ = width;
+    penColour_ = colour;
+    inner_.setPen(width, colour);
+}
+
+void RecordingSurface::drawText(const QRect& cell, int x, int y, const QString& text) {
+    Item item;
+    item.kind = ItemKind::Text;
+    item.page = page_;
+    item.rect = cell;
+    item.x1 = x;
+    item.y1 = y;
+    item.text = text;
+    item.font = inner_.font();
+    item.colour = item.font.colour;
+    items_ << item;
+    inner_.drawText(cell, x, y, text);
+}
+
+void RecordingSurface::drawLine(int x1, int y1, int x2, int y2) {
+    Item item;
+    item.kind = ItemKind::Line;
+    item.page = page_;
+    item.x1 = x1, item.y1 = y1, item.x2 = x2, item.y2 = y2;
+    item.penWidth = penWidth_;
+    item.colour = penColour_;
+    items_ << item;
+    inner_.drawLine(x1, y1, x2, y2);
+}
+
+void RecordingSurface::drawBox(int x1, int y1, int x2, int y2) {
+    Item item;
+    item.kind = ItemKind::Box;
+    item.page = page_;
+    item.x1 = x1, item.y1 = y1, item.x2 = x2, item.y2 = y2;
+    item.penWidth = penWidth_;
+    item.colour = penColour_;
+    items_ << item;
+    inner_.drawBox(x1, y1, x2, y2);
+}
+
+void RecordingSurface::fillRect(const QRect& rect, const QColor& colour) {
+    Item item;
+    item.kind = ItemKind::Fill;
+    item.page = page_;
+    item.rect = rect;
+    item.colour = colour;
+    items_ << item;
+    inner_.fillRect(rect, colour);
+}
+
+QList<RecordingSurface::Item> RecordingSurface::texts() const {
+    QList<Item> out;
+    for (const Item& item : items_)
+        if (item.kind == ItemKind::Text) out << item;
+    return out;
+}
+
+}  // namespace quib

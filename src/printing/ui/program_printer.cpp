@@ -1,0 +1,98 @@
+#include "printing/ui/program_printer.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace quib {
+
+namespace {
+
+std::unique_ptr<QPrinter> g_printer;
+bool g_standIn = false;
+
+}  // namespace
+
+void SetUpStandInPrinter(QPrinter& printer, const QString& fileName) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setFullPage(true);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    printer.setOutputFileName(fileName);
+}
+
+QPrinter& ProgramPrinter() {
+    if (!g_printer) {
+        g_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        g_standIn = QPrinterInfo::availablePrinters().isEmpty();
+        if (g_standIn) SetUpStandInPrinter(*g_printer);
+    }
+    return *g_printer;
+}
+
+bool ProgramPrinterIsStandIn() {
+    ProgramPrinter();
+    return g_standIn;
+}
+
+PrinterPage PrinterPageOf(const QPrinter& printer) {
+    PrinterPage page;
+    page.dots = QSize(printer.width(), printer.height());
+    page.resolution = printer.resolution();
+    const QPageLayout layout = printer.pageLayout();
+    page.paper = layout.pageSize();
+    page.orientation = layout.orientation();
+    page.standIn = false;
+    return page;
+}
+
+void InstallProgramPrinter() {
+    // The stand-in reports the profile itself (the PDF printer rounds A4 to 4958 x 7017 dots),
+    // so the preview has the same geometry whether or not this printer was installed.
+    SetPrinterPageSource(
+        [] { return ProgramPrinterIsStandIn() ? StandInPrinterPage() : PrinterPageOf(ProgramPrinter()); });
+}
+
+bool ChoosePrinter(QWidget* parent) {
+    QPrintDialog dialog(&ProgramPrinter(), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    g_standIn = ProgramPrinter().outputFormat() == QPrinter::PdfFormat;
+    return true;
+}
+
+bool SetUpPrinterPage(QWidget* parent) {
+    QPageSetupDialog dialog(&ProgramPrinter(), parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// --- PrinterSurface -------------------------------------------------------------------------
+
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) {
+    open_ = painter_.begin(&printer_);
+    restorePainterState();
+}
+
+PrinterSurface::~PrinterSurface() {
+    if (painter_.isActive()) painter_.end();
+}
+
+QSize PrinterSurface::pageSize() const { return QSize(printer_.width(), printer_.height()); }
+
+double PrinterSurface::unitsPerPoint() const { return printer_.resolution() / 72.0; }
+
+void PrinterSurface::beginPage() {
+    if (!painter_.isActive()) return;
+    if (started_) {
+        printer_.newPage();
+        restorePainterState();
+    }
+    started_ = true;
+    ++pages_;
+}
+
+bool PrinterSurface::finish() { return painter_.isActive() && painter_.end(); }
+
+}  // namespace quib

@@ -1,0 +1,55 @@
+#pragma once
+// The program's one printer (QPrinter lives in Qt's print support, which needs the widgets,
+// hence this folder) and the page surface that prints on it.
+//
+// When no printer is installed the printer is a stand-in profile: A4 portrait at 600 dpi
+// writing PDF, so the preview geometry and the PDF files are those of a common printer.
+#include "printing/page_surface.h"
+#include "printing/printer_page.h"
+
+#include <QPrinter>
+
+class QWidget;
+
+namespace quib {
+
+// Created on first use: the system's default printer, or the stand-in.
+QPrinter& ProgramPrinter();
+// Whether the program's printer is the stand-in profile.
+bool ProgramPrinterIsStandIn();
+// Makes the program's printer the source of CurrentPrinterPage().
+void InstallProgramPrinter();
+// The page of a printer: its drawable size in dots, resolution and paper.
+PrinterPage PrinterPageOf(const QPrinter& printer);
+// Sets a printer up as the stand-in profile: A4 portrait, 600 dpi, the whole sheet, PDF
+// output to fileName (empty: no file until one is given).
+void SetUpStandInPrinter(QPrinter& printer, const QString& fileName = QString());
+
+// "Scelta stampante": the system's printer dialog on the program's printer; true when a
+// printer was chosen.
+bool ChoosePrinter(QWidget* parent);
+// "Imposta stampante": the page set-up dialog (paper, orientation); true when confirmed.
+bool SetUpPrinterPage(QWidget* parent);
+
+// Prints pages on a printer: begun on construction, each beginPage() after the first starts
+// a new sheet, finish() ends the job.
+class PrinterSurface : public PainterSurface {
+public:
+    explicit PrinterSurface(QPrinter& printer);
+    ~PrinterSurface() override;
+    bool isOpen() const { return open_; }
+    QSize pageSize() const override;
+    double unitsPerPoint() const override;
+    void beginPage() override;
+    int pageCount() const override { return pages_; }
+    // Ends the job; true when the printer took it.
+    bool finish();
+
+private:
+    QPrinter& printer_;
+    bool open_ = false;
+    bool started_ = false;
+    int pages_ = 0;
+};
+
+}  // namespace quib
