@@ -4,6 +4,9 @@
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/category_totals_window.h"
+#include "pricelists/ui/article_editor_window.h"
+#include "pricelists/ui/article_selection_window.h"
+#include "pricelists/ui/units_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -25,7 +28,10 @@ int main(int argc, char** argv) {
         // The main window first: its creation loads the settings before any other window.
         quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
         // The long-lived windows, in their order, once the settings are loaded.
+        quib::CreateForm5(&mainWindow);
         quib::CreateFormTotCat(&mainWindow);
+        quib::CreateFormSelezMan(&mainWindow);
+        quib::CreateForm_Umis(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

@@ -14,6 +14,7 @@
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "pricelists/units.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -112,6 +113,8 @@ void InitProgramState() {
     SessionStep(QStringLiteral("ReloadPriceList"));
     ReloadPriceList(PriceListSlot(1));
     ReloadPriceList(PriceListSlot(0));
+    SessionStep(QStringLiteral("MarkUnitsForRefill"));
+    UnitsChanged = true;
     SessionStep(QStringLiteral("DecodeToday"));
     DecodeToday();
     SessionStep(QStringLiteral("ResetDocuments"));

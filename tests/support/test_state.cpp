@@ -14,9 +14,12 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "pricelists/article_editor.h"
 #include "pricelists/categories.h"
+#include "pricelists/description_tools.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
 
 namespace quib::test {
@@ -28,6 +31,9 @@ void ResetProgramState() {
     ResetPriceListParameters();
     ResetPriceListState();
     ClearCategoryNames();
+    ResetUnitsState();
+    ResetDescriptionTools();
+    ResetArticleEditorState();
     ClearWorkBodyAmounts();
     ResetQuickEdit();
     ResetBillState();
