@@ -472,7 +472,7 @@ bool ArticleEditor::SaveEditedArticle() {
     static_cast<ArticleRecord&>(ArticleData) = record_;
     QStringList errors;
     if (!ReadForm(errors)) {
-        for (const QString& error : std::as_const(errors)) ErrorBox(QStringLiteral("Errore: ") + error);
+        for (const QString& error : std::as_const(errors)) ErrorBox(error);
         return false;
     }
     StoreBoxInChain(Form.ShortLines, ArticleData.ShortText);
@@ -505,7 +505,12 @@ bool ArticleEditor::DeleteArticle(std::size_t index) {
     // The entry leaves the index first: should the article record then fail, nothing points
     // at it any more.
     std::int32_t indexNo = node.IndexNo;
-    if (!IsLiveArticleNo(indexNo) || indexNo >= IndexFileSize() || !WriteIndexRecord(indexNo, cleared)) return false;
+    if (!IsLiveArticleNo(indexNo) || indexNo >= IndexFileSize()) {
+        // The index lost the entry's record since it was read: writing would append one.
+        ReportDamagedFile(PriceListFileName(QStringLiteral("k7y"), Slot));
+        return false;
+    }
+    if (!WriteIndexRecord(indexNo, cleared)) return false;
     std::int32_t articleNo = node.ArticleNo;
     if (IsLiveArticleNo(articleNo) && articleNo < ArticleFileSize() && !WriteArticleRecord(articleNo)) return false;
     ClearArticle(ArticleList[Slot][index]);

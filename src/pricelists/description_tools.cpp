@@ -29,7 +29,7 @@ void RewriteChain(DescriptionChain& chain, const QString& text, const QString& r
     if (replace)
         ReplaceInDescriptionLines(lines, text, replacement);
     else
-        lines << QLatin1Char(' ') + text;
+        lines << text;  // unwrapping joins it to an unfinished last paragraph after one blank
     StoreBoxInChain(UnwrapLines(lines), chain);
 }
 
