@@ -283,7 +283,8 @@ bool ArticleEditor::FormChanged() const {
     if (!ReadCategory(Form.Categories, category) || category != record_.CategoryCode) return true;
     for (std::size_t i = 0; i < 3; ++i) {
         double price = 0;
-        if (!ReadNumber(Form.Prices[i], PriceColumnRounding[i], price) || FloatsDiffer(price, record_.Prices[i]))
+        if (!ReadNumber(Form.Prices[i], PriceColumnRounding[i], price) ||
+            FloatsDiffer(price, record_.Prices[i]))
             return true;
     }
     float labour = 0, safety = 0;
@@ -512,7 +513,8 @@ bool ArticleEditor::DeleteArticle(std::size_t index) {
     }
     if (!WriteIndexRecord(indexNo, cleared)) return false;
     std::int32_t articleNo = node.ArticleNo;
-    if (IsLiveArticleNo(articleNo) && articleNo < ArticleFileSize() && !WriteArticleRecord(articleNo)) return false;
+    if (IsLiveArticleNo(articleNo) && articleNo < ArticleFileSize() && !WriteArticleRecord(articleNo))
+        return false;
     ClearArticle(ArticleList[Slot][index]);
     return true;
 }
@@ -530,8 +532,8 @@ void ArticleEditor::RunDeletionLoop() {
             Shown = int(i);
             CurrentArticle[Slot] = int(i);
             ShowArticle();
-            const int answer =
-                AskQuestion(QStringLiteral("Attenzione!"), QStringLiteral("Cancellare questo articolo"), true, true);
+            const int answer = AskQuestion(QStringLiteral("Attenzione!"),
+                                           QStringLiteral("Cancellare questo articolo"), true, true);
             if (answer == AnswerNo) continue;
             if (answer == AnswerAll)
                 all = true;

@@ -18,17 +18,17 @@ enum ArticleEditorMode { InsertMode = 0, ModifyMode = 1, ViewMode = 2, DeleteMod
 
 // The controls of the editor, as texts.
 struct ArticleForm {
-    QString Code;              // "Codice numerico"
-    QString AlphaCode;         // "Codice alfanumerico"
-    QStringList ShortLines;    // the short-description box, one line per paragraph
-    QStringList FullLines;     // the full-description box
+    QString Code;            // "Codice numerico"
+    QString AlphaCode;       // "Codice alfanumerico"
+    QStringList ShortLines;  // the short-description box, one line per paragraph
+    QStringList FullLines;   // the full-description box
     std::array<QString, 3> Prices;
-    QString Unit;              // "Unità di misura"
-    bool LumpSum = false;      // "a corpo" chosen (else "misura")
-    QString Labour;            // "% Manodopera"
-    QString Safety;            // "% Sicurezza"
+    QString Unit;                       // "Unità di misura"
+    bool LumpSum = false;               // "a corpo" chosen (else "misura")
+    QString Labour;                     // "% Manodopera"
+    QString Safety;                     // "% Sicurezza"
     std::array<QString, 3> Categories;  // "Corpo d'opera", "Categoria", "Sub-Categoria"
-    bool NotPrinted = false;   // "Non stampare nell'Elenco P."
+    bool NotPrinted = false;            // "Non stampare nell'Elenco P."
 
     // Modified marks: set when a box is changed after the article was shown, cleared when
     // an article is shown or saved.
@@ -69,7 +69,8 @@ public:
     bool AutoShortBox = false;  // "crea descr. ridotta"
     // The unit box's list (the built-in one until the units file is first read) and the
     // labels of the three category boxes.
-    QStringList UnitChoices{QStringLiteral("m"), QStringLiteral("mq"), QStringLiteral("mc"), QStringLiteral("cm")};
+    QStringList UnitChoices{QStringLiteral("m"), QStringLiteral("mq"), QStringLiteral("mc"),
+                            QStringLiteral("cm")};
     std::array<QStringList, 3> CategoryChoices;
     // "n/m" of the navigation: the position of the node on show among the selected ones.
     int NavigationPosition = 1;
@@ -116,14 +117,14 @@ public:
     void MovePrevious() { MoveTo(NavigationPosition - 1); }
     void MoveNext() { MoveTo(NavigationPosition + 1); }
 
-    void MakeShortDescription();  // "Crea descrizione ridotta"
-    void UnwrapFullDescription();  // "Allinea la descrizione intera"
+    void MakeShortDescription();    // "Crea descrizione ridotta"
+    void UnwrapFullDescription();   // "Allinea la descrizione intera"
     void UnwrapShortDescription();  // "Allinea la descrizione ridotta"
-    void ResetData();  // "Azzera dati": all but the numeric code
-    void DuplicateArticle();  // "Duplica articolo"
-    void FindAndReplace();  // "Ricerca e sostituisce una parola ..."
+    void ResetData();               // "Azzera dati": all but the numeric code
+    void DuplicateArticle();        // "Duplica articolo"
+    void FindAndReplace();          // "Ricerca e sostituisce una parola ..."
     void ContinueReplaceAndSave();  // "Continua la ricerca, sostituisce e salva l'articolo"
-    void AskFinalLine();  // "Aggiunge una determinata riga finale ..."
+    void AskFinalLine();            // "Aggiunge una determinata riga finale ..."
     void AppendFinalLineAndSave();  // "Aggiunge la riga finale, precedentemente definita ..."
     // Enter or Tab in the sub-category box: its number (first three characters) typed.
     void SubCategoryEntered();

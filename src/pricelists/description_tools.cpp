@@ -112,8 +112,7 @@ QString DescriptionSizeText(const QStringList& lines) {
     for (const QString& line : lines) characters += line.size();
     QStringList parts;
     if (!lines.isEmpty()) parts << IntToTextSep(int(lines.size())) + QStringLiteral(" rig");
-    if (characters > 0)
-        parts << FormatNumber(1, false, double(characters)) + QStringLiteral(" car");
+    if (characters > 0) parts << FormatNumber(1, false, double(characters)) + QStringLiteral(" car");
     return parts.join(QStringLiteral("  "));
 }
 

@@ -99,7 +99,9 @@ class TestArticleEditor : public QObject {
     std::unique_ptr<ScriptedDialogs> dialogs_;
     FakeView view_;
 
-    QString ListFile(const char* ext) const { return folder_->path(QStringLiteral("Listino.") + QLatin1String(ext)); }
+    QString ListFile(const char* ext) const {
+        return folder_->path(QStringLiteral("Listino.") + QLatin1String(ext));
+    }
 
     // A list of articles with the given codes (alphanumeric "A.<code>") in slot 1.
     void MakeList(const QList<int>& codes) {
@@ -133,10 +135,14 @@ private slots:
         QTest::addColumn<bool>("autoNumber");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("alpha");
-        QTest::newRow("empty list") << QList<int>{} << true << "1" << "1";
-        QTest::newRow("highest + 1 with separators") << QList<int>{5, 1200, 7} << true << "1 201" << "1 201";
-        QTest::newRow("no code after 999999998") << QList<int>{999999998} << true << "" << "";
-        QTest::newRow("numbering off") << QList<int>{5} << false << "" << "";
+        QTest::newRow("empty list") << QList<int>{} << true << "1"
+                                    << "1";
+        QTest::newRow("highest + 1 with separators") << QList<int>{5, 1200, 7} << true << "1 201"
+                                                     << "1 201";
+        QTest::newRow("no code after 999999998") << QList<int>{999999998} << true << ""
+                                                 << "";
+        QTest::newRow("numbering off") << QList<int>{5} << false << ""
+                                       << "";
     }
     void autoNumbering() {
         QFETCH(QList<int>, codes);
@@ -247,18 +253,25 @@ private slots:
         QTest::addColumn<bool>("saved");
         const QString numeric = "Codice numerico duplicato (5). Confermi salvataggio";
         const QString alphanumeric = "Codice alfanumerico duplicato (a.5). Confermi salvataggio";
-        QTest::newRow("neither exists") << "6" << "B.6" << QList<int>{} << QStringList{} << true;
-        QTest::newRow("numeric, Si") << "5" << "B.6" << QList<int>{AnswerYes} << QStringList{numeric} << true;
-        QTest::newRow("numeric, No") << "5" << "B.6" << QList<int>{AnswerNo} << QStringList{numeric} << false;
-        QTest::newRow("alphanumeric, No") << "6" << "a.5" << QList<int>{AnswerNo}
-                                          << QStringList{"Codice alfanumerico duplicato (a.5). Confermi salvataggio"}
-                                          << false;
-        QTest::newRow("both, Si then No") << "5" << "a.5" << QList<int>{AnswerYes, AnswerNo}
-                                          << QStringList{numeric, alphanumeric} << false;
-        QTest::newRow("both, No then Si") << "5" << "a.5" << QList<int>{AnswerNo, AnswerYes}
-                                          << QStringList{numeric, alphanumeric} << false;
-        QTest::newRow("both, Si twice") << "5" << "a.5" << QList<int>{AnswerYes, AnswerYes}
-                                        << QStringList{numeric, alphanumeric} << true;
+        QTest::newRow("neither exists") << "6"
+                                        << "B.6" << QList<int>{} << QStringList{} << true;
+        QTest::newRow("numeric, Si") << "5"
+                                     << "B.6" << QList<int>{AnswerYes} << QStringList{numeric} << true;
+        QTest::newRow("numeric, No") << "5"
+                                     << "B.6" << QList<int>{AnswerNo} << QStringList{numeric} << false;
+        QTest::newRow("alphanumeric, No")
+            << "6"
+            << "a.5" << QList<int>{AnswerNo}
+            << QStringList{"Codice alfanumerico duplicato (a.5). Confermi salvataggio"} << false;
+        QTest::newRow("both, Si then No")
+            << "5"
+            << "a.5" << QList<int>{AnswerYes, AnswerNo} << QStringList{numeric, alphanumeric} << false;
+        QTest::newRow("both, No then Si")
+            << "5"
+            << "a.5" << QList<int>{AnswerNo, AnswerYes} << QStringList{numeric, alphanumeric} << false;
+        QTest::newRow("both, Si twice")
+            << "5"
+            << "a.5" << QList<int>{AnswerYes, AnswerYes} << QStringList{numeric, alphanumeric} << true;
     }
     void duplicateCodes() {
         QFETCH(QString, code);
@@ -287,12 +300,18 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("numeric code") << 0 << "12?" << "Errore: Codice articolo numerico errato";
-        QTest::newRow("price 2") << 2 << "dodici" << "Errore: Prezzo errato (Prezzo 2)";
-        QTest::newRow("labour") << 4 << "%" << "Errore: % Manodopera errata";
-        QTest::newRow("safety") << 5 << "1e999" << "Errore: % Sicurezza errata";
-        QTest::newRow("category not a number") << 6 << "abc" << "Errore: Categoria errata";
-        QTest::newRow("category out of range") << 6 << "-5 " << "Errore: Categoria errata";
+        QTest::newRow("numeric code") << 0 << "12?"
+                                      << "Errore: Codice articolo numerico errato";
+        QTest::newRow("price 2") << 2 << "dodici"
+                                 << "Errore: Prezzo errato (Prezzo 2)";
+        QTest::newRow("labour") << 4 << "%"
+                                << "Errore: % Manodopera errata";
+        QTest::newRow("safety") << 5 << "1e999"
+                                << "Errore: % Sicurezza errata";
+        QTest::newRow("category not a number") << 6 << "abc"
+                                               << "Errore: Categoria errata";
+        QTest::newRow("category out of range") << 6 << "-5 "
+                                               << "Errore: Categoria errata";
     }
     void unreadableFields() {
         QFETCH(int, field);
@@ -430,7 +449,8 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList{"Salvare le modifiche"});
         QCOMPARE(dialogs_->shown[0].request.title, QString());
         QVERIFY(dialogs_->shown[0].request.showCancel);
-        QCOMPARE(ReadBack(1, ArticleList[1][0].ArticleNo).Unit, saved ? QStringLiteral("kg") : QStringLiteral("m"));
+        QCOMPARE(ReadBack(1, ArticleList[1][0].ArticleNo).Unit,
+                 saved ? QStringLiteral("kg") : QStringLiteral("m"));
     }
 
     // After an insert-mode save the next article typed is not dropped silently on closing.
@@ -520,7 +540,8 @@ private slots:
         QVERIFY(view_.modeless);
         QVERIFY(!view_.open);
         QCOMPARE(E().Caption(), "Cancella - " + DisplayFileName(PriceListFile[1]));
-        QCOMPARE(dialogs_->messages(), (QStringList{"Cancellare questo articolo", "Cancellare questo articolo"}));
+        QCOMPARE(dialogs_->messages(),
+                 (QStringList{"Cancellare questo articolo", "Cancellare questo articolo"}));
         QCOMPARE(dialogs_->shown[0].request.title, QStringLiteral("Attenzione!"));
         QVERIFY(dialogs_->shown[0].request.showAll && dialogs_->shown[0].request.showCancel);
         // The list was reloaded: the deleted entries are gone, the sixth was never selected.

@@ -52,10 +52,11 @@ private slots:
         QTest::newRow("blank lines at the end dropped")
             << QStringList{"Scavo", "", "  "} << QStringList{"Scavo "} << QList<int>{1};
         QTest::newRow("an empty line inside is an empty paragraph")
-            << QStringList{"Scavo", "", "a mano."} << QStringList{"Scavo ", " ", "a mano. "} << QList<int>{1, 1, 1};
+            << QStringList{"Scavo", "", "a mano."} << QStringList{"Scavo ", " ", "a mano. "}
+            << QList<int>{1, 1, 1};
         QTest::newRow("all blank: no description") << QStringList{"", " "} << QStringList{} << QList<int>{};
-        QTest::newRow("exactly 41 characters") << QStringList{QString(41, 'b')} << QStringList{QString(41, 'b') + " "}
-                                               << QList<int>{1};
+        QTest::newRow("exactly 41 characters")
+            << QStringList{QString(41, 'b')} << QStringList{QString(41, 'b') + " "} << QList<int>{1};
     }
     void boxLinesToChain() {
         QFETCH(QStringList, lines);
@@ -81,8 +82,8 @@ private slots:
         QTest::newRow("whole lines first, then joined with the head")
             << QStringList{"Scavo ", "alfa beta gamma delta epsilon"} << 12 << 8
             << QStringList{"Scavo alfa  [...] epsilon"};
-        QTest::newRow("no tail wanted") << QStringList{"alfa beta gamma delta epsilon zeta eta theta"} << 10 << 2
-                                        << QStringList{"alfa beta  [...]"};
+        QTest::newRow("no tail wanted") << QStringList{"alfa beta gamma delta epsilon zeta eta theta"} << 10
+                                        << 2 << QStringList{"alfa beta  [...]"};
         const QString x(200, 'x'), y(100, 'y');
         QTest::newRow("long tail cut from the front")
             << QStringList{"abcdefghij", x, y} << 5 << 300
@@ -103,20 +104,22 @@ private slots:
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("three lines become one")
-            << QStringList{"Scavo in terreno ", "di qualsiasi ", "natura "} << "qualsiasi" << "ogni" << true
-            << QStringList{"Scavo in terreno di ogni natura "};
-        QTest::newRow("a replacement holding the word")
-            << QStringList{"a-a"} << "a" << "aa" << true << QStringList{"aa-aa"};
-        QTest::newRow("case counts") << QStringList{"Malta malta"} << "malta" << "calce" << true
-                                     << QStringList{"Malta calce"};
-        QTest::newRow("word removed") << QStringList{"abc abc x"} << "abc " << "" << true << QStringList{"x"};
-        QTest::newRow("overlapping occurrences") << QStringList{"aaa"} << "aa" << "b" << true << QStringList{"ba"};
-        QTest::newRow("across two lines") << QStringList{"calce", "struzzo"} << "cestr" << "c-estr" << true
-                                          << QStringList{"calc-estruzzo"};
-        QTest::newRow("not found: lines kept") << QStringList{"uno ", "due "} << "tre" << "3" << false
-                                               << QStringList{"uno ", "due "};
-        QTest::newRow("empty word") << QStringList{"uno ", "due "} << "" << "x" << false
-                                    << QStringList{"uno ", "due "};
+            << QStringList{"Scavo in terreno ", "di qualsiasi ", "natura "} << "qualsiasi"
+            << "ogni" << true << QStringList{"Scavo in terreno di ogni natura "};
+        QTest::newRow("a replacement holding the word") << QStringList{"a-a"} << "a"
+                                                        << "aa" << true << QStringList{"aa-aa"};
+        QTest::newRow("case counts") << QStringList{"Malta malta"} << "malta"
+                                     << "calce" << true << QStringList{"Malta calce"};
+        QTest::newRow("word removed") << QStringList{"abc abc x"} << "abc "
+                                      << "" << true << QStringList{"x"};
+        QTest::newRow("overlapping occurrences") << QStringList{"aaa"} << "aa"
+                                                 << "b" << true << QStringList{"ba"};
+        QTest::newRow("across two lines") << QStringList{"calce", "struzzo"} << "cestr"
+                                          << "c-estr" << true << QStringList{"calc-estruzzo"};
+        QTest::newRow("not found: lines kept") << QStringList{"uno ", "due "} << "tre"
+                                               << "3" << false << QStringList{"uno ", "due "};
+        QTest::newRow("empty word") << QStringList{"uno ", "due "} << ""
+                                    << "x" << false << QStringList{"uno ", "due "};
     }
     void replaceInLines() {
         QFETCH(QStringList, lines);
@@ -136,18 +139,18 @@ private slots:
         QTest::addColumn<bool>("replace");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("after a full stop: a new paragraph")
-            << true << QStringList{"Scavo a mano."} << "Compreso il trasporto" << "" << false
-            << QStringList{"Scavo a mano. ", "Compreso il trasporto "};
-        QTest::newRow("after a question mark") << true << QStringList{"Scavo?"} << "Si" << "" << false
-                                               << QStringList{"Scavo? ", "Si "};
+            << true << QStringList{"Scavo a mano."} << "Compreso il trasporto"
+            << "" << false << QStringList{"Scavo a mano. ", "Compreso il trasporto "};
+        QTest::newRow("after a question mark") << true << QStringList{"Scavo?"} << "Si"
+                                               << "" << false << QStringList{"Scavo? ", "Si "};
         QTest::newRow("otherwise joined after one blank")
-            << true << QStringList{"Scavo a mano"} << "compreso il trasporto" << "" << false
-            << QStringList{"Scavo a mano compreso il trasporto "};
+            << true << QStringList{"Scavo a mano"} << "compreso il trasporto"
+            << "" << false << QStringList{"Scavo a mano compreso il trasporto "};
         QTest::newRow("every occurrence replaced")
-            << true << QStringList{"Scavo a mano.", "Rinterro a mano."} << "mano" << "macchina" << true
-            << QStringList{"Scavo a macchina. Rinterro a macchina. "};
-        QTest::newRow("the short description")
-            << false << QStringList{"Muratura"} << "in mattoni" << "" << false << QStringList{"Muratura in mattoni "};
+            << true << QStringList{"Scavo a mano.", "Rinterro a mano."} << "mano"
+            << "macchina" << true << QStringList{"Scavo a macchina. Rinterro a macchina. "};
+        QTest::newRow("the short description") << false << QStringList{"Muratura"} << "in mattoni"
+                                               << "" << false << QStringList{"Muratura in mattoni "};
     }
     void rewriteDescription() {
         QFETCH(bool, full);

@@ -83,11 +83,21 @@ private slots:
         QTest::addColumn<QString>("above");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("plus copies the unit above") << "mc" << "+" << "mc";
-        QTest::newRow("20 characters keep 15") << "mc" << "abcdefghijklmnopqrst" << "abcdefghijklmno";
-        QTest::newRow("long unit trimmed first") << "mc" << "   metri quadrati lordi" << "metri quadrati ";
-        QTest::newRow("15 characters untouched") << "mc" << " 123456789012 " << " 123456789012 ";
-        QTest::newRow("plus of a long unit above") << "abcdefghijklmnopqrst" << "+" << "abcdefghijklmno";
+        QTest::newRow("plus copies the unit above") << "mc"
+                                                    << "+"
+                                                    << "mc";
+        QTest::newRow("20 characters keep 15") << "mc"
+                                               << "abcdefghijklmnopqrst"
+                                               << "abcdefghijklmno";
+        QTest::newRow("long unit trimmed first") << "mc"
+                                                 << "   metri quadrati lordi"
+                                                 << "metri quadrati ";
+        QTest::newRow("15 characters untouched") << "mc"
+                                                 << " 123456789012 "
+                                                 << " 123456789012 ";
+        QTest::newRow("plus of a long unit above") << "abcdefghijklmnopqrst"
+                                                   << "+"
+                                                   << "abcdefghijklmno";
     }
     void confirmedCell() {
         QFETCH(QString, above);
@@ -109,7 +119,8 @@ private slots:
     void sorted_data() {
         QTest::addColumn<QStringList>("units");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("case ignored") << QStringList{"mq", "Kg", "a corpo"} << QStringList{"a corpo", "Kg", "mq"};
+        QTest::newRow("case ignored")
+            << QStringList{"mq", "Kg", "a corpo"} << QStringList{"a corpo", "Kg", "mq"};
         QTest::newRow("equal texts keep their order")
             << QStringList{"ml", "KG", "kg", "Kg"} << QStringList{"KG", "kg", "Kg", "ml"};
     }
@@ -125,12 +136,18 @@ private slots:
     void findUnit_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found");
-        QTest::newRow("points and capitals") << "M.C." << "mc";
-        QTest::newRow("blanks") << " m q " << "mq";
-        QTest::newRow("the first of two with one key") << "kg" << "Kg";
-        QTest::newRow("not in the list") << "mc3" << "";
-        QTest::newRow("only points") << ". ." << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("points and capitals") << "M.C."
+                                             << "mc";
+        QTest::newRow("blanks") << " m q "
+                                << "mq";
+        QTest::newRow("the first of two with one key") << "kg"
+                                                       << "Kg";
+        QTest::newRow("not in the list") << "mc3"
+                                         << "";
+        QTest::newRow("only points") << ". ."
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void findUnit() {
         QFETCH(QString, text);
@@ -232,8 +249,7 @@ private slots:
             if (how == "double click") {
                 QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
                 QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
-            }
-            else if (how == "Seleziona")
+            } else if (how == "Seleziona")
                 QTest::mouseClick(w->SelectButton, Qt::LeftButton);
             else
                 QTest::mouseClick(w->CloseButton, Qt::LeftButton);

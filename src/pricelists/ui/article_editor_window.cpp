@@ -118,33 +118,29 @@ TForm5::~TForm5() {
     if (TheArticleEditor.View() == this) TheArticleEditor.SetView(nullptr);
 }
 
+// The description tools above the boxes; the tools of the article's data stand in the data
+// panel (buildDataPanel).
 void TForm5::buildTools(QLayout* layout) {
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ShortDescriptionTool = MakeTool(bar, QStringLiteral("Descr. ridotta"), QStringLiteral("Crea descrizione ridotta"));
-    UnwrapFullTool = MakeTool(bar, QStringLiteral("Allinea intera"), QStringLiteral("Allinea la descrizione intera"));
+    ShortDescriptionTool =
+        MakeTool(bar, QStringLiteral("Descr. ridotta"), QStringLiteral("Crea descrizione ridotta"));
+    UnwrapFullTool =
+        MakeTool(bar, QStringLiteral("Allinea intera"), QStringLiteral("Allinea la descrizione intera"));
     UnwrapShortTool =
         MakeTool(bar, QStringLiteral("Allinea ridotta"), QStringLiteral("Allinea la descrizione ridotta"));
-    bar->addSeparator();
-    CategoriesTool = MakeTool(bar, QStringLiteral("Categorie"), QStringLiteral("Modifica Categorie"));
-    UnitsTool = MakeTool(bar, QStringLiteral("Unità mis."), QStringLiteral("Modifica Unità di misura"));
-    ParametersTool = MakeTool(bar, QStringLiteral("Parametri"), QStringLiteral("Modifica Parametri"));
-    CalculatorTool = MakeTool(bar, QStringLiteral("Calcolatrice"), QStringLiteral("Non ancora disponibile"));
-    // The calculator window comes with its own issue.
-    CalculatorTool->setEnabled(false);
-    bar->addSeparator();
-    DuplicateTool = MakeTool(bar, QStringLiteral("Duplica"), QStringLiteral("Duplica articolo"));
-    ResetTool = MakeTool(bar, QStringLiteral("Azzera"), QStringLiteral("Azzera dati"));
     bar->addSeparator();
     ReplaceTool = MakeTool(bar, QStringLiteral("Sostituisci"),
                            QStringLiteral("Ricerca e sostituisce una parola in tutta la descrizione estesa"));
     ContinueReplaceTool = MakeTool(bar, QStringLiteral("Continua"),
                                    QStringLiteral("Continua la ricerca, sostituisce e salva l'articolo"));
-    FinalLineTool = MakeTool(bar, QStringLiteral("Riga finale"),
-                             QStringLiteral("Aggiunge una determinata riga finale alla descrizione intera dell'articolo"));
-    AppendFinalLineTool =
-        MakeTool(bar, QStringLiteral("Aggiungi riga"),
-                 QStringLiteral("Aggiunge la riga finale, precedentemente definita, alla descrizione intera e salva"));
+    bar->addSeparator();
+    FinalLineTool = MakeTool(
+        bar, QStringLiteral("Riga finale"),
+        QStringLiteral("Aggiunge una determinata riga finale alla descrizione intera dell'articolo"));
+    AppendFinalLineTool = MakeTool(
+        bar, QStringLiteral("Aggiungi riga"),
+        QStringLiteral("Aggiunge la riga finale, precedentemente definita, alla descrizione intera e salva"));
     layout->addWidget(bar);
 }
 
@@ -253,6 +249,25 @@ QWidget* TForm5::buildDataPanel() {
         QStringLiteral("Crea in modo automatico la descrizione ridotta durante il salvataggio"));
     box->addWidget(AutoShortBox);
     box->addStretch();
+
+    auto* tools = new QGridLayout;
+    auto tool = [&](const QString& caption, const QString& hint, int row, int column) {
+        auto* b = new QToolButton(panel);
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        tools->addWidget(b, row, column);
+        return b;
+    };
+    CategoriesTool = tool(QStringLiteral("Categorie"), QStringLiteral("Modifica Categorie"), 0, 0);
+    UnitsTool = tool(QStringLiteral("Unità mis."), QStringLiteral("Modifica Unità di misura"), 0, 1);
+    ParametersTool = tool(QStringLiteral("Parametri"), QStringLiteral("Modifica Parametri"), 1, 0);
+    CalculatorTool = tool(QStringLiteral("Calcolatrice"), QStringLiteral("Non ancora disponibile"), 1, 1);
+    // The calculator window comes with its own issue.
+    CalculatorTool->setEnabled(false);
+    DuplicateTool = tool(QStringLiteral("Duplica"), QStringLiteral("Duplica articolo"), 2, 0);
+    ResetTool = tool(QStringLiteral("Azzera"), QStringLiteral("Azzera dati"), 2, 1);
+    box->addLayout(tools);
     panel->setMinimumWidth(260);
     return panel;
 }
@@ -425,7 +440,8 @@ void TForm5::showEditor() {
 
     const bool readOnly = e.ReadOnly();
     for (QPlainTextEdit* box : {ShortBox, FullBox}) box->setReadOnly(readOnly);
-    for (QLineEdit* box : {CodeBox, AlphaCodeBox, PriceBoxes[0], PriceBoxes[1], PriceBoxes[2], LabourBox, SafetyBox})
+    for (QLineEdit* box :
+         {CodeBox, AlphaCodeBox, PriceBoxes[0], PriceBoxes[1], PriceBoxes[2], LabourBox, SafetyBox})
         box->setReadOnly(readOnly);
 
     const bool tools = e.EditToolsEnabled();

@@ -77,14 +77,16 @@ TForm_Umis::TForm_Umis(QWidget* parent) : QuibDialog(QStringLiteral("Form_Umis")
     layout->addWidget(Grid, 1);
 
     auto* buttons = new QVBoxLayout;
-    SelectButton = Button(QStringLiteral("Seleziona"), QStringLiteral("Seleziona l'unità di misura attiva"), this,
-                          buttons);
-    SaveButton = Button(QStringLiteral("Salva"), QStringLiteral("Salva l'elenco delle unità di misura"), this, buttons);
+    SelectButton = Button(QStringLiteral("Seleziona"), QStringLiteral("Seleziona l'unità di misura attiva"),
+                          this, buttons);
+    SaveButton = Button(QStringLiteral("Salva"), QStringLiteral("Salva l'elenco delle unità di misura"), this,
+                        buttons);
     PrintButton = Button(QStringLiteral("Stampa"), QStringLiteral("Non ancora disponibile"), this, buttons);
     // The grid report comes with the printing subsystem.
     PrintButton->setEnabled(false);
-    SortButton = Button(QStringLiteral("Ordina"),
-                        QStringLiteral("Effettua l'ordinamento alfabetico delle unità di misura"), this, buttons);
+    SortButton =
+        Button(QStringLiteral("Ordina"),
+               QStringLiteral("Effettua l'ordinamento alfabetico delle unità di misura"), this, buttons);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("Help"));
     HelpButton->setMinimumWidth(0);
