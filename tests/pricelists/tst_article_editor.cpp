@@ -135,20 +135,22 @@ private slots:
         QTest::addColumn<bool>("autoNumber");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("alpha");
+        QTest::addColumn<int>("stored");  // the numeric code saved (0: the save stays disabled)
         QTest::newRow("empty list") << QList<int>{} << true << "1"
-                                    << "1";
+                                    << "1" << 1;
         QTest::newRow("highest + 1 with separators") << QList<int>{5, 1200, 7} << true << "1 201"
-                                                     << "1 201";
+                                                     << "1 201" << 1201;
         QTest::newRow("no code after 999999998") << QList<int>{999999998} << true << ""
-                                                 << "";
+                                                 << "" << 0;
         QTest::newRow("numbering off") << QList<int>{5} << false << ""
-                                       << "";
+                                       << "" << 0;
     }
     void autoNumbering() {
         QFETCH(QList<int>, codes);
         QFETCH(bool, autoNumber);
         QFETCH(QString, code);
         QFETCH(QString, alpha);
+        QFETCH(int, stored);
         MakeList(codes);
         AutoNumberArticleCodes = autoNumber;
         view_.script = [&](ArticleEditor& e) {
@@ -159,15 +161,22 @@ private slots:
             QCOMPARE(e.Form.AlphaCode, alpha);
             QVERIFY(!e.SaveEnabled());  // no description yet
             TypeFull({QStringLiteral("Scavo")});
-            QCOMPARE(e.SaveEnabled(), !code.isEmpty());
-            TypeCodes(QStringLiteral("77"), QStringLiteral("X.77"));
-            QVERIFY(e.SaveEnabled());
+            QCOMPARE(e.SaveEnabled(), stored != 0);
             QVERIFY(FormulasInNumbers);
+            e.PressSave();
+            if (stored == 0) {
+                TypeCodes(QStringLiteral("77"), QStringLiteral("X.77"));
+                QVERIFY(e.SaveEnabled());
+            }
             view_.closeEditor();
         };
         InsertArticle(1);
         QVERIFY(!FormulasInNumbers);
-        QCOMPARE(ArticleList[1].size(), std::size_t(codes.size()));  // nothing saved
+        QCOMPARE(ArticleList[1].size(), std::size_t(codes.size() + (stored ? 1 : 0)));
+        if (stored) {
+            QCOMPARE(ArticleList[1].back().Code, stored);
+            QCOMPARE(ArticleList[1].back().AlphaCode, alpha);
+        }
     }
 
     // Saving appends the article and starts the next one, the window staying open.
