@@ -20,6 +20,7 @@
 #include "estimating/bill_summary_file.h"
 #include "estimating/row_clipboard.h"
 #include "pricelists/categories.h"
+#include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
 
 #include <QRect>
@@ -41,6 +42,7 @@ enum Kind {
     KindCategoryClipboard,
     KindBillSummary,
     KindWorkBodyAmounts,
+    KindUnits,
     KindCount
 };
 
@@ -62,6 +64,7 @@ QString FileOf(int kind) {
     case KindCategoryClipboard: return DataPath(QString::fromLatin1(CategoryClipboardFileName));
     case KindBillSummary: return DataPath(kDocument + QStringLiteral(".c6t"));
     case KindWorkBodyAmounts: return DataPath(kDocument + QStringLiteral(".TbC"));
+    case KindUnits: return DataPath(QString::fromLatin1(UnitsFileName));
     }
     return {};
 }
@@ -158,6 +161,17 @@ void ReadFile(int kind, int variant) {
         (void)SumWorkBodyAmounts();
         (void)SaveWorkBodyAmounts(DataPath(kDocument));
         break;
+    case KindUnits: {
+        TextGrid grid;
+        LoadUnitsGrid(grid, (variant & 1) != 0);
+        (void)FindUnit(QStringLiteral("m.q."));
+        ConfirmUnitCell(grid, 1 + variant);
+        (void)SortUnitsGrid(grid);
+        (void)SaveUnitsGrid(grid);
+        (void)AppendUnit(QStringLiteral("cad"));
+        (void)FindUnit(QStringLiteral("CAD"));
+        break;
+    }
     }
 }
 
@@ -240,6 +254,9 @@ QByteArray WrittenFile(int kind) {
         WorkBodyAmounts[0] = WorkBodyAmount{1500.25, 1};
         WorkBodyAmounts[1] = WorkBodyAmount{-20, 3};
         (void)SaveWorkBodyAmounts(DataPath(kDocument));
+        break;
+    case KindUnits:
+        (void)WriteUnitsFile({QStringLiteral("mq"), QStringLiteral("m³"), QStringLiteral("a corpo"), QString()});
         break;
     }
     return ReadBytes(FileOf(kind));

@@ -8,6 +8,8 @@
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "pricelists/ui/article_selection_window.h"
+#include "pricelists/ui/article_editor_window.h"
+#include "pricelists/ui/units_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -30,10 +32,12 @@ int main(int argc, char** argv) {
         // The main window first: its creation loads the settings before any other window.
         quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
         // The long-lived windows, in their order, once the settings are loaded.
+        quib::CreateForm5(&mainWindow);
         quib::CreateFormTotCat(&mainWindow);
         quib::CreateForm11(&mainWindow);
         quib::CreateFormSelezMan(&mainWindow);
         quib::InstallBillRecapWindow();
+        quib::CreateForm_Umis(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

@@ -16,6 +16,7 @@
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "pricelists/units.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -114,6 +115,8 @@ void InitProgramState() {
     SessionStep(QStringLiteral("ReloadPriceList"));
     ReloadPriceList(PriceListSlot(1));
     ReloadPriceList(PriceListSlot(0));
+    SessionStep(QStringLiteral("MarkUnitsForRefill"));
+    UnitsChanged = true;
     SessionStep(QStringLiteral("DecodeToday"));
     DecodeToday();
     SessionStep(QStringLiteral("ResetDocuments"));

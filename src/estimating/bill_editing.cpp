@@ -1,5 +1,7 @@
 #include "estimating/bill_editing.h"
 
+#include "pricelists/article_editor.h"
+
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
@@ -560,9 +562,16 @@ void ClearGridRow(int row) { ClearGridCells(BillGrid(), row); }
 bool SearchArticleByText(PriceListSlot slot, bool searchDescriptions, const QString& words) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;
     if (!PickArticleByText(false, slot, searchDescriptions, words)) return false;
-    if (CountSelectedArticles(slot, 0) == 0) return false;
-    // Several chosen (or AlwaysShowFoundItem): until the browsing window exists, the first.
-    const int node = FirstSelectedArticle(slot, 0);
+    const int count = CountSelectedArticles(slot, 0);
+    if (count == 0) return false;
+    int node = NoArticle;
+    if (count != 1 || Settings.AlwaysShowFoundItem) {
+        // The user browses the chosen articles and confirms one.
+        if (!ConfirmChosenArticle(slot)) return false;
+        node = CurrentArticle[slot];
+    } else {
+        node = FirstSelectedArticle(slot, 0);
+    }
     if (node == NoArticle) return false;
     CurrentArticle[slot] = node;
     const std::int32_t code = ArticleList[slot][std::size_t(node)].Code;

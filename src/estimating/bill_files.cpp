@@ -1,5 +1,6 @@
 #include "estimating/bill_files.h"
 
+#include "core/access_control.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
@@ -15,6 +16,9 @@
 #include "estimating/document_dialogs.h"
 #include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
+#include "pricelists/article_editor.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 
@@ -193,6 +197,43 @@ void ShowBillCategoryTotals() {
     AddGridRowsToCategoryTotals(grid.cells, grid.lastFilledRow(), BillCategoryTotalsColumns(), bad);
     ReportBadNumber(bad, QStringLiteral("negli importi"));
     ShowCategoryTotals(1);
+}
+
+bool InsertBillArticle() {
+    EndCopyDataMode();
+    InsertArticle(0);
+    InvalidateBillPanel();
+    FillDescriptions();
+    ShowRowArticle(false);
+    return true;
+}
+
+bool ModifyBillArticles() {
+    EndCopyDataMode();
+    if (!CheckModuleAccess(1, true, true)) return false;
+    if (!PickArticles(false, 0)) return false;
+    if (!ModifyArticle(0)) return false;
+    InvalidateBillPanel();
+    FillDescriptions();
+    ShowRowArticle(false);
+    return true;
+}
+
+bool EditRowArticle() {
+    EndCopyDataMode();
+    if (!CheckModuleAccess(1, true, true)) return false;
+    if (!FindArticle(BillArticle.AlphaCode, BillArticle.Code, LookupBoth, 0)) return false;
+    const int node = CurrentArticle[0];
+    SetAllSelected(false, 0);
+    ArticleList[0][std::size_t(node)].Selected = 1;
+    if (!ModifyArticle(0)) return false;
+    // The next look-up reads the article again.
+    BillArticle.Code = 0;
+    BillArticle.AlphaCode.clear();
+    InvalidateBillPanel();
+    ShowRowArticle(false);
+    FillDescriptions();
+    return true;
 }
 
 bool SaveBillCommentTable() {

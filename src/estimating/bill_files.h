@@ -38,6 +38,13 @@ bool EditBillDocumentParameters();
 // sub-category, shown in the totals window.
 void ShowBillCategoryTotals();
 
+// "Inserisci nuovo articolo" (into the bill's own list), "Modifica articoli" (chosen in the
+// selection window) and "Modifica …" (the current row's article): true when an article was
+// saved; the descriptions of the grid follow.
+bool InsertBillArticle();
+bool ModifyBillArticles();
+bool EditRowArticle();
+
 // "Crea Tabella Commenti" (after its question) and "Tabella Commenti": the value table named
 // after the bill, of the comment column.
 bool SaveBillCommentTable();

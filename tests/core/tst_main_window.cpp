@@ -72,7 +72,8 @@ private slots:
         Run run;
         const QStringList expected = {"DetectDateOrder",     "ProgramFolder",         "PriceListDefaults",
                                       "LoadSystemSettings",  "SanitiseRoundingCodes", "LoadLastSession",
-                                      "ResolveInJobsFolder", "ReloadPriceList",       "DecodeToday",
+                                      "ResolveInJobsFolder", "ReloadPriceList",       "MarkUnitsForRefill",
+                                      "DecodeToday",
                                       "ResetDocuments",      "ArmBackupTimer",        "ApplyColourScheme",
                                       "SelectArea",          "UpdateRecentLists"};
         QStringList seen;
@@ -493,6 +494,7 @@ private slots:
         QTest::newRow("Appunti") << int(Action::Notes) << "quib::TForm33";
         QTest::newRow("Parametri") << int(Action::PriceListParameters) << "quib::TForm2";
         QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories) << "quib::TForm13";
+        QTest::newRow("Unità di misura") << int(Action::UnitsOfMeasure) << "quib::TForm_Umis";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -161,8 +161,9 @@ private slots:
         QTest::newRow("one article chosen")
             << QStringList{"A.02"}
             << QStringList{"13,2=102", "13,19=A.02", "13,9=85,00", "13,1=Muratura in mattoni pieni"};
-        QTest::newRow("several chosen: the first")
-            << QStringList{"D.01", "A.02"} << QStringList{"13,2=102", "13,19=A.02"};
+        // Several chosen go to the article editor's choose mode; without its window none is confirmed.
+        QTest::newRow("several chosen: confirmed in the choose mode")
+            << QStringList{"D.01", "A.02"} << QStringList{"13,2=", "13,19="};
         QTest::newRow("an article only in the reference list")
             << QStringList{"R.01"} << QStringList{"13,2=2.001", "13,19=R.01", "13,9=42,00"};
         QTest::newRow("cancelled") << QStringList{} << QStringList{"13,2=", "13,19=", "13,9="};

@@ -16,9 +16,12 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "pricelists/article_editor.h"
 #include "pricelists/categories.h"
+#include "pricelists/description_tools.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
@@ -34,6 +37,9 @@ void ResetProgramState() {
     ResetPriceListParameters();
     ResetPriceListState();
     ClearCategoryNames();
+    ResetUnitsState();
+    ResetDescriptionTools();
+    ResetArticleEditorState();
     ClearWorkBodyAmounts();
     ResetQuickEdit();
     ResetBillState();

@@ -18,10 +18,13 @@
 #include "costbook/cost_state.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
+#include "pricelists/article_editor.h"
+#include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "pricelists/ui/units_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -421,6 +424,32 @@ void TForm1::execute(Action action) {
         SelectArea(Area::Bill);
         break;
     case Action::DeleteBill: DeleteBillFiles(); break;
+    case Action::NewPriceList: {
+        const QString kept = PriceListFile[1];
+        PriceListFile[1].clear();
+        if (ChooseReferencePriceList(QStringLiteral("Nuovo Elenco Prezzi"))) {
+            RefreshMainWindow();
+            InsertArticle(1);
+        } else {
+            PriceListFile[1] = kept;
+        }
+        break;
+    }
+    case Action::InsertArticle: InsertArticle(1); break;
+    case Action::ModifyArticle:
+        if (PickArticles(false, 1)) ModifyArticle(1);
+        break;
+    case Action::ViewArticle:
+        if (PickArticles(false, 1)) ViewArticle(1);
+        break;
+    case Action::DeleteArticles:
+        if (PickArticles(false, 1)) DeleteArticles(1);
+        break;
+    case Action::UnitsOfMeasure: {
+        QString unit;
+        ShowUnitsOfMeasure(true, QString(), unit);
+        break;
+    }
     case Action::PriceListParameters: EditPriceListParameters(1, this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);

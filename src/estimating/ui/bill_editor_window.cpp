@@ -360,6 +360,9 @@ std::function<void()> TForm11::commandFor(int id) {
     case BillCommand::SearchReference: return [] { SearchArticlesForRow(1); };
     case BillCommand::SearchBill: return [] { SearchArticlesForRow(0); };
     case BillCommand::ChangeReference: return [] { ChangeReferencePriceList(); };
+    case BillCommand::NewArticle: return [] { InsertBillArticle(); };
+    case BillCommand::EditArticles: return [] { ModifyBillArticles(); };
+    case BillCommand::EditRowArticle: return [] { EditRowArticle(); };
     case BillCommand::Categories:
         return [this] {
             EndCopyDataMode();
@@ -410,8 +413,6 @@ QWidget* TForm11::buildDataPage() {
     DescriptionMemo->setFixedHeight(74);
     article->addWidget(DescriptionMemo, 0, 0, 1, 2);
     EditArticleButton = new QPushButton(QStringLiteral("Modifica"), ArticleFrame);
-    EditArticleButton->setEnabled(false);
-    EditArticleButton->setToolTip(QString::fromUtf8(kNotYetAvailable));
     article->addWidget(EditArticleButton, 1, 0);
     PriceLabel = new QLabel(ArticleFrame);
     article->addWidget(PriceLabel, 1, 1);
@@ -604,6 +605,9 @@ void TForm11::connectControls() {
 
     connect(ChangePriceListButton, &QPushButton::clicked, this, [] { ChangeReferencePriceList(); });
     connect(ChangeParametersButton, &QPushButton::clicked, this, [this] { EditParameters(); });
+    connect(EditArticleButton, &QPushButton::clicked, this,
+            [this] { runCommand(commandFor(int(BillCommand::EditRowArticle))); });
+    DescriptionMemo->viewport()->installEventFilter(this);
     connect(FormulaButton, &QPushButton::clicked, this, [this] { runCommand(commandFor(int(BillCommand::Formula))); });
     connect(ShowPathBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!muted_) SetShowFilePath(on);
@@ -899,6 +903,10 @@ void TForm11::runCommand(const std::function<void()>& command) {
 }
 
 bool TForm11::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == DescriptionMemo->viewport()) {
+        runCommand(commandFor(int(BillCommand::EditRowArticle)));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched == PriceListBox) {
         runCommand([] { ChangeReferencePriceList(); });
         return true;
