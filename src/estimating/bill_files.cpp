@@ -63,20 +63,31 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     const BillNames kept;
     const bool hadSummary = LoadBillSummary();
     const QString localList = PriceListFile[0];
+    // A save that fails half-way takes back the files it created, so that no bill of
+    // unmatched parts is left under the new name.
+    QStringList created;
+    for (const char* ext : {"c6d", "c6t", "k7y", "e7p", "d7s", "d7t", "cat"}) {
+        const QString file = ResolveExistingPath(ChangeExt(target, QLatin1String(ext)));
+        if (!QFileInfo::exists(file)) created << file;
+    }
+    const auto fail = [&] {
+        for (const QString& file : created) DeleteFileIfExists(file);
+        kept.restore();
+        return false;
+    };
     // The copy first: an archive names it, and a bill saved without it would lose its articles.
     if (!CopyPriceListFiles(localList, target)) {
         ErrorBox(QStringLiteral("Impossibile copiare l'elenco prezzi del computo in ") + target);
-        return false;
+        return fail();
     }
     BillFile = target;
     // The file read damaged stays as it is; a new file may be written.
     BillSaveBlocked = false;
     if (ownList) BillPriceListPath = target;
     SetBillModified(BillEditor.Modified, true);
-    if (!SaveBill() || (hadSummary && !SaveBillSummary())) {
-        kept.restore();
-        return false;
-    }
+    if (!SaveBill() || (hadSummary && !SaveBillSummary())) return fail();
+    // From now on the articles the bill takes from the reference list go into its own copy.
+    ReloadBillLocalPriceList();
     return true;
 }
 

@@ -568,6 +568,7 @@ QWidget* TForm11::buildBottomPanel() {
 void TForm11::connectControls() {
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(OkButton, &QPushButton::clicked, this, [this] {
+        Grid->commitOpenEditor();
         if (BillOkCloses(saveAsFunction())) close();
     });
     model_->setEditRule([](int row, int column, const QString& text) { return BillCellEdit(row, column, text); });
@@ -651,6 +652,7 @@ void TForm11::connectToolbar() {
         action->setEnabled(true);
         action->setToolTip(QString::fromUtf8(hint));
         connect(action, &QAction::triggered, this, [this, run] {
+            Grid->commitOpenEditor();
             run();
             CopyDataBox->setText(BillEditor.CopyDataText);
             Grid->followGridCurrentCell();
@@ -770,6 +772,7 @@ void TForm11::finishEditing() {
 void TForm11::closeEvent(QCloseEvent* event) {
     // Every way out passes the close question; "Si" closes only once the bill is saved.
     if (!closing_) {
+        Grid->commitOpenEditor();
         if (!ConfirmCloseBill()) {
             event->ignore();
             return;
@@ -782,6 +785,7 @@ void TForm11::closeEvent(QCloseEvent* event) {
 void TForm11::reject() {
     // Esc and "&Annulla" ask as the window's close button does.
     if (!closing_) {
+        Grid->commitOpenEditor();
         if (!ConfirmCloseBill()) return;
         closing_ = true;
     }
@@ -896,6 +900,7 @@ std::function<bool()> TForm11::saveAsFunction() {
 }
 
 void TForm11::runCommand(const std::function<void()>& command) {
+    Grid->commitOpenEditor();
     command();
     CopyDataBox->setText(BillEditor.CopyDataText);
     Grid->followGridCurrentCell();

@@ -43,6 +43,12 @@ void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->restore();
 }
 
+QWidget* RowGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    return editor_;
+}
+
 bool RowGridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -206,6 +212,14 @@ void RowGridView::applyKeyFromEditor(int key, Qt::KeyboardModifiers modifiers) {
     // The table's own move (Tab to the next cell), as if no editor had been open.
     QKeyEvent event(QEvent::KeyPress, key, modifiers);
     QTableView::keyPressEvent(&event);
+}
+
+void RowGridView::commitOpenEditor() {
+    auto* delegate = qobject_cast<RowGridDelegate*>(itemDelegate());
+    QWidget* editor = delegate ? delegate->lastEditor() : nullptr;
+    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void RowGridView::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 // the grid's cell look (colours, alignment and margins from the grid's cell style), the fixed
 // columns kept in place while the others scroll, the grid's current cell followed both ways,
 // and the keys handed to the editor's rules before the table's own handling.
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -20,11 +21,18 @@ class RowGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    // The editor of the cell being typed into (nullptr when none was opened or it is gone).
+    QWidget* lastEditor() const { return editor_; }
 
 protected:
     // Enter and Tab in an open cell editor: the text is committed, then the key goes on to the
     // view's key rules as if no editor had been open.
     bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    mutable QPointer<QWidget> editor_;
 };
 
 class RowGridView : public QTableView {
@@ -44,6 +52,10 @@ public:
     // leave gets the table's own handling.
     bool applyKeyRule(int key, Qt::KeyboardModifiers modifiers);
     void applyKeyFromEditor(int key, Qt::KeyboardModifiers modifiers);
+    // The text of the cell being typed into goes into the grid and its editor closes, as
+    // leaving the cell would do. Commands reached without moving the focus (menus, toolbar
+    // buttons, the window's close button) call it first, so that they see what was typed.
+    void commitOpenEditor();
 
     // Called after the current cell moved (by the user or by the rules), with grid row and column.
     std::function<void(int row, int column)> onCurrentCellChanged;

@@ -1,0 +1,458 @@
+// The bill editor used as a user uses it: a new bill from the main window, rows typed into
+// the grid with the keyboard (a code, search words picked in the selection window, a
+// formula), "Ok", the bill reopened; then "Salva con Nome" and "Archivia in ..." from the
+// editor's menus and the question when the editor closes with changes.
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/main_commands.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "core/ui/main_window.h"
+#include "estimating/bill_document.h"
+#include "estimating/row_grid_model.h"
+#include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/row_grid_view.h"
+#include "pricelists/article_list_model.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
+#include "pricelists/ui/article_selection_window.h"
+#include "support/dialog_checks.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+#include "bill_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QString Cell(int row, int column) { return BillGrid().cell(row, column); }
+
+// Runs checks on the editor once it is shown, and closes it however the checks end.
+void OnEditor(std::function<void(TForm11*)> checks) {
+    OnModal<TForm11>([checks](TForm11* w) {
+        struct Closer {
+            TForm11* w;
+            ~Closer() {
+                if (w->isVisible()) {
+                    SetBillModified(false, true);  // no question left to answer
+                    w->reject();
+                }
+            }
+        } closer{w};
+        // Keys and focus go where a user's would: to the editor's window.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        checks(w);
+    });
+}
+
+void ClickCell(RowGridView* grid, int row, int column) {
+    const QModelIndex index = grid->gridModel()->indexOf(row, column);
+    static_cast<QTableView*>(grid)->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+// The editor open on a cell of the grid, if any.
+QLineEdit* OpenCellEditor(RowGridView* grid) {
+    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+    return nullptr;
+}
+
+// Types text over the current cell: the first key opens the cell's editor, the others go to it.
+void TypeInCell(RowGridView* grid, const QString& text) {
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QLineEdit* editor = OpenCellEditor(grid);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QCOMPARE(editor->text(), text);
+}
+
+// Enter, in the open cell editor or on the grid.
+void PressEnter(RowGridView* grid) {
+    if (QLineEdit* editor = OpenCellEditor(grid))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else
+        QTest::keyClick(grid, Qt::Key_Return);
+}
+
+void TypeAndEnter(RowGridView* grid, const QString& text) {
+    TypeInCell(grid, text);
+    PressEnter(grid);
+}
+
+void CheckCurrentCell(RowGridView* grid, int row, int column) {
+    QCOMPARE(BillGrid().currentRow(), row);
+    QCOMPARE(BillGrid().currentColumn(), column);
+    QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
+}
+
+// Opens a menu of the editor's menu bar with the mouse and clicks one of its items.
+void ChooseMenuItem(TForm11* w, const QString& menuTitle, const QString& caption) {
+    QAction* menuAction = nullptr;
+    for (QAction* a : w->Menus->actions())
+        if (a->text() == menuTitle) menuAction = a;
+    QVERIFY(menuAction && menuAction->menu());
+    QTest::mouseClick(w->Menus, Qt::LeftButton, {}, w->Menus->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) item = a;
+    QVERIFY(item && item->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+QStringList FilesNamed(const QString& folder, const QString& base) {
+    QStringList out;
+    for (const QString& name : QDir(folder).entryList({base + QStringLiteral(".*")}, QDir::Files))
+        out << name.mid(base.size() + 1);
+    return out;
+}
+
+QStringList LocalListExtensions(const QString& folder, const QString& base) {
+    QStringList out;
+    for (const QString& ext : FilesNamed(folder, base))
+        if (QStringList{"cat", "d7s", "d7t", "e7p", "k7y"}.contains(ext)) out << ext;
+    return out;
+}
+
+}  // namespace
+
+class TestBillEditorWorkflow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<TForm1> window_;
+    QString job_;
+    QString reference_;
+
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetBillEditorState();
+        ResetArticleSelectionState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        window_ = std::make_unique<TForm1>(folder_->path(), QStringList{});
+        Settings.AllJobsInWorkingFolder = false;
+        Settings.BlankThousandsSep = false;
+        Settings.UseLocalRounding = true;
+        Settings.RoundBillPrices = Settings.RoundBillAmounts = Settings.RoundBillQuantities = 12;
+        Settings.MaxDescriptionChars = 100;
+        ShowFullDescription = false;
+        BillAutoColumnWidths = false;
+        job_ = folder_->path(QStringLiteral("Lavori/Scuola"));
+        WriteFixtureJob(job_);
+        reference_ = job_ + QStringLiteral("/Prezzari/Regionale");
+        CreateForm11(window_.get());
+        CreateFormSelezMan(window_.get());
+    }
+    void cleanup() {
+        DestroyForm11();
+        delete FormSelezMan;
+        window_.reset();
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // "Nuovo" with a new name: a row by its code, a row by search words chosen in the
+    // selection window, a formula factor; "Ok" saves and closes. The row file holds exactly
+    // what was typed, and the bill opens again showing it.
+    void newBillTypedAndReopened() {
+        LoadPriceList(reference_, 1);  // the reference list the user chose before
+        const QString bill = job_ + QStringLiteral("/Nuovo.c6d");
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            QCOMPARE(BillGrid().lastFilledRow(), 1);
+            QVERIFY(BillGrid().isRowBlank(1));
+
+            // A code typed in the code column: the row takes the article.
+            ClickCell(grid, 1, BillColFirstCode);
+            TypeAndEnter(grid, QStringLiteral("101"));
+            QCOMPARE(Cell(1, BillColFirstCode), QStringLiteral("101"));
+            QCOMPARE(Cell(1, BillColLastCode), QStringLiteral("A.01"));
+            QCOMPARE(Cell(1, BillColPrice), QStringLiteral("12,50"));
+            QCOMPARE(Cell(1, BillColDescription),
+                     QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
+            QCOMPARE(w->DescriptionMemo->toPlainText(),
+                     QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            CheckCurrentCell(grid, 1, BillColComment);
+
+            // Enter walks the factors; a formula stays as typed, a number is written again.
+            PressEnter(grid);
+            CheckCurrentCell(grid, 1, BillColNum);
+            TypeAndEnter(grid, QStringLiteral("2*3"));
+            TypeAndEnter(grid, QStringLiteral("1,5"));
+            QCOMPARE(Cell(1, BillColNum), QStringLiteral("2*3"));
+            QCOMPARE(Cell(1, BillColLength), QStringLiteral("1,50"));
+            QCOMPARE(Cell(1, BillColQuantity), QStringLiteral("9,00"));
+            QCOMPARE(Cell(1, BillColAmount), QStringLiteral("112,50"));
+            CheckCurrentCell(grid, 1, BillColWidth);
+            PressEnter(grid);
+            PressEnter(grid);
+            // From "H/Peso" to the next row's code, which takes the codes of the row above.
+            CheckCurrentCell(grid, 2, BillColFirstCode);
+            QCOMPARE(Cell(2, BillColFirstCode), QStringLiteral("101"));
+
+            // Words in the code column: the selection window opens on them; a row is chosen.
+            bool searched = false;
+            OnModal<TFormSelezMan>([&searched](TFormSelezMan* s) {
+                searched = true;
+                struct Closer {
+                    TFormSelezMan* s;
+                    ~Closer() {
+                        if (s->isVisible()) s->reject();
+                    }
+                } closer{s};
+                QCOMPARE(s->SearchBox->currentText(), QStringLiteral("MURATURA"));
+                QCOMPARE(s->ListedCount(), 1);
+                QCOMPARE(s->model()->cellText(0, ColAlphaCode), QStringLiteral("A.02"));
+                const QPoint at = s->Grid->visualRect(s->model()->index(0, ColDescription)).center();
+                QTest::mouseClick(s->Grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(s->Grid->viewport(), Qt::LeftButton, {}, at);
+                QVERIFY2(!s->isVisible(), "the double click did not choose the row");
+            });
+            TypeAndEnter(grid, QStringLiteral("muratura"));
+            QVERIFY(searched);
+            QCOMPARE(Cell(2, BillColFirstCode), QStringLiteral("102"));
+            QCOMPARE(Cell(2, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(Cell(2, BillColPrice), QStringLiteral("85,00"));
+            QCOMPARE(Cell(2, BillColDescription), QStringLiteral("Muratura in mattoni pieni"));
+            CheckCurrentCell(grid, 2, BillColComment);
+            PressEnter(grid);
+            // Tab leaves a factor as Enter does, and the grid moves on by itself.
+            TypeInCell(grid, QStringLiteral("10"));
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Tab);
+            CheckCurrentCell(grid, 2, BillColLength);
+            QCOMPARE(Cell(2, BillColNum), QStringLiteral("10,00"));
+            TypeAndEnter(grid, QStringLiteral("3"));
+            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("30,00"));
+            QCOMPARE(Cell(2, BillColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(w->BillTotal->text(), QStringLiteral("euro  2.662,50"));
+
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QVERIFY(FindMainCommand(Action::NewBill)->built);
+        window_->RunCommand(Action::NewBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->fileRequests.first().title, QStringLiteral("Computo da aprire"));
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        QCOMPARE(BillFile, StripExt(bill));
+
+        // The row file: its header names the reference list; each row's record is what was
+        // typed, byte for byte.
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceListPath, reference_);
+        QCOMPARE(header.QuantityCode, 12);
+        RowNode first = FixtureRow(101, "A.01", {QStringLiteral("2*3"), QStringLiteral("1,50")}, QString(), 12.5);
+        first.Quantity = 9;
+        RowNode second = FixtureRow(102, "A.02", {QStringLiteral("10,00"), QStringLiteral("3,00")}, QString(), 85);
+        second.Quantity = 30;
+        const QByteArray bytes = ReadFileBytes(bill);
+        QCOMPARE(bytes.size(), 3 * RowFileRecordSize);
+        int record = 1;
+        for (const RowNode& expected : {first, second}) {
+            QByteArray wanted(RowFileRecordSize, '\0');
+            EncodeRowFileRecord(expected, wanted.data());
+            QVERIFY2(bytes.mid(record * RowFileRecordSize, RowFileRecordSize) == wanted,
+                     qPrintable(QStringLiteral("record %1").arg(record)));
+            ++record;
+        }
+        // Both articles came from the reference list into the new bill's own list.
+        LoadPriceList(StripExt(bill), 0);
+        QVERIFY(FindArticle(QStringLiteral("A.01"), 101, LookupBoth, 0));
+        QVERIFY(FindArticle(QStringLiteral("A.02"), 102, LookupBoth, 0));
+
+        // "Apri e Visualizza": the grid shows the rows as they were typed.
+        dialogs_->openFiles.enqueue(bill);
+        bool reopened = false;
+        OnEditor([&reopened](TForm11* w) {
+            reopened = true;
+            QCOMPARE(BillGrid().lastFilledRow(), 2);
+            QCOMPARE(Cell(1, BillColNum), QStringLiteral("2*3"));
+            QCOMPARE(Cell(1, BillColLength), QStringLiteral("1,50"));
+            QCOMPARE(Cell(1, BillColQuantity), QStringLiteral("9,00"));
+            QCOMPARE(Cell(2, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(Cell(2, BillColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(w->BillTotal->text(), QStringLiteral("euro  2.662,50"));
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(reopened);
+        QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
+    }
+
+    // From the editor's menus: "Salva con Nome" writes the bill and its local list under the
+    // new name and the editor goes on with it; closing with a change asks "Salvare le
+    // modifiche" (Annulla stays); "Archivia in ..." writes a self-contained copy and closes;
+    // the archive opened, typed into and closed with "No" stays as it was.
+    void saveAsArchiveAndCloseQuestion() {
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        const QString copies = folder_->path(QStringLiteral("copie"));
+        const QString archive = folder_->path(QStringLiteral("archivio"));
+        QDir().mkpath(copies);
+        QDir().mkpath(archive);
+        const QStringList listExtensions = LocalListExtensions(job_, QStringLiteral("Lavoro"));
+        QVERIFY(listExtensions.contains(QStringLiteral("k7y")));
+        dialogs_->openFiles.enqueue(bill);
+        dialogs_->saveFiles.enqueue(copies + QStringLiteral("/Copia"));
+        dialogs_->saveFiles.enqueue(archive + QStringLiteral("/Storico"));
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("Salva con &Nome"));
+            QCOMPARE(dialogs_->fileRequests.last().title, QStringLiteral("Computo Metrico"));
+            QCOMPARE(BillFile, copies + QStringLiteral("/Copia"));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile));
+            QStringList expected = QStringList(listExtensions) << QStringLiteral("c6d");
+            expected.sort();
+            QCOMPARE(FilesNamed(copies, QStringLiteral("Copia")), expected);
+            QCOMPARE(BillGrid().lastFilledRow(), 12);
+
+            // A change, then the window's "&Annulla": the question, answered Annulla.
+            ClickCell(grid, 2, BillColNum);
+            TypeAndEnter(grid, QStringLiteral("4"));
+            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("21,00"));
+            dialogs_->answers.enqueue(AnswerCancel);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Salvare le modifiche")});
+            QCOMPARE(dialogs_->shown[0].request.title, QStringLiteral("Computo Metrico"));
+            QVERIFY(w->isVisible());
+            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
+
+            // "Archivia in ...": the archive and its own list; the editor closes unasked.
+            ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("Archivia in ..."));
+            QCOMPARE(dialogs_->fileRequests.last().title, QStringLiteral("Archiviazione Computo Metrico in ..."));
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dialogs_->shown.size(), 1);
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        const QString stored = archive + QStringLiteral("/Storico");
+        QStringList expected = QStringList(listExtensions) << QStringLiteral("c6d");
+        expected.sort();
+        QCOMPARE(FilesNamed(archive, QStringLiteral("Storico")), expected);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(stored + QStringLiteral(".c6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceListPath, stored);
+        QCOMPARE(CountRows(rows), 12);
+        QCOMPARE(GetRowNumberText(*std::next(rows.begin())), QStringLiteral("4,00"));
+        // The copy made by "Salva con Nome" kept the rows of that moment.
+        RowList copyRows;
+        LoadRowFile(copies + QStringLiteral("/Copia.c6d"), copyRows, true, header);
+        QCOMPARE(GetRowNumberText(*std::next(copyRows.begin())), QStringLiteral("2"));
+        QCOMPARE(BillFile, stored);
+
+        // The archive opens on its own list; closed after a change with "No", it stays.
+        const QByteArray before = ReadFileBytes(stored + QStringLiteral(".c6d"));
+        dialogs_->clear();
+        dialogs_->openFiles.enqueue(stored + QStringLiteral(".c6d"));
+        bool again = false;
+        OnEditor([&](TForm11* w) {
+            again = true;
+            QCOMPARE(PriceListFile[0], stored);
+            QCOMPARE(PriceListFile[1], stored);
+            QCOMPARE(Cell(2, BillColDescription),
+                     QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
+            // Typed without Enter, then the window's "&Annulla": the text counts as a change.
+            ClickCell(w->Grid, 3, BillColNum);
+            TypeInCell(w->Grid, QStringLiteral("5"));
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Salvare le modifiche")});
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(again);
+        QCOMPARE(ReadFileBytes(stored + QStringLiteral(".c6d")), before);
+    }
+
+    // A text typed into a cell and left without Enter is part of the bill for every command:
+    // the toolbar's save, the menu's save, the button "Ok", and the ways out that ask first.
+    void textBeingTypedReachesTheCommand_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("toolbar Salva e continua") << "toolbar" << true << false;
+        QTest::newRow("menu Salva") << "menu save" << true << false;
+        QTest::newRow("Ok") << "ok" << true << false;
+        QTest::newRow("menu Esci") << "menu exit" << false << true;
+        QTest::newRow("the window's close button") << "close" << false << true;
+    }
+    void textBeingTypedReachesTheCommand() {
+        QFETCH(QString, how);
+        QFETCH(bool, saved);
+        QFETCH(bool, asked);
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        const QByteArray before = ReadFileBytes(bill);
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            ClickCell(w->Grid, 2, BillColNum);
+            TypeInCell(w->Grid, QStringLiteral("4"));
+            dialogs_->answers.enqueue(AnswerNo);
+            if (how == QLatin1String("toolbar")) {
+                QWidget* button = w->Tools->widgetForAction(w->ToolAction(QStringLiteral("Salva e continua")));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+                // Saved, and the grid rebuilt from what was saved.
+                QCOMPARE(Cell(2, BillColNum), QStringLiteral("4"));
+                QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            } else if (how == QLatin1String("menu save")) {
+                ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("&Salva"));
+                QCOMPARE(Cell(2, BillColNum), QStringLiteral("4"));
+            } else if (how == QLatin1String("ok")) {
+                QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            } else if (how == QLatin1String("menu exit")) {
+                ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("&Esci"));
+            } else {
+                w->close();
+            }
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->messages(), asked ? QStringList{QStringLiteral("Salvare le modifiche")} : QStringList());
+        if (saved) {
+            RowList rows;
+            RowFileHeader header;
+            LoadRowFile(bill, rows, true, header);
+            QCOMPARE(GetRowNumberText(*std::next(rows.begin())), QStringLiteral("4"));
+        } else {
+            QCOMPARE(ReadFileBytes(bill), before);
+        }
+    }
+};
+
+QTEST_MAIN(TestBillEditorWorkflow)
+#include "tst_bill_editor_workflow.moc"
