@@ -41,6 +41,12 @@ QString AskBillSaveName(const QString& title) {
     if (chosen.isEmpty()) return QString();
     const QString file = DefaultExt(chosen, QString::fromLatin1(BillRowFileExt));
     if (!ConfirmOverwrite(file)) return QString();
+    // A price list of that name with no bill beside it (a reference list, say) would be
+    // replaced by the bill's own list: it is asked about too.
+    const QString list = ChangeExt(file, QStringLiteral("k7y"));
+    if (!QFileInfo::exists(ResolveExistingPath(file)) && DifferentFile(StripExt(file), PriceListFile[0]) &&
+        !ConfirmOverwrite(ResolveExistingPath(list)))
+        return QString();
     return StripExt(file);
 }
 
@@ -86,6 +92,8 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     if (ownList) BillPriceListPath = target;
     SetBillModified(BillEditor.Modified, true);
     if (!SaveBill() || (hadSummary && !SaveBillSummary())) return fail();
+    // A bill without a summary replacing one that had it: the old summary is not this bill's.
+    if (!hadSummary) RenameToOld(ResolveExistingPath(ChangeExt(target, QString::fromLatin1(BillSummaryExt))));
     // From now on the articles the bill takes from the reference list go into its own copy.
     ReloadBillLocalPriceList();
     return true;

@@ -356,6 +356,39 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // "Salva con Nome" onto the name of a price list that has no bill beside it asks before
+    // replacing that list; "No" leaves the list as it was and saves nothing.
+    void saveAsOverAPriceListAsks() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBill(folder);
+        const QString listBase = folder.path(QStringLiteral("job/Prezzari/Regionale"));
+        const std::map<QString, QByteArray> before =
+            FilesNamed(folder.path(QStringLiteral("job/Prezzari")), QStringLiteral("Regionale"));
+        dialogs.saveFiles.enqueue(listBase + QStringLiteral(".c6d"));
+        dialogs.answers.enqueue(2);  // No
+        QVERIFY(!SaveBillAs());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.shown.first().request.message.contains(QStringLiteral("Confermi riscrittura")));
+        QVERIFY(FilesNamed(folder.path(QStringLiteral("job/Prezzari")), QStringLiteral("Regionale")) == before);
+    }
+
+    // A bill without a summary saved over one that had it: the old summary is kept only as its
+    // backup, never read as the new bill's.
+    void saveAsOverABillWithASummary() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBill(folder);
+        const QString other = folder.path(QStringLiteral("job/Altro"));
+        QVERIFY(WriteFileBytes(other + QStringLiteral(".c6d"), ReadFileBytes(BillFile + QStringLiteral(".c6d"))));
+        QVERIFY(WriteFileBytes(other + QStringLiteral(".c6t"), QByteArray("vecchio riepilogo\r\n")));
+        dialogs.saveFiles.enqueue(other + QStringLiteral(".c6d"));
+        dialogs.answers.enqueue(1);  // Si: replace the other bill
+        QVERIFY(SaveBillAs());
+        QVERIFY(!QFile::exists(other + QStringLiteral(".c6t")));
+        QCOMPARE(ReadFileBytes(BackupName(other + QStringLiteral(".c6t"))), QByteArray("vecchio riepilogo\r\n"));
+    }
+
     // The question before the editor closes: unchanged it closes; "Si" saves and closes only
     // when the save worked; "No" closes without saving; "Annulla" stays. A bill without a name
     // asks one; "Ok" with that dialog cancelled leaves the question to the close.
