@@ -413,6 +413,8 @@ void FillDescriptions() {
     bool badNumber = false;
     Cache.active = true;
     Cache.articles.clear();
+    // Most rows' articles are in the bill's own list: its files are opened once, not per article.
+    const HeldArticleFiles held(0);
     // Descriptions by article record, so that rows far apart share one text.
     QHash<qint64, QString> texts;
     for (int row = 1; row < cells.rowCount(); ++row) {

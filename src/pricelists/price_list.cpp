@@ -299,9 +299,10 @@ void ResetArticleData(bool keepContent) {
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     ResetArticleData(false);
     if (!ValidSlot(slot) || articleNo <= 0) return false;
-    if (!OpenArticleAndDescriptionFiles(slot)) return false;
+    const bool held = ArticleFilesHeld(slot);
+    if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
     const bool ok = articleNo < ArticleFileSize() && ReadArticle(articleNo);
-    CloseArticleAndDescriptionFiles();
+    if (!held) CloseArticleAndDescriptionFiles();
     return ok;
 }
 

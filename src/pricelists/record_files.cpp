@@ -197,6 +197,9 @@ QString WithReason(const QString& text, const QString& reason) {
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
+// The slot whose article and description files a HeldArticleFiles keeps open; -1 when none.
+int HeldSlot = -1;
+
 class RecordFile {
 public:
     explicit RecordFile(int recordSize) : recordSize_(recordSize) {}
@@ -228,7 +231,10 @@ public:
     void close() {
         if (file_.isOpen()) file_.close();
         records_ = 0;
+        cachedCount_ = 0;
         reported_ = false;
+        // Whoever closes a file also ends a hold on the files (see HeldArticleFiles).
+        HeldSlot = -1;
     }
 
     // Reports the open file as damaged, once while it is open.
@@ -242,10 +248,20 @@ public:
 
     bool read(std::int32_t n, char* buffer) {
         if (!isOpen() || n < 0 || n >= records_) return false;
-        if (!file_.seek(qint64(n) * recordSize_) || file_.read(buffer, recordSize_) != recordSize_) {
-            ioError(false);
-            return false;
+        // Records are read in small runs (an article, then its description lines, which lie
+        // mostly one after another): a block read ahead saves a seek and a read per record.
+        if (n < cachedFirst_ || n >= cachedFirst_ + cachedCount_) {
+            const std::int32_t count = std::min(ReadAheadRecords, records_ - n);
+            cache_.resize(qsizetype(count) * recordSize_);
+            if (!file_.seek(qint64(n) * recordSize_) || file_.read(cache_.data(), cache_.size()) != cache_.size()) {
+                cachedCount_ = 0;
+                ioError(false);
+                return false;
+            }
+            cachedFirst_ = n;
+            cachedCount_ = count;
         }
+        std::memcpy(buffer, cache_.constData() + qsizetype(n - cachedFirst_) * recordSize_, size_t(recordSize_));
         return true;
     }
 
@@ -255,6 +271,8 @@ public:
             ioError(true);
             return false;
         }
+        // What was read ahead no longer holds this record.
+        cachedCount_ = 0;
         if (!file_.seek(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
             ioError(true);
             return false;
@@ -317,6 +335,11 @@ private:
     QString path_;
     std::int32_t records_ = 0;
     bool reported_ = false;
+    // Records read ahead: cachedCount_ records from cachedFirst_ (none after a write or close).
+    static constexpr std::int32_t ReadAheadRecords = 16;
+    QByteArray cache_;
+    std::int32_t cachedFirst_ = 0;
+    std::int32_t cachedCount_ = 0;
 };
 
 RecordFile& DescriptionFile() {
@@ -359,6 +382,20 @@ bool OpenPriceListFiles(PriceListSlot slot) {
         return false;
     }
     return true;
+}
+
+HeldArticleFiles::HeldArticleFiles(PriceListSlot slot) {
+    if (!OpenArticleAndDescriptionFiles(slot)) return;
+    HeldSlot = slot;
+    slot_ = slot;
+}
+
+HeldArticleFiles::~HeldArticleFiles() {
+    if (slot_ >= 0 && HeldSlot == slot_) CloseArticleAndDescriptionFiles();
+}
+
+bool ArticleFilesHeld(PriceListSlot slot) {
+    return slot >= 0 && HeldSlot == slot && ArticleFile().isOpen() && DescriptionFile().isOpen();
 }
 
 bool OpenArticleAndDescriptionFiles(PriceListSlot slot) {

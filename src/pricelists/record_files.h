@@ -75,6 +75,20 @@ bool OpenIndexFile(PriceListSlot slot);
 bool OpenPriceListFiles(PriceListSlot slot);
 // The description and article files, all or none.
 bool OpenArticleAndDescriptionFiles(PriceListSlot slot);
+// Keeps the article and description files of a slot open while it lives, so that reading many
+// articles (the descriptions of a long document) opens them once; the readers that find them
+// held use them as they are. Any routine that opens or closes a price list's files ends the hold.
+class HeldArticleFiles {
+public:
+    explicit HeldArticleFiles(PriceListSlot slot);
+    ~HeldArticleFiles();
+    HeldArticleFiles(const HeldArticleFiles&) = delete;
+    HeldArticleFiles& operator=(const HeldArticleFiles&) = delete;
+
+private:
+    PriceListSlot slot_ = -1;
+};
+bool ArticleFilesHeld(PriceListSlot slot);
 void CloseDescriptionFile();
 void CloseArticleFile();
 void CloseIndexFile();
