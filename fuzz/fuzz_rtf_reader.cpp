@@ -47,7 +47,8 @@ QList<QByteArray> WriteSeeds() {
     seeds << QByteArray(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
         "\\pard\\f0\\fs20{\\b Titolo}\\par Testo con \\i corsivo\\i0 , \\'e8 e \\u8364?.\\par}");
-    seeds << QByteArray("{\\rtf1{\\*\\generator x;}\\uc2\\u-10179\\'3f\\'3f\\u-8704??\\line a\\tab b\\~c\\par}");
+    seeds << QByteArray(
+        "{\\rtf1{\\*\\generator x;}\\uc2\\u-10179\\'3f\\'3f\\u-8704??\\line a\\tab b\\~c\\par}");
     seeds << QByteArray("{\\rtf1 {\\pict\\bin4 {}}} dopo\\par \\ldblquote x\\rdblquote \\emdash}");
     seeds << QByteArray("}}{{{\\b\\i\\ul testo\\plain\\par\\\\\\{\\}");
     return seeds;

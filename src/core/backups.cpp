@@ -60,8 +60,9 @@ FolderCopy CopyFolder(const QFileInfoList& files, const QString& target, bool by
             if (CopyOne(file.filePath(), copy, &error)) {
                 ++result.copied;
             } else {
-                failed << (error.isEmpty() ? file.fileName() : file.fileName() + QStringLiteral(" (") + error +
-                                                                   QLatin1Char(')'));
+                failed << (error.isEmpty()
+                               ? file.fileName()
+                               : file.fileName() + QStringLiteral(" (") + error + QLatin1Char(')'));
             }
         }
     }
@@ -131,15 +132,16 @@ BackupResult RunBackup(const BackupSettings& settings, BackupMode mode) {
     if (!settings.enabled) return result;
     const QString marker = DataFilePath(QString::fromLatin1(NoBackupMarkerName));
     if (QFileInfo::exists(marker)) {
-        result.nothingReason = QStringLiteral("Salvataggio non eseguito: è presente il file ") + Shown(marker);
+        result.nothingReason =
+            QStringLiteral("Salvataggio non eseguito: è presente il file ") + Shown(marker);
         return result;
     }
     g_running = true;
     QString source = DefaultDocFolder();
     if (IsBlank(source)) source = ProgramFolder;
     // Without files to copy there is nothing to ask the user about.
-    const QFileInfoList files = QDir(ExpandDotFolder(source))
-                                    .entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList files =
+        QDir(ExpandDotFolder(source)).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     const DateParts today = TodayParts();
     const qint32 todayPacked = PackDate(today.day, today.month, today.year);
 
@@ -158,7 +160,8 @@ BackupResult RunBackup(const BackupSettings& settings, BackupMode mode) {
         const QString& target = targets[std::size_t(k)];
         if (target.isEmpty() ||
             (settings.confirm &&
-             !AskYesNo(QStringLiteral("Confermi salvataggio periodico dei dati (backup - copia di sicurezza) su: ") +
+             !AskYesNo(QStringLiteral(
+                           "Confermi salvataggio periodico dei dati (backup - copia di sicurezza) su: ") +
                        Shown(target)))) {
             pending = false;
             result.refused = !target.isEmpty();
@@ -189,9 +192,11 @@ BackupResult RunBackup(const BackupSettings& settings, BackupMode mode) {
         if ((pending && due[0]) || everyRun) backUp(0);
         bool anyFolder = false;
         for (int k = 0; k < 3; ++k)
-            anyFolder = anyFolder || (settings.folderOn[std::size_t(k)] && !targets[std::size_t(k)].isEmpty());
+            anyFolder =
+                anyFolder || (settings.folderOn[std::size_t(k)] && !targets[std::size_t(k)].isEmpty());
         if (!anyFolder)
-            result.nothingReason = QStringLiteral("Salvataggio non eseguito: nessuna cartella di salvataggio indicata");
+            result.nothingReason =
+                QStringLiteral("Salvataggio non eseguito: nessuna cartella di salvataggio indicata");
     }
     g_running = false;
     return result;
@@ -201,7 +206,8 @@ void ReportBackup(const BackupResult& result, BackupMode mode) {
     if (!result.failedFiles.isEmpty()) {
         QStringList named = result.failedFiles.mid(0, kNamedFailures);
         if (result.failedFiles.size() > kNamedFailures)
-            named << QStringLiteral("... e altri ") + QString::number(result.failedFiles.size() - kNamedFailures);
+            named << QStringLiteral("... e altri ") +
+                         QString::number(result.failedFiles.size() - kNamedFailures);
         ErrorBox(QStringLiteral("Salvataggio Dati non completato: impossibile copiare su ") +
                  Shown(result.failedTarget) + QStringLiteral(" i file:\n") + named.join(QLatin1Char('\n')));
         return;

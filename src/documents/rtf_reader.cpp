@@ -30,19 +30,20 @@ namespace {
 
 // Destinations whose content is never text of the document.
 constexpr std::array kSkippedDestinations = {
-    "fonttbl",  "colortbl",  "stylesheet", "info",      "pict",         "object",   "fldinst",
-    "header",   "headerl",   "headerr",    "headerf",   "footer",       "footerl",  "footerr",
-    "footerf",  "footnote",  "listtable",  "listoverridetable",         "revtbl",   "rsidtbl",
-    "generator", "xmlnstbl", "themedata",  "colorschememapping",        "latentstyles",
-    "datastore", "filetbl",  "nonshppict", "shppict",   "template",     "userprops", "xe",
-    "tc",       "bkmkstart", "bkmkend",    "mmathPr",   "pgdsctbl",     "operator", "author",
+    "fonttbl",      "colortbl",  "stylesheet", "info",       "pict",      "object",
+    "fldinst",      "header",    "headerl",    "headerr",    "headerf",   "footer",
+    "footerl",      "footerr",   "footerf",    "footnote",   "listtable", "listoverridetable",
+    "revtbl",       "rsidtbl",   "generator",  "xmlnstbl",   "themedata", "colorschememapping",
+    "latentstyles", "datastore", "filetbl",    "nonshppict", "shppict",   "template",
+    "userprops",    "xe",        "tc",         "bkmkstart",  "bkmkend",   "mmathPr",
+    "pgdsctbl",     "operator",  "author",
 };
 
 struct GroupState {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool skip = false;  // inside a destination that holds no text
+    bool skip = false;       // inside a destination that holds no text
     int ansiPerUnicode = 1;  // \ucN: stand-ins that follow each \uN
 };
 

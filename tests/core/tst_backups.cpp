@@ -86,28 +86,30 @@ private slots:
         QTest::addColumn<int>("questions");
         const QList<bool> allOn = {true, true, true};
         QTest::newRow("all due: only folder 3's month folder")
-            << QList<int>{N, N, N} << QList<int>{7, 19, 2} << allOn << QList<int>{1} << QStringList{"Salva3-Mar"}
-            << 1;
+            << QList<int>{N, N, N} << QList<int>{7, 19, 2} << allOn << QList<int>{1}
+            << QStringList{"Salva3-Mar"} << 1;
         QTest::newRow("folder 3 not due: folder 2") << QList<int>{30, 19, 1} << QList<int>{7, 19, 2} << allOn
                                                     << QList<int>{1} << QStringList{"Salva2"} << 1;
         QTest::newRow("only folder 1 due") << QList<int>{7, 18, 1} << QList<int>{7, 19, 2} << allOn
                                            << QList<int>{1} << QStringList{"Salva1"} << 1;
         QTest::newRow("none due") << QList<int>{6, 18, 1} << QList<int>{7, 19, 2} << allOn << QList<int>{}
                                   << QStringList{} << 0;
-        QTest::newRow("No for folder 3 skips 2 and 1") << QList<int>{N, N, N} << QList<int>{7, 19, 2} << allOn
-                                                       << QList<int>{2} << QStringList{} << 1;
+        QTest::newRow("No for folder 3 skips 2 and 1")
+            << QList<int>{N, N, N} << QList<int>{7, 19, 2} << allOn << QList<int>{2} << QStringList{} << 1;
         QTest::newRow("No for folder 3 with days 1 = 0: nothing either")
             << QList<int>{N, N, N} << QList<int>{0, 19, 2} << allOn << QList<int>{2} << QStringList{} << 1;
-        QTest::newRow("folder 3 off: folder 2") << QList<int>{N, N, N} << QList<int>{7, 19, 2}
-                                                << QList<bool>{true, true, false} << QList<int>{1}
-                                                << QStringList{"Salva2"} << 1;
+        QTest::newRow("folder 3 off: folder 2")
+            << QList<int>{N, N, N} << QList<int>{7, 19, 2} << QList<bool>{true, true, false} << QList<int>{1}
+            << QStringList{"Salva2"} << 1;
         QTest::newRow("days 1 = 0: folder 1 as well, switched off")
             << QList<int>{N, N, N} << QList<int>{0, 19, 2} << QList<bool>{false, true, true}
             << QList<int>{1, 1} << QStringList{"Salva1", "Salva3-Mar"} << 2;
         QTest::newRow("days 1 = 0, nothing else due: folder 1 alone")
-            << QList<int>{0, 0, 0} << QList<int>{0, 19, 2} << allOn << QList<int>{1} << QStringList{"Salva1"} << 1;
-        QTest::newRow("last day after today: not due") << QList<int>{-3, 0, -5} << QList<int>{3, 0, 2} << allOn
-                                                       << QList<int>{1} << QStringList{"Salva2"} << 1;
+            << QList<int>{0, 0, 0} << QList<int>{0, 19, 2} << allOn << QList<int>{1} << QStringList{"Salva1"}
+            << 1;
+        QTest::newRow("last day after today: not due")
+            << QList<int>{-3, 0, -5} << QList<int>{3, 0, 2} << allOn << QList<int>{1} << QStringList{"Salva2"}
+            << 1;
     }
     void periodicRunChoosesTheFolder() {
         QFETCH(QList<int>, daysAgo);
@@ -129,13 +131,16 @@ private slots:
         QCOMPARE(f.dialogs.shown.size(), questions);  // a successful periodic run reports nothing
         for (const ShownWindow& w : f.dialogs.shown)
             QVERIFY2(w.request.message.startsWith(
-                         "Confermi salvataggio periodico dei dati (backup - copia di sicurezza) su: " + f.folder.path()),
+                         "Confermi salvataggio periodico dei dati (backup - copia di sicurezza) su: " +
+                         f.folder.path()),
                      qPrintable(w.request.message));
         for (int k = 0; k < 3; ++k) {
             const QString name = k == 2 ? "Salva3-Mar" : "Salva" + QString::number(k + 1);
             const bool done = written.contains(name);
             QCOMPARE(BackupLastDay[std::size_t(k)], done ? Packed(kToday) : before[std::size_t(k)]);
-            if (done) QCOMPARE(f.filesIn(name), (QStringList{"0-Data.txt", "Note.txt", "Strada.c6d", "quibpsys.dat"}));
+            if (done)
+                QCOMPARE(f.filesIn(name),
+                         (QStringList{"0-Data.txt", "Note.txt", "Strada.c6d", "quibpsys.dat"}));
         }
     }
 
@@ -147,13 +152,16 @@ private slots:
         QTest::newRow("31 Dec to 1 Jan, 7 days") << QDate(2023, 12, 31) << QDate(2024, 1, 1) << 7 << false;
         QTest::newRow("31 Dec to 7 Jan, 7 days") << QDate(2023, 12, 31) << QDate(2024, 1, 7) << 7 << true;
         QTest::newRow("31 Jan to 1 Feb, 2 days") << QDate(2024, 1, 31) << QDate(2024, 2, 1) << 2 << false;
-        QTest::newRow("28 Feb to 6 Mar 2024 (leap), 7 days") << QDate(2024, 2, 28) << QDate(2024, 3, 6) << 7 << true;
-        QTest::newRow("28 Feb to 5 Mar 2024 (leap), 7 days") << QDate(2024, 2, 28) << QDate(2024, 3, 5) << 7 << false;
+        QTest::newRow("28 Feb to 6 Mar 2024 (leap), 7 days")
+            << QDate(2024, 2, 28) << QDate(2024, 3, 6) << 7 << true;
+        QTest::newRow("28 Feb to 5 Mar 2024 (leap), 7 days")
+            << QDate(2024, 2, 28) << QDate(2024, 3, 5) << 7 << false;
         QTest::newRow("28 Feb to 7 Mar 2023, 7 days") << QDate(2023, 2, 28) << QDate(2023, 3, 7) << 7 << true;
         QTest::newRow("same day, 0 days") << QDate(2024, 3, 15) << QDate(2024, 3, 15) << 0 << true;
-        QTest::newRow("clock set back: 5 days ahead, 0 days") << QDate(2024, 3, 20) << QDate(2024, 3, 15) << 0
-                                                              << false;
-        QTest::newRow("clock set back: passed again") << QDate(2024, 3, 20) << QDate(2024, 3, 27) << 7 << true;
+        QTest::newRow("clock set back: 5 days ahead, 0 days")
+            << QDate(2024, 3, 20) << QDate(2024, 3, 15) << 0 << false;
+        QTest::newRow("clock set back: passed again")
+            << QDate(2024, 3, 20) << QDate(2024, 3, 27) << 7 << true;
     }
     void intervalsCountRealDays() {
         QFETCH(QDate, last);
@@ -292,8 +300,9 @@ private slots:
         const BackupResult result = RunBackup(s, BackupMode(mode));
         ReportBackup(result, BackupMode(mode));
         QVERIFY(!result.done());
-        QCOMPARE(f.dialogs.messages(), QStringList{"Errore: Salvataggio Dati non completato: impossibile copiare su " +
-                                                   f.folder.path("Salva3") + " i file:\nNote.txt (Permesso negato)"});
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{"Errore: Salvataggio Dati non completato: impossibile copiare su " +
+                             f.folder.path("Salva3") + " i file:\nNote.txt (Permesso negato)"});
         // Folders 2 and 1 would fail on the same file: the run ends with the message.
         QCOMPARE(f.backupFolders(), QStringList{"Salva3"});
         QCOMPARE(f.filesIn("Salva3"), (QStringList{"Strada.c6d", "quibpsys.dat"}));
@@ -319,12 +328,17 @@ private slots:
     void manualRunReports_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("done") << "" << "Salvataggio Dati terminato";
-        QTest::newRow("marker") << "marker" << "Salvataggio non eseguito: è presente il file %1NoSalvataggioPeriodico.txt";
+        QTest::newRow("done") << ""
+                              << "Salvataggio Dati terminato";
+        QTest::newRow("marker")
+            << "marker"
+            << "Salvataggio non eseguito: è presente il file %1NoSalvataggioPeriodico.txt";
         QTest::newRow("blank folder") << "blank"
                                       << "Salvataggio non eseguito: nessuna cartella di salvataggio indicata";
-        QTest::newRow("empty source") << "empty" << "Salvataggio non eseguito: la cartella %1Lavori/ non contiene file";
-        QTest::newRow("last day after today: still done") << "future" << "Salvataggio Dati terminato";
+        QTest::newRow("empty source") << "empty"
+                                      << "Salvataggio non eseguito: la cartella %1Lavori/ non contiene file";
+        QTest::newRow("last day after today: still done") << "future"
+                                                          << "Salvataggio Dati terminato";
     }
     void manualRunReports() {
         QFETCH(QString, situation);
@@ -340,7 +354,8 @@ private slots:
         const BackupResult result = RunBackup(s, BackupMode::Manual);
         ReportBackup(result, BackupMode::Manual);
         QCOMPARE(f.dialogs.messages(), QStringList{QString(message).replace("%1", f.folder.path())});
-        QCOMPARE(QFileInfo::exists(f.folder.path("Salva2/Strada.c6d")), situation.isEmpty() || situation == "future");
+        QCOMPARE(QFileInfo::exists(f.folder.path("Salva2/Strada.c6d")),
+                 situation.isEmpty() || situation == "future");
     }
 
     void periodicRunWithMarkerOrOffDoesNothing() {

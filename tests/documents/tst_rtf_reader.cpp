@@ -17,7 +17,8 @@ QString Marked(const RtfDocument& doc) {
         for (const RtfRun& r : p.runs) {
             out += r.text;
             if (r.bold || r.italic || r.underline)
-                out += QStringLiteral("[") + (r.bold ? "b" : "") + (r.italic ? "i" : "") + (r.underline ? "u" : "") + "]";
+                out += QStringLiteral("[") + (r.bold ? "b" : "") + (r.italic ? "i" : "") +
+                       (r.underline ? "u" : "") + "]";
         }
         paragraphs << out;
     }
@@ -33,21 +34,26 @@ private slots:
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("marked");
         QTest::newRow("paragraphs, bold and italic")
-            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
-                          "\\pard\\f0\\fs18{\\b Titolo}\\par\r\nTesto \\i corsivo\\i0  e {\\b\\i due}.\\par}")
+            << QByteArray(
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                   "\\pard\\f0\\fs18{\\b Titolo}\\par\r\nTesto \\i corsivo\\i0  e {\\b\\i due}.\\par}")
             << "Titolo[b]|Testo corsivo[i] e due[bi].";
-        QTest::newRow("code page characters") << QByteArray("{\\rtf1 pi\\'f9 \\'e8 \\'80 \\'93x\\'94}")
-                                              << QString::fromUtf8("più è € “x”");
-        QTest::newRow("unicode with its stand-in") << QByteArray("{\\rtf1 \\u8364?uro \\u-10179?\\u-8704?!}")
-                                                   << QString::fromUtf8("€uro ") + QChar(0xD83D) + QChar(0xDE00) + "!";
+        QTest::newRow("code page characters")
+            << QByteArray("{\\rtf1 pi\\'f9 \\'e8 \\'80 \\'93x\\'94}") << QString::fromUtf8("più è € “x”");
+        QTest::newRow("unicode with its stand-in")
+            << QByteArray("{\\rtf1 \\u8364?uro \\u-10179?\\u-8704?!}")
+            << QString::fromUtf8("€uro ") + QChar(0xD83D) + QChar(0xDE00) + "!";
         QTest::newRow("uc2: two stand-ins, a \\'hh counts as one")
             << QByteArray("{\\rtf1\\uc2 a\\u233\\'e9\\'e9b}") << QString::fromUtf8("aéb");
         QTest::newRow("uc0: no stand-in") << QByteArray("{\\rtf1\\uc0\\u233 b}") << QString::fromUtf8("éb");
-        QTest::newRow("stand-ins end with the group") << QByteArray("{\\rtf1{\\uc3\\u233}x}") << QString::fromUtf8("éx");
-        QTest::newRow("escapes") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d\\~e\\-f}") << QString::fromUtf8("a\\b{c}d\u00a0ef");
+        QTest::newRow("stand-ins end with the group")
+            << QByteArray("{\\rtf1{\\uc3\\u233}x}") << QString::fromUtf8("éx");
+        QTest::newRow("escapes") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d\\~e\\-f}")
+                                 << QString::fromUtf8("a\\b{c}d\u00a0ef");
         QTest::newRow("ignorable destinations and pictures")
-            << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\info{\\title x}}A{\\pict\\pngblip 89504e47}B"
-                          "{\\*\\unknown y}C{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt D}}}")
+            << QByteArray(
+                   "{\\rtf1{\\*\\generator Writer;}{\\info{\\title x}}A{\\pict\\pngblip 89504e47}B"
+                   "{\\*\\unknown y}C{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt D}}}")
             << "ABCD";
         QTest::newRow("line, tab and quotes")
             << QByteArray("{\\rtf1 a\\line b\\tab c \\ldblquote d\\rdblquote\\emdash e}")
@@ -55,7 +61,8 @@ private slots:
         QTest::newRow("plain resets, group restores")
             << QByteArray("{\\rtf1\\b a{\\i b\\plain c}d\\b0 e\\ul f\\ulnone g}") << "a[b]b[bi]cd[b]ef[u]g";
         QTest::newRow("empty paragraphs kept") << QByteArray("{\\rtf1 a\\par\\par b}") << "a||b";
-        QTest::newRow("raw bytes") << QByteArray("{\\rtf1 caff\xe8\r\n latte}") << QString::fromUtf8("caffè latte");
+        QTest::newRow("raw bytes") << QByteArray("{\\rtf1 caff\xe8\r\n latte}")
+                                   << QString::fromUtf8("caffè latte");
         QTest::newRow("not rtf at all") << QByteArray("testo semplice") << "testo semplice";
         QTest::newRow("unbalanced groups") << QByteArray("}a{{\\b b") << "ab[b]";
         QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\bin3 }}}b}c}") << "abc";
@@ -84,7 +91,9 @@ private slots:
 
     // Numbers beyond any meaning neither overflow nor change the skipping of stand-ins.
     void hugeNumbers() {
-        const QString text = ReadRtf("{\\rtf1\\uc99999999999999999999 a\\u-99999999999999999999?b\\bin99999999999999999999").plainText();
+        const QString text =
+            ReadRtf("{\\rtf1\\uc99999999999999999999 a\\u-99999999999999999999?b\\bin99999999999999999999")
+                .plainText();
         QCOMPARE(text.size(), 3);
         QVERIFY(text.startsWith('a') && text.endsWith('b'));
     }

@@ -24,8 +24,9 @@ TFormSavPer::TFormSavPer(QWidget* parent) : QuibDialog(QStringLiteral("FormSavPe
     setWindowTitle(QStringLiteral("Salvataggi Dati"));
     setHelpPage(QStringLiteral("utilita\\salvataggio_dati.html"));
     auto* layout = new QVBoxLayout(this);
-    auto* text =
-        new QLabel(QStringLiteral("Consente di effettuare delle copie di salvataggio (backup) dei dati del programma "), this);
+    auto* text = new QLabel(
+        QStringLiteral("Consente di effettuare delle copie di salvataggio (backup) dei dati del programma "),
+        this);
     text->setWordWrap(true);
     layout->addWidget(text);
     ByDateBox = new QCheckBox(QStringLiteral("Ottimizzare controllando la data di archiviazione"), this);
@@ -79,7 +80,8 @@ void TFormSavPer::updateSaveButton() {
 }
 
 void TFormSavPer::chooseFolder(int index) {
-    static const char* const titles[3] = {"Prima directory di salvataggio", "Seconda directory di salvataggio",
+    static const char* const titles[3] = {"Prima directory di salvataggio",
+                                          "Seconda directory di salvataggio",
                                           "Terza directory di salvataggio"};
     QLineEdit* edit = FolderEdits[std::size_t(index)];
     edit->setText(PickFolder(edit->text(), QString::fromLatin1(titles[index])));

@@ -17,13 +17,16 @@ FieldHelpPane::FieldHelpPane(QWidget* parent) : QTextEdit(parent) {
 }
 
 void FieldHelpPane::showHelp(int number) {
-    if (number < 0) number = shown_;
-    else if (number == shown_) return;
+    if (number < 0)
+        number = shown_;
+    else if (number == shown_)
+        return;
     shown_ = number;
     clear();
     if (number <= 0) return;
     RtfDocument help;
-    if (ReadRtfFile(NumberedHelpRtf(QStringLiteral("FormDatSys"), number), help)) FillTextDocument(help, *document());
+    if (ReadRtfFile(NumberedHelpRtf(QStringLiteral("FormDatSys"), number), help))
+        FillTextDocument(help, *document());
 }
 
 void FieldHelpPane::tag(QWidget* widget, int number) {

@@ -2,8 +2,8 @@
 
 #include "core/dates.h"
 #include "core/dialogs.h"
-#include "core/file_dialogs.h"
 #include "core/file_choice.h"
+#include "core/file_dialogs.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/rounding_editor.h"
@@ -104,13 +104,15 @@ QDate DateOfPacked(qint32 packed) {
 }  // namespace
 
 TFormDatSys::TFormDatSys(bool menuPage, QWidget* parent) : QuibDialog(QStringLiteral("FormDatSys"), parent) {
+    // Its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
     setWindowTitle(QStringLiteral("Parametri di sistema"));
     setHelpPage(QStringLiteral("utilita/parametri_sistema.html"));
     auto* outer = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     PageControl = new QTabWidget(this);
     HelpPane = new FieldHelpPane(this);
-    HelpPane->setFixedWidth(230);
+    HelpPane->setFixedWidth(210);
     body->addWidget(PageControl, 1);
     body->addWidget(HelpPane);
     outer->addLayout(body, 1);
@@ -132,6 +134,7 @@ TFormDatSys::TFormDatSys(bool menuPage, QWidget* parent) : QuibDialog(QStringLit
     }());
     fillControls(CurrentSettingsForm());
     connectControls();
+    resize(sizeHint().expandedTo(QSize(860, 500)));
     DefaultButton->setVisible(!menuPage);
     PageControl->setCurrentWidget(menuPage ? PageMenu : PagePrezzi);
     ShowSettingHelp(menuPage ? kHelpMenu : kHelpPrezzi);
@@ -273,8 +276,9 @@ void TFormDatSys::buildVariousPage() {
 void TFormDatSys::buildFirmPage() {
     PageIntestatario = new QWidget;
     auto* layout = new QVBoxLayout(PageIntestatario);
-    auto* group = new QGroupBox(QStringLiteral(" Dati Utente (questi dati possono essere utilizzati nelle stampe) "),
-                                PageIntestatario);
+    auto* group =
+        new QGroupBox(QStringLiteral(" Dati Utente (questi dati possono essere utilizzati nelle stampe) "),
+                      PageIntestatario);
     auto* gl = new QVBoxLayout(group);
     for (std::size_t i = 0; i < HeaderEdits.size(); ++i) {
         HeaderEdits[i] = new QLineEdit(group);
@@ -282,7 +286,8 @@ void TFormDatSys::buildFirmPage() {
         HelpPane->tag(HeaderEdits[i], 401);
     }
     layout->addWidget(group);
-    FirstLineBox = new QCheckBox(QStringLiteral("Riportare la prima riga nelle stampe degli elaborati"), PageIntestatario);
+    FirstLineBox = new QCheckBox(QStringLiteral("Riportare la prima riga nelle stampe degli elaborati"),
+                                 PageIntestatario);
     layout->addWidget(FirstLineBox);
     layout->addStretch();
     HelpPane->tag(FirstLineBox, 403);
@@ -300,18 +305,21 @@ void TFormDatSys::buildPreferencesPage() {
         HelpPane->tag(b, help);
         return b;
     };
-    ShowFilePathBox = box(QStringLiteral("Visualizzare percorso file (elaborati, elenchi prezzi, ecc) "), 601);
+    ShowFilePathBox =
+        box(QStringLiteral("Visualizzare percorso file (elaborati, elenchi prezzi, ecc) "), 601);
     FourDigitYearsBox = box(QStringLiteral("Anni espressi a quattro cifre"), 602);
     AlwaysShowFoundBox = box(QStringLiteral("Visualizzare sempre la voce ricercata negli elaborati"), 603);
     OpenSameJobBox = box(QStringLiteral("Aprire lo stesso lavoro nel computo e in contabilità"), 604);
     NewDocInEditorBox = box(QStringLiteral("Aprire inizialmente un Nuovo documento nel word interno"), 605);
     InitAccountingBox = box(QStringLiteral("Inizializzare i dati contabili per gli Enti"), 606);
-    AutoFindPriceListBox = box(QStringLiteral("Ricerca automatica dell'Elenco Prezzi associato all'elaborato"), 607);
+    AutoFindPriceListBox =
+        box(QStringLiteral("Ricerca automatica dell'Elenco Prezzi associato all'elaborato"), 607);
     LocalRoundingBox = box(QStringLiteral("Utilizzare gli arrotondamenti locali degli elaborati"), 609);
     BlankThousandsBox = box(QStringLiteral("utilizzare lo spazio per separare le migliaia"), 610);
     AutoShrinkBox = box(QStringLiteral("Ridurre i caratteri in modo automatico"), 611);
     FileDialogBox = box(QStringLiteral("Gestire le finestre di dialogo per i file"), 612);
-    AllowCoversBox = box(QStringLiteral("Consentire la visualizzazione e la stampa delle copertine elaborati"), 613);
+    AllowCoversBox =
+        box(QStringLiteral("Consentire la visualizzazione e la stampa delle copertine elaborati"), 613);
     boxes->addStretch();
     layout->addLayout(boxes, 3);
 
@@ -354,7 +362,8 @@ void TFormDatSys::buildPreferencesPage() {
     HelpPane->tag(folder, 614);
     side->addWidget(folder);
 
-    auto* decimals = new QGroupBox(QStringLiteral(" Trasformazione dei decimali in lettere (Es. 1,10) "), PagePreferenze);
+    auto* decimals =
+        new QGroupBox(QStringLiteral(" Trasformazione dei decimali in lettere (Es. 1,10) "), PagePreferenze);
     auto* dl = new QVBoxLayout(decimals);
     dl->setSpacing(1);
     auto* decimalGroup = new QButtonGroup(decimals);
@@ -378,7 +387,8 @@ void TFormDatSys::buildBackupPage() {
     PageSalvataggi = new QWidget;
     auto* layout = new QVBoxLayout(PageSalvataggi);
     auto* title = new QLabel(
-        QStringLiteral("Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma"),
+        QStringLiteral(
+            "Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma"),
         PageSalvataggi);
     title->setWordWrap(true);
     layout->addWidget(title);
@@ -389,7 +399,8 @@ void TFormDatSys::buildBackupPage() {
     SaveGroup = new QGroupBox(QStringLiteral(" Salvare "), PageSalvataggi);
     auto* sl = new QGridLayout(SaveGroup);
     sl->setVerticalSpacing(1);
-    ConfirmBox = new QCheckBox(QStringLiteral("Chiedere conferma prima di effettuare il salvataggio "), SaveGroup);
+    ConfirmBox =
+        new QCheckBox(QStringLiteral("Chiedere conferma prima di effettuare il salvataggio "), SaveGroup);
     ByDateBox = new QCheckBox(QStringLiteral("Ottimizzare controllando la data di archiviazione"), SaveGroup);
     AtStartBox = new QCheckBox(QStringLiteral("All'avvio del programma"), SaveGroup);
     AtExitBox = new QCheckBox(QStringLiteral("All'uscita del programma"), SaveGroup);
@@ -421,7 +432,8 @@ void TFormDatSys::buildBackupPage() {
     HelpPane->tag(AtTimeBox, 504);
     layout->addWidget(SaveGroup);
 
-    FoldersGroup = new QGroupBox(QStringLiteral(" Attiva / Disattiva cartelle di salvataggio "), PageSalvataggi);
+    FoldersGroup =
+        new QGroupBox(QStringLiteral(" Attiva / Disattiva cartelle di salvataggio "), PageSalvataggi);
     auto* fg = new QGridLayout(FoldersGroup);
     fg->setVerticalSpacing(2);
     DaysLabel = new QLabel(QStringLiteral("ogni quanti giorni salvare"), FoldersGroup);
@@ -437,6 +449,7 @@ void TFormDatSys::buildBackupPage() {
         FolderDefaultButtons[i]->setToolTip(QStringLiteral("Riporta il percorso di Default"));
         DaysSpins[i] = new QSpinBox(FoldersGroup);
         DaysSpins[i]->setRange(0, 9999);
+        DaysSpins[i]->setMaximumWidth(80);
         LastLabels[i] = new QLabel(QStringLiteral("Ultimo salvataggio"), FoldersGroup);
         LastDateEdits[i] = new QDateEdit(FoldersGroup);
         LastDateEdits[i]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -452,9 +465,10 @@ void TFormDatSys::buildBackupPage() {
         last->addWidget(LastLabels[i]);
         last->addWidget(LastDateEdits[i]);
         fg->addLayout(last, row + 1, 1, 1, 4);
-        for (QWidget* w : {static_cast<QWidget*>(FolderEdits[i]), static_cast<QWidget*>(FolderSelectButtons[i]),
-                           static_cast<QWidget*>(FolderDefaultButtons[i]), static_cast<QWidget*>(DaysSpins[i]),
-                           static_cast<QWidget*>(LastLabels[i]), static_cast<QWidget*>(LastDateEdits[i])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(FolderEdits[i]), static_cast<QWidget*>(FolderSelectButtons[i]),
+              static_cast<QWidget*>(FolderDefaultButtons[i]), static_cast<QWidget*>(DaysSpins[i]),
+              static_cast<QWidget*>(LastLabels[i]), static_cast<QWidget*>(LastDateEdits[i])})
             KeepRoom(w);
         HelpPane->tag(FolderBoxes[i], 508);
         HelpPane->tag(FolderEdits[i], 508);
@@ -486,10 +500,11 @@ void TFormDatSys::buildMenuPage() {
     gl->addStretch();
     HelpPane->tag(HorizontalBox, 901);
     HelpPane->tag(VerticalBox, 902);
-    layout->addWidget(group);
+    group->setMaximumWidth(200);
+    layout->addWidget(group, 0, Qt::AlignTop);
     MenuPreview = new QLabel(PageMenu);
     MenuPreview->setAlignment(Qt::AlignCenter);
-    MenuPreview->setMinimumSize(280, 200);
+    MenuPreview->setMinimumSize(400, 280);
     HelpPane->tag(MenuPreview, 903);
     layout->addWidget(MenuPreview, 1);
     PageControl->addTab(PageMenu, QStringLiteral(" Menu "));
@@ -523,7 +538,8 @@ void TFormDatSys::connectControls() {
     for (QCheckBox* b : {BackupEnabledBox, AtTimeBox, FolderBoxes[0], FolderBoxes[1], FolderBoxes[2]})
         connect(b, &QCheckBox::toggled, this, [this] { updateBackupControls(); });
     for (int k = 0; k < 3; ++k) {
-        connect(FolderSelectButtons[std::size_t(k)], &QPushButton::clicked, this, [this, k] { chooseBackupFolder(k); });
+        connect(FolderSelectButtons[std::size_t(k)], &QPushButton::clicked, this,
+                [this, k] { chooseBackupFolder(k); });
         connect(FolderDefaultButtons[std::size_t(k)], &QPushButton::clicked, this, [this, k] {
             FolderEdits[std::size_t(k)]->setText(QStringLiteral(".Salva") + QString::number(k + 1));
         });
@@ -533,7 +549,7 @@ void TFormDatSys::connectControls() {
     for (QLineEdit* e : HeaderEdits)
         connect(e, &QLineEdit::textEdited, this, [this] { headerLinesChanged_ = true; });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        static const int pageHelp[] = {kHelpPrezzi, kHelpAltri,      kHelpVari, kHelpIntestatario,
+        static const int pageHelp[] = {kHelpPrezzi,     kHelpAltri,      kHelpVari, kHelpIntestatario,
                                        kHelpPreferenze, kHelpSalvataggi, kHelpMenu};
         if (index >= 0 && index < int(std::size(pageHelp))) ShowSettingHelp(pageHelp[index]);
     });
@@ -676,7 +692,8 @@ void TFormDatSys::editRounding(int index) {
 
 void TFormDatSys::chooseGridFont() {
     const bool preset = fontSize_ >= 4 && fontSize_ <= 35;
-    GridFontDialog dialog(preset ? fontName_ : QString(), preset ? fontSize_ : 0, preset ? fontColour_ : 0, this);
+    GridFontDialog dialog(preset ? fontName_ : QString(), preset ? fontSize_ : 0, preset ? fontColour_ : 0,
+                          this);
     if (dialog.exec() != QDialog::Accepted) return;
     fontName_ = dialog.fontName();
     fontSize_ = dialog.fontSize();
@@ -695,7 +712,8 @@ void TFormDatSys::chooseWorkingFolder() {
 }
 
 void TFormDatSys::chooseBackupFolder(int index) {
-    static const char* const titles[3] = {"Prima directory di salvataggio", "Seconda directory di salvataggio",
+    static const char* const titles[3] = {"Prima directory di salvataggio",
+                                          "Seconda directory di salvataggio",
                                           "Terza directory di salvataggio"};
     QLineEdit* edit = FolderEdits[std::size_t(index)];
     edit->setText(PickFolder(edit->text(), QString::fromLatin1(titles[index])));
@@ -733,8 +751,9 @@ void TFormDatSys::updateBackupControls() {
     for (std::size_t k = 0; k < 3; ++k) {
         const bool on = FolderBoxes[k]->isChecked();
         any = any || on;
-        for (QWidget* w : {static_cast<QWidget*>(FolderEdits[k]), static_cast<QWidget*>(FolderSelectButtons[k]),
-                           static_cast<QWidget*>(FolderDefaultButtons[k]), static_cast<QWidget*>(DaysSpins[k])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(FolderEdits[k]), static_cast<QWidget*>(FolderSelectButtons[k]),
+              static_cast<QWidget*>(FolderDefaultButtons[k]), static_cast<QWidget*>(DaysSpins[k])})
             w->setVisible(on);
         const bool last = LastBackupShown(on, lastDay_[k]);
         LastLabels[k]->setVisible(last);
@@ -755,8 +774,8 @@ void TFormDatSys::updateMenuPreview() {
         HelpFilePath(MenuPreviewFileName(HorizontalBox->isChecked(), VerticalBox->isChecked()));
     QPixmap pixmap;
     if (QFileInfo::exists(picture) && pixmap.load(picture)) {
-        MenuPreview->setPixmap(pixmap.scaled(MenuPreview->minimumSize(), Qt::KeepAspectRatio,
-                                             Qt::SmoothTransformation));
+        MenuPreview->setPixmap(
+            pixmap.scaled(MenuPreview->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         MenuPreview->setVisible(true);
     } else {
         MenuPreview->clear();
