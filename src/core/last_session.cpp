@@ -8,12 +8,15 @@
 #include "core/line_table.h"
 #include "core/rounding.h"
 #include "core/safe_save.h"
+#include "core/system_error.h"
 #include "pricelists/price_list_params.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace quib {
 
@@ -404,19 +407,26 @@ qint64 CountFileLines(const QString& path) {
     return lines;
 }
 
-bool CopyFileOverwrite(const QString& source, const QString& target) {
+bool CopyFileOverwrite(const QString& source, const QString& target, QString* error) {
+    auto fail = [error](const QString& reason) {
+        if (error) *error = reason;
+        return false;
+    };
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly)) return fail(LastSystemErrorText());
     PendingFile out(target);
-    if (!out.open()) return false;
+    if (!out.open(error)) return false;
     char buffer[65536];
     for (;;) {
+        errno = 0;
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) return false;
+        if (n < 0) return fail(LastSystemErrorText());
         if (n == 0) break;
-        if (!out.write(buffer, n)) return false;
+        if (!out.write(buffer, n)) break;  // commit gives the reason
     }
-    return out.commit();
+    out.setModificationTime(QFileInfo(in).lastModified());
+    return out.commit(QString(), error);
 }
 
 }  // namespace quib

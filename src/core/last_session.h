@@ -196,7 +196,8 @@ bool SaveColumnWidths(int editorNumber);
 // --- Files --------------------------------------------------------------------------------
 // Lines of a text file; 0 when it can't be opened.
 qint64 CountFileLines(const QString& path);
-// Copies source over target; the target stays as it was when the copy fails.
-bool CopyFileOverwrite(const QString& source, const QString& target);
+// Copies source over target, with the source's modification time, as the system's file copy
+// does; the target stays as it was when the copy fails (error says why).
+bool CopyFileOverwrite(const QString& source, const QString& target, QString* error = nullptr);
 
 }  // namespace quib

@@ -55,6 +55,7 @@ struct PendingFile::Impl {
     QString path;
     QTemporaryFile temp;
     QString writeError;  // the first failed write
+    QDateTime modified;
 };
 
 PendingFile::PendingFile(const QString& path) : d(std::make_unique<Impl>()) {
@@ -87,6 +88,8 @@ bool PendingFile::write(const char* data, qint64 size) {
     return true;
 }
 
+void PendingFile::setModificationTime(const QDateTime& time) { d->modified = time; }
+
 bool PendingFile::commit(const QString& backupPath, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
@@ -95,6 +98,8 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     if (!d->writeError.isEmpty()) return fail(d->writeError);
     errno = 0;
     if (!d->temp.flush()) return fail(LastSystemErrorText());
+    if (d->modified.isValid() && !d->temp.setFileTime(d->modified, QFileDevice::FileModificationTime))
+        return fail(SystemError());
     if (::fsync(d->temp.handle()) != 0) return fail(SystemError());
     const QString tempName = d->temp.fileName();
     // A temporary file is private; the saved file keeps the old one's permissions.

@@ -3,6 +3,7 @@
 // in the same folder, is flushed to the disk, and replaces the old file in one rename(). At
 // every instant the live name holds a complete file, the old one or the new one.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
     bool open(QString* error = nullptr);
     bool write(const QByteArray& bytes);
     bool write(const char* data, qint64 size);
+    // The new file gets this modification time before it takes the live name (a copy keeps
+    // its source's time this way).
+    void setModificationTime(const QDateTime& time);
     // Finishes: flushes the new file to the disk, makes the backup (a hard link to the old
     // file, or a copy where links are not possible), renames the new file over the old one
     // and flushes the folder. error says why it failed (also a failed write before).

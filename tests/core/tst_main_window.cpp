@@ -495,6 +495,8 @@ private slots:
         QTest::newRow("Parametri") << int(Action::PriceListParameters) << "quib::TForm2";
         QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories) << "quib::TForm13";
         QTest::newRow("Unità di misura") << int(Action::UnitsOfMeasure) << "quib::TForm_Umis";
+        QTest::newRow("Parametri di Sistema") << int(Action::SystemSettings) << "quib::TFormDatSys";
+        QTest::newRow("Salvataggio Dati") << int(Action::DataBackup) << "quib::TFormSavPer";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -2,6 +2,7 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/rounding_editor.h"
+#include "core/ui/field_help_pane.h"
 #include "core/ui/rounding_code_editor.h"
 #include "core/window_placement.h"
 #include "pricelists/price_list_params.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -299,6 +301,25 @@ private slots:
         QVERIFY(ReadPosFile(QStringLiteral("Form2"), stored));
         QCOMPARE(stored, moved);
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("Vuota.d7t"))));
+    }
+
+    // The help of the control under the mouse: its rich text, shown again in a new window.
+    void contextHelpOfTheControls() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[1] = folder.path(QStringLiteral("Vuota"));
+        QVERIFY(WriteFileBytes(
+            folder.path(QStringLiteral("Help/FormDatSys309.rtf")),
+            "{\\rtf1\\ansi{\\b Dati dell\\rquote ultimo articolo}\\par Riporta i dati \\'e8 pi\\'f9.\\par}"));
+        for (int round = 0; round < 2; ++round) {
+            TForm2 form(1);
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(form.CarryLastBox, &enter);
+            QCOMPARE(form.HelpPane->toPlainText(),
+                     QStringLiteral("Dati dell’ultimo articolo\nRiporta i dati è più."));
+            QApplication::sendEvent(form.JustifyBox, &enter);  // no help file
+            QVERIFY(form.HelpPane->toPlainText().isEmpty());
+        }
     }
 };
 

@@ -12,7 +12,9 @@
 #include "core/settings.h"
 #include "core/shell_open.h"
 #include "core/text.h"
+#include "core/ui/backup_window.h"
 #include "core/ui/notes_window.h"
+#include "core/ui/system_settings_window.h"
 #include "core/ui/title_panel.h"
 #include "core/window_placement.h"
 #include "costbook/cost_state.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -456,6 +459,8 @@ void TForm1::execute(Action action) {
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
     case Action::Notes: ShowNotesWindow(this); break;
+    case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;
+    case Action::DataBackup: ShowBackupWindow(this); break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
@@ -630,6 +635,20 @@ void TForm1::ApplyMenuLayout(bool fromChecks) {
     title_->LayoutTitlePanel();
 }
 
+void TForm1::EditSystemSettingsFromMenu(bool menuPage) {
+    const bool horizontal = ShowHorizontalMenu;
+    const bool vertical = ShowVerticalMenu;
+    ShowSystemSettings(menuPage, this);
+    ShowVersionAndNews();
+    if (horizontal != ShowHorizontalMenu || vertical != ShowVerticalMenu) {
+        MenuAction(Action::ToggleHorizontalMenu)->setChecked(ShowHorizontalMenu);
+        MenuAction(Action::ToggleVerticalMenu)->setChecked(ShowVerticalMenu);
+        ApplyMenuLayout(false);
+    }
+    title_->RefreshTitlePicture(false);
+    RefreshMainWindow();
+}
+
 void TForm1::PauseSession() {
     EnableMainMenus(false);
     if (LoginUser(true)) {
@@ -741,11 +760,20 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::onActivated() {
     ClearQuestionBusy();
     UpdateTitleAndStatus();
-    if (FirstActivation) {
-        title_->RefreshTitlePicture(false);
-        title_->LayoutTitlePanel();
-    }
+    if (!FirstActivation) return;
+    // Cleared first: the window opened below activates this one again when it closes.
     FirstActivation = false;
+    title_->RefreshTitlePicture(false);
+    title_->LayoutTitlePanel();
+    // The first start of an installation: the user sets the program up, once.
+    const QString firstRun = DataFilePath(QStringLiteral("DatiUtente.txt"));
+    if (QFileInfo::exists(firstRun)) {
+        QTimer::singleShot(0, this, [this, firstRun] {
+            SessionStep(QStringLiteral("FirstRunSettings"));
+            EditSystemSettingsFromMenu(true);
+            QFile::remove(firstRun);
+        });
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

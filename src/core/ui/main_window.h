@@ -41,6 +41,9 @@ public:
     void OpenRecentEntry(const QString& displayText, int kind, bool fromMenu);
     void EnableMainMenus(bool enabled);
     void ApplyMenuLayout(bool fromChecks);
+    // The system settings window (on its " Menu " page at the first start), then the menus,
+    // title and version text brought up to date.
+    void EditSystemSettingsFromMenu(bool menuPage);
     void PauseSession();
     void FitRecentCombos();
     // False while the editor that a recent entry of this kind opens is not built.

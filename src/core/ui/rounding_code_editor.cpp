@@ -25,7 +25,7 @@ constexpr int kIntegerPage = 0;
 constexpr int kDecimalPage = 1;
 }  // namespace
 
-TForm43::TForm43(const QString& what, int code, QWidget* parent)
+TForm43::TForm43(const QString& what, int code, QWidget* parent, bool allowOther)
     : QuibDialog(QStringLiteral("Form43"), parent), openedCode_(code) {
     // A small dialog keeps its own size until the user has sized it.
     setPlacement(Placement::StoredOnly);
@@ -46,6 +46,7 @@ TForm43::TForm43(const QString& what, int code, QWidget* parent)
     layout->addLayout(buildButtonRow());
     openOn(code);
     connectControls();
+    IntegerButtons[std::size_t(RoundingChoiceOther)]->setVisible(allowOther || code < 0);
 }
 
 void TForm43::buildIntegerPage() {
@@ -261,8 +262,8 @@ void FitRoundingCodeBox(QLineEdit* box) {
     box->setMinimumWidth(widest + margins.left() + margins.right() + 2 * frame + 2 * 2 + 4);
 }
 
-int EditRoundingCode(const QString& what, int code, QWidget* parent) {
-    TForm43 form(what, code, parent);
+int EditRoundingCode(const QString& what, int code, QWidget* parent, bool allowOther) {
+    TForm43 form(what, code, parent, allowOther);
     if (form.exec() == QDialog::Accepted) return form.code();
     return code;
 }

@@ -20,7 +20,9 @@ namespace quib {
 class TForm43 : public QuibDialog {
     Q_OBJECT
 public:
-    explicit TForm43(const QString& what, int code, QWidget* parent = nullptr);
+    // Without allowOther the choice "Altro" (a multiple of a typed number) is hidden, unless
+    // the code opened is one.
+    explicit TForm43(const QString& what, int code, QWidget* parent = nullptr, bool allowOther = true);
     ~TForm43() override;
 
     // The code the controls give now.
@@ -72,7 +74,7 @@ private:
 void FitRoundingCodeBox(QLineEdit* box);
 
 // Opens the editor on code, captioned "Arrotondamento: " + what; the code built by the user
-// with "OK", the code unchanged otherwise.
-int EditRoundingCode(const QString& what, int code, QWidget* parent = nullptr);
+// with "OK", the code unchanged otherwise. allowOther: as TForm43.
+int EditRoundingCode(const QString& what, int code, QWidget* parent = nullptr, bool allowOther = true);
 
 }  // namespace quib

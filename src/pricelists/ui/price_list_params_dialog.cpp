@@ -1,19 +1,18 @@
 #include "pricelists/ui/price_list_params_dialog.h"
 
 #include "core/access_control.h"
-#include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/rounding_editor.h"
 #include "core/text.h"
+#include "core/ui/field_help_pane.h"
 #include "core/ui/rounding_code_editor.h"
 #include "pricelists/price_list_params.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,73 +22,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <cctype>
 
 namespace quib {
 
-int ShownFieldHelpNumber = 0;
-
 namespace {
-
-const char* const kHelpNumberProperty = "quibHelpNumber";
-
-// Plain text of a small rich-text help file: groups of font and colour tables dropped,
-// control words removed, \par as a line end. Stand-in until the RTF reader of the documents
-// subsystem is available.
-QString RtfToPlainText(const QByteArray& rtf) {
-    QString out;
-    int depth = 0;
-    int skipDepth = -1;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++depth;
-            if (skipDepth < 0 && i + 1 < rtf.size() && rtf[i + 1] == '\\') {
-                const QByteArray word = rtf.mid(i + 2, 12);
-                if (word.startsWith("fonttbl") || word.startsWith("colortbl") ||
-                    word.startsWith("stylesheet") || word.startsWith("info") || word.startsWith('*'))
-                    skipDepth = depth;
-            }
-            continue;
-        }
-        if (c == '}') {
-            if (depth == skipDepth) skipDepth = -1;
-            --depth;
-            continue;
-        }
-        if (skipDepth >= 0) continue;
-        if (c == '\\') {
-            if (i + 1 < rtf.size() && (rtf[i + 1] == '\\' || rtf[i + 1] == '{' || rtf[i + 1] == '}')) {
-                out += QLatin1Char(rtf[++i]);
-                continue;
-            }
-            if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
-                bool ok = false;
-                const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
-                if (ok) out += codepage::toUnicode(static_cast<unsigned char>(code));
-                i += 3;
-                continue;
-            }
-            qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
-            const QByteArray word = rtf.mid(i + 1, j - i - 1);
-            while (j < rtf.size() && (rtf[j] == '-' || std::isdigit(static_cast<unsigned char>(rtf[j])))) ++j;
-            if (j < rtf.size() && rtf[j] == ' ') ++j;
-            if (word == "par" || word == "line")
-                out += QLatin1Char('\n');
-            else if (word == "tab")
-                out += QLatin1Char('\t');
-            i = j - 1;
-            continue;
-        }
-        if (c == '\r' || c == '\n') continue;
-        out += codepage::toUnicode(static_cast<unsigned char>(c));
-    }
-    return out.trimmed();
-}
 
 QSpinBox* LengthSpin(QWidget* parent) {
     auto* spin = new QSpinBox(parent);
@@ -113,6 +50,9 @@ TForm2::TForm2(PriceListSlot slot, QWidget* parent)
     PageControl->addTab(PageVari, QStringLiteral("Vari"));
     PageControl->addTab(PageNote, QStringLiteral("Note"));
     layout->addWidget(PageControl);
+    // The pages tag their controls with the pane's help numbers.
+    HelpPane = new FieldHelpPane(this);
+    HelpPane->setMaximumHeight(70);
     buildPricesPage();
     buildOptionsPage();
     buildNotesPage();
@@ -192,9 +132,6 @@ void TForm2::buildNotesPage() {
 // The context help beside the buttons.
 QLayout* TForm2::buildButtonPanel() {
     auto* panel = new QHBoxLayout;
-    HelpPane = new QTextEdit(this);
-    HelpPane->setReadOnly(true);
-    HelpPane->setMaximumHeight(70);
     panel->addWidget(HelpPane, 1);
     OkButton = new QPushButton(QStringLiteral("&OK"), this);
     CancelButton = new QPushButton(QStringLiteral("&Annulla"), this);
@@ -231,27 +168,14 @@ void TForm2::openOnSlot() {
     PageControl->setCurrentWidget(notes.isEmpty() ? PageVari : PageNote);
 }
 
-void TForm2::tagHelp(QWidget* widget, int tag) {
-    widget->setProperty(kHelpNumberProperty, tag);
-    widget->setAttribute(Qt::WA_Hover);
-    widget->installEventFilter(this);
-    filtered_ << widget;
-}
+void TForm2::tagHelp(QWidget* widget, int tag) { HelpPane->tag(widget, tag); }
 
 TForm2::~TForm2() {
     // Events of the dying children must not reach a half-destroyed window.
-    for (QWidget* widget : filtered_) widget->removeEventFilter(this);
     for (QLineEdit* edit : RoundingEdits) edit->removeEventFilter(this);
 }
 
-void TForm2::ShowFieldHelp(int tag) {
-    if (tag == ShownFieldHelpNumber) return;
-    ShownFieldHelpNumber = tag;
-    HelpPane->clear();
-    QFile file(NumberedHelpRtf(QStringLiteral("FormDatSys"), tag));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    HelpPane->setPlainText(RtfToPlainText(file.readAll()));
-}
+void TForm2::ShowFieldHelp(int tag) { HelpPane->showHelp(tag); }
 
 void TForm2::editRounding(int column) {
     static const std::array<QString, 3> names = {QStringLiteral("Primo prezzo Elenco"),
@@ -292,10 +216,6 @@ void TForm2::confirm() {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter) {
-        const QVariant tag = watched->property(kHelpNumberProperty);
-        if (tag.isValid()) ShowFieldHelp(tag.toInt());
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 3; ++i)
             if (watched == RoundingEdits[std::size_t(i)]) {

@@ -15,12 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTextEdit;
 
 namespace quib {
 
-// The context-help number shown last, shared with the system settings window.
-extern int ShownFieldHelpNumber;
+class FieldHelpPane;
 
 class TForm2 : public QuibDialog {
     Q_OBJECT
@@ -50,7 +48,7 @@ public:
     QSpinBox* GroupHeadSpin = nullptr;
     QSpinBox* GroupTailSpin = nullptr;
     QPlainTextEdit* NotesEdit = nullptr;
-    QTextEdit* HelpPane = nullptr;
+    FieldHelpPane* HelpPane = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"
@@ -68,7 +66,6 @@ private:
     void tagHelp(QWidget* widget, int tag);
     PriceListSlot slot_;
     std::array<int, 3> codes_{};
-    QList<QWidget*> filtered_;
 };
 
 // The window for the slot after the access check of the price-list module; true when the

@@ -1,0 +1,109 @@
+#include "documents/rtf_reader.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+using namespace quib;
+
+namespace {
+
+// The runs of a document as "text[bi]" marks, paragraphs joined by "|".
+QString Marked(const RtfDocument& doc) {
+    QStringList paragraphs;
+    for (const RtfParagraph& p : doc.paragraphs) {
+        QString out;
+        for (const RtfRun& r : p.runs) {
+            out += r.text;
+            if (r.bold || r.italic || r.underline)
+                out += QStringLiteral("[") + (r.bold ? "b" : "") + (r.italic ? "i" : "") +
+                       (r.underline ? "u" : "") + "]";
+        }
+        paragraphs << out;
+    }
+    return paragraphs.join('|');
+}
+
+}  // namespace
+
+class TestRtfReader : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data() {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("paragraphs, bold and italic")
+            << QByteArray(
+                   "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                   "\\pard\\f0\\fs18{\\b Titolo}\\par\r\nTesto \\i corsivo\\i0  e {\\b\\i due}.\\par}")
+            << "Titolo[b]|Testo corsivo[i] e due[bi].";
+        QTest::newRow("code page characters")
+            << QByteArray("{\\rtf1 pi\\'f9 \\'e8 \\'80 \\'93x\\'94}") << QString::fromUtf8("più è € “x”");
+        QTest::newRow("unicode with its stand-in")
+            << QByteArray("{\\rtf1 \\u8364?uro \\u-10179?\\u-8704?!}")
+            << QString::fromUtf8("€uro ") + QChar(0xD83D) + QChar(0xDE00) + "!";
+        QTest::newRow("uc2: two stand-ins, a \\'hh counts as one")
+            << QByteArray("{\\rtf1\\uc2 a\\u233\\'e9\\'e9b}") << QString::fromUtf8("aéb");
+        QTest::newRow("uc0: no stand-in") << QByteArray("{\\rtf1\\uc0\\u233 b}") << QString::fromUtf8("éb");
+        QTest::newRow("stand-ins end with the group")
+            << QByteArray("{\\rtf1{\\uc3\\u233}x}") << QString::fromUtf8("éx");
+        QTest::newRow("escapes") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d\\~e\\-f}")
+                                 << QString::fromUtf8("a\\b{c}d\u00a0ef");
+        QTest::newRow("ignorable destinations and pictures")
+            << QByteArray(
+                   "{\\rtf1{\\*\\generator Writer;}{\\info{\\title x}}A{\\pict\\pngblip 89504e47}B"
+                   "{\\*\\unknown y}C{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt D}}}")
+            << "ABCD";
+        QTest::newRow("line, tab and quotes")
+            << QByteArray("{\\rtf1 a\\line b\\tab c \\ldblquote d\\rdblquote\\emdash e}")
+            << QString("a") + QChar::LineSeparator + "b\tc \u201cd\u201d\u2014e";
+        QTest::newRow("plain resets, group restores")
+            << QByteArray("{\\rtf1\\b a{\\i b\\plain c}d\\b0 e\\ul f\\ulnone g}") << "a[b]b[bi]cd[b]ef[u]g";
+        QTest::newRow("empty paragraphs kept") << QByteArray("{\\rtf1 a\\par\\par b}") << "a||b";
+        QTest::newRow("raw bytes") << QByteArray("{\\rtf1 caff\xe8\r\n latte}")
+                                   << QString::fromUtf8("caffè latte");
+        QTest::newRow("not rtf at all") << QByteArray("testo semplice") << "testo semplice";
+        QTest::newRow("unbalanced groups") << QByteArray("}a{{\\b b") << "ab[b]";
+        QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\bin3 }}}b}c}") << "abc";
+        QTest::newRow("a cut escape: its digit is text") << QByteArray("{\\rtf1 a\\'e") << "ae";
+    }
+    void reads() {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, marked);
+        QCOMPARE(Marked(ReadRtf(rtf)), marked);
+    }
+
+    void plainTextAndTextDocument() {
+        const RtfDocument doc = ReadRtf("{\\rtf1 {\\b Titolo}\\par uno\\line due\\par}");
+        QCOMPARE(doc.plainText(), QString("Titolo\nuno\ndue"));
+        QTextDocument text;
+        text.setPlainText("vecchio");
+        FillTextDocument(doc, text);
+        QCOMPARE(text.blockCount(), 2);
+        const QTextBlock first = text.firstBlock();
+        QCOMPARE(first.text(), QString("Titolo"));
+        QCOMPARE(first.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+        const QTextBlock second = first.next();
+        QCOMPARE(second.begin().fragment().charFormat().fontWeight(), int(QFont::Normal));
+        QCOMPARE(second.text(), QString("uno") + QChar::LineSeparator + "due");
+    }
+
+    // Numbers beyond any meaning neither overflow nor change the skipping of stand-ins.
+    void hugeNumbers() {
+        const QString text =
+            ReadRtf("{\\rtf1\\uc99999999999999999999 a\\u-99999999999999999999?b\\bin99999999999999999999")
+                .plainText();
+        QCOMPARE(text.size(), 3);
+        QVERIFY(text.startsWith('a') && text.endsWith('b'));
+    }
+
+    void missingFile() {
+        RtfDocument doc = ReadRtf("{\\rtf1 x}");
+        QVERIFY(!ReadRtfFile("/nessuna/cartella/file.rtf", doc));
+        QVERIFY(doc.paragraphs.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtf_reader.moc"
