@@ -4,6 +4,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -37,6 +38,7 @@ void ResetProgramState() {
     ResetRebarState();
     ResetWorksData();
     ResetWorksDataFileState();
+    ResetWorksForm();
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();
