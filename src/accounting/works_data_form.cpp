@@ -541,8 +541,19 @@ auto& ConfigTarget(Form& form, const ConfigEntry& entry) {
     return Value(form, entry.number);
 }
 
+// A line that would read as the closing line loses its first character: only real ends
+// carry it, so a typed value cannot cut the file short.
+QString ConfigLine(const QString& text) {
+    QString line = text;
+    if (line == QLatin1String(ConfigClosingLine)) line.remove(0, 1);
+    return line;
+}
+
 QStringList MemoLines(const QString& memo) {
-    return memo.isEmpty() ? QStringList() : memo.split(QLatin1Char('\n'));
+    QStringList lines;
+    if (!memo.isEmpty())
+        for (const QString& line : memo.split(QLatin1Char('\n'))) lines << ConfigLine(ControlsToBlanks(line));
+    return lines;
 }
 
 }  // namespace
@@ -552,9 +563,9 @@ QStringList WorksConfigurationLines(const WorksFormState& form) {
     out.addFlag(form.ShowVat);
     out.addFlag(form.ShowRounding);
     out.addFlag(form.NamesEditable);
-    for (const ConfigEntry& entry : ConfigEntries()) out.addText(CleanText(ConfigTarget(form, entry)));
-    for (const QString& span : form.SpanTexts) out.addText(CleanText(span));
-    for (const QString& caption : form.Captions) out.addText(CleanText(caption));
+    for (const ConfigEntry& entry : ConfigEntries()) out.addText(ConfigLine(CleanText(ConfigTarget(form, entry))));
+    for (const QString& span : form.SpanTexts) out.addText(ConfigLine(CleanText(span)));
+    for (const QString& caption : form.Captions) out.addText(ConfigLine(CleanText(caption)));
     out.addFlag(form.Increase);
     out.addFlag(!form.Increase);
     out.addInt(form.DateSpanUnit);
@@ -658,9 +669,12 @@ bool ShowWorksDataForm(int mode) {
     }
     if (!WorksDataPageShown(form.Page, form.Mode)) form.Page = GeneralPage;
 
+    // Typed numbers may be formulas while the window shows; a window that opened this one
+    // (the recap) gets its own setting back.
+    const bool formulas = FormulasInNumbers;
     FormulasInNumbers = true;
     const bool shown = Window && Window(form);
-    FormulasInNumbers = false;
+    FormulasInNumbers = formulas;
     BookFile = book;
     const bool confirmed = shown && form.Result;
     if (!confirmed) RestoreWorksData(before);
