@@ -43,7 +43,8 @@ double TypedVariationPercent(const WorksFormState& form) {
 
 // "+" in a cell takes the text of the cell above (from the second row on).
 void TakeCellAbove(TextGrid& grid, int row, int column) {
-    if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    if (row > 1 && grid.cell(row, column) == QLatin1String("+"))
+        grid.setCell(row, column, grid.cell(row - 1, column));
 }
 
 // The SAL grid's headings and widths; the span column is named after the unit.
@@ -52,9 +53,13 @@ void PrepareSalGrid(WorksFormState& form) {
     grid.resize(SalCount + 1, SalGridColumnCount);
     grid.fixedRows = 1;
     grid.fixedColumns = 2;
-    static const char* const headings[SalGridColumnCount] = {
-        "N.",          "",           "data SAL",  "data Certificato", "Lordo SAL",    "Netto SAL", "Certificato",
-        "Ritenuta Garanzia", "N. Polizza", "data Polizza", "N.libr", "Sicurezza", "% Manodopera", "Manodopera"};
+    static const char* const headings[SalGridColumnCount] = {"N.",           "",
+                                                             "data SAL",     "data Certificato",
+                                                             "Lordo SAL",    "Netto SAL",
+                                                             "Certificato",  "Ritenuta Garanzia",
+                                                             "N. Polizza",   "data Polizza",
+                                                             "N.libr",       "Sicurezza",
+                                                             "% Manodopera", "Manodopera"};
     for (int c = 0; c < SalGridColumnCount; ++c) grid.setCell(0, c, QString::fromUtf8(headings[c]));
     grid.setCell(0, SalSpanColumn, PeriodUnitName(form.DateSpanUnit));
     grid.columnWidths = {30, 64, 93, 93, 96, 96, 96, 120, 60, 75, 60, 75, 75, 120};
@@ -82,8 +87,8 @@ void ReadNumber(const QString& text, int code, const QString& place, bool store,
     if (store) assign(value);
 }
 
-void ReadDate(const QString& text, const QString& place, bool store, QStringList& problems, std::uint16_t& day,
-              std::uint16_t& month, std::uint16_t& year) {
+void ReadDate(const QString& text, const QString& place, bool store, QStringList& problems,
+              std::uint16_t& day, std::uint16_t& month, std::uint16_t& year) {
     DateParts date;
     if (!TryParseDateText(text, date)) {
         problems << place + QStringLiteral(": \"") + text + QStringLiteral("\" (Data errata)");
@@ -182,7 +187,9 @@ void SalGridEnter(WorksFormState& form, int row, int column) {
     case SalGuaranteeColumn:
     case SalSafetyColumn:
     case SalLabourColumn: grid.setCell(row, column, NormalizeNumberText(text, AmountCode(), true)); break;
-    case SalLabourPercentColumn: grid.setCell(row, column, NormalizeNumberText(text, PercentCode(), true)); break;
+    case SalLabourPercentColumn:
+        grid.setCell(row, column, NormalizeNumberText(text, PercentCode(), true));
+        break;
     case SalBookColumn: grid.setCell(row, column, NormalizeNumberText(text, 0, true)); break;
     default: break;
     }
@@ -262,12 +269,14 @@ void ReadSalGrid(WorksFormState& form, bool store, QStringList& problems) {
         for (const auto& [column, target] : amounts)
             ReadNumber(cell(column), AmountCode(), heading(column), store, problems,
                        [target = target](double v) { *target = v; });
-        ReadNumber(cell(SalLabourPercentColumn), PercentCode(), heading(SalLabourPercentColumn), store, problems,
-                   [&sal](double v) { sal.PercMan = v; });
+        ReadNumber(cell(SalLabourPercentColumn), PercentCode(), heading(SalLabourPercentColumn), store,
+                   problems, [&sal](double v) { sal.PercMan = v; });
         // The book number is a whole number within the range of the record.
         double book = 0;
-        if (!TryTextToFloat(cell(SalBookColumn), 0, book) || !(std::fabs(book) <= std::numeric_limits<std::int32_t>::max()))
-            problems << heading(SalBookColumn) + QStringLiteral(": \"") + cell(SalBookColumn) + QLatin1Char('"');
+        if (!TryTextToFloat(cell(SalBookColumn), 0, book) ||
+            !(std::fabs(book) <= std::numeric_limits<std::int32_t>::max()))
+            problems << heading(SalBookColumn) + QStringLiteral(": \"") + cell(SalBookColumn) +
+                            QLatin1Char('"');
         else if (store)
             sal.NumLibr = std::int32_t(RoundHalfUp(book));
         if (store) sal.Polizza = cell(SalPolicyColumn);

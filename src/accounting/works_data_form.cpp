@@ -45,7 +45,9 @@ bool FieldIs(int i, std::initializer_list<const char*> numbers) {
 // Fields whose texts are dates or amounts, written again when left.
 bool IsDateField(int i) { return FieldIs(i, {"32", "35", "68", "90"}); }
 bool IsSpanDateField(int i) { return FieldIs(i, {"61", "62", "63", "64", "65"}); }
-bool IsAmountField(int i) { return FieldIs(i, {"33", "40", "41", "42", "42b", "43", "43b", "44", "45", "46"}); }
+bool IsAmountField(int i) {
+    return FieldIs(i, {"33", "40", "41", "42", "42b", "43", "43b", "44", "45", "46"});
+}
 bool IsPercentField(int i) { return FieldIs(i, {"38", "39"}); }
 
 // The global a field of kind Global shows, as text.
@@ -79,8 +81,9 @@ public:
     // The field's name for a message: its caption, or its number when it is hidden.
     QString fieldName(int i) const {
         const QString& caption = form_.Captions[std::size_t(i)];
-        return IsHiddenCaption(caption) ? QStringLiteral("d") + QLatin1String(WorksFields[std::size_t(i)].Number)
-                                        : caption;
+        return IsHiddenCaption(caption)
+                   ? QStringLiteral("d") + QLatin1String(WorksFields[std::size_t(i)].Number)
+                   : caption;
     }
     // True when the text reads.
     bool number(const QString& text, int code, const QString& place, double& target) {
@@ -139,7 +142,8 @@ void PrepareGrids(WorksFormState& form) {
     form.OtherDates.fixedColumns = 1;
     form.OtherDates.setCell(0, OtherDateDescriptionColumn, QStringLiteral("Descrizione"));
     form.OtherDates.setCell(0, OtherDateDateColumn, QStringLiteral("Data"));
-    for (int r = 1; r <= OtherDateRowCount; ++r) form.OtherDates.setCell(r, OtherDateNumberColumn, QString::number(r));
+    for (int r = 1; r <= OtherDateRowCount; ++r)
+        form.OtherDates.setCell(r, OtherDateNumberColumn, QString::number(r));
 
     form.Custom.resize(CustomFieldCount, CustomFieldsColumnCount);
     form.Custom.fixedRows = 0;
@@ -230,7 +234,8 @@ void ShowWorksDataInForm(WorksFormState& form) {
     form.Captions = WorksPage.Captions;
     for (int i = 0; i < WorksFieldCount; ++i) {
         const std::size_t k = std::size_t(i);
-        form.Values[k] = WorksFields[k].Kind == WorksFieldKind::Global ? GlobalFieldText(i) : WorksPage.Values[k];
+        form.Values[k] =
+            WorksFields[k].Kind == WorksFieldKind::Global ? GlobalFieldText(i) : WorksPage.Values[k];
     }
     form.JobNote = WorksPage.JobNote;
     form.Notes = WorksPage.Notes;
@@ -291,9 +296,10 @@ QStringList StoreWorksDataFromForm(WorksFormState& form, bool store) {
         RContratti& act = SubmissionActs[r];
         storer.text(form.Acts.cell(r, ActNumRepColumn), act.NumRep);
         storer.text(form.Acts.cell(r, ActDateColumn), act.Data);
-        storer.number(form.Acts.cell(r, ActAmountColumn), AmountCode(),
-                      QStringLiteral("Atto di sottomissione ") + QString::number(r) + QStringLiteral(", Importo"),
-                      act.Importo);
+        storer.number(
+            form.Acts.cell(r, ActAmountColumn), AmountCode(),
+            QStringLiteral("Atto di sottomissione ") + QString::number(r) + QStringLiteral(", Importo"),
+            act.Importo);
         storer.text(form.Acts.cell(r, ActPlaceColumn), act.RegLuogo);
         storer.text(form.Acts.cell(r, ActRegDateColumn), act.RegData);
         storer.text(form.Acts.cell(r, ActRegNumColumn), act.RegNum);
@@ -328,9 +334,11 @@ bool ConfirmWorksDataForm(WorksFormState& form) {
         QStringList listed = problems.mid(0, kListed);
         if (problems.size() > kListed)
             listed << QStringLiteral("... e altri ") + QString::number(problems.size() - kListed);
-        const QString message = QStringLiteral("Dati numerici o date errati:\n") + listed.join(QLatin1Char('\n')) +
-                                QStringLiteral("\n\nTornare ai dati per correggerli?\n"
-                                               "(No: questi dati mantengono il valore precedente)");
+        const QString message = QStringLiteral("Dati numerici o date errati:\n") +
+                                listed.join(QLatin1Char('\n')) +
+                                QStringLiteral(
+                                    "\n\nTornare ai dati per correggerli?\n"
+                                    "(No: questi dati mantengono il valore precedente)");
         if (AskQuestion(QStringLiteral("Dati"), message, false, false) != AnswerNo) return false;
     }
     const WorksDataSnapshot before = TakeWorksData();
@@ -364,9 +372,7 @@ void ClearWorksFormPage(WorksFormState& form, int page) {
     default: break;
     }
     switch (page) {
-    case ContractsPage:
-        ClearGridCells(form.Acts, ActNumRepColumn);
-        break;
+    case ContractsPage: ClearGridCells(form.Acts, ActNumRepColumn); break;
     case DatesPage:
         ClearGridCells(form.OtherDates, OtherDateDescriptionColumn);
         form.SpanTexts = {};
@@ -428,8 +434,9 @@ bool CopyWorksDataFromBook(WorksFormState& form) {
 
 bool RenameWorksField(WorksFormState& form, int i) {
     if (i < 0 || i >= WorksFieldCount) return false;
-    const QString answer = AskText(QStringLiteral("Definizione Nome Campo"), QStringLiteral("Nome da dare al campo"),
-                                   form.Captions[std::size_t(i)], true, 0);
+    const QString answer =
+        AskText(QStringLiteral("Definizione Nome Campo"), QStringLiteral("Nome da dare al campo"),
+                form.Captions[std::size_t(i)], true, 0);
     if (!InputConfirmed) return false;
     form.Captions[std::size_t(i)] = answer;
     UpdateFieldVisibility(form);
@@ -438,8 +445,9 @@ bool RenameWorksField(WorksFormState& form, int i) {
 
 bool RenameCustomField(WorksFormState& form, int row) {
     if (row < 0 || row >= form.Custom.rowCount()) return false;
-    const QString answer = AskText(QStringLiteral("Definizione Nome Campo"), QStringLiteral("Nome da dare al campo"),
-                                   form.Custom.cell(row, CustomNameColumn), false, 0);
+    const QString answer =
+        AskText(QStringLiteral("Definizione Nome Campo"), QStringLiteral("Nome da dare al campo"),
+                form.Custom.cell(row, CustomNameColumn), false, 0);
     if (!InputConfirmed) return false;
     // Custom fields have no hidden state: an empty answer is an empty name.
     form.Custom.setCell(row, CustomNameColumn, IsHiddenCaption(answer) ? QString() : answer);
@@ -490,16 +498,19 @@ void VariationSignClicked(WorksFormState& form, bool increase) {
 void ActsGridEnter(WorksFormState& form, int row, int column) {
     TextGrid& grid = form.Acts;
     if (row < 1 || row > SubmissionActCount) return;
-    if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    if (row > 1 && grid.cell(row, column) == QLatin1String("+"))
+        grid.setCell(row, column, grid.cell(row - 1, column));
     const QString text = grid.cell(row, column);
-    if (column == ActDateColumn || column == ActRegDateColumn) grid.setCell(row, column, NormalizeDateField(text));
+    if (column == ActDateColumn || column == ActRegDateColumn)
+        grid.setCell(row, column, NormalizeDateField(text));
     if (column == ActAmountColumn) grid.setCell(row, column, NormalizeNumberText(text, AmountCode(), true));
 }
 
 void OtherDatesGridEnter(WorksFormState& form, int row, int column) {
     TextGrid& grid = form.OtherDates;
     if (row < 1 || row > OtherDateRowCount) return;
-    if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    if (row > 1 && grid.cell(row, column) == QLatin1String("+"))
+        grid.setCell(row, column, grid.cell(row - 1, column));
     if (column == OtherDateDateColumn) grid.setCell(row, column, NormalizeDateField(grid.cell(row, column)));
 }
 
@@ -517,13 +528,14 @@ struct ConfigEntry {
 const std::vector<ConfigEntry>& ConfigEntries() {
     static const std::vector<ConfigEntry> entries = [] {
         std::vector<ConfigEntry> e;
-        for (const char* n : {"02", "03", "04", "05", "06", "07", "08", "09", "09b", "10", "11", "12", "13", "14",
-                              "15", "16", "17", "40", "41", "42", "43", "43b", "44", "45", "46", "61", "62", "63",
-                              "64", "65", "66", "67", "68", "80", "81", "82", "83", "84", "85", "86", "87", "88",
-                              "93", "95"})
+        for (const char* n :
+             {"02", "03", "04", "05", "06", "07", "08",  "09", "09b", "10", "11", "12", "13", "14", "15",
+              "16", "17", "40", "41", "42", "43", "43b", "44", "45",  "46", "61", "62", "63", "64", "65",
+              "66", "67", "68", "80", "81", "82", "83",  "84", "85",  "86", "87", "88", "93", "95"})
             e.push_back({ConfigValue::Field, n});
         e.push_back({ConfigValue::JobNote, nullptr});
-        for (const char* n : {"31", "32", "33", "34", "35", "36", "37", "38", "39", "42b", "89", "90", "91", "92", "94"})
+        for (const char* n :
+             {"31", "32", "33", "34", "35", "36", "37", "38", "39", "42b", "89", "90", "91", "92", "94"})
             e.push_back({ConfigValue::Field, n});
         e.push_back({ConfigValue::RoundingStep, nullptr});
         return e;
@@ -563,7 +575,8 @@ QStringList WorksConfigurationLines(const WorksFormState& form) {
     out.addFlag(form.ShowVat);
     out.addFlag(form.ShowRounding);
     out.addFlag(form.NamesEditable);
-    for (const ConfigEntry& entry : ConfigEntries()) out.addText(ConfigLine(CleanText(ConfigTarget(form, entry))));
+    for (const ConfigEntry& entry : ConfigEntries())
+        out.addText(ConfigLine(CleanText(ConfigTarget(form, entry))));
     for (const QString& span : form.SpanTexts) out.addText(ConfigLine(CleanText(span)));
     for (const QString& caption : form.Captions) out.addText(ConfigLine(CleanText(caption)));
     out.addFlag(form.Increase);
@@ -600,9 +613,9 @@ void ReadWorksConfiguration(WorksFormState& form, ConfigSetReader& in) {
 }
 
 bool SaveWorksDataConfiguration(WorksFormState& form) {
-    const QString path = ChooseConfiguration(QString(), QString(), QString(),
-                                             QString::fromLatin1(WorksConfigurationExt), QString(), QString(), true,
-                                             true);
+    const QString path =
+        ChooseConfiguration(QString(), QString(), QString(), QString::fromLatin1(WorksConfigurationExt),
+                            QString(), QString(), true, true);
     if (path.isEmpty()) return false;
     QString error;
     if (!WriteLineFile(path, WorksConfigurationLines(form), &error)) {
@@ -613,9 +626,9 @@ bool SaveWorksDataConfiguration(WorksFormState& form) {
 }
 
 bool LoadWorksDataConfiguration(WorksFormState& form) {
-    const QString path = ChooseConfiguration(QString(), QString(), QString(),
-                                             QString::fromLatin1(WorksConfigurationExt), QString(), QString(), false,
-                                             true);
+    const QString path =
+        ChooseConfiguration(QString(), QString(), QString(), QString::fromLatin1(WorksConfigurationExt),
+                            QString(), QString(), false, true);
     if (path.isEmpty()) return false;
     ConfigSetReader in;
     if (!in.open(path)) {
@@ -630,10 +643,12 @@ bool LoadWorksDataConfiguration(WorksFormState& form) {
 // --- The signer ----------------------------------------------------------------------------------
 
 QString GetSignerTitle(bool withArticle) {
-    static const char* const titles[3] = {"Ingegnere Capo", "Direttore dei Lavori", "Responsabile del Procedimento"};
+    static const char* const titles[3] = {"Ingegnere Capo", "Direttore dei Lavori",
+                                          "Responsabile del Procedimento"};
     SignerRole = ClampSignerRole(SignerRole);
     QString title = UpperText(QString::fromLatin1(titles[SignerRole]));
-    if (withArticle) title.prepend(SignerRole == SignerChiefEngineer ? QStringLiteral("L'") : QStringLiteral("IL "));
+    if (withArticle)
+        title.prepend(SignerRole == SignerChiefEngineer ? QStringLiteral("L'") : QStringLiteral("IL "));
     return title;
 }
 

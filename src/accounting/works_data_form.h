@@ -26,13 +26,13 @@ inline constexpr int WorksDataEstimatingSide = 0;  // general pages, the bill's 
 
 // The pages, numbered as "Cancella" knows them.
 enum WorksDataPage {
-    GeneralPage = 1,   // "Generali"
-    ContractsPage,     // "Contratti"
-    DatesPage,         // "  Date  "
-    VariousPage,       // "   Vari    "
-    SalPage,           // "SAL e Certif."
-    CustomPage,        // "Personalizzabili"
-    NotesPage,         // "Appunti"
+    GeneralPage = 1,  // "Generali"
+    ContractsPage,    // "Contratti"
+    DatesPage,        // "  Date  "
+    VariousPage,      // "   Vari    "
+    SalPage,          // "SAL e Certif."
+    CustomPage,       // "Personalizzabili"
+    NotesPage,        // "Appunti"
 };
 inline constexpr int WorksDataPageCount = 7;
 QString WorksDataPageCaption(int page);
@@ -45,46 +45,63 @@ inline constexpr char WorksConfigurationExt[] = "~09";
 // The acts grid: a heading row and the acts of submission 1 to 4.
 enum ActsGridColumn {
     ActNumberColumn = 0,
-    ActNumRepColumn,    // "N.Rep."
-    ActDateColumn,      // "Data"
-    ActAmountColumn,    // "Importo"
-    ActPlaceColumn,     // "Luogo Registrazione"
-    ActRegDateColumn,   // "Data Reg"
-    ActRegNumColumn,    // "Num.Reg"
-    ActSeriesColumn,    // "Serie"
+    ActNumRepColumn,   // "N.Rep."
+    ActDateColumn,     // "Data"
+    ActAmountColumn,   // "Importo"
+    ActPlaceColumn,    // "Luogo Registrazione"
+    ActRegDateColumn,  // "Data Reg"
+    ActRegNumColumn,   // "Num.Reg"
+    ActSeriesColumn,   // "Serie"
     ActsGridColumnCount
 };
 
 // "Altre date:": a heading row and rows 1 to 15.
-enum OtherDatesColumn { OtherDateNumberColumn = 0, OtherDateDescriptionColumn, OtherDateDateColumn, OtherDatesColumnCount };
+enum OtherDatesColumn {
+    OtherDateNumberColumn = 0,
+    OtherDateDescriptionColumn,
+    OtherDateDateColumn,
+    OtherDatesColumnCount
+};
 
 // "Personalizzabili": 60 rows, no heading row.
 enum CustomFieldsColumn { CustomNameColumn = 0, CustomValueColumn, CustomFieldsColumnCount };
 
 // The SAL grid: a heading row and SAL 1 to 50; the first two columns do not scroll.
 enum SalGridColumn {
-    SalNumberColumn = 0,        // "N."
-    SalSpanColumn,              // the unit's name: span to the next SAL
-    SalDateColumn,              // "data SAL"
-    SalCertificateDateColumn,   // "data Certificato"
-    SalGrossColumn,             // "Lordo SAL"
-    SalNetColumn,               // "Netto SAL" (computed, never stored)
-    SalCertificateColumn,       // "Certificato"
-    SalGuaranteeColumn,         // "Ritenuta Garanzia"
-    SalPolicyColumn,            // "N. Polizza"
-    SalPolicyDateColumn,        // "data Polizza"
-    SalBookColumn,              // "N.libr"
-    SalSafetyColumn,            // "Sicurezza"
-    SalLabourPercentColumn,     // "% Manodopera"
-    SalLabourColumn,            // "Manodopera"
+    SalNumberColumn = 0,       // "N."
+    SalSpanColumn,             // the unit's name: span to the next SAL
+    SalDateColumn,             // "data SAL"
+    SalCertificateDateColumn,  // "data Certificato"
+    SalGrossColumn,            // "Lordo SAL"
+    SalNetColumn,              // "Netto SAL" (computed, never stored)
+    SalCertificateColumn,      // "Certificato"
+    SalGuaranteeColumn,        // "Ritenuta Garanzia"
+    SalPolicyColumn,           // "N. Polizza"
+    SalPolicyDateColumn,       // "data Polizza"
+    SalBookColumn,             // "N.libr"
+    SalSafetyColumn,           // "Sicurezza"
+    SalLabourPercentColumn,    // "% Manodopera"
+    SalLabourColumn,           // "Manodopera"
     SalGridColumnCount
 };
 
 // "Somme e Ritenute" of the SAL shown: a heading row and rows 1 to 12.
-enum SalSumsColumn { SumNumberColumn = 0, SumDescriptionColumn, SumAmountColumn, SumKindColumn, SalSumsColumnCount };
+enum SalSumsColumn {
+    SumNumberColumn = 0,
+    SumDescriptionColumn,
+    SumAmountColumn,
+    SumKindColumn,
+    SalSumsColumnCount
+};
 
 // The boxes of " Stampe definitive effettuate: ", in the window's order.
-enum PrintedFlagBox { PrintedBookBox = 0, PrintedSalBox, PrintedCertificateBox, PrintedRegisterBox, PrintedBoxCount };
+enum PrintedFlagBox {
+    PrintedBookBox = 0,
+    PrintedSalBox,
+    PrintedCertificateBox,
+    PrintedRegisterBox,
+    PrintedBoxCount
+};
 
 // The "Somme e Ritenute" texts and printed flags of one SAL while the window is open.
 struct SalSumsTexts {
@@ -103,29 +120,29 @@ struct WorksFormState {
     std::array<QString, WorksFieldCount> Values;
     // Which value controls show (set by UpdateFieldVisibility only).
     std::array<bool, WorksFieldCount> Visible{};
-    bool SignButtonsVisible = true;           // "Aumento", "Ribasso" follow d38
-    bool VatBoxVisible = true;                // "Riporta IVA" follows d39
-    std::array<bool, 3> SpanVisible{};        // the three span labels
-    bool CalculateVisible = true;             // "Calcola"
+    bool SignButtonsVisible = true;     // "Aumento", "Ribasso" follow d38
+    bool VatBoxVisible = true;          // "Riporta IVA" follows d39
+    std::array<bool, 3> SpanVisible{};  // the three span labels
+    bool CalculateVisible = true;       // "Calcola"
 
-    bool Increase = true;          // "Aumento" ticked, else "Ribasso"
-    bool ShowVat = false;          // "Riporta IVA"
-    QString RoundingStepText;      // " Arrotonda certificato alle "
-    bool ShowRounding = false;     // "Riporta nel certificato"
+    bool Increase = true;                 // "Aumento" ticked, else "Ribasso"
+    bool ShowVat = false;                 // "Riporta IVA"
+    QString RoundingStepText;             // " Arrotonda certificato alle "
+    bool ShowRounding = false;            // "Riporta nel certificato"
     int Signer = SignerProcedureManager;  // " Firma sui documenti "
-    QString JobNote;               // d97
-    int DateSpanUnit = SpanInDays; // " Calcolo in ... "
-    std::array<QString, 3> SpanTexts;  // d61-d63, d62-d64, d62-d65
-    QString Notes;                 // "Appunti"
+    QString JobNote;                      // d97
+    int DateSpanUnit = SpanInDays;        // " Calcolo in ... "
+    std::array<QString, 3> SpanTexts;     // d61-d63, d62-d64, d62-d65
+    QString Notes;                        // "Appunti"
 
     TextGrid Acts;        // ActsGridColumnCount columns, rows 0..4
     TextGrid OtherDates;  // OtherDatesColumnCount columns, rows 0..15
     TextGrid Custom;      // 2 columns, rows 0..59, no heading
     TextGrid Sal;         // SalGridColumnCount columns, rows 0..50; its current cell is the grid's
     TextGrid Sums;        // the "Somme e Ritenute" of SAL ShownSal
-    std::array<SalSumsTexts, SalCount> SalSums;  // SAL n at n - 1; the one shown lives in Sums
+    std::array<SalSumsTexts, SalCount> SalSums;   // SAL n at n - 1; the one shown lives in Sums
     std::array<bool, PrintedBoxCount> Printed{};  // the boxes of SAL ShownSal
-    int ShownSal = 1;  // the SAL whose "Somme e Ritenute" and flags are shown
+    int ShownSal = 1;                             // the SAL whose "Somme e Ritenute" and flags are shown
 
     bool HeaderButtonShown = false;  // "Riporta intestazione"
     // The hidden option "Consentire la modifica dei Nomi Campi": kept in configurations, never
@@ -133,9 +150,9 @@ struct WorksFormState {
     bool NamesEditable = false;
 
     // Kept for the run.
-    int Page = GeneralPage;               // the page last shown
-    bool AccountingOpened = false;        // "Generali" comes first on the first opening only
-    bool PrintedFlagsEditable = false;    // "modifica"
+    int Page = GeneralPage;             // the page last shown
+    bool AccountingOpened = false;      // "Generali" comes first on the first opening only
+    bool PrintedFlagsEditable = false;  // "modifica"
 
     bool Result = false;  // closed by "OK" with the data stored and saved
 

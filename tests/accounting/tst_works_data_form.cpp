@@ -204,9 +204,9 @@ private slots:
         form.Sal.setCell(4, SalGrossColumn, QStringLiteral("2000"));
         SalGridEnter(form, 4, SalGrossColumn);
         QCOMPARE(form.Sal.cell(4, SalGrossColumn), Amount(2000));
-        QCOMPARE(form.Sal.cell(4, SalNetColumn), FormatNumber(Settings.RoundBookAmounts, true,
-                                                              2000 + (2000 - (noDiscountOnSafety ? 100 : 0)) *
-                                                                         variation / 100));
+        QCOMPARE(form.Sal.cell(4, SalNetColumn),
+                 FormatNumber(Settings.RoundBookAmounts, true,
+                              2000 + (2000 - (noDiscountOnSafety ? 100 : 0)) * variation / 100));
     }
 
     // The kind of a "Somme e Ritenute" row is "S" only for "S" or "s".
@@ -274,9 +274,10 @@ private slots:
         form.Acts.setCell(2, ActAmountColumn, QStringLiteral("1,2,3"));
 
         const QStringList problems = StoreWorksDataFromForm(form, true);
-        QCOMPARE(problems, (QStringList{"Importo contratto: \"mille\"", "Atto di sottomissione 2, Importo: \"1,2,3\"",
-                                        "SAL 5, data SAL: \"31/02/2024\" (Data errata)",
-                                        "SAL 5, Ritenuta Garanzia: \"12a\""}));
+        QCOMPARE(problems,
+                 (QStringList{"Importo contratto: \"mille\"", "Atto di sottomissione 2, Importo: \"1,2,3\"",
+                              "SAL 5, data SAL: \"31/02/2024\" (Data errata)",
+                              "SAL 5, Ritenuta Garanzia: \"12a\""}));
         QCOMPARE((std::array<int, 3>{SalTable[5].SGG, SalTable[5].SMM, SalTable[5].SAA}),
                  (std::array<int, 3>{1, 2, 2024}));
         QCOMPARE((std::array<int, 3>{SalTable[5].EGG, SalTable[5].EMM, SalTable[5].EAA}),
@@ -322,9 +323,12 @@ private slots:
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("span1");
         QTest::addColumn<QString>("captionProroga");
-        QTest::newRow("days") << int(SpanInDays) << "Giorni: 14" << "Giorni di proroga";
-        QTest::newRow("weeks") << int(SpanInWeeks) << "Settimane: 2,00" << "Settimane di proroga";
-        QTest::newRow("months") << int(SpanInMonths) << "Mesi: 0,45" << "Mesi di proroga";
+        QTest::newRow("days") << int(SpanInDays) << "Giorni: 14"
+                              << "Giorni di proroga";
+        QTest::newRow("weeks") << int(SpanInWeeks) << "Settimane: 2,00"
+                               << "Settimane di proroga";
+        QTest::newRow("months") << int(SpanInMonths) << "Mesi: 0,45"
+                                << "Mesi di proroga";
     }
     void spans() {
         QFETCH(int, unit);
@@ -364,15 +368,45 @@ private slots:
         QTest::addColumn<QString>("sospensione");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("error");
-        QTest::newRow("10 + 5 days") << 0 << "20/12/2024" << "10" << "5" << "04/01/2025" << "";
-        QTest::newRow("2 + 1 weeks") << 1 << "20/12/2024" << "2" << "1" << "10/01/2025" << "";
-        QTest::newRow("1 + 1 months") << 2 << "31/12/2024" << "1" << "1" << "03/03/2025" << "";
-        QTest::newRow("counts rounded") << 0 << "20/12/2024" << "1,4" << "" << "21/12/2024" << "";
-        QTest::newRow("no end date") << 0 << "" << "10" << "5" << "" << "Errore: Data Ultimazione errata";
-        QTest::newRow("bad end date") << 0 << "31/02/2024" << "10" << "5" << "" << "Errore: Data Ultimazione errata";
-        QTest::newRow("bad proroga") << 1 << "20/12/2024" << "dieci" << "5" << ""
+        QTest::newRow("10 + 5 days") << 0 << "20/12/2024"
+                                     << "10"
+                                     << "5"
+                                     << "04/01/2025"
+                                     << "";
+        QTest::newRow("2 + 1 weeks") << 1 << "20/12/2024"
+                                     << "2"
+                                     << "1"
+                                     << "10/01/2025"
+                                     << "";
+        QTest::newRow("1 + 1 months") << 2 << "31/12/2024"
+                                      << "1"
+                                      << "1"
+                                      << "03/03/2025"
+                                      << "";
+        QTest::newRow("counts rounded") << 0 << "20/12/2024"
+                                        << "1,4"
+                                        << ""
+                                        << "21/12/2024"
+                                        << "";
+        QTest::newRow("no end date") << 0 << ""
+                                     << "10"
+                                     << "5"
+                                     << ""
+                                     << "Errore: Data Ultimazione errata";
+        QTest::newRow("bad end date") << 0 << "31/02/2024"
+                                      << "10"
+                                      << "5"
+                                      << ""
+                                      << "Errore: Data Ultimazione errata";
+        QTest::newRow("bad proroga") << 1 << "20/12/2024"
+                                     << "dieci"
+                                     << "5"
+                                     << ""
                                      << "Errore: Settimane di proroga errato";
-        QTest::newRow("bad sospensione") << 0 << "20/12/2024" << "10" << "x" << ""
+        QTest::newRow("bad sospensione") << 0 << "20/12/2024"
+                                         << "10"
+                                         << "x"
+                                         << ""
                                          << "Errore: Giorni di sospensione errato";
     }
     void completionDate() {
@@ -408,7 +442,8 @@ private slots:
         QCOMPARE(Value(form, "80"), QStringLiteral("x"));
         dialogs_->answers.enqueue(AnswerYes);
         ClearCurrentWorksPage(form);
-        QCOMPARE(dialogs_->shown.at(1).request.message, QStringLiteral("Confermi cancellazione valori dei campi"));
+        QCOMPARE(dialogs_->shown.at(1).request.message,
+                 QStringLiteral("Confermi cancellazione valori dei campi"));
         for (const char* n : {"80", "89", "94", "95"}) QCOMPARE(Value(form, n), QString());
         QCOMPARE(form.Signer, int(SignerWorksDirector));
         QCOMPARE(Value(form, "33"), QStringLiteral("x"));
@@ -445,8 +480,8 @@ private slots:
         form.Notes = QStringLiteral("nota 1\nnota 2");
         form.Acts.setCell(1, ActNumRepColumn, QStringLiteral("77"));
         const QStringList lines = WorksConfigurationLines(form);
-        QCOMPARE(lines.at(0), QStringLiteral("0"));  // "Riporta IVA"
-        QCOMPARE(lines.at(1), QStringLiteral("1"));  // "Riporta nel certificato"
+        QCOMPARE(lines.at(0), QStringLiteral("0"));                       // "Riporta IVA"
+        QCOMPARE(lines.at(1), QStringLiteral("1"));                       // "Riporta nel certificato"
         QCOMPARE(lines.at(3 + 10), QStringLiteral("Edilstrade s.r.l."));  // after d02 ... d10
         QCOMPARE(lines.count(QStringLiteral("ScNfilVx9Ukj")), 4);
 
@@ -561,8 +596,8 @@ private slots:
             return false;
         });
         QVERIFY(!shown);
-        Settings.UserHeaderLines = {QStringLiteral("Studio Tecnico Bianchi"), QString(), QStringLiteral("Cesena"),
-                                    QStringLiteral(" ")};
+        Settings.UserHeaderLines = {QStringLiteral("Studio Tecnico Bianchi"), QString(),
+                                    QStringLiteral("Cesena"), QStringLiteral(" ")};
         QString copied;
         RunWindow(WorksDataAccountingSide, [&](WorksFormState& form) {
             shown = form.HeaderButtonShown;

@@ -25,12 +25,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QGuiApplication>
-#include <QProcess>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -77,7 +77,9 @@ void TypeInField(QLineEdit* edit, const QString& text, Qt::Key key = Qt::Key_Ret
 }
 
 // A click on a box's indicator (a box takes clicks only there and on its text).
-void ClickBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void ClickBox(QAbstractButton* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 void ShowPage(TForm30* w, int page) {
     w->Pages->setCurrentIndex(page - 1);
@@ -96,7 +98,8 @@ void Screenshots(TForm30* w, const QString& prefix) {
         const QString file = QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(prefix).arg(i + 1));
         // The whole screen where there is one (xvfb-run), else the window alone.
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"), file});
         else
             w->grab().save(file);
     }
@@ -204,8 +207,10 @@ private slots:
             QCOMPARE(Cell(w->SalView, 3, SalDateColumn), DateToText(15, 3, 2024));
             TypeInCell(w->SalView, 3, SalGrossColumn, QStringLiteral("1000"), Qt::Key_Tab);
             QCOMPARE(Cell(w->SalView, 3, SalNetColumn), Amount(900));
-            QCOMPARE(Cell(w->SumsView, 3, SumDescriptionColumn), QStringLiteral("Ritenuta cauzionale del 5%"));
-            TypeInCell(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"), Qt::Key_Return);
+            QCOMPARE(Cell(w->SumsView, 3, SumDescriptionColumn),
+                     QStringLiteral("Ritenuta cauzionale del 5%"));
+            TypeInCell(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"),
+                       Qt::Key_Return);
             TypeInCell(w->SumsView, 6, SumAmountColumn, QStringLiteral("50"), Qt::Key_Return);
             TypeInCell(w->SumsView, 6, SumKindColumn, QStringLiteral("s"), Qt::Key_Return);
             QCOMPARE(Cell(w->SumsView, 6, SumKindColumn), QStringLiteral("S"));
@@ -322,7 +327,8 @@ private slots:
         QVERIFY(requests.at(0).save);
         QVERIFY(!requests.at(1).save);
         QVERIFY(!QFileInfo::exists(WorksDataPath(BookFile)));
-        QCOMPARE(dialogs_->messages(), QStringList{"Confermi ripristino valori di default nei nomi dei campi"});
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{"Confermi ripristino valori di default nei nomi dei campi"});
     }
 
     // "Computo" > "Dati" and the bill editor's "Dati Lavoro": the general pages of the bill's

@@ -49,7 +49,7 @@ public:
     std::set<int> readOnlyColumns;
     int unshadedColumn = -1;  // with shade: the one column left as it is
     bool shade = false;
-    int currentRow = -1;      // grid row
+    int currentRow = -1;  // grid row
 
     QVariant data(const QModelIndex& index, int role) const override {
         switch (role) {
@@ -65,8 +65,8 @@ public:
             return it == columnColours.end() ? QColor(Qt::black) : it->second;
         }
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(
-                Qt::Alignment((rightColumns.count(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+            return QVariant::fromValue(Qt::Alignment(
+                (rightColumns.count(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
         default: return TextGridModel::data(index, role);
         }
     }
@@ -129,7 +129,8 @@ public:
         });
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         const QRect r = option.rect;
         painter->save();
@@ -219,7 +220,8 @@ QGridLayout* FieldGrid(QWidget* parent) {
 
 // --- TForm30 -------------------------------------------------------------------------------------
 
-TForm30::TForm30(WorksFormState& form, QWidget* parent) : QuibDialog(QStringLiteral("Form30"), parent), form_(form) {
+TForm30::TForm30(WorksFormState& form, QWidget* parent)
+    : QuibDialog(QStringLiteral("Form30"), parent), form_(form) {
     setPlacement(Placement::StoredOnly);
     setHelpPage(QString::fromLatin1(WorksDataHelpPage));
     resize(940, 640);
@@ -290,8 +292,9 @@ QWidget* TForm30::fieldEditor(const char* number, QWidget* parent) {
         return memo;
     }
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName((def.Kind == WorksFieldKind::Global ? QStringLiteral("Editv") : QStringLiteral("Editd")) +
-                        QLatin1String(number));
+    edit->setObjectName(
+        (def.Kind == WorksFieldKind::Global ? QStringLiteral("Editv") : QStringLiteral("Editd")) +
+        QLatin1String(number));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
         if (!pushing_) form_.Values[std::size_t(i)] = text;
@@ -334,7 +337,8 @@ QWidget* TForm30::buildGeneralPage() {
     memo18->setMinimumHeight(60);
     grid->addWidget(memo18, 10, 1, 1, 3);
     grid->setRowStretch(11, 1);
-    connect(HeaderButton, &QPushButton::clicked, this, [this] { run([this] { CopyUserHeaderLines(form_); }); });
+    connect(HeaderButton, &QPushButton::clicked, this,
+            [this] { run([this] { CopyUserHeaderLines(form_); }); });
     return page;
 }
 
@@ -383,8 +387,10 @@ QWidget* TForm30::buildContractsPage() {
     actsLayout->addWidget(StringGrid1);
     outer->addWidget(acts, 1);
 
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { run([this] { VariationSignClicked(form_, true); }); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { run([this] { VariationSignClicked(form_, false); }); });
+    connect(RadioButton1, &QRadioButton::clicked, this,
+            [this] { run([this] { VariationSignClicked(form_, true); }); });
+    connect(RadioButton2, &QRadioButton::clicked, this,
+            [this] { run([this] { VariationSignClicked(form_, false); }); });
     connect(CheckBox5, &QCheckBox::toggled, this, [this](bool on) {
         if (!pushing_) form_.ShowVat = on;
     });
@@ -442,10 +448,10 @@ QWidget* TForm30::buildDatesPage() {
     rightLayout->addWidget(OtherDatesView, 1);
     outer->addWidget(right, 2);
 
-    connect(unitGroup_, &QButtonGroup::idClicked, this, [this](int unit) {
-        run([this, unit] { SetDateSpanUnit(form_, unit); });
-    });
-    connect(CalculateButton, &QPushButton::clicked, this, [this] { run([this] { CalculateCompletionDate(form_); }); });
+    connect(unitGroup_, &QButtonGroup::idClicked, this,
+            [this](int unit) { run([this, unit] { SetDateSpanUnit(form_, unit); }); });
+    connect(CalculateButton, &QPushButton::clicked, this,
+            [this] { run([this] { CalculateCompletionDate(form_); }); });
     return page;
 }
 
@@ -480,7 +486,8 @@ QWidget* TForm30::buildVariousPage() {
     auto* signer = new QGroupBox(QStringLiteral(" Firma sui documenti "), page);
     auto* signerLayout = new QHBoxLayout(signer);
     signerGroup_ = new QButtonGroup(this);
-    const char* const signers[3] = {"Ingegnere Capo", "Direttore dei Lavori", "Responsabile del Procedimento"};
+    const char* const signers[3] = {"Ingegnere Capo", "Direttore dei Lavori",
+                                    "Responsabile del Procedimento"};
     for (int k = 0; k < 3; ++k) {
         SignerButtons[std::size_t(k)] = new QRadioButton(QString::fromLatin1(signers[k]), signer);
         signerGroup_->addButton(SignerButtons[std::size_t(k)], k);
@@ -489,7 +496,8 @@ QWidget* TForm30::buildVariousPage() {
     boxes->addWidget(signer, 1);
     outer->addLayout(boxes);
     auto* note = new QGroupBox(
-        QStringLiteral(" Nota da riportare nella stampa degli elaborati (es. Committente, Lavori, Parte d'opera ecc.) "),
+        QStringLiteral(
+            " Nota da riportare nella stampa degli elaborati (es. Committente, Lavori, Parte d'opera ecc.) "),
         page);
     auto* noteLayout = new QHBoxLayout(note);
     Editd97 = new QLineEdit(note);
@@ -518,9 +526,12 @@ QWidget* TForm30::buildSalPage() {
     auto* page = new QWidget(this);
     auto* outer = new QVBoxLayout(page);
     SalView = buildGrid(&form_.Sal, salModel_, QStringLiteral("SalView"));
-    salModel_->columnColours = {{SalDateColumn, kNavy}, {SalGrossColumn, kMaroon}, {SalCertificateColumn, kMaroon},
+    salModel_->columnColours = {{SalDateColumn, kNavy},
+                                {SalGrossColumn, kMaroon},
+                                {SalCertificateColumn, kMaroon},
                                 {SalNetColumn, kRed}};
-    salModel_->rightColumns = {SalNumberColumn, SalGrossColumn, SalNetColumn, SalCertificateColumn, SalGuaranteeColumn};
+    salModel_->rightColumns = {SalNumberColumn, SalGrossColumn, SalNetColumn, SalCertificateColumn,
+                               SalGuaranteeColumn};
     salModel_->readOnlyColumns = {SalNumberColumn, SalSpanColumn, SalNetColumn};
     salModel_->shade = true;
     salModel_->unshadedColumn = SalDateColumn;
@@ -639,7 +650,8 @@ QWidget* TForm30::buildButtonPanel() {
         commitGridEditors();
         run([this] { ClearCurrentWorksPage(form_); });
     });
-    connect(DefaultButton, &QPushButton::clicked, this, [this] { run([this] { RestoreDefaultCaptions(form_); }); });
+    connect(DefaultButton, &QPushButton::clicked, this,
+            [this] { run([this] { RestoreDefaultCaptions(form_); }); });
     connect(CopyButton, &QPushButton::clicked, this, [this] {
         commitGridEditors();
         run([this] { CopyWorksDataFromBook(form_); });
@@ -711,7 +723,8 @@ void TForm30::push() {
     }
     SetChecked(EditPrintedBox, form_.PrintedFlagsEditable);
     SetMemoText(MemoAppunti, form_.Notes);
-    for (WorksGridModel* m : {actsModel_, otherDatesModel_, salModel_, sumsModel_, customModel_}) m->refresh();
+    for (WorksGridModel* m : {actsModel_, otherDatesModel_, salModel_, sumsModel_, customModel_})
+        m->refresh();
     const QModelIndex salCurrent = salModel_->indexOf(form_.Sal.currentRow, form_.Sal.currentColumn);
     if (salCurrent.isValid() && SalView->currentIndex() != salCurrent) SalView->setCurrentIndex(salCurrent);
     for (int page = GeneralPage; page <= NotesPage; ++page)

@@ -42,7 +42,7 @@ public:
     QPlainTextEdit* Memo(const char* number) const;
     QLabel* Label(const char* number) const;
 
-    QPushButton* HeaderButton = nullptr;  // "Riporta intestazione"
+    QPushButton* HeaderButton = nullptr;   // "Riporta intestazione"
     QRadioButton* RadioButton1 = nullptr;  // "Aumento"
     QRadioButton* RadioButton2 = nullptr;  // "Ribasso"
     QCheckBox* CheckBox5 = nullptr;        // "Riporta IVA"
@@ -53,7 +53,7 @@ public:
     QPushButton* CalculateButton = nullptr;      // "Calcola"
     QTableView* OtherDatesView = nullptr;        // "Altre date:"
     QLineEdit* Editv96 = nullptr;
-    QCheckBox* CheckBox6 = nullptr;  // "Riporta nel certificato"
+    QCheckBox* CheckBox6 = nullptr;                // "Riporta nel certificato"
     std::array<QRadioButton*, 3> SignerButtons{};  // " Firma sui documenti "
     QLineEdit* Editd97 = nullptr;
     QTableView* SalView = nullptr;
