@@ -109,8 +109,8 @@ protected:
 };
 
 // Draws the cells as the program's grids are drawn (texts 2 pixels from the left edge, numbers
-// 3 pixels from the right, the edge first moved left by GridCellLeftShift), and tells the
-// window when an edit ended with Enter or Tab.
+// 3 pixels from the right, the clipping widened to the left by GridCellLeftShift), and tells
+// the window when an edit ended with Enter or Tab.
 class WorksCellDelegate : public QStyledItemDelegate {
 public:
     WorksCellDelegate(QObject* parent, std::function<void(const QModelIndex&)> entered)
@@ -134,20 +134,21 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const QRect r = option.rect;
         painter->save();
-        painter->setClipRect(r);
         QColor back = selected ? option.palette.color(QPalette::Highlight)
                                : index.data(Qt::BackgroundRole).value<QColor>();
         QColor fore = selected ? option.palette.color(QPalette::HighlightedText)
                                : index.data(Qt::ForegroundRole).value<QColor>();
         if (!back.isValid()) back = Qt::white;
         if (!fore.isValid()) fore = Qt::black;
+        painter->setClipRect(r);
         painter->fillRect(r, back);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty()) {
+            painter->setClipRect(r.adjusted(-Settings.GridCellLeftShift, 0, 0, 0));
             painter->setPen(fore);
             painter->setFont(option.font);
             const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-            const QRect textRect = r.adjusted(2 - Settings.GridCellLeftShift, 0, -3, 0);
+            const QRect textRect = r.adjusted(2, 0, -3, 0);
             painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
         }
         painter->restore();
