@@ -109,13 +109,14 @@ const QString& WorksPageValues::value(QStringView number) const {
     return i < 0 ? Scratch() : Values[std::size_t(i)];
 }
 
+QString DefaultFieldCaption(int i) {
+    if (i < 0 || i >= WorksFieldCount) return QString();
+    const WorksFieldDef& field = WorksFields[std::size_t(i)];
+    return QString::fromUtf8(Settings.InitAccountingForPublicBodies ? field.CaptionA : field.CaptionB);
+}
+
 void SetDefaultFieldNames() {
-    const bool publicBodies = Settings.InitAccountingForPublicBodies;
-    for (int i = 0; i < WorksFieldCount; ++i) {
-        const WorksFieldDef& field = WorksFields[std::size_t(i)];
-        WorksPage.Captions[std::size_t(i)] =
-            QString::fromUtf8(publicBodies ? field.CaptionA : field.CaptionB);
-    }
+    for (int i = 0; i < WorksFieldCount; ++i) WorksPage.Captions[std::size_t(i)] = DefaultFieldCaption(i);
 }
 
 void ClearWorksPage() {

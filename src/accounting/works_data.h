@@ -80,6 +80,8 @@ extern WorksPageValues WorksPage;
 
 // The default captions: set A when InitAccountingForPublicBodies is on, set B otherwise.
 void SetDefaultFieldNames();
+// The default caption of field i of WorksFields by that setting.
+QString DefaultFieldCaption(int i);
 // Every value, grid cell and note cleared, the span unit in days, the default captions.
 void ClearWorksPage();
 // Whether a caption hides its field.

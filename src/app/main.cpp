@@ -1,3 +1,4 @@
+#include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
 #include "core/ui/main_window.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         quib::CreateFormTotCat(&mainWindow);
         quib::CreateForm11(&mainWindow);
         quib::CreateFormSelezMan(&mainWindow);
+        quib::CreateForm30(&mainWindow);
         quib::InstallBillRecapWindow();
         quib::CreateForm_Umis(&mainWindow);
         mainWindow.show();

@@ -126,10 +126,9 @@ private slots:
                      QStringLiteral("Importo"));
             QCOMPARE(w->SumsView->model()->rowCount(), BillSumCount);
             QCOMPARE(w->FeesView->model()->rowCount(), BillFeeCount);
-            for (QPushButton* b : {w->CalculatorButton, w->WorksDataButton}) {
-                QVERIFY(!b->isEnabled());
-                QCOMPARE(b->toolTip(), QStringLiteral("Non ancora disponibile"));
-            }
+            QVERIFY(!w->CalculatorButton->isEnabled());
+            QCOMPARE(w->CalculatorButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+            QVERIFY(w->WorksDataButton->isEnabled());
             QCOMPARE(w->HelpButton->text(), QStringLiteral("&Help"));
             QTest::mouseClick(w->HelpButton, Qt::LeftButton);
             QVERIFY(!w->CalculateButton->isVisibleTo(w));

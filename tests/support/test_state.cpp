@@ -4,6 +4,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -52,6 +53,7 @@ void ResetProgramState() {
     CurrentPrinterSurface = nullptr;
     PrintPageCount = 0;
     SetPrinterPageSource(nullptr);
+    ResetWorksForm();
     FormulasInNumbers = false;
     FormulaEvaluating = false;
     CurrentUser.clear();

@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
-
+#include "accounting/book_choice.h"
+#include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/backups.h"
 #include "core/colours.h"
@@ -456,6 +457,12 @@ void TForm1::execute(Action action) {
     case Action::PriceListParameters: EditPriceListParameters(1, this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
+        break;
+    case Action::BillData:
+        if (EnsureBillChosen()) ShowWorksDataForm(WorksDataEstimatingSide);
+        break;
+    case Action::BookData:
+        if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
     case Action::Notes: ShowNotesWindow(this); break;

@@ -1,5 +1,6 @@
 #include "estimating/ui/bill_editor_window.h"
 
+#include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -379,6 +380,11 @@ std::function<void()> TForm11::commandFor(int id) {
             AutoSizeBillColumns();
         };
     case BillCommand::Options: return [this] { EditParameters(); };
+    case BillCommand::WorksData:
+        return [] {
+            EndCopyDataMode();
+            ShowWorksDataForm(WorksDataEstimatingSide);
+        };
     case BillCommand::Recap:
         return [] {
             EndCopyDataMode();

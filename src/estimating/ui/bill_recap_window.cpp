@@ -1,5 +1,6 @@
 #include "estimating/ui/bill_recap_window.h"
 
+#include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
 #include "core/main_commands.h"
@@ -296,11 +297,9 @@ QWidget* TForm22::buildButtonPanel() {
     CopyButton = MakeButton(QStringLiteral("Copia da ..."), bar);
     WorksDataButton = MakeButton(QStringLiteral("Dati lavoro"), bar);
     CalculatorButton = MakeButton(QStringLiteral("Calcolatrice"), bar);
-    // The job data window and the calculator come with their own windows.
-    for (QPushButton* b : {WorksDataButton, CalculatorButton}) {
-        b->setEnabled(false);
-        b->setToolTip(QString::fromLatin1(kNotYetAvailable));
-    }
+    // The calculator comes with its own window.
+    CalculatorButton->setEnabled(false);
+    CalculatorButton->setToolTip(QString::fromLatin1(kNotYetAvailable));
     OkButton = MakeButton(QStringLiteral("OK"), bar);
     CloseButton = MakeButton(QStringLiteral("&Chiudi"), bar);
     HelpButton = helpButton();
@@ -312,6 +311,7 @@ QWidget* TForm22::buildButtonPanel() {
     for (QPushButton* b : {OkButton, CloseButton, HelpButton}) buttons->addWidget(b);
 
     connect(CopyButton, &QPushButton::clicked, this, [this] { run([this] { CopyRecapFromBill(recap_); }); });
+    connect(WorksDataButton, &QPushButton::clicked, this, [] { ShowWorksDataForm(WorksDataEstimatingSide); });
     connect(OkButton, &QPushButton::clicked, this, &TForm22::confirm);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     return buttonPanel_;

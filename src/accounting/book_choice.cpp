@@ -1,0 +1,36 @@
+#include "accounting/book_choice.h"
+
+#include "accounting/book_rows.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/paths.h"
+
+namespace quib {
+
+namespace {
+
+std::function<bool()> CloseQuestion;
+
+}  // namespace
+
+void SetConfirmCloseBook(std::function<bool()> question) { CloseQuestion = std::move(question); }
+
+bool AskOpenMeasurementBook(const QString& title, bool askSaveFirst) {
+    if (askSaveFirst && CloseQuestion && !CloseQuestion()) return false;
+    FileDialogRequest request;
+    request.title = title.isEmpty() ? QStringLiteral("Libretto da aprire") : title;
+    request.filter = QStringLiteral("Libretto delle Misure|*.L6d");
+    request.fileName = SafeDialogFileName(BookFile);
+    const QString chosen = ChooseOpenFileIn(request, CurrentDocFolder(false));
+    if (chosen.isEmpty()) return false;
+    SelectMeasurementBook(DefaultExt(chosen, QStringLiteral("L6d")));
+    return true;
+}
+
+bool EnsureMeasurementBookOpen() {
+    LoadBookOwnPriceList();
+    return !BookFile.isEmpty() || AskOpenMeasurementBook(QString(), false);
+}
+
+}  // namespace quib

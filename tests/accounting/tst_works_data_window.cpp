@@ -1,0 +1,379 @@
+// The job data window "Dati" driven from the main window and the bill editor: fields typed on
+// several pages reach the works data file with "OK"; "Annulla" changes neither the file nor
+// the data; a named configuration is saved and read back.
+#include "accounting/accounting_state.h"
+#include "accounting/ui/works_data_window.h"
+#include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
+#include "core/config_sets.h"
+#include "core/dates.h"
+#include "core/documents.h"
+#include "core/help_topic.h"
+#include "core/main_commands.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/ui/main_window.h"
+#include "core/ui/text_grid_model.h"
+#include "estimating/bill_fixture.h"
+#include "estimating/ui/bill_editor_window.h"
+#include "support/dialog_checks.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QString Amount(double v) { return FormatNumber(Settings.RoundBookAmounts, true, v); }
+
+QString Cell(QTableView* view, int gridRow, int column) {
+    auto* model = static_cast<TextGridModel*>(view->model());
+    return model->indexOf(gridRow, column).data().toString();
+}
+
+void Settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+}
+
+// Types into a grid cell's editor and leaves it with the key, as the user would.
+void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
+    auto* model = static_cast<TextGridModel*>(view->model());
+    const QModelIndex index = model->indexOf(gridRow, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    Settle();
+}
+
+void TypeInField(QLineEdit* edit, const QString& text, Qt::Key key = Qt::Key_Return) {
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, key);
+    Settle();
+}
+
+// A click on a box's indicator (a box takes clicks only there and on its text).
+void ClickBox(QAbstractButton* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void ShowPage(TForm30* w, int page) {
+    w->Pages->setCurrentIndex(page - 1);
+    Settle();
+}
+
+// Saves a picture of every page shown when QUIB_SHOT_DIR names a folder.
+void Screenshots(TForm30* w, const QString& prefix) {
+    const QString folder = qEnvironmentVariable("QUIB_SHOT_DIR");
+    if (folder.isEmpty()) return;
+    const int current = w->Pages->currentIndex();
+    for (int i = 0; i < w->Pages->count(); ++i) {
+        if (!w->Pages->isTabVisible(i)) continue;
+        w->Pages->setCurrentIndex(i);
+        Settle();
+        const QString file = QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(prefix).arg(i + 1));
+        // The whole screen where there is one (xvfb-run), else the window alone.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            QProcess::execute(QStringLiteral("import"),
+                              {QStringLiteral("-window"), QStringLiteral("root"), file});
+        else
+            w->grab().save(file);
+    }
+    w->Pages->setCurrentIndex(current);
+    Settle();
+}
+
+// Runs a main-window command with act driving the window while it shows; the window is
+// closed in any case so that a failed check does not block the test.
+void RunFromMainWindow(TForm1& main, Action action, const std::function<void(TForm30*)>& act) {
+    bool seen = false;
+    OnModal<TForm30>([&](TForm30* w) {
+        seen = true;
+        struct Closer {
+            TForm30* w;
+            ~Closer() {
+                if (w->isVisible()) w->reject();
+            }
+        } closer{w};
+        act(w);
+    });
+    main.RunCommand(action);
+    QVERIFY(seen);
+}
+
+}  // namespace
+
+class TestWorksDataWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup() {
+        DestroyForm30();
+        DestroyForm11();
+        SetConfigurationDialog({});
+        SetHelpTopicHandler({});
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // "Contabilità" > "Dati" with no book current: a book is chosen, fields typed on four
+    // pages, "OK" writes them into the works data file.
+    void typedFieldsReachTheFileAndCancelChangesNothing() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        const MainCommand* command = FindMainCommand(Action::BookData);
+        QVERIFY(command && command->built);
+        Settings.BookNoDiscountOnSafety = false;
+        Settings.BookNoDiscountOnLabour = false;
+        BookFile.clear();
+        const QString book = folder_->path(QStringLiteral("Lavori/Strada"));
+        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
+        dialogs_->openFiles.enqueue(book + QStringLiteral(".L6d"));
+        QStringList help;
+        SetHelpTopicHandler([&](const QString& page) { help << page; });
+
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Dati ") + DisplayFileName(book));
+            QCOMPARE(w->Pages->currentIndex(), 0);
+            for (int i = 0; i < 7; ++i) QVERIFY(w->Pages->isTabVisible(i));
+            QCOMPARE(w->Pages->tabText(4), QStringLiteral("SAL e Certif."));
+            for (QPushButton* b : {w->CalculatorButton, w->DateCalculatorButton}) {
+                QVERIFY(!b->isEnabled());
+                QCOMPARE(b->toolTip(), QStringLiteral("Non ancora disponibile"));
+            }
+            QTest::mouseClick(w->HelpButton, Qt::LeftButton);
+            Screenshots(w, QStringLiteral("contabilita"));
+
+            // "Generali": the firm and the works.
+            TypeInField(w->Edit("11"), QStringLiteral("Edilstrade srl"));
+            w->Memo("18")->setFocus();
+            QTest::keyClicks(w->Memo("18"), QStringLiteral("Rifacimento strada comunale"));
+
+            // "Contratti": the contract amount, written again; a discount of 10 %.
+            ShowPage(w, ContractsPage);
+            TypeInField(w->Edit("33"), QStringLiteral("250000"));
+            QCOMPARE(w->Edit("33")->text(), Amount(250000));
+            QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+            TypeInField(w->Edit("38"), QStringLiteral("10"), Qt::Key_Tab);
+
+            // "Date": the end of the works, an extension of 10 days and a suspension of 5.
+            ShowPage(w, DatesPage);
+            TypeInField(w->Edit("62"), QStringLiteral("1/3/2024"));
+            TypeInField(w->Edit("64"), QStringLiteral("20/12/2024"));
+            QCOMPARE(w->SpanLabels[1]->text(), QStringLiteral("Giorni: 294"));
+            TypeInField(w->Edit("66"), QStringLiteral("10"));
+            TypeInField(w->Edit("67"), QStringLiteral("5"));
+            QCOMPARE(w->Edit("68")->text(), DateToText(4, 1, 2025));
+            // Weeks: the captions follow.
+            QTest::mouseClick(w->UnitButtons[1], Qt::LeftButton);
+            QCOMPARE(w->Label("66")->text(), QStringLiteral("Settimane di proroga"));
+            QCOMPARE(w->Label("67")->text(), QStringLiteral("Settimane di sospensione"));
+
+            // "SAL e Certif.": SAL 3 dated with its gross; its net follows the discount. A row
+            // of its "Somme e Ritenute" typed without leaving the row.
+            ShowPage(w, SalPage);
+            TypeInCell(w->SalView, 3, SalDateColumn, QStringLiteral("15/3/2024"), Qt::Key_Return);
+            QCOMPARE(Cell(w->SalView, 3, SalDateColumn), DateToText(15, 3, 2024));
+            TypeInCell(w->SalView, 3, SalGrossColumn, QStringLiteral("1000"), Qt::Key_Tab);
+            QCOMPARE(Cell(w->SalView, 3, SalNetColumn), Amount(900));
+            QCOMPARE(Cell(w->SumsView, 3, SumDescriptionColumn),
+                     QStringLiteral("Ritenuta cauzionale del 5%"));
+            TypeInCell(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"),
+                       Qt::Key_Return);
+            TypeInCell(w->SumsView, 6, SumAmountColumn, QStringLiteral("50"), Qt::Key_Return);
+            TypeInCell(w->SumsView, 6, SumKindColumn, QStringLiteral("s"), Qt::Key_Return);
+            QCOMPARE(Cell(w->SumsView, 6, SumKindColumn), QStringLiteral("S"));
+            // The printed flags change only with "modifica".
+            QVERIFY(!w->PrintedBoxes[PrintedSalBox]->isEnabled());
+            ClickBox(w->EditPrintedBox);
+            QVERIFY(w->PrintedBoxes[PrintedSalBox]->isEnabled());
+            ClickBox(w->PrintedBoxes[PrintedSalBox]);
+
+            // "Personalizzabili": a name by double click, its value typed.
+            ShowPage(w, CustomPage);
+            dialogs_->textReplies.enqueue({true, QStringLiteral("CIG"), false});
+            auto* custom = static_cast<TextGridModel*>(w->StringGrid5->model());
+            const QRect nameCell = w->StringGrid5->visualRect(custom->indexOf(0, CustomNameColumn));
+            QTest::mouseClick(w->StringGrid5->viewport(), Qt::LeftButton, {}, nameCell.center());
+            QTest::mouseDClick(w->StringGrid5->viewport(), Qt::LeftButton, {}, nameCell.center());
+            Settle();
+            QCOMPARE(Cell(w->StringGrid5, 0, CustomNameColumn), QStringLiteral("CIG"));
+            TypeInCell(w->StringGrid5, 0, CustomValueColumn, QStringLiteral("Z1234"), Qt::Key_Return);
+            Screenshots(w, QStringLiteral("compilata"));
+
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(dialogs_->messages(), QStringList());
+        QCOMPARE(help, QStringList{QStringLiteral("contabilita\\dati_contabilita.html")});
+        QCOMPARE(BookFile, book);
+        QVERIFY(!FormulasInNumbers);
+
+        // The file holds them.
+        const QString file = WorksDataPath(book);
+        QVERIFY(QFileInfo::exists(file));
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        QCOMPARE(WorksPage.value(u"11"), QStringLiteral("Edilstrade srl"));
+        QCOMPARE(WorksPage.value(u"18"), QStringLiteral("Rifacimento strada comunale"));
+        QCOMPARE(MainContract.Importo, 250000.0);
+        QCOMPARE(TenderVariationPercent, -10.0);
+        QCOMPARE(WorksPage.value(u"68"), DateToText(4, 1, 2025));
+        QCOMPARE(WorksPage.DateSpanUnit, int(SpanInWeeks));
+        QCOMPARE((std::array<int, 3>{SalTable[3].SGG, SalTable[3].SMM, SalTable[3].SAA}),
+                 (std::array<int, 3>{15, 3, 2024}));
+        QCOMPARE(SalTable[3].TotSAL2, 1000.0);
+        QCOMPARE(SalTable[3].DescSommeRit[6], QStringLiteral("Revisione prezzi"));
+        QCOMPARE(SalTable[3].SommeRit[6], 50.0);
+        QVERIFY(SalTable[3].SommeOk[6]);
+        QVERIFY(SalTable[3].StampatoDsal);
+        QCOMPARE(WorksPage.CustomFields[0], (CustomField{QStringLiteral("CIG"), QStringLiteral("Z1234")}));
+
+        // Changed again and cancelled: neither the file nor the data change.
+        const QByteArray bytes = ReadFileBytes(file);
+        const WorksDataSnapshot data = TakeWorksData();
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QCOMPARE(w->Pages->currentIndex(), CustomPage - 1);  // the page last shown
+            QCOMPARE(w->Edit("11")->text(), QStringLiteral("Edilstrade srl"));
+            TypeInField(w->Edit("11"), QStringLiteral("Altra"));
+            ShowPage(w, SalPage);
+            TypeInCell(w->SalView, 3, SalGrossColumn, QStringLiteral("5000"), Qt::Key_Return);
+            TypeInCell(w->SumsView, 6, SumAmountColumn, QStringLiteral("70"), Qt::Key_Return);
+            ShowPage(w, NotesPage);
+            w->MemoAppunti->setFocus();
+            QTest::keyClicks(w->MemoAppunti, QStringLiteral("da non salvare"));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(ReadFileBytes(file), bytes);
+        QVERIFY(TakeWorksData() == data);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // A named configuration "~09" keeps captions, values and memos and gives them back.
+    void configurationSavedAndReloaded() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        BookFile = folder_->path(QStringLiteral("Lavoro"));
+        const QString config = folder_->path(QStringLiteral("Ente.~09"));
+        QList<ConfigDialogRequest> requests;
+        SetConfigurationDialog([&](const ConfigDialogRequest& r) {
+            requests << r;
+            return config;
+        });
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            TypeInField(w->Edit("11"), QStringLiteral("Edilstrade srl"));
+            dialogs_->textReplies.enqueue({true, QStringLiteral("Partita IVA"), false});
+            QTest::mouseDClick(w->Label("12"), Qt::LeftButton);
+            QCOMPARE(w->Label("12")->text(), QStringLiteral("Partita IVA"));
+            dialogs_->textReplies.enqueue({true, QString(), true});
+            QTest::mouseDClick(w->Label("13"), Qt::LeftButton);
+            QCOMPARE(w->Label("13")->text(), QStringLiteral("[...]"));
+            QVERIFY(!w->Edit("13")->isVisibleTo(w));
+            ShowPage(w, VariousPage);
+            TypeInField(w->Edit("85"), QStringLiteral("Ing. Rossi"));
+            QTest::mouseClick(w->SignerButtons[0], Qt::LeftButton);
+            QTest::mouseClick(w->SaveConfigButton, Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(config));
+
+            // Everything changed, then the configuration read back.
+            TypeInField(w->Edit("85"), QStringLiteral("altro"));
+            QTest::mouseClick(w->SignerButtons[2], Qt::LeftButton);
+            ShowPage(w, GeneralPage);
+            TypeInField(w->Edit("11"), QStringLiteral("altra"));
+            dialogs_->answers.enqueue(AnswerYes);
+            QTest::mouseClick(w->DefaultButton, Qt::LeftButton);
+            QCOMPARE(w->Label("12")->text(), QStringLiteral("P.IVA Impresa"));
+            QTest::mouseClick(w->LoadConfigButton, Qt::LeftButton);
+            QCOMPARE(w->Edit("11")->text(), QStringLiteral("Edilstrade srl"));
+            QCOMPARE(w->Edit("85")->text(), QStringLiteral("Ing. Rossi"));
+            QCOMPARE(w->Label("12")->text(), QStringLiteral("Partita IVA"));
+            QVERIFY(w->SignerButtons[0]->isChecked());
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.at(0).extension, QStringLiteral("~09"));
+        QVERIFY(requests.at(0).save);
+        QVERIFY(!requests.at(1).save);
+        QVERIFY(!QFileInfo::exists(WorksDataPath(BookFile)));
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{"Confermi ripristino valori di default nei nomi dei campi"});
+    }
+
+    // "Computo" > "Dati" and the bill editor's "Dati Lavoro": the general pages of the bill's
+    // works data.
+    void billSideFromTheMainWindowAndTheEditor() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        CreateForm11(&main);
+        const QString bill = WriteFixtureJob(folder_->path(QStringLiteral("Scuola")));
+        SetCurrentBill(bill);
+        BookFile = folder_->path(QStringLiteral("Libretto"));
+        QVERIFY(FindMainCommand(Action::BillData)->built);
+        RunFromMainWindow(main, Action::BillData, [&](TForm30* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Dati ") + DisplayFileName(BillFile));
+            QList<int> shown;
+            for (int i = 0; i < w->Pages->count(); ++i)
+                if (w->Pages->isTabVisible(i)) shown << i + 1;
+            QCOMPARE(shown, (QList<int>{GeneralPage, CustomPage, NotesPage}));
+            Screenshots(w, QStringLiteral("computo"));
+            TypeInField(w->Edit("09b"), QStringLiteral("Comune di Cesena"));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(BookFile, folder_->path(QStringLiteral("Libretto")));
+        QVERIFY(LoadWorksDataFile(BillFile));
+        QCOMPARE(WorksPage.value(u"09b"), QStringLiteral("Comune di Cesena"));
+
+        // From the editor.
+        OnModal<TForm11>([&](TForm11* editor) {
+            QAction* item = editor->MenuItem(QStringLiteral("Dati Lavoro"));
+            QVERIFY(item && item->isEnabled());
+            bool seen = false;
+            OnModal<TForm30>([&](TForm30* w) {
+                seen = true;
+                QCOMPARE(w->Edit("09b")->text(), QStringLiteral("Comune di Cesena"));
+                QVERIFY(!w->Pages->isTabVisible(SalPage - 1));
+                w->reject();
+            });
+            item->trigger();
+            QVERIFY(seen);
+            editor->reject();
+        });
+        main.RunCommand(Action::ViewBill);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestWorksDataWindow)
+#include "tst_works_data_window.moc"
