@@ -17,6 +17,7 @@
 #include "pricelists/categories.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
+#include "pricelists/price_list_choice.h"
 #include "pricelists/record_files.h"
 
 #include <QFile>
@@ -301,15 +302,8 @@ void SetBillPriceListChooser(PriceListChooserFn chooser) { PriceListChooser = st
 
 bool ChooseBillPriceListFile(const QString& title, QString& path) {
     if (PriceListChooser) return PriceListChooser(title, path);
-    // The selection window's chooser, as the price-list commands ask it.
-    FileDialogRequest request;
-    request.title = title.isEmpty() ? QStringLiteral("Elenco prezzi da aprire") : title;
-    request.filter = QStringLiteral("Elenco prezzi|*.e7p");
-    request.fileName = SafeDialogFileName(path);
-    const QString chosen = ChooseOpenFileIn(request, FolderOfFile(PriceListFile[1]));
-    if (chosen.isEmpty()) return false;
-    path = StripExt(chosen);
-    return true;
+    // The price-list commands' chooser: a list that does not exist yet may be started.
+    return ChoosePriceListFile(title, path);
 }
 
 bool ChangeReferencePriceList() {
