@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -226,6 +227,7 @@ public:
     }
 
     void close() {
+        flush();
         if (file_.isOpen()) file_.close();
         records_ = 0;
         reported_ = false;
@@ -242,7 +244,11 @@ public:
 
     bool read(std::int32_t n, char* buffer) {
         if (!isOpen() || n < 0 || n >= records_) return false;
-        if (!file_.seek(qint64(n) * recordSize_) || file_.read(buffer, recordSize_) != recordSize_) {
+        if (!pending_.isEmpty() && n >= pendingFirst_) {
+            std::memcpy(buffer, pending_.constData() + qint64(n - pendingFirst_) * recordSize_, recordSize_);
+            return true;
+        }
+        if (!seekTo(qint64(n) * recordSize_) || file_.read(buffer, recordSize_) != recordSize_) {
             ioError(false);
             return false;
         }
@@ -255,7 +261,17 @@ public:
             ioError(true);
             return false;
         }
-        if (!file_.seek(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
+        if (buffered_ && (n == records_ || (!pending_.isEmpty() && n >= pendingFirst_))) {
+            if (pending_.isEmpty()) pendingFirst_ = n;
+            if (n == records_) {
+                pending_.append(buffer, recordSize_);
+                ++records_;
+            } else {
+                std::memcpy(pending_.data() + qint64(n - pendingFirst_) * recordSize_, buffer, recordSize_);
+            }
+            return true;
+        }
+        if (!seekTo(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
             ioError(true);
             return false;
         }
@@ -263,7 +279,35 @@ public:
         return true;
     }
 
+    // Appends kept in memory until flush(); reads see them.
+    void setBuffered(bool on) { buffered_ = on; }
+    // Drops the records kept in memory.
+    void discard() {
+        if (pending_.isEmpty()) return;
+        records_ = pendingFirst_;
+        pending_.clear();
+    }
+
+    // Writes the records kept in memory. On a failure they are not counted as records of
+    // the file (reported).
+    bool flush() {
+        if (pending_.isEmpty()) return true;
+        const bool written = isOpen() && seekTo(qint64(pendingFirst_) * recordSize_) &&
+                             file_.write(pending_) == pending_.size();
+        if (!written) {
+            records_ = pendingFirst_;
+            pending_.clear();
+            ioError(true);
+            return false;
+        }
+        pending_.clear();
+        return true;
+    }
+
 private:
+    // Sequential records need no seek: the file is already there.
+    bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
+
     void createEmpty(bool isIndex) {
         QFile f(path_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
@@ -317,6 +361,9 @@ private:
     QString path_;
     std::int32_t records_ = 0;
     bool reported_ = false;
+    bool buffered_ = false;
+    QByteArray pending_;             // records pendingFirst_ to records_ - 1, not yet written
+    std::int32_t pendingFirst_ = 0;
 };
 
 RecordFile& DescriptionFile() {
@@ -365,6 +412,23 @@ bool OpenArticleAndDescriptionFiles(PriceListSlot slot) {
     if (!OpenDescriptionFile(slot)) return false;
     if (!OpenArticleFile(slot)) {
         CloseDescriptionFile();
+        return false;
+    }
+    return true;
+}
+
+void BufferPriceListWrites(bool on) {
+    if (!on) FlushPriceListWrites();
+    for (RecordFile* f : {&DescriptionFile(), &ArticleFile(), &IndexFile()}) f->setBuffered(on);
+}
+
+bool FlushPriceListWrites() {
+    // Descriptions and articles first: an index entry on the disk never names records that
+    // are not.
+    const std::array<RecordFile*, 3> files = {&DescriptionFile(), &ArticleFile(), &IndexFile()};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->flush()) continue;
+        for (std::size_t j = i + 1; j < files.size(); ++j) files[j]->discard();
         return false;
     }
     return true;

@@ -493,6 +493,7 @@ private slots:
         QTest::newRow("Appunti") << int(Action::Notes) << "quib::TForm33";
         QTest::newRow("Parametri") << int(Action::PriceListParameters) << "quib::TForm2";
         QTest::newRow("Lista Categorie EP") << int(Action::PriceListCategories) << "quib::TForm13";
+        QTest::newRow("Importa EP Six") << int(Action::ImportXmlPriceList) << "quib::TFormImpSix";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -20,6 +20,7 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "pricelists/ui/xml_import_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -415,6 +416,7 @@ void TForm1::execute(Action action) {
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;
+    case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;
