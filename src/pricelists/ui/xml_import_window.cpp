@@ -92,6 +92,10 @@ QVariant XmlPreviewModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return rows_->cell(index.row(), index.column());
+    case Qt::ToolTipRole:
+        // The descriptions are longer than their columns.
+        if (index.column() == PreviewShort || index.column() == PreviewFull) return rows_->cell(index.row(), index.column());
+        return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(
             Qt::Alignment((IsNumericPreviewColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
@@ -386,6 +390,7 @@ QLayout* TFormImpSix::buildButtons() {
     auto* outer = new QVBoxLayout;
     auto* status = new QHBoxLayout;
     LinesLabel = new QLabel(this);
+    LinesLabel->setMinimumWidth(LinesLabel->fontMetrics().horizontalAdvance(QStringLiteral("Linee 9.999.999 / 9.999.999")));
     status->addWidget(LinesLabel);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 100);
@@ -497,11 +502,13 @@ void TFormImpSix::updateTableGroups() {
         // The quotation group stays: the lists of the prices are chosen beside it.
         groups[i]->setVisible(i == 3 || TableRows(*grids[i]) > 0);
         QTableView* view = i == 0 ? StringGrid_UM : i == 1 ? StringGrid_Cat : i == 2 ? StringGrid_Grp : StringGrid_Qtz;
+        // Columns as wide as their texts (the first 120 characters of at most 300 rows).
         const QFontMetrics metrics(view->font());
+        const QFontMetrics heading(view->horizontalHeader()->font());
         for (int c = 0; c < 3; ++c) {
-            int width = 30;
+            int width = heading.horizontalAdvance(grids[i]->cell(0, c)) + 24;
             const int rows = std::min(grids[i]->rowCount(), 301);
-            for (int r = 0; r < rows; ++r)
+            for (int r = 1; r < rows; ++r)
                 width = std::max(width, metrics.horizontalAdvance(grids[i]->cell(r, c).left(120)) + 12);
             view->setColumnWidth(c, width);
         }
