@@ -233,7 +233,11 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name) {
     session.file.clear();
     session.statusText.clear();
     const QString path = TrimBlanks(name);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    if (path.isEmpty()) return false;
+    if (!QFileInfo(path).isFile()) {
+        ErrorBox(QStringLiteral("File non trovato [") + path + QStringLiteral("]"));
+        return false;
+    }
     QString error;
     if (!session.file.load(path, session.progress, &error)) {
         ErrorBox(error);

@@ -164,7 +164,7 @@ void ResetXmlPreview(XmlImportSession& session);
 QString ImportLanguage(const XmlImportOptions& options);
 
 // Scans the file (encoding, lines); "Linee n" in the status text. False when the name is
-// blank, the file is missing or can't be read (a file that exists but fails is reported).
+// blank (nothing said), the file is missing or can't be read (both reported).
 bool LoadXmlFile(XmlImportSession& session, const QString& name);
 
 // Adds an error to the list: the heading lines before the first one, then "Er=" ...

@@ -279,11 +279,20 @@ private slots:
         QCOMPARE(file.firstViewRowOfLine(rowLines.last()), rows.size() - 1);
     }
 
-    void unknownEncodingIsReported() {
+    // A file that can't be read leaves the window as it was, saying why; a blank name says
+    // nothing.
+    void unreadableFilesAreReported() {
         XmlImportSession& s = session("<?xml version=\"1.0\" encoding=\"x-martian\"?><a/>");
         QVERIFY(!RunReadTables(s));
         QCOMPARE(dialogs_->messages(), QStringList{"Errore: Codifica dei caratteri non riconosciuta [x-martian]"});
+        s.options.fileName = folder_->path(QStringLiteral("manca.xml"));
+        QVERIFY(!RunReadTables(s));
+        QCOMPARE(dialogs_->messages().last(), "Errore: File non trovato [" + s.options.fileName + "]");
+        s.options.fileName = QStringLiteral("  ");
+        QVERIFY(!RunReadTables(s));
+        QCOMPARE(dialogs_->messages().size(), 2);
         QCOMPARE(s.XmlImportState, 0);
+        QVERIFY(!s.file.isLoaded());
     }
 
     // References to control characters are blanks, also when a piece of the file ends
