@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 
@@ -248,6 +249,14 @@ void BM_BareXmlPass(benchmark::State& state) {
 }
 BENCHMARK(BM_BareXmlPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The processor time of this process: the runs are single-threaded, so on a busy machine it
+// compares them better than the time on the wall.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Both in one iteration, so that the ratio compares like with like; the peak memory of the
 // import against the file's size.
 void BM_ReadAndImportAgainstBarePass(benchmark::State& state) {
@@ -255,19 +264,25 @@ void BM_ReadAndImportAgainstBarePass(benchmark::State& state) {
     ProgramFolder = Folder().path() + QLatin1Char('/');
     const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     using Clock = std::chrono::steady_clock;
-    double bare = 0, import = 0, peakMb = 0, growthMb = 0;
+    double bare = 0, import = 0, bareCpu = 0, importCpu = 0, peakMb = 0, growthMb = 0;
     int imported = 0, run = 0;
     StepTimes steps;
     for (auto _ : state) {
+        const double c0 = CpuSeconds();
         const auto t0 = Clock::now();
         BareXmlPass(path);
         const auto t1 = Clock::now();
+        const double c1 = CpuSeconds();
         ResetPriceListState();
         const double before = StatusKb("VmRSS:");
         ResetPeakMemory();
+        const double c2 = CpuSeconds();
         const auto t2 = Clock::now();
         imported = ReadAndImport(path, ++run, steps);
         const auto t3 = Clock::now();
+        const double c3 = CpuSeconds();
+        bareCpu += c1 - c0;
+        importCpu += c3 - c2;
         const double peak = StatusKb("VmHWM:");
         peakMb = std::max(peakMb, peak / 1024.0);
         growthMb = std::max(growthMb, (peak - before) / 1024.0);
@@ -278,6 +293,7 @@ void BM_ReadAndImportAgainstBarePass(benchmark::State& state) {
     state.counters["bare_pass_ms"] = benchmark::Counter(bare * 1000, avg);
     state.counters["read_import_ms"] = benchmark::Counter(import * 1000, avg);
     state.counters["ratio_to_bare"] = import / bare;
+    state.counters["cpu_ratio_to_bare"] = importCpu / bareCpu;
     state.counters["tables_ms"] = benchmark::Counter(steps.tables * 1000, avg);
     state.counters["check_ms"] = benchmark::Counter(steps.check * 1000, avg);
     state.counters["import_ms"] = benchmark::Counter(steps.import * 1000, avg);

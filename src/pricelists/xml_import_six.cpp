@@ -13,7 +13,10 @@ namespace quib {
 
 namespace {
 
-bool Is(QStringView name, QLatin1StringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; }
+// Names compare in any case; as written in the standard they need no folding.
+bool Is(QStringView name, QLatin1StringView tag) {
+    return name == tag || name.compare(tag, Qt::CaseInsensitive) == 0;
+}
 
 // The elements the products step acts on.
 enum class SixTag { Other, Product, Description, Quotation, GroupValue, Labour };
@@ -382,7 +385,7 @@ void SixProductReader::endProduct(int line) {
     if (level_ == 2 || level_ == 3) {
         values_.unit = unitOf_.value(unitId_);
         if (AddPreviewRow(s_, values_, line, QStringLiteral("<PRODOTTO"))) {
-            lastRowOfCode_.insert(TrimUpper(values_.alphaCode), s_.preview.rowCount() - 1);
+            lastRowOfCode_.insert(alphaCode_, s_.preview.rowCount() - 1);
             if (!priced_) ++unpriced_;
         }
     }
