@@ -121,7 +121,7 @@ std::vector<MainCommand> BuildTable() {
             {.action = A::CreateSearchGroups, .menu = "Crea Gruppi di Ricerca", .module = 1},
             {.action = A::ImportPriceList, .menu = "Importa EP", .module = 1, .separatorBefore = true},
             {.action = A::CreateAndImportPriceList, .menu = "Crea e Importa E.P.", .module = 1},
-            {.action = A::ImportXmlPriceList, .menu = "Importa EP Six", .module = 1},
+            {.action = A::ImportXmlPriceList, .menu = "Importa EP Six", .module = 1, .built = true},
         });
     AddArea(t, Area::Bill,
             {

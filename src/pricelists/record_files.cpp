@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -229,6 +230,7 @@ public:
     }
 
     void close() {
+        flush();
         if (file_.isOpen()) file_.close();
         records_ = 0;
         cachedCount_ = 0;
@@ -248,12 +250,18 @@ public:
 
     bool read(std::int32_t n, char* buffer) {
         if (!isOpen() || n < 0 || n >= records_) return false;
+        if (!pending_.isEmpty() && n >= pendingFirst_) {
+            std::memcpy(buffer, pending_.constData() + qint64(n - pendingFirst_) * recordSize_, recordSize_);
+            return true;
+        }
         // Records are read in small runs (an article, then its description lines, which lie
         // mostly one after another): a block read ahead saves a seek and a read per record.
         if (n < cachedFirst_ || n >= cachedFirst_ + cachedCount_) {
-            const std::int32_t count = std::min(ReadAheadRecords, records_ - n);
+            // Only what is on the disk is read ahead; the records held in memory follow it.
+            const std::int32_t onDisk = pending_.isEmpty() ? records_ : pendingFirst_;
+            const std::int32_t count = std::min(ReadAheadRecords, onDisk - n);
             cache_.resize(qsizetype(count) * recordSize_);
-            if (!file_.seek(qint64(n) * recordSize_) || file_.read(cache_.data(), cache_.size()) != cache_.size()) {
+            if (!seekTo(qint64(n) * recordSize_) || file_.read(cache_.data(), cache_.size()) != cache_.size()) {
                 cachedCount_ = 0;
                 ioError(false);
                 return false;
@@ -273,7 +281,17 @@ public:
         }
         // What was read ahead no longer holds this record.
         cachedCount_ = 0;
-        if (!file_.seek(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
+        if (buffered_ && (n == records_ || (!pending_.isEmpty() && n >= pendingFirst_))) {
+            if (pending_.isEmpty()) pendingFirst_ = n;
+            if (n == records_) {
+                pending_.append(buffer, recordSize_);
+                ++records_;
+            } else {
+                std::memcpy(pending_.data() + qint64(n - pendingFirst_) * recordSize_, buffer, recordSize_);
+            }
+            return true;
+        }
+        if (!seekTo(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
             ioError(true);
             return false;
         }
@@ -281,7 +299,35 @@ public:
         return true;
     }
 
+    // Appends kept in memory until flush(); reads see them.
+    void setBuffered(bool on) { buffered_ = on; }
+    // Drops the records kept in memory.
+    void discard() {
+        if (pending_.isEmpty()) return;
+        records_ = pendingFirst_;
+        pending_.clear();
+    }
+
+    // Writes the records kept in memory. On a failure they are not counted as records of
+    // the file (reported).
+    bool flush() {
+        if (pending_.isEmpty()) return true;
+        const bool written = isOpen() && seekTo(qint64(pendingFirst_) * recordSize_) &&
+                             file_.write(pending_) == pending_.size();
+        if (!written) {
+            records_ = pendingFirst_;
+            pending_.clear();
+            ioError(true);
+            return false;
+        }
+        pending_.clear();
+        return true;
+    }
+
 private:
+    // Sequential records need no seek: the file is already there.
+    bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
+
     void createEmpty(bool isIndex) {
         QFile f(path_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
@@ -340,6 +386,9 @@ private:
     QByteArray cache_;
     std::int32_t cachedFirst_ = 0;
     std::int32_t cachedCount_ = 0;
+    bool buffered_ = false;
+    QByteArray pending_;             // records pendingFirst_ to records_ - 1, not yet written
+    std::int32_t pendingFirst_ = 0;
 };
 
 RecordFile& DescriptionFile() {
@@ -402,6 +451,23 @@ bool OpenArticleAndDescriptionFiles(PriceListSlot slot) {
     if (!OpenDescriptionFile(slot)) return false;
     if (!OpenArticleFile(slot)) {
         CloseDescriptionFile();
+        return false;
+    }
+    return true;
+}
+
+void BufferPriceListWrites(bool on) {
+    if (!on) FlushPriceListWrites();
+    for (RecordFile* f : {&DescriptionFile(), &ArticleFile(), &IndexFile()}) f->setBuffered(on);
+}
+
+bool FlushPriceListWrites() {
+    // Descriptions and articles first: an index entry on the disk never names records that
+    // are not.
+    const std::array<RecordFile*, 3> files = {&DescriptionFile(), &ArticleFile(), &IndexFile()};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->flush()) continue;
+        for (std::size_t j = i + 1; j < files.size(); ++j) files[j]->discard();
         return false;
     }
     return true;

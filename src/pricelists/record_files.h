@@ -89,6 +89,14 @@ private:
     PriceListSlot slot_ = -1;
 };
 bool ArticleFilesHeld(PriceListSlot slot);
+// While on, the records appended to the open files stay in memory (reads see them) until
+// FlushPriceListWrites, so a run that appends many articles writes each file once per article
+// rather than once per record. Turning it off, and closing a file, writes what is held.
+void BufferPriceListWrites(bool on);
+// Writes what the three files hold in memory: descriptions, articles, then the index, so an
+// index entry on the disk never names records that are not there. False on a write error
+// (reported); the records held are then dropped.
+bool FlushPriceListWrites();
 void CloseDescriptionFile();
 void CloseArticleFile();
 void CloseIndexFile();

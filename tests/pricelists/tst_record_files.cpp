@@ -252,6 +252,74 @@ private slots:
         QVERIFY(!message.last().isEmpty());
     }
 
+    // Articles appended while the writes are held in memory give the same files; what is held
+    // is read back before it reaches the disk. A held write that fails leaves no index entry
+    // naming records that are not there.
+    void heldWritesGiveTheSameFiles() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        auto saveTwo = [](const QString& path, bool held) {
+            PriceListFile[0] = path;
+            QVERIFY(OpenPriceListFiles(0));
+            BufferPriceListWrites(held);
+            for (int i = 0; i < 2; ++i) {
+                MakeGoldenArticle();
+                ArticleData.Code = 123 + i;
+                const QStringList fullText = ChainTexts(ArticleData.FullText);
+                int node = NoArticle;
+                QVERIFY(SaveArticle(node, 0));
+                if (held) {
+                    QCOMPARE(ReadFileBytes(path + QStringLiteral(".k7y")).size(), qsizetype(IndexRecordSize * (1 + i)));
+                    const std::int32_t articleNo = ArticleList[0][std::size_t(node)].ArticleNo;
+                    QVERIFY(ReadArticle(articleNo));
+                    QCOMPARE(ArticleData.Code, 123 + i);
+                    QCOMPARE(ChainTexts(ArticleData.FullText), fullText);
+                    QVERIFY(FlushPriceListWrites());
+                }
+            }
+            BufferPriceListWrites(false);
+            ClosePriceListFiles();
+            ResetPriceListState();
+        };
+        saveTwo(folder.path(QStringLiteral("Direct")), false);
+        saveTwo(folder.path(QStringLiteral("Held")), true);
+        for (const char* ext : {".d7s", ".e7p", ".k7y"})
+            QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Held") + QLatin1String(ext))),
+                     ReadFileBytes(folder.path(QStringLiteral("Direct") + QLatin1String(ext))));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        // The description file may not hold a second article: its flush fails, and neither
+        // the article record nor the index entry is written after it.
+        PriceListFile[0] = folder.path(QStringLiteral("Full"));
+        QVERIFY(OpenPriceListFiles(0));
+        BufferPriceListWrites(true);
+        MakeGoldenArticle();
+        int first = NoArticle;
+        QVERIFY(SaveArticle(first, 0));
+        QVERIFY(FlushPriceListWrites());
+        const QByteArray index = ReadFileBytes(folder.path(QStringLiteral("Full.k7y")));
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = QFileInfo(folder.path(QStringLiteral("Full.d7s"))).size() + DescriptionRecordSize;
+        setrlimit(RLIMIT_FSIZE, &small);
+        MakeGoldenArticle();
+        int second = NoArticle;
+        QVERIFY(SaveArticle(second, 0));
+        const bool flushed = FlushPriceListWrites();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!flushed);
+        BufferPriceListWrites(false);
+        ClosePriceListFiles();
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Full.k7y"))), index);
+        QCOMPARE(QFileInfo(folder.path(QStringLiteral("Full.e7p"))).size(), qint64(2 * ArticleRecordSize));
+        QCOMPARE(dialogs.shown.size(), 1);
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+    }
+
     void truncatedIndexReadsTheSoundRecords() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;

@@ -28,6 +28,7 @@
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "pricelists/ui/units_window.h"
+#include "pricelists/ui/xml_import_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -465,6 +466,7 @@ void TForm1::execute(Action action) {
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
+    case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;
     case Action::DataBackup: ShowBackupWindow(this); break;

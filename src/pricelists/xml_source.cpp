@@ -1,0 +1,820 @@
+#include "pricelists/xml_source.h"
+
+#include "core/codepage.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace quib {
+
+namespace {
+
+// The reader is fed this much of the file at a time.
+constexpr qint64 PieceBytes = 512 * 1024;
+// The scan of the lines reads this much at a time.
+constexpr qint64 ScanBytes = 1024 * 1024;
+
+QString ReadError(const QString& path) {
+    return QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]");
+}
+
+// Eight bytes at a time: whether a word holds a byte below n (n at most 128), or equal to c.
+constexpr quint64 Ones = 0x0101010101010101ULL;
+constexpr quint64 Highs = 0x8080808080808080ULL;
+inline bool HasByteBelow(quint64 v, unsigned n) { return ((v - Ones * n) & ~v & Highs) != 0; }
+inline bool HasByte(quint64 v, unsigned char c) {
+    const quint64 x = v ^ (Ones * c);
+    return ((x - Ones) & ~x & Highs) != 0;
+}
+inline quint64 Word(const unsigned char* p) {
+    quint64 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The encoding named by a declaration; Other when only a decoder of the platform knows it,
+// false when nobody does.
+bool EncodingFromName(const QByteArray& name, XmlEncoding& encoding) {
+    const QByteArray n = name.trimmed().toLower();
+    if (n == "utf-8" || n == "utf8") {
+        encoding = XmlEncoding::Utf8;
+        return true;
+    }
+    // ISO-8859-1 files are Windows-1252 in practice (the 0x80-0x9F bytes are never C1
+    // controls there), as every browser reads them; ASCII is a part of both.
+    static const QList<QByteArray> western = {"windows-1252", "cp1252",     "x-cp1252",   "iso-8859-1",
+                                              "iso8859-1",    "iso_8859-1", "latin1",     "latin-1",
+                                              "l1",           "us-ascii",   "ascii",      "ansi_x3.4-1968"};
+    if (western.contains(n)) {
+        encoding = XmlEncoding::Windows1252;
+        return true;
+    }
+    if (n.startsWith("utf-16") || n.startsWith("utf16")) {
+        encoding = n.endsWith("be") ? XmlEncoding::Utf16BE : XmlEncoding::Utf16LE;
+        return true;
+    }
+    QStringDecoder decoder(n.constData());
+    if (!decoder.isValid()) return false;
+    encoding = XmlEncoding::Other;
+    return true;
+}
+
+// The encoding attribute of the declaration at the start of head; empty when none.
+QByteArray DeclaredEncoding(const QByteArray& head) {
+    if (!head.startsWith("<?xml")) return {};
+    const qsizetype end = head.indexOf("?>");
+    const QByteArray declaration = end < 0 ? head : head.left(end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) return {};
+    qsizetype i = at + 8;
+    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\r' ||
+                                      declaration[i] == '\n'))
+        ++i;
+    if (i >= declaration.size() || declaration[i] != '=') return {};
+    ++i;
+    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t')) ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+    const char quote = declaration[i];
+    const qsizetype close = declaration.indexOf(quote, i + 1);
+    if (close < 0) return {};
+    return declaration.mid(i + 1, close - i - 1);
+}
+
+// Checks UTF-8 piece by piece: the bytes still expected of a sequence and the bounds of the
+// next one carry over.
+class Utf8Check {
+public:
+    bool valid() const { return valid_ && need_ == 0; }
+    void add(const char* data, qint64 size) {
+        if (!valid_) return;
+        const auto* p = reinterpret_cast<const unsigned char*>(data);
+        for (qint64 i = 0; i < size; ++i) {
+            if (need_ == 0) {
+                // Plain ASCII needs no look byte by byte.
+                while (i + 8 <= size && (Word(p + i) & Highs) == 0) i += 8;
+                if (i >= size) break;
+            }
+            const unsigned char b = p[i];
+            if (need_ == 0) {
+                if (b < 0x80) continue;
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                if (b >= 0xC2 && b <= 0xDF) {
+                    need_ = 1;
+                } else if (b >= 0xE0 && b <= 0xEF) {
+                    need_ = 2;
+                    if (b == 0xE0) lo_ = 0xA0;  // overlong
+                    if (b == 0xED) hi_ = 0x9F;  // surrogates
+                } else if (b >= 0xF0 && b <= 0xF4) {
+                    need_ = 3;
+                    if (b == 0xF0) lo_ = 0x90;
+                    if (b == 0xF4) hi_ = 0x8F;
+                } else {
+                    valid_ = false;
+                    return;
+                }
+            } else {
+                if (b < lo_ || b > hi_) {
+                    valid_ = false;
+                    return;
+                }
+                lo_ = 0x80;
+                hi_ = 0xBF;
+                --need_;
+            }
+        }
+    }
+
+private:
+    bool valid_ = true;
+    int need_ = 0;
+    unsigned char lo_ = 0x80;
+    unsigned char hi_ = 0xBF;
+};
+
+// The UTF-8 bytes of each Windows-1252 byte.
+struct Utf8OfCodePage {
+    std::array<std::array<char, 4>, 256> bytes{};
+    std::array<int, 256> size{};
+    Utf8OfCodePage() {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray utf8 = QString(codepage::toUnicode(static_cast<unsigned char>(b))).toUtf8();
+            size[std::size_t(b)] = int(utf8.size());
+            std::copy(utf8.begin(), utf8.end(), bytes[std::size_t(b)].begin());
+        }
+    }
+};
+
+QByteArray CodePageToUtf8(const QByteArray& raw) {
+    static const Utf8OfCodePage table;
+    QByteArray out;
+    out.reserve(raw.size() + raw.size() / 8);
+    const char* p = raw.constData();
+    const qsizetype n = raw.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && static_cast<unsigned char>(p[j]) < 0x80) ++j;
+        out.append(p + i, j - i);
+        if (j == n) break;
+        const auto b = static_cast<unsigned char>(p[j]);
+        out.append(table.bytes[b].data(), table.size[b]);
+        i = j + 1;
+    }
+    return out;
+}
+
+// Named entities of HTML that price lists written by hand carry although XML does not
+// declare them.
+class HtmlEntityResolver : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString& name) override {
+        static const QHash<QString, char16_t> entities = [] {
+            QHash<QString, char16_t> h;
+            static const char* const latin1[] = {
+                "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+                "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+                "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+                "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+                "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+                "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+                "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+                "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+                "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+                "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+                "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+            for (int i = 0; i < 96; ++i) h.insert(QString::fromLatin1(latin1[i]), char16_t(160 + i));
+            const std::pair<const char*, char16_t> others[] = {
+                {"euro", 0x20AC},  {"ndash", 0x2013},  {"mdash", 0x2014}, {"lsquo", 0x2018}, {"rsquo", 0x2019},
+                {"sbquo", 0x201A}, {"ldquo", 0x201C},  {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"hellip", 0x2026},
+                {"bull", 0x2022},  {"trade", 0x2122},  {"permil", 0x2030}, {"dagger", 0x2020}, {"Dagger", 0x2021},
+                {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"OElig", 0x0152}, {"oelig", 0x0153}, {"Scaron", 0x0160},
+                {"scaron", 0x0161}, {"Yuml", 0x0178},  {"fnof", 0x0192},  {"circ", 0x02C6},  {"tilde", 0x02DC},
+                {"le", 0x2264},    {"ge", 0x2265},     {"ne", 0x2260},    {"minus", 0x2212}, {"asymp", 0x2248},
+                {"infin", 0x221E}};
+            for (const auto& [n, u] : others) h.insert(QString::fromLatin1(n), u);
+            return h;
+        }();
+        const auto it = entities.constFind(name);
+        return it == entities.cend() ? QString() : QString(QChar(it.value()));
+    }
+};
+
+// Bytes the reference filter looks at: '&' and the control characters XML forbids.
+struct SpecialBytes {
+    std::array<bool, 256> is{};
+    SpecialBytes() {
+        for (int b = 0; b < 0x20; ++b) is[std::size_t(b)] = b != '\t' && b != '\n' && b != '\r';
+        is['&'] = true;
+    }
+};
+
+bool IsForbiddenControl(quint32 value) { return value < 0x20 && value != 0x9 && value != 0xA && value != 0xD; }
+
+}  // namespace
+
+// --- The lines of the file -------------------------------------------------------------------
+
+void XmlTextFile::clear() {
+    path_.clear();
+    loaded_ = false;
+    size_ = 0;
+    textStart_ = 0;
+    encoding_ = XmlEncoding::Utf8;
+    encodingName_.clear();
+    lineCount_ = 0;
+    std::vector<qint64>().swap(rowStarts_);
+    std::vector<int>().swap(lineFirstRow_);
+    viewFile_.reset();
+}
+
+bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString* error) {
+    clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("Impossibile aprire il file [") + path + QStringLiteral("]");
+        return false;
+    }
+    size_ = file.size();
+    const QByteArray head = file.peek(4096);
+
+    bool decided = true;  // by a mark, the layout of the first bytes or a declaration
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        encoding_ = XmlEncoding::Utf8;
+        textStart_ = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        encoding_ = XmlEncoding::Utf16LE;
+        textStart_ = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        encoding_ = XmlEncoding::Utf16BE;
+        textStart_ = 2;
+    } else if (head.startsWith(QByteArray("<\0?\0", 4))) {
+        encoding_ = XmlEncoding::Utf16LE;
+    } else if (head.startsWith(QByteArray("\0<\0?", 4))) {
+        encoding_ = XmlEncoding::Utf16BE;
+    } else {
+        const QByteArray declared = DeclaredEncoding(head);
+        XmlEncoding named = XmlEncoding::Utf8;
+        if (declared.isEmpty()) {
+            decided = false;
+        } else if (!EncodingFromName(declared, named)) {
+            if (error)
+                *error = QStringLiteral("Codifica dei caratteri non riconosciuta [") + QString::fromLatin1(declared) +
+                         QStringLiteral("]");
+            return false;
+        } else if (named == XmlEncoding::Utf16LE || named == XmlEncoding::Utf16BE) {
+            // A declaration read as plain bytes: the file is not in UTF-16 whatever it says.
+            decided = false;
+        } else {
+            encoding_ = named;
+            if (named == XmlEncoding::Other) encodingName_ = declared.trimmed();
+        }
+    }
+
+    const bool wide = encoding_ == XmlEncoding::Utf16LE || encoding_ == XmlEncoding::Utf16BE;
+    const bool bigEndian = encoding_ == XmlEncoding::Utf16BE;
+    const int unit = wide ? 2 : 1;
+    const bool splitUtf8 = encoding_ == XmlEncoding::Utf8 || !decided;
+    Utf8Check check;
+
+    if (!file.seek(textStart_)) {
+        if (error) *error = ReadError(path);
+        return false;
+    }
+    rowStarts_.push_back(textStart_);
+    qint64 rowStart = textStart_;
+    bool previousCR = false;
+    int lines = 0;  // lines ended so far
+    auto endLine = [&](qint64 next) {
+        ++lines;
+        rowStarts_.push_back(next);
+        rowStart = next;
+        if (!lineFirstRow_.empty()) lineFirstRow_.push_back(int(rowStarts_.size()) - 1);
+    };
+
+    qint64 position = textStart_;
+    QByteArray chunk;
+    int odd = -1;  // a byte of a 16-bit unit cut by the end of a chunk
+    while (true) {
+        chunk = file.read(ScanBytes);
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError) {
+                if (error) *error = ReadError(path);
+                clear();
+                return false;
+            }
+            break;
+        }
+        if (!decided) check.add(chunk.constData(), chunk.size());
+        const auto* p = reinterpret_cast<const unsigned char*>(chunk.constData());
+        const qint64 n = chunk.size();
+        qint64 i = 0;
+        while (i < n) {
+            if (unit == 1) {
+                // Words without a line end, within the length of a view row, pass at once.
+                while (i + 8 <= n && position + i + 8 - rowStart < ViewRowBytes) {
+                    const quint64 v = Word(p + i);
+                    if (HasByte(v, '\n') || HasByte(v, '\r')) break;
+                    previousCR = false;
+                    i += 8;
+                }
+                if (i >= n) break;
+            }
+            quint32 u;
+            qint64 unitStart = position + i;
+            if (unit == 1) {
+                u = p[i];
+                ++i;
+            } else {
+                int b0, b1;
+                if (odd >= 0) {
+                    b0 = odd;
+                    b1 = p[i];
+                    odd = -1;
+                    unitStart = position + i - 1;
+                    ++i;
+                } else if (i + 1 < n) {
+                    b0 = p[i];
+                    b1 = p[i + 1];
+                    i += 2;
+                } else {
+                    odd = p[i];
+                    ++i;
+                    break;
+                }
+                u = bigEndian ? quint32((b0 << 8) | b1) : quint32((b1 << 8) | b0);
+            }
+            const qint64 next = unitStart + unit;
+            if (u == '\n') {
+                if (previousCR) {
+                    // The LF of a CR LF: the line begun after the CR begins after it.
+                    rowStarts_.back() = next;
+                    rowStart = next;
+                    previousCR = false;
+                } else {
+                    endLine(next);
+                }
+                continue;
+            }
+            previousCR = false;
+            if (u == '\r') {
+                endLine(next);
+                previousCR = true;
+                continue;
+            }
+            // A long line is cut for the view where a character begins.
+            if (unitStart - rowStart >= ViewRowBytes) {
+                const bool continuation = unit == 1 ? splitUtf8 && (u & 0xC0) == 0x80 : (u >= 0xDC00 && u <= 0xDFFF);
+                if (!continuation) {
+                    if (lineFirstRow_.empty()) {
+                        lineFirstRow_.reserve(std::size_t(lines) + 1);
+                        for (int l = 0; l <= lines; ++l) lineFirstRow_.push_back(l);
+                    }
+                    rowStarts_.push_back(unitStart);
+                    rowStart = unitStart;
+                }
+            }
+        }
+        position += n;
+        if (progress) progress(position, size_, lines);
+    }
+    // A file that ends with a line end has no line after it.
+    if (rowStarts_.size() > 1 && rowStarts_.back() >= size_) {
+        rowStarts_.pop_back();
+        if (!lineFirstRow_.empty()) lineFirstRow_.pop_back();
+    } else if (rowStarts_.size() == 1 && size_ <= textStart_) {
+        rowStarts_.clear();
+    }
+    lineCount_ = lineFirstRow_.empty() ? int(rowStarts_.size()) : int(lineFirstRow_.size());
+    if (!decided) encoding_ = check.valid() ? XmlEncoding::Utf8 : XmlEncoding::Windows1252;
+    path_ = path;
+    loaded_ = true;
+    return true;
+}
+
+int XmlTextFile::viewRowLine(int row) const {
+    if (lineFirstRow_.empty()) return row;
+    const auto it = std::upper_bound(lineFirstRow_.begin(), lineFirstRow_.end(), row);
+    return int(it - lineFirstRow_.begin()) - 1;
+}
+
+bool XmlTextFile::viewRowContinues(int row) const {
+    if (lineFirstRow_.empty()) return false;
+    const int line = viewRowLine(row);
+    return line >= 0 && lineFirstRow_[std::size_t(line)] != row;
+}
+
+int XmlTextFile::firstViewRowOfLine(int line) const {
+    if (line < 0) return 0;
+    if (lineFirstRow_.empty()) return std::min(line, std::max(0, viewRowCount() - 1));
+    if (line >= int(lineFirstRow_.size())) return std::max(0, viewRowCount() - 1);
+    return lineFirstRow_[std::size_t(line)];
+}
+
+QString XmlTextFile::decode(const QByteArray& bytes) const {
+    switch (encoding_) {
+    case XmlEncoding::Utf8: return QString::fromUtf8(bytes);
+    case XmlEncoding::Windows1252: return codepage::decode(bytes);
+    case XmlEncoding::Utf16LE: {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        return d(bytes);
+    }
+    case XmlEncoding::Utf16BE: {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        return d(bytes);
+    }
+    case XmlEncoding::Other: {
+        QStringDecoder d(encodingName_.constData());
+        return d.isValid() ? QString(d(bytes)) : QString::fromLatin1(bytes);
+    }
+    }
+    return {};
+}
+
+QString XmlTextFile::viewRowText(int row) const {
+    if (!loaded_ || row < 0 || row >= viewRowCount()) return {};
+    if (!viewFile_) {
+        viewFile_ = std::make_unique<QFile>(path_);
+        if (!viewFile_->open(QIODevice::ReadOnly)) {
+            viewFile_.reset();
+            return {};
+        }
+    }
+    const qint64 start = rowStarts_[std::size_t(row)];
+    const qint64 end = row + 1 < viewRowCount() ? rowStarts_[std::size_t(row) + 1] : size_;
+    if (!viewFile_->seek(start)) return {};
+    QString text = decode(viewFile_->read(std::max<qint64>(0, end - start)));
+    while (!text.isEmpty() && (text.back() == QLatin1Char('\n') || text.back() == QLatin1Char('\r'))) text.chop(1);
+    return text;
+}
+
+QString XmlElementText(const QXmlStreamReader& reader) {
+    QString text = QLatin1Char('<') + reader.qualifiedName().toString();
+    for (const QXmlStreamAttribute& a : reader.attributes())
+        text += QLatin1Char(' ') + a.qualifiedName().toString() + QStringLiteral("=\"") + a.value().toString() +
+                QLatin1Char('"');
+    return text + QLatin1Char('>');
+}
+
+// --- Control references ----------------------------------------------------------------------
+
+QByteArray BlankControlReferences(const QByteArray& utf8, QByteArray& carry, bool final) {
+    static const SpecialBytes special;
+    QByteArray joined;
+    const QByteArray* source = &utf8;
+    if (!carry.isEmpty()) {
+        joined = carry + utf8;
+        carry.clear();
+        source = &joined;
+    }
+    const char* p = source->constData();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    const qsizetype n = source->size();
+    // The text is copied only once something in it changes: most pieces pass as they are.
+    QByteArray out;
+    qsizetype copied = 0;
+    auto replace = [&](qsizetype from, qsizetype to) {
+        if (out.isEmpty()) out.reserve(n);
+        out.append(p + copied, from - copied);
+        out.append(' ');
+        copied = to;
+    };
+    auto result = [&](qsizetype end) {
+        if (copied == 0) return end == n ? *source : source->left(end);
+        out.append(p + copied, end - copied);
+        return out;
+    };
+    auto nextSpecial = [&](qsizetype j) {
+        while (true) {
+            // Words without '&' or a control character pass at once.
+            while (j + 8 <= n) {
+                const quint64 v = Word(bytes + j);
+                if (HasByteBelow(v, 0x20) || HasByte(v, '&')) break;
+                j += 8;
+            }
+            const qsizetype end = std::min(n, j + 8);
+            for (; j < end; ++j)
+                if (special.is[bytes[j]]) return j;
+            if (j >= n) return n;
+        }
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype j = nextSpecial(i);
+        if (j == n) break;
+        if (p[j] != '&') {
+            replace(j, j + 1);
+            i = j + 1;
+            continue;
+        }
+        // "&#" digits ";" or "&#x" hex digits ";"; the digits of a reference that is cut by
+        // the end of this piece wait for the next one.
+        qsizetype k = j + 1;
+        if (k < n && p[k] == '#') {
+            ++k;
+            const bool hex = k < n && p[k] == 'x';
+            if (hex) ++k;
+            const qsizetype digitsStart = k;
+            quint64 value = 0;
+            while (k < n && k - digitsStart < 12) {
+                const char c = p[k];
+                int d = -1;
+                if (c >= '0' && c <= '9') d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+                if (d < 0) break;
+                value = value * (hex ? 16 : 10) + quint64(d);
+                ++k;
+            }
+            if (k == n && !final && k - digitsStart < 12) {
+                carry = source->mid(j);
+                return result(j);
+            }
+            if (k < n && p[k] == ';' && k > digitsStart &&
+                IsForbiddenControl(quint32(std::min<quint64>(value, 0xFFFFFFFF)))) {
+                replace(j, k + 1);
+                i = k + 1;
+                continue;
+            }
+        } else if (k == n && !final) {
+            carry = source->mid(j);
+            return result(j);
+        }
+        i = j + 1;
+    }
+    return result(n);
+}
+
+// --- Skipping elements -------------------------------------------------------------------------
+
+XmlElementSkipper::XmlElementSkipper(const QByteArray& localName) : name_(localName.toLower()) {}
+
+void XmlElementSkipper::countLines(const char* p, qsizetype n, QByteArray* keep) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\n') {
+            if (!previousCR_) ++line_;
+            previousCR_ = false;
+            if (keep) keep->append(c);
+        } else if (c == '\r') {
+            ++line_;
+            previousCR_ = true;
+            if (keep) keep->append(c);
+        } else {
+            previousCR_ = false;
+        }
+    }
+}
+
+bool XmlElementSkipper::isSkipped(const QByteArray& text, qsizetype nameStart, qsizetype nameEnd) const {
+    qsizetype local = nameStart;
+    for (qsizetype i = nameStart; i < nameEnd; ++i)
+        if (text[i] == ':') local = i + 1;
+    if (nameEnd - local != name_.size()) return false;
+    for (qsizetype i = 0; i < name_.size(); ++i) {
+        char c = text[local + i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != name_[i]) return false;
+    }
+    return true;
+}
+
+qsizetype XmlElementSkipper::markupEnd(const QByteArray& text, qsizetype i, Markup& kind, qsizetype& nameStart,
+                                       qsizetype& nameEnd, bool& selfClosing) const {
+    const qsizetype n = text.size();
+    const char* p = text.constData();
+    auto startsWith = [&](const char* s) {
+        const qsizetype len = qsizetype(std::strlen(s));
+        return i + len <= n && std::memcmp(p + i, s, std::size_t(len)) == 0;
+    };
+    auto find = [&](const char* s, qsizetype from) -> qsizetype {
+        const qsizetype at = text.indexOf(s, from);
+        return at < 0 ? -1 : at + qsizetype(std::strlen(s));
+    };
+    if (i + 1 >= n) return -1;
+    if (p[i + 1] == '!') {
+        // Too little text to tell a comment or a CDATA section from a declaration.
+        auto cutPrefixOf = [&](const char* s) {
+            const qsizetype len = qsizetype(std::strlen(s));
+            const qsizetype available = std::min(len, n - i);
+            return available < len && std::memcmp(p + i, s, std::size_t(available)) == 0;
+        };
+        if (cutPrefixOf("<!--") || cutPrefixOf("<![CDATA[")) return -1;
+        if (startsWith("<!--")) {
+            kind = Markup::Comment;
+            return find("-->", i + 4);
+        }
+        if (startsWith("<![CDATA[")) {
+            kind = Markup::CData;
+            return find("]]>", i + 9);
+        }
+        // A declaration, with its internal subset between brackets.
+        kind = Markup::Declaration;
+        int brackets = 0;
+        char quote = 0;
+        for (qsizetype j = i + 2; j < n; ++j) {
+            const char c = p[j];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                return j + 1;
+            }
+        }
+        return -1;
+    }
+    if (p[i + 1] == '?') {
+        kind = Markup::Instruction;
+        return find("?>", i + 2);
+    }
+    qsizetype j = i + 1;
+    kind = Markup::StartTag;
+    if (p[j] == '/') {
+        kind = Markup::EndTag;
+        ++j;
+    }
+    nameStart = j;
+    while (j < n && p[j] != '>' && p[j] != '/' && p[j] != ' ' && p[j] != '\t' && p[j] != '\n' && p[j] != '\r') ++j;
+    nameEnd = j;
+    if (j >= n) return -1;
+    // The start tag of an element left out ends at the '>' outside its quoted values: whether
+    // it closes itself decides what is left out. Any other tag ends at its first '>' (a '>'
+    // inside a value leaves the rest of it as text, which is kept or left out as the tag
+    // is), so that a value whose quote is missing can't take the rest of the file with it.
+    const bool quoted = kind == Markup::StartTag && isSkipped(text, nameStart, nameEnd);
+    char quote = 0;
+    for (; j < n; ++j) {
+        const char c = p[j];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (quoted && (c == '"' || c == '\'')) {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = kind == Markup::StartTag && j > nameEnd && p[j - 1] == '/';
+            return j + 1;
+        }
+    }
+    return -1;
+}
+
+QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
+    QByteArray joined;
+    const QByteArray* source = &input;
+    if (!carry_.isEmpty()) {
+        joined = carry_ + input;
+        carry_.clear();
+        source = &joined;
+    }
+    const QByteArray& text = *source;
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    QByteArray out;
+    out.reserve(skipDepth_ > 0 ? n / 16 : n);
+    qsizetype i = 0;
+    while (i < n) {
+        const void* hit = std::memchr(p + i, '<', std::size_t(n - i));
+        const qsizetype lt = hit ? static_cast<const char*>(hit) - p : n;
+        // Text: kept outside the skipped elements, only its line breaks inside them.
+        if (skipDepth_ == 0) {
+            out.append(p + i, lt - i);
+            countLines(p + i, lt - i, nullptr);
+        } else {
+            countLines(p + i, lt - i, &out);
+        }
+        if (lt >= n) break;
+        Markup kind = Markup::Comment;
+        qsizetype nameStart = 0, nameEnd = 0;
+        bool selfClosing = false;
+        const qsizetype end = markupEnd(text, lt, kind, nameStart, nameEnd, selfClosing);
+        if (end < 0) {
+            if (!final) {
+                carry_ = text.mid(lt);
+                return out;
+            }
+            // Cut by the end of the file: the parser says what is wrong with it.
+            if (skipDepth_ == 0) out.append(p + lt, n - lt);
+            break;
+        }
+        const bool tag = kind == Markup::StartTag || kind == Markup::EndTag;
+        const bool named = tag && isSkipped(text, nameStart, nameEnd);
+        if (skipDepth_ > 0) {
+            if (named && kind == Markup::StartTag && !selfClosing) ++skipDepth_;
+            if (named && kind == Markup::EndTag) --skipDepth_;
+            countLines(p + lt, end - lt, &out);
+        } else if (named && kind == Markup::StartTag && depth_ > 0) {
+            if (firstSkippedLine_ < 0) firstSkippedLine_ = line_;
+            if (!selfClosing) skipDepth_ = 1;
+            countLines(p + lt, end - lt, &out);
+        } else {
+            if (kind == Markup::StartTag && !selfClosing) ++depth_;
+            if (kind == Markup::EndTag) --depth_;
+            out.append(p + lt, end - lt);
+            countLines(p + lt, end - lt, nullptr);
+        }
+        i = end;
+    }
+    return out;
+}
+
+// --- The stream ------------------------------------------------------------------------------
+
+XmlStream::XmlStream(const XmlTextFile& file, XmlProgress progress)
+    : file_(file), progress_(std::move(progress)), resolver_(std::make_unique<HtmlEntityResolver>()) {
+    reader_.setEntityResolver(resolver_.get());
+    // Text added as a QString fixes the reader to the UTF-8 it is then fed, whatever the
+    // file's declaration says: the conversion happens here.
+    reader_.addData(QString());
+}
+
+XmlStream::~XmlStream() { reader_.setEntityResolver(nullptr); }
+
+void XmlStream::skipElements(const QByteArray& localName) { skipper_ = std::make_unique<XmlElementSkipper>(localName); }
+
+int XmlStream::firstSkippedLine() const { return skipper_ ? skipper_->firstSkippedLine() : -1; }
+
+void XmlStream::fail(const QString& message, int line) {
+    failed_ = true;
+    errorMessage_ = message;
+    errorLine_ = std::max(0, line);
+}
+
+bool XmlStream::feed() {
+    if (inputDone_) return false;
+    QByteArray raw = input_.read(PieceBytes);
+    if (raw.isEmpty() && input_.error() != QFileDevice::NoError) {
+        inputDone_ = true;
+        fail(ReadError(file_.path()), line());
+        return false;
+    }
+    const bool final = raw.isEmpty() || input_.atEnd();
+    position_ += raw.size();
+    QByteArray utf8;
+    switch (file_.encoding()) {
+    case XmlEncoding::Utf8: utf8 = std::move(raw); break;
+    case XmlEncoding::Windows1252: utf8 = CodePageToUtf8(raw); break;
+    default: utf8 = QString(decoder_(raw)).toUtf8(); break;
+    }
+    QByteArray out = BlankControlReferences(utf8, pending_, final);
+    if (skipper_) out = skipper_->filter(out, final);
+    if (final) inputDone_ = true;
+    if (!out.isEmpty()) reader_.addData(out);
+    if (progress_) progress_(position_, file_.size(), line());
+    return !out.isEmpty() || !final;
+}
+
+QXmlStreamReader::TokenType XmlStream::next() {
+    if (!opened_) {
+        opened_ = true;
+        input_.setFileName(file_.path());
+        if (!file_.isLoaded() || !input_.open(QIODevice::ReadOnly) || !input_.seek(file_.textStart())) {
+            fail(ReadError(file_.path()), 0);
+            return QXmlStreamReader::Invalid;
+        }
+        switch (file_.encoding()) {
+        case XmlEncoding::Utf16LE: decoder_ = QStringDecoder(QStringDecoder::Utf16LE); break;
+        case XmlEncoding::Utf16BE: decoder_ = QStringDecoder(QStringDecoder::Utf16BE); break;
+        case XmlEncoding::Other: decoder_ = QStringDecoder(file_.encodingName().constData()); break;
+        default: break;
+        }
+        position_ = file_.textStart();
+        feed();
+    }
+    if (ended_ || failed_) return QXmlStreamReader::Invalid;
+    while (true) {
+        const QXmlStreamReader::TokenType token = reader_.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                if (feed()) continue;
+                if (failed_) return token;
+                if (rootSeen_ && depth_ == 0) {
+                    ended_ = true;
+                    return token;
+                }
+            }
+            fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
+                     QStringLiteral(": ") + reader_.errorString(),
+                 line());
+            return token;
+        }
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth_;
+            rootSeen_ = true;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth_;
+        } else if (token == QXmlStreamReader::EndDocument) {
+            ended_ = true;
+            return QXmlStreamReader::Invalid;
+        }
+        return token;
+    }
+}
+
+}  // namespace quib

@@ -1,0 +1,164 @@
+#pragma once
+// An XML file as the price-list import reads it: its encoding, where its lines start (for the
+// view of the file and the line numbers of the messages), and a streaming reader over it.
+//
+// The encoding: a byte-order mark or the encoding declaration decides; without either, a file
+// that is valid UTF-8 is read as UTF-8 and any other as Windows-1252. The reader never holds
+// the whole file: it is fed in pieces, converted to UTF-8 on the way, with the references to
+// control characters (which XML forbids and real files carry) turned into blanks.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quib {
+
+enum class XmlEncoding { Utf8, Utf16LE, Utf16BE, Windows1252, Other };
+
+// Reports how far a run over the file got: bytes done of total, and the 0-based line reached.
+using XmlProgress = std::function<void(qint64 done, qint64 total, int line)>;
+
+class XmlTextFile {
+public:
+    // The longest piece of a line the view shows in one row; longer lines take several rows.
+    static constexpr int ViewRowBytes = 2000;
+
+    // Scans the file: encoding, line starts. False (with the reason) when it can't be read or
+    // its declared encoding is unknown; the file is then empty.
+    bool load(const QString& path, const XmlProgress& progress = {}, QString* error = nullptr);
+    void clear();
+
+    bool isLoaded() const { return loaded_; }
+    const QString& path() const { return path_; }
+    qint64 size() const { return size_; }
+    XmlEncoding encoding() const { return encoding_; }
+    // The declared name for XmlEncoding::Other.
+    const QByteArray& encodingName() const { return encodingName_; }
+    // Where the text starts (after a byte-order mark).
+    qint64 textStart() const { return textStart_; }
+
+    // Lines of the file (a CR LF, a LF or a lone CR ends one, as the XML reader counts them).
+    int lineCount() const { return lineCount_; }
+    // Rows of the view: one per line, more for a line longer than ViewRowBytes.
+    int viewRowCount() const { return int(rowStarts_.size()); }
+    // The 0-based line a view row belongs to; whether it continues a line begun above.
+    int viewRowLine(int row) const;
+    bool viewRowContinues(int row) const;
+    // The first view row of a line (0-based).
+    int firstViewRowOfLine(int line) const;
+    // The decoded text of a view row (without its line end); read from the file.
+    QString viewRowText(int row) const;
+
+private:
+    QString decode(const QByteArray& bytes) const;
+
+    QString path_;
+    bool loaded_ = false;
+    qint64 size_ = 0;
+    qint64 textStart_ = 0;
+    XmlEncoding encoding_ = XmlEncoding::Utf8;
+    QByteArray encodingName_;
+    int lineCount_ = 0;
+    // Byte offset of each view row, and (only when some line was cut) the first row of each
+    // line.
+    std::vector<qint64> rowStarts_;
+    std::vector<int> lineFirstRow_;
+    mutable std::unique_ptr<QFile> viewFile_;
+};
+
+// Reads an XML file token by token through QXmlStreamReader, feeding it as it goes.
+class XmlStream {
+public:
+    explicit XmlStream(const XmlTextFile& file, XmlProgress progress = {});
+    ~XmlStream();
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    // Leaves out every element of this name (any prefix, any case) below the root, keeping
+    // its line breaks so that the lines stay those of the file; set before the first next().
+    // A step that reads only what lies between them then spares the parser most of the file.
+    void skipElements(const QByteArray& localName);
+    // The 0-based line of the first element left out; -1 when none was.
+    int firstSkippedLine() const;
+
+    // The next token; Invalid once the document ended, the file ended or it is malformed.
+    QXmlStreamReader::TokenType next();
+    QXmlStreamReader& reader() { return reader_; }
+    // The 0-based line where the current token ends.
+    int line() const { return int(reader_.lineNumber()) - 1; }
+
+    // After next() gave Invalid: whether the file was malformed (or could not be read), and
+    // the message ("the parser's text (colonna n)") with its 0-based line.
+    bool failed() const { return failed_; }
+    const QString& errorMessage() const { return errorMessage_; }
+    int errorLine() const { return errorLine_; }
+
+private:
+    bool feed();
+    void fail(const QString& message, int line);
+
+    const XmlTextFile& file_;
+    XmlProgress progress_;
+    QXmlStreamReader reader_;
+    QFile input_;
+    qint64 position_ = 0;
+    QByteArray pending_;  // the start of a character reference cut by the end of a piece
+    QStringDecoder decoder_;
+    std::unique_ptr<class XmlElementSkipper> skipper_;
+    std::unique_ptr<QXmlStreamEntityResolver> resolver_;
+    int depth_ = 0;
+    bool rootSeen_ = false;
+    bool opened_ = false;
+    bool inputDone_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+    QString errorMessage_;
+    int errorLine_ = 0;
+};
+
+// Removes the elements of one local name from XML text given piece by piece, keeping their
+// line breaks; comments, CDATA sections and processing instructions are passed over as the
+// parser would, and so are the quoted values in the start tags of those elements. The root
+// element is never removed. Exposed for the tests.
+class XmlElementSkipper {
+public:
+    explicit XmlElementSkipper(const QByteArray& localName);
+    // The text without the elements; markup cut by the end of the piece waits for the next
+    // one (pass final for the last piece: what is left is then passed on for the parser to
+    // judge).
+    QByteArray filter(const QByteArray& text, bool final);
+    int firstSkippedLine() const { return firstSkippedLine_; }
+
+private:
+    // What markup starts at '<' at i of text: its end (after '>'), or -1 when the text ends
+    // first. Sets the kind and, for tags, the local name's bounds and whether it closes itself.
+    enum class Markup { Comment, CData, Instruction, Declaration, StartTag, EndTag };
+    qsizetype markupEnd(const QByteArray& text, qsizetype i, Markup& kind, qsizetype& nameStart, qsizetype& nameEnd,
+                        bool& selfClosing) const;
+    bool isSkipped(const QByteArray& text, qsizetype nameStart, qsizetype nameEnd) const;
+    void countLines(const char* p, qsizetype n, QByteArray* keep);
+
+    QByteArray name_;
+    QByteArray carry_;
+    int depth_ = 0;        // open elements outside the skipped ones
+    int skipDepth_ = 0;    // open skipped elements (0: not skipping)
+    int line_ = 0;
+    bool previousCR_ = false;
+    int firstSkippedLine_ = -1;
+};
+
+// The start tag the reader stands on, as text for the error list: <name a="v" ...>.
+QString XmlElementText(const QXmlStreamReader& reader);
+
+// Rewrites XML text in UTF-8 for the reader: a reference to a control character other than
+// tab, line feed and carriage return ("&#x3;", "&#1;") and such a character itself become a
+// blank. A reference cut by the end of the piece is kept in carry for the next one (pass
+// final for the last piece). Exposed for the tests.
+QByteArray BlankControlReferences(const QByteArray& utf8, QByteArray& carry, bool final);
+
+}  // namespace quib
