@@ -8,6 +8,7 @@
 #include "printing/output_device.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cstddef>
@@ -68,6 +69,7 @@ class PrintLineList {
 public:
     // Appends a line; its page must not be below the page of the last line.
     Line& append(Line line) {
+        Q_ASSERT(lines_.empty() || line.Npag >= lines_.back().Npag);
         const std::size_t page = line.Npag < 0 ? 0 : std::size_t(line.Npag);
         while (pageBegin_.size() <= page) pageBegin_.push_back(lines_.size());
         lines_.push_back(std::move(line));

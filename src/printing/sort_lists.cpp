@@ -187,14 +187,16 @@ void CollectComparison(bool project, const RowList& rows) {
 
 // --- Sorting -----------------------------------------------------------------------------------
 
-void SortCategoryTotals() {
+void SortCategoryTotals() { SortCategoryTotals(CategoryTotalList); }
+
+void SortCategoryTotals(std::vector<CategoryTotalEntry>& list) {
     const int order = PrintLayout.SortOrder;
     if (order < 1 || order > 3) return;
-    for (CategoryTotalEntry& entry : CategoryTotalList) {
+    for (CategoryTotalEntry& entry : list) {
         entry.SortValue = order == 1 ? entry.Key : entry.Amount;
         entry.SortText = order == 2 ? UpperText(CategoryKeyName(entry.Key)).left(CategorySortTextChars) : QString();
     }
-    FinishSort(CategoryTotalList, order == 2, PrintLayout.SortAscending);
+    FinishSort(list, order == 2, PrintLayout.SortAscending);
 }
 
 void SortCategoryArticles(int key) { SortCategoryArticles(key, PrintLayout.SortAscending); }

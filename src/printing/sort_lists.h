@@ -97,6 +97,8 @@ void NumberEntries(std::vector<Entry>& list) {
 // comparison by SortOrder 1 code, 2 alphanumeric code, 4 quantity difference, 5 amount
 // difference, 3 the category (others: collection order kept).
 void SortCategoryTotals();
+// The same on another list of category totals (the accounting engine's category summaries).
+void SortCategoryTotals(std::vector<CategoryTotalEntry>& list);
 void SortCategoryArticles(int key);
 void SortCategoryArticles(int key, bool ascending);
 void SortComparison();
