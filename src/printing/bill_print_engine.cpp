@@ -318,6 +318,64 @@ int BillPrintEngine::columnWidthFor(CutColumn column) const {
     return descriptionRight() - descriptionLeft();
 }
 
+namespace {
+
+// The last index i of 0..count - 1 for which fits(i) holds, fits holding up to some index and
+// failing after it; -1 when it holds for none. Measured outwards from a guess in growing steps,
+// then by halving: a good guess costs two measurements.
+template <typename Fits>
+std::ptrdiff_t LastFitting(std::ptrdiff_t count, std::ptrdiff_t guess, Fits fits) {
+    if (count <= 0) return -1;
+    std::ptrdiff_t good = -1;    // fits (or -1)
+    std::ptrdiff_t bad = count;  // does not fit (or count)
+    guess = std::clamp<std::ptrdiff_t>(guess, 0, count - 1);
+    if (fits(guess)) {
+        good = guess;
+        for (std::ptrdiff_t step = 1; good + step < bad; step *= 2) {
+            if (!fits(good + step)) {
+                bad = good + step;
+                break;
+            }
+            good += step;
+        }
+    } else {
+        bad = guess;
+        for (std::ptrdiff_t step = 1; bad - step > good; step *= 2) {
+            if (fits(bad - step)) {
+                good = bad - step;
+                break;
+            }
+            bad -= step;
+        }
+    }
+    while (bad - good > 1) {
+        const std::ptrdiff_t middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return good;
+}
+
+}  // namespace
+
+std::vector<int> BillPrintEngine::approximatePrefixWidths(const QString& text) {
+    std::vector<int> widths(std::size_t(text.size()) + 1, 0);
+    PageSurface* surface = Device.Surface();
+    if (!surface) return widths;
+    const SurfaceFont& font = surface->font();
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(font.family).arg(font.pixelSize).arg(font.bold).arg(font.italic);
+    QHash<char16_t, int>& advances = advances_[key];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        auto found = advances.find(ch);
+        if (found == advances.end()) found = advances.insert(ch, Device.TextWidthOnTarget(QString(QChar(ch))));
+        widths[std::size_t(i) + 1] = widths[std::size_t(i)] + *found;
+    }
+    return widths;
+}
+
 void BillPrintEngine::CutPrintLine(QString& text, bool justify, CutColumn column, QString& line,
                                    Tallinea& alignment) {
     const int full = columnWidthFor(column);
@@ -326,44 +384,41 @@ void BillPrintEngine::CutPrintLine(QString& text, bool justify, CutColumn column
     if (width <= 3) {
         text.clear();
     } else {
-        // Prefix widths grow with their length: the cut is found by binary searches over the
-        // prefixes, measured in the font in hand.
+        // Every decision is taken on the measured width of a prefix in the font in hand; the
+        // widths of its characters, kept per font, only guess where to measure.
         const auto fits = [&](qsizetype n) { return Device.TextWidthOnTarget(text.left(n)) <= width; };
         if (fits(text.size())) {
             line = text;
             text.clear();
         } else {
+            const std::vector<int> guessed = approximatePrefixWidths(text);
+            const auto guessedFits = [&](qsizetype n) { return guessed[std::size_t(n)] <= width; };
             std::vector<qsizetype> blanks;
+            std::ptrdiff_t guess = -1;
             for (qsizetype i = 0; i < text.size(); ++i)
-                if (text.at(i) == QLatin1Char(' ')) blanks.push_back(i);
+                if (text.at(i) == QLatin1Char(' ')) {
+                    if (guessedFits(i)) guess = std::ptrdiff_t(blanks.size());
+                    blanks.push_back(i);
+                }
             // The last blank whose prefix fits.
-            std::size_t lo = 0, hi = blanks.size();
-            while (lo < hi) {
-                const std::size_t mid = (lo + hi) / 2;
-                if (fits(blanks[mid]))
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            if (lo > 0) {
-                const qsizetype blank = blanks[lo - 1];
+            const std::ptrdiff_t last = LastFitting(std::ptrdiff_t(blanks.size()), guess,
+                                                    [&](std::ptrdiff_t j) { return fits(blanks[std::size_t(j)]); });
+            if (last >= 0) {
+                const qsizetype blank = blanks[std::size_t(last)];
                 line = text.left(blank);
                 text = text.mid(blank + 1);
             } else {
-                // No blank to break at: the longest prefix that fits, character by character.
-                qsizetype low = 0, high = text.size();
-                while (low < high) {
-                    const qsizetype mid = (low + high + 1) / 2;
-                    if (fits(mid))
-                        low = mid;
-                    else
-                        high = mid - 1;
-                }
-                if (low == 0) {
+                // No blank to break at: the longest prefix that fits, character by character
+                // (index i stands for the first i + 1 characters; the whole text does not fit).
+                std::ptrdiff_t charGuess = -1;
+                while (charGuess + 2 < text.size() && guessedFits(charGuess + 2)) ++charGuess;
+                const std::ptrdiff_t longest = LastFitting(std::ptrdiff_t(text.size()) - 1, charGuess,
+                                                           [&](std::ptrdiff_t i) { return fits(i + 1); });
+                if (longest < 0) {
                     text.clear();
                 } else {
-                    line = text.left(low);
-                    text = text.mid(low);
+                    line = text.left(longest + 1);
+                    text = text.mid(longest + 1);
                 }
             }
         }

@@ -21,10 +21,12 @@
 #include "printing/output_device.h"
 #include "printing/print_lines.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace quib {
 
@@ -168,11 +170,16 @@ private:
     void drawPageFrame();
     void drawRule(bool wholeTable, int bottom);
     int columnWidthFor(CutColumn column) const;
+    // Widths of the prefixes of a text summed from the widths of its characters in the font
+    // in hand: where to start measuring a cut.
+    std::vector<int> approximatePrefixWidths(const QString& text);
     int descriptionLeft() const;
     int descriptionRight() const;
 
     // The page that received a page-end line last: a page takes one at most.
     int pageEndPage_ = 0;
+    // Character widths by font.
+    QHash<QString, QHash<char16_t, int>> advances_;
 };
 
 // The page-end and carry-in captions.
