@@ -436,37 +436,71 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
 
 QString PrintDevice::JustifyText(const QString& text, int width, Tallinea& alignment) {
     alignment = Asx;
-    QString t = CollapseBlanks(TrimBlanks(text));
+    const QString t = CollapseBlanks(TrimBlanks(text));
     const QString twoBlanks = QStringLiteral("  ");
-    const auto tooWide = [&] { return TextWidthOnTarget(t + twoBlanks) > width; };
-    if (tooWide() || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) ||
+    if (TextWidthOnTarget(t + twoBlanks) > width || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) ||
         !t.contains(QLatin1Char(' ')))
         return t;
     // Bounded for a blank that measures nothing or a width far beyond the text.
     constexpr qsizetype MaxLength = 1024;
-    qsizetype pos = t.size() - 1;
-    int lastWidth = TextWidthOnTarget(t);
-    bool widened = false;
-    while (t.size() < MaxLength) {
-        // The next gap leftwards from pos; its left end gets one blank more.
-        while (pos > 0 && t.at(pos) != QLatin1Char(' ')) --pos;
-        if (pos <= 0) {  // the first word: start again from the end
-            const int now = TextWidthOnTarget(t);
-            if (!widened || now <= lastWidth) break;
-            lastWidth = now;
-            widened = false;
-            pos = t.size() - 1;
-            continue;
+    const qsizetype most = std::max<qsizetype>(0, MaxLength - t.size());
+    if (most == 0) return t;
+
+    // Blanks go into the gaps one at a time, from the last gap leftwards and round again
+    // from the end, until the text with two blanks more is wider than the width. The text
+    // after k blanks is built at once, and the k sought is found with a few measurements.
+    const QStringList words = t.split(QLatin1Char(' '));
+    const qsizetype gaps = words.size() - 1;
+    const auto widened = [&](qsizetype k) {
+        const qsizetype rounds = k / gaps;
+        const qsizetype rest = k % gaps;
+        QString out;
+        out.reserve(t.size() + k);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (i > 0) out += QString(1 + rounds + (i - 1 >= gaps - rest ? 1 : 0), QLatin1Char(' '));
+            out += words.at(i);
         }
-        qsizetype start = pos;
-        while (start > 0 && t.at(start - 1) == QLatin1Char(' ')) --start;
-        t.insert(start, QLatin1Char(' '));
-        widened = true;
-        alignment = Agf;
-        if (tooWide()) break;
-        pos = start - 1;
+        return out;
+    };
+    const auto tooWide = [&](qsizetype k) { return TextWidthOnTarget(widened(k) + twoBlanks) > width; };
+    alignment = Agf;
+    const int blank = TextWidthOnTarget(QStringLiteral(" "));
+    // A blank that measures nothing widens nothing: one round of the gaps and no more.
+    if (blank <= 0) return widened(std::min(gaps, most));
+
+    // The first k (1 to most) whose text is too wide: a guess from the width of a blank,
+    // then outwards from it in growing steps and halving between the last two measured.
+    const double room = double(width) - TextWidthOnTarget(t + twoBlanks);
+    const qsizetype guess = qsizetype(std::clamp(std::floor(room / blank) + 1, 1.0, double(most)));
+    qsizetype fits = 0;        // widened(fits) still fits (0: the text as it is)
+    qsizetype wide = most + 1;  // widened(wide) is too wide (most + 1: none is)
+    if (tooWide(guess)) {
+        wide = guess;
+        for (qsizetype step = 1; wide - step > fits; step *= 2) {
+            if (!tooWide(wide - step)) {
+                fits = wide - step;
+                break;
+            }
+            wide -= step;
+        }
+    } else {
+        fits = guess;
+        for (qsizetype step = 1; fits + step < wide; step *= 2) {
+            if (tooWide(fits + step)) {
+                wide = fits + step;
+                break;
+            }
+            fits += step;
+        }
     }
-    return t;
+    while (wide - fits > 1) {
+        const qsizetype middle = fits + (wide - fits) / 2;
+        if (tooWide(middle))
+            wide = middle;
+        else
+            fits = middle;
+    }
+    return widened(std::min(wide, most));
 }
 
 }  // namespace quib

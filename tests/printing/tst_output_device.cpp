@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 
 using namespace quib;
 using namespace quib::test;
@@ -56,6 +57,31 @@ QList<int> Widths(const PageGeometry& g) {
     QList<int> out;
     for (std::size_t i = 1; i <= 9; ++i) out << g.ColumnWidth[i];
     return out;
+}
+
+// Justification one blank at a time, each insertion measured: the rule as it reads.
+QString JustifyOneBlankAtATime(PrintDevice& device, const QString& text, int width, Tallinea& alignment) {
+    alignment = Asx;
+    QString t = CollapseBlanks(TrimBlanks(text));
+    const QString twoBlanks = QStringLiteral("  ");
+    const auto tooWide = [&] { return device.TextWidthOnTarget(t + twoBlanks) > width; };
+    if (tooWide() || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) || !t.contains(QLatin1Char(' ')))
+        return t;
+    qsizetype pos = t.size() - 1;
+    while (t.size() < 1024) {
+        while (pos > 0 && t.at(pos) != QLatin1Char(' ')) --pos;
+        if (pos <= 0) {
+            pos = t.size() - 1;
+            continue;
+        }
+        qsizetype start = pos;
+        while (start > 0 && t.at(start - 1) == QLatin1Char(' ')) --start;
+        t.insert(start, QLatin1Char(' '));
+        alignment = Agf;
+        if (tooWide()) break;
+        pos = start - 1;
+    }
+    return t;
 }
 
 }  // namespace
@@ -547,6 +573,30 @@ private slots:
         Tallinea align = Act;
         QCOMPARE(device.JustifyText(text, widthInChars * charWidth, align), result);
         QCOMPARE(int(align), alignment);
+    }
+
+    // The blanks a justified line gets are those of inserting them one at a time and
+    // measuring after each, in a proportional font, for widths near and far from the text.
+    void justifyTextAsOneBlankAtATime() {
+        SetDefaultPrintLayout();
+        PrintDevice device;
+        MeasuringSurface page(QSize(886, 1253), 96.0 / 72.0);
+        device.SetSurface(TargetPageBitmap, &page);
+        device.ComputePageSize();
+        device.PreparePageCanvas();
+        std::mt19937 random(5);
+        const QStringList words = {"a", "il", "scavo", "WWW", "ll", "calcestruzzo", "più", "già,", "Mm", "i"};
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            const int count = 1 + int(random() % 14);
+            for (int w = 0; w < count; ++w)
+                text += words.at(int(random() % words.size())) + QString(1 + int(random() % 3), QLatin1Char(' '));
+            const int natural = device.TextWidthOnTarget(text.trimmed());
+            const int width = n % 10 == 0 ? int(random() % 5000) : natural + int(random() % 200) - 20;
+            Tallinea ours = Act, theirs = Act;
+            QCOMPARE(device.JustifyText(text, width, ours), JustifyOneBlankAtATime(device, text, width, theirs));
+            QCOMPARE(ours, theirs);
+        }
     }
 
     // A text too wide for its cell steps down a point at a time, to half the body size at

@@ -1,0 +1,252 @@
+#include "printing/sort_lists.h"
+
+#include "core/codepage.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "pricelists/article.h"
+#include "printing/print_categories.h"
+#include "printing/print_layout.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace quib {
+
+std::vector<CategoryTotalEntry> CategoryTotalList;
+std::vector<CategoryArticleEntry> CategoryArticleList;
+std::vector<ComparisonEntry> ComparisonList;
+ComparisonShares ComparisonProjectShares;
+ComparisonShares ComparisonVariantShares;
+
+namespace {
+
+constexpr int CategorySortTextChars = 70;
+constexpr int CodeSortTextChars = 24;
+
+bool InItemRange(const RowNode& row) {
+    const PrintLayoutRecord& l = PrintLayout;
+    const std::int32_t from = l.ItemRangeOn ? l.ItemFrom : 0;
+    const std::int32_t to = l.ItemRangeOn ? l.ItemTo : 999999999;
+    return row.OrderNumber >= from && row.OrderNumber <= to;
+}
+
+bool HasArticleCode(const RowNode& row) {
+    return (row.Code > 0 && row.Code < NoRecord) || NotBlank(row.AlphaCode);
+}
+
+QString ArticleKey(std::int32_t code, const QString& alpha) {
+    return QString::number(code) + QChar(0x1F) + alpha;
+}
+
+double Amount(double quantity, double price) { return RoundByCode(Settings.RoundBillAmounts, quantity * price); }
+
+// A real key that orders every value, NaN first.
+double NumericKey(double x) { return std::isnan(x) ? -std::numeric_limits<double>::infinity() : x; }
+
+// Sorts a list stably by the keys its entries were given: SortText by the bytes of its
+// code-page text when byText, else SortValue. Entries move as a whole.
+template <typename Entry>
+void SortEntries(std::vector<Entry>& list, bool byText, bool ascending) {
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::vector<QByteArray> texts;
+    if (byText) {
+        texts.reserve(list.size());
+        for (const Entry& entry : list) texts.push_back(codepage::encode(entry.SortText));
+    }
+    const auto compare = [&](std::size_t a, std::size_t b) -> int {
+        if (byText) return CompareByCharValue(texts[a], texts[b]);
+        const double x = NumericKey(list[a].SortValue), y = NumericKey(list[b].SortValue);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    };
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
+    else
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) > 0; });
+    std::vector<Entry> sorted;
+    sorted.reserve(list.size());
+    for (std::size_t i : order) sorted.push_back(std::move(list[i]));
+    list = std::move(sorted);
+}
+
+template <typename Entry>
+void FinishSort(std::vector<Entry>& list, bool byText, bool ascending) {
+    SortEntries(list, byText, ascending);
+    if (PrintLayout.NewProgressiveNumber) NumberEntries(list);
+}
+
+}  // namespace
+
+void FreeSortLists() {
+    CategoryTotalList.clear();
+    CategoryArticleList.clear();
+    ComparisonList.clear();
+    ComparisonProjectShares = {};
+    ComparisonVariantShares = {};
+}
+
+// --- Collecting --------------------------------------------------------------------------------
+
+void CollectCategoryTotals(const RowList& rows) {
+    CategoryTotalList.clear();
+    const bool workBodies = CategoryLevelInUse() == 0;
+    QHash<int, std::size_t> byKey;
+    for (const RowNode& row : rows) {
+        if (!InItemRange(row)) continue;
+        const int key = CategoryKey(row.CategoryCode);
+        if (workBodies && key == 0) continue;
+        const double amount = Amount(row.Quantity, row.Price);
+        const auto found = byKey.constFind(key);
+        if (found != byKey.constEnd()) {
+            CategoryTotalList[*found].Amount += amount;
+            continue;
+        }
+        byKey.insert(key, CategoryTotalList.size());
+        CategoryTotalEntry entry;
+        entry.Key = key;
+        entry.Amount = amount;
+        CategoryTotalList.push_back(entry);
+    }
+    NumberEntries(CategoryTotalList);
+}
+
+void CollectCategoryArticles(const RowList& rows) {
+    CategoryArticleList.clear();
+    // The entries of one code pair and lump-sum flag, in list order: their prices differ.
+    QHash<QString, std::vector<std::size_t>> byArticle;
+    for (const RowNode& row : rows) {
+        if (!InItemRange(row) || !HasArticleCode(row)) continue;
+        const QString alpha = TrimUpper(row.AlphaCode);
+        const QString key = ArticleKey(row.Code, alpha) + QChar(u'0' + (row.LumpSum ? 1 : 0));
+        std::vector<std::size_t>& candidates = byArticle[key];
+        bool added = false;
+        for (std::size_t i : candidates) {
+            CategoryArticleEntry& entry = CategoryArticleList[i];
+            if (!FloatsDiffer(entry.Price, row.Price)) {
+                entry.Quantity += row.Quantity;
+                added = true;
+                break;
+            }
+        }
+        if (added) continue;
+        candidates.push_back(CategoryArticleList.size());
+        CategoryArticleEntry entry;
+        entry.Category = row.CategoryCode;
+        entry.Code = row.Code;
+        entry.AlphaCode = alpha;
+        entry.LumpSum = row.LumpSum;
+        entry.Price = row.Price;
+        entry.Quantity = row.Quantity;
+        CategoryArticleList.push_back(entry);
+    }
+    NumberEntries(CategoryArticleList);
+}
+
+void CollectComparison(bool project, const RowList& rows) {
+    ComparisonShares& shares = project ? ComparisonProjectShares : ComparisonVariantShares;
+    shares = {};
+    QHash<QString, std::size_t> byArticle;
+    for (std::size_t i = 0; i < ComparisonList.size(); ++i)
+        byArticle.insert(ArticleKey(ComparisonList[i].Code, ComparisonList[i].AlphaCode), i);
+    for (const RowNode& row : rows) {
+        if (!InItemRange(row) || !HasArticleCode(row)) continue;
+        const QString alpha = TrimUpper(row.AlphaCode);
+        const QString key = ArticleKey(row.Code, alpha);
+        const auto found = byArticle.constFind(key);
+        ComparisonEntry* entry = nullptr;
+        if (found != byArticle.constEnd()) {
+            entry = &ComparisonList[*found];
+            double& quantity = project ? entry->ProjectQuantity : entry->VariantQuantity;
+            double& price = project ? entry->ProjectPrice : entry->VariantPrice;
+            quantity += row.Quantity;
+            if (row.Price > price) price = row.Price;
+        } else {
+            byArticle.insert(key, ComparisonList.size());
+            ComparisonEntry added;
+            added.Category = row.CategoryCode;
+            added.Code = row.Code;
+            added.AlphaCode = alpha;
+            (project ? added.ProjectQuantity : added.VariantQuantity) = row.Quantity;
+            (project ? added.ProjectPrice : added.VariantPrice) = row.Price;
+            ComparisonList.push_back(added);
+        }
+        const auto share = [&](float percent) {
+            return RoundByCode(Settings.RoundBillAmounts, row.Quantity * row.Price * double(percent) / 100);
+        };
+        if (row.SafetyPercent != 0) shares.Safety += share(row.SafetyPercent);
+        if (row.LabourPercent != 0) shares.Labour += share(row.LabourPercent);
+    }
+    NumberEntries(ComparisonList);
+}
+
+// --- Sorting -----------------------------------------------------------------------------------
+
+void SortCategoryTotals() { SortCategoryTotals(CategoryTotalList); }
+
+void SortCategoryTotals(std::vector<CategoryTotalEntry>& list) {
+    const int order = PrintLayout.SortOrder;
+    if (order < 1 || order > 3) return;
+    for (CategoryTotalEntry& entry : list) {
+        entry.SortValue = order == 1 ? entry.Key : entry.Amount;
+        entry.SortText = order == 2 ? UpperText(CategoryKeyName(entry.Key)).left(CategorySortTextChars) : QString();
+    }
+    FinishSort(list, order == 2, PrintLayout.SortAscending);
+}
+
+void SortCategoryArticles(int key) { SortCategoryArticles(key, PrintLayout.SortAscending); }
+
+void SortCategoryArticles(int key, bool ascending) {
+    if (key < 1 || key > 8) return;
+    for (CategoryArticleEntry& entry : CategoryArticleList) {
+        entry.SortText.clear();
+        switch (key) {
+        case 1: entry.SortValue = entry.Code; break;
+        case 2:
+            entry.SortValue = 0;
+            entry.SortText = ZeroPadCode(entry.AlphaCode).left(CodeSortTextChars);
+            break;
+        case 4: entry.SortValue = entry.Quantity; break;
+        case 5: entry.SortValue = entry.Price; break;
+        case 6: entry.SortValue = entry.Quantity * entry.Price; break;
+        case 8: entry.SortValue = entry.LumpSum; break;
+        default: entry.SortValue = entry.Category; break;
+        }
+    }
+    FinishSort(CategoryArticleList, key == 2, ascending);
+}
+
+void SortComparison() {
+    const int order = PrintLayout.SortOrder;
+    if (order < 1 || order > 5) return;
+    for (ComparisonEntry& entry : ComparisonList) {
+        entry.SortText.clear();
+        switch (order) {
+        case 1: entry.SortValue = entry.Code; break;
+        case 2:
+            entry.SortValue = 0;
+            entry.SortText = ZeroPadCode(entry.AlphaCode).left(CodeSortTextChars);
+            break;
+        case 4: entry.SortValue = entry.VariantQuantity - entry.ProjectQuantity; break;
+        case 5:
+            entry.SortValue =
+                entry.VariantQuantity * entry.VariantPrice - entry.ProjectQuantity * entry.ProjectPrice;
+            break;
+        default: entry.SortValue = entry.Category; break;
+        }
+    }
+    FinishSort(ComparisonList, order == 2, PrintLayout.SortAscending);
+}
+
+double SumCategoryTotals() {
+    double sum = 0;
+    for (const CategoryTotalEntry& entry : CategoryTotalList) sum += entry.Amount;
+    return sum;
+}
+
+}  // namespace quib
