@@ -16,6 +16,8 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "estimating/schedule_file.h"
+#include "estimating/schedule_phases.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
@@ -41,6 +43,8 @@ void ResetProgramState() {
     ResetRebarState();
     ResetWorksData();
     ResetWorksDataFileState();
+    ResetScheduleState();
+    ResetPhaseDataState();
     ResetPrintLayoutState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
