@@ -79,15 +79,20 @@ void AddDateProblem(PhaseBatchReport& report, const QString& problem, int row) {
         report.beforeWorksStartRows.push_back(row - 1);
 }
 
-bool RecomputeRow(WorkScheduleData& schedule, int row, const ScheduleCalendar& calendar, PhaseBatchReport& report) {
+// The batch step of one row: true when the row was computed and written back. datesRead
+// (when given) says whether both dates read.
+bool RecomputeRow(WorkScheduleData& schedule, int row, const ScheduleCalendar& calendar, PhaseBatchReport& report,
+                  bool* datesRead = nullptr) {
     if (row < FirstPhaseRow || row >= schedule.Phases.rowCount()) return true;
     PhaseFields phase;
     const PhaseOpenResult opened = OpenPhaseRow(schedule, row, PhaseEditBatch, phase);
     report.badNumber |= opened.badNumber;
+    if (datesRead) *datesRead = opened.datesRead();
     if (!opened.startRead) report.badStartRows.push_back(row - 1);
     if (!opened.endRead) report.badEndRows.push_back(row - 1);
-    // Without both dates there is nothing to compute from: the row stays as it is.
-    if (!opened.datesRead()) return false;
+    // Without a start there is nothing to compute from, and without an end nothing to write
+    // back unless it is computed: the row then stays as it is.
+    if (!opened.startRead || (!opened.endRead && !schedule.AutoCompute)) return false;
     phase.AutoCompute = schedule.AutoCompute;
     phase.BadWeatherOn = schedule.BadWeatherDaysOn;
     const PhaseCheck check = ComputePhaseDuration(phase, calendar, false);
@@ -379,7 +384,8 @@ bool EditPhaseRow(int row, PhaseEditMode mode) {
     if (mode == PhaseEditBatch) {
         PhaseBatchReport report;
         report.badNumber = RefreshScheduleCalendar(schedule);
-        const bool read = RecomputeRow(schedule, row, CalendarOf(schedule), report);
+        bool read = true;
+        RecomputeRow(schedule, row, CalendarOf(schedule), report, &read);
         ReportPhaseBatch(report);
         return read;
     }
@@ -443,7 +449,9 @@ void ReportPhaseBatch(const PhaseBatchReport& report) {
 
 bool EditPhaseRowBatch(WorkScheduleData& schedule, int row, PhaseBatchReport& report) {
     report.badNumber |= RefreshScheduleCalendar(schedule);
-    return RecomputeRow(schedule, row, CalendarOf(schedule), report);
+    bool read = true;
+    RecomputeRow(schedule, row, CalendarOf(schedule), report, &read);
+    return read;
 }
 
 void RecalculatePhases(bool all, int selectionFirst, int selectionLast, bool chainRows, bool chainLinks,

@@ -113,7 +113,8 @@ void SetPhaseDataEditor(PhaseDataEditor editor);
 // Edits a phase row of Schedule: interactively in the phase data window, or as a batch step
 // without a window. Sets ScheduleModified when the row was written back. False when the start
 // or end cell did not read as a date (batch mode then shows "Data inizio errata" or "Data fine
-// errata" and leaves the row as it was). Heading rows: nothing, true.
+// errata"; a row without a start, or without an end while automatic computation is off, is
+// left as it was). Heading rows: nothing, true.
 bool EditPhaseRow(int row, PhaseEditMode mode);
 
 // --- Ranges of phases -----------------------------------------------------------------------
@@ -138,7 +139,7 @@ struct PhaseBatchReport {
 // "Dati numerici errati".
 void ReportPhaseBatch(const PhaseBatchReport& report);
 
-// The batch step of one row; false when it was left as it was for an unreadable date.
+// The batch step of one row, its faults added to the report; false when a date did not read.
 bool EditPhaseRowBatch(WorkScheduleData& schedule, int row, PhaseBatchReport& report);
 
 // Recomputes the phases of the range in order (rows without a phase are passed over). With
