@@ -7,6 +7,7 @@
 #include "estimating/ui/bill_recap_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/document_dialogs_window.h"
+#include "estimating/ui/phase_data_window.h"
 #include "pricelists/ui/article_selection_window.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         quib::CreateForm11(&mainWindow);
         quib::CreateFormSelezMan(&mainWindow);
         quib::InstallBillRecapWindow();
+        quib::CreateFormCronoPdati(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

@@ -211,14 +211,20 @@ void ComputePhaseEndDate(PhaseFields& phase, qint64 workingDays, const ScheduleC
     } else {
         const DateParts startMonthEnd{DaysInMonth(start.month, start.year), start.month, start.year};
         badDays = MonthBadWeatherDays(calendar, start.month) * MonthsBetween(start, startMonthEnd);
-        const qint32 endMonthFirst = PackDate(1, end.month, end.year);
-        int month = start.month;
-        int year = start.year;
-        NextMonth(month, year);
-        while (PackDate(31, month, year) < endMonthFirst) {
-            badDays += MonthBadWeatherDays(calendar, month);
-            NextMonth(month, year);
+        // Every month after the start month and before the end month, whole; whole years at
+        // once, so a span of many years takes no longer than one.
+        qint64 month = qint64(start.year) * 12 + start.month;  // the month after the start's, from 0
+        const qint64 endMonth = qint64(end.year) * 12 + (end.month - 1);
+        auto add = [&](qint64 m) { badDays += MonthBadWeatherDays(calendar, int(m % 12) + 1); };
+        for (; month < endMonth && month % 12 != 0; ++month) add(month);
+        if (month < endMonth) {
+            double yearDays = 0;
+            for (int m = 1; m <= 12; ++m) yearDays += MonthBadWeatherDays(calendar, m);
+            const qint64 years = (endMonth - month) / 12;
+            badDays += double(years) * yearDays;
+            month += years * 12;
         }
+        for (; month < endMonth; ++month) add(month);
         badDays += MonthBadWeatherDays(calendar, end.month) * MonthsBetween({1, end.month, end.year}, end);
     }
     phase.BadWeatherDays = FormatNumber(1, true, badDays);

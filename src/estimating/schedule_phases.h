@@ -111,7 +111,7 @@ using PhaseDataEditor = std::function<bool(PhaseFields&)>;
 void SetPhaseDataEditor(PhaseDataEditor editor);
 
 // Edits a phase row of Schedule: interactively in the phase data window, or as a batch step
-// without a window. Sets ScheduleModified when the row was written back. False when the start
+// without a window (the schedule window refreshes its totals and buttons afterwards). Sets ScheduleModified when the row was written back. False when the start
 // or end cell did not read as a date (batch mode then shows "Data inizio errata" or "Data fine
 // errata"; a row without a start, or without an end while automatic computation is off, is
 // left as it was). Heading rows: nothing, true.

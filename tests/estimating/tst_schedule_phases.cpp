@@ -171,6 +171,8 @@ private slots:
             << DateParts{26, 8, 2024} << 10 << DateParts{9, 9, 2024} << "14" << "1";
         QTest::newRow("a whole month between: 2 x 16 / 31 + 3 + 4 x 10 / 31")
             << DateParts{15, 1, 2024} << 40 << DateParts{11, 3, 2024} << "56" << "5";
+        // January 2024 2 x 16 / 31, February to December 14, 2025 16, January 2026 2 x 11 / 31.
+        QTest::newRow("two years") << DateParts{15, 1, 2024} << 520 << DateParts{12, 1, 2026} << "728" << "32";
         QTest::newRow("no working days") << DateParts{3, 6, 2024} << 0 << DateParts{3, 6, 2024} << "" << "";
     }
     void endDateAndBadWeather() {

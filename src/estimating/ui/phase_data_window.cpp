@@ -58,6 +58,9 @@ DateParts FromQDate(const QDate& date) { return {date.day(), date.month(), date.
 TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("FormCronoPdati"), parent) {
     setWindowTitle(QStringLiteral("Dati cronoprogramma"));
     setHelpPage(QStringLiteral("allegati/scheda_cronoprogramma.html"));
+    // Its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
+    resize(640, 360);
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
@@ -107,10 +110,12 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     };
     int at = 0;
     for (const auto& [caption, edit] : labourFields) {
-        lg->addWidget(new QLabel(QString::fromUtf8(caption), labour), at / 2, (at % 2) * 2);
-        lg->addWidget(edit, at / 2, (at % 2) * 2 + 1);
+        lg->addWidget(new QLabel(QString::fromUtf8(caption), labour), at / 2, (at % 2) * 3);
+        lg->addWidget(edit, at / 2, (at % 2) * 3 + 1);
         ++at;
     }
+    lg->setColumnStretch(2, 1);
+    lg->setColumnMinimumWidth(2, 24);
     outer->addWidget(labour);
 
     auto* days = new QGridLayout;
@@ -132,6 +137,7 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     days->addWidget(CalculateButton, 2, 2);
     days->setColumnStretch(3, 1);
     outer->addLayout(days);
+    outer->addStretch();
 
     auto* buttons = new QHBoxLayout;
     OkButton = MakeButton(QStringLiteral("OK"), this);
