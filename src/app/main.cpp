@@ -8,6 +8,7 @@
 #include "estimating/ui/bill_recap_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/document_dialogs_window.h"
+#include "estimating/ui/phase_data_window.h"
 #include "pricelists/ui/article_selection_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         quib::CreateForm30(&mainWindow);
         quib::InstallBillRecapWindow();
         quib::CreateForm_Umis(&mainWindow);
+        quib::CreateFormCronoPdati(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

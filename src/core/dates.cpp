@@ -485,7 +485,9 @@ qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QStri
 
     qint64 remaining = forward ? count : -count;
     while (remaining > 0 && !stopped) {
-        if (forward && m == 12 && d == 31) {
+        // Whole years (and 400-year blocks) only for a move beyond the next year: a shorter
+        // one never pays for counting a block.
+        if (forward && m == 12 && d == 31 && y + 1 < kMaxYear && remaining > WorkingDaysInYear(y + 1, holidays)) {
             if (y + 1 >= kBlockStart && remaining > blockCount() && blockCount() > 0) {
                 const qint64 blocks =
                     std::min<qint64>((remaining - 1) / blockCount(), (kMaxYear - 1 - y) / 400);
@@ -498,7 +500,7 @@ qint64 AddWorkingDays(int& day, int& month, int& year, qint64 count, const QStri
                 remaining -= w;
                 ++y;
             }
-        } else if (!forward && m == 1 && d == 1) {
+        } else if (!forward && m == 1 && d == 1 && y - 1 >= 0 && remaining > WorkingDaysInYear(y - 1, holidays)) {
             if (y - 400 >= kBlockStart && remaining > blockCount() && blockCount() > 0) {
                 const qint64 blocks =
                     std::min<qint64>((remaining - 1) / blockCount(), (y - kBlockStart) / 400);

@@ -18,6 +18,8 @@
 #include "core/settings.h"
 #include "estimating/bill_state.h"
 #include "pricelists/article_editor.h"
+#include "estimating/schedule_file.h"
+#include "estimating/schedule_phases.h"
 #include "pricelists/categories.h"
 #include "pricelists/description_tools.h"
 #include "pricelists/price_list.h"
@@ -48,6 +50,8 @@ void ResetProgramState() {
     ResetRebarState();
     ResetWorksData();
     ResetWorksDataFileState();
+    ResetScheduleState();
+    ResetPhaseDataState();
     ResetPrintLayoutState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
