@@ -35,18 +35,19 @@ void SyncFolder(const QString& folder) {
 // backupPath := a second name of the file at path (a copy where the file system has no hard
 // links). Built under a temporary name and renamed, so an older backup stays whole until the
 // new one replaces it.
-bool MakeBackup(const QString& path, const QString& backupPath) {
+QString StagingName(const QString& backupPath) {
     const QFileInfo fi(backupPath);
-    const QString staging = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp");
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp");
+}
+
+// A second name of the file at path (a copy where the file system has no hard links), under
+// the staging name of the backup: the backup itself changes only once the save succeeded.
+bool StageBackup(const QString& path, const QString& backupPath) {
+    const QString staging = StagingName(backupPath);
     QFile::remove(staging);
     const QByteArray from = QFile::encodeName(path);
     const QByteArray to = QFile::encodeName(staging);
-    if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(path, staging)) return false;
-    if (std::rename(to.constData(), QFile::encodeName(backupPath).constData()) != 0) {
-        QFile::remove(staging);
-        return false;
-    }
-    return true;
+    return ::link(from.constData(), to.constData()) == 0 || QFile::copy(path, staging);
 }
 
 }  // namespace
@@ -112,15 +113,20 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
 
     // The old file keeps its name while the backup is made: a backup that fails never stops
     // the save.
-    if (!backupPath.isEmpty() && hadFile) {
-        MakeBackup(d->path, backupPath);
-        Reached(SafeSaveStep::BackupMade);
-    }
+    const bool staged = !backupPath.isEmpty() && hadFile && StageBackup(d->path, backupPath);
+    if (staged) Reached(SafeSaveStep::BackupMade);
     // rename() replaces the target in one step: there is no moment without a file.
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0)
-        return fail(SystemError());
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0) {
+        const QString reason = SystemError();
+        // A save that did not happen leaves the backup as it was.
+        if (staged) QFile::remove(StagingName(backupPath));
+        return fail(reason);
+    }
     d->temp.setAutoRemove(false);
     Reached(SafeSaveStep::Replaced);
+    // The old file becomes the backup, replacing the older one in one step.
+    if (staged) std::rename(QFile::encodeName(StagingName(backupPath)).constData(),
+                            QFile::encodeName(backupPath).constData());
     SyncFolder(QFileInfo(d->path).absolutePath());
     return true;
 }

@@ -35,9 +35,11 @@ public:
     // The new file gets this modification time before it takes the live name (a copy keeps
     // its source's time this way).
     void setModificationTime(const QDateTime& time);
-    // Finishes: flushes the new file to the disk, makes the backup (a hard link to the old
-    // file, or a copy where links are not possible), renames the new file over the old one
-    // and flushes the folder. error says why it failed (also a failed write before).
+    // Finishes: flushes the new file to the disk, stages the backup (a hard link to the old
+    // file, or a copy where links are not possible), renames the new file over the old one,
+    // then the staged backup over the older backup, and flushes the folder. When the new file
+    // cannot take the live name, both the old file and its backup stay as they were.
+    // error says why it failed (also a failed write before).
     bool commit(const QString& backupPath = QString(), QString* error = nullptr);
 
 private:
@@ -48,8 +50,8 @@ private:
 // The moments of a commit, in order, for tests that stop a save half-way as a crash would.
 enum class SafeSaveStep {
     NewFileWritten,  // the temporary file is complete and on the disk; nothing else changed
-    BackupMade,      // the backup exists beside the old file, which still has its name
-    Replaced,        // the new file has the live name; the folder is not flushed yet
+    BackupMade,      // a second name of the old file is staged; the old file and the backup unchanged
+    Replaced,        // the new file has the live name; the backup still the older one
 };
 // Called after each step when set (tests only).
 extern std::function<void(SafeSaveStep)> SafeSaveStepHook;

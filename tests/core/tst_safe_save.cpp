@@ -112,8 +112,8 @@ private slots:
         const QByteArray oldBytes(5000, 'o');
         const QByteArray newBytes(7000, 'n');
         QTest::newRow("new file written") << SafeSaveStep::NewFileWritten << oldBytes << QByteArray("older");
-        QTest::newRow("backup made") << SafeSaveStep::BackupMade << oldBytes << oldBytes;
-        QTest::newRow("replaced") << SafeSaveStep::Replaced << newBytes << oldBytes;
+        QTest::newRow("backup made") << SafeSaveStep::BackupMade << oldBytes << QByteArray("older");
+        QTest::newRow("replaced") << SafeSaveStep::Replaced << newBytes << QByteArray("older");
     }
     void crashAtEveryStepLeavesAWholeFile() {
         QFETCH(SafeSaveStep, step);

@@ -368,7 +368,11 @@ private slots:
     void failedSaveIsReportedAndKeepsTheFiles() {
         SetTwoPhaseSchedule();
         QVERIFY(SaveScheduleFile());
+        const QByteArray first = ReadFileBytes(ScheduleFile);
+        Schedule.Phases.setCell(2, PhaseDescriptionColumn, QStringLiteral("seconda"));
+        QVERIFY(SaveScheduleFile());
         const QByteArray saved = ReadFileBytes(ScheduleFile);
+        QCOMPARE(ReadFileBytes(BackupName(ScheduleFile)), first);
         Schedule.Phases.setCell(2, PhaseDescriptionColumn, QStringLiteral("cambiata"));
         Schedule.ScheduleModified = true;
         // The new file disappears before it takes the live name, as a failing disk would lose it.
@@ -383,8 +387,9 @@ private slots:
         QCOMPARE(dialogs_->messages().size(), 1);
         QVERIFY(dialogs_->messages().at(0).startsWith(QStringLiteral("Errore: Impossibile salvare il file ") + ScheduleFile));
         QVERIFY(Schedule.ScheduleModified);
+        // Both files as they were: the live one and its backup.
         QCOMPARE(ReadFileBytes(ScheduleFile), saved);
-        QCOMPARE(ReadFileBytes(BackupName(ScheduleFile)), saved);
+        QCOMPARE(ReadFileBytes(BackupName(ScheduleFile)), first);
         QCOMPARE(FilesIn(folder), QStringList({"Nuovo.CrP", "NuovoCrP.old"}));
     }
 
