@@ -14,16 +14,16 @@
 
 namespace quib {
 
-std::array<UserSlot, kUserSlots> UserTable;
+UserSlots UserTable;
 QString AdminPassword = QStringLiteral("TOLV RAP");
 bool AccessControlOn = false;
 bool AccessControlOnCopy = false;
 QString CurrentUser;
 
 namespace {
-const QString kAdmin = QStringLiteral("AMMINISTRATORE");
-const QString kUserFile = QStringLiteral("quibPkey.dat");
-const QString kLogFile = QStringLiteral("quibLog.dat");
+const QString kAdmin = QString::fromLatin1(kAdministratorName);
+const QString kUserFile = QString::fromLatin1(kUserFileName);
+const QString kLogFile = QString::fromLatin1(kAccessLogName);
 const QString kTrue = QStringLiteral("Si Bool");
 const QString kFalse = QStringLiteral("No Bool");
 
@@ -74,15 +74,19 @@ void LoadUserFile() {
     AccessControlOn = ScrambleLine(r.next()) == kTrue;
 }
 
-bool SaveUserFile() {
+bool WriteUserFile(const UserSlots& table, const QString& adminPassword, bool controlOn, QString* error) {
+    // A value holding a line break would shift every line after it.
+    auto line = [](const QString& value) { return ScrambleLine(SingleLine(value)); };
     LineWriter w;
-    for (const UserSlot& s : UserTable) {
-        w << ScrambleLine(s.AccessLetters) << ScrambleLine(s.FullName) << ScrambleLine(s.UserName)
-          << ScrambleLine(s.Password) << ScrambleLine(s.Active ? kTrue : kFalse);
+    for (const UserSlot& s : table) {
+        w << line(s.AccessLetters) << line(s.FullName) << line(s.UserName) << line(s.Password)
+          << line(s.Active ? kTrue : kFalse);
     }
-    w << ScrambleLine(AdminPassword) << ScrambleLine(AccessControlOn ? kTrue : kFalse);
-    return w.save(DataFilePath(kUserFile));
+    w << line(adminPassword) << line(controlOn ? kTrue : kFalse);
+    return w.save(DataFilePath(kUserFile), error);
 }
+
+bool SaveUserFile(QString* error) { return WriteUserFile(UserTable, AdminPassword, AccessControlOn, error); }
 
 bool IsAdminPassword(const QString& text) { return text == AdminPassword; }
 

@@ -23,8 +23,13 @@ struct UserSlot {
     bool Active = true;
 };
 
+constexpr int kAccessModules = 6;
 constexpr int kUserSlots = 100;
-extern std::array<UserSlot, kUserSlots> UserTable;
+inline constexpr char kUserFileName[] = "quibPkey.dat";
+inline constexpr char kAccessLogName[] = "quibLog.dat";
+inline constexpr char kAdministratorName[] = "AMMINISTRATORE";
+using UserSlots = std::array<UserSlot, kUserSlots>;
+extern UserSlots UserTable;
 extern QString AdminPassword;
 extern bool AccessControlOn;      // stored in the user file
 extern bool AccessControlOnCopy;  // its copy in the last-use file
@@ -33,7 +38,12 @@ extern QString CurrentUser;
 QString ModuleName(int module);
 QString ScrambleLine(const QString& line);
 void LoadUserFile();
-bool SaveUserFile();
+// Writes the whole user file through a temporary file and a rename; false (with the reason)
+// when it could not be written: the previous file is then untouched.
+bool WriteUserFile(const UserSlots& table, const QString& adminPassword, bool controlOn,
+                   QString* error = nullptr);
+// WriteUserFile of the table, the administrator password and the switch in force.
+bool SaveUserFile(QString* error = nullptr);
 bool IsAdminPassword(const QString& text);
 // Asks name and password through the dialog seam; both come back trimmed and upper case.
 bool AskUserPassword(QString& name, QString& password);

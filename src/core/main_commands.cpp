@@ -417,7 +417,7 @@ std::vector<MainCommand> BuildTable() {
              .toolbar = "Interfaccia",
              .module = 6},
             {.action = A::DataBackup, .menu = "Salvataggio Dati", .built = true, .separatorBefore = true},
-            {.action = A::AccessControl, .menu = "Controllo Accessi al Programma"},
+            {.action = A::AccessControl, .menu = "Controllo Accessi al Programma", .built = true},
             {.action = A::ImportDownloadedLists,
              .menu = "Importa Elenchi Prezzi scaricati",
              .module = 6,

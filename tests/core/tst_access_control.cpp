@@ -1,8 +1,10 @@
 #include "core/access_control.h"
+#include "core/access_control_form.h"
 #include "core/codepage.h"
 #include "core/dates.h"
 #include "core/line_file.h"
 #include "core/session.h"
+#include "core/text_file_lines.h"
 #include "core/wait_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -32,12 +34,15 @@ QStringList LogEvents(const TempProgramFolder& folder) {
     return events;
 }
 
-// A user file with three users: MARIO (free, "N", blocked, lower-case "l"), LUIGI inactive,
-// and a second MARIO further down that the look-up never reaches.
+// A user file: MARIO (free, "N", blocked, lower-case "l", a blank, lower-case "n"), GINO with
+// one letter only, LUIGI inactive, ANNA protected everywhere, and a second MARIO further down
+// that the look-up never reaches.
 void WriteUsers(bool controlOn) {
     LoadUserFile();
-    UserTable[4] = UserSlot{QStringLiteral("LNBl"), QStringLiteral("Rossi Mario"), QStringLiteral("MARIO"),
+    UserTable[4] = UserSlot{QStringLiteral("LNBl n"), QStringLiteral("Rossi Mario"), QStringLiteral("MARIO"),
                             QStringLiteral("PW1"), true};
+    UserTable[5] = UserSlot{QStringLiteral("L"), QStringLiteral("Gialli Gino"), QStringLiteral("GINO"),
+                            QStringLiteral("PW4"), true};
     UserTable[6] = UserSlot{QStringLiteral("LLLLLL"), QStringLiteral("Verdi Luigi"), QStringLiteral("LUIGI"),
                             QStringLiteral("PW2"), false};
     UserTable[8] = UserSlot{QStringLiteral("LLLLLL"), QStringLiteral("Bianchi Mario"),
@@ -84,7 +89,8 @@ private slots:
         // The key wraps after 13 characters: the 14th is scrambled with the first digit again.
         QTest::newRow("key wraps") << "AAAAAAAAAAAAAA"
                                    << "yrqswptxuvptqy";
-        QTest::newRow("flag true") << "Si Bool" << ScrambleLine(QStringLiteral("Si Bool"));
+        QTest::newRow("flag true") << "Si Bool"
+                                   << "kZ pY^Y";
     }
     void scrambleLine() {
         QFETCH(QString, plain);
@@ -131,7 +137,7 @@ private slots:
         QCOMPARE(lines.size(), 502);
         QVERIFY(bytes.endsWith("\r\n"));
         // Slot 5: lines 21-25, each scrambled on its own from the first key digit.
-        QCOMPARE(lines.at(20), ScrambleLine(QStringLiteral("LNBl")));
+        QCOMPARE(lines.at(20), ScrambleLine(QStringLiteral("LNBl n")));
         QCOMPARE(lines.at(22), ScrambleLine(QStringLiteral("MARIO")));
         QCOMPARE(lines.at(24), ScrambleLine(QStringLiteral("Si Bool")));
         QCOMPARE(lines.at(34), ScrambleLine(QStringLiteral("No Bool")));  // slot 7 inactive
@@ -150,6 +156,51 @@ private slots:
         }
         QCOMPARE(AdminPassword, QStringLiteral("SEGRETO"));
         QVERIFY(AccessControlOn);
+    }
+
+    // Two users (one inactive), an accented name and a "€", against a file built from the
+    // layout by tests/data/golden_users.py.
+    void userFileGoldenBytes() {
+        TempProgramFolder folder;
+        UserTable[0] = UserSlot{QStringLiteral("LLNBPL"), QStringLiteral("Città Perù €"),
+                                QStringLiteral("MARIO"), QStringLiteral("PW€1"), true};
+        UserTable[2] = UserSlot{QStringLiteral("BBBBBB"), QStringLiteral("Verdi Luigi"),
+                                QStringLiteral("LUIGI"), QStringLiteral("SEGRETA"), false};
+        AdminPassword = QStringLiteral("SEGRETO");
+        AccessControlOn = true;
+        QVERIFY(SaveUserFile());
+        const QString path = folder.path(QStringLiteral("quibPkey.dat"));
+        const QByteArray golden = ReadFileBytes(FixturePath(QStringLiteral("golden_users.dat")));
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(ReadFileBytes(path), golden);
+        QCOMPARE(SplitLines(golden).size(), 502);
+
+        const UserSlots saved = UserTable;
+        UserTable.fill(UserSlot());
+        AccessControlOn = false;
+        QVERIFY(WriteFileBytes(path, golden));
+        LoadUserFile();
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            QCOMPARE(UserTable[i].AccessLetters, saved[i].AccessLetters);
+            QCOMPARE(UserTable[i].FullName, saved[i].FullName);
+            QCOMPARE(UserTable[i].UserName, saved[i].UserName);
+            QCOMPARE(UserTable[i].Password, saved[i].Password);
+            QCOMPARE(UserTable[i].Active, saved[i].Active);
+        }
+        QCOMPARE(AdminPassword, QStringLiteral("SEGRETO"));
+        QVERIFY(AccessControlOn);
+    }
+
+    // A value holding a line break stays on its line: the slots after it keep their places.
+    void aLineBreakInAValueDoesNotShiftTheFile() {
+        TempProgramFolder folder;
+        UserTable[0].FullName = QStringLiteral("Rossi\r\nMario");
+        UserTable[1].UserName = QStringLiteral("LUIGI");
+        QVERIFY(SaveUserFile());
+        QCOMPARE(SplitLines(ReadFileBytes(folder.path(QStringLiteral("quibPkey.dat")))).size(), 502);
+        LoadUserFile();
+        QCOMPARE(UserTable[0].FullName, QStringLiteral("Rossi  Mario"));
+        QCOMPARE(UserTable[1].UserName, QStringLiteral("LUIGI"));
     }
 
     // A flag is true only when its line reads exactly "Si Bool".
@@ -223,31 +274,38 @@ private slots:
     void userAccessString() {
         TempProgramFolder folder;
         WriteUsers(true);
-        QCOMPARE(UserAccessString(QStringLiteral("MARIO")), QStringLiteral("LNBl      "));
+        QCOMPARE(UserAccessString(QStringLiteral("MARIO")), QStringLiteral("LNBl n      "));
         QCOMPARE(UserAccessString(QStringLiteral("PIPPO")), QStringLiteral("      "));
         QCOMPARE(UserAccessString(QString()), QStringLiteral("      "));
     }
 
     void checkModuleAccess_data() {
+        QTest::addColumn<QString>("user");
         QTest::addColumn<int>("module");
         QTest::addColumn<bool>("changesData");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("L free") << 1 << true << true;
-        QTest::newRow("N without changes") << 2 << false << true;
-        QTest::newRow("N with changes") << 2 << true << false;
-        QTest::newRow("B blocked") << 3 << false << false;
-        QTest::newRow("lower-case l blocks") << 4 << false << false;
-        QTest::newRow("no letter blocks") << 5 << false << false;
-        QTest::newRow("no module") << 0 << false << false;
+        QTest::newRow("L free") << "MARIO" << 1 << true << true;
+        QTest::newRow("N without changes") << "MARIO" << 2 << false << true;
+        QTest::newRow("N with changes") << "MARIO" << 2 << true << false;
+        QTest::newRow("B blocked") << "MARIO" << 3 << false << false;
+        QTest::newRow("lower-case l blocks") << "MARIO" << 4 << false << false;
+        QTest::newRow("blank blocks") << "MARIO" << 5 << false << false;
+        QTest::newRow("lower-case n blocks, even without changes") << "MARIO" << 6 << false << false;
+        QTest::newRow("short string: its letter") << "GINO" << 1 << true << true;
+        QTest::newRow("short string: no letter blocks") << "GINO" << 2 << false << false;
+        QTest::newRow("user without a slot") << "PIPPO" << 1 << false << false;
+        QTest::newRow("no module") << "MARIO" << 0 << false << false;
+        QTest::newRow("module 7") << "MARIO" << 7 << false << false;
     }
     void checkModuleAccess() {
+        QFETCH(QString, user);
         QFETCH(int, module);
         QFETCH(bool, changesData);
         QFETCH(bool, allowed);
         TempProgramFolder folder;
         WriteUsers(true);
         LoadUserFile();
-        CurrentUser = QStringLiteral("MARIO");
+        CurrentUser = user;
         ScriptedDialogs dialogs;
         QCOMPARE(CheckModuleAccess(module, changesData, false), allowed);
         QVERIFY(dialogs.shown.isEmpty());
@@ -259,7 +317,7 @@ private slots:
         // The administrator, and everyone while the control is off, may do everything.
         CurrentUser = kAdmin;
         QVERIFY(CheckModuleAccess(module, changesData, true));
-        CurrentUser = QStringLiteral("MARIO");
+        CurrentUser = user;
         AccessControlOn = false;
         QVERIFY(CheckModuleAccess(module, changesData, true));
         AccessControlOnCopy = true;  // either switch turns it on
@@ -394,6 +452,281 @@ private slots:
         WriteAccessLog(QStringLiteral("Inizio: MARIO"));
         QVERIFY(QFileInfo(LogPath(folder)).isDir());
         QVERIFY(dialogs.shown.isEmpty());
+    }
+    // --- The administrator's window, without the window ---------------------------------
+
+    void accessStateText_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("L") << "L"
+                           << "Libero";
+        QTest::newRow("P") << "P"
+                           << "Protetto";
+        QTest::newRow("N") << "N"
+                           << "No modifica";
+        QTest::newRow("B") << "B"
+                           << "Bloccato";
+        QTest::newRow("lower case is shown by its upper case") << "n"
+                                                               << "No modifica";
+        QTest::newRow("blank") << " "
+                               << "Bloccato";
+        QTest::newRow("missing") << ""
+                                 << "Bloccato";
+        QTest::newRow("other") << "X"
+                               << "Bloccato";
+    }
+    void accessStateText() {
+        QFETCH(QString, letter);
+        QFETCH(QString, state);
+        QCOMPARE(AccessStateText(letter), state);
+    }
+
+    void statesAndLetters() {
+        QCOMPARE(AccessStatesOf(QStringLiteral("LpN")),
+                 (QStringList{"Libero", "Protetto", "No modifica", "Bloccato", "Bloccato", "Bloccato"}));
+        for (int choice = StateFree; choice <= StateNoChanges; ++choice)
+            QCOMPARE(AccessStateChoiceOf(AccessStateOfChoice(choice)), choice);
+        QCOMPARE(AccessStateChoiceOf(QString()), int(StateBlocked));
+        // An empty state row counts as free.
+        QCOMPARE(AccessLettersFromStates({"Libero", "", "Bloccato", "No modifica", "Protetto", "Libero"}),
+                 QStringLiteral("LLBNPL"));
+    }
+
+    // The button frees first, then alternates for the rest of the run.
+    void toggleAlternates() {
+        QVERIFY(AccessToggleFrees);
+        QCOMPARE(PressAccessToggle(), QStringLiteral("Libero"));
+        QCOMPARE(AccessToggleCaption(), QStringLiteral("Tutti Bloccati"));
+        QCOMPARE(PressAccessToggle(), QStringLiteral("Bloccato"));
+        QCOMPARE(AccessToggleCaption(), QStringLiteral("Tutti Liberi"));
+        QCOMPARE(PressAccessToggle(), QStringLiteral("Libero"));
+        AccessToggleFrees = true;
+    }
+
+    void userGridCellEntered_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("+ takes the cell above") << 3 << int(UserColFullName) << "+"
+                                                << "Rossi mario";
+        QTest::newRow("the full name keeps its case") << 3 << int(UserColFullName) << "verdi luigi"
+                                                      << "verdi luigi";
+        QTest::newRow("user name in upper case") << 3 << int(UserColUserName) << "luigi"
+                                                 << "LUIGI";
+        QTest::newRow("+ then upper case") << 3 << int(UserColUserName) << "+"
+                                           << "MARIO";
+        QTest::newRow("password, code-page upper case") << 3 << int(UserColPassword) << "città"
+                                                        << "CITTÀ";
+        QTest::newRow("access letters") << 3 << int(UserColAccess) << "lpn"
+                                        << "LPN";
+        QTest::newRow("first row: the heading is not repeated") << 1 << int(UserColFullName) << "+"
+                                                                << "+";
+    }
+    void userGridCellEntered() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        AccessControlForm form = CurrentAccessControlForm();
+        form.users.setCell(2, UserColFullName, QStringLiteral("Rossi mario"));
+        form.users.setCell(2, UserColUserName, QStringLiteral("mario"));
+        form.users.setCell(row, column, typed);
+        UserGridCellEntered(form.users, row, column);
+        QCOMPARE(form.users.cell(row, column), shown);
+    }
+
+    void theGridShowsTheTable() {
+        TempProgramFolder folder;
+        WriteUsers(true);
+        const AccessControlForm form = CurrentAccessControlForm();
+        QCOMPARE(form.users.rowCount(), 101);
+        QCOMPARE(form.users.cell(0, UserColAccess), QStringLiteral("Tipo Accesso"));
+        QCOMPARE(form.users.cell(1, UserColNumber), QStringLiteral("01"));
+        QCOMPARE(form.users.cell(100, UserColNumber), QStringLiteral("100"));
+        QCOMPARE(form.users.cell(5, UserColUserName), QStringLiteral("MARIO"));
+        QCOMPARE(form.users.cell(5, UserColActive), QStringLiteral("S"));
+        QCOMPARE(form.users.cell(7, UserColActive), QStringLiteral(" "));  // LUIGI, inactive
+        QVERIFY(form.controlOn);
+    }
+
+    // "OK": trimmed texts, names, passwords and letters in upper case, "S" or "s" active.
+    void storeTakesTheGrid() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        AccessControlForm form = CurrentAccessControlForm();
+        auto row = [&](int n, const char* full, const char* user, const char* pw, const char* active,
+                       const char* letters) {
+            form.users.setCell(n, UserColFullName, QString::fromUtf8(full));
+            form.users.setCell(n, UserColUserName, QString::fromUtf8(user));
+            form.users.setCell(n, UserColPassword, QString::fromUtf8(pw));
+            form.users.setCell(n, UserColActive, QString::fromUtf8(active));
+            form.users.setCell(n, UserColAccess, QString::fromUtf8(letters));
+        };
+        row(1, "  Rossi mario ", " mario", "pw1 ", "s", " lnbp ");
+        row(2, "Verdi", "LUIGI", "X", "", "LLLLLL");
+        row(3, "Neri", "ANNA", "Y", "No", "L");
+        form.controlOn = true;
+        QVERIFY(StoreAccessControlForm(form));
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(AccessControlOn && AccessControlOnCopy);
+        LoadUserFile();
+        QCOMPARE(UserTable[0].FullName, QStringLiteral("Rossi mario"));
+        QCOMPARE(UserTable[0].UserName, QStringLiteral("MARIO"));
+        QCOMPARE(UserTable[0].Password, QStringLiteral("PW1"));
+        QVERIFY(UserTable[0].Active);
+        QCOMPARE(UserTable[0].AccessLetters, QStringLiteral("LNBP"));
+        QVERIFY(!UserTable[1].Active);  // an empty "Attivo S/N"
+        QVERIFY(!UserTable[2].Active);
+        QVERIFY(UserTable[3].Active);  // untouched rows show "S"
+        QVERIFY(AccessControlOn);
+        QCOMPARE(AdminPassword, QStringLiteral("TOLV RAP"));
+        // Switched off again: the copy follows.
+        form.controlOn = false;
+        QVERIFY(StoreAccessControlForm(form));
+        QVERIFY(!AccessControlOn && !AccessControlOnCopy);
+    }
+
+    void adminPasswordChange_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("admin");
+        QTest::newRow("not asked") << false << ""
+                                   << "A"
+                                   << "B"
+                                   << ""
+                                   << "SEGRETO";
+        QTest::newRow("changed") << true << "SEGRETO"
+                                 << "NUOVA"
+                                 << "NUOVA"
+                                 << ""
+                                 << "NUOVA";
+        QTest::newRow("as a login reads it") << true << " segreto"
+                                             << "nuova "
+                                             << "NUOVA"
+                                             << ""
+                                             << "NUOVA";
+        QTest::newRow("both new empty: an empty password") << true << "SEGRETO"
+                                                           << ""
+                                                           << ""
+                                                           << ""
+                                                           << "";
+        QTest::newRow("old one wrong") << true << "SBAGLIATA"
+                                       << "NUOVA"
+                                       << "NUOVA"
+                                       << "Password non riconosciuta"
+                                       << "SEGRETO";
+        QTest::newRow("new ones differ") << true << "SEGRETO"
+                                         << "NUOVA"
+                                         << "NOUVA"
+                                         << "Le nuove password non coincidono"
+                                         << "SEGRETO";
+    }
+    void adminPasswordChange() {
+        QFETCH(bool, ticked);
+        QFETCH(QString, old);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, problem);
+        QFETCH(QString, admin);
+        TempProgramFolder folder;
+        WriteUsers(false);
+        const QByteArray before = ReadFileBytes(folder.path(QStringLiteral("quibPkey.dat")));
+        ScriptedDialogs dialogs;
+        AccessControlForm form = CurrentAccessControlForm();
+        form.changeAdminPassword = ticked;
+        form.oldPassword = old;
+        form.newPassword = first;
+        form.newPasswordAgain = second;
+        form.controlOn = true;
+        QCOMPARE(AdminPasswordProblem(form), problem);
+        // A change that cannot be made stops "OK": nothing is written, no switch moves.
+        QCOMPARE(StoreAccessControlForm(form), problem.isEmpty());
+        QCOMPARE(dialogs.messages(), problem.isEmpty() ? QStringList() : QStringList{"Errore: " + problem});
+        QCOMPARE(AccessControlOn, problem.isEmpty());
+        QCOMPARE(AccessControlOnCopy, problem.isEmpty());
+        if (!problem.isEmpty()) QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("quibPkey.dat"))), before);
+        LoadUserFile();
+        QCOMPARE(AdminPassword, admin);
+    }
+
+    void aUserFileThatCannotBeWrittenChangesNothing() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("quibPkey.dat"))));
+        AccessControlForm form = CurrentAccessControlForm();
+        form.users.setCell(1, UserColUserName, QStringLiteral("MARIO"));
+        form.controlOn = true;
+        QVERIFY(!StoreAccessControlForm(form));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.messages().first().startsWith("Errore: Impossibile salvare il file quibPkey.dat"),
+                 qPrintable(dialogs.messages().first()));
+        QVERIFY(!AccessControlOn && !AccessControlOnCopy);
+        QVERIFY(UserTable[0].UserName.isEmpty());
+    }
+
+    void adminGate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("administrator") << kAdmin << "SEGRETO" << true;
+        QTest::newRow("typed in lower case") << "amministratore"
+                                             << " segreto " << true;
+        QTest::newRow("wrong password") << kAdmin << "TOLV RAP" << false;
+        QTest::newRow("a user with a right password") << "MARIO"
+                                                      << "PW1" << false;
+        QTest::newRow("cancelled") << ""
+                                   << "" << false;
+    }
+    void adminGate() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, passes);
+        TempProgramFolder folder;
+        WriteUsers(true);
+        CurrentUser = QStringLiteral("MARIO");
+        ScriptedDialogs dialogs;
+        if (!name.isEmpty()) dialogs.passwords << qMakePair(name, password);
+        QCOMPARE(AdminGate(), passes);
+        QCOMPARE(dialogs.proposedNames, QStringList{kAdmin});
+        QCOMPARE(dialogs.messages(),
+                 passes ? QStringList() : QStringList{"Errore: Accesso consentito al solo Amministratore"});
+        QCOMPARE(CurrentUser, QStringLiteral("MARIO"));
+    }
+
+    void deleteAccessLog() {
+        TempProgramFolder folder;
+        WriteAccessLog(QStringLiteral("Inizio: MARIO"));
+        ScriptedDialogs dialogs;
+        dialogs.answers << AnswerNo;
+        QVERIFY(!DeleteAccessLog());
+        QVERIFY(QFile::exists(LogPath(folder)));
+        dialogs.answers << AnswerYes;
+        QVERIFY(DeleteAccessLog());
+        QVERIFY(!QFile::exists(LogPath(folder)));
+        QCOMPARE(dialogs.messages(), (QStringList{"Confermi cancellazione archivio Accessi",
+                                                  "Confermi cancellazione archivio Accessi"}));
+    }
+
+    // The text-file window's file: a missing one shows its caption; "OK" collapses the runs of
+    // blanks and writes the code page with CR LF.
+    void textFileWindowLines() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QCOMPARE(TextFileWindowLines(LogPath(folder), QStringLiteral("File Accessi")),
+                 QStringList{"File Accessi"});
+        QVERIFY(SaveTextFileWindowLines(LogPath(folder), {"15/03/2024   09:05:03 -  Inizio:  città €", ""}));
+        QCOMPARE(ReadFileBytes(LogPath(folder)),
+                 codepage::encode("15/03/2024 09:05:03 - Inizio: città €\r\n\r\n"));
+        QCOMPARE(TextFileWindowLines(LogPath(folder), QStringLiteral("File Accessi")),
+                 (QStringList{"15/03/2024 09:05:03 - Inizio: città €", ""}));
+        QVERIFY(QFile::remove(LogPath(folder)));
+        QVERIFY(QDir().mkpath(LogPath(folder)));
+        QVERIFY(!SaveTextFileWindowLines(LogPath(folder), {"x"}));
+        QVERIFY(dialogs.messages().first().startsWith("Errore: Impossibile salvare il file quibLog.dat"));
     }
 };
 

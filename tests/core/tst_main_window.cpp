@@ -61,6 +61,130 @@ struct Run {
 
 QDateTime At(int h, int m, int s = 0) { return QDateTime(QDate(2024, 3, 15), QTime(h, m, s)); }
 
+// Every command of the main window as the user sees it: area, menu caption, key, toolbar and
+// page-bar captions, and the module its access check names (0: none).
+struct ExpectedCommand {
+    int area;
+    const char* menu;
+    const char* key;
+    const char* toolbar;
+    const char* pageBar;
+    int module;
+};
+
+const std::vector<ExpectedCommand>& ExpectedCommands() {
+    static const std::vector<ExpectedCommand> rows = {
+        {0, "Nuovo EP", "", "Nuovo EP", "Nuovo EP", 1},
+        {0, "Seleziona EP", "", "Seleziona EP", "Seleziona EP", 1},
+        {0, "Inserisci", "F2", " Inserisci ", "Inserisci", 0},
+        {0, "Modifica", "F3", " Modifica ", "Modifica", 1},
+        {0, "Visualizza", "", "Visualizza", "Visualizza", 1},
+        {0, "Stampa", "", "", "", 1},
+        {0, "Cancella", "", "", "", 1},
+        {0, "Modifica Rapida", "", "", "", 1},
+        {0, "Modifica Dati in Tabella", "", "", "", 1},
+        {0, "Ordina EP", "", "Ordina EP", "Ordina EP", 1},
+        {0, "Nuova Numerazione Codice", "", "", "", 1},
+        {0, "Copia EP", "", " Copia EP", "Copia EP", 1},
+        {0, "Cancella Intero EP", "", "", "", 1},
+        {0, "Parametri", "", "Parametri", "Parametri EP", 0},
+        {0, "Lista Categorie EP", "", "", "", 1},
+        {0, "Crea Gruppi di Ricerca", "", "", "", 1},
+        {0, "Importa EP", "", "", "", 1},
+        {0, "Crea e Importa E.P.", "", "", "", 1},
+        {0, "Importa EP Six", "", "", "", 1},
+        {0, "Cancella cronologia", "", "", "", 0},
+        {1, "Nuovo", "", "Nuovo", "Nuovo", 2},
+        {1, "Apri e Visualizza", "", "   Apri   ", "Apri", 2},
+        {1, "Seleziona", "F9", "", "", 2},
+        {1, "Visualizza", "F4", "Visualizza", "Visualizza", 2},
+        {1, "Dati", "", "Dati", "Dati", 2},
+        {1, "Stampa Elaborati", "F5", " Stampe  ", "Stampe", 2},
+        {1, "Somme a Disposizione", "", " Somme  ", "Somme a Disposizione", 2},
+        {1, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie", 2},
+        {1, "Somme Quadro Comparativo", "", "", "", 2},
+        {1, "Crea Libretto", "", "", "", 2},
+        {1, "Aggiorna Dati", "", "", "", 2},
+        {1, "Cancella", "", "", "", 2},
+        {1, "Tabella Corpi d'Opera", "", "", "", 2},
+        {1, "Lista Categorie", "", "", "", 2},
+        {1, "Copertine Elaborati", "", "", "", 4},
+        {1, "Cancella cronologia", "", "", "", 0},
+        {2, "Nuovo", "", " Nuovo ", "Nuovo", 3},
+        {2, "Apri e Visualizza", "", "   Apri   ", "Apri", 3},
+        {2, "Seleziona", "F10", "", "", 3},
+        {2, "Visualizza", "F6", "Visualizza", "Visualizza", 3},
+        {2, "Dati", "", "   Dati    ", "Dati", 3},
+        {2, "Stampa Elaborati", "F7", " Stampe ", "Stampe", 3},
+        {2, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie", 3},
+        {2, "Riepilogo SAL", "", "", "", 3},
+        {2, "Crea Computo", "", "", "", 3},
+        {2, "Aggiorna Dati", "", "", "", 3},
+        {2, "Cancella", "", "", "", 3},
+        {2, "Tabella Corpi d'Opera", "", "", "", 3},
+        {2, "Lista Categorie", "", "", "", 3},
+        {2, "Copertine Elaborati", "", "", "", 4},
+        {2, "Lavori in Economia", "F8", "Economia", "Lavori in Economia", 3},
+        {2, "Cancella cronologia", "", "", "", 0},
+        {3, "Copertine Elaborati Preventivazione", "", "Computo", "Copertine Preventivazione", 4},
+        {3, "Copertine Elaborati Contabilità", "", "Contabilità", "Copertine Contabilità", 4},
+        {3, "Capitolati", "", " Capitolati ", "Capitolati", 4},
+        {3, "Documenti", "", "Documenti", "Documenti", 4},
+        {3, "Sostituisci chiavi su file .rtf", "", "Sostituisci", "Sostituisci chiavi su .rtf", 4},
+        {3, "Nuovo Libretto dei Ferri", "", " Nuovo ", "Nuovo Libretto dei Ferri", 4},
+        {3, "Apri         \"      \"    \"", "", "    Apri    ", "Apri", 4},
+        {3, "Visualizza  \"      \"    \"", "", "Visualizza", "Visualizza", 4},
+        {3, "Stampa     \"      \"    \"", "", "  Stampa ", "Stampa", 4},
+        {3, "Apri Cronoprogramma", "", "Apri", "Apri Cronoprogramma", 4},
+        {3, "Visualizza Cronoprogramma", "F9", "Visualizza", "Visualizza", 4},
+        {3, "Copertine Elaborati (testo)", "", "", "", 4},
+        {4, "Apri Scheda", "", "   Apri   ", "Apri Scheda", 5},
+        {4, "Bilancio", "", "Bilancio", "Bilancio", 5},
+        {4, "Grafici", "", " Grafici ", "Grafici", 5},
+        {4, "Ricerca", "", "Ricerca", "Ricerca", 5},
+        {4, "Saldi mensili", "", "  Saldi  ", "Saldi Mensili", 5},
+        {4, "Codici Costi", "", "Codici", "Codici", 5},
+        {4, "Scelta Cantiere", "", "Scelta", "Scelta Cantiere", 5},
+        {4, "Nuovo Cantiere", "", "", "", 5},
+        {4, "Modifica/Cancella", "", "", "", 5},
+        {4, "Mese prec", "", "Mese prec", "Mese prec", 5},
+        {4, "Mese att", "", "Mese att", "Mese att", 5},
+        {5, "Parametri di Sistema", "F12", "Parametri", "", 6},
+        {5, "Unità di misura", "", "Unità mis.", "", 6},
+        {5, "Personalizza interfaccia", "", "Interfaccia", "", 6},
+        {5, "Salvataggio Dati", "", "", "", 0},
+        {5, "Controllo Accessi al Programma", "", "", "", 0},
+        {5, "Importa Elenchi Prezzi scaricati", "", "", "", 6},
+        {5, "Calcolatrice", "", "Calcolatrice", "", 0},
+        {5, "Calcola Date", "", "   Date    ", "", 0},
+        {5, "Importa dati dalla versione 6 o 7", "", "", "", 6},
+        {5, "Mostra menu orizzontale", "", "", "", 0},
+        {5, "Mostra menu verticale", "", "", "", 0},
+        {5, "Metti in Pausa", "", "", "", 0},
+        {5, "Livello superiore", "", "", "", 0},
+        {5, "Programma", "", "", "", 0},
+        {5, "Archivi", "", "", "", 0},
+        {6, "Versione", "", "", "", 0},
+        {6, "Assistenza Telefonica", "", "", "", 0},
+        {6, "Come utilizzarlo su una chiavetta USB", "", "", "", 0},
+        {6, "Come disinstallare il Programma", "", "", "", 0},
+        {6, "Elenco Aggiornamenti", "", "", "", 0},
+        {6, "Manuale", "Ctrl+M", "", "", 0},
+        {7, "Informazioni", "", "", "", 0},
+        {6, "Avvia Teleassistenza", "", "", "", 0},
+        {6, "Manuale in \"PDF\"", "", "", "", 0},
+        {7, "Avvia Teleassistenza", "", "", "", 0},
+    };
+    return rows;
+}
+
+const MainCommand* CommandAt(int area, const QString& menu) {
+    const MainCommand* found = nullptr;
+    for (const MainCommand& c : MainCommands())
+        if (int(c.area) == area && c.menuCaption == menu) found = &c;
+    return found;
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -238,111 +362,11 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("toolbar");
         QTest::addColumn<QString>("pageBar");
-        struct R {
-            int area;
-            const char* menu;
-            const char* key;
-            const char* t;
-            const char* p;
-        };
-        const R rows[] = {
-            {0, "Nuovo EP", "", "Nuovo EP", "Nuovo EP"},
-            {0, "Seleziona EP", "", "Seleziona EP", "Seleziona EP"},
-            {0, "Inserisci", "F2", " Inserisci ", "Inserisci"},
-            {0, "Modifica", "F3", " Modifica ", "Modifica"},
-            {0, "Visualizza", "", "Visualizza", "Visualizza"},
-            {0, "Stampa", "", "", ""},
-            {0, "Cancella", "", "", ""},
-            {0, "Modifica Rapida", "", "", ""},
-            {0, "Modifica Dati in Tabella", "", "", ""},
-            {0, "Ordina EP", "", "Ordina EP", "Ordina EP"},
-            {0, "Nuova Numerazione Codice", "", "", ""},
-            {0, "Copia EP", "", " Copia EP", "Copia EP"},
-            {0, "Cancella Intero EP", "", "", ""},
-            {0, "Parametri", "", "Parametri", "Parametri EP"},
-            {0, "Lista Categorie EP", "", "", ""},
-            {0, "Crea Gruppi di Ricerca", "", "", ""},
-            {0, "Importa EP", "", "", ""},
-            {0, "Crea e Importa E.P.", "", "", ""},
-            {0, "Importa EP Six", "", "", ""},
-            {1, "Nuovo", "", "Nuovo", "Nuovo"},
-            {1, "Apri e Visualizza", "", "   Apri   ", "Apri"},
-            {1, "Seleziona", "F9", "", ""},
-            {1, "Visualizza", "F4", "Visualizza", "Visualizza"},
-            {1, "Dati", "", "Dati", "Dati"},
-            {1, "Stampa Elaborati", "F5", " Stampe  ", "Stampe"},
-            {1, "Somme a Disposizione", "", " Somme  ", "Somme a Disposizione"},
-            {1, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie"},
-            {1, "Somme Quadro Comparativo", "", "", ""},
-            {1, "Crea Libretto", "", "", ""},
-            {1, "Aggiorna Dati", "", "", ""},
-            {1, "Cancella", "", "", ""},
-            {1, "Tabella Corpi d'Opera", "", "", ""},
-            {1, "Lista Categorie", "", "", ""},
-            {1, "Copertine Elaborati", "", "", ""},
-            {2, "Nuovo", "", " Nuovo ", "Nuovo"},
-            {2, "Apri e Visualizza", "", "   Apri   ", "Apri"},
-            {2, "Seleziona", "F10", "", ""},
-            {2, "Visualizza", "F6", "Visualizza", "Visualizza"},
-            {2, "Dati", "", "   Dati    ", "Dati"},
-            {2, "Stampa Elaborati", "F7", " Stampe ", "Stampe"},
-            {2, "Riepilogo per Categorie", "", "Riepilogo", "Riepilogo x Categorie"},
-            {2, "Riepilogo SAL", "", "", ""},
-            {2, "Crea Computo", "", "", ""},
-            {2, "Aggiorna Dati", "", "", ""},
-            {2, "Cancella", "", "", ""},
-            {2, "Tabella Corpi d'Opera", "", "", ""},
-            {2, "Lista Categorie", "", "", ""},
-            {2, "Copertine Elaborati", "", "", ""},
-            {2, "Lavori in Economia", "F8", "Economia", "Lavori in Economia"},
-            {3, "Copertine Elaborati Preventivazione", "", "Computo", "Copertine Preventivazione"},
-            {3, "Copertine Elaborati Contabilità", "", "Contabilità", "Copertine Contabilità"},
-            {3, "Capitolati", "", " Capitolati ", "Capitolati"},
-            {3, "Documenti", "", "Documenti", "Documenti"},
-            {3, "Sostituisci chiavi su file .rtf", "", "Sostituisci", "Sostituisci chiavi su .rtf"},
-            {3, "Nuovo Libretto dei Ferri", "", " Nuovo ", "Nuovo Libretto dei Ferri"},
-            {3, "Apri         \"      \"    \"", "", "    Apri    ", "Apri"},
-            {3, "Visualizza  \"      \"    \"", "", "Visualizza", "Visualizza"},
-            {3, "Stampa     \"      \"    \"", "", "  Stampa ", "Stampa"},
-            {3, "Apri Cronoprogramma", "", "Apri", "Apri Cronoprogramma"},
-            {3, "Visualizza Cronoprogramma", "F9", "Visualizza", "Visualizza"},
-            {3, "Copertine Elaborati (testo)", "", "", ""},
-            {4, "Apri Scheda", "", "   Apri   ", "Apri Scheda"},
-            {4, "Bilancio", "", "Bilancio", "Bilancio"},
-            {4, "Grafici", "", " Grafici ", "Grafici"},
-            {4, "Ricerca", "", "Ricerca", "Ricerca"},
-            {4, "Saldi mensili", "", "  Saldi  ", "Saldi Mensili"},
-            {4, "Codici Costi", "", "Codici", "Codici"},
-            {4, "Scelta Cantiere", "", "Scelta", "Scelta Cantiere"},
-            {4, "Nuovo Cantiere", "", "", ""},
-            {4, "Modifica/Cancella", "", "", ""},
-            {5, "Parametri di Sistema", "F12", "Parametri", ""},
-            {5, "Unità di misura", "", "Unità mis.", ""},
-            {5, "Personalizza interfaccia", "", "Interfaccia", ""},
-            {5, "Salvataggio Dati", "", "", ""},
-            {5, "Controllo Accessi al Programma", "", "", ""},
-            {5, "Importa Elenchi Prezzi scaricati", "", "", ""},
-            {5, "Calcolatrice", "", "Calcolatrice", ""},
-            {5, "Calcola Date", "", "   Date    ", ""},
-            {5, "Importa dati dalla versione 6 o 7", "", "", ""},
-            {5, "Mostra menu orizzontale", "", "", ""},
-            {5, "Mostra menu verticale", "", "", ""},
-            {5, "Metti in Pausa", "", "", ""},
-            {5, "Livello superiore", "", "", ""},
-            {5, "Programma", "", "", ""},
-            {5, "Archivi", "", "", ""},
-            {6, "Versione", "", "", ""},
-            {6, "Assistenza Telefonica", "", "", ""},
-            {6, "Come utilizzarlo su una chiavetta USB", "", "", ""},
-            {6, "Come disinstallare il Programma", "", "", ""},
-            {6, "Elenco Aggiornamenti", "", "", ""},
-            {6, "Manuale", "Ctrl+M", "", ""},
-            {7, "Informazioni", "", "", ""},
-        };
-        for (const R& r : rows)
+        QTest::addColumn<int>("module");
+        for (const ExpectedCommand& r : ExpectedCommands())
             QTest::newRow(qPrintable(QString::number(r.area) + " " + QString::fromUtf8(r.menu)))
-                << r.area << QString::fromUtf8(r.menu) << QString(r.key) << QString::fromUtf8(r.t)
-                << QString::fromUtf8(r.p);
+                << r.area << QString::fromUtf8(r.menu) << QString(r.key) << QString::fromUtf8(r.toolbar)
+                << QString::fromUtf8(r.pageBar) << r.module;
     }
     void commandTable() {
         QFETCH(int, area);
@@ -350,13 +374,14 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, toolbar);
         QFETCH(QString, pageBar);
+        QFETCH(int, module);
         static Run* run = nullptr;
         if (!run) run = new Run;  // one window for every row
-        const MainCommand* found = nullptr;
-        for (const MainCommand& c : MainCommands())
-            if (int(c.area) == area && c.menuCaption == menu) found = &c;
+        const MainCommand* found = CommandAt(area, menu);
         QVERIFY2(found, "missing from the command table");
         QCOMPARE(found->key, key);
+        QCOMPARE(found->module, module);
+        const bool monthCaption = menu == "Mese prec" || menu == "Mese att";
         // The menu item, with its key.
         bool inMenu = false;
         for (QAction* a : run->window->MenuActions(found->action)) {
@@ -364,16 +389,16 @@ private slots:
             inMenu = true;
             if (!key.isEmpty() && !(area == 3 && key == "F9")) QCOMPARE(a->shortcut(), QKeySequence(key));
         }
-        QVERIFY(inMenu);
+        QVERIFY(inMenu || monthCaption);  // those two are captioned with the months
         if (!toolbar.isEmpty()) {
             QToolButton* b = run->window->ToolbarButton(found->action);
             QVERIFY(b);
-            if (area != 4 || (menu != "Mese prec" && menu != "Mese att")) QCOMPARE(b->text(), toolbar);
+            if (!monthCaption) QCOMPARE(b->text(), toolbar);
         }
         if (!pageBar.isEmpty()) {
             QAbstractButton* b = run->window->PageBarButton(found->action);
             QVERIFY(b);
-            if (menu != "Apri Scheda") QCOMPARE(b->text(), pageBar);
+            if (menu != "Apri Scheda" && !monthCaption) QCOMPARE(b->text(), pageBar);
         }
         if (!found->built) {
             const MainCommand* first = FindMainCommand(found->action);
@@ -381,6 +406,133 @@ private slots:
             QCOMPARE(run->window->MenuActions(first->action).first()->toolTip(),
                      QString("Non ancora disponibile"));
         }
+    }
+
+    // A user blocked in one module at a time: no command checked against that module runs and
+    // the refusal names the module; the others, and the commands without a check, run.
+    void everyCommandChecksItsModule() {
+        ScriptedDialogs dialogs;
+        Run run;
+        QList<Action> ran;
+        run.window->CommandHandlerHook = [&ran](Action a) { ran << a; };
+        AccessControlOn = true;
+        CurrentUser = "MARIO";
+        for (int blocked = 1; blocked <= 6; ++blocked) {
+            QString letters = "LLLLLL";
+            letters[blocked - 1] = 'B';
+            UserTable[0] = UserSlot{letters, "Rossi Mario", "MARIO", "PW", true};
+            const QString refusal =
+                "Utente non autorizzato all'utilizzo del modulo \"" + ModuleName(blocked) + "\"";
+            for (const ExpectedCommand& r : ExpectedCommands()) {
+                const MainCommand* c = CommandAt(r.area, QString::fromUtf8(r.menu));
+                QVERIFY(c);
+                ran.clear();
+                dialogs.clear();
+                run.window->RunCommand(c->action);
+                const bool refused = r.module == blocked;
+                QVERIFY2(ran.isEmpty() == refused, r.menu);
+                QCOMPARE(dialogs.messages(), refused ? QStringList{refusal} : QStringList());
+            }
+        }
+        // The menu item runs the same check: no window opens.
+        run.window->CommandHandlerHook = nullptr;
+        dialogs.clear();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        run.window->MenuAction(Action::SystemSettings)->trigger();
+        QVERIFY(!opened);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{"Utente non autorizzato all'utilizzo del modulo \"Utilità\""});
+    }
+
+    // A recent price list is loaded only for a user who may use the price lists.
+    void recentPriceListLoadsOnlyAfterTheCheck_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("menu item, blocked") << true << "BLLLLL";
+        QTest::newRow("combo, blocked") << false << "BLLLLL";
+        QTest::newRow("menu item, free") << true << "LLLLLL";
+    }
+    void recentPriceListLoadsOnlyAfterTheCheck() {
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, letters);
+        ScriptedDialogs dialogs;
+        Run run({}, [](const QString& s) {
+            if (s == "DecodeToday") {
+                ResetDocumentPaths();
+                RecentPriceLists = RecentList{"/listini/primo", "/listini/secondo"};
+            }
+        });
+        const QString before = PriceListFile[1];
+        AccessControlOn = true;
+        CurrentUser = "MARIO";
+        UserTable[0] = UserSlot{letters, "Rossi Mario", "MARIO", "PW", true};
+        const bool free = letters.startsWith('L');
+        if (fromMenu)
+            run.window->OpenRecentEntry(DisplayFileName("/listini/secondo"), 1, true);
+        else
+            run.window->RecentCombo(1)->setCurrentIndex(1);
+        QCOMPARE(PriceListFile[1], free ? QString("/listini/secondo") : before);
+        if (!free) {
+            QCOMPARE(dialogs.messages(),
+                     QStringList{"Utente non autorizzato all'utilizzo del modulo \"Elenco Prezzi\""});
+            QCOMPARE(run.window->RecentCombo(1)->currentIndex(), 0);
+            QCOMPARE(RecentPriceLists.first(), QString("/listini/primo"));
+        }
+    }
+
+    // Five wrong logins end the run: five "ERRORE" lines, then the end line.
+    void fiveFailedLoginsEndTheRun() {
+        SetSessionClock([] { return At(9, 0, 0); });
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < 6; ++i) dialogs.passwords << qMakePair(QString("MARIO"), QString("SBAGLIATA"));
+        Run run({}, [](const QString& s) {
+            if (s == "ResolveInJobsFolder") AccessControlOnCopy = true;
+        });
+        run.start();
+        QVERIFY(!run.window->isVisible());
+        QCOMPARE(dialogs.passwords.size(), 1);
+        EndSession();
+        QStringList lines;
+        QVERIFY(ReadLineFile(run.folder.path("quibLog.dat"), lines));
+        QCOMPARE(lines.size(), 6);
+        for (int i = 0; i < 5; ++i) QVERIFY2(lines[i].endsWith(" - ERRORE: MARIO"), qPrintable(lines[i]));
+        QVERIFY2(lines[5].endsWith(" - Fine:  [utilizzato 00:00:00] "), qPrintable(lines[5]));
+    }
+
+    // "Metti in Pausa": the menus wait for the login; a login logs "Pausa: ", a cancel ends the run.
+    void pauseAsksTheLoginAgain() {
+        // Notes whether the area menus were enabled while the password window was open.
+        struct Dialogs : ScriptedDialogs {
+            TForm1* window = nullptr;
+            QList<bool> menusEnabled;
+            bool askPassword(QString& name, QString& password) override {
+                menusEnabled << window->AreaMenu(Area::Bill)->isEnabled();
+                return ScriptedDialogs::askPassword(name, password);
+            }
+        } dialogs;
+        Run run;
+        run.start();
+        dialogs.window = run.window.get();
+        UserTable[0] = UserSlot{"LLLLLL", "Rossi Mario", "MARIO", "PW", true};
+        AccessControlOn = true;
+        QVERIFY(SaveUserFile());
+        CurrentUser = "MARIO";
+        dialogs.passwords << qMakePair(QString("MARIO"), QString("PW"));
+        run.window->MenuAction(Action::Pause)->trigger();
+        QCOMPARE(dialogs.menusEnabled, QList<bool>{false});
+        for (int a = 0; a < kAreaTabs; ++a) QVERIFY(run.window->AreaMenu(Area(a))->isEnabled());
+        QVERIFY(run.window->isVisible());
+        QStringList lines;
+        QVERIFY(ReadLineFile(run.folder.path("quibLog.dat"), lines));
+        QVERIFY2(lines.last().endsWith(" - Pausa: MARIO"), qPrintable(lines.last()));
+        run.window->MenuAction(Action::Pause)->trigger();  // cancelled
+        QVERIFY(!run.window->isVisible());
     }
 
     void f9IsSelectBillOnly() {
@@ -498,10 +650,14 @@ private slots:
         QTest::newRow("Parametri di Sistema") << int(Action::SystemSettings) << "quib::TFormDatSys";
         QTest::newRow("Salvataggio Dati") << int(Action::DataBackup) << "quib::TFormSavPer";
         QTest::newRow("Importa EP Six") << int(Action::ImportXmlPriceList) << "quib::TFormImpSix";
+        QTest::newRow("Controllo Accessi al Programma")
+            << int(Action::AccessControl) << "quib::TFormDatiPassword";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);
         QFETCH(QString, window);
+        ScriptedDialogs dialogs;  // the administrator's gate
+        dialogs.passwords << qMakePair(QString("AMMINISTRATORE"), QString("TOLV RAP"));
         Run run;
         QAction* notes = run.window->MenuAction(Action(action));
         QVERIFY(notes && notes->isEnabled());

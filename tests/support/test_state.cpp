@@ -5,7 +5,7 @@
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
-#include "core/access_control.h"
+#include "core/access_control_form.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -63,6 +63,9 @@ void ResetProgramState() {
     CurrentUser.clear();
     AccessControlOn = false;
     AccessControlOnCopy = false;
+    UserTable.fill(UserSlot());
+    AdminPassword = QStringLiteral("TOLV RAP");
+    AccessToggleFrees = true;
     ForceMainScreenPlacement = false;
     FirstActivation = true;
     BackupTimerArmed = false;

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/shell_open.h"
 #include "core/text.h"
+#include "core/ui/access_control_window.h"
 #include "core/ui/backup_window.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/system_settings_window.h"
@@ -397,8 +398,12 @@ void TForm1::ShowPageBarPage(int page) {
 
 void TForm1::RunCommand(Action action) {
     const MainCommand* c = FindMainCommand(action);
-    if (!c || !c->built) return;
+    if (!c || (!c->built && !CommandHandlerHook)) return;
     if (c->module > 0 && !CheckModuleAccess(c->module, true, true)) return;
+    if (CommandHandlerHook) {
+        CommandHandlerHook(action);
+        return;
+    }
     execute(action);
     if (c->refresh) RefreshMainWindow();
 }
@@ -470,6 +475,10 @@ void TForm1::execute(Action action) {
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;
     case Action::DataBackup: ShowBackupWindow(this); break;
+    case Action::AccessControl:
+        ShowAccessControl(this);
+        if (QAction* a = MenuAction(Action::Pause)) a->setVisible(AccessControlOn);
+        break;
     case Action::OpenParentFolder: {
         QString folder = ProgramFolder;
         while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
@@ -585,6 +594,12 @@ void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu
     if (!list) return;
     RecentComboGuard = false;
     const QString entry = FindRecentFile(*list, displayText);
+    // A price list is loaded only for a user who may use the price lists.
+    if (kind == 1 && !entry.isEmpty() && !CheckModuleAccess(ModulePriceLists, true, true)) {
+        if (QComboBox* combo = recentCombos_.value(kind)) combo->setCurrentIndex(0);
+        RecentComboGuard = true;
+        return;
+    }
     bool otherChanged = false;
     if (!entry.isEmpty()) {
         CurrentOf(kind) = entry;
@@ -601,7 +616,7 @@ void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu
     if (otherChanged) UpdateRecentLists(false, kind == 3, kind == 2);
     UpdateTitleAndStatus();
     if (!fromMenu || entry.isEmpty()) return;
-    if (!CheckModuleAccess(kind, true, true)) return;
+    if (kind != 1 && !CheckModuleAccess(kind, true, true)) return;
     bool changed = false;
     AddRecentFile(*list, entry, changed);
     if (QComboBox* combo = recentCombos_.value(kind)) {

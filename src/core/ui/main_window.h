@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -72,6 +74,9 @@ public:
     QTimer* BackupTimer() const { return timer_; }
     TitlePanel* Title() const { return title_; }
     bool RecentComboGuard = false;
+    // Tests: when set, runs in place of a command's handler once its access check passed,
+    // for built commands and those still disabled alike.
+    std::function<void(Action)> CommandHandlerHook;
 
 signals:
     // After the first showing's deferred steps (document, login) have run.

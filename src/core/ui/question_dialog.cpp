@@ -1,5 +1,6 @@
 #include "core/ui/question_dialog.h"
 
+#include "core/codepage.h"
 #include "core/colours.h"
 #include "core/dialog_layout.h"
 #include "core/ui/quib_dialog.h"
@@ -172,17 +173,11 @@ TFormPassWord::TFormPassWord(const QString& proposedName, QWidget* parent)
     title->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     NameEdit = new QLineEdit(proposedName, this);
     PasswordEdit = new QLineEdit(this);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
+    MakeUpperCaseField(NameEdit);
+    MakePasswordField(PasswordEdit);
     AdminBox = new QCheckBox(QStringLiteral("Amministratore"), this);
     AdminBox->setChecked(proposedName == QLatin1String("AMMINISTRATORE"));
     NameEdit->setReadOnly(AdminBox->isChecked());
-    // Names and passwords are kept in upper case.
-    for (QLineEdit* e : {NameEdit, PasswordEdit})
-        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int pos = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(pos);
-        });
     connect(AdminBox, &QCheckBox::toggled, this, [this](bool on) {
         NameEdit->setText(on ? QStringLiteral("AMMINISTRATORE") : proposed_);
         NameEdit->setReadOnly(on);
@@ -204,6 +199,22 @@ TFormPassWord::TFormPassWord(const QString& proposedName, QWidget* parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     PasswordEdit->setFocus();
+}
+
+void MakeUpperCaseField(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+        const QString upper = codepage::upper(t);
+        if (upper == t) return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
+}
+
+void MakePasswordField(QLineEdit* edit) {
+    MakeUpperCaseField(edit);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(int('o')));
 }
 
 QString ToQtFilter(const QString& filter) {

@@ -57,6 +57,11 @@ private:
     QString proposed_;
 };
 
+// A field of a name or password of the access control: what is typed turns upper case (the
+// code page's upper case); a password field shows each character as "o".
+void MakeUpperCaseField(QLineEdit* edit);
+void MakePasswordField(QLineEdit* edit);
+
 // Shows the real windows; installed by the program at start.
 class WidgetDialogHandler : public DialogHandler {
 public:

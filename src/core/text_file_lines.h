@@ -1,0 +1,15 @@
+#pragma once
+// The text file that the text-file window shows and may rewrite (the access log): its lines
+// in, the edited lines back out.
+#include <QString>
+#include <QStringList>
+
+namespace quib {
+
+// The file's lines; when it cannot be opened, one line: the window's caption.
+QStringList TextFileWindowLines(const QString& path, const QString& caption);
+// Rewrites the file with the lines, each one's runs of blanks collapsed, in the code page with
+// CR LF, through a temporary file and a rename. A failure is reported by file name (false).
+bool SaveTextFileWindowLines(const QString& path, const QStringList& lines);
+
+}  // namespace quib
