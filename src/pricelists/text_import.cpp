@@ -955,8 +955,8 @@ bool ImportRun::importOneArticle() {
     readFullDescription();
 
     if (importing_ && !dropArticle_) {
-        if (o_.UseUnitTable && !unitToAdd_.isEmpty())
-            RewriteFullDescription(QLatin1Char(' ') + unitToAdd_, QString(), false);
+        // Added after the description, joined to its last paragraph with one blank.
+        if (o_.UseUnitTable && !unitToAdd_.isEmpty()) RewriteFullDescription(unitToAdd_, QString(), false);
         if (o_.JustifyFullText) ReflowDescription(ArticleData.FullText, NoRecord);
         if (o_.ShortFromFull) BuildShortDescription();
         if (o_.JustifyShortText) ReflowDescription(ArticleData.ShortText, NoRecord);

@@ -127,6 +127,7 @@ struct TextImportOptions {
     bool ReportRecord = false;      // CheckBox26 "Riporta la riga letta negli errori"
     bool ImportArticles = false;    // RadioGroup1 " Effettuare ": "controllo ed importa E.P."
 
+    bool operator==(const TextImportOptions&) const = default;
     bool lineMode() const { return Delimiter == DelimiterLines; }
     // A csv file with a text qualifier: quoted fields may hold delimiters and line ends.
     bool quotedCsv() const { return CsvFile && Qualifier > QualifierNone; }
