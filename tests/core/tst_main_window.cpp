@@ -497,6 +497,7 @@ private slots:
         QTest::newRow("Unità di misura") << int(Action::UnitsOfMeasure) << "quib::TForm_Umis";
         QTest::newRow("Parametri di Sistema") << int(Action::SystemSettings) << "quib::TFormDatSys";
         QTest::newRow("Salvataggio Dati") << int(Action::DataBackup) << "quib::TFormSavPer";
+        QTest::newRow("Importa EP") << int(Action::ImportPriceList) << "quib::TFormImportaArtc";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);
