@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/scratch_notes.h"
 #include "core/text.h"
+#include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "pricelists/price_list.h"
 #include "pricelists/unit_conversion.h"
@@ -294,6 +295,7 @@ QWidget* TFormImportaArtc::buildCodePage() {
     f->addLayout(Row({CheckBox29, SpinEdit29, chars29}));
     f->addLayout(Row({CheckBox31, SuffixEdits[0], SuffixEdits[1], SuffixEdits[2]}));
     f->addLayout(Row({CheckBox30}));
+    f->addStretch(1);
     bindCheck(CheckBox1, [](O& o) -> bool& { return o.ReadFullText; });
     bindSpin(SpinEdit10, [](O& o) -> int& { return o.FullTextPosition; }, PositionRange);
     bindCheck(CheckBox14, [](O& o) -> bool& { return o.JustifyFullText; });
@@ -486,6 +488,7 @@ QWidget* TFormImportaArtc::buildNumbersPage() {
     StringGrid_TabConv->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                                         QAbstractItemView::SelectedClicked);
     StringGrid_TabConv->viewport()->installEventFilter(this);
+    SetGridRowHeight(StringGrid_TabConv, GridFontRowHeight(StringGrid_TabConv->font()));
     auto* side = new QVBoxLayout;
     ReadTableButton = MakeButton(QStringLiteral("Leggi"), ConversionGroup);
     SaveTableButton = MakeButton(QStringLiteral("Salva"), ConversionGroup);
@@ -744,6 +747,7 @@ QWidget* TFormImportaArtc::buildTestPage() {
     previewModel_ = new TextGridModel(&preview_, this);
     previewModel_->setStripedRows(true);
     PreviewGrid->setModel(previewModel_);
+    SetGridRowHeight(PreviewGrid, GridFontRowHeight(PreviewGrid->font()));
     g->addWidget(PreviewGrid, 2);
     LineNumber = MakeSpin(TestGroup);
     LineNumber->setRange(0, 99999999);
@@ -972,7 +976,9 @@ void TFormImportaArtc::runImport() {
     TextImportHooks hooks;
     hooks.stopRequested = &stopRequested_;
     hooks.progress = [this](int position) { ProgressBar->setValue(position); };
-    hooks.articleDone = [this, &shown](const TextImportProgress& p) {
+    QString lastCodes;
+    hooks.articleDone = [this, &shown, &lastCodes](const TextImportProgress& p) {
+        lastCodes = p.articleCodes;
         // The counters and the queued messages (a press of "Stop") a few times a second: a
         // large file has many thousands of articles.
         if (shown.elapsed() < 40) return;
@@ -989,6 +995,7 @@ void TFormImportaArtc::runImport() {
     }
     Counters[0]->setText(IntToTextSep(int(std::min<qint64>(result.linesRead, 2147483647))));
     Counters[1]->setText(IntToTextBlank(result.errors));
+    Counters[2]->setText(lastCodes);
     ProgressBar->setValue(ProgressBar->maximum());
     ProgressBar->hide();
     setRunning(false);
