@@ -71,8 +71,8 @@ bool WriteSourceText(const QString& path, const QString& text, SourceEncoding en
 // --- Records and fields ---------------------------------------------------------------------
 
 // A line of a quoted csv: each run of three double quotes becomes one, then each pair of
-// double quotes an apostrophe (runs longer than three are reduced by three first, again and
-// again, as the run's replacement reads them).
+// double quotes an apostrophe. A longer run loses two quotes at a time while three are left:
+// an odd run ends as one double quote, an even one as an apostrophe.
 QString ReplaceCsvQuotes(const QString& line);
 // Field n (from 1) of a record. quotedCsv: a field beginning with a double quote ends at a
 // double quote followed by the delimiter. An empty delimiter makes the record field 1.

@@ -121,13 +121,19 @@ namespace {
 
 using O = TextImportOptions;
 
-const std::array<QString O::*, 9> TextOrder = {
-    &O::ShortTextEnd,   &O::FullTextEnd, &O::CodeText, &O::InitialLabour, &O::InitialSafety,
-    &O::AlphaCodeSeparator, nullptr,     nullptr,      nullptr};
+// The text lines: Edit1, Edit2, Edit4, Edit7, Edit8, Edit_a2, Edit9, Edit10, Edit11.
+constexpr std::size_t TextLines = 9;
 
 QString& TextAt(O& o, std::size_t i) {
-    if (i >= 6) return o.MainSuffixes[i - 6];
-    return o.*TextOrder[i];
+    switch (i) {
+    case 0: return o.ShortTextEnd;
+    case 1: return o.FullTextEnd;
+    case 2: return o.CodeText;
+    case 3: return o.InitialLabour;
+    case 4: return o.InitialSafety;
+    case 5: return o.AlphaCodeSeparator;
+    default: return o.MainSuffixes[std::min<std::size_t>(i - 6, 2)];
+    }
 }
 
 const std::array<bool O::*, 12> ChoiceOrder = {
@@ -263,7 +269,7 @@ QStringList ImportSettingsLines(const TextImportOptions& options, const QString&
     QStringList lines;
     lines << CleanText(target) << CleanText(sourceName);
     EndSection(lines);
-    for (std::size_t i = 0; i < TextOrder.size(); ++i) lines << CleanText(TextAt(o, i));
+    for (std::size_t i = 0; i < TextLines; ++i) lines << CleanText(TextAt(o, i));
     EndSection(lines);
     for (bool O::*choice : ChoiceOrder) lines << BoolToShortStr(o.*choice);
     EndSection(lines);
@@ -289,7 +295,7 @@ void ApplyImportSettingsLines(const QStringList& lines, const QString& target, T
     const QString second = in.next();
     if (first == TrimBlanks(target)) sourceName = second;
     SkipSection(in);
-    for (std::size_t i = 0; i < TextOrder.size(); ++i) TextAt(o, i) = in.next();
+    for (std::size_t i = 0; i < TextLines; ++i) TextAt(o, i) = in.next();
     SkipSection(in);
     for (bool O::*choice : ChoiceOrder) o.*choice = number() > 0;
     o.LabourAsPercent = !o.LabourAsAmount;

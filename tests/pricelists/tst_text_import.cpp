@@ -14,6 +14,7 @@
 #include "support/test_state.h"
 #include "pricelists/price_list_builder.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <functional>
@@ -278,6 +279,18 @@ private slots:
         RunTextImport(o, f.units, f.source("A\tx\tm\t2*3,5\t10\r\n"), 1);
         QCOMPARE(StoredArticles(f.list), QStringList{"A|m|7|10/0|x"});
         QCOMPARE(FormulasInNumbers, false);
+    }
+
+    // A list whose files cannot be opened: nothing is read, and no end of import is announced.
+    void listNotOpened() {
+        ListFixture f;
+        QVERIFY(QDir().mkpath(f.list + QStringLiteral(".d7s")));
+        TextImportOptions o = Importing();
+        const TextImportResult r = RunTextImport(o, f.units, f.source("A\tx\tm\t1\t2\r\n"), 1);
+        QVERIFY(r.failed);
+        QCOMPARE(r.articles, 0);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Errore: File articoli non trovato [")));
     }
 
     // A report replaces the last one; notes of the user found there are kept as their backup.

@@ -967,7 +967,10 @@ void TFormImportaArtc::runImport() {
     ErrorViewer->hide();
     refreshLineCount();
     for (QLabel* l : CounterCaptions) l->show();
-    for (QLabel* l : Counters) l->clear(), l->show();
+    for (QLabel* l : Counters) {
+        l->clear();
+        l->show();
+    }
     ProgressBar->setValue(0);
     ProgressBar->show();
     setRunning(true);
