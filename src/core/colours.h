@@ -14,6 +14,8 @@ struct ColourScheme {
     QColor MenuBackgroundLight{240, 244, 252};
     QColor MenuBackgroundDark{196, 212, 240};
     QColor HighlightRows1{236, 242, 255};
+    QColor SelectedRows{241, 233, 224};
+    QColor ProgressBar{0, 0, 55};
     QColor TitleProductText{0, 0, 128};
     QColor TitleVersionText{0, 0, 255};
     QColor TitleEndText{255, 255, 255};

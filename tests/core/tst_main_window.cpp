@@ -652,6 +652,7 @@ private slots:
         QTest::newRow("Importa EP Six") << int(Action::ImportXmlPriceList) << "quib::TFormImpSix";
         QTest::newRow("Controllo Accessi al Programma")
             << int(Action::AccessControl) << "quib::TFormDatiPassword";
+        QTest::newRow("Importa EP") << int(Action::ImportPriceList) << "quib::TFormImportaArtc";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -28,6 +28,7 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "pricelists/ui/text_import_window.h"
 #include "pricelists/ui/units_window.h"
 #include "pricelists/ui/xml_import_window.h"
 
@@ -440,6 +441,18 @@ void TForm1::execute(Action action) {
         if (ChooseReferencePriceList(QStringLiteral("Nuovo Elenco Prezzi"))) {
             RefreshMainWindow();
             InsertArticle(1);
+        } else {
+            PriceListFile[1] = kept;
+        }
+        break;
+    }
+    case Action::ImportPriceList: ImportArticlesFromText(1, this); break;
+    case Action::CreateAndImportPriceList: {
+        const QString kept = PriceListFile[1];
+        PriceListFile[1].clear();
+        if (ChooseReferencePriceList(QStringLiteral("Nuovo Elenco Prezzi da importare"))) {
+            RefreshMainWindow();
+            RunCommand(Action::ImportPriceList);
         } else {
             PriceListFile[1] = kept;
         }

@@ -1,0 +1,1126 @@
+#include "pricelists/text_import.h"
+
+#include "core/codepage.h"
+#include "core/dialogs.h"
+#include "core/lookups.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/safe_save.h"
+#include "core/scratch_notes.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "pricelists/description_tools.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list.h"
+#include "pricelists/price_list_params.h"
+#include "pricelists/record_files.h"
+#include "pricelists/unit_conversion.h"
+
+#include <QFileInfo>
+
+#include <cfloat>
+#include <cmath>
+
+namespace quib {
+
+// --- The source file ----------------------------------------------------------------------
+
+namespace {
+
+constexpr qint64 BlockBytes = 65536;
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// Checks bytes as strict UTF-8 (no overlong forms, no surrogates), block after block.
+class Utf8Check {
+public:
+    void feed(const char* data, qint64 size) {
+        for (qint64 i = 0; i < size && valid_; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            if (need_ == 0) {
+                if (b < 0x80) continue;
+                beyondAscii_ = true;
+                lower_ = 0x80;
+                upper_ = 0xBF;
+                if (b >= 0xC2 && b <= 0xDF) {
+                    need_ = 1;
+                } else if (b == 0xE0) {
+                    need_ = 2;
+                    lower_ = 0xA0;
+                } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+                    need_ = 2;
+                } else if (b == 0xED) {
+                    need_ = 2;
+                    upper_ = 0x9F;
+                } else if (b == 0xF0) {
+                    need_ = 3;
+                    lower_ = 0x90;
+                } else if (b >= 0xF1 && b <= 0xF3) {
+                    need_ = 3;
+                } else if (b == 0xF4) {
+                    need_ = 3;
+                    upper_ = 0x8F;
+                } else {
+                    valid_ = false;
+                }
+            } else {
+                if (b < lower_ || b > upper_) {
+                    valid_ = false;
+                    return;
+                }
+                lower_ = 0x80;
+                upper_ = 0xBF;
+                --need_;
+            }
+        }
+    }
+    bool utf8() const { return valid_ && need_ == 0 && beyondAscii_; }
+
+private:
+    int need_ = 0;
+    unsigned lower_ = 0x80;
+    unsigned upper_ = 0xBF;
+    bool valid_ = true;
+    bool beyondAscii_ = false;
+};
+
+QString DecodeLine(const QByteArray& bytes, SourceEncoding encoding) {
+    return encoding == SourceEncoding::CodePage ? codepage::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+SourceEncoding DetectSourceEncoding(const QByteArray& bytes) {
+    if (bytes.startsWith(Utf8Mark)) return SourceEncoding::Utf8WithMark;
+    Utf8Check check;
+    check.feed(bytes.constData(), bytes.size());
+    return check.utf8() ? SourceEncoding::Utf8 : SourceEncoding::CodePage;
+}
+
+SourceFileInfo ScanSourceFile(const QString& path) {
+    SourceFileInfo info;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return info;
+    info.exists = true;
+    Utf8Check check;
+    QByteArray block(BlockBytes, '\0');
+    char last = '\n';
+    bool first = true;
+    bool mark = false;
+    for (;;) {
+        const qint64 n = file.read(block.data(), BlockBytes);
+        if (n <= 0) break;
+        const char* data = block.constData();
+        if (first && n >= 3 && QByteArray::fromRawData(data, 3) == Utf8Mark) mark = true;
+        first = false;
+        for (qint64 i = 0; i < n; ++i)
+            if (data[i] == '\n') ++info.lines;
+        check.feed(data, n);
+        last = data[n - 1];
+    }
+    if (last != '\n') ++info.lines;
+    info.encoding = mark ? SourceEncoding::Utf8WithMark : check.utf8() ? SourceEncoding::Utf8 : SourceEncoding::CodePage;
+    return info;
+}
+
+bool SourceLineReader::open(const QString& path, SourceEncoding encoding) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) return false;
+    file_ = std::move(file);
+    buffer_.clear();
+    start_ = 0;
+    eof_ = false;
+    failed_ = false;
+    consumed_ = 0;
+    encoding_ = encoding;
+    if (encoding == SourceEncoding::Utf8WithMark) {
+        const QByteArray head = file_->peek(3);
+        if (head == Utf8Mark) {
+            file_->skip(3);
+            consumed_ = 3;
+        }
+    }
+    advance();
+    return true;
+}
+
+void SourceLineReader::openBytes(const QByteArray& bytes, SourceEncoding encoding) {
+    file_.reset();
+    buffer_ = bytes;
+    start_ = encoding == SourceEncoding::Utf8WithMark && bytes.startsWith(Utf8Mark) ? 3 : 0;
+    consumed_ = start_;
+    eof_ = true;
+    failed_ = false;
+    encoding_ = encoding;
+    advance();
+}
+
+bool SourceLineReader::fetch(QByteArray& line) {
+    for (;;) {
+        const qsizetype end = buffer_.indexOf('\n', start_);
+        if (end >= 0) {
+            qsizetype length = end - start_;
+            consumed_ += length + 1;
+            if (length > 0 && buffer_.at(end - 1) == '\r') --length;
+            line = buffer_.mid(start_, length);
+            start_ = end + 1;
+            return true;
+        }
+        if (eof_) {
+            if (start_ >= buffer_.size()) return false;
+            line = buffer_.mid(start_);
+            consumed_ += line.size();
+            start_ = buffer_.size();
+            return true;
+        }
+        // What was taken is dropped before the next block comes in: one block (and the line
+        // being cut) is all that is held.
+        buffer_.remove(0, start_);
+        start_ = 0;
+        const qint64 had = buffer_.size();
+        buffer_.resize(had + BlockBytes);
+        const qint64 n = file_->read(buffer_.data() + had, BlockBytes);
+        buffer_.resize(had + std::max<qint64>(n, 0));
+        if (n < 0) failed_ = true;
+        if (n <= 0) eof_ = true;
+    }
+}
+
+void SourceLineReader::advance() {
+    QByteArray line;
+    hasNext_ = fetch(line);
+    next_ = hasNext_ ? DecodeLine(line, encoding_) : QString();
+}
+
+QString SourceLineReader::next() {
+    if (!hasNext_) return QString();
+    QString line = std::move(next_);
+    advance();
+    return line;
+}
+
+bool ReadSourceText(const QString& path, QString& text, SourceEncoding& encoding) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    encoding = DetectSourceEncoding(bytes);
+    SourceLineReader reader;
+    reader.openBytes(bytes, encoding);
+    QStringList lines;
+    while (!reader.atEnd()) lines << reader.next();
+    text = lines.join(QLatin1Char('\n'));
+    return true;
+}
+
+bool WriteSourceText(const QString& path, const QString& text, SourceEncoding encoding) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (encoding == SourceEncoding::CodePage && !codepage::canEncode(text) &&
+        !AskYesNo(QStringLiteral("Il testo contiene caratteri che il file non può contenere: saranno scritti "
+                                 "come \"?\". Salvo ?")))
+        return false;
+    QByteArray bytes;
+    if (encoding == SourceEncoding::Utf8WithMark) bytes = Utf8Mark;
+    for (const QString& line : std::as_const(lines)) {
+        bytes += encoding == SourceEncoding::CodePage ? codepage::encode(line) : line.toUtf8();
+        bytes += "\r\n";
+    }
+    QString reason;
+    if (WriteFileAtomically(path, bytes, &reason)) return true;
+    ErrorBox(QStringLiteral("Impossibile salvare il file ") + path +
+             (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
+    return false;
+}
+
+// --- Records and fields ---------------------------------------------------------------------
+
+QString ReplaceCsvQuotes(const QString& line) {
+    if (!line.contains(QLatin1Char('"'))) return line;
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size();) {
+        if (line.at(i) != QLatin1Char('"')) {
+            out += line.at(i++);
+            continue;
+        }
+        qsizetype run = 0;
+        while (i < line.size() && line.at(i) == QLatin1Char('"')) {
+            ++run;
+            ++i;
+        }
+        // Triples become one quote until fewer than three are left; a pair left is an apostrophe.
+        const bool pair = run == 2 || (run > 2 && run % 2 == 0);
+        out += pair ? QLatin1Char('\'') : QLatin1Char('"');
+    }
+    return out;
+}
+
+QString StripFieldQuotes(const QString& field, int qualifier) {
+    if (qualifier == QualifierDoubleQuote) return QString(field).remove(QLatin1Char('"'));
+    if (qualifier == QualifierApostrophe) return QString(field).remove(QLatin1Char('\''));
+    return field;
+}
+
+QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier) {
+    QStringList fields;
+    if (count <= 0) return fields;
+    fields.reserve(count);
+    if (delimiter.isEmpty()) {
+        fields << StripFieldQuotes(record, qualifier);
+        while (fields.size() < count) fields << QString();
+        return fields;
+    }
+    const QString quotedSeparator = QLatin1Char('"') + delimiter;
+    qsizetype pos = 0;
+    for (int i = 0; i < count; ++i) {
+        if (pos >= record.size()) {
+            fields << QString();
+            continue;
+        }
+        const QString* separator = &delimiter;
+        if (quotedCsv && record.at(pos) == QLatin1Char('"')) {
+            ++pos;
+            separator = &quotedSeparator;
+        }
+        const qsizetype end = record.indexOf(*separator, pos);
+        if (end >= 0) {
+            fields << StripFieldQuotes(record.mid(pos, end - pos), qualifier);
+            pos = end + separator->size();
+        } else {
+            fields << StripFieldQuotes(record.mid(pos), qualifier);
+            pos = record.size();
+        }
+    }
+    return fields;
+}
+
+QString ExtractField(const QString& record, int n, const QString& delimiter, bool quotedCsv, int qualifier) {
+    if (n <= 0) return QString();
+    return SplitFields(record, n, delimiter, quotedCsv, qualifier).back();
+}
+
+QString AppendSubItemLetters(const QString& code, int n) {
+    auto letter = [](int i) { return QChar(QLatin1Char(char('A' + i))); };
+    QString suffix;
+    if (n >= 1 && n <= 26)
+        suffix = letter(n - 1);
+    else if (n >= 27 && n <= 52)
+        suffix = QStringLiteral("A") + letter(n - 27);
+    else if (n >= 53 && n <= 234)
+        suffix = QString(letter(1 + (n - 53) / 26)) + letter((n - 53) % 26);
+    else if (n >= 235 && n <= 255)
+        suffix = QStringLiteral("J") + letter(n - 235);
+    if (suffix.isEmpty()) return code;
+    QString out = code + suffix;
+    for (int i = 0; i < 2 && out.size() > AlphaCodeChars; ++i) {
+        const qsizetype dash = out.indexOf(QLatin1Char('-'));
+        if (dash < 0) break;
+        out.remove(dash, 1);
+    }
+    return out;
+}
+
+// --- Errors ---------------------------------------------------------------------------------
+
+QString ImportErrorMessage(int type, const QString& codeText) {
+    switch (type) {
+    case 1: return QStringLiteral("Controllare spaziatura");
+    case 2: return QStringLiteral("Iniziale descrizione minuscolo");
+    case 3: return QStringLiteral("Codice articolo numerico errato");
+    case 4: return QStringLiteral("Codice articolo numerico fuori intervallo");
+    case 5: return QStringLiteral("Codice Articolo Alfanumerico errato");
+    case 6: return QStringLiteral("Codice articolo alfanumerico fuori intervallo");
+    case 7: return QStringLiteral("Unità di misura errata");
+    case 8: return QStringLiteral("Categoria articolo errata");
+    case 9: return QStringLiteral("Prezzo articolo errato");
+    case 10: return QStringLiteral("Incidenza manodopera errata");
+    case 11: return QStringLiteral("Incidenza Sicurezza errata");
+    case 12: return QStringLiteral("Descrizione corta");
+    case 13: return QLatin1Char('"') + codeText + QStringLiteral("\" non in cod. alfanumerico");
+    case 14: return QStringLiteral("prezzo non decimale");
+    case 15: return QStringLiteral("prezzo uguale a zero");
+    case ErrorUnencodable: return QStringLiteral("Caratteri non ammessi nel prezzario, salvati come \"?\"");
+    case ErrorOpenQuote: return QStringLiteral("Virgolette non chiuse, articolo non importato");
+    }
+    return QString();
+}
+
+bool ClearImportReport(const QString& path) {
+    const QString real = ResolveExistingPath(path);
+    QFile file(real);
+    if (!file.exists()) return true;
+    bool notes = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.read(qint64(sizeof ImportReportMark) - 1);
+        notes = !head.isEmpty() && head != QByteArray(ImportReportMark);
+        file.close();
+    } else {
+        notes = file.size() > 0;
+    }
+    if (!notes) return QFile::remove(real) || !QFile::exists(real);
+    return RenameToOld(real);
+}
+
+// --- The run --------------------------------------------------------------------------------
+
+namespace {
+
+const QString Dashes(61, QLatin1Char('-'));
+
+// The main item's description before a sub-item's, one blank between them.
+QString JoinTexts(const QString& first, const QString& second) {
+    const QString head = TrimBlanks(first);
+    if (head.isEmpty()) return second;
+    return head + QLatin1Char(' ') + second;
+}
+
+// FormulasInNumbers on while a run lasts: number fields may hold formulas.
+class FormulasOn {
+public:
+    FormulasOn() : saved_(FormulasInNumbers) { FormulasInNumbers = true; }
+    ~FormulasOn() { FormulasInNumbers = saved_; }
+    FormulasOn(const FormulasOn&) = delete;
+    FormulasOn& operator=(const FormulasOn&) = delete;
+
+private:
+    bool saved_;
+};
+
+class ImportRun {
+public:
+    ImportRun(SourceLineReader& source, qint64 sourceLines, TextImportOptions& options, TextGrid& units,
+              PriceListSlot slot, const TextImportHooks& hooks)
+        : source_(source), sourceLines_(sourceLines), o_(options), units_(units), slot_(slot), hooks_(hooks) {}
+
+    // The error report: its file (may be null: nothing written) and the names of its head.
+    void setReport(PendingFile* report, const QString& target, const QString& sourceName) {
+        report_ = report;
+        target_ = target;
+        sourceName_ = sourceName;
+    }
+    void start();
+    void run();
+    void writeSummary();
+    TextImportResult result() const;
+    bool reportFailed() const { return reportFailed_; }
+
+private:
+    bool exhausted() const { return source_.atEnd(); }
+    // Records and fields.
+    QString readRawLine();
+    QString readLogicalLine();
+    QString readDataLine();
+    QString readField();
+    // The article.
+    bool importOneArticle();
+    void takeNumericCode(bool read);
+    void takeAlphanumericCode(bool withParts);
+    void readShortDescription();
+    void readFullDescription();
+    void takeUnit();
+    void takeCategoryField(int level);
+    void takePrice(int column);
+    double takePercent(int type, bool asAmount);
+    void mainAndSubItems();
+    void addDescription(DescriptionChain& chain, const QString& text);
+    void reportError(int type, const QString& message = QString());
+    void writeLine(const QString& line);
+    void moveProgress();
+
+    SourceLineReader& source_;
+    qint64 sourceLines_;
+    TextImportOptions& o_;
+    UnitConverter units_;
+    PriceListSlot slot_;
+    const TextImportHooks& hooks_;
+    bool importing_ = false;
+    bool lines_ = false;
+    QString delimiter_;
+    int positions_ = 0;
+
+    PendingFile* report_ = nullptr;
+    bool reportFailed_ = false;
+    QString target_;
+    QString sourceName_;
+    int errors_ = 0;
+    std::array<int, ImportErrorKinds + 1> typeCounts_{};
+    std::array<QString, ImportErrorKinds + 1> typeMessages_;
+
+    qint64 linesRead_ = 0;
+    int barPosition_ = 0;
+    QString record_;
+    QString lastField_;
+    QStringList fields_;  // the fields of the current record (delimited mode)
+    bool recordTaken_ = false;
+    int position_ = 0;
+    int fieldsAtPosition_ = 0;
+
+    qint64 nextNumericCode_ = 0;
+    qint64 nextAlphaCode_ = 0;
+    int letterCounter_ = 1;
+    QString previousAlphaCode_;
+    QString mainCode_;
+    QString mainText_;
+    QString lastCode_;
+    QString lastText_;
+    double initialLabour_ = 0;
+    double initialSafety_ = 0;
+
+    // Per article.
+    bool numericTaken_ = false;
+    bool alphaTaken_ = false;
+    QString part1_;
+    QString part2_;
+    QString collected_;
+    QString unitToAdd_;
+    bool dropArticle_ = false;
+    bool unencodable_ = false;
+
+    int articles_ = 0;
+    bool stopped_ = false;
+    bool failed_ = false;
+};
+
+void ImportRun::start() {
+    importing_ = o_.ImportArticles;
+    lines_ = o_.lineMode();
+    delimiter_ = DelimiterString(o_.Delimiter);
+    errors_ = 0;
+    linesRead_ = 0;
+    letterCounter_ = 1;
+    previousAlphaCode_.clear();
+    nextNumericCode_ = o_.NumericCodeStart;
+    nextAlphaCode_ = o_.AlphaCodeStart;
+    mainCode_.clear();
+    mainText_.clear();
+    lastCode_.clear();
+    lastText_.clear();
+    if (o_.SkipFirstLines)
+        for (int i = 0; i < o_.FirstLinesSkipped && !exhausted(); ++i) record_ = readRawLine();
+    barPosition_ = 0;
+    if (hooks_.progress) hooks_.progress(0);
+    // Rules the window hides are not applied: they are unticked, and then both are offered.
+    const ImportControls shown = UpdateImportControls(o_, QString(), QString());
+    if (!shown.MainByLength) o_.MainByLength = false;
+    if (!shown.MainBySuffix) o_.MainBySuffix = false;
+    for (QString& suffix : o_.MainSuffixes) suffix = TrimUpper(suffix);
+    positions_ = MaxFieldPosition(o_);
+    // The initial shares were checked by the caller: they are numbers.
+    initialLabour_ = TextToFloatOrZero(o_.InitialLabour, Settings.RoundPercentages);
+    initialSafety_ = TextToFloatOrZero(o_.InitialSafety, Settings.RoundPercentages);
+}
+
+void ImportRun::run() {
+    while (!exhausted()) {
+        if (hooks_.stopRequested && *hooks_.stopRequested) {
+            stopped_ = true;
+            break;
+        }
+        const qint64 before = source_.position();
+        if (!importOneArticle()) break;
+        // An article that took no line would be read again and again.
+        if (source_.position() == before) break;
+    }
+}
+
+void ImportRun::writeLine(const QString& line) {
+    if (!report_ || reportFailed_) return;
+    if (!report_->write(codepage::encode(line) + "\r\n")) reportFailed_ = true;
+}
+
+void ImportRun::reportError(int type, const QString& message) {
+    ++errors_;
+    ++typeCounts_[std::size_t(type)];
+    const QString text = message.isEmpty() ? ImportErrorMessage(type, o_.CodeText) : message;
+    typeMessages_[std::size_t(type)] = text;
+    if (errors_ == 1) {
+        writeLine(QStringLiteral(" * * * * *    ERRORI  rilevati durante la lettura "));
+        writeLine(QStringLiteral(" del prezzario : ") + target_);
+        writeLine(QStringLiteral(" dal file testo ") + sourceName_);
+        writeLine(QString());
+        writeLine(QStringLiteral("N.").rightJustified(6) + QStringLiteral("N. rigo").rightJustified(8) +
+                  QStringLiteral("   Tipo di errore"));
+        writeLine(Dashes);
+    }
+    writeLine(QString::number(errors_).rightJustified(6) + QString::number(linesRead_).rightJustified(8) +
+              QStringLiteral(" * ") + text + QStringLiteral(" (") + lastField_ + QLatin1Char(')'));
+    if (o_.ReportRecord) {
+        writeLine(Dashes);
+        writeLine(record_);
+        writeLine(Dashes);
+    }
+}
+
+void ImportRun::writeSummary() {
+    if (errors_ == 0) return;
+    writeLine(QString());
+    writeLine(QStringLiteral(" Tipo di errori rilevati:"));
+    writeLine(QString());
+    for (int type = 1; type <= ImportErrorKinds; ++type)
+        if (typeCounts_[std::size_t(type)] > 0)
+            writeLine(QString::number(typeCounts_[std::size_t(type)]).rightJustified(8) + QStringLiteral(" --> ") +
+                      typeMessages_[std::size_t(type)]);
+}
+
+TextImportResult ImportRun::result() const {
+    TextImportResult r;
+    r.started = true;
+    r.stopped = stopped_;
+    r.failed = failed_;
+    r.articles = articles_;
+    r.errors = errors_;
+    r.linesRead = linesRead_;
+    r.typeCounts = typeCounts_;
+    return r;
+}
+
+void ImportRun::moveProgress() {
+    if (sourceLines_ <= 0) return;
+    const int position = int(std::min<qint64>(100, linesRead_ * 100 / sourceLines_));
+    if (position <= barPosition_) return;
+    barPosition_ = position;
+    if (hooks_.progress) hooks_.progress(position);
+}
+
+QString ImportRun::readRawLine() { return source_.next(); }
+
+// One record: a line, or in a quoted csv the lines up to the one that closes the last quote,
+// joined with a blank.
+QString ImportRun::readLogicalLine() {
+    if (exhausted()) return QString();
+    QString record = source_.next();
+    ++linesRead_;
+    if (!o_.quotedCsv()) return record;
+    record = ReplaceCsvQuotes(record);
+    bool open = record.count(QLatin1Char('"')) % 2 != 0;
+    if (!open) return record;
+    const qint64 firstLine = linesRead_;
+    while (open && !exhausted()) {
+        const QString next = ReplaceCsvQuotes(source_.next());
+        ++linesRead_;
+        record += QLatin1Char(' ') + next;
+        if (next.count(QLatin1Char('"')) % 2 != 0) open = false;
+    }
+    if (open) {
+        dropArticle_ = true;
+        lastField_ = record.left(60);
+        const QString saved = record_;
+        record_ = record;
+        reportError(ErrorOpenQuote, ImportErrorMessage(ErrorOpenQuote) + QStringLiteral(" (dalla riga ") +
+                                        QString::number(firstLine) + QLatin1Char(')'));
+        record_ = saved;
+    }
+    return record;
+}
+
+QString ImportRun::readDataLine() {
+    QString record = readLogicalLine();
+    if (o_.SkipBlankLines) {
+        auto blank = [this](const QString& r) {
+            return IsBlank(delimiter_.isEmpty() ? r : QString(r).remove(delimiter_));
+        };
+        while (blank(record) && !exhausted()) record = readLogicalLine();
+    }
+    moveProgress();
+    return record;
+}
+
+QString ImportRun::readField() {
+    QString field;
+    if (lines_) {
+        record_ = readDataLine();
+        field = StripFieldQuotes(record_, o_.Qualifier);
+    } else {
+        if (!recordTaken_) {
+            record_ = readDataLine();
+            if (o_.RecordsPerArticle && o_.ArticleRecords > 1)
+                for (int i = 1; i < o_.ArticleRecords && !exhausted(); ++i) record_ += readLogicalLine();
+            fields_ = SplitFields(record_, positions_, delimiter_, o_.quotedCsv(), o_.Qualifier);
+            recordTaken_ = true;
+        }
+        if (position_ >= 1 && position_ <= fields_.size()) field = fields_.at(position_ - 1);
+    }
+    ++fieldsAtPosition_;
+    field = DropControlChars(TrimBlanks(field));
+    lastField_ = field;
+    if (o_.CheckSpacing && field.size() > 20 && qint64(CountBlanks(field)) * 42 <= field.size()) reportError(1);
+    if (!unencodable_ && !codepage::canEncode(field)) {
+        unencodable_ = true;
+        reportError(ErrorUnencodable);
+    }
+    return field;
+}
+
+void ImportRun::addDescription(DescriptionChain& chain, const QString& text) {
+    if (importing_) AppendDescriptionText(chain, text);
+}
+
+void ImportRun::takeNumericCode(bool read) {
+    double value = 0;
+    if (read) {
+        const QString text = RemoveBlanks(readField());
+        if (text.size() > 9 || !ParseNumber(text, 0, value)) {
+            reportError(3);
+            value = 0;
+        }
+    } else if (o_.InitNumericCode) {
+        value = double(nextNumericCode_);
+        nextNumericCode_ += o_.NumericCodeStep;
+    }
+    // Below the range too: the code must fit its record field.
+    if (!std::isfinite(value) || std::fabs(value) > double(NoRecord)) {
+        reportError(4);
+        value = 0;
+    }
+    ArticleData.Code = static_cast<std::int32_t>(std::nearbyint(value));
+    numericTaken_ = true;
+}
+
+void ImportRun::takeAlphanumericCode(bool withParts) {
+    QString code;
+    bool generated = false;
+    if (withParts) {
+        code = part1_ + PrependWordIfNotBlank(o_.AlphaCodeSeparator, part2_);
+        if (code.isEmpty() || code.size() > AlphaCodeChars) reportError(5);
+    } else if (o_.InitAlphaCode) {
+        generated = true;
+        const qint64 value = nextAlphaCode_;
+        nextAlphaCode_ += o_.AlphaCodeStep;
+        if (value > NoRecord)
+            reportError(6);
+        else
+            // Without thousands separators: a code holds no blanks.
+            code = QString::number(value);
+    }
+    if (!generated && o_.SubItemLetters) {
+        if (!previousAlphaCode_.isEmpty() && previousAlphaCode_ == code) {
+            ++letterCounter_;
+            code = AppendSubItemLetters(code, letterCounter_);
+        } else {
+            letterCounter_ = 1;
+            previousAlphaCode_ = code.left(AlphaCodeChars);
+        }
+    }
+    if (o_.CheckCodeText && !code.contains(o_.CodeText)) reportError(13);
+    ArticleData.AlphaCode = TrimUpper(code).left(AlphaCodeChars);
+    alphaTaken_ = true;
+}
+
+void ImportRun::readShortDescription() {
+    QString field = readField();
+    // A delimited record holds the description in its field; the line modes are for texts
+    // with one field per line.
+    if (!lines_) {
+        if (NotBlank(field)) addDescription(ArticleData.ShortText, field);
+        return;
+    }
+    const QString end = TrimBlanks(o_.ShortTextEnd);
+    int taken = 1;
+    for (;;) {
+        const bool more = (o_.ShortTextToString && field != end) || (o_.ShortTextByLines && taken < o_.ShortTextLines);
+        if (!more) break;
+        const qsizetype cut = end.isEmpty() ? -1 : field.indexOf(end);
+        if (cut >= 0) {
+            if (NotBlank(field.left(cut))) addDescription(ArticleData.ShortText, field.left(cut));
+            break;
+        }
+        addDescription(ArticleData.ShortText, field);
+        if (exhausted()) break;
+        // The text's last line is taken like any other, not dropped.
+        field = readField();
+        ++taken;
+    }
+}
+
+void ImportRun::readFullDescription() {
+    if (!o_.ReadFullText) {
+        // Only what the main item or a "%" unit put there.
+        if (NotBlank(collected_)) addDescription(ArticleData.FullText, TrimBlanks(collected_));
+        return;
+    }
+    const QString first = TrimBlanks(collected_);
+    if (o_.CheckCapital && !first.isEmpty() && first.front() >= QLatin1Char('a') && first.front() <= QLatin1Char('z'))
+        reportError(2);
+    QString noted = first;
+    auto note = [&](const QString& text) {
+        if (noted.size() < o_.MinLength) noted = TrimBlanks(noted + QLatin1Char(' ') + text);
+    };
+    if (!lines_) {
+        if (NotBlank(first)) addDescription(ArticleData.FullText, first);
+    } else if (o_.FullTextToString || !o_.FullTextByLines) {
+        const QString end = TrimBlanks(o_.FullTextEnd);
+        QString text = first;
+        int taken = 1;
+        for (;;) {
+            const bool more = (o_.FullTextToString && text != end) || (o_.FullTextByLines && taken < o_.FullTextLines);
+            if (!more) break;
+            const qsizetype cut = end.isEmpty() ? -1 : text.indexOf(end);
+            if (cut >= 0) {
+                if (NotBlank(text.left(cut))) addDescription(ArticleData.FullText, text.left(cut));
+                break;
+            }
+            addDescription(ArticleData.FullText, text);
+            if (exhausted()) break;
+            text = readField();
+            ++taken;
+            note(text);
+        }
+    } else {
+        // The line at the description's position is its first line (with what the main item
+        // and a "%" unit added), then the further lines up to the count.
+        addDescription(ArticleData.FullText, first);
+        for (int i = 1; i < o_.FullTextLines && !exhausted(); ++i) {
+            const QString line = readField();
+            note(line);
+            addDescription(ArticleData.FullText, line);
+        }
+    }
+    if (o_.CheckMinLength && noted.size() < o_.MinLength) {
+        lastField_ = noted;
+        reportError(12);
+    }
+}
+
+void ImportRun::takeUnit() {
+    unitToAdd_.clear();
+    QString unit = readField();
+    if (o_.UseUnitTable)
+        unit = units_.convert(unit, o_.UpdateUnitTable, o_.OnlyOverMaxUnit, unitToAdd_);
+    else if (unit.endsWith(QLatin1Char('.')))
+        unit.chop(1);
+    if (unit.size() > UnitChars) reportError(7);
+    ArticleData.Unit = unit.left(UnitChars);
+}
+
+void ImportRun::takeCategoryField(int level) {
+    const QString text = RemoveBlanks(readField());
+    double value = 0;
+    if (text.size() > 6 || !ParseNumber(text, 0, value) || !std::isfinite(value) || value < 0 || value > 999) {
+        reportError(8);
+        return;
+    }
+    const std::int32_t code = ArticleData.CategoryCode;
+    int levels[3] = {CatLevel1(code), CatLevel2(code), CatLevel3(code)};
+    levels[level - 1] = int(std::nearbyint(value));
+    std::int32_t packed = code;
+    if (!TryPackCategory(levels[0], levels[1], levels[2], packed)) {
+        reportError(8);
+        return;
+    }
+    ArticleData.CategoryCode = packed;
+}
+
+void ImportRun::takePrice(int column) {
+    QString text = readField();
+    text.replace(QLatin1Char('`'), QLatin1Char(' ')).replace(QLatin1Char('%'), QLatin1Char(' '));
+    text = DeleteBlanks(text);
+    if (!text.contains(QLatin1Char(','))) text.replace(QLatin1Char('.'), QLatin1Char(','));
+    double value = 0;
+    if (text.size() > 24 || !ParseNumber(text, PriceColumnRounding[std::size_t(column)], value) ||
+        !std::isfinite(value)) {
+        reportError(9);
+        value = 0;
+    }
+    if (o_.CheckDecimals && IsNonZero(value) && ArticleData.Unit != QLatin1String("%") &&
+        !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.')))
+        reportError(14);
+    if (o_.CheckZeroPrice && IsZero(value)) reportError(15);
+    ArticleData.Prices[std::size_t(column)] = value;
+}
+
+double ImportRun::takePercent(int type, bool asAmount) {
+    QString text = readField();
+    text = DeleteBlanks(text.replace(QLatin1Char('%'), QLatin1Char(' ')));
+    double value = 0;
+    if (text.size() > 24 || !ParseNumber(text, Settings.RoundPercentages, value)) {
+        reportError(type);
+        return 0;
+    }
+    if (asAmount) value = SafeDiv(value * 100, ArticleData.Prices[0]);
+    // The share is kept in a single.
+    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) {
+        reportError(type);
+        return 0;
+    }
+    return value;
+}
+
+void ImportRun::mainAndSubItems() {
+    if (!o_.CarryMainItem) return;
+    const QString code = ArticleData.AlphaCode;
+    auto subItem = [&] {
+        if (!o_.MainCodeContained || code.contains(mainCode_))
+            collected_ = JoinTexts(mainText_, collected_);
+    };
+    const bool suffixes = std::any_of(o_.MainSuffixes.begin(), o_.MainSuffixes.end(),
+                                      [](const QString& s) { return NotBlank(s); });
+    if (o_.MainByLength && o_.MainCodeLength > 0) {
+        if (code.size() < o_.MainCodeLength) {
+            mainCode_.clear();
+            mainText_.clear();
+        } else if (code.size() == o_.MainCodeLength) {
+            mainCode_ = code;
+            mainText_ = collected_;
+        } else {
+            subItem();
+        }
+    } else if (o_.MainBySuffix && suffixes) {
+        for (const QString& suffix : std::as_const(o_.MainSuffixes)) {
+            // A blank suffix ends every code: it marks nothing.
+            if (IsBlank(suffix) || !code.endsWith(suffix)) continue;
+            mainCode_ = code.left(code.size() - suffix.size());
+            mainText_ = collected_;
+            return;
+        }
+        subItem();
+    } else if (o_.MainCodeContained && NotBlank(code)) {
+        const QString own = collected_;
+        if (lastCode_.size() >= 2 && code.contains(lastCode_)) {
+            mainCode_ = lastCode_;
+            mainText_ = lastText_;
+            collected_ = JoinTexts(lastText_, collected_);
+            lastCode_ = code;
+            lastText_ = own;
+        } else if (mainCode_.size() >= 2 && code.contains(mainCode_)) {
+            collected_ = JoinTexts(mainText_, collected_);
+            lastCode_ = code;
+            lastText_ = own;
+        } else {
+            mainCode_ = code;
+            mainText_ = collected_;
+            lastCode_.clear();
+            lastText_.clear();
+        }
+    }
+}
+
+bool ImportRun::importOneArticle() {
+    ResetArticleData(false);
+    numericTaken_ = false;
+    alphaTaken_ = false;
+    part1_.clear();
+    part2_.clear();
+    collected_.clear();
+    unitToAdd_.clear();
+    recordTaken_ = false;
+    dropArticle_ = false;
+    unencodable_ = false;
+    ArticleData.CategoryCode = PackCategory(o_.InitialWorkBody, o_.InitialCategory, o_.InitialSubCategory);
+    if (!o_.ReadLabour) ArticleData.LabourPercent = float(initialLabour_);
+    if (!o_.ReadSafety) ArticleData.SafetyPercent = float(initialSafety_);
+
+    const bool joinFull = o_.ReadFullText && o_.JoinFullText && !lines_;
+    auto codePart = [this] {
+        QString t = readField();
+        if (o_.RemoveCodeBlanks) t = DeleteBlanks(t);
+        return TrimUpper(t);
+    };
+    for (int p = 1; p <= positions_; ++p) {
+        position_ = p;
+        fieldsAtPosition_ = 0;
+        if (o_.ReadNumericCode && o_.NumericCodePosition == p) takeNumericCode(true);
+        if (o_.ReadAlphaCode && o_.AlphaCodePosition == p) part1_ = codePart();
+        if (o_.ReadAlphaCode && o_.JoinAlphaCode && o_.AlphaCodePosition2 == p) part2_ = codePart();
+        if (o_.ReadShortText && o_.ShortTextPosition == p) readShortDescription();
+        if (o_.ReadFullText) {
+            if (o_.FullTextPosition == p) collected_ += readField() + QLatin1Char(' ');
+            if (joinFull)
+                for (int join : o_.FullTextJoinPositions)
+                    if (join == p) collected_ += readField() + QLatin1Char(' ');
+        }
+        if (o_.ReadUnit && o_.UnitPosition == p) takeUnit();
+        if (o_.ReadWorkBody && o_.WorkBodyPosition == p) takeCategoryField(1);
+        if (o_.ReadCategory && o_.CategoryPosition == p) takeCategoryField(2);
+        if (o_.ReadSubCategory && o_.SubCategoryPosition == p) takeCategoryField(3);
+        for (int i = 0; i < 3; ++i)
+            if (o_.ReadPrice[std::size_t(i)] && o_.PricePosition[std::size_t(i)] == p) takePrice(i);
+        if (o_.ReadLabour && o_.LabourPosition == p)
+            ArticleData.LabourPercent = float(takePercent(10, o_.LabourAsAmount));
+        if (o_.ReadSafety && o_.SafetyPosition == p)
+            ArticleData.SafetyPercent = float(takePercent(11, o_.SafetyAsAmount));
+        if (lines_ && o_.ReadAllPositions && fieldsAtPosition_ == 0) (void)readField();
+    }
+    position_ = 0;
+    if (!part1_.isEmpty() || !part2_.isEmpty()) takeAlphanumericCode(true);
+    if (lines_ && o_.SkipTrailingLines)
+        for (int i = 0; i < o_.TrailingLines && !exhausted(); ++i) (void)readField();
+    if (!numericTaken_) takeNumericCode(false);
+    if (!alphaTaken_) takeAlphanumericCode(false);
+    mainAndSubItems();
+    if (ArticleData.Unit == QLatin1String("%") && IsNonZero(ArticleData.Prices[0])) {
+        collected_ = TrimBlanks(collected_) + QStringLiteral(" (") +
+                     FormatNumber(Settings.RoundPercentages, false, ArticleData.Prices[0]) + QStringLiteral("%)");
+        ArticleData.Prices[0] = 0;
+        ArticleData.Unit.clear();
+    }
+    readFullDescription();
+
+    if (importing_ && !dropArticle_) {
+        // Added after the description, joined to its last paragraph with one blank.
+        if (o_.UseUnitTable && !unitToAdd_.isEmpty()) RewriteFullDescription(unitToAdd_, QString(), false);
+        if (o_.JustifyFullText) ReflowDescription(ArticleData.FullText, NoRecord);
+        if (o_.ShortFromFull) BuildShortDescription();
+        if (o_.JustifyShortText) ReflowDescription(ArticleData.ShortText, NoRecord);
+        CurrentArticle[std::size_t(slot_)] = NoArticle;
+        int node = NoArticle;
+        if (!SaveArticle(node, slot_)) {
+            failed_ = true;
+            return false;
+        }
+    }
+    if (!dropArticle_) ++articles_;
+    if (hooks_.articleDone) {
+        TextImportProgress progress;
+        progress.linesRead = linesRead_;
+        progress.errors = errors_;
+        progress.articles = articles_;
+        progress.articleCodes = CodeToText(ArticleData.Code) + QStringLiteral(" / ") + ArticleData.AlphaCode;
+        hooks_.articleDone(progress);
+    }
+    return true;
+}
+
+}  // namespace
+
+TextImportResult RunTextImportFrom(SourceLineReader& source, qint64 sourceLines, const QString& sourceName,
+                                   TextImportOptions& options, TextGrid& unitTable, PriceListSlot slot,
+                                   const QString& reportPath, const TextImportHooks& hooks) {
+    TextImportResult result;
+    if (slot < 0 || slot >= PriceListSlotCount) return result;
+    const FormulasOn formulas;
+    const QString target = PriceListPath(slot);
+    ReadPriceListParameters(slot);
+    if (!ClearImportReport(reportPath)) {
+        ErrorBox(QStringLiteral("Apertura file errori"));
+        return result;
+    }
+    PendingFile report(reportPath);
+    if (!report.open()) {
+        ErrorBox(QStringLiteral("Apertura file errori"));
+        return result;
+    }
+    ImportRun run(source, sourceLines, options, unitTable, slot, hooks);
+    run.setReport(&report, target, sourceName);
+    run.start();
+    bool opened = true;
+    if (options.ImportArticles) {
+        opened = OpenPriceListFiles(slot);
+        if (opened) {
+            run.run();
+            ClosePriceListFiles();
+        }
+    } else {
+        run.run();
+    }
+    run.writeSummary();
+    result = run.result();
+    if (!opened) result.failed = true;
+    if (source.failed()) {
+        ErrorBox(QStringLiteral("Errore di lettura nel file ") + sourceName);
+        result.failed = true;
+    }
+    QString reason;
+    if (run.reportFailed() || !report.commit(QString(), &reason)) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + reportPath +
+                 (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason));
+    }
+    return result;
+}
+
+TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, const QString& sourcePath,
+                               PriceListSlot slot, const TextImportHooks& hooks) {
+    TextImportResult result;
+    if (IsBlank(sourcePath)) {
+        ErrorBox(QStringLiteral("Nome file di testo errato"));
+        return result;
+    }
+    const QString path = ResolveExistingPath(sourcePath);
+    const SourceFileInfo info = ScanSourceFile(path);
+    SourceLineReader source;
+    if (!info.exists || !source.open(path, info.encoding)) {
+        ErrorBox(QStringLiteral("File ") + sourcePath + QStringLiteral(" non trovato"));
+        return result;
+    }
+    if (MaxFieldPosition(options) < 1) {
+        ErrorBox(QStringLiteral("Nessuna posizione da leggere"));
+        return result;
+    }
+    // The initial shares apply to the articles whose share is not read.
+    auto badInitialShare = [](bool read, const QString& text, const QString& what) {
+        double value = 0;
+        if (read || TryTextToFloat(text, Settings.RoundPercentages, value)) return false;
+        ErrorBox(QStringLiteral("Incidenza ") + what + QStringLiteral(" iniziale errata: ") + text);
+        return true;
+    };
+    if (badInitialShare(options.ReadLabour, options.InitialLabour, QStringLiteral("mano d'opera")) ||
+        badInitialShare(options.ReadSafety, options.InitialSafety, QStringLiteral("sicurezza")))
+        return result;
+    result = RunTextImportFrom(source, info.lines, sourcePath, options, unitTable, slot, ScratchNotesPath(), hooks);
+    if (!result.started) return result;
+    if (result.errors == 0) {
+        if (!result.failed)
+            InfoBox(options.ImportArticles ? QStringLiteral("Importazione terminata")
+                                           : QStringLiteral("Controllo terminato"));
+    } else {
+        ErrorBox(QStringLiteral("Rilevati ") + IntToTextSep(result.errors) + QStringLiteral(" errori"));
+        EditScratchNotes();
+    }
+    return result;
+}
+
+// --- The Test page --------------------------------------------------------------------------
+
+TextGrid BuildPreviewGrid(const TextImportOptions& o, const std::function<bool(QString&)>& nextLine) {
+    const int columns = MaxFieldPosition(o);
+    TextGrid grid;
+    if (columns < 1) return grid;
+    grid.resize(1 + PreviewRows, columns);
+    for (int c = 0; c < columns; ++c) grid.setCell(0, c, QStringLiteral("Pos-") + QString::number(c + 1));
+    const QString delimiter = DelimiterString(o.Delimiter);
+    bool more = true;
+    auto line = [&](QString& text) {
+        text.clear();
+        if (more) more = nextLine(text);
+        return more;
+    };
+    // A record as the run reads it, quoted lines joined, without its quote replacements.
+    auto record = [&](QString& text) {
+        if (!line(text)) return false;
+        if (!o.quotedCsv()) return true;
+        bool open = text.count(QLatin1Char('"')) % 2 != 0;
+        QString next;
+        while (open && line(next)) {
+            text += QLatin1Char(' ') + next;
+            if (next.count(QLatin1Char('"')) % 2 != 0) open = false;
+        }
+        return true;
+    };
+    for (int row = 1; row <= PreviewRows && more; ++row) {
+        if (o.lineMode()) {
+            QString text;
+            for (int c = 0; c < columns && line(text); ++c) grid.setCell(row, c, StripFieldQuotes(text, o.Qualifier));
+            continue;
+        }
+        QString text;
+        if (!record(text)) break;
+        if (o.SkipBlankLines) {
+            auto blank = [&](const QString& r) { return IsBlank(delimiter.isEmpty() ? r : QString(r).remove(delimiter)); };
+            while (blank(text) && more) record(text);
+        }
+        if (o.RecordsPerArticle && o.ArticleRecords > 1) {
+            QString further;
+            for (int i = 1; i < o.ArticleRecords && record(further); ++i) text += further;
+        }
+        const QStringList fields = SplitFields(text, columns, delimiter, o.quotedCsv(), o.Qualifier);
+        for (int c = 0; c < columns; ++c) grid.setCell(row, c, fields.at(c));
+    }
+    return grid;
+}
+
+int ViewedLineIndex(int number, const TextImportOptions& options, int editorLines) {
+    if (number < 1) return -1;
+    const qint64 line = qint64(number) + (options.SkipFirstLines ? options.FirstLinesSkipped : 0);
+    if (line > editorLines) return -1;
+    return int(line - 1);
+}
+
+}  // namespace quib

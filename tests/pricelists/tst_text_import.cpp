@@ -1,0 +1,542 @@
+#include "core/codepage.h"
+#include "core/documents.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/scratch_notes.h"
+#include "core/text.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list.h"
+#include "pricelists/price_list_params.h"
+#include "pricelists/text_import.h"
+#include "pricelists/unit_conversion.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+#include "pricelists/price_list_builder.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+using Setup = std::function<void(TextImportOptions&)>;
+
+// A data folder with an empty reference list "Listino" whose first price has three decimals.
+struct ListFixture {
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    QString list;
+    TextGrid units;
+
+    ListFixture() {
+        list = folder.path(QStringLiteral("Listino"));
+        LoadPriceList(list, 1);
+        PriceColumnRounding = {13, 12, 12};
+        if (!WritePriceListParameters(1, {})) qFatal("parameters not written");
+        ResetUnitConversionTable(units);
+        units.setCell(1, 0, QStringLiteral("mq."));
+        units.setCell(1, 1, QStringLiteral("m2"));
+        units.setCell(2, 0, QStringLiteral("ml"));
+        units.setCell(2, 1, QStringLiteral("# m"));
+    }
+    QString source(const QByteArray& bytes, const QString& name = QStringLiteral("sorgente.txt")) const {
+        const QString path = folder.path(name);
+        if (!WriteFileBytes(path, bytes)) qFatal("source not written");
+        return path;
+    }
+    QByteArray file(const char* ext) const { return ReadFileBytes(list + QLatin1Char('.') + QLatin1String(ext)); }
+    QByteArray report() const { return ReadFileBytes(ScratchNotesPath()); }
+};
+
+// The articles of slot 1 as read back from its files: alphanumeric code, unit, price 1,
+// labour / safety shares and the full description.
+QStringList StoredArticles(const QString& list) {
+    LoadPriceList(list, 1);
+    QStringList out;
+    for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
+        if (!LoadArticleByNumber(ArticleList[1][i].ArticleNo, 1)) return {QStringLiteral("unreadable")};
+        out << ArticleData.AlphaCode + QLatin1Char('|') + ArticleData.Unit + QLatin1Char('|') +
+                   QString::number(ArticleData.Prices[0]) + QLatin1Char('|') +
+                   QString::number(double(ArticleData.LabourPercent)) + QLatin1Char('/') +
+                   QString::number(double(ArticleData.SafetyPercent)) + QLatin1Char('|') +
+                   TrimBlanks(JoinDescriptionLines(ArticleData.FullText));
+    }
+    return out;
+}
+
+TextImportOptions Importing(const Setup& setup = {}) {
+    TextImportOptions o;
+    o.ImportArticles = true;
+    if (setup) setup(o);
+    return o;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestTextImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+
+    // How the options split a text into articles, imported and read back from the list.
+    void importedArticles_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("expected");
+        const Setup csv = [](TextImportOptions& o) {
+            o.CsvFile = true;
+            o.Qualifier = QualifierDoubleQuote;
+            o.Delimiter = 3;
+            o.ReadLabour = false;
+        };
+        QTest::newRow("quote pairs and triples")
+            << csv
+            << QByteArray("\"A.1\";\"Muro \"\"alto\"\" in c.a.\";\"m\";\"12,5\"\r\n"
+                          "\"A.2\";\"Vite 3/4\"\"\";\"cad\";\"1,5\"\r\n")
+            << QStringList{"A.1|m|12.5|0/0|Muro 'alto' in c.a.", "A.2|cad|1.5|0/0|Vite 3/4"};
+        QTest::newRow("field on two lines")
+            << csv << QByteArray("\"A.3\";\"Prima riga\r\nseconda riga\";\"m\";\"2\"\r\n\"A.4\";\"Dopo\";\"m\";\"3\"\r\n")
+            << QStringList{"A.3|m|2|0/0|Prima riga seconda riga", "A.4|m|3|0/0|Dopo"};
+        QTest::newRow("niente") << Setup([](TextImportOptions& o) {
+            o.Delimiter = DelimiterNone;
+            o.ReadLabour = false;
+        }) << QByteArray("ab;cd ef\r\n") << QStringList{"AB;CD EF||0|0/0|"};
+        QTest::newRow("point as decimal comma")
+            << Setup([](TextImportOptions& o) { o.ReadLabour = false; })
+            << QByteArray("A\tx\tm\t1.234\r\nB\ty\tm\t1.234,50\r\nC\tz\tm\t1 234.5\r\n")
+            << QStringList{"A|m|1.234|0/0|x", "B|m|1234.5|0/0|y", "C|m|1234.5|0/0|z"};
+        QTest::newRow("labour as an amount") << Setup([](TextImportOptions& o) { o.LabourAsAmount = true; })
+                                             << QByteArray("A\tx\tm\t100\t25\r\n")
+                                             << QStringList{"A|m|100|25/0|x"};
+        QTest::newRow("amount without price 1") << Setup([](TextImportOptions& o) {
+            o.LabourAsAmount = true;
+            o.ReadPrice[0] = false;
+        }) << QByteArray("A\tx\tm\t100\t25\r\n") << QStringList{"A|m|0|0/0|x"};
+        QTest::newRow("initial shares") << Setup([](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.InitialLabour = QStringLiteral("12,5");
+            o.InitialSafety = QStringLiteral("3");
+        }) << QByteArray("A\tx\tm\t1\r\n") << QStringList{"A|m|1|12.5/3|x"};
+        QTest::newRow("sub-item letters")
+            << Setup([](TextImportOptions& o) {
+                   o.SubItemLetters = true;
+                   o.ReadLabour = false;
+               })
+            << QByteArray("A.1\ta\tm\t1\r\na.1\tb\tm\t1\r\nA.1 \tc\tm\t1\r\nA.2\td\tm\t1\r\n")
+            << QStringList{"A.1|m|1|0/0|a", "A.1B|m|1|0/0|b", "A.1C|m|1|0/0|c", "A.2|m|1|0/0|d"};
+        QTest::newRow("main item by length") << Setup([](TextImportOptions& o) {
+            o.CarryMainItem = true;
+            o.MainBySuffix = false;
+            o.MainCodeLength = 3;
+            o.ReadLabour = false;
+        }) << QByteArray("A01\tScavo generale\tm\t1\r\nA01.a\tin roccia\tm\t2\r\nB\taltro\tm\t3\r\n")
+           << QStringList{"A01|m|1|0/0|Scavo generale", "A01.A|m|2|0/0|Scavo generale in roccia",
+                          "B|m|3|0/0|altro"};
+        QTest::newRow("main item by suffix") << Setup([](TextImportOptions& o) {
+            o.CarryMainItem = true;
+            o.MainByLength = false;
+            o.MainSuffixes = {QString(), QStringLiteral(".0"), QString()};
+            o.ReadLabour = false;
+        }) << QByteArray("B.0\tMuratura\tm\t1\r\nB.1\tin mattoni\tm\t2\r\n")
+           << QStringList{"B.0|m|1|0/0|Muratura", "B.1|m|2|0/0|Muratura in mattoni"};
+        QTest::newRow("unit %") << Setup([](TextImportOptions& o) { o.ReadLabour = false; })
+                                << QByteArray("A\tOneri di discarica\t%\t12\r\n")
+                                << QStringList{"A||0|0/0|Oneri di discarica (12%)"};
+        QTest::newRow("unit marked in the table")
+            << Setup([](TextImportOptions& o) {
+                   o.UseUnitTable = true;
+                   o.ReadLabour = false;
+               })
+            << QByteArray("A\tRecinzione\tml\t5\r\nB\tPavimento\tMQ\t6\r\n")
+            << QStringList{"A|m|5|0/0|Recinzione ml", "B|m2|6|0/0|Pavimento"};
+        QTest::newRow("one field per line") << Setup([](TextImportOptions& o) {
+            o.Delimiter = DelimiterLines;
+            o.ReadLabour = false;
+        }) << QByteArray("A.1\r\nScavo\r\nm\r\n12\r\ncontinua \\? note\r\nA.2\r\nMuro\r\nmq\r\n7\r\n\\?\r\nA.3\r\nUltimo\r\nm\r\n1\r\nriga finale\r\n")
+           << QStringList{"A.1|m|12|0/0|Scavo continua", "A.2|mq|7|0/0|Muro", "A.3|m|1|0/0|Ultimo riga finale"};
+        QTest::newRow("two records per article") << Setup([](TextImportOptions& o) {
+            o.RecordsPerArticle = true;
+            o.ArticleRecords = 2;
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        }) << QByteArray("A\tScavo\t\r\nm\t4\r\n\t\t\r\nB\tMuro\t\r\nmq\t5\r\n")
+           << QStringList{"A|m|4|0/0|Scavo", "B|mq|5|0/0|Muro"};
+    }
+    void importedArticles() {
+        QFETCH(Setup, setup);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        ListFixture f;
+        TextImportOptions o = Importing(setup);
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(r.articles, expected.size());
+        QCOMPARE(StoredArticles(f.list), expected);
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Importazione terminata")});
+        QCOMPARE(FormulasInNumbers, false);
+    }
+
+    // The report of a check lists several types of error with the line read under each.
+    void goldenErrorReport() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[1] = QStringLiteral("C:/Lavori/Listino");
+        TextImportOptions o;
+        o.ReadNumericCode = true;
+        o.InitNumericCode = false;
+        o.NumericCodePosition = 6;
+        o.CheckCapital = o.CheckMinLength = o.CheckDecimals = o.CheckZeroPrice = o.CheckCodeText = true;
+        o.ReportRecord = true;
+        TextGrid units;
+        SourceLineReader source;
+        QVERIFY(source.open(FixturePath(QStringLiteral("golden_import_source.txt")), SourceEncoding::CodePage));
+        const TextImportResult r = RunTextImportFrom(source, 6, QStringLiteral("listino.txt"), o, units, 1,
+                                                     ScratchNotesPath());
+        QCOMPARE(r.errors, 11);
+        QCOMPARE(r.articles, 6);
+        QCOMPARE(r.linesRead, qint64(6));
+        QCOMPARE(ReadFileBytes(ScratchNotesPath()), ReadFileBytes(FixturePath(QStringLiteral("golden_import_report.txt"))));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Import mode stores the articles after those of the list; check mode leaves the list's
+    // bytes as they were and writes the same report; a stop after the first article keeps
+    // exactly that one.
+    void checkImportAndStop() {
+        ListFixture f;
+        AddArticle(1, 7, QStringLiteral("Z.9"), QStringLiteral("esistente"), QStringLiteral("Articolo esistente"));
+        const QByteArray k7y = f.file("k7y");
+        const QByteArray e7p = f.file("e7p");
+        const QByteArray d7s = f.file("d7s");
+        const QString source = f.source(QByteArray("A\tprimo\tm\t1\r\nB\tsecondo\tm\t0\r\nC\tterzo\tm\t3\r\n"));
+        TextImportOptions o;
+        o.ReadLabour = false;
+        o.CheckZeroPrice = true;
+        TextImportResult r = RunTextImport(o, f.units, source, 1);
+        QCOMPARE(r.articles, 3);
+        QCOMPARE(r.errors, 1);
+        QCOMPARE(f.file("k7y"), k7y);
+        QCOMPARE(f.file("e7p"), e7p);
+        QCOMPARE(f.file("d7s"), d7s);
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Errore: Rilevati 1 errori")});
+        const QByteArray checkReport = f.report();
+
+        f.dialogs.clear();
+        o.ImportArticles = true;
+        r = RunTextImport(o, f.units, source, 1);
+        QCOMPARE(f.report(), checkReport);
+        QCOMPARE(StoredArticles(f.list), (QStringList{"Z.9|m|1|0/0|Articolo esistente", "A|m|1|0/0|primo",
+                                                      "B|m|0|0/0|secondo", "C|m|3|0/0|terzo"}));
+        QCOMPARE(ArticleList[1][1].IndexText, QStringLiteral("PRIMO "));  // short from the full one
+
+        // Stopped after the first article: one more article.
+        bool stop = false;
+        int seen = 0;
+        TextImportHooks hooks;
+        hooks.stopRequested = &stop;
+        hooks.articleDone = [&](const TextImportProgress& p) {
+            ++seen;
+            QCOMPARE(p.articleCodes, QStringLiteral("1 / A"));
+            stop = true;
+        };
+        r = RunTextImport(o, f.units, source, 1, hooks);
+        QVERIFY(r.stopped);
+        QCOMPARE(seen, 1);
+        QCOMPARE(StoredArticles(f.list).size(), 5);
+        QCOMPARE(StoredArticles(f.list).last(), QStringLiteral("A|m|1|0/0|primo"));
+    }
+
+    // What the run says when it cannot start, and when it ends without errors.
+    void messages() {
+        ListFixture f;
+        TextImportOptions o;
+        RunTextImport(o, f.units, QStringLiteral(" "), 1);
+        RunTextImport(o, f.units, f.folder.path(QStringLiteral("manca.txt")), 1);
+        TextImportOptions none = o;
+        none.ReadAlphaCode = none.ReadFullText = none.ReadUnit = none.ReadLabour = false;
+        none.ReadPrice = {};
+        RunTextImport(none, f.units, f.source("A\r\n"), 1);
+        TextImportOptions badShare = o;
+        badShare.ReadLabour = false;
+        badShare.InitialLabour = QStringLiteral("dieci");
+        RunTextImport(badShare, f.units, f.source("A\r\n"), 1);
+        // A formula in a number field; no errors: the final message.
+        const TextImportResult r = RunTextImport(o, f.units, f.source("A\tx\tm\t2*3,5\t10\r\n"), 1);
+        QCOMPARE(r.errors, 0);
+        QCOMPARE(f.dialogs.messages(),
+                 (QStringList{"Errore: Nome file di testo errato",
+                              "Errore: File " + f.folder.path(QStringLiteral("manca.txt")) + " non trovato",
+                              "Errore: Nessuna posizione da leggere",
+                              "Errore: Incidenza mano d'opera iniziale errata: dieci",
+                              "Controllo terminato"}));
+        o.ImportArticles = true;
+        RunTextImport(o, f.units, f.source("A\tx\tm\t2*3,5\t10\r\n"), 1);
+        QCOMPARE(StoredArticles(f.list), QStringList{"A|m|7|10/0|x"});
+        QCOMPARE(FormulasInNumbers, false);
+    }
+
+    // A list whose files cannot be opened: nothing is read, and no end of import is announced.
+    void listNotOpened() {
+        ListFixture f;
+        QVERIFY(QDir().mkpath(f.list + QStringLiteral(".d7s")));
+        TextImportOptions o = Importing();
+        const TextImportResult r = RunTextImport(o, f.units, f.source("A\tx\tm\t1\t2\r\n"), 1);
+        QVERIFY(r.failed);
+        QCOMPARE(r.articles, 0);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("Errore: File articoli non trovato [")));
+    }
+
+    // A report replaces the last one; notes of the user found there are kept as their backup.
+    void userNotesKept() {
+        ListFixture f;
+        const QString notes = ScratchNotesPath();
+        QVERIFY(WriteFileBytes(notes, "Telefonare al direttore lavori\r\n"));
+        TextImportOptions o;
+        o.CheckZeroPrice = true;
+        const QString source = f.source("A\tx\tm\t0\r\n");
+        RunTextImport(o, f.units, source, 1);
+        QCOMPARE(ReadFileBytes(BackupName(notes)), QByteArray("Telefonare al direttore lavori\r\n"));
+        QVERIFY(f.report().startsWith(ImportReportMark));
+        RunTextImport(o, f.units, source, 1);
+        QCOMPARE(ReadFileBytes(BackupName(notes)), QByteArray("Telefonare al direttore lavori\r\n"));
+        QVERIFY(ClearImportReport(notes));
+        QVERIFY(!QFile::exists(notes));
+        QCOMPARE(ReadFileBytes(BackupName(notes)), QByteArray("Telefonare al direttore lavori\r\n"));
+    }
+
+    // Errors the fifteen types don't cover: a quote left open at the end of the text (that
+    // record is not imported), characters the list cannot hold, a category above 999.
+    void faultyRecords() {
+        ListFixture f;
+        TextImportOptions o = Importing([](TextImportOptions& o) {
+            o.CsvFile = true;
+            o.Qualifier = QualifierDoubleQuote;
+            o.Delimiter = 1;
+            o.ReadLabour = false;
+            o.ReadCategory = true;
+            o.CategoryPosition = 5;
+        });
+        const QByteArray text = QStringLiteral("\"A\",\"Perché → sì\",\"m\",\"1\",\"12\"\r\n"
+                                               "\"B\",\"Troppa\",\"m\",\"2\",\"1000\"\r\n"
+                                               "\"C\",\"aperta,\"m\",\"3\"\r\nfine\r\n")
+                                    .toUtf8();
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(r.errors, 3);
+        QCOMPARE(r.typeCounts[ErrorUnencodable], 1);
+        QCOMPARE(r.typeCounts[8], 1);
+        QCOMPARE(r.typeCounts[ErrorOpenQuote], 1);
+        QCOMPARE(r.linesRead, qint64(4));
+        QCOMPARE(StoredArticles(f.list), (QStringList{"A|m|1|0/0|Perché ? sì", "B|m|2|0/0|Troppa"}));
+        QCOMPARE(ArticleList[1][0].Category, std::uint8_t(12));
+        QCOMPARE(ArticleList[1][1].Category, std::uint8_t(0));
+        const QString report = codepage::decode(f.report());
+        QVERIFY2(report.contains(QStringLiteral("     1       1 * Caratteri non ammessi nel prezzario, salvati come \"?\" (Perch")),
+                 qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("     2       2 * Categoria articolo errata (1000)")));
+        QVERIFY(report.contains(
+            QStringLiteral("     3       4 * Virgolette non chiuse, articolo non importato (dalla riga 3) (\"C\",\"aperta,")));
+    }
+
+    // A source is UTF-8 when marked so or when its bytes say so; otherwise the code page.
+    void sourceEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("code page") << QByteArray("A\tCaff\xE8\tm\t1\r\n") << int(SourceEncoding::CodePage)
+                                   << QStringLiteral("Caffè");
+        QTest::newRow("utf-8") << QByteArray("A\tCaff\xC3\xA8\tm\t1\n") << int(SourceEncoding::Utf8)
+                               << QStringLiteral("Caffè");
+        QTest::newRow("utf-8 mark") << QByteArray("\xEF\xBB\xBF" "A\tCaffe\tm\t1") << int(SourceEncoding::Utf8WithMark)
+                                    << QStringLiteral("Caffe");
+        QTest::newRow("cut sequence") << QByteArray("A\tCaff\xC3\tm\t1\r\n") << int(SourceEncoding::CodePage)
+                                      << QStringLiteral("CaffÃ");
+    }
+    void sourceEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QFETCH(QString, description);
+        ListFixture f;
+        const QString path = f.source(bytes);
+        const SourceFileInfo info = ScanSourceFile(path);
+        QCOMPARE(int(info.encoding), encoding);
+        QCOMPARE(info.lines, qint64(1));
+        TextImportOptions o = Importing([](TextImportOptions& o) { o.ReadLabour = false; });
+        RunTextImport(o, f.units, path, 1);
+        QCOMPARE(StoredArticles(f.list), QStringList{"A|m|1|0/0|" + description});
+
+        // The Test page writes an edited text back in the encoding it was read in.
+        QString text;
+        SourceEncoding read = SourceEncoding::CodePage;
+        QVERIFY(ReadSourceText(path, text, read));
+        QCOMPARE(int(read), encoding);
+        QVERIFY(WriteSourceText(path, text + QStringLiteral("\nB\tNuovo €\tm\t2"), read));
+        QCOMPARE(ScanSourceFile(path).encoding, SourceEncoding(encoding));
+        QString again;
+        QVERIFY(ReadSourceText(path, again, read));
+        QCOMPARE(again, text + QStringLiteral("\nB\tNuovo €\tm\t2"));
+    }
+
+    // The stream gives every line whatever the blocks it reads: long lines, CR LF split
+    // across a block, a last line without its end.
+    void streamedLines() {
+        TempProgramFolder folder;
+        QByteArray bytes;
+        QStringList expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray line = QByteArray::number(i) + QByteArray(i % 97, 'x');
+            bytes += line + (i % 3 ? "\r\n" : "\n");
+            expected << QString::fromLatin1(line);
+        }
+        bytes += QByteArray(70000, 'y');
+        expected << QString(70000, QLatin1Char('y'));
+        QVERIFY(WriteFileBytes(folder.path(QStringLiteral("lungo.txt")), bytes));
+        QCOMPARE(ScanSourceFile(folder.path(QStringLiteral("lungo.txt"))).lines, qint64(expected.size()));
+        SourceLineReader reader;
+        QVERIFY(reader.open(folder.path(QStringLiteral("lungo.txt")), SourceEncoding::CodePage));
+        QStringList lines;
+        while (!reader.atEnd()) lines << reader.next();
+        QCOMPARE(lines, expected);
+        QCOMPARE(reader.position(), qint64(bytes.size()));
+    }
+
+    void extractField_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<bool>("quoted");
+        QTest::addColumn<int>("qualifier");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "a;b;c" << 2 << ";" << false << -1 << "b";
+        QTest::newRow("past the end") << "a;b" << 3 << ";" << false << -1 << "";
+        QTest::newRow("position 0") << "a;b" << 0 << ";" << false << -1 << "";
+        QTest::newRow("quoted delimiter") << "\"a;b\";\"c\"" << 1 << ";" << true << 1 << "a;b";
+        QTest::newRow("after a quoted one") << "\"a;b\";\"c\"" << 2 << ";" << true << 1 << "c";
+        QTest::newRow("quotes, not csv") << "\"a;b\";c" << 1 << ";" << false << 1 << "a";
+        QTest::newRow("apostrophes") << "'x';y" << 1 << ";" << false << 2 << "x";
+        QTest::newRow("niente") << "a;b" << 1 << "" << false << -1 << "a;b";
+        QTest::newRow("niente, field 2") << "a;b" << 2 << "" << false << -1 << "";
+    }
+    void extractField() {
+        QFETCH(QString, record);
+        QFETCH(int, n);
+        QFETCH(QString, delimiter);
+        QFETCH(bool, quoted);
+        QFETCH(int, qualifier);
+        QFETCH(QString, expected);
+        QCOMPARE(ExtractField(record, n, delimiter, quoted, qualifier), expected);
+    }
+
+    void csvQuotes_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pair") << "\"a \"\"b\"\" c\"" << "\"a 'b' c\"";
+        QTest::newRow("triple") << "\"3/4\"\"\";x" << "\"3/4\";x";
+        QTest::newRow("four") << "\"\"\"\"" << "'";
+        QTest::newRow("five") << "\"\"\"\"\"" << "\"";
+        QTest::newRow("none") << "abc" << "abc";
+    }
+    void csvQuotes() {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QCOMPARE(ReplaceCsvQuotes(line), expected);
+    }
+
+    void subItemLetters_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("2") << "A.1" << 2 << "A.1B";
+        QTest::newRow("26") << "A.1" << 26 << "A.1Z";
+        QTest::newRow("27") << "A.1" << 27 << "A.1AA";
+        QTest::newRow("53") << "A.1" << 53 << "A.1BA";
+        QTest::newRow("234") << "A.1" << 234 << "A.1HZ";
+        QTest::newRow("235 skips I") << "A.1" << 235 << "A.1JA";
+        QTest::newRow("255") << "A.1" << 255 << "A.1JU";
+        QTest::newRow("256") << "A.1" << 256 << "A.1";
+        QTest::newRow("dash dropped") << "01-02-03-04-05-06-07-089" << 3 << "0102-03-04-05-06-07-089C";
+        QTest::newRow("two dashes dropped") << "01-02-03-04-05-06-07-089" << 30 << "010203-04-05-06-07-089AD";
+    }
+    void subItemLetters() {
+        QFETCH(QString, code);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(AppendSubItemLetters(code, n), expected);
+    }
+
+    // The preview: one column per position, records as the run splits them, from the first
+    // line; line mode takes one line per column.
+    void previewGrid() {
+        TextImportOptions o;
+        o.ReadLabour = false;
+        o.CsvFile = true;
+        o.Qualifier = QualifierDoubleQuote;
+        o.Delimiter = 1;
+        o.SkipFirstLines = true;
+        const QStringList source = QStringLiteral("\"A\",\"due\n righe\",\"m\",\"1\"\n,,,\n\"B\",\"b\",\"m\",\"2\"").split(QLatin1Char('\n'));
+        auto feed = [](const QStringList& text) {
+            auto i = std::make_shared<int>(0);
+            return [text, i](QString& line) {
+                if (*i >= text.size()) return false;
+                line = text.at((*i)++);
+                return true;
+            };
+        };
+        TextGrid grid = BuildPreviewGrid(o, feed(source));
+        QCOMPARE(grid.columnCount(), 4);
+        QCOMPARE(grid.rowCount(), 1 + PreviewRows);
+        QCOMPARE(grid.cell(0, 3), QStringLiteral("Pos-4"));
+        QCOMPARE(grid.cell(1, 1), QStringLiteral("due  righe"));
+        QCOMPARE(grid.cell(2, 0), QString());
+        QCOMPARE(grid.cell(3, 3), QStringLiteral("2"));
+        o.SkipBlankLines = true;
+        grid = BuildPreviewGrid(o, feed(source));
+        QCOMPARE(grid.cell(2, 0), QStringLiteral("B"));
+
+        o.Delimiter = DelimiterLines;
+        o.MaxPosition = 2;
+        o.ReadAllPositions = true;
+        grid = BuildPreviewGrid(o, feed(QStringList{"a", "\"b\"", "c", "d", "e", "f", "g", "h", "i"}));
+        QCOMPARE(grid.columnCount(), 4);
+        QCOMPARE(grid.cell(1, 1), QStringLiteral("b"));
+        QCOMPARE(grid.cell(2, 0), QStringLiteral("e"));
+        QCOMPARE(grid.cell(3, 0), QStringLiteral("i"));
+        QCOMPARE(grid.cell(3, 1), QString());
+
+        o.ReadAlphaCode = o.ReadFullText = o.ReadUnit = o.ReadAllPositions = false;
+        o.ReadPrice = {};
+        QCOMPARE(BuildPreviewGrid(o, feed(source)).columnCount(), 0);
+    }
+
+    // "Visualizza riga": 1 to the last line, after the skipped first lines.
+    void viewedLine_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("first") << 1 << false << 0;
+        QTest::newRow("last") << 10 << false << 9;
+        QTest::newRow("past the end") << 11 << false << -1;
+        QTest::newRow("zero") << 0 << false << -1;
+        QTest::newRow("after skipped") << 1 << true << 2;
+        QTest::newRow("last after skipped") << 8 << true << 9;
+        QTest::newRow("past after skipped") << 9 << true << -1;
+    }
+    void viewedLine() {
+        QFETCH(int, number);
+        QFETCH(bool, skip);
+        QFETCH(int, expected);
+        TextImportOptions o;
+        o.SkipFirstLines = skip;
+        o.FirstLinesSkipped = 2;
+        QCOMPARE(ViewedLineIndex(number, o, 10), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextImport)
+#include "tst_text_import.moc"
