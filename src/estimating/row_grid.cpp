@@ -17,6 +17,12 @@ int RowGridLayout::firstOfKind(GridCellKind k) const {
     return -1;
 }
 
+RowGridCodes DocumentCodes(RowDocument document) {
+    if (document == RowDocument::Book)
+        return {Settings.RoundBookQuantities, Settings.RoundBookPrices, Settings.RoundBookAmounts};
+    return {Settings.RoundBillQuantities, Settings.RoundBillPrices, Settings.RoundBillAmounts};
+}
+
 // --- Cell style ----------------------------------------------------------------------------
 
 CellAlign GridKindAlignment(GridCellKind kind) {
@@ -54,6 +60,7 @@ CellStyle GridCellStyle(const RowGridLayout& layout, const CellStyleContext& con
     case GridCellKind::Price: style.text = PriceTextColour; break;
     default: style.text = Qt::black; break;
     }
+    if (column.textColour.isValid()) style.text = column.textColour;
     if (context.highlightedArticle)
         style.background = HighlightedArticleColour;
     else if (context.currentRow)
