@@ -56,8 +56,9 @@ QStringView Trimmed(QStringView text) {
 }
 
 bool RowBlank(const TextGrid& cells, const RowGridLayout& layout, int row) {
-    return IsBlank(cells.cell(row, layout.commentColumn)) && IsBlank(cells.cell(row, layout.numericCodeColumn)) &&
-           IsBlank(cells.cell(row, layout.alphaCodeColumn));
+    return IsBlank(cells.cellText(row, layout.commentColumn)) &&
+           IsBlank(cells.cellText(row, layout.numericCodeColumn)) &&
+           IsBlank(cells.cellText(row, layout.alphaCodeColumn));
 }
 
 // A code in the program's own number format: groups of three digits after a blank or a point.
@@ -485,12 +486,12 @@ const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
     const TextGrid& cells = grid().cells;
     const RowGridLayout& layout = grid().layout();
     RowFigures& f = figures_[std::size_t(row)];
-    const QString quantity = cells.cell(row, layout.quantityColumn);
-    const QString price = cells.cell(row, layout.priceColumn);
-    const QString labour = cells.cell(row, layout.labourPercentColumn);
-    const QString safety = cells.cell(row, layout.safetyPercentColumn);
-    if (f.valid && f.quantityText == quantity && f.priceText == price && f.labourText == labour &&
-        f.safetyText == safety)
+    const QString& quantity = cells.cellText(row, layout.quantityColumn);
+    const QString& price = cells.cellText(row, layout.priceColumn);
+    const QString& labour = cells.cellText(row, layout.labourPercentColumn);
+    const QString& safety = cells.cellText(row, layout.safetyPercentColumn);
+    if (f.valid && SameCellText(f.quantityText, quantity) && SameCellText(f.priceText, price) &&
+        SameCellText(f.labourText, labour) && SameCellText(f.safetyText, safety))
         return f;
     const RowGridCodes c = codes();
     f.valid = true;
@@ -553,10 +554,10 @@ void RowEditor::recomputeTotals() {
             // A quantity typed without factors on a row of an article becomes "Num.".
             bool factorsBlank = true;
             for (int col = firstFactor; col < firstFactor + GridFactorCount && factorsBlank; ++col)
-                factorsBlank = IsBlank(cells.cell(r, col));
+                factorsBlank = IsBlank(cells.cellText(r, col));
             const bool ofArticle = layout.quantityToFactorNeedsAlphaCode
-                                       ? NotBlank(cells.cell(r, alpha))
-                                       : NotBlank(cells.cell(r, alpha)) || NotBlank(cells.cell(r, numeric));
+                                       ? NotBlank(cells.cellText(r, alpha))
+                                       : NotBlank(cells.cellText(r, alpha)) || NotBlank(cells.cellText(r, numeric));
             if (factorsBlank && ofArticle) batch.setCell(r, firstFactor, f.quantityText);
         }
         batch.setCell(r, layout.amountColumn, f.amountText);
@@ -567,7 +568,7 @@ void RowEditor::recomputeTotals() {
         return f;
     };
     const auto sameArticle = [&](int r) {
-        return hasCodes && Trimmed(cells.cell(r, numeric)) == n && Trimmed(cells.cell(r, alpha)) == a;
+        return hasCodes && Trimmed(cells.cellText(r, numeric)) == n && Trimmed(cells.cellText(r, alpha)) == a;
     };
 
     for (int r = std::min(current, last); r >= 1; --r) {

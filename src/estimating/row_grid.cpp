@@ -176,8 +176,8 @@ void RowGrid::writeHeadings(int clientWidth) {
 }
 
 bool RowGrid::isRowBlank(int row) const {
-    const auto text = [&](int c) { return c >= 0 ? cells.cell(row, c) : QString(); };
-    return IsBlank(text(layout_.commentColumn) + text(layout_.numericCodeColumn) + text(layout_.alphaCodeColumn));
+    return IsBlank(cells.cellText(row, layout_.commentColumn)) && IsBlank(cells.cellText(row, layout_.numericCodeColumn)) &&
+           IsBlank(cells.cellText(row, layout_.alphaCodeColumn));
 }
 
 int RowGrid::lastFilledRow() const {

@@ -211,7 +211,7 @@ void RowsAsReloaded(RowList& rows, bool isBill) {
 // --- Change notices --------------------------------------------------------------------------
 
 void GridChangeBatch::setCell(int row, int column, const QString& text) {
-    if (!grid_.cells.contains(row, column) || grid_.cells.cell(row, column) == text) return;
+    if (!grid_.cells.contains(row, column) || SameCellText(grid_.cells.cellText(row, column), text)) return;
     grid_.cells.setCell(row, column, text);
     note(row, column);
 }

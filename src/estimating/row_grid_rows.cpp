@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "pricelists/article.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,7 +22,20 @@ void SetRowCell(RowGrid& grid, int row, int column, const QString& text) {
 
 QString PercentText(float percent) { return GridNumberText(Settings.RoundPercentages, percent); }
 
-QString DateText(const RowDate& date) { return date.isSet() ? DateToText(date.Day, date.Month, date.Year) : QString(); }
+QString DateText(const RowDate& date) {
+    if (!date.isSet()) return QString();
+    // Rows share their dates: each date is written once. Day-first texts do not depend on the
+    // locale, so only they are kept.
+    if (!DayFirstDates) return DateToText(date.Day, date.Month, date.Year);
+    static QHash<qint32, QString> texts;
+    const qint32 key = PackDate(date.Day, date.Month, date.Year);
+    const auto it = texts.constFind(key);
+    if (it != texts.constEnd()) return *it;
+    if (texts.size() > 20000) texts.clear();
+    const QString text = DateToText(date.Day, date.Month, date.Year);
+    texts.insert(key, text);
+    return text;
+}
 
 bool IsBook(const RowGridLayout& layout) { return layout.document == RowDocument::Book; }
 
@@ -91,33 +105,37 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
     const int amountColumn = layout.amountColumn;
     const int firstFactor = layout.firstFactorColumn;
     const int lastFactor = firstFactor + GridFactorCount - 1;
+    // The row as it was, to tell the grid's observer which cells changed (none while the grid
+    // is being filled).
+    const bool notify = grid.observer() != nullptr;
     QStringList old;
-    for (int c = 0; c < cells.columnCount(); ++c) old << cells.cell(row, c);
+    if (notify)
+        for (int c = 0; c < cells.columnCount(); ++c) old << cells.cell(row, c);
 
     // 1. An empty price: the row above's for the same article, else the article's.
-    if (cells.cell(row, priceColumn).isEmpty()) {
-        if (row > 1 && SameTrimmed(cells.cell(row, numeric), cells.cell(row - 1, numeric)) &&
-            SameTrimmed(cells.cell(row, alpha), cells.cell(row - 1, alpha)))
+    if (cells.cellText(row, priceColumn).isEmpty()) {
+        if (row > 1 && SameTrimmed(cells.cellText(row, numeric), cells.cellText(row - 1, numeric)) &&
+            SameTrimmed(cells.cellText(row, alpha), cells.cellText(row - 1, alpha)))
             cells.setCell(row, priceColumn, cells.cell(row - 1, priceColumn));
         else
             cells.setCell(row, priceColumn, GridNumberText(codes.price, articlePrice));
     }
     // 2. A quantity without factors becomes the first factor (on a row of an article).
     bool factorsBlank = true;
-    for (int c = firstFactor; c <= lastFactor; ++c)
-        if (NotBlank(cells.cell(row, c))) factorsBlank = false;
+    for (int c = firstFactor; c <= lastFactor && factorsBlank; ++c)
+        if (NotBlank(cells.cellText(row, c))) factorsBlank = false;
     const bool ofArticle = layout.quantityToFactorNeedsAlphaCode
-                               ? NotBlank(cells.cell(row, alpha))
-                               : NotBlank(cells.cell(row, alpha)) || NotBlank(cells.cell(row, numeric));
-    if (factorsBlank && NotBlank(cells.cell(row, quantityColumn)) && ofArticle)
+                               ? NotBlank(cells.cellText(row, alpha))
+                               : NotBlank(cells.cellText(row, alpha)) || NotBlank(cells.cellText(row, numeric));
+    if (factorsBlank && NotBlank(cells.cellText(row, quantityColumn)) && ofArticle)
         cells.setCell(row, firstFactor, cells.cell(row, quantityColumn));
     // 3.-5. Price, factors, quantity and amount.
-    const double price = TextToFloat(cells.cell(row, priceColumn), codes.price, badNumber);
+    const double price = TextToFloat(cells.cellText(row, priceColumn), codes.price, badNumber);
     double product = 1;
     bool anyFactor = false;
     for (int c = firstFactor; c <= lastFactor; ++c) {
         bool formula = false;
-        const double factor = ParseNumberOrFormula(cells.cell(row, c), codes.quantity, badNumber, formula);
+        const double factor = ParseNumberOrFormula(cells.cellText(row, c), codes.quantity, badNumber, formula);
         if (IsNonZero(factor)) {
             product *= factor;
             anyFactor = true;
@@ -145,10 +163,11 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
             cells.setCell(row, c, FormatNumberOrFormula(cells.cell(row, c), codes.quantity, true));
         cells.setCell(row, priceColumn, NormalizeNumberText(cells.cell(row, priceColumn), codes.price, true));
     }
+    if (!notify) return;
     int first = -1;
     int last = -1;
     for (int c = 0; c < cells.columnCount(); ++c)
-        if (cells.cell(row, c) != old[c]) {
+        if (!SameCellText(cells.cellText(row, c), old[c])) {
             if (first < 0) first = c;
             last = c;
         }
@@ -170,20 +189,20 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow) {
     bool runOpen = true;  // no row of another article met yet walking up from the row
     const auto add = [&](int r, bool walkingUp) {
         if (grid.isRowBlank(r)) return;
-        const double q = TextToFloat(cells.cell(r, layout.quantityColumn), codes.quantity, totals.badNumber);
-        const double p = TextToFloat(cells.cell(r, layout.priceColumn), codes.price, totals.badNumber);
+        const double q = TextToFloat(cells.cellText(r, layout.quantityColumn), codes.quantity, totals.badNumber);
+        const double p = TextToFloat(cells.cellText(r, layout.priceColumn), codes.price, totals.badNumber);
         const double amount = RoundByCode(codes.amount, p * q);
-        if (NotBlank(cells.cell(r, layout.safetyPercentColumn)))
+        if (NotBlank(cells.cellText(r, layout.safetyPercentColumn)))
             totals.safetyTotal +=
-                TextToFloat(cells.cell(r, layout.safetyPercentColumn), Settings.RoundPercentages, totals.badNumber) *
+                TextToFloat(cells.cellText(r, layout.safetyPercentColumn), Settings.RoundPercentages, totals.badNumber) *
                 amount / 100;
-        if (NotBlank(cells.cell(r, layout.labourPercentColumn)))
+        if (NotBlank(cells.cellText(r, layout.labourPercentColumn)))
             totals.labourTotal +=
-                TextToFloat(cells.cell(r, layout.labourPercentColumn), Settings.RoundPercentages, totals.badNumber) *
+                TextToFloat(cells.cellText(r, layout.labourPercentColumn), Settings.RoundPercentages, totals.badNumber) *
                 amount / 100;
         totals.documentTotal += amount;
         const bool sameArticle =
-            hasArticle && TrimBlanks(cells.cell(r, numeric)) == n && TrimBlanks(cells.cell(r, alpha)) == a;
+            hasArticle && TrimBlanks(cells.cellText(r, numeric)) == n && TrimBlanks(cells.cellText(r, alpha)) == a;
         if (!walkingUp) {
             if (sameArticle) totals.articleQuantity += q;
             return;

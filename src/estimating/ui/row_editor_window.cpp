@@ -155,19 +155,22 @@ void RowEditorWindow::buildMenus(const std::vector<RowEditorMenuItem>& items) {
     QString menuName;
     for (const RowEditorMenuItem& item : items) {
         const QString name = QString::fromUtf8(item.menu);
-        if (name != menuName) {
+        // An item without a menu is in the pop-up menu alone.
+        const bool popupOnly = name.isEmpty();
+        if (!popupOnly && name != menuName) {
             menu = Menus->addMenu(name);
             menuName = name;
         }
         if (*item.caption == '\0') {
-            menu->addSeparator();
-            if (item.popup) GridMenu->addSeparator();
+            if (!popupOnly) menu->addSeparator();
+            if (item.popup || popupOnly) GridMenu->addSeparator();
             continue;
         }
         const QString caption = QString::fromUtf8(item.caption);
         const std::function<void()> run = commandFor(item.command);
-        QList<QAction*> actions{menu->addAction(caption)};
-        if (item.popup) actions << GridMenu->addAction(caption);
+        QList<QAction*> actions;
+        if (!popupOnly) actions << menu->addAction(caption);
+        if (item.popup || popupOnly) actions << GridMenu->addAction(caption);
         for (QAction* action : actions) {
             action->setData(caption);
             menuItems_ << action;

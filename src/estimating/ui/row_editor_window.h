@@ -80,7 +80,7 @@ enum class RowEditorCommand {
 };
 
 struct RowEditorMenuItem {
-    const char* menu;  // the menu's caption
+    const char* menu;  // the menu's caption; "": the grid's pop-up menu alone
     const char* caption;  // "": a separator
     RowEditorCommand command;
     bool popup = false;  // also in the grid's pop-up menu
