@@ -88,7 +88,7 @@ bool SaveBookUnder(const QString& target, bool ownList) {
     };
     // The price list first: an archive names it, and a book saved without it would lose the
     // articles it took from the reference list.
-    if (!IsBlank(localList) && !CopyPriceListFiles(localList, target)) {
+    if (!IsBlank(kept.file) && !IsBlank(localList) && !CopyPriceListFiles(localList, target)) {
         ErrorBox(QStringLiteral("Impossibile copiare l'elenco prezzi del libretto in ") + target);
         return fail();
     }

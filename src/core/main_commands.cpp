@@ -258,7 +258,7 @@ std::vector<MainCommand> BuildTable() {
                  .refresh = true,
                  .separatorBefore = true},
                 {.action = A::UpdateBook, .menu = "Aggiorna Dati", .module = 3, .refresh = true},
-                {.action = A::DeleteBook, .menu = "Cancella", .module = 3},
+                {.action = A::DeleteBook, .menu = "Cancella", .module = 3, .built = true},
                 {.action = A::BookWorkBodies,
                  .menu = "Tabella Corpi d'Opera",
                  .module = 3,

@@ -25,6 +25,7 @@
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringView>
 

@@ -11,7 +11,6 @@
 #include "estimating/row_model.h"
 #include "pricelists/article.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -173,7 +172,7 @@ public:
 
     // --- Filling the grid ----------------------------------------------------------------------
     // The rows into the grid with extraRows + SpareGridRows empty rows below, then the
-    // descriptions and the totals; the view is told. badWhere names a bad number's place.
+    // descriptions and the totals; the view is told.
     void fillGrid(int extraRows);
     // Column 1 of every filled row: the article's description, or a ditto mark under a row of
     // the same article. Articles are found through the code index and each description is read

@@ -17,14 +17,19 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/ui/main_window.h"
+#include "estimating/bill_document.h"
+#include "estimating/row_clipboard.h"
 #include "estimating/row_grid_model.h"
+#include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/row_grid_view.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,8 +127,10 @@ private slots:
         BookAutoColumnWidths = false;
         book_ = WriteFixtureBook(folder_->path(QStringLiteral("Lavori/Scuola")));
         CreateForm25(window_.get());
+        CreateForm11(window_.get());
     }
     void cleanup() {
+        DestroyForm11();
         DestroyForm25();
         window_.reset();
         dialogs_.reset();
@@ -242,11 +249,96 @@ private slots:
         QVERIFY(seen);
     }
 
+    // Two rows of a bill copied in the bill editor and pasted into the book: saved with "Ok",
+    // the book shows them again.
+    void billRowsPastedIntoTheBook() {
+        const QString bill = WriteFixtureJob(folder_->path(QStringLiteral("Lavori/Scuola")));
+        ResetBillEditorState();
+        BillFile = StripExt(bill);
+        bool copied = false;
+        OnModal<TForm11>([&copied](TForm11* w) {
+            copied = true;
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ClickCell(w->Grid, 2, BillColComment);
+            w->MenuItem(QStringLiteral("Copia in appunti"))->trigger();
+            ClickCell(w->Grid, 5, BillColComment);
+            w->MenuItem(QStringLiteral("Aggiungi in appunti"))->trigger();
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::ViewBill);
+        QVERIFY(copied);
+        QFile clipboard(GetRowClipboardPath());
+        QVERIFY(clipboard.open(QIODevice::ReadOnly));
+        QCOMPARE(clipboard.readAll().count('\n'), 48);
+
+        BookFile = StripExt(book_);
+        bool pasted = false;
+        OnBookEditor([&pasted](TForm25* w) {
+            pasted = true;
+            ClickCell(w->Grid, 8, BookColComment);
+            w->MenuItem(QStringLiteral("Incolla da appunti"))->trigger();
+            QCOMPARE(Cell(8, BookColFirstCode), QStringLiteral("101"));
+            QCOMPARE(Cell(8, BookColLastCode), QStringLiteral("A.01"));
+            QCOMPARE(Cell(8, BookColComment), QStringLiteral("Fondazioni"));
+            QCOMPARE(Cell(8, BookColMeasureDate), QString());
+            QCOMPARE(Cell(9, BookColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(Cell(9, BookColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(Cell(9, BookColDescription), QStringLiteral("Muratura in mattoni pieni"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(pasted);
+
+        bool reopened = false;
+        OnBookEditor([&reopened](TForm25* w) {
+            reopened = true;
+            QCOMPARE(BookGrid().lastFilledRow(), 9);
+            QCOMPARE(Cell(8, BookColNum), QStringLiteral("2"));
+            QCOMPARE(Cell(8, BookColQuantity), QStringLiteral("10,50"));
+            QCOMPARE(Cell(9, BookColAmount), QStringLiteral("2.550,00"));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(reopened);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 9);
+        QCOMPARE(rows.back().AlphaCode, QStringLiteral("A.02"));
+        QCOMPARE(rows.back().Quantity, 30.0);
+    }
+
+    // Column widths set by hand are kept in "LarCol25.DAT" and read at the next run.
+    void columnWidthsKept() {
+        BookFile = StripExt(book_);
+        OnBookEditor([](TForm25* w) {
+            QVERIFY(!w->FirstColumnsWidthBox->isHidden());
+            w->Grid->setColumnWidth(BookColMeasureDate, 157);
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+        QVERIFY(QFile::exists(folder_->path(QStringLiteral("LarCol25.DAT"))));
+        DestroyForm25();
+        ResetBookEditorState();
+        CreateForm25(window_.get());
+        int width = 0;
+        OnBookEditor([&width](TForm25* w) {
+            width = w->Grid->columnWidth(BookColMeasureDate);
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+        QCOMPARE(width, 157);
+    }
+
     // "Nuovo" on an existing book tells so and opens it; "Seleziona" makes a book current
     // without the editor; a click on the status panel of the book opens it; the recent books
     // open it too.
     void otherBookCommands() {
-        for (Action a : {Action::NewBook, Action::SelectBook, Action::ViewBook})
+        for (Action a : {Action::NewBook, Action::SelectBook, Action::ViewBook, Action::DeleteBook})
             QVERIFY(FindMainCommand(a)->built);
         dialogs_->openFiles.enqueue(book_);
         bool seen = false;
