@@ -327,6 +327,9 @@ void TChartWindow::attachAxes(QAbstractSeries* series, const QStringList& labels
     series->attachAxis(values);
     // An empty series or one of equal values gives the axis no span to divide.
     if (!(values->max() > values->min())) values->setRange(std::min(0.0, values->min()), std::max(0.0, values->max()) + 1);
+    // Room for the marks beyond the longest bar.
+    const double room = (values->max() - values->min()) * 0.06;
+    values->setRange(values->min() < 0 ? values->min() - room : values->min(), values->max() > 0 ? values->max() + room : values->max());
     values->applyNiceNumbers();
 }
 
@@ -585,6 +588,13 @@ bool TChartWindow::PrintChart(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     const QChart::AnimationOptions animations = Chart->animationOptions();
     Chart->setAnimationOptions(QChart::NoAnimation);
+    // Drawn again without animation, and laid out, so the page shows the chart complete.
+    rebuildChart();
+    // The old axes leave their items to a later deletion: gone before the page is drawn, or the
+    // page would show both scales.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    positionMarks();
     QPainter painter;
     const bool open = painter.begin(&printer);
     if (open) {
