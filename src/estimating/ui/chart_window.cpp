@@ -326,7 +326,12 @@ void TChartWindow::attachAxes(QAbstractSeries* series, const QStringList& labels
     series->attachAxis(categories);
     series->attachAxis(values);
     // An empty series or one of equal values gives the axis no span to divide.
-    if (!(values->max() > values->min())) values->setRange(std::min(0.0, values->min()), std::max(0.0, values->max()) + 1);
+    // Two ticks on it, or whole-number labels would repeat ("0, 1, 1, 2").
+    if (!(values->max() > values->min())) {
+        values->setRange(std::min(0.0, values->min()), std::max(0.0, values->max()) + 1);
+        values->setTickCount(2);
+        return;
+    }
     // Room for the marks beyond the longest bar.
     const double room = (values->max() - values->min()) * 0.06;
     values->setRange(values->min() < 0 ? values->min() - room : values->min(), values->max() > 0 ? values->max() + room : values->max());
