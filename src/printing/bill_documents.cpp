@@ -214,8 +214,13 @@ QString EstimatePrintEngine::currencyText() const { return CurrencyPrefix(); }
 
 void EstimatePrintEngine::billLine(const std::array<QString, 9>& columns, const QString& description,
                                    Tallinea alignment) {
+    // Only what is printed goes into the lines: the export of the table takes them as they are.
+    std::array<QString, 9> shown;
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    for (std::size_t i = 0; i < 9; ++i)
+        if (on[i] && (i < 7 || PricesOn)) shown[i] = columns[i];
     AdvanceLine();
-    AddBillLine(columns, description, LineNormal, alignment);
+    AddBillLine(shown, description, LineNormal, alignment);
 }
 
 void EstimatePrintEngine::textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns,
