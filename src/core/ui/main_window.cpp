@@ -22,6 +22,7 @@
 #include "costbook/cost_state.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
+#include "estimating/schedule_editing.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
@@ -484,6 +485,8 @@ void TForm1::execute(Action action) {
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
+    case Action::OpenSchedule: RunScheduleCommand(true); break;
+    case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;

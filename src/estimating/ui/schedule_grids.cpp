@@ -1,0 +1,189 @@
+#include "estimating/ui/schedule_grids.h"
+
+#include "core/ui/grid_widgets.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quib {
+
+namespace {
+
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsRuleKey(int key) { return IsEnterKey(key) || key == Qt::Key_Tab; }
+
+}  // namespace
+
+// --- Phase grid --------------------------------------------------------------------------------
+
+PhaseGridModel::PhaseGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) {
+    for (int c = 0; c < PhaseColumnCount; ++c) setNumericColumn(c, IsNumericPhaseColumn(c));
+}
+
+QVariant PhaseGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && grid())
+        return grid()->cell(0, section) + QLatin1Char('\n') + grid()->cell(1, section);
+    return TextGridModel::headerData(section, orientation, role);
+}
+
+void PhaseGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool focused = option.state & QStyle::State_HasFocus;
+    const bool selected = option.state & QStyle::State_Selected;
+    const PhaseCellStyle style = PhaseCellLook(index.row() + FirstPhaseRow, index.column(), focused);
+    if (!style.ownDrawing || selected) {
+        QStyleOptionViewItem plain(option);
+        if (!style.ownDrawing && !selected) plain.backgroundBrush = style.background;
+        QStyledItemDelegate::paint(painter, plain, index);
+        return;
+    }
+    const QRect cell = option.rect;
+    painter->save();
+    painter->setClipRect(cell);
+    painter->fillRect(cell, style.background);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        painter->setPen(style.text);
+        painter->setFont(option.font);
+        QRect box = cell.translated(-style.leftShift, 0).adjusted(0, style.top, 0, 0);
+        box = style.rightAligned ? box.adjusted(0, 0, -style.margin, 0) : box.adjusted(style.margin, 0, 0, 0);
+        painter->drawText(box, (style.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
+    }
+    painter->restore();
+}
+
+// --- Small tables ------------------------------------------------------------------------------
+
+ScheduleTableModel::ScheduleTableModel(ScheduleTable table, QObject* parent)
+    : TextGridModel(&ScheduleTableGrid(Schedule, table), parent), table_(table) {
+    setStripedRows(true);
+    if (table == ScheduleTable::BadWeather) setNumericColumn(1, true);
+    if (table == ScheduleTable::Links) {
+        setNumericColumn(LinkPredecessorColumn, true);
+        setNumericColumn(LinkSuccessorColumn, true);
+    }
+    if (table == ScheduleTable::Holidays)
+        for (int c : {HolidayNumberColumn, HolidayDayColumn, HolidayMonthColumn}) setNumericColumn(c, true);
+}
+
+Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = TextGridModel::flags(index);
+    if (index.isValid() && IsScheduleTableCellEditable(table_, index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ScheduleTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!grid() || !index.isValid() || role != Qt::EditRole) return false;
+    const int row = gridRow(index);
+    const QString text = value.toString();
+    if (grid()->cell(row, index.column()) == text) return true;
+    grid()->setCell(row, index.column(), text);
+    Schedule.ScheduleModified = true;
+    if (table_ == ScheduleTable::Links) {
+        RefreshLinkNames(Schedule, row);
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    } else {
+        emit dataChanged(index, index);
+    }
+    emit edited();
+    return true;
+}
+
+void ScheduleTableModel::refreshCells() {
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+ScheduleTableDelegate::ScheduleTableDelegate(ScheduleTableView* view) : QStyledItemDelegate(view), view_(view) {}
+
+QWidget* ScheduleTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    return editor_;
+}
+
+bool ScheduleTableDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && IsRuleKey(key->key()) && key->modifiers() == Qt::NoModifier) {
+            const int k = key->key();
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            view_->applyKey(k, Qt::NoModifier);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTableView(parent) {
+    model_ = new ScheduleTableModel(table, this);
+    setModel(model_);
+    delegate_ = new ScheduleTableDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    if (table == ScheduleTable::BadWeather) horizontalHeader()->setVisible(false);
+    SetGridRowHeight(this, 18);
+    connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
+}
+
+void ScheduleTableView::reloadGrid() {
+    model_->reload();
+    followGridCurrentCell();
+}
+
+void ScheduleTableView::followGridCurrentCell() {
+    const TextGrid* g = model_->grid();
+    QModelIndex index = model_->indexOf(g->currentRow, g->currentColumn);
+    if (!index.isValid()) index = model_->index(0, g->columnCount() > 1 ? 1 : 0);
+    if (!index.isValid()) return;
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void ScheduleTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        model_->grid()->setCurrent(model_->gridRow(current), current.column());
+}
+
+void ScheduleTableView::commitOpenEditor() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ScheduleTableView::applyKey(int key, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) model_->grid()->setCurrent(model_->gridRow(current), current.column());
+    const bool changedCells = ScheduleTableKey(Schedule, model_->table(), IsEnterKey(key));
+    model_->refreshCells();
+    if (changedCells) emit changed();
+    if (IsEnterKey(key)) {
+        followGridCurrentCell();
+        return;
+    }
+    // Tab goes on to the table's own move to the next cell.
+    QKeyEvent tab(QEvent::KeyPress, key, modifiers);
+    QTableView::keyPressEvent(&tab);
+}
+
+void ScheduleTableView::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState && IsRuleKey(event->key()) &&
+        event->modifiers() == Qt::NoModifier) {
+        applyKey(event->key(), event->modifiers());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace quib
