@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/row_editor.h"
 #include "estimating/row_sort.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
@@ -131,10 +132,10 @@ bool LookupBookArticle(std::int32_t code, const QString& alphaCode) {
         bool found = false;
         if (code != 0 || !alpha.isEmpty()) {
             if (FindArticle(alpha, code, LookupBoth, 0)) {
-                found = LoadCurrentArticle(0);
+                found = LoadRowArticle(0);
             } else if (FindArticle(alpha, code, LookupBoth, 1)) {
                 AddArticleToLocalList(CurrentArticle[1]);
-                found = LoadCurrentArticle(1);
+                found = LoadRowArticle(1);
             }
         }
         // An article whose record could not be read counts as not found.

@@ -1,3 +1,4 @@
+#include "accounting/ui/book_editor_window.h"
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         quib::CreateForm5(&mainWindow);
         quib::CreateFormTotCat(&mainWindow);
         quib::CreateForm11(&mainWindow);
+        quib::CreateForm25(&mainWindow);
         quib::CreateFormSelezMan(&mainWindow);
         quib::CreateForm30(&mainWindow);
         quib::InstallBillRecapWindow();

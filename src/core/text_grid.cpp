@@ -25,6 +25,12 @@ QString TextGrid::cell(int row, int column) const {
     return cells_[static_cast<size_t>(row) * columns_ + column];
 }
 
+const QString& TextGrid::cellText(int row, int column) const {
+    static const QString empty;
+    if (!contains(row, column)) return empty;
+    return cells_[static_cast<size_t>(row) * columns_ + column];
+}
+
 void TextGrid::setCell(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     cells_[static_cast<size_t>(row) * columns_ + column] = text;

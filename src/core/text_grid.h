@@ -8,6 +8,11 @@
 
 namespace quib {
 
+// Equal texts; two copies of one text compare without reading their characters.
+inline bool SameCellText(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 class TextGrid {
 public:
     TextGrid() = default;
@@ -21,6 +26,8 @@ public:
 
     // Reading outside the grid gives an empty text; writing outside it does nothing.
     QString cell(int row, int column) const;
+    // The same without a copy (an empty text outside the grid), for loops over many cells.
+    const QString& cellText(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     bool contains(int row, int column) const {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;

@@ -38,41 +38,9 @@ RowGrid& BillGrid() {
 
 namespace {
 
-BillEditorView* View = nullptr;
 std::function<bool()> CloseQuestion;
 std::function<void()> EditorRunner;
 PriceListChooserFn PriceListChooser;
-
-// Descriptions read during one filling, by slot and article record: each article's files
-// are read once however many rows use it.
-struct DescriptionCache {
-    bool active = false;
-    QHash<qint64, ArticleBuffer> articles;
-    static qint64 key(PriceListSlot slot, std::int32_t articleNo) { return qint64(slot) << 32 | quint32(articleNo); }
-};
-DescriptionCache Cache;
-
-// The working article := node of the slot (from the cache during a filling).
-bool LoadSlotArticle(PriceListSlot slot) {
-    const int node = CurrentArticle[slot];
-    if (node < 0 || std::size_t(node) >= ArticleList[slot].size()) return LoadCurrentArticle(slot);
-    const qint64 key = DescriptionCache::key(slot, ArticleList[slot][node].ArticleNo);
-    if (Cache.active) {
-        const auto it = Cache.articles.constFind(key);
-        if (it != Cache.articles.constEnd()) {
-            ResetArticleData(false);
-            CopyArticleBuffer(ArticleData, *it);
-            return true;
-        }
-    }
-    const bool ok = LoadCurrentArticle(slot);
-    if (ok && Cache.active) {
-        ArticleBuffer copy;
-        CopyArticleBuffer(copy, ArticleData);
-        Cache.articles.insert(key, std::move(copy));
-    }
-    return ok;
-}
 
 bool BillArticleFound = false;
 
@@ -80,8 +48,8 @@ QString RowFilePath() { return ChangeExt(BillFile, QString::fromLatin1(BillRowFi
 
 }  // namespace
 
-void SetBillEditorView(BillEditorView* view) { View = view; }
-BillEditorView* CurrentBillEditorView() { return View; }
+void SetBillEditorView(BillEditorView* view) { BillRowEditor().setView(view); }
+BillEditorView* CurrentBillEditorView() { return BillRowEditor().view(); }
 
 void ResetBillEditorState() {
     BillEditor = BillEditorState();
@@ -219,10 +187,10 @@ bool LookUpRowArticle(std::int32_t code, const QString& alphaCode) {
     bool found = false;
     if (code != 0 || !alpha.isEmpty()) {
         if (FindArticle(alpha, code, LookupBoth, 0)) {
-            found = LoadSlotArticle(0);
+            found = LoadRowArticle(0);
         } else if (FindArticle(alpha, code, LookupBoth, 1)) {
             AddArticleToLocalList(CurrentArticle[1]);
-            found = LoadSlotArticle(1);
+            found = LoadRowArticle(1);
         }
     }
     if (!found) ResetArticleData(false);
@@ -312,7 +280,7 @@ bool ChangeReferencePriceList() {
     LoadPriceList(path, 1);
     BillPriceListPath = PriceListFile[1];
     SetBillModified(true, false);
-    if (View) View->activePriceListChanged();
+    if (BillEditorView* view = CurrentBillEditorView()) view->activePriceListChanged();
     return true;
 }
 
@@ -322,7 +290,7 @@ void SetBillModified(bool modified, bool force) {
     if (!force && modified == BillEditor.Modified) return;
     BillEditor.Modified = modified;
     BillEditor.Caption = QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile) + ModifiedTag(modified);
-    if (View) View->captionChanged();
+    if (BillEditorView* view = CurrentBillEditorView()) view->captionChanged();
 }
 
 void ReloadBillIntoEditor(bool withHeader, int extraRows) {
@@ -352,98 +320,18 @@ void ReloadBillIntoEditor(bool withHeader, int extraRows) {
     BillArticle = ArticleBuffer();
     BillArticleFound = false;
     FillBillGrid(extraRows);
-    if (View) View->documentOptionsChanged();
+    if (BillEditorView* view = CurrentBillEditorView()) view->documentOptionsChanged();
 }
 
-void FillBillGrid(int extraRows) {
-    RowGrid& grid = BillGrid();
-    RowGridObserver* observer = grid.observer();
-    grid.setObserver(nullptr);  // one reset for the window instead of a signal per cell
-    const int rowCount = extraRows + CountRows(BillRows) + BillSpareGridRows;
-    grid.cells.setRowCount(std::max(rowCount, 2));
-    const double defaultPrice =
-        PriceColumn >= 0 && PriceColumn < 3 ? BillArticle.Prices[std::size_t(PriceColumn)] : 0.0;
-    bool badNumber = false;
-    auto node = BillRows.begin();
-    int counter = 0;
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        ++counter;
-        if (node != BillRows.end()) {
-            ShowBillRowInGrid(grid, BillRows, node, counter, row, defaultPrice, badNumber);
-            ++node;
-        } else {
-            ShowEmptyBillRowInGrid(grid, counter, row);
-        }
-    }
-    if (grid.currentRow() >= grid.rowCount()) grid.cells.setCurrent(1, grid.currentColumn());
-    grid.setObserver(observer);
-    FillDescriptions();
-    grid.notifyReset();
-    ReportBadNumber(badNumber, QStringLiteral("nella riga attiva"));
-    ComputeBillPanelTotals();
-    if (View) View->gridFilled();
-}
+void FillBillGrid(int extraRows) { BillRowEditor().fillGrid(extraRows); }
 
-QString BillDescriptionText(const ArticleBuffer& article) {
-    const int limit = Settings.MaxDescriptionChars;
-    const DescriptionChain& chain = ShowFullDescription ? article.FullText : article.ShortText;
-    QString text;
-    std::size_t cursor = 0;
-    while (cursor < chain.size() && text.size() < limit) {
-        const QString paragraph = TrimBlanks(ReadDescriptionParagraph(chain, cursor, 999999999));
-        if (paragraph.isEmpty()) continue;
-        if (!text.isEmpty()) text += QLatin1Char(' ');
-        text += paragraph;
-    }
-    return Abbreviate(text, limit);
-}
+QString BillDescriptionText(const ArticleBuffer& article) { return RowDescriptionText(article); }
 
-void FillDescriptions() {
-    RowGrid& grid = BillGrid();
-    TextGrid& cells = grid.cells;
-    const int numeric = grid.layout().numericCodeColumn;
-    const int alpha = grid.layout().alphaCodeColumn;
-    const int last = grid.lastFilledRow();
-    bool badNumber = false;
-    Cache.active = true;
-    Cache.articles.clear();
-    // Most rows' articles are in the bill's own list: its files are opened once, not per article.
-    const HeldArticleFiles held(0);
-    // Descriptions by article record, so that rows far apart share one text.
-    QHash<qint64, QString> texts;
-    for (int row = 1; row < cells.rowCount(); ++row) {
-        if (row > last) {
-            cells.setCell(row, BillColDescription, QString());
-            continue;
-        }
-        QString description;
-        const std::int32_t code = TextToInt(cells.cell(row, numeric), badNumber);
-        const QString alphaCode = cells.cell(row, alpha);
-        if (row != 1 && code == BillArticle.Code && alphaCode == BillArticle.AlphaCode) {
-            if (NotBlank(alphaCode)) description = DittoMark();
-        } else if (LookUpRowArticle(code, alphaCode)) {
-            const int slot = CurrentArticle[0] != NoArticle ? 0 : 1;
-            const int node = CurrentArticle[slot];
-            const qint64 key = DescriptionCache::key(slot, node >= 0 ? ArticleList[slot][node].ArticleNo : -1);
-            const auto it = texts.constFind(key);
-            if (it != texts.constEnd()) {
-                description = *it;
-            } else {
-                description = BillDescriptionText(BillArticle);
-                texts.insert(key, description);
-            }
-        }
-        cells.setCell(row, BillColDescription, description);
-    }
-    Cache.active = false;
-    Cache.articles.clear();
-    grid.notifyCells(1, cells.rowCount() - 1, BillColDescription, BillColDescription);
-    ReportBadNumber(badNumber, QStringLiteral("nel codice numerico"));
-}
+void FillDescriptions() { BillRowEditor().fillDescriptions(); }
 
 BillGridTotals ComputeBillPanelTotals() {
     const BillGridTotals totals = SumBillGrid(BillGrid(), BillGrid().currentRow());
-    BillEditor.GridWorksTotal = totals.billTotal;
+    BillEditor.GridWorksTotal = totals.documentTotal;
     BillEditor.GridSafetyTotal = totals.safetyTotal;
     BillEditor.GridLabourTotal = totals.labourTotal;
     return totals;
@@ -460,53 +348,16 @@ BillDocumentOptions CurrentBillDocumentOptions() {
     return options;
 }
 
-BillActivePriceList CurrentBillActivePriceList() {
-    BillActivePriceList shown;
-    shown.Text = QStringLiteral("# ") + DisplayFileName(BillPriceListPath);
-    shown.Hint = Settings.ShowFilePath ? PriceListFile[0] : shown.Text + QStringLiteral("  -> ") + PriceListFile[0];
-    shown.PriceCaption = QStringLiteral("Prezzo ") + QString::number(PriceColumn + 1) + QStringLiteral(" in ") +
-                         CurrencyPrefix();
-    return shown;
-}
+BillActivePriceList CurrentBillActivePriceList() { return ActivePriceListFor(BillPriceListPath); }
 
-QStringList BillCategoryComboItems(int level) {
-    QStringList items;
-    for (int n = 1; n <= CategoryCount; ++n)
-        if (NotBlank(GetCategoryName(level, n))) items << FormatCategoryLabel(level, n, 0);
-    return items;
-}
+QStringList BillCategoryComboItems(int level) { return CategoryBoxItems(level); }
 
 // --- Column widths -------------------------------------------------------------------------
 
-qint64 ColumnWidthChecksum(const TextGrid& grid) {
-    qint64 sum = 0;
-    for (std::size_t c = 0; c < grid.columnWidths.size(); ++c) sum += qint64(grid.columnWidths[c]) * qint64(c + 1);
-    return sum;
-}
+void ApplyStoredBillColumnWidths(TextGrid& grid, int dpi) { BillRowEditor().applyStoredColumnWidths(grid, dpi); }
 
-void ApplyStoredBillColumnWidths(TextGrid& grid, int dpi) {
-    if (!BillEditor.StoredWidthsApplied) {
-        BillEditor.StoredWidthsApplied = true;
-        if (LoadColumnWidths(kBillEditorNumber)) {
-            for (std::size_t c = 0; c < grid.columnWidths.size() && c < ColumnWidths.size(); ++c)
-                if (ColumnWidths[c] > 0) grid.columnWidths[c] = ColumnWidths[c];
-        } else if (dpi > 96) {
-            for (int& width : grid.columnWidths) width = int(std::lround(double(width) * dpi / 96.0));
-        }
-    }
-    NoteBillColumnWidths(grid);
-}
+void NoteBillColumnWidths(const TextGrid& grid) { BillRowEditor().noteColumnWidths(grid); }
 
-void NoteBillColumnWidths(const TextGrid& grid) { BillEditor.WidthChecksum = ColumnWidthChecksum(grid); }
-
-bool StoreBillColumnWidthsIfChanged(const TextGrid& grid) {
-    if (ColumnWidthChecksum(grid) == BillEditor.WidthChecksum) return false;
-    ClearColumnWidths();
-    for (std::size_t c = 0; c < grid.columnWidths.size() && c < ColumnWidths.size(); ++c)
-        ColumnWidths[c] = grid.columnWidths[c];
-    const bool written = SaveColumnWidths(kBillEditorNumber);
-    if (written) NoteBillColumnWidths(grid);
-    return written;
-}
+bool StoreBillColumnWidthsIfChanged(const TextGrid& grid) { return BillRowEditor().storeColumnWidthsIfChanged(grid); }
 
 }  // namespace quib

@@ -4,6 +4,7 @@
 // list, and the editor's grid that shows the rows (filled here without any window, so that
 // the editor's rules, its benchmark and the prints work on the same grid).
 #include "estimating/bill_grid_columns.h"
+#include "estimating/row_editor.h"
 #include "estimating/row_file.h"
 #include "estimating/row_grid.h"
 
@@ -17,46 +18,23 @@ namespace quib {
 // The cover document beside the bill.
 inline constexpr char BillCoverExt[] = "cop";
 // Rows below the bill's rows that every filling adds.
-inline constexpr int BillSpareGridRows = 101;
+inline constexpr int BillSpareGridRows = SpareGridRows;
 
 // --- Editor state, kept between openings within a run ------------------------------------
 
-struct BillEditorState {
-    bool Modified = false;
-    QString Caption = QStringLiteral("Computo Metrico");
-    // "Arrotondamenti: (Locali al computo)" or "Arrotondamenti: (Globali)".
-    QString RoundingLabel;
-    // Set by "Evidenzia Art." (the grid keeps it too).
-    QString HighlightedArticle;
-    bool RepeatRowMode = false;
-    bool CopyDataMode = false;
-    QString CopyDataText;  // "Dato da copiare"
-    bool DeleteWithoutAsking = false;
-    int LastWarnedRow = -1;  // the row "prezzo articolo diverso" was last shown for
-    // The totals of the last grid computation, handed to the recap.
-    double GridWorksTotal = 0;
-    double GridSafetyTotal = 0;
-    double GridLabourTotal = 0;
-    // Column widths: applied from "LarCol11.DAT" once per run; the checksum of the widths
-    // the editor opened with.
-    bool StoredWidthsApplied = false;
-    qint64 WidthChecksum = 0;
+struct BillEditorState : RowEditorState {
+    BillEditorState() { Caption = QStringLiteral("Computo Metrico"); }
 };
 extern BillEditorState BillEditor;
 
 // The bill editor's grid (20 columns).
 RowGrid& BillGrid();
 
-// What the editor's window does when the document side changes what it shows. The window
-// installs itself; without it (tests, prints) nothing is shown.
-class BillEditorView {
-public:
-    virtual ~BillEditorView() = default;
-    virtual void captionChanged() {}
-    virtual void documentOptionsChanged() {}
-    virtual void activePriceListChanged() {}
-    virtual void gridFilled() {}
-};
+// The bill's editing rules on the row-grid engine.
+RowEditor& BillRowEditor();
+
+// What the editor's window does when the document side changes what it shows.
+using BillEditorView = RowEditorView;
 void SetBillEditorView(BillEditorView* view);
 BillEditorView* CurrentBillEditorView();
 
@@ -138,28 +116,15 @@ void SetBillModified(bool modified, bool force);
 BillGridTotals ComputeBillPanelTotals();
 
 // What the window shows of the document's options and price lists.
-struct BillDocumentOptions {
-    bool NoDiscountOnSafety = false;
-    bool NoDiscountOnLabour = false;
-    int PriceColumn = 0;
-    QString PriceRounding;     // "prezzi un."
-    QString AmountRounding;    // "importi"
-    QString QuantityRounding;  // "quantità"
-};
+using BillDocumentOptions = DocumentOptionsShown;
 BillDocumentOptions CurrentBillDocumentOptions();
-struct BillActivePriceList {
-    QString Text;          // "# " + the reference list's name
-    QString Hint;          // the local list's path
-    QString PriceCaption;  // "Prezzo 1 in euro "
-};
+using BillActivePriceList = ActivePriceListShown;
 BillActivePriceList CurrentBillActivePriceList();
 // Labels of the category combos of level 0 (work bodies), 1 and 2, from slot 0's names.
 QStringList BillCategoryComboItems(int level);
 
 // --- Column widths ("LarCol11.DAT") --------------------------------------------------------
 
-// Sum over the columns of width x (index + 1).
-qint64 ColumnWidthChecksum(const TextGrid& grid);
 // Once per run: the stored widths (those above 0) onto the grid, or without a file every
 // width scaled by dpi / 96 when dpi is above 96. Then the checksum is noted.
 void ApplyStoredBillColumnWidths(TextGrid& grid, int dpi);

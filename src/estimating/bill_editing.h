@@ -18,37 +18,7 @@ namespace quib {
 
 // --- What the window shows beside the grid ------------------------------------------------
 
-struct BillEditorPanel {
-    // Page "Dati": the current row's article.
-    bool articleKnown = false;  // "Modifica" button, "Modifica …" item and frame "Parziali" shown
-    QString codeLabel;          // the description frame's caption
-    QString priceLabel;         // "Prezzo 1 in € 12,50/m²"
-    QStringList memo;           // the description, one line each
-    QString partialsCaption;    // "  Art." + code label
-    QString editItemCaption;    // "Modifica" + partials caption
-    QString editHint;           // "Consente la Modifica dell’articolo" + code label
-    // Frame "Parziali": unit, a blank and quantity; then the amount.
-    QString partialQuantity;
-    QString partialAmount;
-    QString totalQuantity;
-    QString totalAmount;
-    // Frame " Computo: ": rows 1 to the current row, and the whole bill.
-    QString progressiveTotal;
-    QString billTotal;
-    // "Formula:" button, the toolbar's formula button and "&Formula": columns 4 to 7 only.
-    bool formulaEnabled = false;
-    QString formulaText;
-    // Page "Vari".
-    QString safetyTotal;  // "Sicurezza"
-    QString labourTotal;  // "Manodopera"
-    QString workBody;     // the three category combos: number in 3 characters, a blank, name
-    QString category;
-    QString subCategory;
-    bool lumpSum = false;  // " Voce ": "a corpo" (else "a misura")
-    // Menus.
-    QString highlightCaption;  // "Evidenzia Art. " + the row's alphanumeric code
-    QString spanCaption;       // "Spazia col. da "N." a "<heading>""
-};
+using BillEditorPanel = RowEditorPanel;
 extern BillEditorPanel BillPanel;
 // Called whenever BillPanel changed (the window installs itself; nullptr: nobody).
 void SetBillPanelListener(std::function<void()> listener);
@@ -117,11 +87,8 @@ bool SearchArticlesForRow(PriceListSlot slot);
 // does not fit its row) adds "/" and its column's heading to one error message; then nothing
 // changes, the result is false and BillGridBadCell names the first such cell.
 bool GridToBillRows(bool keepBlankRows);
-struct BillCellPosition {
-    int row = 0;  // 0: none
-    int column = 0;
-};
-extern BillCellPosition BillGridBadCell;
+using BillCellPosition = GridCellPosition;
+extern BillCellPosition& BillGridBadCell;
 // After GridToBillRows: the first row built from a grid row at or below the current row
 // (BillRows.end() when none).
 RowList::iterator BillCurrentRowNode();

@@ -208,70 +208,16 @@ bool EditBillDocumentParameters() {
     return true;
 }
 
-void ShowBillCategoryTotals() {
-    EndCopyDataMode();
-    const RowGrid& grid = BillGrid();
-    ResetCategoryTotals(Settings.RoundBillAmounts);
-    bool bad = false;
-    AddGridRowsToCategoryTotals(grid.cells, grid.lastFilledRow(), BillCategoryTotalsColumns(), bad);
-    ReportBadNumber(bad, QStringLiteral("negli importi"));
-    ShowCategoryTotals(1);
-}
+void ShowBillCategoryTotals() { BillRowEditor().showCategoryTotals(QStringLiteral("negli importi"), 1); }
 
-bool InsertBillArticle() {
-    EndCopyDataMode();
-    InsertArticle(0);
-    InvalidateBillPanel();
-    FillDescriptions();
-    ShowRowArticle(false);
-    return true;
-}
+bool InsertBillArticle() { return BillRowEditor().insertArticle(); }
 
-bool ModifyBillArticles() {
-    EndCopyDataMode();
-    if (!CheckModuleAccess(1, true, true)) return false;
-    if (!PickArticles(false, 0)) return false;
-    if (!ModifyArticle(0)) return false;
-    InvalidateBillPanel();
-    FillDescriptions();
-    ShowRowArticle(false);
-    return true;
-}
+bool ModifyBillArticles() { return BillRowEditor().modifyArticles(); }
 
-bool EditRowArticle() {
-    EndCopyDataMode();
-    if (!CheckModuleAccess(1, true, true)) return false;
-    if (!FindArticle(BillArticle.AlphaCode, BillArticle.Code, LookupBoth, 0)) return false;
-    const int node = CurrentArticle[0];
-    SetAllSelected(false, 0);
-    ArticleList[0][std::size_t(node)].Selected = 1;
-    if (!ModifyArticle(0)) return false;
-    // The next look-up reads the article again.
-    BillArticle.Code = 0;
-    BillArticle.AlphaCode.clear();
-    InvalidateBillPanel();
-    ShowRowArticle(false);
-    FillDescriptions();
-    return true;
-}
+bool EditRowArticle() { return BillRowEditor().editRowArticle(); }
 
-bool SaveBillCommentTable() {
-    EndCopyDataMode();
-    if (!AskYesNo(QStringLiteral("Confermi riscrittura tabella Commenti"))) return false;
-    return SaveColumnAsValueTable(BillGrid().cells, BillFile, BillColComment);
-}
+bool SaveBillCommentTable() { return BillRowEditor().saveCommentTable(); }
 
-bool PickBillComment() {
-    EndCopyDataMode();
-    RowGrid& grid = BillGrid();
-    const int row = grid.currentRow();
-    if (row < 1) return false;
-    QString result = grid.cell(row, BillColComment);
-    PickFromValueTable(QStringLiteral("Tabella Commenti"), BillFile, result, true, true, 0, result);
-    if (!TablePickChanged) return false;
-    BillCellEdit(row, BillColComment, result);
-    SetBillModified(true, false);
-    return true;
-}
+bool PickBillComment() { return BillRowEditor().pickComment(); }
 
 }  // namespace quib

@@ -3,6 +3,7 @@
 // shown in a grid row, how a grid row's quantity and amounts follow from its factors and
 // price, and the totals the editor's panels show.
 #include "estimating/row_grid.h"
+#include "estimating/row_grid_rows.h"
 #include "estimating/row_model.h"
 
 namespace quib {
@@ -37,33 +38,16 @@ enum BillGridColumn {
 // The bill's columns for a code priority (1: the alphanumeric code in column 2).
 RowGridLayout BillGridLayout(int articleCodePriority);
 
-// The texts of a bill row in grid row `row`: the row's values with counter (column 0) and
-// the quantity, amount and share amounts recomputed from them. Without a node the row's
-// cells from column 2 on are emptied. The node's quantity and price are computed first
-// (ComputeRowQuantity, after its predecessor in the list, with defaultPrice).
-void ShowBillRowInGrid(RowGrid& grid, RowList& rows, RowList::iterator node, int counter, int row,
-                       double defaultPrice, bool& badNumber);
-void ShowEmptyBillRowInGrid(RowGrid& grid, int counter, int row);
-
-// Recomputes one grid row: an empty price takes the row above's (same codes) or
-// articlePrice; a quantity without factors on a row with a code becomes "Num."; quantity :=
-// the product of the non-zero factors, amount := quantity x price; the share amounts. With
-// reformat the code, factor and price cells are written again in the program's number
-// format. badNumber is set when a cell could not be read.
-void RecomputeBillGridRow(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber);
-
-// What the editor's panels show for the current row (read from the grid, nothing written).
-struct BillGridTotals {
-    double partialQuantity = 0;   // the current article's run of rows up to the row
-    double articleQuantity = 0;   // every row of the current article
-    double referencePrice = 0;    // the first non-zero price of the article's rows up to the row
-    double progressiveTotal = 0;  // amounts of rows 1 to the row
-    double billTotal = 0;
-    double safetyTotal = 0;
-    double labourTotal = 0;
-    bool pricesDiffer = false;  // the article's rows up to the row have different prices
-    bool badNumber = false;
-};
-BillGridTotals SumBillGrid(const RowGrid& grid, int currentRow);
+// The bill's rows in its grid: the row-grid engine's routines with the bill's columns.
+inline void ShowBillRowInGrid(RowGrid& grid, RowList& rows, RowList::iterator node, int counter, int row,
+                              double defaultPrice, bool& badNumber) {
+    ShowRowInGrid(grid, rows, node, counter, row, defaultPrice, badNumber);
+}
+inline void ShowEmptyBillRowInGrid(RowGrid& grid, int counter, int row) { ShowEmptyRowInGrid(grid, counter, row); }
+inline void RecomputeBillGridRow(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber) {
+    RecomputeRowCells(grid, row, reformat, articlePrice, badNumber);
+}
+using BillGridTotals = GridTotals;
+inline BillGridTotals SumBillGrid(const RowGrid& grid, int currentRow) { return SumGridTotals(grid, currentRow); }
 
 }  // namespace quib

@@ -17,6 +17,12 @@ int RowGridLayout::firstOfKind(GridCellKind k) const {
     return -1;
 }
 
+RowGridCodes DocumentCodes(RowDocument document) {
+    if (document == RowDocument::Book)
+        return {Settings.RoundBookQuantities, Settings.RoundBookPrices, Settings.RoundBookAmounts};
+    return {Settings.RoundBillQuantities, Settings.RoundBillPrices, Settings.RoundBillAmounts};
+}
+
 // --- Cell style ----------------------------------------------------------------------------
 
 CellAlign GridKindAlignment(GridCellKind kind) {
@@ -54,6 +60,7 @@ CellStyle GridCellStyle(const RowGridLayout& layout, const CellStyleContext& con
     case GridCellKind::Price: style.text = PriceTextColour; break;
     default: style.text = Qt::black; break;
     }
+    if (column.textColour.isValid()) style.text = column.textColour;
     if (context.highlightedArticle)
         style.background = HighlightedArticleColour;
     else if (context.currentRow)
@@ -169,8 +176,8 @@ void RowGrid::writeHeadings(int clientWidth) {
 }
 
 bool RowGrid::isRowBlank(int row) const {
-    const auto text = [&](int c) { return c >= 0 ? cells.cell(row, c) : QString(); };
-    return IsBlank(text(layout_.commentColumn) + text(layout_.numericCodeColumn) + text(layout_.alphaCodeColumn));
+    return IsBlank(cells.cellText(row, layout_.commentColumn)) && IsBlank(cells.cellText(row, layout_.numericCodeColumn)) &&
+           IsBlank(cells.cellText(row, layout_.alphaCodeColumn));
 }
 
 int RowGrid::lastFilledRow() const {

@@ -41,22 +41,64 @@ struct GridColumn {
     QString longTitle;  // the heading when the grid is 721 pixels wide or more
     GridCellKind kind = GridCellKind::Text;
     bool shaded = false;  // background darkened, to pick the column out
+    QColor textColour = QColor();  // invalid: the colour of the kind
 };
 
-// The columns of one editor.
+// Which document's rounding codes and rows a grid holds.
+enum class RowDocument { Bill, Book };
+
+// The four measurement factors of a row are in consecutive columns.
+inline constexpr int GridFactorCount = 4;
+
+// The columns of one editor, and the column of each field of a row (-1: the editor has no
+// such column).
 struct RowGridLayout {
     std::vector<GridColumn> columns;
+    RowDocument document = RowDocument::Bill;
     int numericCodeColumn = -1;
     int alphaCodeColumn = -1;
     int commentColumn = -1;
     int descriptionColumn = -1;
+    int firstFactorColumn = -1;  // "Num.", then "Lungh.", "Largh.", "H/Peso"
+    int quantityColumn = -1;
+    int priceColumn = -1;
+    int amountColumn = -1;
+    int labourPercentColumn = -1;
+    int workBodyColumn = -1;  // then category and sub-category
+    int lumpSumColumn = -1;
+    int safetyPercentColumn = -1;
+    int labourAmountColumn = -1;
+    int safetyAmountColumn = -1;
+    int measureDateColumn = -1;
+    int registerDateColumn = -1;
+    int figureColumn = -1;
+    int bookNumberColumn = -1;    // "N°lib"
+    int bookPageColumn = -1;      // "N°pag"
+    int registerPageColumn = -1;  // "R.C."
+    // A quantity typed without factors becomes "Num." only on a row with an alphanumeric
+    // code (else on a row with either code).
+    bool quantityToFactorNeedsAlphaCode = false;
     int fixedColumns = 2;  // the row number and the description never scroll
     int columnCount() const { return int(columns.size()); }
     const GridColumn& column(int c) const { return columns[std::size_t(c)]; }
     bool hasColumn(int c) const { return c >= 0 && c < columnCount(); }
     // The first column whose kind is k; -1 when none.
     int firstOfKind(GridCellKind k) const;
+    bool isFactorColumn(int c) const {
+        return firstFactorColumn >= 0 && c >= firstFactorColumn && c < firstFactorColumn + GridFactorCount;
+    }
+    int categoryColumn() const { return workBodyColumn < 0 ? -1 : workBodyColumn + 1; }
+    int subCategoryColumn() const { return workBodyColumn < 0 ? -1 : workBodyColumn + 2; }
 };
+
+// The rounding codes of the document a grid holds (the bill's or the book's settings).
+struct RowGridCodes {
+    int quantity = 10;
+    int price = 12;
+    int amount = 12;
+};
+RowGridCodes DocumentCodes(RowDocument document);
+inline RowGridCodes GridCodes(const RowGridLayout& layout) { return DocumentCodes(layout.document); }
 
 // --- Cell style ----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "estimating/row_grid_editing.h"
 
 #include "core/codepage.h"
+#include "core/dates.h"
 #include "core/rounding.h"
 #include "core/text.h"
 #include "estimating/row_file.h"
@@ -127,6 +128,12 @@ struct SortCell {
 }  // namespace
 
 bool SortGridRows(RowGrid& grid, int column, bool numeric, bool ascending, int firstRow, int lastRow) {
+    return SortGridRows(grid, column, numeric ? GridSortKey::Number : GridSortKey::Text, ascending, firstRow,
+                        lastRow);
+}
+
+bool SortGridRows(RowGrid& grid, int column, GridSortKey sortKey, bool ascending, int firstRow, int lastRow) {
+    const bool numeric = sortKey == GridSortKey::Number;
     firstRow = std::max(firstRow, 1);
     lastRow = std::min(lastRow, grid.rowCount() - 1);
     if (lastRow <= firstRow || column < 0 || column >= grid.columnCount()) return false;
@@ -138,7 +145,9 @@ bool SortGridRows(RowGrid& grid, int column, bool numeric, bool ascending, int f
         SortCell& key = keys[std::size_t(i)];
         if (numeric) key.isNumber = TryTextToFloat(cell, 17, key.value);
         if (key.isNumber) ++numbers;
-        key.text = codepage::encode(UpperText(cell));
+        // A date compares by its year, month and day; a blank one before every date.
+        key.text = codepage::encode(sortKey == GridSortKey::Date ? (IsBlank(cell) ? QString() : DateToSortText(cell))
+                                                                 : UpperText(cell));
     }
     // a strictly before b, as IsInOrder decides.
     const auto before = [&](int a, int b) {
@@ -202,7 +211,7 @@ void RowsAsReloaded(RowList& rows, bool isBill) {
 // --- Change notices --------------------------------------------------------------------------
 
 void GridChangeBatch::setCell(int row, int column, const QString& text) {
-    if (!grid_.cells.contains(row, column) || grid_.cells.cell(row, column) == text) return;
+    if (!grid_.cells.contains(row, column) || SameCellText(grid_.cells.cellText(row, column), text)) return;
     grid_.cells.setCell(row, column, text);
     note(row, column);
 }

@@ -68,6 +68,10 @@ QString TextTooLongMessage(int room);
 // numbers compare as numbers, any other pair as texts). Rows with equal keys keep their
 // order, ascending or not. True when some row moved.
 bool SortGridRows(RowGrid& grid, int column, bool numeric, bool ascending, int firstRow, int lastRow);
+// What a sort column holds: numbers (as above), texts, or dates (compared as dates, year
+// first; a blank date before every date).
+enum class GridSortKey { Number, Text, Date };
+bool SortGridRows(RowGrid& grid, int column, GridSortKey key, bool ascending, int firstRow, int lastRow);
 
 // --- Rows as the row file gives them back ------------------------------------------------------
 

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(BillPanel.partialAmount, currency + QStringLiteral("231,25"));
         QCOMPARE(BillPanel.totalQuantity, QStringLiteral("m³ 27,50"));  // rows 2 to 4
         QCOMPARE(BillPanel.progressiveTotal, currency + QStringLiteral("231,25"));
-        QCOMPARE(BillPanel.billTotal, currency + QStringLiteral("11.134,15"));
+        QCOMPARE(BillPanel.documentTotal, currency + QStringLiteral("11.134,15"));
         QCOMPARE(BillPanel.highlightCaption, QStringLiteral("Evidenzia Art. A.01"));
         QVERIFY(!BillPanel.formulaEnabled);
         QCOMPARE(BillPanel.spanCaption, QStringLiteral("Spazia col. da \"N.\" a \"Prezzo\""));

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(at4.partialQuantity, 4.0);  // the run stops at the row of B
         QCOMPARE(at4.articleQuantity, 14.0);
         QCOMPARE(at4.progressiveTotal, 198.0);
-        QCOMPARE(at4.billTotal, 248.0);
+        QCOMPARE(at4.documentTotal, 248.0);
         QCOMPARE(at4.safetyTotal, 5.0);
         QVERIFY(at4.pricesDiffer);  // 12 against the 10 of the rows above
         const BillGridTotals at2 = SumBillGrid(grid, 2);

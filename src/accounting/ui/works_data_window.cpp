@@ -1,5 +1,9 @@
 #include "accounting/ui/works_data_window.h"
 
+#include "core/ui/grid_cell_delegate.h"
+
+#include "core/ui/gradient_bar.h"
+
 #include "accounting/sal_dates_pages.h"
 #include "core/colours.h"
 #include "core/lookups.h"
@@ -92,93 +96,6 @@ constexpr int kRowHeight = 18;
 const QColor kNavy(0, 0, 128);
 const QColor kMaroon(128, 0, 0);
 const QColor kRed(255, 0, 0);
-
-// The bar that holds the buttons: a vertical gradient of the colour scheme.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
-
-// Draws the cells as the program's grids are drawn (texts 2 pixels from the left edge, numbers
-// 3 pixels from the right, the clipping widened to the left by GridCellLeftShift), and tells
-// the window when an edit ended with Enter or Tab.
-class WorksCellDelegate : public QStyledItemDelegate {
-public:
-    WorksCellDelegate(QObject* parent, std::function<void(const QModelIndex&)> entered)
-        : QStyledItemDelegate(parent), entered_(std::move(entered)) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) {
-            if (!enterPending_) return;
-            enterPending_ = false;
-            // After the view has closed the editor: a message box must not meet it half closed.
-            const QPersistentModelIndex index = committed_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, index] {
-                    if (index.isValid()) entered_(index);
-                },
-                Qt::QueuedConnection);
-        });
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QRect r = option.rect;
-        painter->save();
-        QColor back = selected ? option.palette.color(QPalette::Highlight)
-                               : index.data(Qt::BackgroundRole).value<QColor>();
-        QColor fore = selected ? option.palette.color(QPalette::HighlightedText)
-                               : index.data(Qt::ForegroundRole).value<QColor>();
-        if (!back.isValid()) back = Qt::white;
-        if (!fore.isValid()) fore = Qt::black;
-        painter->setClipRect(r);
-        painter->fillRect(r, back);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            painter->setClipRect(r.adjusted(-Settings.GridCellLeftShift, 0, 0, 0));
-            painter->setPen(fore);
-            painter->setFont(option.font);
-            const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-            const QRect textRect = r.adjusted(2, 0, -3, 0);
-            painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
-        }
-        painter->restore();
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        committed_ = index;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: enterPending_ = true; break;
-            case Qt::Key_Escape: enterPending_ = false; break;
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void(const QModelIndex&)> entered_;
-    mutable QPersistentModelIndex committed_;
-    bool enterPending_ = false;
-};
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -669,7 +586,7 @@ QTableView* TForm30::buildGrid(TextGrid* grid, WorksGridModel*& model, const QSt
     view->setObjectName(name);
     model = new WorksGridModel(grid, view);
     view->setModel(model);
-    view->setItemDelegate(new WorksCellDelegate(view, [this, view, m = model](const QModelIndex& index) {
+    view->setItemDelegate(new GridCellDelegate(view, [this, view, m = model](const QModelIndex& index) {
         gridEnter(view, m->gridRow(index), index.column());
     }));
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |

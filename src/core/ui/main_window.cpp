@@ -1,5 +1,6 @@
 #include "core/ui/main_window.h"
 #include "accounting/book_choice.h"
+#include "accounting/book_files.h"
 #include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/backups.h"
@@ -436,6 +437,14 @@ void TForm1::execute(Action action) {
         SelectArea(Area::Bill);
         break;
     case Action::DeleteBill: DeleteBillFiles(); break;
+    case Action::NewBook: OpenBookFromMenu(true, true); break;
+    case Action::OpenBook: OpenBookFromMenu(false, true); break;
+    case Action::SelectBook: OpenBookFromMenu(false, false); break;
+    case Action::ViewBook:
+        if (EnsureMeasurementBookOpen()) ShowMeasurementBookEditor();
+        SelectArea(Area::Accounting);
+        break;
+    case Action::DeleteBook: DeleteMeasurementBook(); break;
     case Action::NewPriceList: {
         const QString kept = PriceListFile[1];
         PriceListFile[1].clear();

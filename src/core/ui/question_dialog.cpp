@@ -1,5 +1,7 @@
 #include "core/ui/question_dialog.h"
 
+#include "core/ui/gradient_bar.h"
+
 #include "core/codepage.h"
 #include "core/colours.h"
 #include "core/dialog_layout.h"
@@ -20,21 +22,6 @@
 namespace quib {
 
 namespace {
-
-// The button bar: a vertical gradient of the colour scheme.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 void PaintBackground(QWidget* w) {
     QPalette pal = w->palette();

@@ -1,5 +1,9 @@
 #include "estimating/ui/bill_recap_window.h"
 
+#include "core/ui/grid_cell_delegate.h"
+
+#include "core/ui/gradient_bar.h"
+
 #include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
@@ -57,93 +61,6 @@ public:
 namespace {
 
 constexpr int kRowHeight = 18;
-
-// The bar that holds the buttons: a vertical gradient of the colour scheme.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
-
-// Draws the cells as the editors' grids are drawn (texts 2 pixels from the left edge and
-// numbers 3 pixels from the right, the edge first moved left by GridCellLeftShift), and
-// tells the window when an edit ended with Enter or Tab.
-class RecapCellDelegate : public QStyledItemDelegate {
-public:
-    RecapCellDelegate(QObject* parent, std::function<void(const QModelIndex&)> entered)
-        : QStyledItemDelegate(parent), entered_(std::move(entered)) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) {
-            if (!enterPending_) return;
-            enterPending_ = false;
-            // After the view has closed the editor: what the rule shows (a message box
-            // included) must not meet an editor half closed.
-            const QPersistentModelIndex index = committed_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, index] {
-                    if (index.isValid()) entered_(index);
-                },
-                Qt::QueuedConnection);
-        });
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QRect r = option.rect;
-        painter->save();
-        painter->setClipRect(r);
-        QColor back = selected ? option.palette.color(QPalette::Highlight)
-                               : index.data(Qt::BackgroundRole).value<QColor>();
-        QColor fore = selected ? option.palette.color(QPalette::HighlightedText)
-                               : index.data(Qt::ForegroundRole).value<QColor>();
-        if (!back.isValid()) back = Qt::white;
-        if (!fore.isValid()) fore = Qt::black;
-        painter->fillRect(r, back);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            painter->setPen(fore);
-            painter->setFont(option.font);
-            const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-            const QRect textRect = r.adjusted(2 - Settings.GridCellLeftShift, 0, -3, 0);
-            painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
-        }
-        painter->restore();
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        committed_ = index;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: enterPending_ = true; break;
-            case Qt::Key_Escape: enterPending_ = false; break;
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void(const QModelIndex&)> entered_;
-    mutable QPersistentModelIndex committed_;
-    bool enterPending_ = false;
-};
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -265,7 +182,7 @@ QTableView* TForm22::buildGrid(RecapGrid which, RecapGridModel*& model) {
     view->setObjectName(which == RecapGrid::Sums ? QStringLiteral("SumsView") : QStringLiteral("FeesView"));
     model = new RecapGridModel(grid, view);
     view->setModel(model);
-    view->setItemDelegate(new RecapCellDelegate(view, [this, which, model](const QModelIndex& index) {
+    view->setItemDelegate(new GridCellDelegate(view, [this, which, model](const QModelIndex& index) {
         gridEnter(which, model->gridRow(index), index.column());
     }));
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |

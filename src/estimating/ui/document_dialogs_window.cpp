@@ -1,5 +1,7 @@
 #include "estimating/ui/document_dialogs_window.h"
 
+#include "core/ui/gradient_bar.h"
+
 #include "core/colours.h"
 #include "core/rounding_editor.h"
 #include "core/settings.h"
@@ -31,21 +33,6 @@ namespace {
 const QColor kGlobalRoundingColour(128, 0, 0);
 // Row numbers of the editors stay well below this; the callers check the range.
 constexpr int kMaxRowNumber = 9999999;
-
-// The bar that holds the buttons: a vertical gradient of the colour scheme.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 // The button panel (filled with the panel colour when the window is shown) around the
 // gradient bar; the buttons go into the returned row.

@@ -1,5 +1,7 @@
 #include "pricelists/ui/article_editor_window.h"
 
+#include "core/ui/gradient_bar.h"
+
 #include "core/colours.h"
 #include "core/text.h"
 #include "pricelists/description_tools.h"
@@ -33,21 +35,6 @@ namespace quib {
 TForm5* Form5 = nullptr;
 
 namespace {
-
-// The button bar's gradient of the colour scheme.
-class GradientStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -106,7 +93,7 @@ TForm5::TForm5(QWidget* parent) : QuibDialog(QStringLiteral("Form5"), parent) {
     middle->addWidget(buildArticlePanel(), 1);
     middle->addWidget(buildDataPanel());
     layout->addLayout(middle, 1);
-    gradient_ = new GradientStrip(this);
+    gradient_ = new GradientBar(this);
     gradient_->setFixedHeight(4);
     layout->addWidget(gradient_);
     layout->addWidget(buildButtonPanel());

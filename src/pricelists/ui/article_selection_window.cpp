@@ -1,5 +1,7 @@
 #include "pricelists/ui/article_selection_window.h"
 
+#include "core/ui/gradient_bar.h"
+
 #include "core/colours.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
@@ -47,21 +49,6 @@ TFormSelezMan* FormSelezMan = nullptr;
 namespace {
 
 const QString NotYetAvailable = QStringLiteral("Non ancora disponibile");
-
-// The button bar's gradient of the colour scheme.
-class GradientStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 // Draws the data rows as the article lists are drawn everywhere: background and text colour
 // from the model, numbers 3 pixels from the right edge, texts 2 pixels from the left edge
@@ -193,7 +180,7 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     splitter->setSizes({1000, lower->minimumSizeHint().height()});
     layout->addWidget(splitter, 1);
 
-    gradient_ = new GradientStrip(this);
+    gradient_ = new GradientBar(this);
     gradient_->setFixedHeight(4);
     layout->addWidget(gradient_);
 

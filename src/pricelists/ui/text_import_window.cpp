@@ -1,5 +1,7 @@
 #include "pricelists/ui/text_import_window.h"
 
+#include "core/ui/gradient_bar.h"
+
 #include "core/colours.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -43,21 +45,6 @@
 namespace quib {
 
 namespace {
-
-// The button bar's gradient of the colour scheme.
-class GradientStrip : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 // The conversion table with its colours.
 class ConversionModel : public TextGridModel {
@@ -146,7 +133,7 @@ TFormImportaArtc::TFormImportaArtc(PriceListSlot slot, QWidget* parent)
                                   QStringLiteral("    Test     ")};
     for (int i = 0; i < PageCount; ++i) PageControl->addTab(Pages[std::size_t(i)], captions.at(i));
     layout->addWidget(PageControl, 1);
-    gradient_ = new GradientStrip(this);
+    gradient_ = new GradientBar(this);
     gradient_->setFixedHeight(4);
     layout->addWidget(gradient_);
     layout->addWidget(buildButtonPanel());

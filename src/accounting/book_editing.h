@@ -1,0 +1,128 @@
+#pragma once
+// Editing the open measurement book in its grid (BookGrid(), 26 columns): the book on the
+// row-grid engine, with its own key rules, its dates, the guard on rows already printed in
+// the accounting register, its sort keys, and the grid filled from and turned back into the
+// book's rows (BookRows). The row commands shared with the bill of quantities are the
+// engine's (BookRowEditor()); questions go through the grid's prompts.
+#include "accounting/book_grid_columns.h"
+#include "estimating/row_editor.h"
+
+#include <Qt>
+
+#include <functional>
+
+namespace quib {
+
+// The editor's state within a run.
+struct BookEditorState : RowEditorState {
+    BookEditorState() { Caption = QStringLiteral("Libretto delle Misure"); }
+    // The printed-row guard: the row confirmed last (0: none), and "Tutti".
+    int ConfirmedRow = 0;
+    bool AllRowsConfirmed = false;
+};
+extern BookEditorState BookEditor;
+// What the window shows beside the grid.
+extern RowEditorPanel BookPanel;
+
+// The book editor's grid, and the book's editing rules on the engine.
+RowGrid& BookGrid();
+RowEditor& BookRowEditor();
+void SetBookEditorView(RowEditorView* view);
+RowEditorView* CurrentBookEditorView();
+void SetBookPanelListener(std::function<void()> listener);
+// Back to the state of the start of a run (tests).
+void ResetBookEditorState();
+// The caption "Libretto delle Misure - " + the book, with " [modificato]" when modified.
+void SetBookModified(bool modified, bool force);
+
+// --- The grid and the rows ---------------------------------------------------------------
+
+// A newly loaded book: the guard memories and the copy-value mode reset (with the header also
+// the repeat-row mode, and the current cell to row 1, column 2), the code columns placed by
+// PrintArticleCode, the headings, the rounding label, the caption as not modified and no
+// article looked up.
+void InitBookGrid(bool withHeader);
+// The book's rows into the grid with 101 + extraRows empty rows below, then the descriptions
+// and the totals.
+void FillBookGrid(int extraRows);
+// One row into grid row gridRow (column 0 := counter + 1); with rows.end() the row's cells
+// from column 2 on are emptied.
+void BookRowToGrid(RowList::iterator node, int counter, int gridRow);
+// The book's rows from the grid (keepBlankRows: every row up to the last filled one). A bad
+// cell is reported ("/Quantità/", "/date/" ...) and nothing changes: false.
+bool GridToBookRows(bool keepBlankRows);
+// The price, quantity and amount of a row (below 1: the current row); normalising writes the
+// code, the factors and the price again in the program's format.
+void RecalcBookGridRow(int gridRow, bool normalising);
+// Every row's amount and shares, the totals panel, "prezzo articolo diverso".
+void RecalcGroupTotals();
+// The current row's article into the row (force: its categories and percentages overwrite
+// the row's) and into the panel, then the totals. True when the row was filled.
+bool ShowCurrentRowArticle(bool force);
+// Column 1 of every used row: the description, or a ditto mark.
+void RefreshBookDescriptions();
+// The last row that is not blank; 1 when none.
+int LastUsedBookGridRow();
+
+// The guard on rows printed in the register: a row whose "R.C." cell is not blank is changed
+// only after "Riga già stampata nel Registro di contabilità. Confermi modifica" (Si: that row
+// is remembered; Tutti: every row until the grid is next loaded; No, or the question closed
+// or not shown: false).
+bool ConfirmPrintedRowEdit(int gridRow);
+
+// The book loaded into the editor: its rows (withHeader: with the header's settings and
+// price lists), the question for a new price list when the reference list is missing, the
+// grid filled.
+void LoadBookIntoEditor(bool withHeader, int extraRows);
+
+// --- Keys, cells and clicks ----------------------------------------------------------------
+
+struct BookKeyResult {
+    // True: the key was the editor's and the view must not handle it as well.
+    bool handled = false;
+    // The current cell moved to (row, column).
+    bool move = false;
+    int row = 0;
+    int column = 0;
+};
+// A key pressed on the grid (Enter and Tab after the cell's text was committed): for Enter
+// and Tab the book's steps ("+", the code, the factors, the dates, the row after the register
+// date ...), then for every key the guard on the row the key was pressed on, whose cell gets
+// its text back on No (a character key is then not typed).
+BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Typing into a cell (the table model's edit rule): the guard, then the engine's rules.
+bool BookCellEdit(int row, int column, const QString& text);
+void BookCurrentCellChanged(int row, int column);
+bool BookGridMousePress(int row, int column);
+
+// --- Commands ------------------------------------------------------------------------------
+
+// "&Ordina": the key asked (the book's ten keys), rows 1 to the last used row sorted; dates
+// compare as dates. False when cancelled.
+bool SortBookGrid();
+// The column of a book sort key; -1 for any other key.
+int BookSortColumn(int key);
+// "&Totali Categorie".
+void ShowBookCategoryTotals();
+// Enter leaving the register date for row gridRow.
+void PrefillNextRow(int gridRow);
+// "Ripeti ultima riga"; the new mode.
+bool RepeatPreviousRow();
+// "Inserisce una riga".
+void InsertBookGridRow();
+
+// --- Saving --------------------------------------------------------------------------------
+
+// The grid saved as the book's row file. The modified flag is cleared only when the file was
+// written; on failure (reported) the grid and the flag stay as they were. A grid whose rows
+// are all blank saves a file without rows.
+bool SaveBook();
+enum class BookSaveOutcome { Saved, Failed, NotNamed };
+// SaveBook, or for a book without a file saveAs.
+BookSaveOutcome SaveBookOrAsk(const std::function<bool()>& saveAs);
+// "Salva": SaveBookOrAsk, then the book reloaded into the grid (without its header).
+BookSaveOutcome SaveBookAndContinue(const std::function<bool()>& saveAs);
+// "Ok": true when the window should now close.
+bool BookOkCloses(const std::function<bool()>& saveAs);
+
+}  // namespace quib

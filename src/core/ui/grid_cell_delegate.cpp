@@ -1,0 +1,70 @@
+#include "core/ui/grid_cell_delegate.h"
+
+#include "core/settings.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quib {
+
+GridCellDelegate::GridCellDelegate(QObject* parent, EnteredFn entered)
+    : QStyledItemDelegate(parent), entered_(std::move(entered)) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) {
+        if (!enterPending_) return;
+        enterPending_ = false;
+        if (!entered_) return;
+        // After the view has closed the editor: what the rule shows (a message box included)
+        // must not meet an editor half closed.
+        const QPersistentModelIndex index = committed_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, index] {
+                if (index.isValid()) entered_(index);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect r = option.rect;
+    painter->save();
+    QColor back = selected ? option.palette.color(QPalette::Highlight) : index.data(Qt::BackgroundRole).value<QColor>();
+    QColor fore =
+        selected ? option.palette.color(QPalette::HighlightedText) : index.data(Qt::ForegroundRole).value<QColor>();
+    if (!back.isValid()) back = Qt::white;
+    if (!fore.isValid()) fore = Qt::black;
+    painter->setClipRect(r);
+    painter->fillRect(r, back);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        painter->setClipRect(r.adjusted(-Settings.GridCellLeftShift, 0, 0, 0));
+        painter->setPen(fore);
+        painter->setFont(option.font);
+        const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+        const QRect textRect = r.adjusted(2, 0, -3, 0);
+        painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+    }
+    painter->restore();
+}
+
+void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    committed_ = index;
+}
+
+bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: enterPending_ = true; break;
+        case Qt::Key_Escape: enterPending_ = false; break;
+        default: break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+}  // namespace quib

@@ -1,0 +1,30 @@
+#pragma once
+// Draws the cells of the program's small editable grids as every grid of the program is drawn
+// (background and text colour from the model, texts 2 pixels from the left edge and numbers 3
+// from the right, the cell first moved left by GridCellLeftShift), and tells its owner when an
+// edit ended with Enter or Tab, once the editor is closed.
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace quib {
+
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using EnteredFn = std::function<void(const QModelIndex&)>;
+    explicit GridCellDelegate(QObject* parent, EnteredFn entered = {});
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    EnteredFn entered_;
+    mutable QPersistentModelIndex committed_;
+    bool enterPending_ = false;
+};
+
+}  // namespace quib

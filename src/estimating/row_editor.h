@@ -1,0 +1,326 @@
+#pragma once
+// The editing rules of a document's row grid that hold for the bill of quantities and the
+// measurement book alike: showing a row's article and the totals beside the grid, the
+// recomputation of rows, typed cells, the article search, the rebuild of the grid from its
+// rows, the row commands (insert, delete, repeat, groups, the row clipboard, the copy-data
+// mode, the quick edit, the category boxes), the descriptions and the column widths. Each
+// document derives a RowEditor that gives its grid, its rows, its article look-up and its
+// state; its own keys and files are written on top. Questions go through the grid's prompts.
+#include "estimating/row_grid.h"
+#include "estimating/row_grid_rows.h"
+#include "estimating/row_model.h"
+#include "pricelists/article.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace quib {
+
+// Rows below the document's rows that every filling adds.
+inline constexpr int SpareGridRows = 101;
+
+// What an editor window keeps between openings within a run.
+struct RowEditorState {
+    bool Modified = false;
+    QString Caption;
+    // "Arrotondamenti: (Locali al ...)" or "Arrotondamenti: (Globali)".
+    QString RoundingLabel;
+    // Set by "Evidenzia Art." (the grid keeps it too).
+    QString HighlightedArticle;
+    bool RepeatRowMode = false;
+    bool CopyDataMode = false;
+    QString CopyDataText;  // "Dato da copiare"
+    bool DeleteWithoutAsking = false;
+    int LastWarnedRow = -1;  // the row a message on the totals was last shown for
+    // The totals of the last grid computation.
+    double GridWorksTotal = 0;
+    double GridSafetyTotal = 0;
+    double GridLabourTotal = 0;
+    // Column widths: the stored ones applied once per run; the checksum of the widths the
+    // editor opened with.
+    bool StoredWidthsApplied = false;
+    qint64 WidthChecksum = 0;
+};
+
+// What the window shows beside the grid.
+struct RowEditorPanel {
+    // Page "Dati": the current row's article.
+    bool articleKnown = false;  // "Modifica" button, "Modifica …" item and frame "Parziali" shown
+    QString codeLabel;          // the description frame's caption
+    QString priceLabel;         // "Prezzo 1 in € 12,50/m²"
+    QStringList memo;           // the description, one line each
+    QString partialsCaption;    // "  Art." + code label
+    QString editItemCaption;    // "Modifica" + partials caption
+    QString editHint;           // "Consente la Modifica dell’articolo" + code label
+    // Frame "Parziali": unit, a blank and quantity; then the amount.
+    QString partialQuantity;
+    QString partialAmount;
+    QString totalQuantity;
+    QString totalAmount;
+    // The document's frame: rows 1 to the current row, and the whole document.
+    QString progressiveTotal;
+    QString documentTotal;
+    // "Formula:" button, the toolbar's formula button and "&Formula": factor columns only.
+    bool formulaEnabled = false;
+    QString formulaText;
+    // Page "Vari".
+    QString safetyTotal;  // "Sicurezza"
+    QString labourTotal;  // "Manodopera"
+    QString workBody;     // the three category boxes: number in 3 characters, a blank, name
+    QString category;
+    QString subCategory;
+    bool lumpSum = false;  // " Voce ": "a corpo" (else "a misura")
+    // Menus.
+    QString highlightCaption;  // "Evidenzia Art. " + the row's alphanumeric code
+    QString spanCaption;       // "Spazia col. da "N." a "<heading>""
+};
+
+// What the editor's window does when the document side changes what it shows. The window
+// installs itself; without it (tests, prints) nothing is shown.
+class RowEditorView {
+public:
+    virtual ~RowEditorView() = default;
+    virtual void captionChanged() {}
+    virtual void documentOptionsChanged() {}
+    virtual void activePriceListChanged() {}
+    virtual void gridFilled() {}
+};
+
+// What the document's options show on page "Vari".
+struct DocumentOptionsShown {
+    bool NoDiscountOnSafety = false;
+    bool NoDiscountOnLabour = false;
+    int PriceColumn = 0;
+    QString PriceRounding;     // "prezzi un."
+    QString AmountRounding;    // "importi"
+    QString QuantityRounding;  // "quantità"
+};
+// The price list box " Elenco prezzi attivo ".
+struct ActivePriceListShown {
+    QString Text;          // "# " + the reference list's name
+    QString Hint;          // the local list's path
+    QString PriceCaption;  // "Prezzo 1 in euro "
+};
+// "# " + the reference list; the hint names the document's own list (slot 0).
+ActivePriceListShown ActivePriceListFor(const QString& referencePath);
+
+// The article's description as the description column shows it (MaxDescriptionChars, full or
+// short text by ShowFullDescription).
+QString RowDescriptionText(const ArticleBuffer& article);
+// Labels of the category boxes of level 0 (work bodies), 1 and 2, from slot 0's names.
+QStringList CategoryBoxItems(int level);
+// The working article := the slot's current node; while the descriptions of a grid are being
+// filled each article's record and texts are read once.
+bool LoadRowArticle(PriceListSlot slot);
+
+// Sum over the columns of width x (index + 1).
+qint64 ColumnWidthChecksum(const TextGrid& grid);
+
+class RowEditor {
+public:
+    virtual ~RowEditor() = default;
+
+    // --- What the document gives -------------------------------------------------------------
+    virtual RowGrid& grid() = 0;
+    virtual RowEditorState& state() = 0;
+    virtual RowEditorPanel& panel() = 0;
+    virtual RowList& rows() = 0;
+    // The document's article of the row last looked up, and the look-up (the document's own
+    // list first, then the reference list, whose article joins the own list). True when found.
+    virtual const ArticleBuffer& article() const = 0;
+    virtual bool lookUpArticle(std::int32_t code, const QString& alphaCode) = 0;
+    // Forgets the article looked up last (the next look-up reads it again).
+    virtual void forgetArticle() = 0;
+    // The caption with " [modificato]" when modified; the view is told.
+    virtual void setModified(bool modified, bool force) = 0;
+    // Which code the article panel's caption shows: 0 numeric, 1 alphanumeric, 2 both.
+    virtual int articleCodeChoice() const = 0;
+    // The document's reference price-list path (the price-list box).
+    virtual QString referencePriceList() const = 0;
+    // The document's file (comment table, value tables).
+    virtual QString documentFile() const = 0;
+    // Column-width file of the editor ("LarCol" + number).
+    virtual int editorNumber() const = 0;
+    // The user is about to change a row (the book asks about rows already printed); true: go
+    // on. Only the commands that ask it call it.
+    virtual bool confirmRowEdit(int row) {
+        (void)row;
+        return true;
+    }
+
+    // The window (nullptr: none) and the panel's listener.
+    void setView(RowEditorView* view) { view_ = view; }
+    RowEditorView* view() const { return view_; }
+    void setPanelListener(std::function<void()> listener) { panelListener_ = std::move(listener); }
+    void notifyPanel();
+    // The next showRowArticle rebuilds the article's part of the panel (its texts changed).
+    void invalidatePanel() { shown_ = ShownArticle(); }
+    // Back to the state of a newly opened editor: empty panel, no row warned about.
+    void resetEditing();
+
+    RowGridCodes codes() { return GridCodes(grid().layout()); }
+    bool isBill() { return grid().layout().document == RowDocument::Bill; }
+    // The price of the article in PriceColumn.
+    static double ArticlePrice(const ArticleBuffer& article);
+    // The price of the row's article in PriceColumn (0 without article).
+    double rowArticlePrice(int row);
+    bool articleFound() const;
+
+    // --- Filling the grid ----------------------------------------------------------------------
+    // The rows into the grid with extraRows + SpareGridRows empty rows below, then the
+    // descriptions and the totals; the view is told.
+    void fillGrid(int extraRows);
+    // Column 1 of every filled row: the article's description, or a ditto mark under a row of
+    // the same article. Articles are found through the code index and each description is read
+    // once per filling.
+    void fillDescriptions();
+    // The document's rows as the grid holds them (keepBlankRows: every row up to the last
+    // filled one). On a bad cell nothing changes: the error text is shown, badCell names the
+    // first bad cell and the result is false.
+    bool gridToRows(bool keepBlankRows);
+    GridCellPosition badCell;
+    // After gridToRows: the first row built from a grid row at or below the current row
+    // (rows().end() when none).
+    RowList::iterator currentRowNode();
+    // The grid rebuilt from its own rows with extraRows + SpareGridRows spare rows, as a save
+    // and a reload would give it: blank rows between the rows are gone, every row is
+    // recomputed; the modified flag stays and the current row stays on the row it was on (or
+    // on the row that followed it). False (nothing changed) when a cell could not be read.
+    bool rebuildGrid(int extraRows);
+
+    // --- Rows and totals ---------------------------------------------------------------------
+    // The current row's article into the row and the side panel, then the totals. With force
+    // the article's categories and percentages overwrite the row's; without, only blank cells
+    // get them. True when the article's data were written into the row; found tells whether
+    // the row has an article.
+    bool showRowArticle(bool force);
+    bool showRowArticle(bool force, bool& found);
+    // Recomputes one row (below 1: the current row); a bad number is reported ("nella riga
+    // attiva").
+    void recomputeRow(int row, bool reformat);
+    // Every row's amount and shares, the totals and the panel's figures; only cells whose text
+    // changes are written, and the view is told in batches. A bad number is reported ("nel
+    // calcolo totali"); otherwise the rows of the current article above it with different
+    // prices give "prezzo articolo diverso", once while the current row stays the same.
+    void recomputeTotals();
+    // The row's price, % labour, categories, % safety, shares and the code of the last column
+    // emptied (the first code, comment, factors, quantity and lump-sum mark stay).
+    void clearRowValues(int row);
+    // Enter or Tab in the first code column: the row's values emptied, a text that is not a
+    // code taken as search words (when column 2 shows the numeric code), the article looked up
+    // (the search on the reference list when none is found and the row has no quantity), the
+    // row recomputed.
+    void confirmCodeCell(int row);
+    // Typing into a cell: true when the grid took the text. A text too long for the row's
+    // texts is refused with a message; the row number and the description are never typed into.
+    bool cellEdit(int row, int column, const QString& text);
+    // The current cell moved: the row's article is shown and the totals follow.
+    void currentCellChanged(int row, int column);
+
+    // --- Article search ------------------------------------------------------------------------
+    // The article search (selection window on slot); the chosen article fills the current row.
+    bool searchArticleByText(PriceListSlot slot, bool searchDescriptions, const QString& words);
+    // The search without preset words (menus, tools, double click in a code column), after
+    // confirmRowEdit.
+    bool searchArticlesForRow(PriceListSlot slot);
+
+    // --- Row commands ------------------------------------------------------------------------
+    // "Inserisce una riga": an empty row at the current row (the grid grows first when its
+    // last row is in use or current).
+    void insertRow();
+    // Enter leaving a row for `row`: a blank row below row 1 takes the codes and category
+    // numbers of the row above, or every cell from column 2 on in repeat-row mode.
+    void prefillNewRow(int row);
+    // "Ripeti ultima riga": the mode switched; when now on, the row above repeated into the
+    // current row. The new mode.
+    bool toggleRepeatRowMode();
+    void repeatRowAbove(int row);
+    // "Cancella riga": after "Confermi cancellazione riga" (unless "Tutti" was answered) the
+    // current row is emptied from column 2 on.
+    bool deleteRow();
+    // "Copia/incolla gruppo di righe" (the grid grows at its end when the copy comes within 30
+    // rows of it), "Cancella gruppo di righe", and the row clipboard.
+    bool copyRowGroup();
+    bool deleteRowGroup();
+    bool rowGroupToClipboard(bool replace);
+    bool copyRowToClipboard(bool replace);
+    bool pasteRows();
+    // Rows 1 to the last filled row sorted by a column (numbers, texts or dates); the
+    // document is marked modified when a row moved.
+    enum class SortKind { Number, Text, Date };
+    bool sortRows(int column, SortKind kind, bool ascending);
+
+    // The copy-data mode.
+    bool toggleCopyDataMode();
+    void endCopyDataMode() { state().CopyDataMode = false; }
+    // A mouse press on a cell: with the mode off the cell's text goes into "Dato da copiare";
+    // with it on, after confirmRowEdit, that text is written into the cell. True when the
+    // grid changed.
+    bool mousePress(int row, int column);
+
+    // The quick edit of the current column; true when cells changed.
+    int columnRoundingCode(int column);
+    bool quickEditColumn();
+    // Outside the factor columns the message "Posizionarsi su: Num, Lung, Larg o H/peso".
+    bool checkFormulaColumn();
+    // The calculator's text replaces the current cell; the row is recomputed.
+    void applyCalculatorText(const QString& text);
+
+    // Page "Vari".
+    void setRowCategoryFromBox(int level, const QString& entry);
+    void setRowLumpSum(bool lumpSum);
+    void setShowFullDescription(bool on);
+    // "Evidenzia Art.": the current row's alphanumeric code highlighted.
+    void highlightCurrentArticle();
+
+    // "&Totali Categorie": the grid's amounts by lump sum and category levels.
+    void showCategoryTotals(const QString& badWhere, int documentSide);
+    // The article commands of the document's own list (slot 0).
+    bool insertArticle();
+    bool modifyArticles();
+    bool editRowArticle();
+    // "Crea Tabella Commenti" and "Tabella Commenti".
+    bool saveCommentTable();
+    bool pickComment();
+
+    // Column widths: once per run the stored widths (those above 0), or without a file every
+    // width scaled by dpi / 96 when dpi is above 96; then the checksum is noted.
+    void applyStoredColumnWidths(TextGrid& cells, int dpi);
+    void noteColumnWidths(const TextGrid& cells);
+    bool storeColumnWidthsIfChanged(const TextGrid& cells);
+
+protected:
+    RowEditorView* view_ = nullptr;
+
+private:
+    struct ShownArticle {
+        bool valid = false;
+        std::int32_t code = 0;
+        QString alphaCode;
+    };
+    void showArticleInPanel(int row, bool found);
+    QString categoryBoxText(int row, int level);
+    bool askRowRange(int mode, RowRangeRequest& request);
+    // What a row's amount and shares were computed from, and the result.
+    struct RowFigures {
+        bool valid = false;
+        QString quantityText, priceText, labourText, safetyText;
+        bool bad = false;
+        double quantity = 0, price = 0, amount = 0, labourPercent = 0, safetyPercent = 0;
+        bool labourBlank = true, safetyBlank = true;
+        QString amountText, labourAmountText, safetyAmountText;
+    };
+    const RowFigures& figuresOf(int row);
+
+    std::function<void()> panelListener_;
+    ShownArticle shown_;
+    int currentRowNodeIndex_ = -1;
+    std::array<int, 6> figuresStamp_{};
+    std::vector<RowFigures> figures_;
+};
+
+}  // namespace quib

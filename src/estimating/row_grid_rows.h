@@ -1,0 +1,64 @@
+#pragma once
+// A document's rows in a row grid, for any column map: how a row is shown in a grid row, how
+// a grid row's quantity, amount and shares follow from its factors and price, what the
+// totals of the grid are, and how the grid becomes the document's rows again. The columns
+// come from the grid's layout, the rounding codes from its document (bill or book).
+#include "estimating/row_grid.h"
+#include "estimating/row_model.h"
+
+#include <QString>
+
+namespace quib {
+
+// The texts of a row in grid row `row`: the row's values with counter (column 0) and the
+// quantity, amount and share amounts recomputed from them. The node's quantity and price are
+// computed first (ComputeRowQuantity, after its predecessor in the list, with defaultPrice).
+void ShowRowInGrid(RowGrid& grid, RowList& rows, RowList::iterator node, int counter, int row,
+                   double defaultPrice, bool& badNumber);
+// Column 0 := counter, every cell from the first code column on emptied.
+void ShowEmptyRowInGrid(RowGrid& grid, int counter, int row);
+
+// Recomputes one grid row: an empty price takes the row above's (same codes) or
+// articlePrice; a quantity without factors on a row of an article becomes "Num."; quantity :=
+// the product of the non-zero factors, amount := quantity x price; the share amounts. With
+// reformat the code, factor and price cells are written again in the program's number
+// format. badNumber is set when a cell could not be read.
+void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber);
+
+// The share amounts of a row from its amount and percentages, as texts.
+QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& badNumber);
+
+// The totals of the grid for the current row (read from the grid, nothing written).
+struct GridTotals {
+    double partialQuantity = 0;   // the current article's run of rows up to the row
+    double articleQuantity = 0;   // every row of the current article
+    double referencePrice = 0;    // the first non-zero price of the article's rows up to the row
+    double progressiveTotal = 0;  // amounts of rows 1 to the row
+    double documentTotal = 0;
+    double safetyTotal = 0;
+    double labourTotal = 0;
+    bool pricesDiffer = false;  // the article's rows up to the row have different prices
+    bool badNumber = false;
+};
+GridTotals SumGridTotals(const RowGrid& grid, int currentRow);
+
+// Where a grid cell is (row 0: none).
+struct GridCellPosition {
+    int row = 0;
+    int column = 0;
+};
+
+// The rows of the grid as a document's rows: every row up to the last filled one
+// (keepBlankRows) or the rows that are not blank. A cell that should hold a number and does
+// not, or a text that does not fit its row, adds "/" and its column's heading to the error
+// text; a date that does not read adds "/date" (its row's register date is then not read).
+// currentIndex gets the position in rows of the first row built from a grid row at or below
+// the grid's current row (-1: none); firstBad the first bad cell. Returns the error text
+// (empty when every cell read).
+QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
+                      GridCellPosition& firstBad);
+
+// A date cell as a row date: blank gives no date (true); a text that is not a date false.
+bool ReadGridDate(const QString& text, RowDate& date);
+
+}  // namespace quib

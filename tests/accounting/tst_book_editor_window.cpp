@@ -1,0 +1,377 @@
+// The measurement-book editor used as a user uses it: opened from the main window's
+// accounting commands, a row typed with the keyboard (a code, a formula, a measure date),
+// "Ok", the book opened again; the guard on a row printed in the register as the keys meet
+// it; the main window's other book commands.
+#include "accounting/book_editing.h"
+#include "accounting/book_files.h"
+#include "accounting/book_rows.h"
+#include "accounting/ui/book_editor_window.h"
+#include "book_fixture.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/main_commands.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "pricelists/article_lookup.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "core/ui/main_window.h"
+#include "estimating/bill_document.h"
+#include "estimating/row_clipboard.h"
+#include "estimating/row_grid_model.h"
+#include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/row_grid_view.h"
+#include "support/dialog_checks.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QString Cell(int row, int column) { return BookGrid().cell(row, column); }
+
+// Runs checks on the editor once it is shown, and closes it however the checks end.
+void OnBookEditor(std::function<void(TForm25*)> checks) {
+    OnModal<TForm25>([checks](TForm25* w) {
+        struct Closer {
+            TForm25* w;
+            ~Closer() {
+                if (w->isVisible()) {
+                    SetBookModified(false, true);  // no question left to answer
+                    w->reject();
+                }
+            }
+        } closer{w};
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        checks(w);
+    });
+}
+
+void ClickCell(RowGridView* grid, int row, int column) {
+    const QModelIndex index = grid->gridModel()->indexOf(row, column);
+    static_cast<QTableView*>(grid)->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+QLineEdit* OpenCellEditor(RowGridView* grid) {
+    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+    return nullptr;
+}
+
+void TypeInCell(RowGridView* grid, const QString& text) {
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QLineEdit* editor = OpenCellEditor(grid);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QCOMPARE(editor->text(), text);
+}
+
+void PressEnter(RowGridView* grid) {
+    if (QLineEdit* editor = OpenCellEditor(grid))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else
+        QTest::keyClick(grid, Qt::Key_Return);
+}
+
+void TypeAndEnter(RowGridView* grid, const QString& text) {
+    TypeInCell(grid, text);
+    PressEnter(grid);
+}
+
+void CheckCurrentCell(RowGridView* grid, int row, int column) {
+    QCOMPARE(BookGrid().currentRow(), row);
+    QCOMPARE(BookGrid().currentColumn(), column);
+    QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
+}
+
+}  // namespace
+
+class TestBookEditorWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<TForm1> window_;
+    QString book_;
+
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetBookEditorState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        window_ = std::make_unique<TForm1>(folder_->path(), QStringList{});
+        Settings.AllJobsInWorkingFolder = false;
+        Settings.BlankThousandsSep = false;
+        Settings.UseLocalRounding = true;
+        Settings.PrintArticleCode = 0;
+        Settings.MaxDescriptionChars = 100;
+        ShowFullDescription = false;
+        BookAutoColumnWidths = false;
+        book_ = WriteFixtureBook(folder_->path(QStringLiteral("Lavori/Scuola")));
+        CreateForm25(window_.get());
+        CreateForm11(window_.get());
+    }
+    void cleanup() {
+        DestroyForm11();
+        DestroyForm25();
+        window_.reset();
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // "Apri e Visualizza" on the fixture book: a row typed with a code, a formula and a measure
+    // date; "Ok" saves and closes; "Visualizza" shows it again from the row file.
+    void openTypeOkAndReopen() {
+        QVERIFY(FindMainCommand(Action::OpenBook)->built);
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Libretto delle Misure - ") + DisplayFileName(StripExt(book_)));
+            QCOMPARE(BookGrid().lastFilledRow(), 7);
+            QCOMPARE(w->BillTotal->text(), CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal));
+            QCOMPARE(w->PriceListBox->text(), QStringLiteral("# ") + DisplayFileName(BookPriceListPath));
+
+            ClickCell(grid, 8, BookColFirstCode);
+            TypeAndEnter(grid, QStringLiteral("102"));
+            QCOMPARE(Cell(8, BookColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(Cell(8, BookColPrice), QStringLiteral("85,00"));
+            QCOMPARE(Cell(8, BookColDescription), QStringLiteral("Muratura in mattoni pieni"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            CheckCurrentCell(grid, 8, BookColComment);
+            PressEnter(grid);
+            TypeAndEnter(grid, QStringLiteral("2"));
+            TypeAndEnter(grid, QStringLiteral("3*2"));
+            QCOMPARE(Cell(8, BookColLength), QStringLiteral("3*2"));
+            QCOMPARE(Cell(8, BookColQuantity), QStringLiteral("12,00"));
+            QCOMPARE(Cell(8, BookColAmount), QStringLiteral("1.020,00"));
+            PressEnter(grid);
+            PressEnter(grid);
+            CheckCurrentCell(grid, 8, BookColMeasureDate);
+            TypeAndEnter(grid, QStringLiteral("5/3/24"));
+            QCOMPARE(Cell(8, BookColMeasureDate), QStringLiteral("05/03/2024"));
+            QCOMPARE(Cell(8, BookColRegisterDate), QStringLiteral("05/03/2024"));
+            CheckCurrentCell(grid, 8, BookColRegisterDate);
+            // From the register date to the next row's code, which takes the codes above.
+            PressEnter(grid);
+            CheckCurrentCell(grid, 9, BookColFirstCode);
+            QCOMPARE(Cell(9, BookColFirstCode), QStringLiteral("102"));
+            QCOMPARE(w->BillTotal->text(), CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal + 1020));
+
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBook);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->fileRequests.first().title, QStringLiteral("Libretto da aprire"));
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        QCOMPARE(BookFile, StripExt(book_));
+
+        // The ".L6d" holds the typed row; the prefilled row without a quantity is a row too.
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 9);
+        const RowNode& typed = *std::next(rows.begin(), 7);
+        QCOMPARE(typed.Code, 102);
+        QCOMPARE(GetRowNumberText(typed), QStringLiteral("2,00"));
+        QCOMPARE(GetRowLengthText(typed), QStringLiteral("3*2"));
+        QCOMPARE(typed.FactorIsFormula[1], std::uint8_t(1));
+        QCOMPARE(typed.MeasureDate, FixtureDate(5, 3, 2024));
+        QCOMPARE(typed.RegisterDate, FixtureDate(5, 3, 2024));
+        QCOMPARE(typed.Price, 85.0);
+
+        // "Visualizza" (F6) on the current book shows the rows of the file.
+        bool reopened = false;
+        OnBookEditor([&reopened](TForm25* w) {
+            reopened = true;
+            QCOMPARE(BookGrid().lastFilledRow(), 9);
+            QCOMPARE(Cell(8, BookColLength), QStringLiteral("3*2"));
+            QCOMPARE(Cell(8, BookColMeasureDate), QStringLiteral("05/03/2024"));
+            QCOMPARE(Cell(8, BookColAmount), QStringLiteral("1.020,00"));
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(reopened);
+        QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
+    }
+
+    // Keys on a row printed in the register: the first letter asks; No keeps the cell closed
+    // and as it was; Si lets the typing through and the row is not asked about again.
+    void printedRowGuardedAsTheKeysComeIn() {
+        BookFile = StripExt(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, FixturePrintedRow, BookColComment);
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::keyClick(grid, 'x');
+            QVERIFY(!OpenCellEditor(grid));
+            QCOMPARE(Cell(FixturePrintedRow, BookColComment), QString());
+            QCOMPARE(dialogs_->shown.size(), 1);
+            QCOMPARE(dialogs_->shown.last().request.message,
+                     QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica"));
+            dialogs_->answers.enqueue(AnswerYes);
+            TypeAndEnter(grid, QStringLiteral("rettifica"));
+            QCOMPARE(Cell(FixturePrintedRow, BookColComment), QStringLiteral("rettifica"));
+            TypeAndEnter(grid, QStringLiteral("11"));
+            QCOMPARE(Cell(FixturePrintedRow, BookColAmount), QStringLiteral("2.805,00"));
+            QCOMPARE(dialogs_->shown.size(), 2);
+            // Closing with changes asks to save; "No" leaves the file as it was.
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dialogs_->shown.last().request.message, QStringLiteral("Salvare le modifiche"));
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(seen);
+    }
+
+    // Two rows of a bill copied in the bill editor and pasted into the book: saved with "Ok",
+    // the book shows them again.
+    void billRowsPastedIntoTheBook() {
+        const QString bill = WriteFixtureJob(folder_->path(QStringLiteral("Lavori/Scuola")));
+        ResetBillEditorState();
+        BillFile = StripExt(bill);
+        bool copied = false;
+        OnModal<TForm11>([&copied](TForm11* w) {
+            copied = true;
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ClickCell(w->Grid, 2, BillColComment);
+            w->MenuItem(QStringLiteral("Copia in appunti"))->trigger();
+            ClickCell(w->Grid, 5, BillColComment);
+            w->MenuItem(QStringLiteral("Aggiungi in appunti"))->trigger();
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::ViewBill);
+        QVERIFY(copied);
+        QFile clipboard(GetRowClipboardPath());
+        QVERIFY(clipboard.open(QIODevice::ReadOnly));
+        QCOMPARE(clipboard.readAll().count('\n'), 48);
+
+        BookFile = StripExt(book_);
+        bool pasted = false;
+        OnBookEditor([&pasted](TForm25* w) {
+            pasted = true;
+            ClickCell(w->Grid, 8, BookColComment);
+            w->MenuItem(QStringLiteral("Incolla da appunti"))->trigger();
+            QCOMPARE(Cell(8, BookColFirstCode), QStringLiteral("101"));
+            QCOMPARE(Cell(8, BookColLastCode), QStringLiteral("A.01"));
+            QCOMPARE(Cell(8, BookColComment), QStringLiteral("Fondazioni"));
+            QCOMPARE(Cell(8, BookColMeasureDate), QString());
+            QCOMPARE(Cell(9, BookColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(Cell(9, BookColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(Cell(9, BookColDescription), QStringLiteral("Muratura in mattoni pieni"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(pasted);
+
+        bool reopened = false;
+        OnBookEditor([&reopened](TForm25* w) {
+            reopened = true;
+            QCOMPARE(BookGrid().lastFilledRow(), 9);
+            QCOMPARE(Cell(8, BookColNum), QStringLiteral("2"));
+            QCOMPARE(Cell(8, BookColQuantity), QStringLiteral("10,50"));
+            QCOMPARE(Cell(9, BookColAmount), QStringLiteral("2.550,00"));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(reopened);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 9);
+        QCOMPARE(rows.back().AlphaCode, QStringLiteral("A.02"));
+        QCOMPARE(rows.back().Quantity, 30.0);
+    }
+
+    // Column widths set by hand are kept in "LarCol25.DAT" and read at the next run.
+    void columnWidthsKept() {
+        BookFile = StripExt(book_);
+        OnBookEditor([](TForm25* w) {
+            QVERIFY(!w->FirstColumnsWidthBox->isHidden());
+            w->Grid->setColumnWidth(BookColMeasureDate, 157);
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+        QVERIFY(QFile::exists(folder_->path(QStringLiteral("LarCol25.DAT"))));
+        DestroyForm25();
+        ResetBookEditorState();
+        CreateForm25(window_.get());
+        int width = 0;
+        OnBookEditor([&width](TForm25* w) {
+            width = w->Grid->columnWidth(BookColMeasureDate);
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+        QCOMPARE(width, 157);
+    }
+
+    // "Nuovo" on an existing book tells so and opens it; "Seleziona" makes a book current
+    // without the editor; a click on the status panel of the book opens it; the recent books
+    // open it too.
+    void otherBookCommands() {
+        for (Action a : {Action::NewBook, Action::SelectBook, Action::ViewBook, Action::DeleteBook})
+            QVERIFY(FindMainCommand(a)->built);
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&seen](TForm25* w) {
+            seen = true;
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::NewBook);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto delle misure esistente")});
+
+        BookFile.clear();
+        dialogs_->clear();
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Scuola/Nuovo.L6d")));
+        window_->RunCommand(Action::SelectBook);
+        QCOMPARE(BookFile, folder_->path(QStringLiteral("Lavori/Scuola/Nuovo")));
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto delle misure non trovato")});
+        QVERIFY(!Form25->isVisible());
+        QVERIFY(window_->RecentCombo(3)->isEnabled());
+        QVERIFY(window_->RecentMenuItems(3).first()->isEnabled());
+
+        // The recent book opens in the editor.
+        seen = false;
+        const QString book = StripExt(book_);
+        OnBookEditor([&seen, book](TForm25* w) {
+            seen = true;
+            QVERIFY(SameFile(BookFile, book));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->OpenRecentEntry(DisplayFileName(StripExt(book_)), 3, true);
+        QVERIFY(seen);
+    }
+};
+
+QTEST_MAIN(TestBookEditorWindow)
+#include "tst_book_editor_window.moc"
