@@ -304,6 +304,7 @@ private slots:
     // file as it was; a save that fails keeps the window and the changes.
     void saveCycle() {
         ResetSchedule();
+        Schedule.WorksStart = {3, 6, 2024};
         SetThreePhases();
         QVERIFY(SaveScheduleFile());
         const QByteArray first = ReadFileBytes(ScheduleFile);
