@@ -30,9 +30,6 @@ namespace {
 
 ScheduleWindowRunner Runner;
 
-// The fixed cells of the phase grid: the scheme's "Tabella 1" colour.
-const QColor FixedCellColour(222, 222, 231);
-
 // Another program may hold the clipboard file for a moment.
 constexpr int ClipboardReadAttempts = 4;
 constexpr int ClipboardRetryPauseMs = 50;
@@ -186,15 +183,15 @@ QColor PhaseRowBackground(int gridRow, int column) {
     return row;
 }
 
-PhaseCellStyle PhaseCellLook(int gridRow, int column, bool focused) {
-    PhaseCellStyle style;
-    style.rightAligned = IsNumericPhaseColumn(column);
-    style.margin = style.rightAligned ? 3 : 2;
+CellStyle PhaseCellLook(int gridRow, int column, bool focused) {
+    CellStyle style;
+    style.align = IsNumericPhaseColumn(column) ? CellAlign::Right : CellAlign::Left;
+    style.margin = style.align == CellAlign::Right ? 3 : 2;
     const bool fixed = gridRow < FirstPhaseRow || column < PhaseNumberColumn;
     if (fixed || focused) {
         style.ownDrawing = false;
         style.text = QColor(0, 0, 0);
-        style.background = fixed ? FixedCellColour : QColor(255, 255, 255);
+        style.background = fixed ? Colours.Table1 : QColor(255, 255, 255);
         return style;
     }
     style.text = PhaseColumnFontColour(column);

@@ -3,6 +3,7 @@
 // caption, the column layout and cell look of the phase grid, the totals, the row deletions,
 // the schedule row clipboard and the keys of the three small tables. The window
 // (estimating/ui/schedule_window.h) shows Schedule and runs these on it.
+#include "estimating/row_grid.h"
 #include "estimating/schedule.h"
 
 #include <QColor>
@@ -68,16 +69,10 @@ QColor PhaseColumnFontColour(int column);
 // two date columns a shade darker.
 QColor PhaseRowBackground(int gridRow, int column);
 
-struct PhaseCellStyle {
-    bool ownDrawing = true;  // false: heading rows, column 0 and the focused cell look plain
-    QColor text;
-    QColor background;
-    bool rightAligned = false;
-    int margin = 2;     // pixels between the text and the edge it is aligned to
-    int leftShift = 0;  // the cell moved left before the text is placed (GridCellLeftShift)
-    int top = 3;        // pixels between the cell's top and the text
-};
-PhaseCellStyle PhaseCellLook(int gridRow, int column, bool focused);
+// The whole look of a phase cell, in the row grids' terms: heading rows, column 0 and the
+// focused cell look plain; numbers (IsNumericPhaseColumn) right-aligned 3 pixels from the
+// edge, texts 2 pixels from it.
+CellStyle PhaseCellLook(int gridRow, int column, bool focused);
 
 // --- Totals ------------------------------------------------------------------------------------
 

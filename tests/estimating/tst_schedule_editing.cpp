@@ -129,20 +129,20 @@ private slots:
         QTest::newRow("reason") << 5 << 15 << false << true << black << white << false;
         QTest::newRow("bad weather") << 6 << 16 << false << true << black << band << true;
         // Column 0, the headings and the focused cell look plain.
-        QTest::newRow("ordinal") << 3 << 0 << false << false << black << QColor(222, 222, 231) << false;
-        QTest::newRow("heading") << 1 << 3 << false << false << black << QColor(222, 222, 231) << true;
+        QTest::newRow("ordinal") << 3 << 0 << false << false << black << Colours.Table1 << false;
+        QTest::newRow("heading") << 1 << 3 << false << false << black << Colours.Table1 << true;
         QTest::newRow("focused") << 3 << 3 << true << false << black << white << true;
     }
     void phaseCellLook() {
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(bool, focused);
-        const PhaseCellStyle style = PhaseCellLook(row, column, focused);
+        const CellStyle style = PhaseCellLook(row, column, focused);
         QTEST(style.ownDrawing, "own");
         QTEST(style.text, "text");
         QTEST(style.background, "background");
-        QTEST(style.rightAligned, "right");
-        QCOMPARE(style.margin, style.rightAligned ? 3 : 2);
+        QTEST(style.align == CellAlign::Right, "right");
+        QCOMPARE(style.margin, style.align == CellAlign::Right ? 3 : 2);
         if (style.ownDrawing) {
             QCOMPARE(PhaseColumnFontColour(column), style.text);
             QCOMPARE(PhaseRowBackground(row, column), style.background);

@@ -1,7 +1,9 @@
 #include "estimating/ui/schedule_grids.h"
 
 #include "core/ui/grid_widgets.h"
+#include "estimating/row_grid_model.h"
 
+#include <QBrush>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -27,29 +29,30 @@ QVariant PhaseGridModel::headerData(int section, Qt::Orientation orientation, in
     return TextGridModel::headerData(section, orientation, role);
 }
 
+QVariant PhaseGridModel::data(const QModelIndex& index, int role) const {
+    if (!grid() || !index.isValid()) return {};
+    switch (role) {
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case CellMarginRole:
+    case CellLeftShiftRole:
+    case CellOwnDrawingRole: {
+        const CellStyle style = PhaseCellLook(gridRow(index), index.column(), false);
+        if (role == Qt::ForegroundRole) return QBrush(style.text);
+        if (role == Qt::BackgroundRole) return QBrush(style.background);
+        if (role == CellMarginRole) return style.margin;
+        if (role == CellLeftShiftRole) return style.leftShift;
+        return style.ownDrawing;
+    }
+    default: return TextGridModel::data(index, role);
+    }
+}
+
 void PhaseGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const bool focused = option.state & QStyle::State_HasFocus;
-    const bool selected = option.state & QStyle::State_Selected;
-    const PhaseCellStyle style = PhaseCellLook(index.row() + FirstPhaseRow, index.column(), focused);
-    if (!style.ownDrawing || selected) {
-        QStyleOptionViewItem plain(option);
-        if (!style.ownDrawing && !selected) plain.backgroundBrush = style.background;
-        QStyledItemDelegate::paint(painter, plain, index);
-        return;
-    }
-    const QRect cell = option.rect;
-    painter->save();
-    painter->setClipRect(cell);
-    painter->fillRect(cell, style.background);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) {
-        painter->setPen(style.text);
-        painter->setFont(option.font);
-        QRect box = cell.translated(-style.leftShift, 0).adjusted(0, style.top, 0, 0);
-        box = style.rightAligned ? box.adjusted(0, 0, -style.margin, 0) : box.adjusted(style.margin, 0, 0, 0);
-        painter->drawText(box, (style.rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
-    }
-    painter->restore();
+    if (option.state & QStyle::State_Selected)
+        QStyledItemDelegate::paint(painter, option, index);
+    else
+        RowGridDelegate::paint(painter, option, index);
 }
 
 // --- Small tables ------------------------------------------------------------------------------
@@ -93,7 +96,7 @@ void ScheduleTableModel::refreshCells() {
     if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-ScheduleTableDelegate::ScheduleTableDelegate(ScheduleTableView* view) : QStyledItemDelegate(view), view_(view) {}
+ScheduleTableDelegate::ScheduleTableDelegate(ScheduleTableView* view) : GridCellDelegate(view), view_(view) {}
 
 QWidget* ScheduleTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                              const QModelIndex& index) const {
@@ -113,7 +116,7 @@ bool ScheduleTableDelegate::eventFilter(QObject* object, QEvent* event) {
             return true;
         }
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return GridCellDelegate::eventFilter(object, event);
 }
 
 ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTableView(parent) {

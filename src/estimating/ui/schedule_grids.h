@@ -1,9 +1,12 @@
 #pragma once
 // The grids of the work schedule window: the phase grid (two heading rows shown as a two-line
-// header, whole rows selected, no typing in place, cells drawn by the phase cell look) and the
-// three small tables typed into in place, with their Enter and Tab rules.
+// header, whole rows selected, no typing in place, cells drawn by the row grids' delegate from
+// the phase cell look) and the three small tables typed into in place, with their Enter and
+// Tab rules.
+#include "core/ui/grid_cell_delegate.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/schedule_editing.h"
+#include "estimating/ui/row_grid_view.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -11,20 +14,22 @@
 
 namespace quib {
 
-// The phase table with both heading rows in the header.
+// The phase table with both heading rows in the header, and the cell look of PhaseCellLook in
+// the row grids' style roles.
 class PhaseGridModel : public TextGridModel {
     Q_OBJECT
 public:
     explicit PhaseGridModel(TextGrid* grid, QObject* parent = nullptr);
+    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 };
 
-// Draws the phase cells as PhaseCellLook says; the selected rows and the plain cells (heading,
-// column 0, focused cell) get the table's own look.
-class PhaseGridDelegate : public QStyledItemDelegate {
+// The row grids' drawing; the selected rows keep the table's own highlight, so that a
+// selection of several phases shows.
+class PhaseGridDelegate : public RowGridDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowGridDelegate::RowGridDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
@@ -49,9 +54,9 @@ private:
 
 class ScheduleTableView;
 
-// Enter and Tab in an open cell editor: the text is committed, then the table's key rule runs
-// as if no editor had been open.
-class ScheduleTableDelegate : public QStyledItemDelegate {
+// The program's small-grid look; Enter and Tab in an open cell editor: the text is committed,
+// then the table's key rule runs as if no editor had been open.
+class ScheduleTableDelegate : public GridCellDelegate {
     Q_OBJECT
 public:
     explicit ScheduleTableDelegate(ScheduleTableView* view);

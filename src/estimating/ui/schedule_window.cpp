@@ -38,9 +38,6 @@ TFormCronoP* FormCronoP = nullptr;
 
 namespace {
 
-// The fixed cells of the phase grid: the scheme's "Tabella 1" colour.
-const QColor Table1Colour(222, 222, 231);
-
 enum class ScheduleCommand {
     None,
     Open,
@@ -794,7 +791,7 @@ void TFormCronoP::applyColours() {
     QuibDialog::applyColours();
     QHeaderView* header = PhaseGrid->horizontalHeader();
     QPalette p = header->palette();
-    p.setColor(QPalette::Button, Table1Colour);
+    p.setColor(QPalette::Button, Colours.Table1);
     header->setPalette(p);
     QPalette tools = Tools->palette();
     tools.setColor(QPalette::Window, Colours.PanelBackground);
