@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace quib {
 
@@ -131,10 +132,44 @@ ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTa
     setWordWrap(false);
     verticalHeader()->setVisible(false);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
+    // The tables are narrow: their columns fit the view (fitColumns), so nothing scrolls sideways.
+    horizontalHeader()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (table == ScheduleTable::BadWeather) horizontalHeader()->setVisible(false);
     SetGridRowHeight(this, 18);
     connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
+}
+
+void ScheduleTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void ScheduleTableView::fitColumns() {
+    const int width = viewport()->width();
+    switch (model_->table()) {
+    case ScheduleTable::Holidays: {
+        const int number = std::min(34, width / 4);
+        const int day = (width - number) / 2;
+        setColumnWidth(HolidayNumberColumn, number);
+        setColumnWidth(HolidayDayColumn, day);
+        setColumnWidth(HolidayMonthColumn, std::max(width - number - day, 0));
+        break;
+    }
+    case ScheduleTable::BadWeather: {
+        const int month = width * 3 / 5;
+        setColumnWidth(0, month);
+        setColumnWidth(1, std::max(width - month, 0));
+        break;
+    }
+    case ScheduleTable::Links: {
+        // The widths the window gives when the "Tabelle" page shows, kept on resizing.
+        const std::array<int, LinkColumnCount> widths = LayoutLinkGrid(width);
+        for (int c = 0; c < LinkColumnCount; ++c) setColumnWidth(c, widths[std::size_t(c)]);
+        break;
+    }
+    }
+    horizontalScrollBar()->setValue(0);
 }
 
 void ScheduleTableView::reloadGrid() {
@@ -149,6 +184,7 @@ void ScheduleTableView::followGridCurrentCell() {
     if (!index.isValid()) return;
     if (currentIndex() != index) setCurrentIndex(index);
     scrollTo(index);
+    horizontalScrollBar()->setValue(0);
 }
 
 void ScheduleTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

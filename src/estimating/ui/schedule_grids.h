@@ -85,6 +85,8 @@ public:
     void commitOpenEditor();
     // The model shown again after the grid was replaced (a schedule read).
     void reloadGrid();
+    // The columns share the visible width (the link table by LayoutLinkGrid).
+    void fitColumns();
 
 signals:
     // A cell changed: the window shows the schedule as modified.
@@ -92,6 +94,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

@@ -397,15 +397,12 @@ QWidget* TFormCronoP::buildTablesPage() {
     hl->addWidget(HolidayDeleteButton, 2, 1);
     hl->addWidget(HolidayClearButton, 3, 1);
     hl->setRowStretch(4, 1);
-    HolidayGrid->setColumnWidth(HolidayNumberColumn, 34);
-    HolidayGrid->setColumnWidth(HolidayDayColumn, 52);
     HolidayGrid->setMinimumWidth(170);
     row->addWidget(holidays, 2);
 
     auto* weather = new QGroupBox(QStringLiteral("Giorni di maltempo"), page);
     auto* wl = new QVBoxLayout(weather);
     BadWeatherGrid = new ScheduleTableView(ScheduleTable::BadWeather, weather);
-    BadWeatherGrid->setColumnWidth(0, 90);
     BadWeatherGrid->setMinimumWidth(150);
     wl->addWidget(BadWeatherGrid);
     row->addWidget(weather, 2);
@@ -413,7 +410,6 @@ QWidget* TFormCronoP::buildTablesPage() {
     auto* links = new QGroupBox(QStringLiteral("Legami tra fasi"), page);
     auto* ll = new QGridLayout(links);
     LinkGrid = new ScheduleTableView(ScheduleTable::Links, links);
-    LinkGrid->horizontalHeader()->setStretchLastSection(false);
     LinksActiveBox = new QCheckBox(QStringLiteral("Attiva "), links);
     LinksActiveBox->setToolTip(QStringLiteral("Se attiva viene utilizzata nel diagramma di Gantt"));
     LinkAllButton = Button(QStringLiteral("Lega tutte"), links, QStringLiteral("Crea un legame fra tutte le fasi"));
@@ -733,10 +729,7 @@ void TFormCronoP::layoutPhaseGrid() {
     for (int c = 0; c < PhaseColumnCount; ++c) PhaseGrid->setColumnWidth(c, widths[std::size_t(c)]);
 }
 
-void TFormCronoP::layoutLinkGrid() {
-    const std::array<int, LinkColumnCount> widths = LayoutLinkGrid(LinkGrid->viewport()->width());
-    for (int c = 0; c < LinkColumnCount; ++c) LinkGrid->setColumnWidth(c, widths[std::size_t(c)]);
-}
+void TFormCronoP::layoutLinkGrid() { LinkGrid->fitColumns(); }
 
 void TFormCronoP::editPhase() {
     // Whether the phase was confirmed shows in the modified flag: watch it alone.
