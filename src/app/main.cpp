@@ -12,6 +12,7 @@
 #include "estimating/ui/chart_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "estimating/ui/phase_data_window.h"
+#include "estimating/ui/schedule_window.h"
 #include "pricelists/ui/article_selection_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         quib::InstallChartWindows();
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
+        quib::CreateFormCronoP(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }
