@@ -114,8 +114,8 @@ bool ParseGridSettingsLines(const QStringList& lines, GridReportSettings& s) {
     s.Copies = r.integer();
     s.LineColour = r.integer();
     s.LineSpacing = r.real();
-    // A spacing of 0 or less would lay every row on one line.
-    if (!(s.LineSpacing > 0)) s.LineSpacing = 1.5;
+    // A spacing of 0 or less would lay every row on one line, a huge one a row on each page.
+    if (!(s.LineSpacing > 0 && s.LineSpacing <= 100)) s.LineSpacing = 1.5;
     s.BlockSpacing = r.integer();
     s.FontSizeDelta = r.integer();
     s.Orientation = r.integer();
