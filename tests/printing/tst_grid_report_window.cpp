@@ -164,6 +164,53 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(dialogs.messages().isEmpty());
     }
+
+    // "Anteprima" counts the pages and hands the preview a page drawn on demand; without a
+    // preview the command is disabled.
+    void preview() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        TextGrid caller(201, 2);
+        for (int r = 1; r <= 200; ++r) caller.setCell(r, 1, QStringLiteral("Voce %1").arg(r));
+        GridReportForm form;
+        GridReportRequest request;
+        request.Grid = &caller;
+        QString flags;
+        OpenGridReport(form, request, flags);
+        {
+            TFormAntStGrf window(form);
+            QVERIFY(!window.PreviewButton->isEnabled());
+        }
+        int pages = 0;
+        QImage last;
+        SetGridReportPreview([&](int count, std::function<QImage(int)> render) {
+            pages = count;
+            last = render(count);
+        });
+        InstallGridReportWindow();
+        int shown = 0;
+        std::function<void()> drive = [&] {
+            auto* window = qobject_cast<TFormAntStGrf*>(QApplication::activeModalWidget());
+            if (!window) {
+                QTimer::singleShot(20, drive);
+                return;
+            }
+            ++shown;
+            if (shown == 1) {
+                window->PreviewButton->click();
+                QTimer::singleShot(20, drive);
+            } else {
+                window->CloseButton->click();
+            }
+        };
+        QTimer::singleShot(20, drive);
+        PrintGridGraphic(caller, 200, 0, 0, 0, -1, {1}, flags, QStringLiteral("Ds_02"), QStringLiteral("Elenco"));
+        SetGridReportWindow({});
+        SetGridReportPreview({});
+        QVERIFY(pages >= 2);
+        QVERIFY(!last.isNull());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestGridReportWindow)

@@ -111,6 +111,12 @@ QPushButton* Button(const QString& caption, const QString& hint = QString()) {
 
 }  // namespace
 
+namespace {
+GridReportPreviewFn g_preview;
+}
+
+void SetGridReportPreview(GridReportPreviewFn preview) { g_preview = std::move(preview); }
+
 // --- The window ------------------------------------------------------------------------------
 
 TFormAntStGrf::TFormAntStGrf(GridReportForm& form, QWidget* parent)
@@ -137,9 +143,14 @@ TFormAntStGrf::TFormAntStGrf(GridReportForm& form, QWidget* parent)
         Button(QStringLiteral("Carica"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
     PdfFolderButton = Button(QStringLiteral("Cartella PDF"), QStringLiteral("Apre la cartella contenete i file PDF"));
     CloseButton = Button(QStringLiteral("Chiudi"));
-    // The export of grids to text files comes with its own window later.
+    // The export of grids to text files comes with its own window later, and so may the
+    // page preview.
     ExportButton->setEnabled(false);
     ExportButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    if (!g_preview) {
+        PreviewButton->setEnabled(false);
+        PreviewButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    }
     for (QPushButton* b : {PreviewButton, PrintButton, PdfButton, ExportButton, UserHeaderButton, SaveConfigButton,
                            LoadConfigButton, PdfFolderButton})
         buttons->addWidget(b);
@@ -428,6 +439,7 @@ void TFormAntStGrf::showForm() {
     showLineColour();
     updateDependentBoxes();
     applyFixedCells();
+    StringGrid->resizeColumnsToContents();
     // Moved columns stay where the user put them.
     QHeaderView* header = StringGrid->horizontalHeader();
     for (int visual = 0; visual < int(form_.DisplayOrder.size()) && visual < header->count(); ++visual) {
@@ -559,9 +571,6 @@ bool PrintGridReport(const GridReportSettings& settings, const GridReportContent
 }
 
 namespace {
-
-// The preview of a report: its pages counted, each drawn when shown.
-std::function<void(int pages, std::function<QImage(int)> render)> g_preview;
 
 void RunOutput(GridReportForm& form, TFormAntStGrf::Outcome outcome) {
     ReadBackGridSettings(form);

@@ -6,6 +6,10 @@
 #include "core/ui/quib_dialog.h"
 #include "printing/grid_report.h"
 
+#include <QImage>
+
+#include <functional>
+
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -123,6 +127,10 @@ private:
 // Opens the window on the caller's grid and runs its outputs until it closes without one
 // (installed as the graphic renderer by InstallGridReportWindow).
 void RunGridReportWindow(GridReportForm& form, const GridReportRequest& request, QString& columnFlags);
+// The page preview the report's pages are shown in: the page count and a function drawing
+// page n (from 1) on demand. Without one "Anteprima" is disabled.
+using GridReportPreviewFn = std::function<void(int pages, std::function<QImage(int)> render)>;
+void SetGridReportPreview(GridReportPreviewFn preview);
 // Installs the window behind PrintGridGraphic.
 void InstallGridReportWindow();
 
