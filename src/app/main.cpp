@@ -7,9 +7,12 @@
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/bill_recap_window.h"
+#include "estimating/ui/category_summary_window.h"
 #include "estimating/ui/category_totals_window.h"
+#include "estimating/ui/chart_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "estimating/ui/phase_data_window.h"
+#include "estimating/ui/schedule_window.h"
 #include "pricelists/ui/article_selection_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
@@ -42,8 +45,11 @@ int main(int argc, char** argv) {
         quib::CreateFormSelezMan(&mainWindow);
         quib::CreateForm30(&mainWindow);
         quib::InstallBillRecapWindow();
+        quib::InstallCategorySummaryWindow();
+        quib::InstallChartWindows();
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
+        quib::CreateFormCronoP(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

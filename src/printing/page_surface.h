@@ -5,6 +5,7 @@
 // given in device units too, the print device converting points for each target.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QList>
@@ -95,6 +96,14 @@ private:
     QFont qfont_;
     QFontMetrics metrics_;
     QPen pen_;
+    // The text measured last and its width: a text drawn right after it was measured, and
+    // lying inside its cell, needs no clip (one graphics state less per text in a PDF page).
+    mutable QString measured_;
+    mutable int measuredWidth_ = 0;
+    // Widths by font and text: a document measures the same numbers and descriptions again
+    // and again, and shaping a text costs far more than looking it up.
+    mutable QHash<QString, QHash<QString, int>> widths_;
+    mutable QHash<QString, int>* fontWidths_ = nullptr;
 };
 
 // The page bitmap of the preview: a new white image for every page.

@@ -11,6 +11,7 @@
 #include "core/documents.h"
 #include "core/formula.h"
 #include "core/last_session.h"
+#include "core/lookups.h"
 #include "core/paths.h"
 #include "core/quick_edit.h"
 #include "core/rounding.h"
@@ -59,6 +60,7 @@ void ResetProgramState() {
     SetPrinterPageSource(nullptr);
     ResetWorksForm();
     FormulasInNumbers = false;
+    ChartColorCounter = 0;
     FormulaEvaluating = false;
     CurrentUser.clear();
     AccessControlOn = false;

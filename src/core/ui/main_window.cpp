@@ -23,8 +23,11 @@
 #include "costbook/cost_state.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
+#include "estimating/category_summary.h"
+#include "estimating/schedule_editing.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_selection.h"
+#include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
@@ -493,6 +496,28 @@ void TForm1::execute(Action action) {
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
+    case Action::BillCategorySummary:
+        if (EnsureBillChosen()) ShowCategorySummary(1, false, 0, 1);
+        break;
+    case Action::BookCategorySummary:
+        if (EnsureMeasurementBookOpen()) ShowCategorySummary(0, false, 0, 0);
+        break;
+    case Action::BillWorkBodies:
+    case Action::BookWorkBodies: {
+        const bool bill = action == Action::BillWorkBodies;
+        if (!(bill ? EnsureBillChosen() : EnsureMeasurementBookOpen())) break;
+        // The work bodies asked about are those of the document's own list.
+        if (bill) ReloadBillLocalPriceList();
+        if (!HasWorkBodies(0) && AskYesNo(QStringLiteral("Corpi d\u2019opera non definiti. Vuoi definirli")))
+            ShowCategoryLists(0,
+                              bill ? QStringLiteral("computo/categorie_comp.html")
+                                   : QStringLiteral("contabilita/categorie_cont.html"),
+                              0, this);
+        ShowCategorySummary(bill ? 1 : 0, true, 0, bill ? 1 : 0);
+        break;
+    }
+    case Action::OpenSchedule: RunScheduleCommand(true); break;
+    case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;
