@@ -2,12 +2,17 @@
 // limits, printing by page ranges, PDF files of a page and of everything (read back with
 // poppler-utils), page images, and what a cancelled or failed output leaves behind.
 //
-// The document is composed by a small engine of the test on the engine base (table family,
-// numbered lines over several pages).
+// Most cases use a small engine of the test on the engine base (table family, numbered lines
+// over several pages); the last one previews kind 0 of a fixture bill through the entry.
 #include "core/documents.h"
+#include "core/text.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_fixture.h"
+#include "estimating/bill_state.h"
 #include "core/last_session.h"
 #include "core/settings.h"
 #include "printing/bill_preview.h"
+#include "printing/estimate_print.h"
 #include "printing/export_table.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -109,7 +114,6 @@ private slots:
         ResetProgramState();
         SetUpLayout();
     }
-    void cleanup() { SetEstimateComposer({}); }
 
     void pageLabel_data() {
         QTest::addColumn<int>("first");
@@ -342,36 +346,69 @@ private slots:
         QCOMPARE(ExportTable.cell(1, 1), QStringLiteral("A.1"));
     }
 
-    // The entry: nothing without a bill; the composed document in the preview; "Copertina"
-    // kept as it was while covers are hidden.
-    void runEstimatePrint() {
+    // The run: kind 0 of a fixture bill through the engine's entry, page forward,
+    // zoom, "Crea Pdf di tutto"; the PDF read back; the page shown equal to the page bitmap.
+    void kind0ThroughTheEntry() {
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        int composed = 0;
-        SetEstimateComposer([&] {
-            ++composed;
-            auto engine = std::make_unique<LinesEngine>();
-            engine->compose(2);
-            return std::unique_ptr<BillPrintEngine>(std::move(engine));
-        });
+        Settings.AllJobsInWorkingFolder = false;
         BillFile.clear();
-        RunEstimatePrint(true);
-        QCOMPARE(composed, 0);
+        RunEstimatePrint(true);  // no bill: nothing
+        QVERIFY(dialogs.shown.isEmpty());
 
-        BillFile = folder.path(QStringLiteral("Prova"));
+        RowList rows;
+        for (int i = 0; i < 12; ++i)
+            for (const RowNode& row : FixtureBillRows()) rows.push_back(row);
+        SetCurrentBill(WriteFixtureJob(folder.path(QStringLiteral("job")), rows));
+        PrintDocumentKind = 0;
+        SetDefaultPrintLayout();
+        PrintLayout.PrintWorkNotes = false;
+        SavePrintLayout(LayoutTarget::L);
         BillPrintCover = false;
+
+        const QString pdf = folder.path(QStringLiteral("computo.pdf"));
+        dialogs.saveFiles << pdf;
+        int pages = 0;
+        bool sameAsBitmap = false;
+        bool beeped = false;
         QString label;
+        QString lastLine;
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<TForm16*>(QApplication::activeModalWidget());
             if (!form) return;
+            pages = PrintPageCount;
             form->ScrollBar1->setValue(2);
             label = form->Label1->text();
+            // Zoom to the limit and back: the page is drawn again each time.
+            for (int i = 0; i < 8; ++i) form->ZoomInButton->trigger();
+            beeped = dialogs.beeps == 1 && !form->ZoomInButton->isEnabled();
+            form->NormalButton->trigger();
+            // A second composition of the same document, its page 2 on the bitmap surface.
+            EstimatePrintEngine other;
+            if (ComposeBillDocument(other, 0)) {
+                other.DrawPage(2);
+                sameAsBitmap = form->pageImage() == other.Device.PageBitmap().image();
+            }
+            form->PdfAllButton->trigger();
+            const auto lines = other.BillLines.page(PrintPageCount);
+            for (const RigaStCmet& line : lines)
+                if (line.Tipo == LinePageEnd && NotBlank(line.Scol[8])) lastLine = line.Scol[8];
             form->ExitButton->trigger();
         });
         RunEstimatePrint(true);
-        QCOMPARE(composed, 1);
-        QCOMPARE(label, QStringLiteral("2/2"));
-        QVERIFY(!BillPrintCover);
+        QVERIFY(pages >= 2);
+        QCOMPARE(label, QStringLiteral("2/%1").arg(pages));
+        QVERIFY(beeped);
+        QVERIFY(sameAsBitmap);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+        QCOMPARE(PdfPages(pdf), pages);
+        const QString first = PdfPageText(pdf, 1);
+        QVERIFY2(first.contains(QStringLiteral("Computo Metrico Estimativo")), qPrintable(first.left(300)));
+        QVERIFY(!lastLine.isEmpty());
+        QVERIFY2(PdfPageText(pdf, pages).contains(lastLine), qPrintable(lastLine));
+        QVERIFY(!BillPrintCover);  // "Copertina" kept while covers are hidden
+        QVERIFY(BillRows.empty());
     }
 };
 

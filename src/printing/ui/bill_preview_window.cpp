@@ -7,11 +7,15 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text.h"
+#include "estimating/bill_document.h"
 #include "printing/bill_preview.h"
+#include "printing/estimate_print.h"
 #include "printing/export_table.h"
 #include "printing/page_preview.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "printing/sort_lists.h"
 #include "printing/ui/export_window.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
@@ -33,8 +37,6 @@
 namespace quib {
 
 namespace {
-
-EstimateComposer g_composer;
 
 void Beep() {
     if (DialogHandler* handler = CurrentDialogHandler()) handler->beep();
@@ -59,8 +61,6 @@ PrintRangeChoice AskPrintRangeWithDialog(QWidget* parent, QPrinter& printer, int
 }
 
 }  // namespace
-
-void SetEstimateComposer(EstimateComposer composer) { g_composer = std::move(composer); }
 
 TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
     : QuibDialog(QStringLiteral("Form16"), parent), engine_(engine) {
@@ -350,20 +350,26 @@ void ShowBillPreview(BillPrintEngine& engine) {
 }
 
 void RunEstimatePrint(bool preview) {
-    if (BillFile.trimmed().isEmpty()) return;
-    std::unique_ptr<BillPrintEngine> engine;
+    if (IsBlank(BillFile)) return;
+    EstimatePrintEngine engine;
+    bool composed;
     {
         BusyCursor busy;
-        if (g_composer) engine = g_composer();
+        composed = ComposeBillDocument(engine, PrintDocumentKind);
     }
-    if (!engine) return;
-    if (preview) {
-        ShowBillPreview(*engine);
-    } else {
-        TForm16 form(*engine, QApplication::activeWindow());
-        form.PrintPages(PrintPageCount, PrintPageCount, PrintAllPages, TargetPrinter);
+    if (composed) {
+        if (preview) {
+            ShowBillPreview(engine);
+        } else {
+            TForm16 form(engine, QApplication::activeWindow());
+            form.PrintPages(PrintPageCount, PrintPageCount, PrintAllPages, TargetPrinter);
+        }
     }
-    engine->Device.FreePageBitmap();
+    engine.BillLines.clear();
+    engine.CategoryLines.clear();
+    FreeSortLists();
+    FreeBillRows();
+    engine.Device.FreePageBitmap();
 }
 
 }  // namespace quib

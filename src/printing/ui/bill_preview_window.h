@@ -10,7 +10,6 @@
 #include "printing/bill_print_engine.h"
 
 #include <functional>
-#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -24,11 +23,6 @@ class QToolBar;
 namespace quib {
 
 class PageImageView;
-
-// The composed document of PrintDocumentKind on an engine of its family; null when the kind
-// has no builder (installed by the documents' owner).
-using EstimateComposer = std::function<std::unique_ptr<BillPrintEngine>()>;
-void SetEstimateComposer(EstimateComposer composer);
 
 // What the print dialog answered: false when cancelled; otherwise all pages, or from..to.
 struct PrintRangeChoice {
@@ -103,8 +97,9 @@ private:
     bool ready_ = false;
 };
 
-// The bill engine's entry: the document of PrintDocumentKind composed from the open bill,
-// then previewed (preview) or its last page printed at once. Nothing when no bill is open.
+// The bill engine's entry: the document of PrintDocumentKind composed from the open bill and
+// the layout of the print in hand, then previewed (preview) or printed at once. Nothing when
+// no bill is open or the kind has no builder yet.
 void RunEstimatePrint(bool preview);
 // The preview window on a composed document, modal; "Copertina" remembered.
 void ShowBillPreview(BillPrintEngine& engine);
