@@ -20,7 +20,6 @@ namespace quib {
 
 GridReportSettings GridPrintSettings;
 bool NextPrintTabular = true;
-QString PdfFileName;
 
 namespace {
 

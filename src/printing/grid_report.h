@@ -13,6 +13,7 @@
 //   rows; 30 average-based widths; 31 preview zoom; 32 "Max car. colonna". Flags "1"/"0".
 #include "core/text_grid.h"
 #include "printing/grid_report_layout.h"
+#include "printing/pdf_document.h"
 
 #include <QList>
 #include <QSet>
@@ -28,8 +29,6 @@ namespace quib {
 extern GridReportSettings GridPrintSettings;
 // The renderer to run next: true the graphic report ("Tabellare"), false the text report.
 extern bool NextPrintTabular;
-// The name of the last PDF file asked for.
-extern QString PdfFileName;
 
 inline constexpr char GridSettingsVersion[] = "Vesione291203";
 inline constexpr char GridSettingsExt[] = "Dst";
