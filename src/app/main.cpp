@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     quib::InstallSharedWindows();
     quib::InstallDocumentDialogs();
     quib::InstallGridReportWindow();
+    quib::InstallGridReportPreview();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "printing/grid_report.h"
 #include "printing/ui/grid_report_window.h"
+#include "printing/ui/page_preview_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -209,6 +211,44 @@ private slots:
         SetGridReportPreview({});
         QVERIFY(pages >= 2);
         QVERIFY(!last.isNull());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // The program's page preview shows the report page by page, "1/N" first.
+    void previewWindow() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        TextGrid caller(201, 2);
+        for (int r = 1; r <= 200; ++r) caller.setCell(r, 1, QStringLiteral("Voce %1").arg(r));
+        QString flags;
+        InstallGridReportWindow();
+        InstallGridReportPreview();
+        int reportShown = 0;
+        QString label;
+        bool pageDrawn = false;
+        std::function<void()> drive = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* preview = qobject_cast<TFormAntpSt*>(modal)) {
+                label = preview->Label1->text();
+                preview->showPage(2);
+                pageDrawn = preview->currentPage() == 2 && !preview->Image1->pixmap().isNull();
+                preview->close();
+            } else if (auto* window = qobject_cast<TFormAntStGrf*>(modal)) {
+                if (++reportShown == 1)
+                    window->PreviewButton->click();
+                else {
+                    window->CloseButton->click();
+                    return;
+                }
+            }
+            QTimer::singleShot(20, drive);
+        };
+        QTimer::singleShot(20, drive);
+        PrintGridGraphic(caller, 200, 0, 0, 0, -1, {1}, flags, QStringLiteral("Ds_02"), QStringLiteral("Elenco"));
+        SetGridReportWindow({});
+        SetGridReportPreview({});
+        QVERIFY2(label.startsWith(QStringLiteral("1/")), qPrintable(label));
+        QVERIFY(pageDrawn);
         QVERIFY(dialogs.messages().isEmpty());
     }
 };

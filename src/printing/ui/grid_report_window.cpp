@@ -9,6 +9,8 @@
 #include "core/text.h"
 #include "core/ui/gradient_bar.h"
 #include "printing/output_device.h"
+#include "printing/page_preview.h"
+#include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
 
 #include <QAbstractTableModel>
@@ -625,5 +627,12 @@ void RunGridReportWindow(GridReportForm& form, const GridReportRequest& request,
 }
 
 void InstallGridReportWindow() { SetGridReportWindow(RunGridReportWindow); }
+
+void InstallGridReportPreview() {
+    SetGridReportPreview([](int pages, std::function<QImage(int)> render) {
+        FunctionPageSource source(pages, std::move(render));
+        ShowPagePreviewPages(source);
+    });
+}
 
 }  // namespace quib

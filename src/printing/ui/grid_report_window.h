@@ -133,6 +133,8 @@ using GridReportPreviewFn = std::function<void(int pages, std::function<QImage(i
 void SetGridReportPreview(GridReportPreviewFn preview);
 // Installs the window behind PrintGridGraphic.
 void InstallGridReportWindow();
+// Installs the program's page preview as the report's preview.
+void InstallGridReportPreview();
 
 // The report on the program's printer: a count on the printer, then one job per copy; the
 // copies stop at the first that fails. The printer is turned to the report's orientation.
