@@ -398,6 +398,7 @@ private slots:
     // --- Other windows ---------------------------------------------------------------------
 
     void changedSchemeReachesOtherWindows() {
+        TempProgramFolder folder;
         Colours.ProgressBar = SchemeColour(StoredColour(QColor(10, 120, 30)));
         Colours.Table1 = SchemeColour(StoredColour(QColor(200, 100, 50)));
         TFormMessaggio wait;
