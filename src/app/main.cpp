@@ -15,6 +15,7 @@
 #include "pricelists/ui/article_selection_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
+#include "printing/ui/text_report_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         quib::InstallChartWindows();
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
+        quib::CreateFormAnteprimaSt(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

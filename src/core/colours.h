@@ -21,6 +21,9 @@ struct ColourScheme {
     QColor TitleEndText{255, 255, 255};
     QColor TitleNoticeText{92, 131, 208};
     QColor TitlePicture{60, 110, 220};
+    // The text report's fit label: the table fits the sheet, or it is too wide.
+    QColor ReportFitOk{0, 0, 255};
+    QColor ReportFitWarning{255, 0, 0};
 };
 
 extern ColourScheme Colours;
