@@ -12,7 +12,9 @@
 #include "estimating/ui/chart_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "estimating/ui/phase_data_window.h"
+#include "estimating/ui/schedule_window.h"
 #include "pricelists/ui/article_selection_window.h"
+#include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
 #include "printing/ui/text_report_window.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     quib::InstallDialogHandler(&dialogs);
     quib::InstallSharedWindows();
     quib::InstallDocumentDialogs();
+    quib::InstallGridReportWindow();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
         quib::InstallChartWindows();
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
+        quib::CreateFormCronoP(&mainWindow);
         quib::CreateFormAnteprimaSt(&mainWindow);
         mainWindow.show();
         result = app.exec();

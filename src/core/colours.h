@@ -14,6 +14,7 @@ struct ColourScheme {
     QColor MenuBackgroundLight{240, 244, 252};
     QColor MenuBackgroundDark{196, 212, 240};
     QColor HighlightRows1{236, 242, 255};
+    QColor Table1{222, 222, 231};  // fixed (heading) cells of the grids
     QColor SelectedRows{241, 233, 224};
     QColor ProgressBar{0, 0, 55};
     QColor TitleProductText{0, 0, 128};

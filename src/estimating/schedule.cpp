@@ -296,10 +296,8 @@ bool RefreshScheduleCalendar(WorkScheduleData& schedule) {
 
 void ResetSchedule(WorkScheduleData& schedule) {
     const bool modified = schedule.ScheduleModified;
-    const bool saveOnClose = schedule.SaveScheduleOnClose;
     InitScheduleData(schedule);
     schedule.ScheduleModified = modified;
-    schedule.SaveScheduleOnClose = saveOnClose;
     schedule.GanttTitle = QStringLiteral("Diagramma di Gantt - ") + DisplayFileName(ScheduleFile);
     schedule.WorksStart = {TodayDay, TodayMonth, TodayYear};
     InitHolidayTable(schedule, true);

@@ -85,8 +85,6 @@ struct WorkScheduleData {
 
     // Unsaved changes.
     bool ScheduleModified = false;
-    // Set by a Si to the save question: the schedule window saves when it closes.
-    bool SaveScheduleOnClose = false;
 
     // What the dates are computed with, brought up to date by RefreshScheduleCalendar:
     // "dd/mm " for each holiday while the holiday table is active, the bad-weather days of

@@ -253,7 +253,6 @@ ScheduleLoadResult LoadScheduleFile() {
     }
     if (UnreadablePath == path) UnreadablePath.clear();
     read.ScheduleModified = Schedule.ScheduleModified;
-    read.SaveScheduleOnClose = Schedule.SaveScheduleOnClose;
     Schedule = std::move(read);
     if (RefreshScheduleCalendar(Schedule)) badNumber = true;
     ReportBadNumber(badNumber, QString());
@@ -294,10 +293,7 @@ bool SaveScheduleFile() {
 bool AskSaveSchedule() {
     if (!Schedule.ScheduleModified) return true;
     switch (AskQuestion(QStringLiteral("Cronoprogramma"), QStringLiteral("Salvare le modifiche"), false, true)) {
-    case AnswerYes:
-        if (!SaveScheduleFile()) return false;
-        Schedule.SaveScheduleOnClose = true;
-        return true;
+    case AnswerYes: return SaveScheduleFile();
     case AnswerNo: return true;
     default: return false;
     }

@@ -67,8 +67,8 @@ ScheduleLoadResult LoadScheduleFile();
 // end marker (ScheduleMarkerProblem) or while ScheduleFile is a file that could not be read.
 bool SaveScheduleFile();
 
-// "Salvare le modifiche" (Si, No, Annulla) while ScheduleModified is set: Si saves and sets
-// SaveScheduleOnClose. False for Annulla, or when the save failed.
+// "Salvare le modifiche" (Si, No, Annulla) while ScheduleModified is set: Si saves at once.
+// False for Annulla, or when the save failed (reported; the schedule stays modified).
 bool AskSaveSchedule();
 // The open dialog "Cronoprogramma da aprire" (asking to save first when told): on a choice,
 // ScheduleFile := the chosen name with the extension "CrP" (a file that does not exist is a

@@ -416,7 +416,10 @@ bool EditPhaseRow(int row, PhaseEditMode mode) {
     phase.ExtraDaysOn = NotBlank(phase.ExtraDays);
     const bool confirmed = Editor(phase);
 
-    // The two check boxes are the schedule's options, whichever way the window closed.
+    // The two check boxes are the schedule's options, whichever way the window closed; the
+    // file stores them.
+    if (schedule.AutoCompute != phase.AutoCompute || schedule.BadWeatherDaysOn != phase.BadWeatherOn)
+        schedule.ScheduleModified = true;
     schedule.AutoCompute = phase.AutoCompute;
     schedule.BadWeatherDaysOn = phase.BadWeatherOn;
     PickerStart = phase.Start;

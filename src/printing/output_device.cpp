@@ -167,8 +167,9 @@ void PrintDevice::ComputeColumnWidths() {
     g.ColumnWidth[0] = 0;
     for (std::size_t i = 1; i <= 9; ++i)
         g.ColumnWidth[i] = RoundHalfEven(usable * factor * l.ColumnPercents[i - 1] / 100);
-    // The price list prints the price where the bill has its quantity, and the other way round.
-    if (engine_ == PrintEngine::Bill && PrintDocumentKind == 4) std::swap(g.ColumnWidth[3], g.ColumnWidth[8]);
+    // The price lists print the price where the bill has its quantity, and the other way round.
+    if (engine_ == PrintEngine::Bill && (PrintDocumentKind == 4 || PrintDocumentKind == 5))
+        std::swap(g.ColumnWidth[3], g.ColumnWidth[8]);
     // The rebar schedule's column 6 holds one sub-column per diameter printed.
     if (engine_ == PrintEngine::Accounting && PrintDocumentKind == 45)
         g.ColumnWidth[6] = ToDevice(double(g.ColumnWidth[6]) * std::max(1, RebarPrintDiameterCount));

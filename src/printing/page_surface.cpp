@@ -57,21 +57,52 @@ void PainterSurface::setFont(const SurfaceFont& font) {
     font_ = font;
     qfont_ = MakeQFont(font);
     metrics_ = QFontMetrics(qfont_);
+    measured_.clear();
+    fontWidths_ = &widths_[qfont_.key()];
     if (QPainter* p = activePainter()) p->setFont(qfont_);
 }
 
 void PainterSurface::setPen(int width, const QColor& colour) {
-    pen_ = QPen(colour, std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen_ = QPen(colour, std::max(1, width), pen_.style(), Qt::RoundCap, Qt::RoundJoin);
     if (QPainter* p = activePainter()) p->setPen(pen_);
 }
 
-int PainterSurface::textWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+void PainterSurface::setPenDotted(bool dotted) {
+    pen_.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
+    if (QPainter* p = activePainter()) p->setPen(pen_);
+}
+
+int PainterSurface::textWidth(const QString& text) const {
+    if (text.isEmpty() || text != measured_) {
+        measured_ = text;
+        if (!fontWidths_) fontWidths_ = &widths_[qfont_.key()];
+        const auto known = fontWidths_->constFind(text);
+        if (known != fontWidths_->constEnd()) {
+            measuredWidth_ = *known;
+        } else {
+            measuredWidth_ = metrics_.horizontalAdvance(text);
+            // Kept small: a long document holds many texts measured once.
+            constexpr qsizetype MostWidths = 20000;
+            if (fontWidths_->size() >= MostWidths) fontWidths_->clear();
+            fontWidths_->insert(text, measuredWidth_);
+        }
+    }
+    return measuredWidth_;
+}
 
 int PainterSurface::textHeight(const QString&) const { return metrics_.ascent() + metrics_.descent(); }
 
 void PainterSurface::drawText(const QRect& cell, int x, int y, const QString& text) {
     QPainter* p = activePainter();
     if (!p) return;
+    const int baseline = y + metrics_.ascent();
+    if (!text.isEmpty() && text == measured_ && x >= cell.left() && x + measuredWidth_ <= cell.right() + 1 &&
+        y >= cell.top() && baseline + metrics_.descent() <= cell.bottom() + 1) {
+        p->setPen(QPen(font_.colour));
+        p->drawText(QPoint(x, baseline), text);
+        p->setPen(pen_);
+        return;
+    }
     p->save();
     p->setClipRect(cell);
     p->setPen(QPen(font_.colour));

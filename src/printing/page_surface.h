@@ -5,6 +5,7 @@
 // given in device units too, the print device converting points for each target.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QList>
@@ -52,6 +53,8 @@ public:
     virtual const SurfaceFont& font() const = 0;
     // Pen of lines and boxes.
     virtual void setPen(int width, const QColor& colour) = 0;
+    // Dotted lines from now on (solid when false); the pen's width and colour stay.
+    virtual void setPenDotted(bool dotted) { (void)dotted; }
 
     // Size of a text in the current font.
     virtual int textWidth(const QString& text) const = 0;
@@ -75,6 +78,7 @@ public:
     void setFont(const SurfaceFont& font) override;
     const SurfaceFont& font() const override { return font_; }
     void setPen(int width, const QColor& colour) override;
+    void setPenDotted(bool dotted) override;
     int textWidth(const QString& text) const override;
     int textHeight(const QString& text) const override;
     void drawText(const QRect& cell, int x, int y, const QString& text) override;
@@ -95,6 +99,14 @@ private:
     QFont qfont_;
     QFontMetrics metrics_;
     QPen pen_;
+    // The text measured last and its width: a text drawn right after it was measured, and
+    // lying inside its cell, needs no clip (one graphics state less per text in a PDF page).
+    mutable QString measured_;
+    mutable int measuredWidth_ = 0;
+    // Widths by font and text: a document measures the same numbers and descriptions again
+    // and again, and shaping a text costs far more than looking it up.
+    mutable QHash<QString, QHash<QString, int>> widths_;
+    mutable QHash<QString, int>* fontWidths_ = nullptr;
 };
 
 // The page bitmap of the preview: a new white image for every page.
@@ -151,6 +163,7 @@ public:
     void setFont(const SurfaceFont& font) override { inner_.setFont(font); }
     const SurfaceFont& font() const override { return inner_.font(); }
     void setPen(int width, const QColor& colour) override;
+    void setPenDotted(bool dotted) override { inner_.setPenDotted(dotted); }
     int textWidth(const QString& text) const override { return inner_.textWidth(text); }
     int textHeight(const QString& text) const override { return inner_.textHeight(text); }
     void drawText(const QRect& cell, int x, int y, const QString& text) override;

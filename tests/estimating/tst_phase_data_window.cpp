@@ -143,10 +143,11 @@ private slots:
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
         });
         EditPhaseRow(2, PhaseEditInteractive);
-        // Annulla: the row is as it was, but the two stored boxes are the schedule's.
+        // Annulla: the row is as it was, but the two stored boxes are the schedule's (and
+        // the file stores them).
         QCOMPARE(Cell(PhaseWorkingDaysColumn), QString());
         QCOMPARE(Cell(PhaseExtraDaysColumn), QStringLiteral("2"));
-        QVERIFY(!Schedule.ScheduleModified);
+        QVERIFY(Schedule.ScheduleModified);
         QVERIFY(!Schedule.AutoCompute);
         QVERIFY(!Schedule.BadWeatherDaysOn);
     }

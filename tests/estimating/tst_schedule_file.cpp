@@ -520,7 +520,6 @@ private slots:
         dialogs_->openFiles.enqueue(QString());
         QVERIFY(!AskOpenSchedule(true));
         QVERIFY(QFileInfo::exists(folder_->path(QStringLiteral("Scuola.CrP"))));
-        QVERIFY(Schedule.SaveScheduleOnClose);
         QVERIFY(!Schedule.ScheduleModified);
     }
 

@@ -337,8 +337,9 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList{"Errore: Data iniziale precedente a quella di consegna lavori"});
         QCOMPARE(Cell(2, PhaseDescriptionColumn), QStringLiteral("Fase 01"));
         QCOMPARE(Cell(2, PhaseEndColumn), QStringLiteral("zzz"));
-        QVERIFY(!Schedule.ScheduleModified);
-        QVERIFY(!Schedule.AutoCompute);  // the box is the schedule's option
+        QVERIFY(!Schedule.AutoCompute);  // the box is the schedule's option, stored with it
+        QVERIFY(Schedule.ScheduleModified);
+        Schedule.ScheduleModified = false;
 
         SetPhaseDataEditor([](PhaseFields& phase) {
             phase.Description = QStringLiteral("cambiata");

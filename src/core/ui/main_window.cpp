@@ -24,6 +24,7 @@
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
 #include "estimating/category_summary.h"
+#include "estimating/schedule_editing.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/categories.h"
@@ -515,6 +516,8 @@ void TForm1::execute(Action action) {
         ShowCategorySummary(bill ? 1 : 0, true, 0, bill ? 1 : 0);
         break;
     }
+    case Action::OpenSchedule: RunScheduleCommand(true); break;
+    case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;

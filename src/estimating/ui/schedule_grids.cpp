@@ -1,0 +1,228 @@
+#include "estimating/ui/schedule_grids.h"
+
+#include "core/ui/grid_widgets.h"
+#include "estimating/row_grid_model.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace quib {
+
+namespace {
+
+bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool IsRuleKey(int key) { return IsEnterKey(key) || key == Qt::Key_Tab; }
+
+}  // namespace
+
+// --- Phase grid --------------------------------------------------------------------------------
+
+PhaseGridModel::PhaseGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) {
+    for (int c = 0; c < PhaseColumnCount; ++c) setNumericColumn(c, IsNumericPhaseColumn(c));
+}
+
+QVariant PhaseGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && grid())
+        return grid()->cell(0, section) + QLatin1Char('\n') + grid()->cell(1, section);
+    return TextGridModel::headerData(section, orientation, role);
+}
+
+QVariant PhaseGridModel::data(const QModelIndex& index, int role) const {
+    if (!grid() || !index.isValid()) return {};
+    switch (role) {
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case CellMarginRole:
+    case CellLeftShiftRole:
+    case CellOwnDrawingRole: {
+        const CellStyle style = PhaseCellLook(gridRow(index), index.column(), false);
+        if (role == Qt::ForegroundRole) return QBrush(style.text);
+        if (role == Qt::BackgroundRole) return QBrush(style.background);
+        if (role == CellMarginRole) return style.margin;
+        if (role == CellLeftShiftRole) return style.leftShift;
+        return style.ownDrawing;
+    }
+    default: return TextGridModel::data(index, role);
+    }
+}
+
+void PhaseGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (option.state & QStyle::State_Selected)
+        QStyledItemDelegate::paint(painter, option, index);
+    else
+        RowGridDelegate::paint(painter, option, index);
+}
+
+// --- Small tables ------------------------------------------------------------------------------
+
+ScheduleTableModel::ScheduleTableModel(ScheduleTable table, QObject* parent)
+    : TextGridModel(&ScheduleTableGrid(Schedule, table), parent), table_(table) {
+    setStripedRows(true);
+    if (table == ScheduleTable::BadWeather) setNumericColumn(1, true);
+    if (table == ScheduleTable::Links) {
+        setNumericColumn(LinkPredecessorColumn, true);
+        setNumericColumn(LinkSuccessorColumn, true);
+    }
+    if (table == ScheduleTable::Holidays)
+        for (int c : {HolidayNumberColumn, HolidayDayColumn, HolidayMonthColumn}) setNumericColumn(c, true);
+}
+
+Qt::ItemFlags ScheduleTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = TextGridModel::flags(index);
+    if (index.isValid() && IsScheduleTableCellEditable(table_, index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ScheduleTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!grid() || !index.isValid() || role != Qt::EditRole) return false;
+    const int row = gridRow(index);
+    const QString text = value.toString();
+    if (grid()->cell(row, index.column()) == text) return true;
+    grid()->setCell(row, index.column(), text);
+    Schedule.ScheduleModified = true;
+    if (table_ == ScheduleTable::Links) {
+        RefreshLinkNames(Schedule, row);
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    } else {
+        emit dataChanged(index, index);
+    }
+    emit edited();
+    return true;
+}
+
+void ScheduleTableModel::refreshCells() {
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+ScheduleTableDelegate::ScheduleTableDelegate(ScheduleTableView* view) : GridCellDelegate(view), view_(view) {}
+
+QWidget* ScheduleTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const {
+    editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    return editor_;
+}
+
+bool ScheduleTableDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && IsRuleKey(key->key()) && key->modifiers() == Qt::NoModifier) {
+            const int k = key->key();
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            view_->applyKey(k, Qt::NoModifier);
+            return true;
+        }
+    }
+    return GridCellDelegate::eventFilter(object, event);
+}
+
+ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTableView(parent) {
+    model_ = new ScheduleTableModel(table, this);
+    setModel(model_);
+    delegate_ = new ScheduleTableDelegate(this);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    // The tables are narrow: their columns fit the view (fitColumns), so nothing scrolls sideways.
+    horizontalHeader()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (table == ScheduleTable::BadWeather) horizontalHeader()->setVisible(false);
+    SetGridRowHeight(this, 18);
+    connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
+}
+
+void ScheduleTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void ScheduleTableView::fitColumns() {
+    const int width = viewport()->width();
+    switch (model_->table()) {
+    case ScheduleTable::Holidays: {
+        const int number = std::min(34, width / 4);
+        const int day = (width - number) / 2;
+        setColumnWidth(HolidayNumberColumn, number);
+        setColumnWidth(HolidayDayColumn, day);
+        setColumnWidth(HolidayMonthColumn, std::max(width - number - day, 0));
+        break;
+    }
+    case ScheduleTable::BadWeather: {
+        const int month = width * 3 / 5;
+        setColumnWidth(0, month);
+        setColumnWidth(1, std::max(width - month, 0));
+        break;
+    }
+    case ScheduleTable::Links: {
+        // The widths the window gives when the "Tabelle" page shows, kept on resizing.
+        const std::array<int, LinkColumnCount> widths = LayoutLinkGrid(width);
+        for (int c = 0; c < LinkColumnCount; ++c) setColumnWidth(c, widths[std::size_t(c)]);
+        break;
+    }
+    }
+    horizontalScrollBar()->setValue(0);
+}
+
+void ScheduleTableView::reloadGrid() {
+    model_->reload();
+    followGridCurrentCell();
+}
+
+void ScheduleTableView::followGridCurrentCell() {
+    const TextGrid* g = model_->grid();
+    QModelIndex index = model_->indexOf(g->currentRow, g->currentColumn);
+    if (!index.isValid()) index = model_->index(0, g->columnCount() > 1 ? 1 : 0);
+    if (!index.isValid()) return;
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+    horizontalScrollBar()->setValue(0);
+}
+
+void ScheduleTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        model_->grid()->setCurrent(model_->gridRow(current), current.column());
+}
+
+void ScheduleTableView::commitOpenEditor() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void ScheduleTableView::applyKey(int key, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) model_->grid()->setCurrent(model_->gridRow(current), current.column());
+    const bool changedCells = ScheduleTableKey(Schedule, model_->table(), IsEnterKey(key));
+    model_->refreshCells();
+    if (changedCells) emit changed();
+    if (IsEnterKey(key)) {
+        followGridCurrentCell();
+        return;
+    }
+    // Tab goes on to the table's own move to the next cell.
+    QKeyEvent tab(QEvent::KeyPress, key, modifiers);
+    QTableView::keyPressEvent(&tab);
+}
+
+void ScheduleTableView::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState && IsRuleKey(event->key()) &&
+        event->modifiers() == Qt::NoModifier) {
+        applyKey(event->key(), event->modifiers());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace quib

@@ -1,0 +1,559 @@
+// The bill documents (kinds 0 to 5), the category list and the offer (kinds 6 and 7),
+// composed from a small job on disk and checked on their key lines through the composition
+// dump; then each kind drawn into a PDF file and read back with poppler's tools.
+//
+// QUIB_DUMP=1 prints every composition; QUIB_KEEP_PAGES=<folder> keeps the PDF files.
+#include "core/documents.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/row_file.h"
+#include "estimating/bill_fixture.h"
+#include "pricelists/categories.h"
+#include "pricelists/descriptions.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
+#include "printing/estimate_print.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Articles of the job besides those of the fixture.
+struct ExtraArticle {
+    FixtureArticle article;
+    QStringList paragraphs;
+    bool notPrinted = false;
+};
+
+const QList<ExtraArticle>& ExtraArticles() {
+    static const QList<ExtraArticle> articles = {
+        {{105, "E.01", "", 30, "kg"},
+         {QStringLiteral("Acciaio in barre ad aderenza migliorata per cemento armato."),
+          QStringLiteral("Compresi sfridi, legature e distanziatori."),
+          QStringLiteral("Misurato a peso teorico.")}},
+        {{106, "F.01", "", 7, "cad"}, {QStringLiteral("Voce riservata alla direzione lavori")}, true},
+    };
+    return articles;
+}
+
+void WriteExtraArticle(PriceListSlot slot, const ExtraArticle& extra) {
+    ResetArticleData(false);
+    ArticleData.Code = extra.article.code;
+    ArticleData.AlphaCode = QString::fromUtf8(extra.article.alpha);
+    ArticleData.Unit = QString::fromUtf8(extra.article.unit);
+    ArticleData.Prices = {extra.article.price, 0, 0};
+    ArticleData.NotPrinted = extra.notPrinted ? 1 : 0;
+    for (const QString& paragraph : extra.paragraphs) {
+        AppendDescriptionText(ArticleData.ShortText, paragraph);
+        AppendDescriptionText(ArticleData.FullText, paragraph);
+    }
+    int node = NoArticle;
+    if (OpenPriceListFiles(slot)) {
+        SaveArticle(node, slot);
+        ClosePriceListFiles();
+    }
+}
+
+// The fixture job, the extra articles in the bill's own list, and the bill's summary.
+QString WriteJob(const QString& folder, const RowList& rows, const RowFileHeader* header = nullptr) {
+    const QString bill = WriteFixtureJob(folder, rows);
+    const QString base = StripExt(bill);
+    LoadPriceList(base, 0);
+    for (const ExtraArticle& extra : ExtraArticles()) WriteExtraArticle(0, extra);
+    FreeArticleList(0);
+    PriceListFile[0].clear();
+    ResetArticleData(false);
+    if (header) SaveRowFile(bill, rows, *header);
+    return bill;
+}
+
+RowList Repeated(int times) {
+    RowList rows;
+    for (int i = 0; i < times; ++i)
+        for (const RowNode& row : FixtureBillRows()) rows.push_back(row);
+    return rows;
+}
+
+struct Job {
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    EstimatePrintEngine engine;
+    QString bill;
+    QStringList dump;
+
+    explicit Job(const RowList& rows = FixtureBillRows(), const RowFileHeader* header = nullptr) {
+        Settings.AllJobsInWorkingFolder = false;
+        bill = WriteJob(folder.path(QStringLiteral("job")), rows, header);
+        SetCurrentBill(bill);
+    }
+    // The layout of the kind as a settings dialog leaves it for the print in hand, then the
+    // document composed through the engine's entry.
+    bool compose(int kind, const std::function<void(PrintLayoutRecord&)>& tweak = {}) {
+        PrintDocumentKind = kind;
+        SetDefaultPrintLayout();
+        if (tweak) tweak(PrintLayout);
+        SavePrintLayout(LayoutTarget::L);
+        const bool ok = ComposeBillDocument(engine, kind);
+        dump = DumpComposition(engine);
+        if (qEnvironmentVariableIsSet("QUIB_DUMP")) {
+            qInfo().noquote() << "--- kind" << kind << "pages" << PrintPageCount;
+            for (const QString& line : dump) qInfo().noquote() << line;
+        }
+        return ok;
+    }
+    // The first line holding all the parts, or empty.
+    QString line(const QStringList& parts) const {
+        for (const QString& l : dump) {
+            bool all = true;
+            for (const QString& p : parts) all = all && l.contains(p);
+            if (all) return l;
+        }
+        return QString();
+    }
+    QString line(const QString& part) const { return line(QStringList{part}); }
+    int count(const QString& part) const {
+        int n = 0;
+        for (const QString& l : dump) n += l.contains(part) ? 1 : 0;
+        return n;
+    }
+    // The cells of a dumped line (between its first and last "|").
+    static QStringList cells(const QString& line) {
+        const qsizetype first = line.indexOf(QLatin1Char('|'));
+        const qsizetype last = line.lastIndexOf(QLatin1Char('|'));
+        if (first < 0 || last <= first) return {};
+        return line.mid(first + 1, last - first - 1).split(QLatin1Char('|'));
+    }
+    // The marks of a dumped line (after its last "|").
+    static QStringList marks(const QString& line) {
+        return line.mid(line.lastIndexOf(QLatin1Char('|')) + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    // The descriptions of the table lines, joined by blanks (alignment signs dropped).
+    QString descriptions() const {
+        QStringList texts;
+        for (const RigaStCmet& l : engine.BillLines.lines()) texts << l.Slav;
+        for (const RigaStLcat& l : engine.CategoryLines.lines()) texts << l.Scol1d;
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
+QString Amount(double x) { return FormatNumber(12, true, x); }
+
+// Table columns in the dump: 0 column 1, 1 column 2, 2 the description, 3 to 9 columns 3 to 9.
+QString Column(const QString& dumpLine, int column) {
+    const QStringList c = Job::cells(dumpLine);
+    const int index = column == 0 ? 2 : (column <= 2 ? column - 1 : column);
+    return index < c.size() ? c[index] : QStringLiteral("<none>");
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool HavePoppler() {
+    for (const char* tool : {"pdfinfo", "pdftotext"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+class TestBillDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetBillEditorState();
+    }
+
+    // An article group: its measurement lines, the positive and negative sums, "Sommano";
+    // a price change starts a group of its own.
+    void articleGroups_data() {
+        QTest::addColumn<bool>("sums");
+        QTest::newRow("positive and negative sums") << true;
+        QTest::newRow("sums off") << false;
+    }
+    void articleGroups() {
+        QFETCH(bool, sums);
+        Job job({FixtureRow(101, "A.01", {QStringLiteral("5")}, QString(), 12.5),
+                 FixtureRow(101, "A.01", {QStringLiteral("-2")}, QString(), 12.5),
+                 FixtureRow(101, "A.01", {QStringLiteral("4")}, QString(), 13)});
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) { l.OptionFlags[10] = sums; }));
+        const int red = PrintLayout.NegativeColour;
+        QVERIFY(red != 0);
+
+        QCOMPARE(job.count(QStringLiteral(">Sommano m³")), 2);
+        const QString first = job.line(QStringLiteral(">Sommano m³"));
+        QCOMPARE(Column(first, 7), QStringLiteral("3,00"));
+        QCOMPARE(Column(first, 8), QStringLiteral("12,50"));
+        QCOMPARE(Column(first, 9), QStringLiteral("37,50"));
+        const QString second = job.dump.filter(QStringLiteral(">Sommano m³")).last();
+        QCOMPARE(Column(second, 7), QStringLiteral("4,00"));
+        QCOMPARE(Column(second, 8), QStringLiteral("13,00"));
+        QCOMPARE(Column(second, 9), QStringLiteral("52,00"));
+
+        // The negative measurement is drawn in the negative colour, the others are not.
+        int negativeLines = 0;
+        for (const RigaStCmet& l : job.engine.BillLines.lines()) {
+            if (l.Scol[6] == FormatNumber(12, true, -2.0)) {
+                QCOMPARE(l.Colore, red);
+                ++negativeLines;
+            }
+            if (l.Scol[6] == QStringLiteral("5,00")) QCOMPARE(l.Colore, 0);
+        }
+        QCOMPARE(negativeLines, sums ? 2 : 1);
+        if (!sums) {
+            QCOMPARE(job.count(QStringLiteral("Somme ")), 0);
+            return;
+        }
+        QCOMPARE(Column(job.line(QStringLiteral(">Somme positive m³")), 7), QStringLiteral("5,00"));
+        const QString negative = job.line(QStringLiteral(">Somme negative m³"));
+        QVERIFY(negative.contains(QStringLiteral("c=%1").arg(red, 6, 16, QLatin1Char('0')).toUpper()));
+        // Only the last group has no negative sum.
+        QCOMPARE(job.count(QStringLiteral("Somme positive")), 1);
+        // The rule under the values sits on the line before the sums.
+        const qsizetype at = job.dump.indexOf(job.line(QStringLiteral(">Somme positive m³")));
+        QVERIFY(Job::marks(job.dump[at - 1]).contains(QStringLiteral("v")));
+    }
+
+    // The columns and lines of each bill kind on the fixture.
+    void billKinds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("0 priced bill") << 0
+                                       << QStringList{QStringLiteral("|>Fondazioni|2,00|3,50|1,50||10,50|||"),
+                                                      QStringLiteral("|>Sommano m³|||||27,50|12,50|343,75|"),
+                                                      QStringLiteral("<(dodici/50)"),
+                                                      QStringLiteral("<Manodopera: incidenza 30% costo 309,12"),
+                                                      QStringLiteral("Totale euro")}
+                                       << QStringList{QStringLiteral("Riportare")};
+        QTest::newRow("1 quantities only") << 1
+                                           << QStringList{QStringLiteral("|>Sommano m³|||||27,50|||"),
+                                                          QStringLiteral("|>Fondazioni|2,00|3,50|1,50||10,50|||")}
+                                           << QStringList{QStringLiteral("12,50"), QStringLiteral("343,75"),
+                                                          QStringLiteral("Totale"), QStringLiteral("(dodici"),
+                                                          QStringLiteral("Manodopera")};
+        QTest::newRow("2 summary") << 2
+                                   << QStringList{QStringLiteral("|>Sommano m³|||||27,50|12,50|343,75|"),
+                                                  QStringLiteral("|<Piano terra|"), QStringLiteral("Totale euro")}
+                                   << QStringList{QStringLiteral("Fondazioni"), QStringLiteral("10,50")};
+        QTest::newRow("3 estimate") << 3
+                                    << QStringList{QStringLiteral("|>Fondazioni|||||10,50|||"),
+                                                   QStringLiteral("|>Sommano m³|||||27,50|12,50|343,75|")}
+                                    << QStringList{QStringLiteral("3,50")};
+        QTest::newRow("4 price list") << 4
+                                      << QStringList{QStringLiteral("|1||<A.01)|"),
+                                                     QStringLiteral("|>(dodici/50) / m³||||||12,50||"),
+                                                     QStringLiteral("|>in Lire (ventiquattromiladuecentotre)||||||24 203||"),
+                                                     QStringLiteral("|>30% Manodopera|")}
+                                      << QStringList{QStringLiteral("Sommano"), QStringLiteral("riservata"),
+                                                     QStringLiteral("F.01"), QStringLiteral("Totale"),
+                                                     QStringLiteral("Fondazioni")};
+        QTest::newRow("5 descriptive list") << 5 << QStringList{QStringLiteral("|>m³||||||||")}
+                                            << QStringList{QStringLiteral("12,50"), QStringLiteral("Lire"),
+                                                           QStringLiteral("dodici"), QStringLiteral("riservata")};
+    }
+    void billKinds() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        RowList rows = FixtureBillRows();
+        rows.push_back(FixtureRow(106, "F.01", {QStringLiteral("3")}, QString(), 7));
+        Job job(rows);
+        QVERIFY(job.compose(kind));
+        QCOMPARE(PrintPageCount, 1);
+        const QString all = job.dump.join(QLatin1Char('\n'));
+        for (const QString& text : present) QVERIFY2(all.contains(text), qPrintable(text + "\n" + all));
+        for (const QString& text : absent) QVERIFY2(!all.contains(text), qPrintable(text + "\n" + all));
+        // One page-end line, the last: the final total where amounts are carried.
+        QCOMPARE(job.count(QStringLiteral(" t4 ")), 1);
+        const QString end = job.dump.last();
+        QVERIFY(end.contains(QStringLiteral(" t4 ")));
+        const QString total = kind == 0 || kind == 2 || kind == 3 ? Amount(11134.15 + 21) : QString();
+        QCOMPARE(Column(end, 9), total);
+    }
+
+    // Carry lines over pages: "a Riportare" and "Riporto" with the same running total.
+    void carryForward() {
+        Job job(Repeated(4));
+        QVERIFY(job.compose(0));
+        QVERIFY(PrintPageCount >= 2);
+        const QString out = job.line(QStringLiteral("a Riportare"));
+        const QString in = job.line(QStringLiteral("Riporto"));
+        QVERIFY(out.startsWith(QStringLiteral("p1 ")) && out.contains(QStringLiteral(" t4 ")));
+        QVERIFY(in.startsWith(QStringLiteral("p2 l1 t3 ")));
+        QVERIFY(!Column(out, 9).isEmpty());
+        QCOMPARE(Column(in, 9), Column(out, 9));
+        QCOMPARE(job.count(QStringLiteral(" t4 ")), PrintPageCount);
+        QCOMPARE(Column(job.dump.last(), 9), Amount(4 * 11134.15));
+    }
+
+    // The recap: works, the shares kept out of the variation, the variation and its base.
+    void recap() {
+        RowNode row = FixtureRow(103, "B.01", {QStringLiteral("10")}, QString(), 5000);
+        row.SafetyPercent = 2;
+        row.LabourPercent = 4;
+        RowFileHeader header = FixtureHeader(QString());
+        header.NoDiscountOnSafety = true;
+        header.NoDiscountOnLabour = true;
+        Job job({row}, &header);
+        BillVariationPercent = -10;
+        BillAutoRecalc = true;
+        QVERIFY(SaveBillSummary());
+        QVERIFY(job.compose(0, [](PrintLayoutRecord& l) { l.OptionFlags[11] = true; }));
+
+        QCOMPARE(job.count(QStringLiteral("^R I E P I L O G O")), 1);
+        QCOMPARE(Column(job.line(QStringLiteral("Totale Computo Metrico")), 9), Amount(50000));
+        QCOMPARE(Column(job.line(QStringLiteral("<di cui  per la sicurezza")), 9), Amount(1000));
+        QCOMPARE(Column(job.line(QStringLiteral("< e per la manodopera")), 9), Amount(2000));
+        const QString text = job.descriptions().simplified();
+        const QRegularExpression variation(
+            QStringLiteral("Ribasso -10(,00)?% su euro %1 \\(esclusi dal totale gli oneri per la sicurezza e la "
+                           "manodopera\\)")
+                .arg(QRegularExpression::escape(Amount(47000).simplified())));
+        QVERIFY2(variation.match(text).hasMatch(), qPrintable(text));
+        // The net amount beside the last line of the variation: 3 000 + 90 % of 47 000.
+        const QString last = job.line(QStringLiteral("manodopera)"));
+        QCOMPARE(Column(last, 9), Amount(45300));
+        QCOMPARE(Column(job.line(QStringLiteral(">T o t a l e ")), 9), Amount(45300));
+        // The recap comes after the final total.
+        QVERIFY(job.dump.indexOf(job.line(QStringLiteral("Totale euro"))) <
+                job.dump.indexOf(job.line(QStringLiteral("R I E P I L O G O"))));
+    }
+
+    // A description longer than the line limit ends with "...".
+    void descriptionLimit_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("two of three paragraphs") << 2 << true;
+        QTest::newRow("three of three") << 3 << false;
+    }
+    void descriptionLimit() {
+        QFETCH(int, limit);
+        QFETCH(bool, cut);
+        Job job({FixtureRow(105, "E.01", {QStringLiteral("100")}, QString(), 30)});
+        for (int kind : {0, 7}) {
+            QVERIFY(job.compose(kind, [&](PrintLayoutRecord& l) {
+                l.LimitDescriptionLines = true;
+                l.DescriptionMaxLines = limit;
+            }));
+            const QString text = job.descriptions().simplified();
+            QVERIFY2(text.contains(QStringLiteral("legature e distanziatori.")), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("distanziatori. ...")), cut);
+            QCOMPARE(text.contains(QStringLiteral("Misurato a peso teorico.")), !cut);
+        }
+    }
+
+    // By category: a heading and a total for every run of rows of one category.
+    void categoryBreaks() {
+        const auto inCategory = [](RowNode row, int category) {
+            row.CategoryCode = category * 1000000 + category * 1000 + category;
+            return row;
+        };
+        Job job({inCategory(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1),
+                 inCategory(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 2),
+                 inCategory(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 1)});
+        QVERIFY(job.compose(0, [](PrintLayoutRecord& l) { l.OptionFlags[1] = true; }));
+        QCOMPARE(job.count(QStringLiteral("|^1 - ")), 2);
+        QCOMPARE(job.count(QStringLiteral("|^2 - ")), 1);
+        const QStringList totals = job.dump.filter(QStringLiteral("^TOTALE categoria ("));
+        QCOMPARE(totals.size(), 3);
+        QCOMPARE(Column(totals[0], 9), Amount(25));
+        QCOMPARE(Column(totals[1], 9), Amount(85));
+        QCOMPARE(Column(totals[2], 9), Amount(184));
+        QVERIFY(totals[2].contains(QStringLiteral("(1 - ")));
+        QCOMPARE(Column(job.dump.last(), 9), Amount(294));
+    }
+
+    // Measured and lump-sum works in sections of their own, with their partials.
+    void lumpSumSections_data() {
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("both sections") << true;
+        QTest::newRow("lump-sum works only") << false;
+    }
+    void lumpSumSections() {
+        QFETCH(bool, measured);
+        RowNode lump = FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000);
+        lump.LumpSum = 1;
+        RowList rows{lump};
+        if (measured) rows.push_back(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5));
+        Job job(rows);
+        for (int kind : {0, 7}) {
+            QVERIFY(job.compose(kind, [](PrintLayoutRecord& l) { l.HighlightLumpSum = true; }));
+            const QString all = job.dump.join(QLatin1Char('\n'));
+            QCOMPARE(job.count(QStringLiteral("^LAVORI A CORPO")), 1);
+            QCOMPARE(job.count(QStringLiteral("^LAVORI A MISURA")), measured ? 1 : 0);
+            if (!measured) {
+                QVERIFY2(!all.contains(QStringLiteral("Parziale")) && !all.contains(QStringLiteral("offerto lavori")),
+                         qPrintable(all));
+                continue;
+            }
+            // Measured works first, whatever the order of the rows.
+            QVERIFY(all.indexOf(QStringLiteral("LAVORI A MISURA")) < all.indexOf(QStringLiteral("LAVORI A CORPO")));
+            if (kind == 0) {
+                QCOMPARE(Column(job.line(QStringLiteral(">Parziale Lavori a MISURA")), 9), Amount(25));
+                QCOMPARE(Column(job.line(QStringLiteral(">Parziale Lavori a CORPO")), 9), Amount(5000));
+            } else {
+                QVERIFY(job.line(QStringLiteral(">Prezzo totale offerto lavori a MISURA")).contains(Amount(25) + "|"));
+                QVERIFY(job.line(QStringLiteral(">Prezzo totale offerto lavori a CORPO")).contains(Amount(5000)));
+            }
+        }
+    }
+
+    // The category list and the offer in the four-column layout.
+    void categoryListNarrow_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("6 list") << 6;
+        QTest::newRow("7 offer") << 7;
+    }
+    void categoryListNarrow() {
+        QFETCH(int, kind);
+        RowList rows = FixtureBillRows();
+        rows.push_back(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 13));  // a second price
+        Job job(rows);
+        QVERIFY(job.compose(kind));
+        const bool offer = kind == 7;
+        // Each article at each price once, quantities summed over the rows.
+        QCOMPARE(job.line(QStringLiteral("|<1 - A.01|")),
+                 QStringLiteral("p1 l2 t0 |<1 - A.01|m³ 27,50|%1|%2|").arg(offer ? "12,50" : "", offer ? "343,75" : ""));
+        QCOMPARE(job.line(QStringLiteral("|<2 - A.02|")),
+                 QStringLiteral("p1 l4 t0 |<2 - A.02|m² 51,00|%1|%2|").arg(offer ? "85,00" : "", offer ? "4 335,00" : ""));
+        QVERIFY(!job.line(QStringLiteral("|<6 - A.01|m³ 2,00|")).isEmpty());
+        // The words beside the description.
+        QCOMPARE(job.count(QStringLiteral("|dodici/50|")), offer ? 1 : 0);
+        QCOMPARE(job.count(QStringLiteral("|tredici|")), offer ? 1 : 0);
+
+        // The closing lines, then the page-end line with the total (none for the list).
+        const QString total = offer ? Amount(11134.15 + 26) : QString();
+        const QStringList tail = job.dump.mid(job.dump.size() - 6);
+        QCOMPARE(tail[0], QStringLiteral("p1 l14 t0 |>|||| a"));
+        QCOMPARE(tail[1], QStringLiteral("p1 l15 t0 |>Prezzo complessivo offerto|||%1|").arg(total));
+        QCOMPARE(tail[3], QStringLiteral("p1 l17 t0 |>Conseguente ribasso in %||||"));
+        QCOMPARE(tail[5], QStringLiteral("p1 l18 t4 |>|||%1|").arg(total));
+    }
+
+    // The seven-column layout: number, unit, quantity, prices and amount on the first line of
+    // an entry, the code on the second, the price in words over as many lines as it needs.
+    void categoryListWide_data() {
+        QTest::addColumn<bool>("codes");
+        QTest::newRow("codes") << true;
+        QTest::newRow("codes off") << false;
+    }
+    void categoryListWide() {
+        QFETCH(bool, codes);
+        Job job({FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5),
+                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000)});
+        QVERIFY(job.compose(7, [&](PrintLayoutRecord& l) {
+            l.TotalInLire = true;  // the wide layout
+            l.ColumnPercents = {7, 8, 9, 10, 4, 12, 1, 1, 1};
+            l.OptionFlags[1] = codes;
+        }));
+        QVERIFY(job.engine.WideCategoryLayout);
+        // Column 1, the description, then columns 3 to 7.
+        const auto entry = [&](const QString& number) {
+            QStringList lines;
+            for (const QString& l : job.dump) {
+                if (lines.isEmpty() && Job::cells(l).value(0) != number) continue;
+                lines << l;
+                if (Job::marks(l).contains(QStringLiteral("a"))) break;
+            }
+            return lines;
+        };
+        const QStringList first = entry(QStringLiteral("1"));
+        QVERIFY(first.size() >= 2);
+        const QStringList c = Job::cells(first[0]);
+        QCOMPARE(c.mid(2), (QStringList{QStringLiteral("m³"), QStringLiteral(" 2,00"), QStringLiteral("12,50"),
+                                        c[5], QStringLiteral("25,00")}));
+        QCOMPARE(Job::cells(first[1]).value(0), codes ? QStringLiteral("A.01") : QString());
+
+        // "cinquemila" does not fit its column on one line: the entry runs as long as the words.
+        const QStringList second = entry(QStringLiteral("2"));
+        QStringList words;
+        for (const QString& l : second) words << Job::cells(l).value(5);
+        QVERIFY2(second.size() >= 3, qPrintable(second.join('\n')));
+        QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("cinquemila"));
+        QVERIFY(Job::marks(second.last()).contains(QStringLiteral("a")));
+    }
+
+    // Each kind in a PDF file: as many pages as composed, the total on the last page.
+    void eachKindToPdf_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("onLastPage");
+        QTest::addColumn<QStringList>("nowhere");
+        const QString total = Amount(8 * 11134.15 + 21);  // the fixture eight times and F.01
+        QTest::newRow("0 Computo Metrico Estimativo")
+            << 0 << QStringList{QStringLiteral("Totale euro"), total} << QStringList{};
+        QTest::newRow("1 Computo Metrico") << 1 << QStringList{QStringLiteral("Sommano m²")}
+                                           << QStringList{total, QStringLiteral("343,75"), QStringLiteral("Riportare")};
+        QTest::newRow("2 Sommario") << 2 << QStringList{QStringLiteral("Totale euro"), total}
+                                    << QStringList{QStringLiteral("Fondazioni")};
+        QTest::newRow("3 Stima dei Lavori") << 3 << QStringList{QStringLiteral("Totale euro"), total} << QStringList{};
+        QTest::newRow("4 Elenco Prezzi") << 4 << QStringList{QStringLiteral("Tinteggiatura"), QStringLiteral("4,25")}
+                                         << QStringList{QStringLiteral("riservata"), total};  // F.01 is not to be printed
+        QTest::newRow("5 Elenco Descrittivo")
+            << 5 << QStringList{QStringLiteral("Tinteggiatura")} << QStringList{QStringLiteral("4,25"), total};
+        QTest::newRow("6 Lista Categorie")
+            << 6 << QStringList{QStringLiteral("Prezzo complessivo offerto"), QStringLiteral("Conseguente ribasso in %")}
+            << QStringList{total, QStringLiteral("12,50")};
+        QTest::newRow("7 Offerta Lavori")
+            << 7 << QStringList{QStringLiteral("Prezzo complessivo offerto"), total, QStringLiteral("Conseguente ribasso in %")}
+            << QStringList{};
+    }
+    void eachKindToPdf() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, onLastPage);
+        QFETCH(QStringList, nowhere);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        RowList rows = Repeated(8);
+        rows.push_back(FixtureRow(106, "F.01", {QStringLiteral("3")}, QString(), 7));
+        Job job(rows);
+        QVERIFY(job.compose(kind));
+        const int pages = PrintPageCount;
+        if (kind <= 3) QVERIFY2(pages >= 2, "the document runs over pages");
+
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Lavoro_%1.pdf").arg(GetPrintKindCode());
+        QString error;
+        QVERIFY2(WriteBillDocumentPdf(job.engine, file, 1, pages, &error), qPrintable(error));
+        QVERIFY(job.dialogs.shown.isEmpty());
+
+        const QString info = Run(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        const QString last = QString::number(pages);
+        const QString lastPage =
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"),
+                                               last, file, QStringLiteral("-")});
+        const QString all = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        QVERIFY(all.contains(GetPrintKindTitle()));
+        for (const QString& text : onLastPage) QVERIFY2(lastPage.contains(text), qPrintable(text + "\n" + lastPage));
+        for (const QString& text : nowhere) QVERIFY2(!all.contains(text), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestBillDocuments)
+#include "tst_bill_documents.moc"
