@@ -16,7 +16,6 @@
 namespace quib {
 
 int CurrentReportNumber = 0;
-bool NextPrintTabular = true;
 QStringList ReportMemo;
 TextGrid ReportGrid;
 
@@ -96,13 +95,14 @@ void RenderTextReport(const TextGrid& grid, int firstColumn, int lastColumn, int
 
 void RenderGraphicReport(const TextGrid& grid, int lastRow, int bodyEndRow, const QSet<int>& leftAligned,
                          QString& columnFlags, const QString& title, bool hasHeader, bool hasFooter) {
-    if (!InstalledGraphicRenderer) {
-        // Without the graphic renderer the text report stands in.
-        NextPrintTabular = false;
-        return;
-    }
-    InstalledGraphicRenderer(grid, lastRow, bodyEndRow, hasHeader ? 2 : 0, hasFooter ? 2 : 0, -1, leftAligned,
-                             columnFlags, GetReportSettingsName(), title);
+    const int headerMode = hasHeader ? 2 : 0;
+    const int footerMode = hasFooter ? 2 : 0;
+    if (InstalledGraphicRenderer)
+        InstalledGraphicRenderer(grid, lastRow, bodyEndRow, headerMode, footerMode, -1, leftAligned, columnFlags,
+                                 GetReportSettingsName(), title);
+    else
+        PrintGridGraphic(grid, lastRow, bodyEndRow, headerMode, footerMode, -1, leftAligned, columnFlags,
+                         GetReportSettingsName(), title);
 }
 
 void RunGridReport(const TextGrid& grid, int reportNumber, int firstColumn, int lastColumn, int firstRow,

@@ -5,6 +5,7 @@
 // them as often as wanted. Also the line API with which a caller composes a text report, and
 // the header and footer files handed to the renderers.
 #include "core/text_grid.h"
+#include "printing/grid_report.h"
 
 #include <QSet>
 #include <QString>
@@ -16,9 +17,8 @@ namespace quib {
 
 // ReportRendererChoices (core/last_session.h): one letter per report number (1-based), "S" the
 // graphic report, "N" the text report; a missing letter or a blank selects the graphic report.
-// The report in hand and the renderer to run next (true: the graphic report, "Tabellare").
+// The report in hand. The renderer to run next is NextPrintTabular (printing/grid_report.h).
 extern int CurrentReportNumber;
-extern bool NextPrintTabular;
 
 inline constexpr int kFirstReportNumber = 1;
 inline constexpr int kLastReportNumber = 28;
@@ -97,6 +97,7 @@ void ShowFinishedTextReport();
 // --- The graphic report -------------------------------------------------------------------
 // The graphic renderer (grid, last row, body end, header mode, footer mode, orientation,
 // left-aligned columns, column flags, settings name, title); it sets NextPrintTabular.
+// PrintGridGraphic unless another one is installed (tests).
 using GraphicGridRenderer = std::function<void(const TextGrid&, int, int, int, int, int, const QSet<int>&, QString&,
                                                const QString&, const QString&)>;
 void InstallGraphicGridRenderer(GraphicGridRenderer renderer);

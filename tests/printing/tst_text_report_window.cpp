@@ -119,7 +119,7 @@ private slots:
             QTest::mouseClick(w->ParametersButton, Qt::LeftButton);
         });
         QString flags;
-        ReportRendererChoices = QStringLiteral("N");
+        ReportRendererChoices = QStringLiteral("NNN");
         PrintGrid(grid, 3, 0, 2, 0, 1, 0, {0, 1}, flags, "Elenco", "", "Totale 12,50");
         QVERIFY(sawParameters);
         QCOMPARE(firstText.mid(0, 2), (QStringList{" Elenco", " "}));
