@@ -17,6 +17,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
+#include "printing/ui/text_report_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
         quib::CreateFormCronoP(&mainWindow);
+        quib::CreateFormAnteprimaSt(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

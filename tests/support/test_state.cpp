@@ -28,6 +28,7 @@
 #include "pricelists/price_list_params.h"
 #include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
+#include "printing/grid_print_service.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
 #include "printing/print_layout.h"
@@ -56,6 +57,7 @@ void ResetProgramState() {
     ResetScheduleState();
     ResetPhaseDataState();
     ResetPrintLayoutState();
+    ResetGridReportState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
     PrintPageCount = 0;

@@ -134,6 +134,7 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
             close();
         };
     case C::InsertDocument: return [] { InsertOtherBill(); };
+    case C::PrintTable: return [this] { printGridTable(BillGrid(), 2); };
     case C::Sort: return [] { SortBillGrid(); };
     case C::CategoryTotals: return [] { ShowBillCategoryTotals(); };
     case C::WorksData:
