@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+Q_DECLARE_METATYPE(quib::ColourScheme)
+
 using namespace quib;
 using namespace quib::test;
 
@@ -223,7 +225,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(quib::ColourScheme)
 
 QTEST_MAIN(TestColours)
 #include "tst_colours.moc"
