@@ -38,11 +38,13 @@ void FuzzOneInput(const QByteArray& input) {
     MultiChartState multi;
     ClearMultiChart(multi);
     LoadMultiChartData(multi, data, true, perSeries);
-    LoadMultiChartData(multi, data, false, 0);
-    if (multi.Index < 0 || multi.Index >= MultiChartSeriesCount) std::abort();
     if (perSeries > 0)
         for (const ChartSeriesData& series : multi.Series)
             if (series.Points.size() > perSeries) std::abort();
+    // A load without a count puts the whole file in the next series.
+    LoadMultiChartData(multi, data, false, 0);
+    if (multi.Index < 0 || multi.Index >= MultiChartSeriesCount) std::abort();
+    if (multi.Series[std::size_t(multi.Index)].Points.size() != data.Points.size()) std::abort();
 
     // Written back as a summary writes it, and read again.
     QList<ChartDataPair> pairs;

@@ -411,7 +411,8 @@ bool ParseGridConfigurationLines(const QStringList& lines, GridReportForm& form)
     s.Zoom = std::clamp(in.readInt(), 0, 10);
     for (GridReportFont* f : {&s.GridFont, &s.HeaderFont, &s.FooterFont}) {
         f->name = CleanText(in.readText());
-        if (f->name.isEmpty()) f->name = QStringLiteral("Arial");
+        // A cleaned name may come out as the closing line, which the file cannot hold as a value.
+        if (f->name.isEmpty() || f->name == QLatin1String(ConfigClosingLine)) f->name = QStringLiteral("Arial");
         f->style = std::clamp(in.readInt(), 0, 7);
         f->size = in.readInt();
         f->colour = in.readInt();
