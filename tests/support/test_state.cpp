@@ -29,6 +29,7 @@
 #include "pricelists/work_body_amounts.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
+#include "printing/print_chooser.h"
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
 
@@ -54,6 +55,7 @@ void ResetProgramState() {
     ResetScheduleState();
     ResetPhaseDataState();
     ResetPrintLayoutState();
+    ResetPrintChooserState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
     PrintPageCount = 0;
