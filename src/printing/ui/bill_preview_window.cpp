@@ -1,0 +1,375 @@
+#include "printing/ui/bill_preview_window.h"
+
+#include "core/busy_cursor.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "estimating/bill_document.h"
+#include "printing/bill_preview.h"
+#include "printing/estimate_print.h"
+#include "printing/export_table.h"
+#include "printing/page_preview.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "printing/sort_lists.h"
+#include "printing/ui/export_window.h"
+#include "printing/ui/page_preview_window.h"
+#include "printing/ui/program_printer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quib {
+
+namespace {
+
+void Beep() {
+    if (DialogHandler* handler = CurrentDialogHandler()) handler->beep();
+}
+
+// Covers need the page models: until they exist no cover is offered.
+bool CoversAvailable() { return false; }
+
+PrintRangeChoice AskPrintRangeWithDialog(QWidget* parent, QPrinter& printer, int from, int to, int mode) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, std::max(1, PrintPageCount));
+    dialog.setFromTo(from, to);
+    dialog.setPrintRange(mode == PrintAllPages ? QAbstractPrintDialog::AllPages : QAbstractPrintDialog::PageRange);
+    PrintRangeChoice choice;
+    if (dialog.exec() != QDialog::Accepted) return choice;
+    choice.accepted = true;
+    choice.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
+    choice.from = printer.fromPage();
+    choice.to = printer.toPage();
+    return choice;
+}
+
+}  // namespace
+
+TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
+    : QuibDialog(QStringLiteral("Form16"), parent), engine_(engine) {
+    SetCaption(this, QString::fromLatin1(BillPreviewCaption) + DisplayFileName(BillFile));
+    setHelpPage(QString::fromLatin1(BillPreviewHelpPage));
+    resize(900, 700);
+    askPrintRange = [this](QPrinter& printer, int from, int to, int mode) {
+        return AskPrintRangeWithDialog(this, printer, from, to, mode);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    layout->setMenuBar(MainMenu1);
+
+    // --- Tool bar ---
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto tool = [this](const QString& text, const QString& hint, void (TForm16::*slot)()) {
+        QAction* action = ToolBar1->addAction(text);
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    ZoomInButton = tool(QStringLiteral("+"), QStringLiteral("Ingrandisce"), &TForm16::ZoomIn);
+    ZoomOutButton = tool(QStringLiteral("-"), QStringLiteral("Riduce"), &TForm16::ZoomOut);
+    NormalButton = tool(QStringLiteral("1:1"), QStringLiteral("Normale"), &TForm16::ZoomNormal);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, ToolBar1);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setMinimumWidth(160);
+    ToolBar1->addWidget(ScrollBar1);
+    Label1 = new QLabel(ToolBar1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont labelFont(QStringLiteral("Arial"));
+    labelFont.setPixelSize(13);
+    Label1->setFont(labelFont);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setMinimumWidth(100);
+    ToolBar1->addWidget(Label1);
+    const auto toolFn = [this](const QString& text, const QString& hint, std::function<void()> run) {
+        QAction* action = ToolBar1->addAction(text);
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, std::move(run));
+        return action;
+    };
+    const auto printCurrent = [this] { PrintPages(page_, page_, PrintCurrentPage, TargetPrinter); };
+    const auto printAll = [this] { PrintPages(page_, page_, PrintAllPages, TargetPrinter); };
+    const auto pdfCurrent = [this] { CreatePdf(page_, page_, PrintCurrentPage); };
+    const auto pdfAll = [this] { CreatePdf(1, PrintPageCount, PrintAllPages); };
+    const auto saveMono = [this] { SavePageImageAs(PageImageMono); };
+    const auto saveColour = [this] { SavePageImageAs(PageImageColour8); };
+    PrintPageButton = toolFn(QStringLiteral("Stampa pagina"), QStringLiteral("Stampa pagina corrente"), printCurrent);
+    PrintAllButton = toolFn(QStringLiteral("Stampa tutto"), QStringLiteral("Stampa tutte le pagine"), printAll);
+    PdfPageButton = toolFn(QStringLiteral("Pdf pagina"), QStringLiteral("Crea Pdf della pagina corrente"), pdfCurrent);
+    PdfAllButton = toolFn(QStringLiteral("Pdf tutto"), QStringLiteral("Crea Pdf di tutte le pagine"), pdfAll);
+    CopyButton = tool(QStringLiteral("Copia"), QStringLiteral("Copia in Appunti"), &TForm16::CopyToClipboard);
+    ExportButton = tool(QStringLiteral("Esporta"), QStringLiteral("Esporta dati"), &TForm16::ExportData);
+    CheckBox_Cop = new QCheckBox(QStringLiteral("Copertina"), ToolBar1);
+    CheckBox_Cop->setToolTip(QStringLiteral("Indica se si vuole la stampa della Copertina"));
+    QAction* coverBox = ToolBar1->addWidget(CheckBox_Cop);
+    CoverPreviewButton = toolFn(QStringLiteral("Copertina..."), QStringLiteral("Visualizza/Modifica copertina elaborato"), [] {});
+    CoverPrintButton = toolFn(QStringLiteral("Stampa copertina"), QStringLiteral("Stampa la sola copertina"), [] {});
+    ExitButton = toolFn(QStringLiteral("Esci"), QStringLiteral("Esci"), [this] { reject(); });
+    layout->addWidget(ToolBar1);
+
+    const bool covers = CoversAvailable() && Settings.AllowCovers;
+    coverBox->setVisible(covers);
+    CoverPreviewButton->setVisible(covers);
+    CoverPrintButton->setVisible(covers);
+    CheckBox_Cop->setChecked(BillPrintCover);
+
+    // --- Menus ---
+    QMenu* file = MainMenu1->addMenu(QStringLiteral("&File"));
+    const auto item = [this](QMenu* menu, const QString& caption, std::function<void()> run) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, std::move(run));
+        return action;
+    };
+    item(file, QStringLiteral("&Stampa pagina corrente"), printCurrent);
+    item(file, QStringLiteral("Stampa &tutto"), printAll);
+    item(file, QStringLiteral("Crea Pdf pagina corrente"), pdfCurrent);
+    item(file, QStringLiteral("Crea Pdf di tutto"), pdfAll);
+    file->addSeparator();
+    SaveMonoItem = item(file, QStringLiteral("Salva pag. monocrom."), saveMono);
+    SaveColourItem = item(file, QStringLiteral("Salva pag. a colori"), saveColour);
+    file->addSeparator();
+    item(file, QStringLiteral("&Esci"), [this] { reject(); });
+    QMenu* edit = MainMenu1->addMenu(QStringLiteral("&Modifica"));
+    ZoomInItem = item(edit, QStringLiteral("&Ingrandisci"), [this] { ZoomIn(); });
+    ZoomOutItem = item(edit, QStringLiteral("&Riduci"), [this] { ZoomOut(); });
+    NormalItem = item(edit, QStringLiteral("&Normale"), [this] { ZoomNormal(); });
+    edit->addSeparator();
+    item(edit, QStringLiteral("&Copia in appunti"), [this] { CopyToClipboard(); });
+    item(edit, QStringLiteral("&Esporta dati"), [this] { ExportData(); });
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("&?"));
+    item(help, QStringLiteral("&Help"), [this] { showHelp(); });
+    AboutItem = help->addAction(QStringLiteral("&Sistema"));
+    AboutItem->setEnabled(false);
+    AboutItem->setToolTip(QStringLiteral("Non ancora disponibile"));
+
+    // --- The page ---
+    ScrollBox1 = new PageImageView(this);
+    layout->addWidget(ScrollBox1, 1);
+    ScrollBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    item(PopupMenu1, QStringLiteral("Stampa pagina corrente"), printCurrent);
+    item(PopupMenu1, QStringLiteral("Stampa tutto"), printAll);
+    item(PopupMenu1, QStringLiteral("Crea Pdf pagina corrente"), pdfCurrent);
+    item(PopupMenu1, QStringLiteral("Crea Pdf di tutto"), pdfAll);
+    item(PopupMenu1, QStringLiteral("Copia in appunti"), [this] { CopyToClipboard(); });
+    item(PopupMenu1, QStringLiteral("Esporta dati "), [this] { ExportData(); });
+    item(PopupMenu1, QStringLiteral("Salva pagina monocromatica"), saveMono);
+    item(PopupMenu1, QStringLiteral("Salva pagina a colori"), saveColour);
+    connect(ScrollBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ScrollBox1->mapToGlobal(at)); });
+
+    // --- First page ---
+    ScrollBar1->setRange(covers ? 0 : 1, std::max(1, PrintPageCount));
+    ScrollBar1->setValue(1);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
+        if (ready_) ShowPage(value);
+    });
+    shownZoom_ = engine_.Device.ZoomFactor();
+    ShowPage(1);
+    ready_ = true;
+}
+
+TForm16::~TForm16() = default;
+
+const QImage& TForm16::pageImage() const { return ScrollBox1->page(); }
+
+void TForm16::ShowPage(int n) {
+    if (n < 1 || n > PrintPageCount) return;
+    BusyCursor busy;
+    page_ = n;
+    engine_.Device.OutputTarget = TargetPageBitmap;
+    engine_.DrawPage(n);
+    shownZoom_ = engine_.Device.ZoomFactor();
+    ScrollBox1->setPage(engine_.Device.PageBitmap().image());
+    Label1->setText(PreviewPageLabel(n, PrintPageCount));
+    if (ScrollBar1->value() != n) {
+        const bool ready = ready_;
+        ready_ = false;
+        ScrollBar1->setValue(n);
+        ready_ = ready;
+    }
+    EnableZoomButtons();
+}
+
+void TForm16::EnableZoomButtons() {
+    const ZoomButtonStates states = ZoomButtonsFor(engine_.Device.ZoomFactor());
+    for (QAction* a : {ZoomInButton, ZoomInItem}) a->setEnabled(states.zoomIn);
+    for (QAction* a : {ZoomOutButton, ZoomOutItem}) a->setEnabled(states.zoomOut);
+    for (QAction* a : {NormalButton, NormalItem}) a->setEnabled(states.normal);
+}
+
+void TForm16::zoomChanged(double factor) {
+    engine_.Device.SetZoomFactor(factor);
+    if (engine_.Device.ZoomFactor() != shownZoom_) {
+        BusyCursor busy;
+        engine_.PrepareTarget(TargetPageBitmap);
+        ShowPage(page_);
+    }
+    EnableZoomButtons();
+}
+
+void TForm16::ZoomIn() {
+    bool beep = false;
+    const double factor = ZoomInStep(engine_.Device.ZoomFactor(), beep);
+    if (beep) Beep();
+    zoomChanged(factor);
+}
+
+void TForm16::ZoomOut() {
+    bool beep = false;
+    const double factor = ZoomOutStep(engine_.Device.ZoomFactor(), beep);
+    if (beep) Beep();
+    zoomChanged(factor);
+}
+
+void TForm16::ZoomNormal() { zoomChanged(1); }
+
+bool TForm16::PrintPages(int from, int to, int mode, int target) {
+    if (!ValidPageRange(from, to, PrintPageCount)) {
+        ErrorBox(QString::fromLatin1(PrintRangeError));
+        return false;
+    }
+    if (target == TargetPdf) return WriteEnginePdf(engine_, PdfFileName, from, to);
+
+    QPrinter& printer = ProgramPrinter();
+    const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
+    if (!choice.accepted) return false;
+    if (choice.allPages) {
+        from = 1;
+        to = PrintPageCount;
+    } else {
+        from = choice.from;
+        to = choice.to;
+    }
+    if (!ValidPageRange(from, to, PrintPageCount)) {
+        ErrorBox(QString::fromLatin1(PrintRangeError));
+        return false;
+    }
+    BusyCursor busy;
+    printer.setDocName(QStringLiteral("Stampa"));
+    bool ok = false;
+    {
+        PrinterSurface sheet(printer);
+        if (sheet.isOpen()) {
+            CurrentPrinterSurface = &sheet;
+            ok = DrawEnginePages(engine_, TargetPrinter, from, to);
+            CurrentPrinterSurface = nullptr;
+            if (ok)
+                ok = sheet.finish();
+            else
+                printer.abort();
+        }
+    }
+    if (!ok) ErrorBox(QString::fromLatin1(PrintRunError));
+    return ok;
+}
+
+bool TForm16::CreatePdf(int from, int to, int mode) {
+    PdfFileName = AskPdfFileName(DefaultPdfName());
+    if (PdfFileName.isEmpty()) return false;
+    PrintFailed = false;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = PrintPages(from, to, mode, TargetPdf);
+    }
+    if (ok && QFileInfo::exists(PdfFileName)) InfoBox(QStringLiteral("File ") + PdfFileName + QStringLiteral(" creato"));
+    return ok;
+}
+
+void TForm16::SavePageImageAs(int kind) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Salva pagina");
+    request.filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
+    request.startFolder = CurrentDocFolder(true);
+    request.fileName = DefaultPageImageName(page_);
+    const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(true));
+    if (chosen.trimmed().isEmpty()) return;
+    BusyCursor busy;
+    SavePageImage(pageImage(), kind, chosen.trimmed());
+}
+
+void TForm16::CopyToClipboard() {
+    BusyCursor busy;
+    QGuiApplication::clipboard()->setImage(pageImage());
+}
+
+void TForm16::ExportData() {
+    const int kind = PrintDocumentKind;
+    if (engine_.Family == BillFamily::CategoryList) {
+        FillExportFromCategoryLines(engine_.CategoryLines, engine_.WideCategoryLayout);
+    } else {
+        std::array<QString, 10> heads;
+        int descriptionAfter = 2;
+        if (engine_.Family == BillFamily::Comparison) {
+            heads = engine_.LowerHeadTexts;
+            heads[1] = QStringLiteral("N.");
+            heads[0] = QStringLiteral("L A V O R I");
+            descriptionAfter = 1;
+        } else if (kind >= 9 && kind <= 11) {
+            heads = {QStringLiteral("C  A  T  E  G  O  R  I  E"), QStringLiteral("N."), QStringLiteral("Cod."),
+                     QString(), QString(), QString(), QString(), QString(), QStringLiteral("%"),
+                     QStringLiteral("Importo")};
+        } else {
+            heads = {QStringLiteral("L  A  V  O  R  I"), QStringLiteral("N."), QStringLiteral("Art."),
+                     QStringLiteral("Num"), QStringLiteral("Lung"), QStringLiteral("Larg"),
+                     QStringLiteral("H/peso"), QStringLiteral("Quant"), QStringLiteral("Prezzo"),
+                     QStringLiteral("Importo")};
+        }
+        FillExportFromBillLines(engine_.BillLines, PrintLayout.ColumnPrintFlags, descriptionAfter, heads);
+    }
+    ShowExportDialog();
+}
+
+void ShowBillPreview(BillPrintEngine& engine) {
+    TForm16 form(engine, QApplication::activeWindow());
+    form.exec();
+    BillPrintCover = form.CheckBox_Cop->isChecked();
+}
+
+void RunEstimatePrint(bool preview) {
+    if (IsBlank(BillFile)) return;
+    EstimatePrintEngine engine;
+    bool composed;
+    {
+        BusyCursor busy;
+        composed = ComposeBillDocument(engine, PrintDocumentKind);
+    }
+    if (composed) {
+        if (preview) {
+            ShowBillPreview(engine);
+        } else {
+            TForm16 form(engine, QApplication::activeWindow());
+            form.PrintPages(PrintPageCount, PrintPageCount, PrintAllPages, TargetPrinter);
+        }
+    }
+    engine.BillLines.clear();
+    engine.CategoryLines.clear();
+    FreeSortLists();
+    FreeBillRows();
+    engine.Device.FreePageBitmap();
+}
+
+}  // namespace quib

@@ -1,0 +1,107 @@
+#pragma once
+// TForm16 "Anteprima di Stampa - <bill>": the preview of a document composed by the bill
+// engine, with its output commands: zoom, page choice, print by page ranges on the program's
+// printer, PDF of the page shown or of everything, page images, the clipboard and the export
+// of the composed table. Only the page in view is drawn, on the engine's page bitmap.
+//
+// Covers come with the page models: until then "Copertina" and the cover buttons stay hidden,
+// as when covers are not allowed, and no cover page is shown or printed.
+#include "core/ui/quib_dialog.h"
+#include "printing/bill_print_engine.h"
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+class QScrollBar;
+class QToolBar;
+
+namespace quib {
+
+class PageImageView;
+
+// What the print dialog answered: false when cancelled; otherwise all pages, or from..to.
+struct PrintRangeChoice {
+    bool accepted = false;
+    bool allPages = true;
+    int from = 1;
+    int to = 1;
+};
+
+class TForm16 : public QuibDialog {
+    Q_OBJECT
+public:
+    // The engine holds the composed document (PrintPageCount pages); it must outlive the window.
+    explicit TForm16(BillPrintEngine& engine, QWidget* parent = nullptr);
+    ~TForm16() override;
+
+    QToolBar* ToolBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    PageImageView* ScrollBox1 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;  // the page; large change 10
+    QLabel* Label1 = nullptr;          // "3/12 (7)"
+    QCheckBox* CheckBox_Cop = nullptr; // "Copertina" (hidden until covers exist)
+
+    // Tool buttons, by their hints.
+    QAction* ZoomInButton = nullptr;      // "Ingrandisce"
+    QAction* ZoomOutButton = nullptr;     // "Riduce"
+    QAction* NormalButton = nullptr;      // "Normale"
+    QAction* PrintPageButton = nullptr;   // "Stampa pagina corrente"
+    QAction* PrintAllButton = nullptr;    // "Stampa tutte le pagine"
+    QAction* PdfPageButton = nullptr;     // "Crea Pdf della pagina corrente"
+    QAction* PdfAllButton = nullptr;      // "Crea Pdf di tutte le pagine"
+    QAction* CopyButton = nullptr;        // "Copia in Appunti"
+    QAction* ExportButton = nullptr;      // "Esporta dati"
+    QAction* CoverPreviewButton = nullptr;  // "Visualizza/Modifica copertina elaborato"
+    QAction* CoverPrintButton = nullptr;    // "Stampa la sola copertina"
+    QAction* ExitButton = nullptr;          // "Esci"
+    // Menu items that the tool bar lacks.
+    QAction* ZoomInItem = nullptr;
+    QAction* ZoomOutItem = nullptr;
+    QAction* NormalItem = nullptr;
+    QAction* SaveMonoItem = nullptr;    // "Salva pag. monocrom."
+    QAction* SaveColourItem = nullptr;  // "Salva pag. a colori"
+    QAction* AboutItem = nullptr;       // "&Sistema"
+
+    // The print dialog on the program's printer (replaced in tests): the pages proposed, all
+    // or the range preselected by the mode.
+    std::function<PrintRangeChoice(QPrinter& printer, int from, int to, int mode)> askPrintRange;
+
+    int currentPage() const { return page_; }
+    // Page n (1 to PrintPageCount) drawn and shown, the label updated.
+    void ShowPage(int n);
+    const QImage& pageImage() const;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomNormal();
+    void EnableZoomButtons();
+    // mode PrintAllPages or PrintCurrentPage; target TargetPrinter or TargetPdf. False when
+    // nothing was output.
+    bool PrintPages(int from, int to, int mode, int target);
+    bool CreatePdf(int from, int to, int mode);
+    void SavePageImageAs(int kind);
+    void CopyToClipboard();
+    void ExportData();
+
+private:
+    void zoomChanged(double factor);
+
+    BillPrintEngine& engine_;
+    int page_ = 0;
+    double shownZoom_ = 1;
+    bool ready_ = false;
+};
+
+// The bill engine's entry: the document of PrintDocumentKind composed from the open bill and
+// the layout of the print in hand, then previewed (preview) or printed at once. Nothing when
+// no bill is open or the kind has no builder yet.
+void RunEstimatePrint(bool preview);
+// The preview window on a composed document, modal; "Copertina" remembered.
+void ShowBillPreview(BillPrintEngine& engine);
+
+}  // namespace quib
