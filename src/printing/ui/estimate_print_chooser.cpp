@@ -34,6 +34,7 @@ TForm17::TForm17(QWidget* parent) : QuibDialog(QStringLiteral("Form17"), parent)
     }
     const int remembered = EstimatePrintItemBuilt(LastEstimatePrintItem) ? LastEstimatePrintItem : 0;
     Items->button(remembered)->setChecked(true);
+    resize(520, 300);
     top->addWidget(RadioGroup1);
 
     auto* row = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "printing/page_surface.h"
+#include "printing/ui/bill_preview_window.h"
 #include "printing/ui/program_printer.h"
 
 #include <QButtonGroup>
@@ -682,6 +683,7 @@ void PrintSettingsWindow::act(const std::function<void()>& step) {
 }
 
 void InstallPrintSettingsWindows(QWidget* parent) {
+    SetEstimatePrintRunner(RunEstimatePrint);
     SetPrintSettingsWindow([parent](PrintSettingsForm& form) {
         if (form.Dialog == PrintSettingsDialog::Cmet) {
             TFormDtStCmet window(form, parent);

@@ -146,7 +146,8 @@ public:
     using PrintSettingsWindow::PrintSettingsWindow;
 };
 
-// Installs the dialogs as the window of the print-settings entries.
+// Installs the dialogs as the window of the print-settings entries, and the bill engine's
+// preview and print (RunEstimatePrint) as the engine they start.
 void InstallPrintSettingsWindows(QWidget* parent);
 
 }  // namespace quib
