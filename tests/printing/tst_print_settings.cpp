@@ -247,6 +247,10 @@ private slots:
         QVERIFY(!form.LimitLines && form.PrintTitle);
         QVERIFY(form.Notes.isEmpty());
         QVERIFY(!LoadNamedPrintSettings(form, folder.path(QStringLiteral("Manca.~04"))));
+        // A notes part cut before its closing line keeps its last line.
+        QVERIFY(WriteLineFile(path, {"0", "ScNfilVx9Ukj", "prima", "ultima"}));
+        QVERIFY(LoadNamedPrintSettings(form, path));
+        QCOMPARE(form.Notes, QStringList({"prima", "ultima"}));
     }
 
     // What the dialog shows of stored values, and what stays in the layout.
