@@ -7,6 +7,7 @@
 #include "estimating/bill_document.h"
 #include "estimating/row_file.h"
 #include "estimating/bill_fixture.h"  // from tests/
+#include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -84,7 +85,7 @@ void PrintToPdf(benchmark::State& state, int kind) {
         if (!ComposeBillDocument(engine, kind)) state.SkipWithError("not composed");
         composeSeconds += double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
-        if (!WriteBillDocumentPdf(engine, pdf, 1, PrintPageCount)) state.SkipWithError("no PDF");
+        if (!WritePagesToPdf(engine, pdf, 1, PrintPageCount)) state.SkipWithError("no PDF");
         pdfSeconds += double(timer.nsecsElapsed()) / 1e9;
     }
     const double runs = double(state.iterations());

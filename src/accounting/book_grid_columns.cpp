@@ -17,6 +17,7 @@ RowGridLayout BookGridLayout(int printArticleCode) {
     GridColumn measureDate = named("data Mis", "data Misura", K::Date, true);
     measureDate.textColour = maroon;
     RowGridLayout layout;
+    layout.fixedCellsTable2 = true;
     layout.columns = {
         same("N.", K::RowNumber),
         same("Descrizione Lavori", K::Description),

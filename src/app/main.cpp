@@ -14,6 +14,7 @@
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_window.h"
 #include "pricelists/ui/article_selection_window.h"
+#include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
 #include "printing/ui/estimate_print_chooser.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     quib::InstallDialogHandler(&dialogs);
     quib::InstallSharedWindows();
     quib::InstallDocumentDialogs();
+    quib::InstallGridReportWindow();
+    quib::InstallGridReportPreview();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),

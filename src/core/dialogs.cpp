@@ -140,4 +140,11 @@ QString ChooseFolder(const QString& title, const QString& startFolder) {
     return g_handler ? g_handler->chooseFolder(title, startFolder) : QString();
 }
 
+bool ChooseColour(qint32& colour) {
+    qint32 chosen = colour;
+    if (!g_handler || !g_handler->chooseColour(chosen)) return false;
+    colour = chosen;
+    return true;
+}
+
 }  // namespace quib

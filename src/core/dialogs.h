@@ -52,6 +52,12 @@ public:
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // The colour dialog, opened on colour (0x00BBGGRR); false when cancelled, else colour
+    // holds the chosen one.
+    virtual bool chooseColour(qint32& colour) {
+        (void)colour;
+        return false;
+    }
     // The password window: name in and out, password out; false when cancelled.
     virtual bool askPassword(QString& name, QString& password) {
         (void)name;
@@ -93,5 +99,7 @@ void ClearQuestionBusy();
 QString ChooseOpenFile(const FileDialogRequest& request);
 QString ChooseSaveFile(const FileDialogRequest& request);
 QString ChooseFolder(const QString& title, const QString& startFolder);
+// The colour dialog through the handler: false when cancelled (colour then unchanged).
+bool ChooseColour(qint32& colour);
 
 }  // namespace quib

@@ -46,9 +46,10 @@ CellStyle GridCellStyle(const RowGridLayout& layout, const CellStyleContext& con
         // The heading row, the fixed columns and the cell being edited keep the plain look.
         style.ownDrawing = false;
         style.text = Qt::black;
-        style.background = context.row < 1 || context.column < layout.fixedColumns
-                               ? Colours.PanelBackground
-                               : QColor(Qt::white);
+        if (context.row < 1 || context.column < layout.fixedColumns)
+            style.background = layout.fixedCellsTable2 ? Colours.Table2 : Colours.Table1;
+        else
+            style.background = QColor(Qt::white);
         style.align = CellAlign::Left;
         if (layout.hasColumn(context.column) && context.row >= 1)
             style.align = GridKindAlignment(layout.column(context.column).kind);
@@ -62,7 +63,7 @@ CellStyle GridCellStyle(const RowGridLayout& layout, const CellStyleContext& con
     }
     if (column.textColour.isValid()) style.text = column.textColour;
     if (context.highlightedArticle)
-        style.background = HighlightedArticleColour;
+        style.background = Colours.SelectedRows;
     else if (context.currentRow)
         style.background = CurrentRowColour;
     else if (context.row % 2 == 1)

@@ -79,6 +79,7 @@ struct RowGridLayout {
     // code (else on a row with either code).
     bool quantityToFactorNeedsAlphaCode = false;
     int fixedColumns = 2;  // the row number and the description never scroll
+    bool fixedCellsTable2 = false;  // the fixed cells in the scheme's Table2 (else Table1)
     int columnCount() const { return int(columns.size()); }
     const GridColumn& column(int c) const { return columns[std::size_t(c)]; }
     bool hasColumn(int c) const { return c >= 0 && c < columnCount(); }
@@ -105,9 +106,6 @@ inline RowGridCodes GridCodes(const RowGridLayout& layout) { return DocumentCode
 inline const QColor CommentTextColour{0, 0, 128};  // navy
 inline const QColor PriceTextColour{255, 0, 0};
 inline const QColor CurrentRowColour{230, 238, 242};
-// Rows of the highlighted article (the scheme's "Righe selezionate" default; the colour
-// scheme does not carry that entry yet).
-inline const QColor HighlightedArticleColour{241, 233, 224};
 // Darkening of the shaded columns.
 inline constexpr int ShadedColumnDelta = -24;
 
@@ -129,7 +127,9 @@ struct CellStyle {
     int leftShift = 0;  // the cell's left edge moved left before drawing (GridCellLeftShift)
 };
 
-// The look of one cell (reads Colours and Settings.GridCellLeftShift).
+// The look of one cell (reads Colours and Settings.GridCellLeftShift): the heading row and
+// the fixed columns in Table1 or Table2, the rows of the highlighted article in SelectedRows,
+// the even rows in HighlightRows1.
 CellStyle GridCellStyle(const RowGridLayout& layout, const CellStyleContext& context);
 // Right-aligned kinds: numbers of every sort.
 CellAlign GridKindAlignment(GridCellKind kind);

@@ -2,6 +2,7 @@
 // The article table of the selection window as a model over the listed nodes of a slot: one
 // row per listed node in list order, read from the node when shown (no copy of the list, no
 // item per cell). Empty rows follow the listed ones up to the table's minimum size.
+#include "core/colours.h"
 #include "pricelists/article.h"
 
 #include <QAbstractTableModel>
@@ -36,7 +37,7 @@ public:
     // Colours of the table: the scheme's "Righe selezionate" and "Tabella 1" (to be taken
     // from the colour scheme once it carries them).
     static QColor selectedRowsColour() { return QColor(241, 233, 224); }
-    static QColor headingColour() { return QColor(222, 222, 231); }
+    static QColor headingColour() { return Colours.Table1; }
 
     // Lists the slot's Listed nodes; the options are those of the window's check boxes.
     void fill(PriceListSlot slot, bool allData, bool lowerCase);

@@ -20,7 +20,6 @@
 
 namespace quib {
 
-QString PdfFileName;
 bool PrintFailed = false;
 
 namespace {
@@ -78,16 +77,15 @@ QString AskPdfFileName(const QString& defaultName) {
 
 bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to) {
     const double zoom = engine.Device.ZoomFactor();
-    bool ok = true;
     engine.Device.SetZoomFactor(1);
     engine.Device.OutputTarget = target;
-    // The first page of the run begins here; DrawPages begins the others.
-    if (PageSurface* surface = engine.Device.Surface())
-        surface->beginPage();
-    else
-        ok = false;
-    if (ok) ok = engine.PrepareTarget(target);
-    if (ok) engine.DrawPages(from, to);
+    bool ok = engine.Device.Surface() != nullptr && engine.PrepareTarget(target);
+    if (ok) {
+        // The printer and the PDF document begin their first page here, DrawPages the others;
+        // the bitmap begins each of its own.
+        if (target != TargetPageBitmap) engine.Device.BeginOutputPage();
+        engine.DrawPages(from, to);
+    }
     engine.Device.EndOutputRun();
     // The preview keeps its zoom: its page geometry is the one it had.
     engine.Device.SetZoomFactor(zoom);
@@ -95,40 +93,41 @@ bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to) {
     return ok;
 }
 
-bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to) {
-    PrintFailed = false;
+bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to) {
+    if (from < 1 || to < from || to > PrintPageCount) return false;
     const QFileInfo target(fileName);
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                              QStringLiteral(".XXXXXX"));
-    bool written = temporary.open();
+    if (!temporary.open()) return false;
     const QString temporaryName = temporary.fileName();
     temporary.close();
-    if (written) {
-        const PrinterPage page = CurrentPrinterPage();
-        if (!(Settings.PdfScaleFactor >= 0.01) || !std::isfinite(Settings.PdfScaleFactor))
-            Settings.PdfScaleFactor = 1.332;
+    const PrinterPage page = CurrentPrinterPage();
+    if (!(Settings.PdfScaleFactor >= 0.01) || !std::isfinite(Settings.PdfScaleFactor))
+        Settings.PdfScaleFactor = 1.332;
+    bool written = false;
+    {
         PdfDocument pdf(temporaryName, page.paper, page.orientation, Settings.PdfScaleFactor);
-        written = pdf.isOpen();
-        if (written) {
+        if (pdf.isOpen()) {
             CurrentPrintPdf = &pdf;
             written = DrawEnginePages(engine, TargetPdf, from, to);
             CurrentPrintPdf = nullptr;
             written = pdf.finish() && written;
         }
     }
-    if (written) {
-        QFile::setPermissions(temporaryName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                 QFile::ReadOther);
-        // rename() puts the complete file in place of an older one in one step.
-        written = std::rename(QFile::encodeName(temporaryName).constData(),
-                              QFile::encodeName(fileName).constData()) == 0;
-        if (written) temporary.setAutoRemove(false);
-    }
-    if (!written) {
-        PrintFailed = true;
-        ErrorBox(QString::fromLatin1(PrintRunError));
-    }
-    return written;
+    if (!written) return false;
+    QFile::setPermissions(temporaryName,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // rename() puts the complete file in place of an older one in one step.
+    if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(fileName).constData()) != 0)
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to) {
+    PrintFailed = !WritePagesToPdf(engine, fileName, from, to);
+    if (PrintFailed) ErrorBox(QString::fromLatin1(PrintRunError));
+    return !PrintFailed;
 }
 
 }  // namespace quib

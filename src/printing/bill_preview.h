@@ -6,13 +6,12 @@
 // A PDF is written to a temporary file beside the chosen name and takes that name only once
 // complete: a failed or abandoned run leaves no file behind, nor changes an older one.
 #include "printing/bill_print_engine.h"
+#include "printing/pdf_document.h"
 
 #include <QString>
 
 namespace quib {
 
-// The PDF file of the last PDF command.
-extern QString PdfFileName;
 // Set when drawing into a PDF failed (the PDF is then not saved).
 extern bool PrintFailed;
 
@@ -58,8 +57,12 @@ QString AskPdfFileName(const QString& defaultName);
 // engine is back on the page bitmap afterwards. False when the surface is missing or the
 // column layout failed.
 bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to);
-// Pages from..to to a PDF file written whole (temporary file, then renamed). False, after the
-// error "Durante la stampa", when the file could not be written (PrintFailed set).
+// Pages from..to to a PDF file written whole: to a temporary file beside it, renamed over the
+// name once complete, so a failed run leaves no file of that name (nor changes an older one).
+// The pages have the printer's paper; PdfScaleFactor gives the canvas units. False, with no
+// message, when the range is outside the document or the file could not be written.
+bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to);
+// The same, with the error "Durante la stampa" shown when it fails (PrintFailed set).
 bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to);
 
 }  // namespace quib

@@ -68,48 +68,6 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
     return engine.BuildDocument();
 }
 
-void DrawBillDocumentPages(EstimatePrintEngine& engine, int target, int from, int to) {
-    engine.PrepareTarget(target);
-    // The printer and the PDF document begin their first page here; the bitmap one per page.
-    if (target != TargetPageBitmap) engine.Device.BeginOutputPage();
-    engine.DrawPages(from, to);
-    engine.Device.EndOutputRun();
-}
-
-bool WriteBillDocumentPdf(EstimatePrintEngine& engine, const QString& fileName, int from, int to, QString* error) {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (from < 1 || to < from || to > PrintPageCount)
-        return fail(QStringLiteral("Intervallo pagine in stampa errato"));
-
-    const QFileInfo target(fileName);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open()) return fail(QStringLiteral("Impossibile creare il file ") + fileName);
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-
-    const PrinterPage page = CurrentPrinterPage();
-    if (Settings.PdfScaleFactor < 0.01) Settings.PdfScaleFactor = 1.332;
-    bool written = false;
-    {
-        PdfDocument pdf(temporaryName, page.paper, page.orientation, Settings.PdfScaleFactor);
-        if (pdf.isOpen()) {
-            CurrentPrintPdf = &pdf;
-            DrawBillDocumentPages(engine, TargetPdf, from, to);
-            CurrentPrintPdf = nullptr;
-            written = pdf.finish();
-        }
-    }
-    if (!written) return fail(QStringLiteral("Durante la stampa"));
-    // rename() replaces an older file of that name in one step.
-    if (std::rename(QFile::encodeName(temporaryName).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return fail(QStringLiteral("Impossibile creare il file ") + fileName);
-    temporary.setAutoRemove(false);
-    return true;
-}
-
 // --- Composition as text -----------------------------------------------------------------------
 
 namespace {

@@ -10,11 +10,11 @@
 //   EstimatePrintEngine engine;
 //   if (ComposeBillDocument(engine, kind)) {          // loads the bill and the L layout
 //       engine.DrawPage(n);                          // page n on the page bitmap
-//       WriteBillDocumentPdf(engine, path, 1, PrintPageCount);
+//       WritePagesToPdf(engine, path, 1, PrintPageCount);   // printing/bill_preview.h
 //   }
 //
 // A zoom change recomputes the bitmap's geometry with engine.PrepareTarget(TargetPageBitmap)
-// before the page is drawn again; a printer run is DrawBillDocumentPages on TargetPrinter with
+// before the page is drawn again; a printer run is DrawEnginePages on TargetPrinter with
 // CurrentPrinterSurface set for its time.
 #include "printing/bill_print_engine.h"
 
@@ -110,19 +110,6 @@ private:
 // notes of the kind, and composes its document: PrintPageCount pages on engine. False when
 // no bill is open or the kind is not one of 0 to 7.
 bool ComposeBillDocument(EstimatePrintEngine& engine, int kind);
-
-// Draws pages from..to of the composed document on a target (TargetPageBitmap,
-// TargetPrinter, TargetPdf), its geometry computed first, and goes back to the page bitmap.
-// A surface for the target must be in place (CurrentPrinterSurface, CurrentPrintPdf).
-void DrawBillDocumentPages(EstimatePrintEngine& engine, int target, int from, int to);
-
-// Writes pages from..to to a PDF file: to a temporary file beside it, renamed over the name
-// once complete, so a failed run leaves no file of that name behind (nor changes an older
-// one). The pages have the printer's paper; PdfScaleFactor gives the canvas units. False,
-// with the reason in error, when the range is outside the document or the file can't be
-// written.
-bool WriteBillDocumentPdf(EstimatePrintEngine& engine, const QString& fileName, int from, int to,
-                          QString* error = nullptr);
 
 // The composed document as text, one line per print line, in composition order:
 //   p<page> l<line> t<kind> |<columns and description in the order they stand>| <marks>

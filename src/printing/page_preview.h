@@ -14,6 +14,10 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace quib {
 
 // The pages a preview shows, numbered 1 to pageCount().
@@ -39,6 +43,19 @@ public:
     // Draws page n on the surface, which has begun a white page of pageFormat(n).
     virtual void drawPage(int n, PageSurface& surface) = 0;
     QImage pageImage(int n) final;
+};
+
+// Pages drawn by a function of the page number, for drawings that count their pages first
+// (the grid report, the millimetre prints).
+class FunctionPageSource : public PreviewPageSource {
+public:
+    FunctionPageSource(int pages, std::function<QImage(int)> render) : pages_(pages), render_(std::move(render)) {}
+    int pageCount() const override { return render_ ? std::max(pages_, 0) : 0; }
+    QImage pageImage(int n) override { return n >= 1 && n <= pageCount() ? render_(n) : QImage(); }
+
+private:
+    int pages_;
+    std::function<QImage(int)> render_;
 };
 
 // One picture as a one-page source.

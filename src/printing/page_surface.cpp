@@ -63,7 +63,12 @@ void PainterSurface::setFont(const SurfaceFont& font) {
 }
 
 void PainterSurface::setPen(int width, const QColor& colour) {
-    pen_ = QPen(colour, std::max(1, width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen_ = QPen(colour, std::max(1, width), pen_.style(), Qt::RoundCap, Qt::RoundJoin);
+    if (QPainter* p = activePainter()) p->setPen(pen_);
+}
+
+void PainterSurface::setPenDotted(bool dotted) {
+    pen_.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
     if (QPainter* p = activePainter()) p->setPen(pen_);
 }
 

@@ -53,6 +53,8 @@ public:
     virtual const SurfaceFont& font() const = 0;
     // Pen of lines and boxes.
     virtual void setPen(int width, const QColor& colour) = 0;
+    // Dotted lines from now on (solid when false); the pen's width and colour stay.
+    virtual void setPenDotted(bool dotted) { (void)dotted; }
 
     // Size of a text in the current font.
     virtual int textWidth(const QString& text) const = 0;
@@ -76,6 +78,7 @@ public:
     void setFont(const SurfaceFont& font) override;
     const SurfaceFont& font() const override { return font_; }
     void setPen(int width, const QColor& colour) override;
+    void setPenDotted(bool dotted) override;
     int textWidth(const QString& text) const override;
     int textHeight(const QString& text) const override;
     void drawText(const QRect& cell, int x, int y, const QString& text) override;
@@ -160,6 +163,7 @@ public:
     void setFont(const SurfaceFont& font) override { inner_.setFont(font); }
     const SurfaceFont& font() const override { return inner_.font(); }
     void setPen(int width, const QColor& colour) override;
+    void setPenDotted(bool dotted) override { inner_.setPenDotted(dotted); }
     int textWidth(const QString& text) const override { return inner_.textWidth(text); }
     int textHeight(const QString& text) const override { return inner_.textHeight(text); }
     void drawText(const QRect& cell, int x, int y, const QString& text) override;

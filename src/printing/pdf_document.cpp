@@ -8,6 +8,7 @@
 namespace quib {
 
 PdfDocument* CurrentPrintPdf = nullptr;
+QString PdfFileName;
 
 namespace {
 

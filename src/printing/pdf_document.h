@@ -44,5 +44,7 @@ private:
 // The document a PDF run writes, shared by both print engines and the page-model renderer;
 // null when no PDF is being written.
 extern PdfDocument* CurrentPrintPdf;
+// The name of the last PDF file asked for, by any print.
+extern QString PdfFileName;
 
 }  // namespace quib

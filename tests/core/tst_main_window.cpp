@@ -9,6 +9,9 @@
 #include "core/settings.h"
 #include "core/ui/main_window.h"
 #include "core/ui/title_panel.h"
+#include "core/ui/gradient_bar.h"
+#include "core/ui/page_bar.h"
+#include "core/colours.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -634,6 +637,31 @@ private slots:
         QVERIFY(run.window->menuBar()->isVisible());
     }
 
+    void schemeOnTheMainWindow() {
+        Run run({}, [](const QString& s) {
+            if (s == "DecodeToday") ShowHorizontalMenu = ShowVerticalMenu = true;
+        });
+        run.start();
+        run.window->resize(1000, 700);
+        run.window->ApplyMenuLayout(false);
+        QVERIFY(run.window->PageBarWidget()->blueTheme());
+        for (int i = 0; i < ColourScheme::FieldCount; ++i) Colours.field(i) = SchemeColour(qint32(0x050301 * (i + 1)));
+        const int draws = run.window->Title()->pictureDraws();
+        run.window->RefreshSchemeColours();
+        QCOMPARE(run.window->Title()->pictureDraws(), draws + 1);
+        QCOMPARE(run.window->PageBarWidget()->headerFrom(), QColor(Colours.TitleNoticeText));
+        QCOMPARE(run.window->PageBarWidget()->headerTo(), QColor(Colours.TitleEndText));
+        QCOMPARE(run.window->Splitter()->topColour(), QColor(Colours.MenuButtonsLight));
+        QCOMPARE(run.window->Splitter()->bottomColour(), QColor(Colours.MenuButtonsDark));
+        QCOMPARE(run.window->palette().color(QPalette::Window), QColor(Colours.WindowBackground));
+        run.window->ApplyMenuLayout(false);
+        QVERIFY(run.window->PageBarWidget()->blueTheme());
+        // The header strip of a tab: a 16-pixel section, then the rest.
+        QLabel* section = run.window->HeaderSection(Area::PriceLists);
+        QCOMPARE(section->x(), 16);
+        QCOMPARE(section->width(), section->parentWidget()->width() - 16);
+    }
+
     void pauseHiddenWithoutAccessControl() {
         Run run;
         run.start();
@@ -653,6 +681,7 @@ private slots:
         QTest::newRow("Controllo Accessi al Programma")
             << int(Action::AccessControl) << "quib::TFormDatiPassword";
         QTest::newRow("Importa EP") << int(Action::ImportPriceList) << "quib::TFormImportaArtc";
+        QTest::newRow("Personalizza interfaccia") << int(Action::CustomiseInterface) << "quib::TFormPerCol";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -70,12 +70,12 @@ private slots:
         const QColor black(Qt::black);
         const QColor white(Qt::white);
         const QColor band = Colours.HighlightRows1;
-        QTest::newRow("heading row") << 0 << 5 << false << false << false << false << black << Colours.PanelBackground
-                                     << false;
-        QTest::newRow("row number is fixed") << 3 << 0 << false << false << false << false << black
-                                             << Colours.PanelBackground << false;
+        const QColor fixed = Colours.Table1;
+        QTest::newRow("heading row") << 0 << 5 << false << false << false << false << black << fixed << false;
+        QTest::newRow("row number is fixed") << 3 << 0 << false << false << false << false << black << fixed
+                                             << false;
         QTest::newRow("description is fixed")
-            << 3 << 1 << true << false << false << false << black << Colours.PanelBackground << false;
+            << 3 << 1 << true << false << false << false << black << fixed << false;
         QTest::newRow("focused cell plain") << 3 << 9 << true << false << true << false << black << white << true;
         QTest::newRow("code, odd row white") << 1 << 2 << false << false << false << true << black << white << false;
         QTest::newRow("comment navy, even row banded")

@@ -17,6 +17,7 @@
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
+#include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -538,8 +539,7 @@ private slots:
         const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/Lavoro_%1.pdf").arg(GetPrintKindCode());
-        QString error;
-        QVERIFY2(WriteBillDocumentPdf(job.engine, file, 1, pages, &error), qPrintable(error));
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, pages));
         QVERIFY(job.dialogs.shown.isEmpty());
 
         const QString info = Run(QStringLiteral("pdfinfo"), {file});

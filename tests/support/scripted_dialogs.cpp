@@ -20,6 +20,8 @@ void ScriptedDialogs::clear() {
     folders.clear();
     passwords.clear();
     proposedNames.clear();
+    colourReplies.clear();
+    colourRequests.clear();
     shown.clear();
     textRequests.clear();
     fileRequests.clear();
@@ -58,6 +60,13 @@ bool ScriptedDialogs::askPassword(QString& name, QString& password) {
     const auto reply = passwords.dequeue();
     name = reply.first;
     password = reply.second;
+    return true;
+}
+
+bool ScriptedDialogs::chooseColour(qint32& colour) {
+    colourRequests << colour;
+    if (colourReplies.isEmpty()) return false;
+    colour = colourReplies.dequeue();
     return true;
 }
 

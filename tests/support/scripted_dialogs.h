@@ -29,6 +29,9 @@ public:
     // Password window replies: {name, password}; an empty queue cancels.
     QQueue<QPair<QString, QString>> passwords;
     QStringList proposedNames;  // names the password window proposed
+    // Colour dialog replies: a colour (0x00BBGGRR) confirms it; an empty queue cancels.
+    QQueue<qint32> colourReplies;
+    QList<qint32> colourRequests;  // the colour each colour dialog opened on
 
     QList<ShownWindow> shown;  // every question and message box, in order
     QList<AskTextRequest> textRequests;
@@ -45,6 +48,7 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     bool askPassword(QString& name, QString& password) override;
+    bool chooseColour(qint32& colour) override;
 
     // Runs while a window is "on screen" (to test what happens in between).
     std::function<void()> whileShown;

@@ -6,6 +6,7 @@
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
 #include "core/access_control_form.h"
+#include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -37,6 +38,7 @@ namespace quib::test {
 
 void ResetProgramState() {
     Settings = SystemSettings();
+    SetDefaultColours();
     ResetDocumentPaths();
     ResetLastSessionState();
     ResetPriceListParameters();

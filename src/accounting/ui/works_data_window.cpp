@@ -769,12 +769,6 @@ void TForm30::showEvent(QShowEvent* event) {
     layoutGrids();
 }
 
-void TForm30::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-}
 
 // --- Installation ----------------------------------------------------------------------------------
 

@@ -36,7 +36,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (index.column() == UserColNumber) {
-            if (role == Qt::BackgroundRole) return Colours.PanelBackground;
+            if (role == Qt::BackgroundRole) return QColor(Colours.Table1);
             if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         }
         return TextGridModel::data(index, role);

@@ -1,15 +1,31 @@
 #pragma once
 // The button bar of the program's windows: a vertical gradient in the colours of the scheme.
+#include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 namespace quib {
 
 class GradientBar : public QWidget {
 public:
     using QWidget::QWidget;
+    // Fixed colours (the main window's splitter); without them the scheme's GradientLight
+    // to GradientDark, read when painted.
+    void setColours(const QColor& top, const QColor& bottom);
+    QColor topColour() const;
+    QColor bottomColour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor top_;
+    QColor bottom_;
 };
+
+// A top-to-bottom gradient in bands: as many as the rectangle has pixel rows, at least 2 and
+// at most 255, of equal height, the colours running linearly from first to second.
+void DrawBandGradient(QPainter& painter, const QRect& rect, const QColor& first, const QColor& second);
 
 }  // namespace quib

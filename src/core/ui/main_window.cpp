@@ -16,6 +16,9 @@
 #include "core/text.h"
 #include "core/ui/access_control_window.h"
 #include "core/ui/backup_window.h"
+#include "core/ui/colour_scheme_window.h"
+#include "core/ui/gradient_bar.h"
+#include "core/ui/page_bar.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/system_settings_window.h"
 #include "core/ui/title_panel.h"
@@ -107,6 +110,10 @@ TForm1::TForm1(const QString& programDir, const QStringList& arguments, QWidget*
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(tabStrip_);
+    splitter_ = new GradientBar(central);
+    splitter_->setObjectName(QStringLiteral("Splitter"));
+    splitter_->setFixedHeight(4);
+    outer->addWidget(splitter_);
     auto* stage = new QWidget(central);
     auto* stageLayout = new QHBoxLayout(stage);
     stageLayout->setContentsMargins(0, 0, 0, 0);
@@ -135,9 +142,9 @@ TForm1::TForm1(const QString& programDir, const QStringList& arguments, QWidget*
     if (BackupTimerShouldRun()) timer_->start();
     SessionStep(QStringLiteral("ApplyColourScheme"));
     ApplyColourScheme(ColourSchemeNumber);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Colours.WindowBackground);
-    setPalette(pal);
+    ApplyMainWindowColours();
+    title_->ShowTitlePicture();
+    title_->LayoutTitlePanel();
     UpdateCostMonthCaptions();
     SessionStep(QStringLiteral("SelectArea"));
     SelectArea(AreaOfTag(ActiveTabTag));
@@ -247,10 +254,10 @@ void TForm1::buildTabs() {
         auto* bar = new QToolBar(page);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         toolbars_[a] = bar;
-        if (area == Area::Attachments) bar->addSeparator();
+        if (area == Area::Attachments) attachmentSeparators_ << bar->addSeparator();
         for (const MainCommand& c : MainCommands()) {
             if (c.area != area || c.toolbarCaption.isEmpty()) continue;
-            if (area == Area::Attachments && c.separatorBefore) bar->addSeparator();
+            if (area == Area::Attachments && c.separatorBefore) attachmentSeparators_ << bar->addSeparator();
             auto* b = new QToolButton(bar);
             b->setText(c.toolbarCaption);
             b->setAutoRaise(true);
@@ -263,7 +270,7 @@ void TForm1::buildTabs() {
             bar->addWidget(b);
             toolButtons_[int(c.action)] = b;
         }
-        if (area == Area::Attachments) bar->addSeparator();
+        if (area == Area::Attachments) attachmentSeparators_ << bar->addSeparator();
         if (a <= int(Area::Accounting)) {
             const int kind = a + 1;
             auto* combo = new QComboBox(bar);
@@ -284,23 +291,29 @@ void TForm1::buildTabs() {
             bar->addWidget(costSiteLabel_);
         }
         pl->addWidget(bar);
+        // The header strip: sections placed by LayoutHeaderStrips.
         auto* header = new QWidget(page);
-        auto* hl = new QHBoxLayout(header);
-        hl->setContentsMargins(4, 0, 4, 0);
+        header->setObjectName(QStringLiteral("HeaderStrip%1").arg(a));
+        header->setFixedHeight(19);
+        QList<QLabel*> sections;
+        auto addSection = [&sections, header](const QString& text) {
+            auto* l = new QLabel(text, header);
+            l->setFrameShape(QFrame::StyledPanel);
+            sections << l;
+            return l;
+        };
+        addSection(QString());
         if (area == Area::Attachments) {
             for (const char* s :
-                 {"Copertine", "Capitolati", "Documenti", "Libretto dei Ferri", "Cronoprogramma"}) {
-                auto* l = new QLabel(QString::fromUtf8(s), header);
-                l->setFrameShape(QFrame::StyledPanel);
-                hl->addWidget(l, 1);
-            }
+                 {"Copertine", "Capitolati", "Documenti", "Libretto dei Ferri", "Cronoprogramma"})
+                addSection(QString::fromUtf8(s));
         } else {
-            auto* l = new QLabel(header);
-            l->setFrameShape(QFrame::StyledPanel);
-            hl->addWidget(l, 1);
+            QLabel* l = addSection(QString());
             headers_[a] = l;
             if (area == Area::Utilities) l->setText(QStringLiteral("Utilità"));
         }
+        headerSections_[a] = sections;
+        header->installEventFilter(this);
         pl->addWidget(header);
         tabs_->addTab(page, AreaCaption(area));
     }
@@ -310,8 +323,10 @@ void TForm1::buildTabs() {
     });
 }
 
+QToolBox* TForm1::PageBar() const { return pageBar_; }
+
 void TForm1::buildPageBar() {
-    pageBar_ = new QToolBox(this);
+    pageBar_ = new quib::PageBar(this);
     pageBar_->setObjectName(QStringLiteral("PageBar"));
     pageBar_->setFixedWidth(190);
     static const char* colours[kPageBarPages] = {"black", "navy", "maroon", "black", "red"};
@@ -322,7 +337,7 @@ void TForm1::buildPageBar() {
         l->setContentsMargins(4, 4, 4, 4);
         for (const MainCommand& c : MainCommands()) {
             if (int(c.area) != page || c.pageBarCaption.isEmpty()) continue;
-            auto* b = new QToolButton(w);
+            auto* b = new quib::PageBarButton(pageBar_, w);
             b->setText(c.pageBarCaption);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
             b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -341,7 +356,7 @@ void TForm1::buildPageBar() {
             pageButtons_[int(c.action)] = b;
         }
         l->addStretch();
-        pageBar_->addItem(w, PageBarCaption(page));
+        pageBar_->addPage(w, PageBarCaption(page));
     }
     // The bar is as wide as it is: a long caption is cut rather than scrolled sideways.
     for (QScrollArea* area : pageBar_->findChildren<QScrollArea*>())
@@ -365,6 +380,7 @@ void TForm1::buildStatusBar() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
+        if (watched->objectName().startsWith(QLatin1String("HeaderStrip"))) LayoutHeaderStrips();
         for (int kind = 1; kind <= 3; ++kind)
             if (watched == toolbars_.value(kind - 1)) fitRecentCombo(kind);
     }
@@ -524,6 +540,10 @@ void TForm1::execute(Action action) {
     case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
+    case Action::CustomiseInterface:
+        ShowColourSchemeWindow(this, [this] { RefreshSchemeColours(); });
+        RefreshSchemeColours();
+        break;
     case Action::SystemSettings: EditSystemSettingsFromMenu(false); break;
     case Action::DataBackup: ShowBackupWindow(this); break;
     case Action::AccessControl:
@@ -706,8 +726,54 @@ void TForm1::ApplyMenuLayout(bool fromChecks) {
     }
     tabStrip_->setVisible(ShowHorizontalMenu);
     pageBar_->setVisible(ShowVerticalMenu && pageBarPanel_->height() > 201);
+    if (pageBar_->isVisible()) pageBar_->applyBlueTheme();
     title_->RefreshTitlePicture(false);
     title_->LayoutTitlePanel();
+}
+
+void TForm1::ApplyMainWindowColours() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Colours.WindowBackground);
+    setPalette(pal);
+    title_->applyColours();
+    splitter_->setColours(Colours.MenuButtonsLight, Colours.MenuButtonsDark);
+    pageBar_->setHeaderPair(Colours.TitleNoticeText, Colours.TitleEndText);
+}
+
+void TForm1::RefreshSchemeColours() {
+    title_->RefreshTitlePicture(true);
+    ApplyMainWindowColours();
+    pageBar_->update();
+    for (QWidget* w : pageBar_->findChildren<QWidget*>()) w->update();
+    tabs_->update();
+    update();
+}
+
+void TForm1::LayoutHeaderStrips() {
+    for (auto it = headerSections_.cbegin(); it != headerSections_.cend(); ++it) {
+        const QList<QLabel*>& sections = it.value();
+        QWidget* strip = sections.first()->parentWidget();
+        QList<int> widths;
+        if (it.key() == int(Area::Attachments)) {
+            // Each section ends at the separator of its group of buttons.
+            QToolBar* bar = toolbars_.value(it.key());
+            int previous = 0;
+            for (int k = 0; k < sections.size() && k < attachmentSeparators_.size(); ++k) {
+                QWidget* s = bar->widgetForAction(attachmentSeparators_[k]);
+                const int left = s ? s->mapTo(strip->parentWidget(), QPoint(0, 0)).x() - strip->x() : previous;
+                widths << (k == 0 ? left + 2 : left - previous);
+                previous = left;
+            }
+        } else {
+            widths << 16 << strip->width() - 16;
+        }
+        int x = 0;
+        for (int k = 0; k < sections.size(); ++k) {
+            const int w = std::max(0, widths.value(k, 0));
+            sections[k]->setGeometry(x, 0, w, strip->height());
+            x += w;
+        }
+    }
 }
 
 void TForm1::EditSystemSettingsFromMenu(bool menuPage) {

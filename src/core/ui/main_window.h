@@ -23,6 +23,8 @@ class QAbstractButton;
 
 namespace quib {
 
+class GradientBar;
+class PageBar;
 class TitlePanel;
 
 class TForm1 : public QMainWindow {
@@ -53,6 +55,13 @@ public:
     void UpdateCostMonthCaptions();
     void UpdateSiteCaptions();
     void ShowVersionAndNews();
+    // The colour scheme on the main window: background, title panel, splitter, page bar.
+    void ApplyMainWindowColours();
+    // After the scheme changed or was tried: the picture redrawn, the colours applied and the
+    // stage repainted.
+    void RefreshSchemeColours();
+    // The header strips of the tab pages sized to their toolbars.
+    void LayoutHeaderStrips();
     void SelectArea(Area area);
     void ShowPageBarPage(int page);
     // The timer's tick (public for tests).
@@ -60,7 +69,9 @@ public:
 
     // The window's parts, for the commands and for tests.
     QTabWidget* AreaTabs() const { return tabs_; }
-    QToolBox* PageBar() const { return pageBar_; }
+    QToolBox* PageBar() const;
+    quib::PageBar* PageBarWidget() const { return pageBar_; }
+    GradientBar* Splitter() const { return splitter_; }
     QAction* MenuAction(Action action) const;
     QList<QAction*> MenuActions(Action action) const { return menuActions_.values(action); }
     QMenu* AreaMenu(Area area) const { return menus_.value(int(area)); }
@@ -105,7 +116,8 @@ private:
 
     QStringList arguments_;
     QTabWidget* tabs_ = nullptr;
-    QToolBox* pageBar_ = nullptr;
+    quib::PageBar* pageBar_ = nullptr;
+    GradientBar* splitter_ = nullptr;
     QWidget* pageBarPanel_ = nullptr;
     QWidget* tabStrip_ = nullptr;
     TitlePanel* title_ = nullptr;
@@ -118,6 +130,8 @@ private:
     QHash<int, QAbstractButton*> pageButtons_;
     QHash<int, QToolBar*> toolbars_;
     QHash<int, QLabel*> headers_;
+    QHash<int, QList<QLabel*>> headerSections_;
+    QList<QAction*> attachmentSeparators_;
     QHash<int, QComboBox*> recentCombos_;
     QHash<int, QList<QAction*>> recentItems_;
     bool shownOnce_ = false;

@@ -5,6 +5,7 @@
 #include "core/file_dialogs.h"
 #include "core/paths.h"
 #include "core/scratch_notes.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@ TForm33::TForm33(QWidget* parent) : QuibDialog(QStringLiteral("Form33"), parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);
+    MarkSchemePart(Panel1, SchemePart::ButtonPanel);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* buttons = new QHBoxLayout(Panel1);
     BitBtnAnnulla = new QPushButton(QStringLiteral("Annulla"), Panel1);
@@ -50,13 +52,6 @@ TForm33::TForm33(QWidget* parent) : QuibDialog(QStringLiteral("Form33"), parent)
     connect(BitBtnCopia, &QPushButton::clicked, this, &TForm33::copyFromClicked);
 }
 
-void TForm33::applyColours() {
-    QuibDialog::applyColours();
-    QPalette p = Panel1->palette();
-    p.setColor(QPalette::Window, Colours.PanelBackground);
-    Panel1->setPalette(p);
-    Panel1->setAutoFillBackground(true);
-}
 
 QStringList TForm33::memoLines() const {
     const QString text = Memo1->toPlainText();

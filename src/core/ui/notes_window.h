@@ -24,7 +24,6 @@ public:
     bool confirmed() const { return confirmed_; }
 
 protected:
-    void applyColours() override;
 
 private:
     void okClicked();

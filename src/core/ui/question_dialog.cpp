@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -255,6 +256,14 @@ QString WidgetDialogHandler::chooseSaveFile(const FileDialogRequest& r) {
 
 QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& startFolder) {
     return QFileDialog::getExistingDirectory(DialogParent(), title, startFolder);
+}
+
+bool WidgetDialogHandler::chooseColour(qint32& colour) {
+    const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(initial, DialogParent());
+    if (!chosen.isValid()) return false;
+    colour = qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return true;
 }
 
 bool WidgetDialogHandler::askPassword(QString& name, QString& password) {

@@ -72,6 +72,7 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     bool askPassword(QString& name, QString& password) override;
+    bool chooseColour(qint32& colour) override;
 };
 
 // "Descrizione|*.ext|..." as Qt's name filters.

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/help_topic.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -74,6 +75,7 @@ void QuibDialog::applyColours() {
     p.setColor(QPalette::Window, Colours.WindowBackground);
     setPalette(p);
     setAutoFillBackground(true);
+    ApplySchemeToChildren(this, fixedTable2_ ? Colours.Table2 : Colours.Table1);
 }
 
 void QuibDialog::showEvent(QShowEvent* event) {

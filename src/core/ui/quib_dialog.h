@@ -41,6 +41,9 @@ public:
     QPushButton* helpButton();
     void showHelp();
 
+    // The grids of the window take Table2 for their fixed cells (else Table1).
+    void setFixedCellsTable2(bool table2) { fixedTable2_ = table2; }
+
     WindowBounds appliedBounds() const { return applied_; }
     WindowBounds currentBounds() const;
 
@@ -48,7 +51,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Window background from the colour scheme; windows with more coloured parts extend it.
+    // The colour scheme, once for every window: background, the panels under the gradients,
+    // the fixed cells of the grids, progress bars and the parts marked with MarkSchemePart
+    // (core/ui/scheme_colours.h). Windows with other coloured parts extend it.
     virtual void applyColours();
 
 private:
@@ -58,6 +63,7 @@ private:
     QPushButton* helpButton_ = nullptr;
     WindowBounds applied_;
     bool placed_ = false;
+    bool fixedTable2_ = false;
 };
 
 }  // namespace quib

@@ -93,12 +93,6 @@ TFormTabell::TFormTabell(QWidget* parent) : QuibDialog(QStringLiteral("FormTabel
             [this] { ContinueButton->setEnabled(!SearchBox->currentText().isEmpty()); });
 }
 
-void TFormTabell::applyColours() {
-    QuibDialog::applyColours();
-    QPalette p = Grid->horizontalHeader()->palette();
-    p.setColor(QPalette::Button, Colours.HighlightRows1);
-    Grid->horizontalHeader()->setPalette(p);
-}
 
 int TFormTabell::currentRow() const {
     const QModelIndex i = Grid->currentIndex();

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/ui/quib_dialog.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -48,10 +49,7 @@ void TFormMessaggio::showEvent(QShowEvent* event) {
     p.setColor(QPalette::Window, Colours.WindowBackground);
     setPalette(p);
     setAutoFillBackground(true);
-    // The scheme has no colour of its own for the bar yet: its gradient's dark end.
-    ProgressBar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, "
-                                              "x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-                                   .arg(Colours.GradientLight.name(), Colours.GradientDark.name()));
+    ApplyProgressBarColours(ProgressBar);
     QWidget::showEvent(event);
 }
 

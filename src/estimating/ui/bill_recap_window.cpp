@@ -84,6 +84,7 @@ QLineEdit* MakeAmountEdit(QWidget* parent) {
 TForm22::TForm22(RecapWindowState& recap, QWidget* parent)
     : QuibDialog(QStringLiteral("Form22"), parent), recap_(recap) {
     setPlacement(Placement::StoredOnly);
+    setFixedCellsTable2(true);
     setHelpPage(QString::fromLatin1(RecapHelpPage));
     resize(720, 660);
     auto* layout = new QVBoxLayout(this);
@@ -330,13 +331,6 @@ void TForm22::showEvent(QShowEvent* event) {
     LayoutRecapGrids();
 }
 
-void TForm22::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-    // The headings keep the button face, the scheme's default for the recap grids.
-}
 
 // --- Installation ----------------------------------------------------------------------------
 

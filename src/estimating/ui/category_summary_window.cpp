@@ -4,6 +4,7 @@
 #include "core/lookups.h"
 #include "core/main_commands.h"
 #include "core/settings.h"
+#include "core/ui/gradient_bar.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 
@@ -31,12 +32,6 @@ namespace quib {
 namespace {
 
 constexpr int kRowHeight = 18;
-// The scheme's "Tabella 1" (fixed cells) and "Righe evidenziate 3".
-const QColor Table1Colour(222, 222, 231);
-const QColor HighlightRows3Colour(255, 220, 185);
-
-// "Righe evidenziate 2": the system's tooltip background.
-QColor HighlightRows2Colour() { return QToolTip::palette().color(QPalette::ToolTipBase); }
 
 }  // namespace
 
@@ -74,8 +69,8 @@ public:
 
     QColor band() const {
         switch (state_.Level) {
-        case 1: return HighlightRows3Colour;
-        case 2: return HighlightRows2Colour();
+        case 1: return Colours.HighlightRows3;
+        case 2: return Colours.HighlightRows2;
         default: return Colours.HighlightRows1;
         }
     }
@@ -97,21 +92,6 @@ private:
 };
 
 namespace {
-
-// The bar that holds the buttons: a vertical gradient of the colour scheme.
-class GradientBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, Colours.GradientLight);
-        g.setColorAt(1, Colours.GradientDark);
-        p.fillRect(rect(), g);
-    }
-};
 
 // Draws the cells as the editors' grids are drawn (texts 2 pixels from the left edge and
 // numbers 3 pixels from the right, the edge first moved left by GridCellLeftShift), and tells
@@ -470,17 +450,6 @@ void TForm23::resizeEvent(QResizeEvent* event) {
 void TForm23::showEvent(QShowEvent* event) {
     QuibDialog::showEvent(event);
     layoutCategorySummary();
-}
-
-void TForm23::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-    QHeaderView* header = Grid->horizontalHeader();
-    QPalette p = header->palette();
-    p.setColor(QPalette::Button, Table1Colour);
-    header->setPalette(p);
 }
 
 // --- Installation ----------------------------------------------------------------------------

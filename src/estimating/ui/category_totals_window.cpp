@@ -5,6 +5,7 @@
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/category_totals.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,14 +20,6 @@
 namespace quib {
 
 TFormTotCat* FormTotCat = nullptr;
-
-namespace {
-
-// Fixed (heading) cells of the work-body table: the scheme's "Tabella 1" colour.
-// To be replaced by the scheme's Table1 once the colour scheme carries it.
-const QColor Table1Colour(222, 222, 231);
-
-}  // namespace
 
 TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCat"), parent) {
     setWindowTitle(QStringLiteral("Totali per categorie"));
@@ -80,6 +73,7 @@ TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCa
     layout->addLayout(totals);
 
     buttonPanel_ = new QWidget(this);
+    MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(buttonPanel_);
     PrintButton = new QPushButton(QStringLiteral("Stampa"), buttonPanel_);
@@ -147,16 +141,6 @@ void TFormTotCat::showEvent(QShowEvent* event) {
     layoutColumns();
 }
 
-void TFormTotCat::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-    QHeaderView* header = Grids[0]->horizontalHeader();
-    QPalette p = header->palette();
-    p.setColor(QPalette::Button, Table1Colour);
-    header->setPalette(p);
-}
 
 void CreateFormTotCat(QWidget* parent) {
     if (FormTotCat) return;

@@ -39,7 +39,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void applyColours() override;
 
 private:
     void showTotalsPage(int page);

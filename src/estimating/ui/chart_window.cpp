@@ -6,6 +6,7 @@
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "printing/ui/program_printer.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -164,6 +165,7 @@ bool TChartWindow::isMultiSeries() const {
 
 QWidget* TChartWindow::buildControls() {
     buttonPanel_ = new QWidget(this);
+    MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* frame = new QVBoxLayout(buttonPanel_);
     frame->setContentsMargins(2, 2, 2, 2);
@@ -645,12 +647,6 @@ void TChartWindow::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, [this] { positionMarks(); });
 }
 
-void TChartWindow::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-}
 
 // --- The ten windows ------------------------------------------------------------------------------
 

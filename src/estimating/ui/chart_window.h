@@ -104,7 +104,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void applyColours() override;
 
 private:
     struct Mark {

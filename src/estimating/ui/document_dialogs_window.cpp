@@ -50,12 +50,6 @@ QWidget* MakeButtonPanel(QWidget* parent, QHBoxLayout*& buttons) {
     return panel;
 }
 
-void ColourButtonPanel(QWidget* panel) {
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, Colours.PanelBackground);
-    panel->setPalette(p);
-}
-
 QPushButton* CaptionedHelpButton(QuibDialog* dialog) {
     QPushButton* help = dialog->helpButton();
     help->setText(QStringLiteral("&Help"));
@@ -208,10 +202,6 @@ bool TForm44::eventFilter(QObject* watched, QEvent* event) {
     return QuibDialog::eventFilter(watched, event);
 }
 
-void TForm44::applyColours() {
-    QuibDialog::applyColours();
-    ColourButtonPanel(buttonPanel_);
-}
 
 bool ShowDocumentParametersDialog(DocumentParametersRequest& request, QWidget* parent) {
     TForm44 form(request, parent);
@@ -332,10 +322,6 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     return QuibDialog::eventFilter(watched, event);
 }
 
-void TForm3::applyColours() {
-    QuibDialog::applyColours();
-    ColourButtonPanel(buttonPanel_);
-}
 
 bool ShowRowRangeDialog(RowRangeRequest& request, QWidget* parent) {
     TForm3 form(request, parent);
@@ -400,10 +386,6 @@ int TForm14::keyIndex() const { return keys_->checkedId(); }
 
 bool TForm14::ascending() const { return AscendingBox->isChecked(); }
 
-void TForm14::applyColours() {
-    QuibDialog::applyColours();
-    ColourButtonPanel(buttonPanel_);
-}
 
 int ShowSortKeyDialog(int listKind, bool& ascending, QWidget* parent) {
     TForm14 form(listKind, parent);

@@ -44,7 +44,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void applyColours() override;
 
 private:
     QWidget* buildRoundingFrame(bool localRounding);
@@ -80,7 +79,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void applyColours() override;
 
 private:
     QWidget* buildRangeFrame(const RowRangeTexts& texts);
@@ -110,7 +108,6 @@ public:
     QPushButton* HelpButton = nullptr;  // the window's help button, captioned "&Help"
 
 protected:
-    void applyColours() override;
 
 private:
     QWidget* buildKeyGroup();

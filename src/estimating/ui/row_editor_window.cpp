@@ -14,6 +14,7 @@
 #include "estimating/ui/row_grid_view.h"
 #include "pricelists/categories.h"
 #include "pricelists/ui/category_lists_dialog.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,6 +108,7 @@ void RowEditorWindow::build(const RowEditorWindowTexts& texts, const std::vector
 
 void RowEditorWindow::buildToolbar(const std::vector<RowEditorToolButton>& tools) {
     Tools = new QToolBar(this);
+    MarkSchemePart(Tools, SchemePart::ButtonPanel);
     Tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Tools->setIconSize(QSize(16, 16));
     int separators = 0;
@@ -633,13 +635,6 @@ void RowEditorWindow::resizeEvent(QResizeEvent* event) {
     if (isVisible() && autoColumnWidths() && AutoWidthBox->isChecked()) AutoSizeColumns();
 }
 
-void RowEditorWindow::applyColours() {
-    QuibDialog::applyColours();
-    QPalette p = Tools->palette();
-    p.setColor(QPalette::Window, Colours.PanelBackground);
-    Tools->setPalette(p);
-    Tools->setAutoFillBackground(true);
-}
 
 // --- What the document side shows ----------------------------------------------------------
 

@@ -216,7 +216,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void applyColours() override;
 
     bool closing_ = false;  // the close question was answered
     RowEditorWindowTexts texts_;

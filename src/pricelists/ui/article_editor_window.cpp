@@ -10,6 +10,7 @@
 #include "pricelists/ui/find_replace_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "pricelists/ui/units_window.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -261,6 +262,7 @@ QWidget* TForm5::buildDataPanel() {
 
 QWidget* TForm5::buildButtonPanel() {
     buttonPanel_ = new QWidget(this);
+    MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(buttonPanel_);
     bar->setContentsMargins(6, 4, 6, 4);
@@ -525,12 +527,6 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
     return QuibDialog::eventFilter(watched, event);
 }
 
-void TForm5::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-}
 
 void CreateForm5(QWidget* parent) {
     if (Form5) return;

@@ -82,7 +82,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void applyColours() override;
 
 private:
     void buildTools(QLayout* layout);

@@ -19,6 +19,7 @@
 #include "pricelists/price_list_params.h"
 #include "pricelists/record_files.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -185,6 +186,7 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     layout->addWidget(gradient_);
 
     buttonPanel_ = new QWidget(this);
+    MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(buttonPanel_);
     bar->setContentsMargins(4, 4, 4, 4);
@@ -877,17 +879,6 @@ void TFormSelezMan::showEvent(QShowEvent* event) {
     Grid->setFocus();
 }
 
-void TFormSelezMan::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-    QHeaderView* header = Grid->horizontalHeader();
-    QPalette p = header->palette();
-    p.setColor(QPalette::Button, ArticleListModel::headingColour());
-    p.setColor(QPalette::Window, ArticleListModel::headingColour());
-    header->setPalette(p);
-}
 
 void CreateFormSelezMan(QWidget* parent) {
     if (FormSelezMan) return;

@@ -117,7 +117,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void applyColours() override;
 
 private:
     QWidget* buildSearchPage();

@@ -17,6 +17,7 @@
 #include "pricelists/price_list.h"
 #include "pricelists/unit_conversion.h"
 #include "pricelists/ui/units_window.h"
+#include "core/ui/scheme_colours.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -761,6 +762,7 @@ QWidget* TFormImportaArtc::buildTestPage() {
 
 QWidget* TFormImportaArtc::buildButtonPanel() {
     buttonPanel_ = new QWidget(this);
+    MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(buttonPanel_);
     BackButton = MakeButton(QStringLiteral("< Indietro"), buttonPanel_);
@@ -1144,15 +1146,6 @@ bool TFormImportaArtc::eventFilter(QObject* watched, QEvent* event) {
     return QuibDialog::eventFilter(watched, event);
 }
 
-void TFormImportaArtc::applyColours() {
-    QuibDialog::applyColours();
-    QPalette panel = buttonPanel_->palette();
-    panel.setColor(QPalette::Window, Colours.PanelBackground);
-    buttonPanel_->setPalette(panel);
-    QPalette bar = ProgressBar->palette();
-    bar.setColor(QPalette::Highlight, Colours.ProgressBar);
-    ProgressBar->setPalette(bar);
-}
 
 void TFormImportaArtc::reject() {
     // A run ends by "Stop" only.

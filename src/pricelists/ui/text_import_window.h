@@ -215,7 +215,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void applyColours() override;
     void reject() override;
 
 private:

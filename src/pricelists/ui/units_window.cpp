@@ -20,9 +20,6 @@ TForm_Umis* Form_Umis = nullptr;
 
 namespace {
 
-// The heading row takes this colour (the table colour of the other grids).
-const QColor HeadingColour(222, 222, 231);
-
 // Enter and Tab in an open cell editor commit the text, then act as on the grid.
 class UnitDelegate : public QStyledItemDelegate {
 public:
@@ -60,6 +57,7 @@ QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent
 
 TForm_Umis::TForm_Umis(QWidget* parent) : QuibDialog(QStringLiteral("Form_Umis"), parent) {
     setWindowTitle(QStringLiteral("Unità di misura"));
+    setFixedCellsTable2(true);
     setHelpPage(QStringLiteral("utilita/unita_misura.html"));
     auto* layout = new QHBoxLayout(this);
     Grid = new QTableView(this);
@@ -184,13 +182,6 @@ void TForm_Umis::showEvent(QShowEvent* event) {
     fitColumn();
 }
 
-void TForm_Umis::applyColours() {
-    QuibDialog::applyColours();
-    QPalette p = Grid->horizontalHeader()->palette();
-    p.setColor(QPalette::Button, HeadingColour);
-    p.setColor(QPalette::Window, HeadingColour);
-    Grid->horizontalHeader()->setPalette(p);
-}
 
 void CreateForm_Umis(QWidget* parent) {
     if (Form_Umis) return;

@@ -1,5 +1,6 @@
 #include "printing/ui/export_window.h"
 
+#include "core/colours.h"
 #include "core/file_dialogs.h"
 #include "core/last_session.h"
 #include "core/paths.h"
@@ -50,7 +51,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole || role == Qt::EditRole) return ExportTable.cell(index.row(), index.column());
-        if (role == Qt::BackgroundRole && index.row() < ExportTable.fixedRows) return QColor(Qt::lightGray);
+        if (role == Qt::BackgroundRole && index.row() < ExportTable.fixedRows) return QColor(Colours.Table1);
         return {};
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
