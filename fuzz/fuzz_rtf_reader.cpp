@@ -21,7 +21,8 @@ void Check(bool holds, const char* promise) {
 }
 
 bool SameFormat(const RtfRun& a, const RtfRun& b) {
-    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline;
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.font == b.font &&
+           a.halfPoints == b.halfPoints;
 }
 
 }  // namespace

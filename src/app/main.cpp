@@ -19,6 +19,7 @@
 #include "pricelists/ui/units_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/text_report_window.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
         quib::CreateFormCronoP(&mainWindow);
+        quib::CreateFormAnteprimaSt(&mainWindow);
         mainWindow.show();
         result = app.exec();
     }

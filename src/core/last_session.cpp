@@ -119,7 +119,7 @@ std::array<QString, 6> CostReportColumnKinds;
 
 TextReportOptions TextReport;
 int TextReportFontSize = 9;
-QString GridReportRenderers;
+QString ReportRendererChoices;
 QString LastExportSettingsName;
 bool AccountingPrintAllItems = true;
 bool BillPrintCover = true;
@@ -257,7 +257,7 @@ LineTable LastSessionTable() {
     t.addBool(TextReport.MinimiseWidth, tr.MinimiseWidth);
     t.addInt(TextReport.LandscapeWidth, tr.LandscapeWidth).within(0, kMaxMillimetres);  // 133
     t.addInt(TextReport.ExtraLines, tr.ExtraLines).within(0, kMaxLines);
-    t.addText(GridReportRenderers, QString());                                 // 135
+    t.addText(ReportRendererChoices, QString());                                 // 135
     for (QString& kinds : CostReportColumnKinds) t.addText(kinds, QString());  // 136-141
     t.addBool(MonthWindowOnList, false);                                       // 142
     t.addText(LastSeenVersion, QString());

@@ -131,7 +131,7 @@ struct TextReportOptions {
 };
 extern TextReportOptions TextReport;
 extern int TextReportFontSize;          // below 4 means 9
-extern QString GridReportRenderers;     // one "S"/"N" per report number
+extern QString ReportRendererChoices;     // one "S"/"N" per report number
 extern QString LastExportSettingsName;  // export settings of report tables last used
 extern bool AccountingPrintAllItems;    // "Stampa tutte le voci"
 extern bool BillPrintCover;             // "Copertina" of the bill print dialog

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,8 +144,15 @@ QString ManualPdfPath() { return HelpFilePath(QStringLiteral("Manuale.pdf")); }
 
 QString RemoteSupportToolPath() { return HelpFilePath(QStringLiteral("TeamViewerQS.exe")); }
 
+QString ProgramTempFolder() {
+    // One folder per run, so two copies of the program never share their temporary files.
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/quib-XXXXXX"));
+    if (!folder.isValid()) return QDir::tempPath() + QLatin1Char('/');
+    return folder.path() + QLatin1Char('/');
+}
+
 QString NoteTempFile(QChar c) {
-    return DataFilePath(QStringLiteral("Note") + c + QStringLiteral("StGraf.tmp"));
+    return ProgramTempFolder() + QStringLiteral("Note") + c + QStringLiteral("StGraf.tmp");
 }
 
 // --- Splitting names ------------------------------------------------------------------------

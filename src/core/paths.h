@@ -55,7 +55,11 @@ QString NumberedHelpRtf(const QString& name, int n);
 QString ManualPdfPath();
 // The outside remote-support tool (never started on this platform).
 QString RemoteSupportToolPath();
-// DataFilePath("Note" + c + "StGraf.tmp").
+// The program's own temporary folder, with a trailing "/": made on first use in the system's
+// temporary folder, private to this run, removed when the program ends.
+QString ProgramTempFolder();
+// "Note" + c + "StGraf.tmp" in the program's temporary folder (the header and footer lines
+// handed to the grid-report renderers).
 QString NoteTempFile(QChar c);
 
 // --- Splitting names ----------------------------------------------------------------------

@@ -1,8 +1,12 @@
 #include "documents/rtf_reader.h"
 
 #include "core/codepage.h"
+#include "core/safe_save.h"
 
 #include <QFile>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextFragment>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -44,6 +48,9 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     bool skip = false;       // inside a destination that holds no text
+    bool fontTable = false;  // inside the font table: names, not text
+    long long font = -1;     // "\fN" of the text
+    int halfPoints = 0;      // "\fsN"
     int ansiPerUnicode = 1;  // \ucN: stand-ins that follow each \uN
 };
 
@@ -85,6 +92,15 @@ private:
             --toSkip_;
             return;
         }
+        if (state().fontTable) {
+            if (ch == QLatin1Char(';')) {
+                if (fonts_.size() < kMaxFonts) fonts_.insert(tableFont_, fontName_.trimmed());
+                fontName_.clear();
+            } else if (fontName_.size() < kMaxFontName) {
+                fontName_ += ch;
+            }
+            return;
+        }
         if (state().skip) return;
         append(QString(ch));
     }
@@ -92,14 +108,16 @@ private:
     void append(const QString& text) {
         const GroupState& s = state();
         if (s.skip || text.isEmpty()) return;
+        const QString font = s.font >= 0 ? fonts_.value(s.font) : QString();
         if (!current_.runs.isEmpty()) {
             RtfRun& last = current_.runs.last();
-            if (last.bold == s.bold && last.italic == s.italic && last.underline == s.underline) {
+            if (last.bold == s.bold && last.italic == s.italic && last.underline == s.underline &&
+                last.font == font && last.halfPoints == s.halfPoints) {
                 last.text += text;
                 return;
             }
         }
-        current_.runs.append(RtfRun{text, s.bold, s.italic, s.underline});
+        current_.runs.append(RtfRun{text, s.bold, s.italic, s.underline, font, s.halfPoints});
     }
 
     void endParagraph(bool always) {
@@ -164,6 +182,7 @@ private:
         case '*':
             // The destination that follows is ignorable unless it is known.
             state().skip = true;
+            state().fontTable = false;
             return;
         case '\r':
         case '\n':
@@ -200,6 +219,22 @@ private:
             s.underline = false;
         } else if (word == "plain") {
             s.bold = s.italic = s.underline = false;
+            s.halfPoints = 0;
+        } else if (word == "fonttbl") {
+            s.skip = true;
+            s.fontTable = true;
+        } else if (word == "f") {
+            if (!hasParam) return;
+            if (s.fontTable) {
+                if (!fontName_.trimmed().isEmpty() && fonts_.size() < kMaxFonts)
+                    fonts_.insert(tableFont_, fontName_.trimmed());
+                fontName_.clear();
+                tableFont_ = param;
+            } else {
+                s.font = param;
+            }
+        } else if (word == "fs") {
+            if (hasParam && param > 0 && param <= 3276) s.halfPoints = int(param);
         } else if (word == "uc") {
             if (hasParam && param >= 0 && param <= 16) s.ansiPerUnicode = int(param);
         } else if (word == "u") {
@@ -232,6 +267,7 @@ private:
             for (const char* skipped : kSkippedDestinations)
                 if (word == skipped) {
                     s.skip = true;
+                    s.fontTable = false;
                     return;
                 }
         }
@@ -250,6 +286,12 @@ private:
     qsizetype pos_ = 0;
     std::vector<GroupState> states_;
     int toSkip_ = 0;
+    // The font table: number -> family, and the entry being read.
+    static constexpr qsizetype kMaxFonts = 1000;
+    static constexpr qsizetype kMaxFontName = 200;
+    QHash<long long, QString> fonts_;
+    long long tableFont_ = 0;
+    QString fontName_;
     RtfParagraph current_;
     RtfDocument doc_;
 };
@@ -268,7 +310,7 @@ bool ReadRtfFile(const QString& path, RtfDocument& document) {
     return true;
 }
 
-void FillTextDocument(const RtfDocument& document, QTextDocument& target) {
+void FillTextDocument(const RtfDocument& document, QTextDocument& target, bool withFonts) {
     target.clear();
     QTextCursor cursor(&target);
     bool first = true;
@@ -280,9 +322,95 @@ void FillTextDocument(const RtfDocument& document, QTextDocument& target) {
             format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
             format.setFontItalic(run.italic);
             format.setFontUnderline(run.underline);
+            if (withFonts && !run.font.isEmpty()) format.setFontFamilies({run.font});
+            if (withFonts && run.halfPoints > 0) format.setFontPointSize(run.halfPoints / 2.0);
             cursor.insertText(run.text, format);
         }
     }
+}
+
+namespace {
+
+// A text as RTF: the special characters escaped, ASCII as it is, the rest through the code
+// page or as "\\uN" with "?" for readers that can't show it.
+void AppendRtfText(QByteArray& out, const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (ch == QChar::LineSeparator || u == '\n') {
+            out += "\\line ";
+        } else if (u == 0x00A0) {
+            out += "\\~";
+        } else if (u >= 32 && u < 127) {
+            out += char(u);
+        } else if (u < 32 || ch == QChar::ParagraphSeparator) {
+            continue;
+        } else if (codepage::canEncode(ch)) {
+            out += "\\'";
+            out += QByteArray::number(codepage::fromUnicode(ch), 16).rightJustified(2, '0');
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+}
+
+}  // namespace
+
+QByteArray WriteRtf(const QTextDocument& document) {
+    QStringList fonts;
+    auto fontIndex = [&fonts](const QString& family) {
+        qsizetype i = fonts.indexOf(family);
+        if (i < 0) {
+            fonts << family;
+            i = fonts.size() - 1;
+        }
+        return i;
+    };
+    const QString defaultFamily = document.defaultFont().family();
+    fontIndex(defaultFamily);
+
+    QByteArray body;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        body += "\\pard\\plain ";
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat format = fragment.charFormat();
+            // A run without a family of its own shows in the document's default font.
+            const QStringList families = format.fontFamilies().toStringList();
+            QString family = families.isEmpty() ? QString() : families.first();
+            if (family.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+                family = format.property(QTextFormat::FontFamily).toString();
+            double points = format.fontPointSize();
+            if (points <= 0) points = document.defaultFont().pointSizeF();
+            body += "{\\f" + QByteArray::number(fontIndex(family.isEmpty() ? defaultFamily : family));
+            if (points > 0) body += "\\fs" + QByteArray::number(qRound(points * 2));
+            if (format.fontWeight() >= QFont::Bold) body += "\\b";
+            if (format.fontItalic()) body += "\\i";
+            if (format.fontUnderline()) body += "\\ul";
+            body += ' ';
+            AppendRtfText(body, fragment.text());
+            body += '}';
+        }
+        if (block.next().isValid()) body += "\\par\r\n";
+    }
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil ";
+        AppendRtfText(out, QString(fonts.at(i)).remove(QLatin1Char(';')));
+        out += ";}";
+    }
+    out += "}\r\n" + body + "}\r\n";
+    return out;
+}
+
+bool WriteRtfFile(const QString& path, const QTextDocument& document, QString* error) {
+    return WriteFileAtomically(path, WriteRtf(document), error);
 }
 
 }  // namespace quib

@@ -231,7 +231,10 @@ private slots:
         QCOMPARE(ManualPdfPath(), pf + "Help/Manuale.pdf");
         QCOMPARE(NumberedHelpRtf(QStringLiteral("FormDatSys"), 3), pf + "Help/FormDatSys03.rtf");
         QCOMPARE(NumberedHelpRtf(QStringLiteral("FormDatSys"), 12), pf + "Help/FormDatSys12.rtf");
-        QCOMPARE(NoteTempFile(QLatin1Char('A')), pf + "NoteAStGraf.tmp");
+        // The grid report's notes lie in the run's own temporary folder, not in the data folder.
+        QCOMPARE(NoteTempFile(QLatin1Char('A')), ProgramTempFolder() + "NoteAStGraf.tmp");
+        QVERIFY(!ProgramTempFolder().startsWith(pf));
+        QVERIFY(QFileInfo(ProgramTempFolder()).isDir());
     }
 
     void jobsFolderRules() {

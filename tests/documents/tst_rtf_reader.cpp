@@ -1,6 +1,8 @@
 #include "documents/rtf_reader.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -96,6 +98,65 @@ private slots:
                 .plainText();
         QCOMPARE(text.size(), 3);
         QVERIFY(text.startsWith('a') && text.endsWith('b'));
+    }
+
+    void fontsAndSizes() {
+        const RtfDocument doc = ReadRtf(
+            "{\\rtf1{\\fonttbl{\\f0\\fmodern{\\*\\panose 02070309}Courier New;}{\\f1 Arial;}}"
+            "\\f0\\fs18 uno {\\f1\\fs24 due}\\plain tre}");
+        QCOMPARE(doc.paragraphs.size(), 1);
+        const QList<RtfRun>& runs = doc.paragraphs[0].runs;
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(runs[0], (RtfRun{"uno ", false, false, false, "Courier New", 18}));
+        QCOMPARE(runs[1], (RtfRun{"due", false, false, false, "Arial", 24}));
+        QCOMPARE(runs[2], (RtfRun{"tre", false, false, false, "Courier New", 0}));
+    }
+
+    // What the writer writes, the reader reads back: texts, fonts, sizes and styles.
+    void writesWhatItReads() {
+        QTextDocument source;
+        QFont courier(QStringLiteral("Courier New"));
+        courier.setPointSize(9);
+        source.setDefaultFont(courier);
+        QTextCursor cursor(&source);
+        const QString special = QString::fromUtf8("  |più € {x} \\ ł|");
+        cursor.insertText(special);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setFontFamilies({QStringLiteral("Arial")});
+        bold.setFontPointSize(12);
+        cursor.insertText(QStringLiteral("Titolo"), bold);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(QStringLiteral("fine"));
+
+        const QByteArray rtf = WriteRtf(source);
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+        QVERIFY(rtf.contains("{\\f0\\fnil Courier New;}"));
+        QVERIFY(rtf.contains("pi\\'f9 \\'80 \\{x\\} \\\\ \\u322?"));
+
+        const RtfDocument back = ReadRtf(rtf);
+        QCOMPARE(back.plainText(), special + "Titolo\n\nfine");
+        const QList<RtfRun>& runs = back.paragraphs[0].runs;
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs[0], (RtfRun{special, false, false, false, "Courier New", 18}));
+        QCOMPARE(runs[1], (RtfRun{"Titolo", true, false, false, "Arial", 24}));
+
+        QTextDocument again;
+        FillTextDocument(back, again, true);
+        const QTextCharFormat first = again.firstBlock().begin().fragment().charFormat();
+        QCOMPARE(first.fontFamilies().toStringList(), QStringList{"Courier New"});
+        QCOMPARE(first.fontPointSize(), 9.0);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("testo.rtf");
+        QVERIFY(WriteRtfFile(path, source));
+        RtfDocument fromFile;
+        QVERIFY(ReadRtfFile(path, fromFile));
+        QCOMPARE(fromFile.plainText(), back.plainText());
+        QString error;
+        QVERIFY(!WriteRtfFile(dir.filePath("manca/testo.rtf"), source, &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void missingFile() {

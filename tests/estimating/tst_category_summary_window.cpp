@@ -181,8 +181,8 @@ private slots:
             QCOMPARE(w->TotalLabel->text(), QStringLiteral("11.134,15"));
             QCOMPARE(w->Grid->model()->rowCount(), SummaryGridRows - 1);
             QVERIFY(!w->SaveTableButton->isVisibleTo(w));
-            QVERIFY(!w->PrintButton->isEnabled());
-            QCOMPARE(w->PrintButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+            QVERIFY(w->PrintButton->isEnabled());
+            QCOMPARE(w->PrintButton->toolTip(), QStringLiteral("Stampa la tabella"));
             QCOMPARE(w->bandColour(), QColor(255, 220, 185));
             QTest::mouseClick(w->HelpButton, Qt::LeftButton);
 

@@ -117,8 +117,8 @@ private slots:
             QCOMPARE(w->LumpSumLabel->text(), QStringLiteral("100,00"));
             QCOMPARE(w->MeasuredLabel->text(), QStringLiteral("900,00"));
             QCOMPARE(w->SumLabel->text(), QStringLiteral("1.000,00"));
-            QVERIFY(!w->PrintButton->isEnabled());
-            QCOMPARE(w->PrintButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+            QVERIFY(w->PrintButton->isEnabled());
+            QCOMPARE(w->PrintButton->toolTip(), w->printHint());
             // The description column takes what the others leave.
             QVERIFY(w->Grids[0]->columnWidth(TotalsDescriptionColumn) >
                     w->Grids[0]->columnWidth(TotalsAmountColumn));

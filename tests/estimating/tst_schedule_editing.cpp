@@ -129,8 +129,8 @@ private slots:
         QTest::newRow("reason") << 5 << 15 << false << true << black << white << false;
         QTest::newRow("bad weather") << 6 << 16 << false << true << black << band << true;
         // Column 0, the headings and the focused cell look plain.
-        QTest::newRow("ordinal") << 3 << 0 << false << false << black << Colours.Table1 << false;
-        QTest::newRow("heading") << 1 << 3 << false << false << black << Colours.Table1 << true;
+        QTest::newRow("ordinal") << 3 << 0 << false << false << black << QColor(Colours.Table1) << false;
+        QTest::newRow("heading") << 1 << 3 << false << false << black << QColor(Colours.Table1) << true;
         QTest::newRow("focused") << 3 << 3 << true << false << black << white << true;
     }
     void phaseCellLook() {

@@ -245,7 +245,8 @@ private slots:
             QCOMPARE(w->LabelLengthBox->value(), 24);
             QVERIFY(w->RecalcButton->isEnabled());
             QVERIFY(!w->windowTitle().contains(QStringLiteral("[modificato]")));
-            for (const char* item : {"Stampa", "Gantt", "Settimanale", "Annuale", "da Computo Metrico",
+            QVERIFY(w->MenuItem(QStringLiteral("Stampa"))->isEnabled());
+            for (const char* item : {"Gantt", "Settimanale", "Annuale", "da Computo Metrico",
                                      "da Libretto delle Misure"}) {
                 QAction* a = w->MenuItem(QString::fromUtf8(item));
                 QVERIFY2(a && !a->isEnabled(), item);

@@ -375,7 +375,8 @@ private slots:
     void buttonsNotYetBuiltAndHelp() {
         RecordedHelpPages help;
         RunWindow(false, [](TFormSelezMan* w) {
-            for (QPushButton* b : {w->PrintButton, w->AdvancedButton, w->MultiListButton, w->GroupsButton}) {
+            QVERIFY(w->PrintButton->isEnabled());
+            for (QPushButton* b : {w->AdvancedButton, w->MultiListButton, w->GroupsButton}) {
                 QVERIFY(!b->isEnabled());
                 QCOMPARE(b->toolTip(), "Non ancora disponibile");
             }

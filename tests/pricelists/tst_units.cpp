@@ -203,7 +203,8 @@ private slots:
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
             seenSelect = w->SelectButton->isVisible();
-            QVERIFY(!w->PrintButton->isEnabled());
+            QVERIFY(w->PrintButton->isEnabled());
+            QCOMPARE(w->PrintButton->toolTip(), QStringLiteral("Stampa l'elenco delle unità di misura"));
             QCOMPARE(w->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Un.Mis.");
             QCOMPARE(w->model()->rowCount(), UnitsGrowStep + UnitsSpareRows);
             // "+" typed under "mc" and confirmed with Enter becomes "mc".

@@ -28,6 +28,7 @@
 #include "pricelists/price_list_params.h"
 #include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
+#include "printing/grid_print_service.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
 #include "printing/print_chooser.h"
@@ -58,6 +59,7 @@ void ResetProgramState() {
     ResetPhaseDataState();
     ResetPrintLayoutState();
     ResetPrintChooserState();
+    ResetGridReportState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
     PrintPageCount = 0;

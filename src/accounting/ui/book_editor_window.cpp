@@ -139,13 +139,13 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
             close();
         };
     case C::InsertDocument: return [] { InsertOtherBook(); };
+    case C::PrintTable: return [this] { printGridTable(BookGrid(), 6); };
     case C::Sort: return [] { SortBookGrid(); };
     case C::CategoryTotals: return [] { ShowBookCategoryTotals(); };
     // Rows from the time-and-materials lists, the prints and the date calculator come later.
     case C::EconomyTotal:
     case C::EconomySummary:
     case C::Print:
-    case C::PrintTable:
     case C::DateCalculator: return {};
     default: return RowEditorWindow::commandFor(command);
     }

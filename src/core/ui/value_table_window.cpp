@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
+#include "core/dates.h"
+#include "printing/grid_print_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,8 +41,6 @@ TFormTabell::TFormTabell(QWidget* parent) : QuibDialog(QStringLiteral("FormTabel
     help->setMinimumWidth(0);
     help->setMaximumWidth(QWIDGETSIZE_MAX);
     PrintButton = new QPushButton(QStringLiteral("Stampa"), this);
-    PrintButton->setEnabled(false);
-    PrintButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     EditButton = new QPushButton(QStringLiteral("Modifica"), this);
     EditButton->setToolTip(QStringLiteral("Consente la modifica dei dati in tabella"));
     ImportButton = new QPushButton(QStringLiteral("Importa"), this);
@@ -83,6 +83,11 @@ TFormTabell::TFormTabell(QWidget* parent) : QuibDialog(QStringLiteral("FormTabel
     connect(EditButton, &QPushButton::clicked, this, &TFormTabell::startEditing);
     connect(ImportButton, &QPushButton::clicked, this, &TFormTabell::importTable);
     connect(SortButton, &QPushButton::clicked, this, &TFormTabell::sortRows);
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        PrintGrid(grid_, 18, 0, grid_.columnCount() - 1, 0, LastNonBlankGridRow(grid_), 0,
+                  ReportLeftAlignedColumns(18), ReportColumnFlags(18), TodayStamp() + windowTitle(), QString(),
+                  QString());
+    });
     connect(ContinueButton, &QPushButton::clicked, this, &TFormTabell::continueSearch);
     connect(SearchBox, &QComboBox::editTextChanged, this, &TFormTabell::searchChanged);
     connect(SearchBox->lineEdit(), &QLineEdit::returnPressed, this, &TFormTabell::pick);

@@ -144,6 +144,7 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
             ReloadBillIntoEditor(false, 0);
         };
     case C::InsertDocument: return [] { InsertOtherBill(); };
+    case C::PrintTable: return [this] { printGridTable(BillGrid(), 2); };
     case C::Sort: return [] { SortBillGrid(); };
     case C::CategoryTotals: return [] { ShowBillCategoryTotals(); };
     case C::WorksData:

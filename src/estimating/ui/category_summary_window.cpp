@@ -7,6 +7,7 @@
 #include "core/ui/gradient_bar.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
+#include "printing/grid_print_service.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -337,10 +338,7 @@ QWidget* TForm23::buildButtonPanel() {
     SaveTableButton = MakeButton(QStringLiteral("Salva Tab."), bar, QStringLiteral("Salva la tabella dei Corpi d'opera"));
     ShowTableButton =
         MakeButton(QStringLiteral("Visualizza"), bar, QStringLiteral("Visualizza la tabella dei Corpi d'opera"));
-    PrintButton = MakeButton(QStringLiteral("Stampa"), bar);
-    // The grid report that prints it is not there yet.
-    PrintButton->setEnabled(false);
-    PrintButton->setToolTip(QString::fromLatin1(kNotYetAvailable));
+    PrintButton = MakeButton(QStringLiteral("Stampa"), bar, QStringLiteral("Stampa la tabella"));
     CloseButton = MakeButton(QStringLiteral("&Chiudi"), bar);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("&Help"));
@@ -355,6 +353,12 @@ QWidget* TForm23::buildButtonPanel() {
             [this] { run([this] { SaveWorkBodyTableCommand(state_); }); });
     connect(ShowTableButton, &QPushButton::clicked, this, [this] { run([this] { ShowWorkBodyTable(state_); }); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        // Every print shows all five columns.
+        QString flags = QStringLiteral("SSSSS");
+        PrintGrid(state_.Grid, 5, 0, 0, 0, FindLastFilledGridRow(state_.Grid, 2, 4), 0, ReportLeftAlignedColumns(5),
+                  flags, windowTitle(), QString(), QStringLiteral("Totale ") + TotalLabel->text());
+    });
     return buttonPanel_;
 }
 

@@ -4,10 +4,14 @@
 #include "core/lookups.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
+#include "core/text.h"
 #include "estimating/category_totals.h"
 #include "core/ui/scheme_colours.h"
+#include "printing/grid_print_service.h"
 
 #include <QGridLayout>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,9 +81,6 @@ TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCa
     buttonPanel_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(buttonPanel_);
     PrintButton = new QPushButton(QStringLiteral("Stampa"), buttonPanel_);
-    // The grid report that prints it is not there yet.
-    PrintButton->setEnabled(false);
-    PrintButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     CloseButton = new QPushButton(QStringLiteral("Chiudi"), buttonPanel_);
     for (QPushButton* b : {PrintButton, CloseButton}) {
         b->setAutoDefault(false);
@@ -89,6 +90,7 @@ TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCa
     layout->addWidget(buttonPanel_);
 
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(PrintButton, &QPushButton::clicked, this, &TFormTotCat::print);
     connect(Pages, &QTabWidget::currentChanged, this, [this](int index) { showTotalsPage(index + 1); });
     showTotalsPage(1);
 }
@@ -116,7 +118,21 @@ void TFormTotCat::showTotalsPage(int page) {
     const QString caption = CategoryTotalsPageCaption(page);
     setWindowTitle(QStringLiteral("Totali ") + caption);
     printHint_ = QStringLiteral("Stampa ") + caption;
-    if (PrintButton->isEnabled()) PrintButton->setToolTip(printHint_);
+    PrintButton->setToolTip(printHint_);
+}
+
+void TFormTotCat::print() {
+    auto line = [](const char* caption, const QString& value) {
+        return AlignRight(QString::fromLatin1(caption), 30) + AlignRight(value, 12);
+    };
+    const QString footer = line(LumpSumTotalCaption, LumpSumTotalText()) + QLatin1Char('|') +
+                           line(MeasuredTotalCaption, MeasuredTotalText()) + QLatin1Char('|') +
+                           line(SumTotalCaption, SumTotalText());
+    const TextGrid& grid = CategoryTotals.Grids[std::size_t(std::clamp(Pages->currentIndex(), 0, 2))];
+    // Every print shows all five columns.
+    QString flags = QStringLiteral("SSSSS");
+    PrintGrid(grid, 9, 0, 0, 0, FindLastFilledGridRow(grid, 4, 2), 0, ReportLeftAlignedColumns(9), flags,
+              windowTitle(), QString(), footer);
 }
 
 void TFormTotCat::layoutColumns() {

@@ -35,6 +35,8 @@ public:
     // What "Stampa" will say for the page shown ("Stampa " + the page caption).
     QString printHint() const { return printHint_; }
     TextGridModel* model(int page) const { return models_[std::size_t(page)]; }
+    // "Stampa": the page shown as a grid report, the three totals as its footer.
+    void print();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

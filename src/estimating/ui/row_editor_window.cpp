@@ -1,5 +1,7 @@
 #include "estimating/ui/row_editor_window.h"
 
+#include "printing/grid_print_service.h"
+
 #include "core/colours.h"
 #include "core/dialogs.h"
 #include "core/grid_utils.h"
@@ -189,6 +191,14 @@ void RowEditorWindow::buildMenus(const std::vector<RowEditorMenuItem>& items) {
     }
     for (QMenu* m : Menus->findChildren<QMenu*>()) m->setToolTipsVisible(true);
     GridMenu->setToolTipsVisible(true);
+}
+
+void RowEditorWindow::printGridTable(const RowGrid& grid, int reportNumber) {
+    QSet<int> left = ReportLeftAlignedColumns(reportNumber);
+    for (int column : {grid.layout().numericCodeColumn, grid.layout().alphaCodeColumn})
+        if (column >= 0) left.insert(column);
+    PrintGrid(grid.cells, reportNumber, 0, 0, 0, grid.lastFilledRow(), 0, left, ReportColumnFlags(reportNumber),
+              windowTitle(), QString(), QStringLiteral("Totale ") + BillTotal->text());
 }
 
 std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {

@@ -186,6 +186,9 @@ protected:
     // What runs a command; nothing: shown disabled until its work is built. The derived
     // window gives its own commands and leaves the others to this.
     virtual std::function<void()> commandFor(RowEditorCommand command);
+    // "Stampa Tabella": the grid up to its last used row as grid report reportNumber, titled
+    // with the caption, the document's total as footer, texts and both codes left-aligned.
+    void printGridTable(const RowGrid& grid, int reportNumber);
     // The close question (true: the window may close).
     virtual bool confirmClose() = 0;
     // "Ok": true when the window should close (the document saved).

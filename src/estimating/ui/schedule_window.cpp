@@ -1,12 +1,14 @@
 #include "estimating/ui/schedule_window.h"
 
 #include "core/colours.h"
+#include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/main_commands.h"
 #include "core/ui/grid_widgets.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_phases.h"
 #include "estimating/ui/schedule_grids.h"
+#include "printing/grid_print_service.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -311,8 +313,12 @@ std::function<void()> TFormCronoP::commandFor(int id) {
         return [this] {
             if (AskClearPhaseTable()) refreshTotals(false);
         };
-    // The print through the grid reports, the Gantt chart, the period summaries and the
-    // imports come with their own windows.
+    case ScheduleCommand::Print:
+        return [this] {
+            PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
+                      ReportColumnFlags(16), TodayStamp() + windowTitle(), QString(), QString());
+        };
+    // The Gantt chart, the period summaries and the imports come with their own windows.
     default: return {};
     }
 }

@@ -20,6 +20,8 @@
 #include "pricelists/record_files.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "core/ui/scheme_colours.h"
+#include "printing/grid_print_service.h"
+#include "printing/ui/view_grid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -201,9 +203,9 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     ParametersButton = MakeButton(QStringLiteral("Parametri"), buttonPanel_);
     PrintButton = MakeButton(QStringLiteral("Stampa"), buttonPanel_);
     HelpButton = MakeButton(QStringLiteral("Help"), buttonPanel_);
-    // The search window, the search across lists, the search groups and the grid report
-    // come with their own windows.
-    for (QPushButton* b : {AdvancedButton, MultiListButton, GroupsButton, PrintButton}) NotAvailable(b);
+    // The search window, the search across lists and the search groups come with their own
+    // windows.
+    for (QPushButton* b : {AdvancedButton, MultiListButton, GroupsButton}) NotAvailable(b);
     for (QPushButton* b :
          {OkButton, CancelButton, ShowAllButton, SelectAllButton, AdvancedButton, MultiListButton,
           GroupsButton, ChooseListButton, ParametersButton, PrintButton, HelpButton})
@@ -212,6 +214,11 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     layout->addWidget(buttonPanel_);
 
     connect(OkButton, &QPushButton::clicked, this, &TFormSelezMan::accept);
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        const TextGrid grid = GridOfModel(*model_);
+        PrintGrid(grid, 19, 0, grid.columnCount() - 1, 0, grid.rowCount() - 1, 0, ReportLeftAlignedColumns(19),
+                  ReportColumnFlags(19), windowTitle(), CounterLabel->text(), QString());
+    });
     connect(CancelButton, &QPushButton::clicked, this, &TFormSelezMan::reject);
     connect(ShowAllButton, &QPushButton::clicked, this, &TFormSelezMan::ToggleShowAll);
     connect(SelectAllButton, &QPushButton::clicked, this, &TFormSelezMan::ToggleSelectAll);

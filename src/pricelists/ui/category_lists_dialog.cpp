@@ -1,10 +1,13 @@
 #include "pricelists/ui/category_lists_dialog.h"
 
+#include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/ui/grid_widgets.h"
 #include "pricelists/categories.h"
+#include "printing/grid_print_service.h"
+#include "printing/ui/view_grid.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -120,9 +123,6 @@ void TForm13::buildDataPage() {
     SaveDefaultButton = Button(QStringLiteral("Salva in default"), PageDati, tools);
     LoadDefaultButton = Button(QStringLiteral("Carica cat. di default"), PageDati, tools);
     PrintButton = Button(QStringLiteral("Stampa"), PageDati, tools);
-    // Grid printing comes with the printing subsystem.
-    PrintButton->setEnabled(false);
-    PrintButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     tools->addStretch();
     dati->addLayout(tools);
 }
@@ -207,6 +207,12 @@ void TForm13::connectControls() {
             [this] { setGridNames(RemoveBlankCategoryRows(gridNames())); });
     connect(SaveDefaultButton, &QPushButton::clicked, this, [this] { saveDefault(); });
     connect(LoadDefaultButton, &QPushButton::clicked, this, [this] { loadDefault(); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        const TextGrid grid = GridOfModel(*Grid->model());
+        PrintGrid(grid, 3, 0, 1, 0, FindLastFilledGridRow(grid, 1, 1), 0, ReportLeftAlignedColumns(3),
+                  ReportColumnFlags(3), TodayStamp() + LevelButtons[std::size_t(level_)]->text(), QString(),
+                  ListLabel->text());
+    });
     connect(OkButton, &QPushButton::clicked, this, [this] { save(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }

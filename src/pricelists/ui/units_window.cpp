@@ -3,6 +3,7 @@
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "pricelists/units.h"
+#include "printing/grid_print_service.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,9 +80,8 @@ TForm_Umis::TForm_Umis(QWidget* parent) : QuibDialog(QStringLiteral("Form_Umis")
                           this, buttons);
     SaveButton = Button(QStringLiteral("Salva"), QStringLiteral("Salva l'elenco delle unità di misura"), this,
                         buttons);
-    PrintButton = Button(QStringLiteral("Stampa"), QStringLiteral("Non ancora disponibile"), this, buttons);
-    // The grid report comes with the printing subsystem.
-    PrintButton->setEnabled(false);
+    PrintButton = Button(QStringLiteral("Stampa"), QStringLiteral("Stampa l'elenco delle unità di misura"), this,
+                         buttons);
     SortButton =
         Button(QStringLiteral("Ordina"),
                QStringLiteral("Effettua l'ordinamento alfabetico delle unità di misura"), this, buttons);
@@ -98,6 +98,10 @@ TForm_Umis::TForm_Umis(QWidget* parent) : QuibDialog(QStringLiteral("Form_Umis")
     connect(SelectButton, &QPushButton::clicked, this, &TForm_Umis::selectCurrent);
     connect(SaveButton, &QPushButton::clicked, this, &TForm_Umis::save);
     connect(SortButton, &QPushButton::clicked, this, &TForm_Umis::sort);
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        PrintGrid(grid_, 1, 0, 0, 0, FindLastFilledGridRow(grid_, 0, 0), 0, ReportLeftAlignedColumns(1),
+                  ReportColumnFlags(1), QStringLiteral("Unità di misura"), QString(), QString());
+    });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grid, &QTableView::doubleClicked, this, [this] {
         if (!edit_) selectCurrent();

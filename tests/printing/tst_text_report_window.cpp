@@ -1,0 +1,224 @@
+// The text report's windows driven as a user would: the report shown in its editor, the
+// parameter dialog that rebuilds it, closing a changed text, saving as rich text and as plain
+// text, the paged preview and a printed PDF read back.
+#include "core/codepage.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "documents/rtf_reader.h"
+#include "printing/grid_print_service.h"
+#include "printing/ui/text_report_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Runs action on the modal window of type T once it is the active modal window.
+template <typename T>
+void WhenModal(std::function<void(T*)> action, int triesLeft = 300) {
+    QTimer::singleShot(10, [action, triesLeft] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window) {
+            if (triesLeft > 0) WhenModal<T>(action, triesLeft - 1);
+            return;
+        }
+        action(window);
+    });
+}
+
+TextGrid Table(const QList<QStringList>& rows) {
+    int columns = 0;
+    for (const QStringList& row : rows) columns = std::max(columns, int(row.size()));
+    TextGrid grid(int(rows.size()), columns);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) grid.setCell(r, c, rows[r][c]);
+    return grid;
+}
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+}  // namespace
+
+class TestTextReportWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempProgramFolder>();
+        CreateFormAnteprimaSt(nullptr);
+        TextReport.MinimiseWidth = true;
+    }
+    void cleanup() {
+        DestroyFormAnteprimaSt();
+        folder_.reset();
+    }
+
+    // The report in its editor; "Parametri" with a column unticked builds it again.
+    void parametersRebuildTheReport() {
+        const TextGrid grid = Table({{"Codice", "Descrizione", "Prezzo"}, {"A.1", "Scavo", "12,50"}});
+        QStringList firstText, secondText;
+        bool sawParameters = false;
+        WhenModal<TFormAnteprimaSt>([&](TFormAnteprimaSt* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Anteprima di stampa - "));
+            QVERIFY(w->ParametersButton->isVisible());
+            QVERIFY(!w->SaveButton->isVisible());
+            QCOMPARE(w->Editor->document()->defaultFont().family(), QStringLiteral("Courier New"));
+            QCOMPARE(w->Editor->document()->defaultFont().pointSize(), 9);
+            QVERIFY(!w->Editor->document()->isModified());
+            QCOMPARE(w->FitLabel->text(), QStringLiteral("Larghezza stampa car. 26 / 100"));
+            firstText = w->Editor->toPlainText().split('\n');
+            WhenModal<TFormAnStParametri>([&](TFormAnStParametri* p) {
+                sawParameters = true;
+                QCOMPARE(p->windowTitle(), QStringLiteral("Parametri di Stampa"));
+                QCOMPARE(p->ColumnList->count(), 3);
+                QVERIFY(p->RendererGroup->isVisibleTo(p));
+                QCOMPARE(p->SheetWidthEdit->value(), 210);
+                QVERIFY(p->WrapLinesEdit->isVisibleTo(p));
+                p->ColumnList->item(1)->setCheckState(Qt::Unchecked);
+                p->ColumnRulesBox->setChecked(true);
+                QTest::mouseClick(p->OkButton, Qt::LeftButton);
+                WhenModal<TFormAnteprimaSt>([&](TFormAnteprimaSt* again) {
+                    secondText = again->Editor->toPlainText().split('\n');
+                    QTest::mouseClick(again->ExitButton, Qt::LeftButton);
+                });
+            });
+            QTest::mouseClick(w->ParametersButton, Qt::LeftButton);
+        });
+        QString flags;
+        ReportRendererChoices = QStringLiteral("NNN");
+        PrintGrid(grid, 3, 0, 2, 0, 1, 0, {0, 1}, flags, "Elenco", "", "Totale 12,50");
+        QVERIFY(sawParameters);
+        QCOMPARE(firstText.mid(0, 2), (QStringList{" Elenco", " "}));
+        QCOMPARE(firstText.at(3), QStringLiteral("  Codice Descrizione Prezzo "));
+        QCOMPARE(firstText.at(5), QStringLiteral("  A.1    Scavo        12,50 "));
+        QCOMPARE(firstText.mid(firstText.size() - 2), (QStringList{" ", "  Totale 12,50"}));
+        QCOMPARE(flags, QStringLiteral("SNS"));
+        QVERIFY(TextReport.VerticalRule);
+        QCOMPARE(secondText.at(3), QStringLiteral(" |Codice|Prezzo|"));
+        QCOMPARE(secondText.at(5), QStringLiteral(" |A.1   | 12,50|"));
+        // The editor is emptied when the window closes.
+        QVERIFY(FormAnteprimaSt->Editor->toPlainText().isEmpty());
+    }
+
+    // A changed text asks before closing: "&Annulla" keeps the window, "&No" closes it.
+    void closingAChangedText() {
+        ScriptedDialogs dialogs;
+        dialogs.answers << AnswerCancel << AnswerNo;
+        bool stillOpen = false;
+        WhenModal<TFormAnteprimaSt>([&](TFormAnteprimaSt* w) {
+            QVERIFY(!w->ParametersButton->isVisible());  // a finished text
+            w->Editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(w->Editor, "x");
+            QTest::mouseClick(w->ExitButton, Qt::LeftButton);
+            stillOpen = w->isVisible();
+            QTest::mouseClick(w->ExitButton, Qt::LeftButton);
+        });
+        BeginTextReport();
+        AddTextReportLine("Listino");
+        ShowFinishedTextReport();
+        QVERIFY(stillOpen);
+        QCOMPARE(dialogs.messages(), (QStringList{"Salvare le modifiche SenzaNome?", "Salvare le modifiche SenzaNome?"}));
+        QVERIFY(!FormAnteprimaSt->isVisible());
+    }
+
+    // A new report is saved through "Salva con nome"; rich text or, by extension, plain text.
+    void savingANewReport() {
+        ScriptedDialogs dialogs;
+        const QString rtf = folder_->path("rapporto");
+        const QString txt = folder_->path("rapporto.txt");
+        dialogs.saveFiles << rtf << txt;
+        TFormAnteprimaSt& w = *FormAnteprimaSt;
+        BeginTextReport();
+        AddTextReportLine(QString::fromUtf8("Unità  12,50 €"));
+        w.loadReportLines();
+        QVERIFY(w.save());
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(dialogs.fileRequests[0].fileName, QStringLiteral("SenzaNome"));
+        QCOMPARE(dialogs.fileRequests[0].filter, QString::fromLatin1(TextReportFilter));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Anteprima di stampa - rapporto"));
+        RtfDocument read;
+        QVERIFY(ReadRtfFile(rtf + ".rtf", read));
+        QCOMPARE(read.plainText(), QString::fromUtf8("  Unità  12,50 €"));
+        QCOMPARE(read.paragraphs[0].runs[0].font, QStringLiteral("Courier New"));
+        QCOMPARE(read.paragraphs[0].runs[0].halfPoints, 18);
+
+        QVERIFY(w.saveAs());
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), codepage::encode(QString::fromUtf8("  Unità  12,50 €\r\n")));
+
+        // Opening reads it back unmodified.
+        dialogs.openFiles << rtf;
+        w.openFile();
+        QCOMPARE(w.Editor->toPlainText(), QString::fromUtf8("  Unità  12,50 €"));
+        QVERIFY(!w.Editor->document()->isModified());
+    }
+
+    // The paged preview of a long report, and the report printed to a PDF.
+    void previewAndPdf() {
+        BeginTextReport();
+        for (int i = 1; i <= 150; ++i) AddTextReportLine(QStringLiteral("riga %1 del rapporto").arg(i));
+        FormAnteprimaSt->loadReportLines();
+        QVERIFY(FormAnteprimaSt->saveFile(DataFilePath("Anteprima.rtf")));
+        {
+            TFormAnteprimaSt3 preview(DataFilePath("Anteprima.rtf"));
+            preview.show();
+            QCOMPARE(preview.windowTitle(), QStringLiteral("Anteprima di stampa - Anteprima.rtf"));
+            QTRY_VERIFY(preview.pageCount() >= 2);
+            QCOMPARE(preview.PageLabel->text(), QStringLiteral("Pag. %1").arg(preview.pageCount()));
+            QCOMPARE(preview.ScaleMode->currentText(), QStringLiteral("Larghezza"));
+            QVERIFY(!preview.ZoomEdit->isVisible());
+            preview.ScaleMode->setCurrentIndex(2);
+            QVERIFY(preview.ZoomEdit->isVisible());
+        }
+
+        const QString pdf = folder_->path("rapporto.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        FormAnteprimaSt->printTo(printer);
+        const int pages = PdfPages(pdf);
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        const QString text = PdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("riga 1 del rapporto")));
+        QVERIFY(text.contains(QStringLiteral("riga 150 del rapporto")));
+    }
+};
+
+QTEST_MAIN(TestTextReportWindow)
+#include "tst_text_report_window.moc"
