@@ -113,18 +113,20 @@ bool GridReportPass::fitBlock(bool frame, double h, double extra) {
     if (h == 0) h = d_.TextHeightMm(QString());
     lineHeight_ = h;
     auto bottomOf = [&](int fit) { return ((fit - first_) + extra) * h * s_.LineSpacing + d_.CurrentY; };
+    // A table without rows still has its title and headings: it fits with no row.
+    const int fewest = std::min(first_, last_);
     bottom_ = bottomOf(lastFit_);
     overflow_ = bottom_ > d_.UsableHeight;
-    while (bottom_ > d_.UsableHeight && lastFit_ >= first_) {
+    while (bottom_ > d_.UsableHeight && lastFit_ >= fewest) {
         --lastFit_;
         bottom_ = bottomOf(lastFit_);
     }
-    bool fits = bottom_ <= d_.UsableHeight && lastFit_ >= first_;
+    bool fits = bottom_ <= d_.UsableHeight && lastFit_ >= fewest;
     forced_ = false;
     if (!fits && pageFresh_) {
         // Not even one row on an empty page (a repeated header filling it): one row all the
         // same, else the pages would be begun without end.
-        lastFit_ = first_;
+        lastFit_ = fewest;
         bottom_ = bottomOf(lastFit_);
         overflow_ = true;
         forced_ = true;
@@ -222,7 +224,7 @@ void GridReportPass::run() {
 
     const bool footer = s_.FooterPrinted && HasText(c_.FooterNotes);
     // After the last block nothing is advanced past the page: no empty page at the end.
-    if (columns_ > 0 && c_.LastRow > 0) {
+    if (columns_ > 0 && c_.LastRow >= 0) {
         first_ = 1;
         last_ = c_.LastRow;
         layoutColumns();

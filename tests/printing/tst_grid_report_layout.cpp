@@ -156,6 +156,23 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // A grid without rows still prints its title, its headings and the footer after them.
+    void emptyGridKeepsTitleAndHeadings() {
+        ScriptedDialogs dialogs;
+        GridReportSettings s;
+        s.FooterPrinted = true;
+        GridReportContent c = Rows(0);
+        c.FooterNotes = {QStringLiteral("Il tecnico")};
+        RecordedReport r;
+        r.run(s, c);
+        QCOMPARE(r.pages, 1);
+        const QStringList texts = r.textsOf(1);
+        QVERIFY(texts.contains(QStringLiteral("E l e n c o ")));
+        QVERIFY(texts.contains(QStringLiteral("Descrizione")));
+        QVERIFY(texts.contains(QStringLiteral("Il tecnico")));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // Header notes "su ogni inizio pagina" top every page; a header that fills a page still
     // lets one row onto each page, and the pass ends.
     void headerOnEveryPage() {

@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "printing/grid_report.h"
+#include "printing/ui/grid_export_window.h"
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/page_preview_window.h"
 #include "support/scripted_dialogs.h"
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QApplication>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -73,7 +75,23 @@ private slots:
         QVERIFY(!window.HeaderEveryPageBox->isVisible());
         window.HeaderPrintBox->setChecked(true);
         QVERIFY(window.HeaderEveryPageBox->isVisible());
-        QVERIFY(!window.ExportButton->isEnabled());
+        // "Esporta" hands the visible grid to the export window: the headings name the fields,
+        // every data row follows.
+        QString exportTitle;
+        QString exportFirstCell;
+        int exportRows = 0;
+        QTimer::singleShot(0, [&] {
+            auto* exporter = qobject_cast<TFormExpTot*>(QApplication::activeModalWidget());
+            if (!exporter) return;
+            exportTitle = exporter->windowTitle();
+            exportRows = exporter->StringGrid1->model()->rowCount();
+            exportFirstCell = exporter->StringGrid1->model()->index(0, 1).data().toString();
+            exporter->close();
+        });
+        window.ExportButton->click();
+        QVERIFY2(exportTitle.endsWith(QStringLiteral("Elenco")), qPrintable(exportTitle));
+        QCOMPARE(exportRows, form.LastRow);
+        QCOMPARE(exportFirstCell, form.Visible.cell(2, 1));
 
         // Sorting the date column from its cell.
         auto* model = window.StringGrid->model();

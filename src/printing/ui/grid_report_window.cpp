@@ -10,6 +10,7 @@
 #include "core/ui/gradient_bar.h"
 #include "printing/output_device.h"
 #include "printing/page_preview.h"
+#include "printing/ui/grid_export_window.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
 
@@ -145,10 +146,6 @@ TFormAntStGrf::TFormAntStGrf(GridReportForm& form, QWidget* parent)
         Button(QStringLiteral("Carica"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
     PdfFolderButton = Button(QStringLiteral("Cartella PDF"), QStringLiteral("Apre la cartella contenete i file PDF"));
     CloseButton = Button(QStringLiteral("Chiudi"));
-    // The export of grids to text files comes with its own window later, and so may the
-    // page preview.
-    ExportButton->setEnabled(false);
-    ExportButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     if (!g_preview) {
         PreviewButton->setEnabled(false);
         PreviewButton->setToolTip(QStringLiteral("Non ancora disponibile"));
@@ -171,6 +168,11 @@ TFormAntStGrf::TFormAntStGrf(GridReportForm& form, QWidget* parent)
         if (dialog.exec() == QDialog::Accepted) requestOutput(PrintOutput);
     });
     connect(PdfButton, &QPushButton::clicked, this, [this] { requestOutput(PdfOutput); });
+    // The visible grid: its heading row and the rows up to the last one, every column.
+    connect(ExportButton, &QPushButton::clicked, this, [this] {
+        readForm();
+        ExportGridToText(form_.Visible, form_.Visible.columnCount(), form_.LastRow + 1, 1, form_.Title.trimmed());
+    });
     connect(UserHeaderButton, &QPushButton::clicked, this, [this] {
         readForm();
         InsertUserHeaderLines(form_);

@@ -115,7 +115,7 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
         document->drawContents(&painter, QRectF(0, (i - 1) * body.height(), body.width(), body.height()));
         painter.restore();
         if (drawMargins) {
-            painter.setPen(QPen(Colours.GradientDark, 0, Qt::DotLine));
+            painter.setPen(QPen(QColor(Colours.GradientDark), 0, Qt::DotLine));
             painter.drawRect(body);
         }
     }
