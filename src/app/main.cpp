@@ -17,6 +17,8 @@
 #include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
+#include "printing/ui/estimate_print_chooser.h"
+#include "printing/ui/print_settings_window.h"
 #include "printing/ui/text_report_window.h"
 
 #include <QApplication>
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         quib::InstallBillRecapWindow();
         quib::InstallCategorySummaryWindow();
         quib::InstallChartWindows();
+        quib::InstallEstimateChooserWindow(&mainWindow);
+        quib::InstallPrintSettingsWindows(&mainWindow);
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
         quib::CreateFormCronoP(&mainWindow);

@@ -31,6 +31,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
+#include "printing/print_chooser.h"
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
 
@@ -57,6 +58,7 @@ void ResetProgramState() {
     ResetScheduleState();
     ResetPhaseDataState();
     ResetPrintLayoutState();
+    ResetPrintChooserState();
     ResetGridReportState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;

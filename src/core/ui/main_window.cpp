@@ -36,6 +36,7 @@
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "pricelists/ui/text_import_window.h"
+#include "printing/print_chooser.h"
 #include "pricelists/ui/units_window.h"
 #include "pricelists/ui/xml_import_window.h"
 
@@ -510,6 +511,9 @@ void TForm1::execute(Action action) {
         break;
     case Action::BookData:
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
+        break;
+    case Action::PrintBill:
+        if (EnsureBillChosen()) ShowEstimatePrintChooser();
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
     case Action::BillCategorySummary:

@@ -2,11 +2,13 @@
 
 #include "accounting/works_data_form.h"
 #include "core/last_session.h"
+#include "estimating/bill_document.h"
 #include "estimating/bill_editing.h"
 #include "estimating/bill_files.h"
 #include "estimating/bill_recap.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/ui/row_grid_view.h"
+#include "printing/print_chooser.h"
 
 namespace quib {
 
@@ -132,6 +134,14 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
             if (!ArchiveBill()) return;
             closing_ = true;
             close();
+        };
+    case C::Print:
+        return [this] {
+            EndCopyDataMode();
+            // The documents are composed from the file: only a saved bill prints.
+            if (SaveBillOrAsk(saveAsFunction()) != BillSaveOutcome::Saved) return;
+            if (EnsureBillChosen()) ShowEstimatePrintChooser();
+            ReloadBillIntoEditor(false, 0);
         };
     case C::InsertDocument: return [] { InsertOtherBill(); };
     case C::PrintTable: return [this] { printGridTable(BillGrid(), 2); };

@@ -1,0 +1,47 @@
+#include "printing/print_chooser.h"
+
+#include "core/documents.h"
+#include "core/paths.h"
+#include "printing/print_kinds.h"
+#include "printing/print_settings.h"
+
+namespace quib {
+
+int LastEstimatePrintItem = 0;
+
+namespace {
+std::function<void()> g_chooser;
+}
+
+QStringList EstimatePrintItems() {
+    return {QStringLiteral("Computo metrico estimativo"),   QStringLiteral("Computo delle sole quantità"),
+            QStringLiteral("Sommario del computo metrico"), QStringLiteral("Stima lavori"),
+            QStringLiteral("Elenco prezzi"),                QStringLiteral("Elenco descrittivo"),
+            QStringLiteral("Lista categorie lavori"),       QStringLiteral("Stima categorie lavori"),
+            QStringLiteral("Quadro comparativo"),           QStringLiteral("Riepilogo corpi d''opera"),
+            QStringLiteral("Riepilogo x categorie"),        QStringLiteral("Riepilogo x sub-categorie")};
+}
+
+bool EstimatePrintItemBuilt(int item) { return item >= 0 && item <= 7; }
+
+QString EstimateChooserCaption() { return QStringLiteral("Stampa - ") + DisplayFileName(BillFile); }
+
+void DispatchEstimatePrint(int item, int mode) {
+    if (!EstimatePrintItemBuilt(item)) return;
+    PrintDocumentKind = item;
+    LastEstimatePrintItem = item;
+    if (item <= 3)
+        ShowEstimatePrintSettings(mode);
+    else
+        ShowListPrintSettings(mode);
+}
+
+void ShowEstimatePrintChooser() {
+    if (g_chooser) g_chooser();
+}
+
+void SetEstimateChooserWindow(std::function<void()> window) { g_chooser = std::move(window); }
+
+void ResetPrintChooserState() { LastEstimatePrintItem = 0; }
+
+}  // namespace quib

@@ -1,0 +1,134 @@
+// A bill printed from the main window as a new user would: "Stampa Elaborati" asks for the
+// bill, the chooser takes "Computo metrico estimativo", its settings dialog a margin and a
+// title, the preview writes the PDF; the PDF holds the title and the bill's total.
+#include "core/dialogs.h"
+#include "core/line_file.h"
+#include "core/main_commands.h"
+#include "core/paths.h"
+#include "core/ui/main_window.h"
+#include "estimating/bill_fixture.h"
+#include "printing/print_chooser.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "printing/print_settings.h"
+#include "printing/ui/bill_preview_window.h"
+#include "printing/ui/estimate_print_chooser.h"
+#include "printing/ui/print_settings_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Runs step on the modal window of type T once it is on screen (the compositions in between
+// take their time).
+template <typename T>
+void WhenShown(const std::function<void(T*)>& step, int tries = 1000) {
+    QTimer::singleShot(10, [step, tries] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            step(w);
+            return;
+        }
+        if (tries > 0) WhenShown<T>(step, tries - 1);
+    });
+}
+
+QString PdfText(const QString& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestBillPrintRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+    void cleanup() {
+        SetPrintSettingsWindow(nullptr);
+        SetEstimatePrintRunner(nullptr);
+        SetEstimateChooserWindow(nullptr);
+    }
+
+    void fromTheMainWindowToPdf() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = WriteFixtureJob(folder.path(QStringLiteral("job")));
+        const MainCommand* command = FindMainCommand(Action::PrintBill);
+        QVERIFY(command && command->built);
+        TForm1 main(folder.path(), {});
+        InstallEstimateChooserWindow(&main);
+        InstallPrintSettingsWindows(&main);
+        BillFile.clear();
+        dialogs.openFiles << bill;  // the bill asked for by "Stampa Elaborati"
+        const QString pdf = folder.path(QStringLiteral("computo.pdf"));
+        dialogs.saveFiles << pdf;
+
+        QString chooserCaption, dialogCaption;
+        bool previewed = false;
+        WhenShown<TForm17>([&](TForm17* chooser) {
+            chooserCaption = chooser->windowTitle();
+            WhenShown<TFormDtStCmet>([&, chooser](TFormDtStCmet* dialog) {
+                dialogCaption = dialog->windowTitle();
+                dialog->PageControl1->setCurrentIndex(3);  // "Dimensioni"
+                dialog->LeftEdit->setFocus();
+                dialog->LeftEdit->selectAll();
+                QTest::keyClicks(dialog->LeftEdit, QStringLiteral("12"));
+                dialog->PageControl1->setCurrentIndex(4);  // "Data/Firme"
+                dialog->TitleBox->setEditText(QStringLiteral("Lavori di via Roma"));
+                WhenShown<TForm16>([&, chooser](TForm16* preview) {
+                    previewed = true;
+                    preview->PdfAllButton->trigger();
+                    preview->ExitButton->trigger();
+                    WhenShown<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+                });
+                dialog->PreviewButton->click();
+            });
+            chooser->Items->button(0)->click();  // "Computo metrico estimativo"
+            chooser->SettingsButton->click();    // "&Dati di St."
+        });
+        main.RunCommand(Action::PrintBill);
+
+        QCOMPARE(chooserCaption, QStringLiteral("Stampa - ") + DisplayFileName(BillFile));
+        QCOMPARE(dialogCaption, QStringLiteral("Stampa Computo Metrico - ") + DisplayFileName(BillFile));
+        QVERIFY(previewed);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+        // The print in hand carries the changes; the defaults stay unwritten.
+        PrintDocumentKind = 0;
+        QStringList layout;
+        QVERIFY(ReadLineFile(PrintLayoutFilePath(LayoutTarget::L), layout));
+        QCOMPARE(layout.at(0), QStringLiteral("12"));
+        QCOMPARE(layout.at(75), QStringLiteral("Lavori di via Roma"));
+        QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
+        // The PDF: the title typed and the bill's total (the fixture's works, 11.134,15).
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Lavori di via Roma")), qPrintable(text.left(400)));
+        // (The thousands separator of the prints is the settings' own.)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +11[. ]134,15"))),
+                 qPrintable(text.right(600)));
+        QCOMPARE(LastEstimatePrintItem, 0);
+    }
+};
+
+QTEST_MAIN(TestBillPrintRun)
+#include "tst_bill_print_run.moc"

@@ -1,0 +1,292 @@
+// The print-settings windows and the bill's print chooser on screen: what they show for a
+// kind, the states that follow a tick, the buttons and the files they leave.
+#include "core/config_sets.h"
+#include "core/documents.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "printing/print_chooser.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "printing/print_settings.h"
+#include "printing/ui/estimate_print_chooser.h"
+#include "printing/ui/print_settings_window.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QStringList FileLines(const QString& path) {
+    QStringList lines;
+    if (!ReadLineFile(path, lines)) return {QStringLiteral("<none>")};
+    return lines;
+}
+
+PrintSettingsForm FormOfKind(int kind) {
+    PrintDocumentKind = kind;
+    PrintSettingsForm form;
+    form.Dialog = PrintSettingsDialogOf(kind);
+    LoadPrintLayout(LayoutTarget::D);
+    form.Notes = LoadDialogNotes(LayoutTarget::D);
+    AdaptDialogToKind(form);
+    ShowLayoutInDialog(form);
+    return form;
+}
+
+void SetSpin(QSpinBox* box, int value) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(value));
+}
+
+}  // namespace
+
+class TestPrintSettingsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+    void cleanup() {
+        SetPrintSettingsWindow(nullptr);
+        SetEstimatePrintRunner(nullptr);
+        SetEstimateChooserWindow(nullptr);
+        SetConfigurationDialog(nullptr);
+    }
+
+    void billDialogShowsTheLayout() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Stampa Computo Metrico - ") + DisplayFileName(BillFile));
+        QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("Dati "));
+        QCOMPARE(w.ColumnList->count(), 9);
+        QCOMPARE(w.OptionList->count(), 13);
+        QCOMPARE(w.OptionList->item(0)->checkState(), Qt::Unchecked);  // "solo Somme" off for kind 0
+        QCOMPARE(w.OptionList->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(w.SortGroup->buttons().size(), 4);
+        QCOMPARE(w.WidthLabels[8]->text(), QStringLiteral("Importo"));
+        QCOMPARE(w.WidthEdits[8]->value(), 12);
+        QCOMPARE(w.LineSpacingBox->currentText(), QStringLiteral("1,10"));
+        QCOMPARE(w.TitleBox->currentText(), QStringLiteral("Computo Metrico Estimativo"));
+        QCOMPARE(w.EndSignatureBoxes[0]->currentText(), QStringLiteral("il Tecnico"));
+        QVERIFY(!w.CoversButton->isEnabled() && !w.CalendarButton->isEnabled());
+        QCOMPARE(w.CoversButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+        QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->isChecked());  // "Stampa note lavoro"
+
+        // The dependent states follow the ticks.
+        QVERIFY(!w.MaxLinesEdit->isEnabled());
+        w.LimitLinesBox->click();
+        QVERIFY(w.MaxLinesEdit->isEnabled());
+        QVERIFY(!w.ItemFromEdit->isEnabled());
+        w.ItemRangeButton->click();
+        QVERIFY(w.ItemFromEdit->isEnabled() && w.ItemToEdit->isEnabled());
+        QVERIFY(w.FirstPageEdit->isEnabled());
+        w.PageNumberGroup->button(0)->click();
+        QVERIFY(!w.FirstPageEdit->isEnabled());
+        w.PageControl1->setCurrentIndex(5);
+        QVERIFY(!w.LumpSumOnNewPageBox->isVisible());
+        w.HighlightLumpSumBox->click();
+        QVERIFY(w.LumpSumOnNewPageBox->isVisible());
+    }
+
+    // Margin and title changed, "&Anteprima": the print in hand is written, the defaults not.
+    void previewWritesThePrintInHand() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        w.PageControl1->setCurrentIndex(3);
+        SetSpin(w.LeftEdit, 12);
+        w.PageControl1->setCurrentIndex(4);
+        w.TitleBox->setEditText(QStringLiteral("Lavori di via Roma"));
+        w.PageControl1->setCurrentIndex(2);
+        w.NotesMemo->setPlainText(QStringLiteral("Prima nota\nSeconda nota"));
+        w.PreviewButton->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(form.PrintRequested && form.Preview);
+        const QStringList layout = FileLines(PrintLayoutFilePath(LayoutTarget::L));
+        QCOMPARE(layout.at(0), QStringLiteral("12"));
+        QCOMPARE(layout.at(75), QStringLiteral("Lavori di via Roma"));
+        QCOMPARE(FileLines(PrintNotesFilePath(LayoutTarget::L)), QStringList({"Prima nota", "Seconda nota"}));
+        QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
+    }
+
+    void cancelLeavesTheFiles() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        SetSpin(w.TopEdit, 20);
+        w.CancelButton->click();
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!form.PrintRequested);
+        QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::L)));
+        QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
+    }
+
+    void saveDefaultsAndColours() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(1);
+        TFormDtStCmet w(form);
+        int startColour = -1;
+        w.colourPicker = [&startColour](int& colour) {
+            startColour = colour;
+            colour = 0x112233;
+            return true;
+        };
+        w.fontPicker = [](FontDialogValues& v) {
+            v.family = QStringLiteral("Courier New");
+            v.bold = true;
+            v.italic = false;
+            return true;
+        };
+        w.show();
+        w.ColourPanels[0]->click();
+        QCOMPARE(startColour, 0x008080);  // the dialog starts on the label colour
+        w.FontButtons[2]->click();
+        w.SaveDefaultsButton->click();
+        QVERIFY(w.isVisible());
+        const QStringList d = FileLines(PrintLayoutFilePath(LayoutTarget::D));
+        QCOMPARE(PrintKindCodeOf(1), QStringLiteral("CmQt"));
+        QCOMPARE(d.at(48), QString::number(0x112233));
+        QCOMPARE(d.at(103), QStringLiteral("Courier New"));
+        QCOMPARE(d.at(104), QStringLiteral("1"));
+        // "Ripristina conf. iniziale" shows the defaults again and writes nothing.
+        w.RestoreButton->click();
+        QVERIFY(w.ColourPanels[0]->styleSheet().contains(QStringLiteral("#808000")));  // 0x008080 is BGR
+        QCOMPARE(FileLines(PrintLayoutFilePath(LayoutTarget::D)), d);
+    }
+
+    void namedConfigurationRoundTrip() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        const QString file = folder.path(QStringLiteral("Mia.~04"));
+        SetConfigurationDialog([&](const ConfigDialogRequest& r) {
+            return r.extension == QLatin1String("~04") ? file : QString();
+        });
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        SetSpin(w.RightEdit, 9);
+        w.NotesMemo->setPlainText(QStringLiteral("nota salvata"));
+        w.SaveNamedButton->click();
+        QVERIFY(QFileInfo::exists(file));
+        SetSpin(w.RightEdit, 2);
+        w.ClearNotesButton->click();
+        QVERIFY(w.NotesMemo->toPlainText().isEmpty());
+        w.LoadNamedButton->click();
+        QCOMPARE(w.RightEdit->value(), 9);
+        QCOMPARE(w.NotesMemo->toPlainText(), QStringLiteral("nota salvata"));
+    }
+
+    void listDialogRelabelsWidths() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(7);
+        TFormDtStLcat w(form);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Stampa Stima Categorie - ") + DisplayFileName(BillFile));
+        QVERIFY(!w.ColumnList);
+        QCOMPARE(w.OptionList->count(), 8);
+        QCOMPARE(w.SortGroup->buttons().size(), 7);
+        w.PageControl1->setCurrentIndex(3);
+        QCOMPARE(w.WidthLabels[0]->text(), QStringLiteral("Quantità"));
+        QVERIFY(w.WidthEdits[2]->isVisible() && !w.WidthEdits[3]->isVisible());
+        w.TotalInLireBox->setChecked(true);
+        QCOMPARE(w.WidthLabels[0]->text(), QStringLiteral("Codice"));
+        QVERIFY(w.WidthEdits[5]->isVisible());
+        w.TotalInLireBox->setChecked(false);
+        QCOMPARE(w.WidthLabels[2]->text(), QStringLiteral("Importo"));
+        QVERIFY(!w.WidthEdits[3]->isVisible());
+        // The thickness is kept as typed.
+        SetSpin(w.ThicknessEdit, 25);
+        w.PrintButton->click();
+        QVERIFY(form.PrintRequested && !form.Preview);
+        QCOMPARE(FileLines(PrintLayoutFilePath(LayoutTarget::L)).at(47), QStringLiteral("25"));
+    }
+
+    // The chooser: its items, the remembered one, the modes its buttons hand over.
+    void chooser() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        QList<QPair<int, bool>> printed;  // kind, preview
+        SetEstimatePrintRunner([&](bool preview) { printed << qMakePair(PrintDocumentKind, preview); });
+        QList<int> dialogs;
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            dialogs << form.Kind;
+            PressPrintButton(form, true);
+        });
+        {
+            TForm17 w;
+            w.show();
+            QCOMPARE(w.windowTitle(), QStringLiteral("Stampa - ") + DisplayFileName(BillFile));
+            QCOMPARE(w.Items->buttons().size(), 12);
+            QCOMPARE(w.Items->button(9)->text(), QStringLiteral("Riepilogo corpi d''opera"));
+            QCOMPARE(w.Items->checkedId(), 0);
+            for (int i = 8; i < 12; ++i) QVERIFY(!w.Items->button(i)->isEnabled());
+            w.Items->button(5)->click();
+            w.PreviewButton->click();
+            w.Items->button(2)->click();
+            w.PrintButton->click();
+            w.SettingsButton->click();
+            QVERIFY(w.isVisible());  // stays open until "Chiudi"
+            w.CloseButton->click();
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(printed, (QList<QPair<int, bool>>{{5, true}, {2, false}, {2, true}}));
+        QCOMPARE(dialogs, QList<int>{2});
+        QCOMPARE(LastEstimatePrintItem, 2);
+        TForm17 again;
+        QCOMPARE(again.Items->checkedId(), 2);
+    }
+
+    // The installed windows run modally from the entries.
+    void modalEntries() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        InstallEstimateChooserWindow(nullptr);
+        InstallPrintSettingsWindows(nullptr);
+        bool previewed = false;
+        SetEstimatePrintRunner([&](bool preview) { previewed = preview; });
+        QTimer::singleShot(0, [] {
+            auto* chooser = qobject_cast<TForm17*>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            QTimer::singleShot(0, [chooser] {
+                auto* dialog = qobject_cast<TFormDtStCmet*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->PreviewButton->click();
+                QTimer::singleShot(0, [chooser] { chooser->CloseButton->click(); });
+            });
+            chooser->SettingsButton->click();
+        });
+        ShowEstimatePrintChooser();
+        QVERIFY(previewed);
+        QVERIFY(QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::L)));
+    }
+};
+
+QTEST_MAIN(TestPrintSettingsWindow)
+#include "tst_print_settings_window.moc"
