@@ -16,6 +16,8 @@ namespace quib {
 TForm17::TForm17(QWidget* parent) : QuibDialog(QStringLiteral("Form17"), parent) {
     SetCaption(this, EstimateChooserCaption());
     setHelpPage(QString::fromLatin1(EstimateChooserHelpPage));
+    // A small chooser: its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
     auto* top = new QVBoxLayout(this);
 
     RadioGroup1 = new QGroupBox(QStringLiteral(" Stampare ... "), this);
