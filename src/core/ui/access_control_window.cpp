@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/paths.h"
+#include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/text_file_window.h"
@@ -50,51 +51,6 @@ public:
 };
 
 namespace {
-
-// Tells the window when an edit of a cell ended with Enter or Tab.
-class EnterDelegate : public QStyledItemDelegate {
-public:
-    EnterDelegate(QObject* parent, std::function<void(const QModelIndex&)> entered)
-        : QStyledItemDelegate(parent), entered_(std::move(entered)) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) {
-            if (!enterPending_) return;
-            enterPending_ = false;
-            // Once the view has closed the editor, so that a cell rewritten is shown.
-            const QPersistentModelIndex index = committed_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, index] {
-                    if (index.isValid()) entered_(index);
-                },
-                Qt::QueuedConnection);
-        });
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        committed_ = index;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: enterPending_ = true; break;
-            case Qt::Key_Escape: enterPending_ = false; break;
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void(const QModelIndex&)> entered_;
-    mutable QPersistentModelIndex committed_;
-    bool enterPending_ = false;
-};
 
 QPushButton* MakeButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -153,7 +109,7 @@ QWidget* TFormDatiPassword::buildUsersPage() {
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     SetGridRowHeight(StringGrid1, GridFontRowHeight(StringGrid1->font()));
-    StringGrid1->setItemDelegate(new EnterDelegate(StringGrid1, [this](const QModelIndex& index) {
+    StringGrid1->setItemDelegate(new GridCellDelegate(StringGrid1, [this](const QModelIndex& index) {
         userCellEntered(model_->gridRow(index), index.column());
     }));
     StringGrid1->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/gradient_bar.h"
+#include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "printing/grid_print_service.h"
@@ -94,77 +95,6 @@ private:
 
 namespace {
 
-// Draws the cells as the editors' grids are drawn (texts 2 pixels from the left edge and
-// numbers 3 pixels from the right, the edge first moved left by GridCellLeftShift), and tells
-// the window when an edit ended with Enter or Tab.
-class SummaryCellDelegate : public QStyledItemDelegate {
-public:
-    SummaryCellDelegate(QObject* parent, std::function<void(const QModelIndex&)> entered)
-        : QStyledItemDelegate(parent), entered_(std::move(entered)) {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint) {
-            if (!enterPending_) return;
-            enterPending_ = false;
-            // After the view has closed the editor: a message box must not meet an editor
-            // half closed.
-            const QPersistentModelIndex index = committed_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, index] {
-                    if (index.isValid()) entered_(index);
-                },
-                Qt::QueuedConnection);
-        });
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QRect r = option.rect;
-        painter->save();
-        painter->setClipRect(r);
-        QColor back = selected ? option.palette.color(QPalette::Highlight)
-                               : index.data(Qt::BackgroundRole).value<QColor>();
-        QColor fore = selected ? option.palette.color(QPalette::HighlightedText)
-                               : index.data(Qt::ForegroundRole).value<QColor>();
-        if (!back.isValid()) back = Qt::white;
-        if (!fore.isValid()) fore = Qt::black;
-        painter->fillRect(r, back);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            painter->setPen(fore);
-            painter->setFont(option.font);
-            const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-            const QRect textRect = r.adjusted(2 - Settings.GridCellLeftShift, 0, -3, 0);
-            painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
-        }
-        painter->restore();
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        committed_ = index;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab: enterPending_ = true; break;
-            case Qt::Key_Escape: enterPending_ = false; break;
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    std::function<void(const QModelIndex&)> entered_;
-    mutable QPersistentModelIndex committed_;
-    bool enterPending_ = false;
-};
-
 QPushButton* MakeButton(const QString& caption, QWidget* parent, const QString& hint = QString()) {
     auto* b = new QPushButton(caption, parent);
     // Enter belongs to the grid: no button takes it.
@@ -189,7 +119,7 @@ TForm23::TForm23(CategorySummaryState& state, QWidget* parent)
     Grid->setObjectName(QStringLiteral("SummaryGrid"));
     model_ = new SummaryGridModel(&state_.Grid, state_, Grid);
     Grid->setModel(model_);
-    Grid->setItemDelegate(new SummaryCellDelegate(Grid, [this](const QModelIndex& index) {
+    Grid->setItemDelegate(new GridCellDelegate(Grid, [this](const QModelIndex& index) {
         gridEnter(model_->gridRow(index), index.column());
     }));
     Grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
