@@ -62,14 +62,25 @@ void PainterSurface::setFont(const SurfaceFont& font) {
     if (QPainter* p = activePainter()) p->setFont(qfont_);
 }
 
+// The painter takes the line pen or the text colour only when it draws with the other one: a
+// PDF page records every change of pen, and a table flipping between them for each cell made
+// its pages slow to write.
 void PainterSurface::setPen(int width, const QColor& colour) {
     pen_ = QPen(colour, std::max(1, width), pen_.style(), Qt::RoundCap, Qt::RoundJoin);
-    if (QPainter* p = activePainter()) p->setPen(pen_);
 }
 
-void PainterSurface::setPenDotted(bool dotted) {
-    pen_.setStyle(dotted ? Qt::DotLine : Qt::SolidLine);
-    if (QPainter* p = activePainter()) p->setPen(pen_);
+void PainterSurface::setPenDotted(bool dotted) { pen_.setStyle(dotted ? Qt::DotLine : Qt::SolidLine); }
+
+QPainter* PainterSurface::linePainter() {
+    QPainter* p = activePainter();
+    if (p && p->pen() != pen_) p->setPen(pen_);
+    return p;
+}
+
+QPainter* PainterSurface::textPainter() {
+    QPainter* p = activePainter();
+    if (p && (p->pen().color() != font_.colour || p->pen().style() != Qt::SolidLine)) p->setPen(QPen(font_.colour));
+    return p;
 }
 
 int PainterSurface::textWidth(const QString& text) const {
@@ -93,29 +104,26 @@ int PainterSurface::textWidth(const QString& text) const {
 int PainterSurface::textHeight(const QString&) const { return metrics_.ascent() + metrics_.descent(); }
 
 void PainterSurface::drawText(const QRect& cell, int x, int y, const QString& text) {
-    QPainter* p = activePainter();
+    QPainter* p = textPainter();
     if (!p) return;
     const int baseline = y + metrics_.ascent();
     if (!text.isEmpty() && text == measured_ && x >= cell.left() && x + measuredWidth_ <= cell.right() + 1 &&
         y >= cell.top() && baseline + metrics_.descent() <= cell.bottom() + 1) {
-        p->setPen(QPen(font_.colour));
         p->drawText(QPoint(x, baseline), text);
-        p->setPen(pen_);
         return;
     }
     p->save();
     p->setClipRect(cell);
-    p->setPen(QPen(font_.colour));
-    p->drawText(QPoint(x, y + metrics_.ascent()), text);
+    p->drawText(QPoint(x, baseline), text);
     p->restore();
 }
 
 void PainterSurface::drawLine(int x1, int y1, int x2, int y2) {
-    if (QPainter* p = activePainter()) p->drawLine(x1, y1, x2, y2);
+    if (QPainter* p = linePainter()) p->drawLine(x1, y1, x2, y2);
 }
 
 void PainterSurface::drawBox(int x1, int y1, int x2, int y2) {
-    QPainter* p = activePainter();
+    QPainter* p = linePainter();
     if (!p) return;
     QPolygon outline;
     outline << QPoint(x1, y1) << QPoint(x2, y1) << QPoint(x2, y2) << QPoint(x1, y2) << QPoint(x1, y1);

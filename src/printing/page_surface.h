@@ -89,6 +89,9 @@ public:
 protected:
     // The painter the subclass has begun on its device (null when none: nothing is drawn).
     QPainter* activePainter();
+    // The active painter holding the line pen, or the text colour.
+    QPainter* linePainter();
+    QPainter* textPainter();
     // Puts the font, pen and base transform on the painter again (after a begin or newPage).
     void restorePainterState();
     QPainter painter_;
