@@ -83,7 +83,7 @@ private slots:
     void init() { ResetProgramState(); }
 
     // Widest cells 40, 100 and 60 pixels (43, 103, 63 with their 3) that fit share the width
-    // in that ratio; the Part's A4 page ends its columns at 194.7 mm.
+    // in that ratio; an A4 portrait page ends its columns at 194.7 mm.
     void columnsInProportion() {
         const double avail = 195 - 1.3;
         const auto x = GridColumnEdges({43, 103, 63}, {43, 103, 63}, {false, false, false}, 1, avail, 4.0, true);
