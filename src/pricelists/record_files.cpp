@@ -299,6 +299,29 @@ public:
         return true;
     }
 
+    // Appends count copies of one record in large writes (after what is kept in memory).
+    bool appendCopies(const char* buffer, std::int32_t count) {
+        if (!isOpen() || count < 0 || count >= MaxRecords - records_ || !flush()) {
+            ioError(true);
+            return false;
+        }
+        cachedCount_ = 0;
+        constexpr std::int32_t Run = 4096;
+        QByteArray run;
+        for (std::int32_t i = 0; i < std::min(count, Run); ++i) run.append(buffer, recordSize_);
+        while (count > 0) {
+            const std::int32_t n = std::min(count, Run);
+            const qint64 bytes = qint64(n) * recordSize_;
+            if (!seekTo(qint64(records_) * recordSize_) || file_.write(run.constData(), bytes) != bytes) {
+                ioError(true);
+                return false;
+            }
+            records_ += n;
+            count -= n;
+        }
+        return true;
+    }
+
     // Appends kept in memory until flush(); reads see them.
     void setBuffered(bool on) { buffered_ = on; }
     // Drops the records kept in memory.
@@ -528,11 +551,20 @@ bool ReserveArticleRecords(std::int32_t highestUsed) {
     if (!f.isOpen() || highestUsed < f.records()) return true;
     if (highestUsed >= NoRecord - 1) return false;
     f.reportDamage();
+    // An index that names records far past the end of the file is not a file cut short but a
+    // damaged index: filling the gap could take gigabytes of disk.
+    if (highestUsed - f.records() >= MaxArticleRecordsFilled) {
+        RecordFileError = QStringLiteral("L'indice del prezzario nomina l'articolo n. %1, ma il file [%2] ne "
+                                         "contiene %3: l'articolo non è stato salvato.")
+                              .arg(highestUsed)
+                              .arg(f.path())
+                              .arg(std::max(f.records() - 1, 0));
+        ErrorBox(RecordFileError);
+        return false;
+    }
     char blank[ArticleRecordSize];
     EncodeArticleRecord(ArticleRecord(), blank);
-    while (f.records() <= highestUsed)
-        if (!f.write(f.records(), blank)) return false;
-    return true;
+    return f.appendCopies(blank, highestUsed + 1 - f.records());
 }
 
 bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node) {

@@ -127,7 +127,9 @@ bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node);
 // Makes the open article file hold record highestUsed, the highest record an entry of the
 // index names, so that an append never lands on a record an entry still points at. A file
 // that lost those records (cut short) is reported and filled with blank article records.
-// False on a write error (reported).
+// False on a write error, or when the index names a record more than MaxArticleRecordsFilled
+// past the end (both reported).
+inline constexpr std::int32_t MaxArticleRecordsFilled = 200000;
 bool ReserveArticleRecords(std::int32_t highestUsed);
 
 // Description records of the open description file (used by the description chains).

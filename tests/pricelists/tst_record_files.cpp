@@ -470,6 +470,33 @@ private slots:
         }
         QCOMPARE(QFileInfo(e7p).size(), qint64(6) * 122);
     }
+
+    // A damaged index entry naming an article far past the end of the file: the new article
+    // is refused with a message instead of filling the disk with blank records.
+    void indexNamingARecordFarPastTheEndIsRefused() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("E"));
+        for (int code = 1; code <= 2; ++code)
+            AddArticle(0, code, QStringLiteral("A%1").arg(code), QStringLiteral("articolo %1").arg(code));
+        const std::int32_t farRecord = 3 + MaxArticleRecordsFilled;
+        ArticleNode damaged = ArticleList[0][1];
+        damaged.ArticleNo = farRecord;
+        QVERIFY(OpenPriceListFiles(0));
+        QVERIFY(WriteIndexRecord(damaged.IndexNo, damaged));
+        ClosePriceListFiles();
+        const QString e7p = folder.path(QStringLiteral("E.e7p"));
+        const QByteArray before = ReadFileBytes(e7p);
+        ReloadPriceList(0);
+
+        QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), NoArticle);
+        QCOMPARE(ReadFileBytes(e7p), before);
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().at(0), QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]"));
+        QVERIFY(dialogs.messages().at(1).contains(QStringLiteral("nomina l'articolo n. %1").arg(farRecord)));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordFiles)
