@@ -22,6 +22,8 @@ bool AskOpenMeasurementBook(const QString& title, bool askSaveFirst) {
     request.title = title.isEmpty() ? QStringLiteral("Libretto da aprire") : title;
     request.filter = QStringLiteral("Libretto delle Misure|*.L6d");
     request.fileName = SafeDialogFileName(BookFile);
+    // "Nuovo" names a book that does not exist yet; opening a missing one is told afterwards.
+    request.allowNewFile = true;
     const QString chosen = ChooseOpenFileIn(request, CurrentDocFolder(false));
     if (chosen.isEmpty()) return false;
     SelectMeasurementBook(DefaultExt(chosen, QStringLiteral("L6d")));

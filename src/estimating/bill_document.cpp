@@ -228,8 +228,10 @@ void RunBillEditor() {
 
 bool AskOpenBill(const QString& title, bool askSaveFirst) {
     if (askSaveFirst && CloseQuestion && !CloseQuestion()) return false;
-    const QString chosen =
-        ChooseOpenFileIn(BillDialogRequest(title, SafeDialogFileName(BillFile)), CurrentDocFolder(true));
+    FileDialogRequest request = BillDialogRequest(title, SafeDialogFileName(BillFile));
+    // "Nuovo" names a bill that does not exist yet; opening a missing one is told afterwards.
+    request.allowNewFile = true;
+    const QString chosen = ChooseOpenFileIn(request, CurrentDocFolder(true));
     if (chosen.isEmpty()) return false;
     SetCurrentBill(DefaultExt(chosen, QString::fromLatin1(BillRowFileExt)));
     return true;

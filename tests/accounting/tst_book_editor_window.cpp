@@ -355,6 +355,7 @@ private slots:
         dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Scuola/Nuovo.L6d")));
         window_->RunCommand(Action::SelectBook);
         QCOMPARE(BookFile, folder_->path(QStringLiteral("Lavori/Scuola/Nuovo")));
+        QVERIFY(dialogs_->fileRequests.value(0).allowNewFile);  // a new book's name can be typed
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto delle misure non trovato")});
         QVERIFY(!Form25->isVisible());
         QVERIFY(window_->RecentCombo(3)->isEnabled());

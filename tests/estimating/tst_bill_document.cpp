@@ -391,6 +391,7 @@ private slots:
         QVERIFY(OpenBillFromMenu(newDocument, true));
         SetBillEditorRunner({});
         QCOMPARE(dialogs.fileRequests.value(0).title, QStringLiteral("Computo da aprire"));
+        QVERIFY(dialogs.fileRequests.value(0).allowNewFile);  // a new bill's name can be typed
         QCOMPARE(dialogs.messages().value(0), message);
         QCOMPARE(editorRuns, 1);
         QCOMPARE(BillFile, exists ? StripExt(bill) : folder.path(QStringLiteral("job/Nuovo")));
