@@ -16,9 +16,11 @@ namespace quib {
 class PdfDocument {
 public:
     // Opens the file for writing, its first page of the given paper; nothing is written until
-    // finish(). isOpen() says whether the file could be opened.
+    // finish(). isOpen() says whether the file could be opened. The title goes into the file's
+    // properties; when it is empty the file's own name stands in (a caller writing a temporary
+    // file names the final one, so readers do not show the temporary name).
     PdfDocument(const QString& fileName, const QPageSize& paper, QPageLayout::Orientation orientation,
-                double unitsPerPoint);
+                double unitsPerPoint, const QString& title = QString());
     ~PdfDocument();  // finishes the file when finish() was not called
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;

@@ -233,6 +233,8 @@ private slots:
         QCOMPARE(PdfFileName, all);
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + all + QStringLiteral(" creato")});
         QCOMPARE(PdfPages(all), PrintPageCount);
+        // The file is written under a temporary name first: its properties name the final file.
+        QVERIFY(Run(QStringLiteral("pdfinfo"), {all}).contains(QRegularExpression(QStringLiteral("Title:\\s+tutto\\n"))));
         for (int page = 1; page <= 3; ++page) {
             const QString text = PdfPageText(all, page);
             QVERIFY2(text.contains(engine.firstLineOf(page) + QLatin1Char('\n')) ||
