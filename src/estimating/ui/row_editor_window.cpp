@@ -44,15 +44,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quib {
 
 namespace {
 
+// A total box never narrower than its text: a fixed minimum width would let the layout cut a
+// large amount short on the left.
+class NumberBox : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(110, text.width()), text.height()};
+    }
+};
+
 QLabel* NumberLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new NumberBox(parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(110);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }
