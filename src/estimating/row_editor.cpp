@@ -632,10 +632,33 @@ void RowEditor::clearRowValues(int row) {
         if (c >= 0) batch.setCell(row, c, QString());
 }
 
+namespace {
+
+// True when the grid's code cells name the article of these codes.
+bool SameArticleCodes(const QString& numericCell, const QString& alphaCell, std::int32_t code,
+                      const QString& alphaCode) {
+    const QString numeric = TrimBlanks(numericCell);
+    const QString digits = AllDigits(numeric) || IsGroupedCode(numeric) ? DigitsOnly(numeric) : QString();
+    const QString codeText = code == NoRecord || code == 0 ? QString() : QString::number(code);
+    return digits.toLongLong() == codeText.toLongLong() && digits.isEmpty() == codeText.isEmpty() &&
+           SameTrimmed(alphaCell, alphaCode);
+}
+
+}  // namespace
+
 void RowEditor::confirmCodeCell(int row) {
     RowGrid& g = grid();
+    const RowGridLayout& layout = g.layout();
     const int first = FirstRowDataColumn;
+    const int other = first == layout.numericCodeColumn ? layout.alphaCodeColumn : layout.numericCodeColumn;
+    // A code confirmed as it stands (Enter or Tab passing over the cell) keeps the row's
+    // article: looked up by that one code, another article sharing it would take its place.
+    const QString otherCode = g.cell(row, other);
+    const bool unchanged = shown_.valid && row == g.currentRow() && NotBlank(otherCode) &&
+                           SameArticleCodes(g.cell(row, layout.numericCodeColumn),
+                                            g.cell(row, layout.alphaCodeColumn), shown_.code, shown_.alphaCode);
     clearRowValues(row);
+    if (unchanged) g.setCell(row, other, otherCode);
     QString words = g.cell(row, first);
     if (g.layout().numericCodeColumn == first) {
         const QString text = TrimBlanks(words);

@@ -109,6 +109,34 @@ private slots:
         QVERIFY(BillEditor.Modified);
     }
 
+    // Enter or Tab over a code cell left as it stands keeps the row's article, also when an
+    // article of the other list shares its numeric code; a code typed anew is looked up.
+    void confirmedCodeKeepsTheRowsArticle_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("Tab") << "@13,2|T" << QStringList{"13,2=102", "13,19=T.02", "13,9=9,85"};
+        QTest::newRow("Enter") << "@13,2|E" << QStringList{"13,2=102", "13,19=T.02", "13,9=9,85"};
+        QTest::newRow("same code typed again") << "@13,2|=102|E" << QStringList{"13,19=T.02", "13,9=9,85"};
+        QTest::newRow("another code typed") << "@13,2|=101|E" << QStringList{"13,19=A.01", "13,9=12,50"};
+    }
+    void confirmedCodeKeepsTheRowsArticle() {
+        QFETCH(QString, script);
+        QFETCH(QStringList, cells);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ScriptedSelection selection;
+        RowList rows = FixtureBillRows();
+        rows.push_back(FixtureRow(102, "T.02", {QStringLiteral("2")}, QString(), 9.85));
+        OpenFixtureBill(folder, rows);
+        WriteFixtureArticle(1, {102, "T.02", "Tubo in PVC", 9.85, "m"});
+        ReloadPriceList(1);
+        ReloadBillIntoEditor(true, 0);
+        CheckCells({"13,19=T.02", "13,9=9,85"});
+        PlayKeys(script);
+        CheckCells(cells);
+        QVERIFY(selection.texts().isEmpty());
+    }
+
     void enterWalksTheMeasuresThenTheNextRow() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
