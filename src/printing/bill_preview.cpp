@@ -106,7 +106,8 @@ bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from,
         Settings.PdfScaleFactor = 1.332;
     bool written = false;
     {
-        PdfDocument pdf(temporaryName, page.paper, page.orientation, Settings.PdfScaleFactor);
+        PdfDocument pdf(temporaryName, page.paper, page.orientation, Settings.PdfScaleFactor,
+                        target.completeBaseName());
         if (pdf.isOpen()) {
             CurrentPrintPdf = &pdf;
             written = DrawEnginePages(engine, TargetPdf, from, to);

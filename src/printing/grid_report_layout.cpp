@@ -385,7 +385,7 @@ bool WriteGridReportPdf(const GridReportSettings& settings, const GridReportCont
     {
         PdfDocument pdf(temporary, QPageSize(QPageSize::A4),
                         settings.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        Settings.PdfScaleFactor);
+                        Settings.PdfScaleFactor, target.completeBaseName());
         if (pdf.isOpen()) {
             PdfDocument* kept = CurrentPrintPdf;
             CurrentPrintPdf = &pdf;

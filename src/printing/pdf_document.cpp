@@ -84,13 +84,13 @@ struct PdfDocument::Impl {
 };
 
 PdfDocument::PdfDocument(const QString& fileName, const QPageSize& paper,
-                         QPageLayout::Orientation orientation, double unitsPerPoint) {
+                         QPageLayout::Orientation orientation, double unitsPerPoint, const QString& title) {
     if (!(unitsPerPoint >= 0.01) || !std::isfinite(unitsPerPoint)) unitsPerPoint = 1.332;
     d = std::make_unique<Impl>(fileName, unitsPerPoint);
     d->writer.setResolution(WriterResolution);
     d->writer.setPageLayout(LayoutOf(paper, orientation));
     d->writer.setCreator(QStringLiteral("quib"));
-    d->writer.setTitle(QFileInfo(fileName).completeBaseName());
+    d->writer.setTitle(title.isEmpty() ? QFileInfo(fileName).completeBaseName() : title);
     d->open = d->surface.open();
 }
 

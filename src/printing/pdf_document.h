@@ -16,9 +16,11 @@ namespace quib {
 class PdfDocument {
 public:
     // Opens the file for writing, its first page of the given paper; nothing is written until
-    // finish(). isOpen() says whether the file could be opened.
+    // finish(). isOpen() says whether the file could be opened. The document's title is the
+    // given one, or the file's name without extension when none is given (a file written
+    // under a temporary name passes the name of the file it will become).
     PdfDocument(const QString& fileName, const QPageSize& paper, QPageLayout::Orientation orientation,
-                double unitsPerPoint);
+                double unitsPerPoint, const QString& title = QString());
     ~PdfDocument();  // finishes the file when finish() was not called
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
