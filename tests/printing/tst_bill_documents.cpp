@@ -544,6 +544,8 @@ private slots:
 
         const QString info = Run(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Lavoro_%1\\n").arg(GetPrintKindCode()))),
+                 qPrintable(info));
         const QString last = QString::number(pages);
         const QString lastPage =
             Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"),

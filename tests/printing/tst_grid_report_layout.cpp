@@ -237,6 +237,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("poppler-utils missing");
         const QString info = Run(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        // The document is titled after the file the user named, not the one it was written to.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+elenco\\n"))), qPrintable(info));
         const QString last = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                                QString::number(pages), file, QStringLiteral("-")});

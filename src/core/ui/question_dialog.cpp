@@ -211,7 +211,12 @@ QString ToQtFilter(const QString& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        const QString caption = parts[i].trimmed();
+        // A caption that already ends with its patterns in brackets is shown as it is.
+        if (caption.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out << caption;
+        else
+            out << QStringLiteral("%1 (%2)").arg(caption, patterns);
     }
     return out.join(QStringLiteral(";;"));
 }

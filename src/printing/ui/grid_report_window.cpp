@@ -283,7 +283,10 @@ QWidget* TFormAntStGrf::buildParametersPage() {
     ol->addWidget(LandscapeButton);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Titolo"), TitleEdit);
+    // The title gets the whole width of the column: beside the labels it was squeezed to a
+    // few letters as soon as the header's choices widened the middle column.
+    form->addRow(new QLabel(QStringLiteral("Titolo")));
+    form->addRow(TitleEdit);
     form->addRow(QStringLiteral("Margine Sx"), LeftMarginEdit);
     form->addRow(QStringLiteral("Margine Dx"), RightMarginEdit);
     form->addRow(QStringLiteral("Margine Superiore"), TopMarginEdit);
