@@ -1,5 +1,6 @@
 #include "core/ui/question_dialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -48,6 +49,28 @@ private slots:
         SetUpOpenDialog(dialog, request);
         QCOMPARE(dialog.fileMode(), allowNewFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         QCOMPARE(dialog.selectedFiles(), QStringList{book.fileName()});
+    }
+
+    // A caller that asks "Confermi riscrittura" itself is not preceded by Qt's own question.
+    void saveDialogAsksOverwriteOnce_data() {
+        QTest::addColumn<bool>("callerConfirms");
+        QTest::newRow("caller asks") << true;
+        QTest::newRow("dialog asks") << false;
+    }
+    void saveDialogAsksOverwriteOnce() {
+        QFETCH(bool, callerConfirms);
+        FileDialogRequest request;
+        request.title = QStringLiteral("Libretto delle Misure");
+        request.filter = QStringLiteral("Libretto delle Misure|*.L6d");
+        request.startFolder = QDir::tempPath();
+        request.fileName = QStringLiteral("Strada");
+        request.confirmsOverwrite = callerConfirms;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        SetUpSaveDialog(dialog, request);
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), callerConfirms);
+        QCOMPARE(dialog.selectedFiles(), QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("Strada"))});
     }
 };
 

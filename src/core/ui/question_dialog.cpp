@@ -260,11 +260,22 @@ QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
     return dialog.selectedFiles().constFirst();
 }
 
+void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& r) {
+    dialog.setWindowTitle(r.title);
+    dialog.setDirectory(r.startFolder);
+    dialog.setNameFilter(ToQtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A caller that asks its own question would otherwise have the user answer twice.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, r.confirmsOverwrite);
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+}
+
 QString WidgetDialogHandler::chooseSaveFile(const FileDialogRequest& r) {
-    return QFileDialog::getSaveFileName(
-        DialogParent(), r.title,
-        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
-        ToQtFilter(r.filter));
+    QFileDialog dialog(DialogParent());
+    SetUpSaveDialog(dialog, r);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& startFolder) {

@@ -85,5 +85,7 @@ QString FilterDefaultSuffix(const QString& filter);
 
 // The open dialog of a request: an existing file, or any name when allowNewFile.
 void SetUpOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// The save dialog of a request; Qt's own overwrite question only when the caller asks none.
+void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 }  // namespace quib
