@@ -39,6 +39,7 @@ QString AskBookSaveName(const QString& title) {
     request.title = title;
     request.filter = kBookFilter;
     request.fileName = SafeDialogFileName(BookFile);
+    request.confirmsOverwrite = true;
     const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(false));
     if (chosen.isEmpty()) return QString();
     const QString file = DefaultExt(chosen, QString::fromLatin1(BookRowFileExt));
@@ -111,6 +112,8 @@ QString AskSaveMeasurementBookName(const QString& title) {
     FileDialogRequest request;
     request.title = title;
     request.filter = kBookFilter;
+    // The callers ask their own question about an existing book (the deletion picks one).
+    request.confirmsOverwrite = true;
     const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(false));
     return chosen.isEmpty() ? QString() : StripExt(chosen);
 }

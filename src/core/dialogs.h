@@ -39,6 +39,7 @@ struct FileDialogRequest {
     QString startFolder;
     QString fileName;  // proposed name (save dialogs)
     bool allowNewFile = false;  // open dialogs: a name that does not exist yet is accepted
+    bool confirmsOverwrite = false;  // save dialogs: the caller asks before a file is replaced
 };
 
 class DialogHandler {

@@ -37,6 +37,7 @@ QString AskBillSaveName(const QString& title) {
     request.title = title;
     request.filter = kBillFilter;
     request.fileName = SafeDialogFileName(BillFile);
+    request.confirmsOverwrite = true;
     const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(true));
     if (chosen.isEmpty()) return QString();
     const QString file = DefaultExt(chosen, QString::fromLatin1(BillRowFileExt));

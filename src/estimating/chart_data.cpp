@@ -155,6 +155,7 @@ bool SaveChartData(const QString& callerFolder) {
     request.filter = QString::fromLatin1(ChartCopyFilter);
     // The dialog's own folder is its caller's, unless the working-folder mode decides.
     request.startFolder = callerFolder;
+    request.confirmsOverwrite = true;
     QString name = ChooseSaveFileIn(request, callerFolder);
     if (IsBlank(name)) return false;
     name = ChangeExt(name, QString::fromLatin1(ChartCopyExt));

@@ -93,6 +93,7 @@ bool SaveScheduleAs() {
     request.title = QStringLiteral("Salva con nome");
     request.filter = QStringLiteral("Cronoprogramma |*.CrP");
     request.fileName = SafeDialogFileName(ScheduleFile);
+    request.confirmsOverwrite = true;
     const QString chosen = ChooseSaveFileIn(request, FolderOfFile(ScheduleFile));
     if (chosen.isEmpty()) return false;
     // The name as it will be written: a name typed without extension may name an existing file.

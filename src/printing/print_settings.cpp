@@ -540,7 +540,9 @@ FileDialogRequest NotesRequest() {
 }  // namespace
 
 bool SaveNotesAs(const PrintSettingsForm& form) {
-    QString path = ChooseSaveFileIn(NotesRequest(), CurrentDocFolder(true));
+    FileDialogRequest request = NotesRequest();
+    request.confirmsOverwrite = true;
+    QString path = ChooseSaveFileIn(request, CurrentDocFolder(true));
     if (IsBlank(path)) return false;
     path = DefaultExt(path, QStringLiteral("txt"));
     if (!ConfirmOverwrite(path)) return false;

@@ -118,6 +118,8 @@ private slots:
             QCOMPARE(w->SelectedLabel->text(), "Selezionati 2");
             QCOMPARE(w->OkButton->text(), "&OK 2");
             QCOMPARE(SearchHistory, QStringList{"MALTA"});
+            // The panel shows the first article found, the row the cursor stands on.
+            QCOMPARE(w->DescriptionPane->toPlainText(), "Muratura in mattoni e malta");
             // The panel follows the row clicked.
             ClickRow(w, 1);
             QCOMPARE(w->CounterLabel->text(), "Articolo 2/2");

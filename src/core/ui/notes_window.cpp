@@ -82,6 +82,7 @@ void TForm33::saveAsClicked() {
     FileDialogRequest request;
     request.filter = QStringLiteral("Note|*.txt");
     request.startFolder = ProgramFolder;
+    request.confirmsOverwrite = true;
     const QString chosen = ChooseSaveFileIn(request, ProgramFolder);
     if (chosen.isEmpty()) return;
     const QString path = DefaultExt(chosen, QStringLiteral("txt"));

@@ -237,26 +237,50 @@ AskTextReply WidgetDialogHandler::askText(const AskTextRequest& request) {
     return form.reply();
 }
 
+QString FilterDefaultSuffix(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2) return QString();
+    const QString first = parts[1].split(QLatin1Char(';')).constFirst().trimmed();
+    if (!first.startsWith(QStringLiteral("*."))) return QString();
+    const QString suffix = first.mid(2);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))) return QString();
+    return suffix;
+}
+
+void SetUpOpenDialog(QFileDialog& dialog, const FileDialogRequest& r) {
+    dialog.setWindowTitle(r.title);
+    dialog.setDirectory(r.startFolder);
+    dialog.setNameFilter(ToQtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.allowNewFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A name typed without its extension ("Ponte") finds "Ponte.L6d", as the list shows it.
+    dialog.setDefaultSuffix(FilterDefaultSuffix(r.filter));
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+}
+
 QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
-    if (r.allowNewFile) {
-        QFileDialog dialog(DialogParent(), r.title, r.startFolder, ToQtFilter(r.filter));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return dialog.selectedFiles().constFirst();
-    }
-    return QFileDialog::getOpenFileName(
-        DialogParent(), r.title,
-        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
-        ToQtFilter(r.filter));
+    QFileDialog dialog(DialogParent());
+    SetUpOpenDialog(dialog, r);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& r) {
+    dialog.setWindowTitle(r.title);
+    dialog.setDirectory(r.startFolder);
+    dialog.setNameFilter(ToQtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A caller that asks its own question would otherwise have the user answer twice.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, r.confirmsOverwrite);
+    if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
 }
 
 QString WidgetDialogHandler::chooseSaveFile(const FileDialogRequest& r) {
-    return QFileDialog::getSaveFileName(
-        DialogParent(), r.title,
-        r.fileName.isEmpty() ? r.startFolder : r.startFolder + QLatin1Char('/') + r.fileName,
-        ToQtFilter(r.filter));
+    QFileDialog dialog(DialogParent());
+    SetUpSaveDialog(dialog, r);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& startFolder) {

@@ -11,6 +11,7 @@ class QPushButton;
 class QLineEdit;
 class QCheckBox;
 class QWidget;
+class QFileDialog;
 
 namespace quib {
 
@@ -77,5 +78,14 @@ public:
 
 // "Descrizione|*.ext|..." as Qt's name filters.
 QString ToQtFilter(const QString& filter);
+
+// The extension of the filter's first pattern ("L6d" of "Libretto delle Misure|*.L6d"), or
+// empty when that pattern names none.
+QString FilterDefaultSuffix(const QString& filter);
+
+// The open dialog of a request: an existing file, or any name when allowNewFile.
+void SetUpOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// The save dialog of a request; Qt's own overwrite question only when the caller asks none.
+void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 }  // namespace quib

@@ -527,6 +527,12 @@ void TFormSelezMan::ShowArticleList(bool keepListed, bool showAll) {
     LayoutColumns();
     SetCurrentRow(0);
     filling_ = false;
+    // The panel shows the article of the row the cursor now stands on, not the one before.
+    const int first = model_->nodeAt(0);
+    if (first != NoArticle) {
+        CurrentArticle[slot()] = first;
+        ShowCurrentArticle();
+    }
     if (showAll) {
         selectAllMode_ = true;
         showAllMode_ = true;
