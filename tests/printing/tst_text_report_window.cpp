@@ -7,6 +7,7 @@
 #include "documents/rtf_reader.h"
 #include "printing/grid_print_service.h"
 #include "printing/ui/text_report_window.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -180,6 +181,16 @@ private slots:
         QFile file(txt);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), codepage::encode(QString::fromUtf8("  Unità  12,50 €\r\n")));
+
+        // A name typed without extension that, with "rtf" added, names an existing file: the
+        // user is asked first.
+        const QByteArray before = ReadFileBytes(rtf + ".rtf");
+        dialogs.clear();
+        dialogs.saveFiles << rtf;
+        dialogs.answers << AnswerNo;
+        QVERIFY(!w.saveAs());
+        QCOMPARE(dialogs.messages(), QStringList{"Confermi riscrittura " + rtf + ".rtf"});
+        QCOMPARE(ReadFileBytes(rtf + ".rtf"), before);
 
         // Opening reads it back unmodified.
         dialogs.openFiles << rtf;

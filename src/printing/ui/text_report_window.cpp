@@ -301,6 +301,9 @@ bool TFormAnteprimaSt::saveAs() {
     request.fileName = PathName;
     const QString chosen = ChooseSaveFile(request);
     if (chosen.isEmpty()) return false;
+    // The file window asked about the name as typed; the name with "rtf" added may be
+    // another file that exists.
+    if (WithRtfExtension(chosen) != chosen && !ConfirmOverwrite(WithRtfExtension(chosen))) return false;
     setPathName(chosen);
     return save();
 }
