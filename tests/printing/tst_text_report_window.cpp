@@ -229,6 +229,34 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("riga 1 del rapporto")));
         QVERIFY(text.contains(QStringLiteral("riga 150 del rapporto")));
     }
+
+    // A line as wide as the report's width in characters at the default font and sheet prints
+    // on one line of the page, from the editor and from the paged preview of the saved file.
+    void fullWidthLinesAreNotBroken() {
+        const int chars = TextReportCharsPerLine(210, 9);
+        BeginTextReport();
+        for (int i = 1; i <= 3; ++i)
+            AddTextReportLine((QStringLiteral("inizio%1").arg(i) + QStringLiteral(" .").repeated(chars))
+                                  .left(chars - 4) +
+                              QStringLiteral("fine"));
+        FormAnteprimaSt->loadReportLines();
+        QVERIFY(FormAnteprimaSt->saveFile(DataFilePath("Anteprima.rtf")));
+        const auto printed = [this](const QString& name, const std::function<void(QPrinter&)>& print) {
+            const QString pdf = folder_->path(name);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            print(printer);
+            return PdfText(pdf);
+        };
+        TFormAnteprimaSt3 preview(DataFilePath("Anteprima.rtf"));
+        for (const QString& text :
+             {printed("editor.pdf", [](QPrinter& p) { FormAnteprimaSt->printTo(p); }),
+              printed("preview.pdf", [&preview](QPrinter& p) { PrintTextDocumentPages(*preview.Document, p, true); })})
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY2(text.contains(QRegularExpression(QStringLiteral("inizio%1[ .]+fine").arg(i))), qPrintable(text));
+    }
 };
 
 QTEST_MAIN(TestTextReportWindow)

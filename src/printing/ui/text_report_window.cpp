@@ -102,7 +102,16 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     if (body.width() < 1 || body.height() < 1) return 0;
 
     document->documentLayout()->setPaintDevice(&printer);
-    document->setPageSize(body.size());
+    // The report's lines are fitted to the sheet's width in characters, which the margins can
+    // leave a little short of: such a report is drawn a little smaller instead of breaking
+    // every line in two. Text far wider than the page still wraps.
+    constexpr double SmallestScale = 0.8;
+    document->setTextWidth(-1);
+    const double natural = document->idealWidth() + 2 * document->documentMargin();
+    double scale = natural > body.width() ? body.width() / natural : 1.0;
+    if (scale < SmallestScale) scale = 1.0;
+    const QSizeF pageSize(body.width() / scale, body.height() / scale);
+    document->setPageSize(pageSize);
     const int pages = document->pageCount();
     const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int to = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
@@ -111,8 +120,10 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
         if (!first) printer.newPage();
         first = false;
         painter.save();
-        painter.translate(body.left(), body.top() - (i - 1) * body.height());
-        document->drawContents(&painter, QRectF(0, (i - 1) * body.height(), body.width(), body.height()));
+        painter.translate(body.topLeft());
+        painter.scale(scale, scale);
+        painter.translate(0, -(i - 1) * pageSize.height());
+        document->drawContents(&painter, QRectF(0, (i - 1) * pageSize.height(), pageSize.width(), pageSize.height()));
         painter.restore();
         if (drawMargins) {
             painter.setPen(QPen(QColor(Colours.GradientDark), 0, Qt::DotLine));
