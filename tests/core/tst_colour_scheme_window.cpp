@@ -83,7 +83,9 @@ private slots:
         ColourSchemeNumber = 30;  // outside the list: the built-in entry
         RunWindow([](TFormPerCol* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Personalizza colori interfaccia programma"));
-            QCOMPARE(w->size(), QSize(498, 428));
+            // 498 wide unless the font needs more room for the buttons.
+            QCOMPARE(w->height(), 428);
+            QVERIFY(w->width() >= 498);
             QCOMPARE(w->SchemeList->count(), 26);
             QCOMPARE(w->SchemeList->itemText(0), QStringLiteral("D e f a u l t"));
             QCOMPARE(w->SchemeList->itemText(11), QStringLiteral("Vinaccia"));
@@ -102,6 +104,31 @@ private slots:
             QCOMPARE(w->DefaultSamples[0]->palette().color(QPalette::Window), QColor(235, 235, 241));
         });
         QCOMPARE(ColourSchemeNumber, 30);
+    }
+
+    // Every caption of the scheme buttons and the list's longest entry are shown whole, inside the window.
+    void editButtonsShowTheirWholeCaption() {
+        TempProgramFolder folder;
+        RunWindow([](TFormPerCol* w) {
+            Click(w->EditCheck);
+            const QRect inside = w->rect();
+            QList<QWidget*> row{w->SchemeList, w->EditCheck};
+            for (QPushButton* b : {w->SaveButton, w->ReadButton, w->DefaultButton, w->RandomButton, w->FilterButton}) {
+                QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 8, qPrintable(b->text()));
+                row << b;
+            }
+            QVERIFY(w->SchemeList->width() >= w->SchemeList->fontMetrics().horizontalAdvance(
+                                                   w->SchemeList->itemText(w->SchemeList->count() - 1)) +
+                                                   24);
+            for (qsizetype k = 0; k < row.size(); ++k) {
+                const QRect r(row[k]->mapTo(w, QPoint(0, 0)), row[k]->size());
+                QVERIFY2(inside.contains(r), qPrintable(row[k]->objectName()));
+                if (k > 0) {
+                    const QRect before(row[k - 1]->mapTo(w, QPoint(0, 0)), row[k - 1]->size());
+                    QVERIFY2(r.left() > before.right(), qPrintable(QString::number(k)));
+                }
+            }
+        });
     }
 
     void defaultThenOkSavesNothing() {

@@ -51,7 +51,6 @@ QStringList ColourSchemeNames() {
 TFormPerCol::TFormPerCol(QWidget* parent) : QuibDialog(QStringLiteral("FormPerCol"), parent) {
     setWindowTitle(QStringLiteral("Personalizza colori interfaccia programma"));
     setPlacement(Placement::None);
-    setFixedSize(498, 428);
 
     auto placeColumn = [this](const int (&fields)[kRows], int left) {
         for (int row = 0; row < kRows; ++row) {
@@ -76,7 +75,6 @@ TFormPerCol::TFormPerCol(QWidget* parent) : QuibDialog(QStringLiteral("FormPerCo
     DefaultSamples[0]->setToolTip(QStringLiteral("Colore di default"));
 
     auto* group = new QGroupBox(QStringLiteral(" Personalizzazione interfaccia quib "), this);
-    group->setGeometry(6, 314, 486, 72);
     auto* motivo = new QLabel(QStringLiteral("Motivo"), group);
     motivo->setGeometry(10, 16, 150, 16);
     SchemeList = new QComboBox(group);
@@ -86,22 +84,32 @@ TFormPerCol::TFormPerCol(QWidget* parent) : QuibDialog(QStringLiteral("FormPerCo
     SchemeList->setGeometry(10, 34, 150, 26);
     EditCheck = new QCheckBox(QStringLiteral("Modifica"), group);
     EditCheck->setGeometry(168, 36, 80, 22);
-    auto makeButton = [group](const char* text, const char* hint, int left) {
+    auto makeButton = [group](const char* text, const char* hint) {
         auto* b = new QPushButton(QString::fromUtf8(text), group);
         b->setToolTip(QString::fromUtf8(hint));
         b->setAutoDefault(false);
-        b->setGeometry(left, 34, 46, 26);
         return b;
     };
-    SaveButton = makeButton("Salva", "Salva le modifiche", 250);
-    ReadButton = makeButton("Leggi", "Legge il motivo selezionato", 297);
-    DefaultButton = makeButton("Default", "Imposta i colori di default", 344);
-    RandomButton = makeButton("Casuale", "Modifica i colori  in modo casuale", 391);
-    FilterButton = makeButton("Filtro", "Applica un filtro ai colori", 438);
+    SaveButton = makeButton("Salva", "Salva le modifiche");
+    ReadButton = makeButton("Leggi", "Legge il motivo selezionato");
+    DefaultButton = makeButton("Default", "Imposta i colori di default");
+    RandomButton = makeButton("Casuale", "Modifica i colori  in modo casuale");
+    FilterButton = makeButton("Filtro", "Applica un filtro ai colori");
+    // Each button as wide as its caption needs; the window grows when the font leaves no room.
+    int right = 250;
+    for (QPushButton* b : {SaveButton, ReadButton, DefaultButton, RandomButton, FilterButton}) {
+        const int w = std::max(46, b->fontMetrics().horizontalAdvance(b->text()) + 12);
+        b->setGeometry(right, 34, w, 26);
+        right += w + 1;
+    }
+    const int groupWidth = std::max(486, right + 5);
+    const int windowWidth = groupWidth + 12;
+    setFixedSize(windowWidth, 428);
+    group->setGeometry(6, 314, groupWidth, 72);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("ButtonPanel"));
-    panel->setGeometry(0, 390, 498, 38);
+    panel->setGeometry(0, 390, windowWidth, 38);
     auto* frame = new QVBoxLayout(panel);
     frame->setContentsMargins(2, 2, 2, 2);
     auto* bar = new GradientBar(panel);
