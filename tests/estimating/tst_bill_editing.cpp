@@ -2,7 +2,9 @@
 // side panel's figures, the grid back to rows, saving and reopening.
 #include "bill_editing_harness.h"
 #include "core/paths.h"
+#include "estimating/bill_files.h"
 #include "estimating/bill_state.h"
+#include "core/value_table.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 
@@ -470,6 +472,29 @@ private slots:
     }
 
     // The rows rebuilt from the grid: blank rows kept or not, the current row's node.
+    // "Tabella Commenti": the picker over the table named after the bill offers "Importa", and
+    // the picked text becomes the comment of the current row.
+    void commentTablePick() {
+        TempProgramFolder folder;
+        const QString bill = OpenFixtureBill(folder);
+        ValueTablePickRequest asked;
+        SetValueTablePicker([&asked](const ValueTablePickRequest& request) {
+            asked = request;
+            ValueTablePickReply reply;
+            reply.picked = true;
+            reply.value = QStringLiteral("muro in mattoni");
+            return reply;
+        });
+        PlayKeys(QStringLiteral("@2,3"));
+        QVERIFY(PickBillComment());
+        SetValueTablePicker({});
+        QCOMPARE(asked.caption, QStringLiteral("Tabella Tabella Commenti"));
+        QCOMPARE(asked.file, ChangeExt(bill, QStringLiteral("tab")));
+        QVERIFY(asked.showOk);
+        QVERIFY(asked.importMode < 0);
+        QCOMPARE(BillGrid().cell(2, BillColComment), QStringLiteral("muro in mattoni"));
+    }
+
     void gridToRows() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
