@@ -1,5 +1,6 @@
 #include "core/value_table.h"
 
+#include "core/dialogs.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -16,6 +17,12 @@ bool TablePickChanged = false;
 
 namespace {
 ValueTablePickerFn g_picker;
+
+// The user's edits or the new table would otherwise be lost without a word.
+bool ReportUnwritable(bool written, const QString& file) {
+    if (!written) ErrorBox(QStringLiteral("Impossibile scrivere il file ") + file);
+    return written;
+}
 }
 
 QString ValueTablePath(const QString& tableName) {
@@ -75,7 +82,8 @@ bool SaveColumnAsValueTable(const TextGrid& grid, const QString& name, int colum
         reversed << QString() << CleanText(text);
     }
     std::reverse(reversed.begin(), reversed.end());
-    return WriteLineFile(ChangeExt(name, QStringLiteral("tab")), reversed);
+    const QString file = ChangeExt(name, QStringLiteral("tab"));
+    return ReportUnwritable(WriteLineFile(file, reversed), file);
 }
 
 int SearchValueTable(const TextGrid& grid, const QString& text, int column, int startRow) {
@@ -112,7 +120,7 @@ void PickFromValueTable(const QString& title, const QString& tableName, const QS
     const ValueTablePickReply reply = g_picker(request);
     if (reply.picked) {
         result = (IsBlank(reply.value) || reply.useComment) ? reply.comment : reply.value;
-        if (reply.changed) SaveValueTable(reply.grid, file);
+        if (reply.changed) ReportUnwritable(SaveValueTable(reply.grid, file), file);
     }
     TablePickChanged = reply.picked;
 }

@@ -32,7 +32,8 @@ int LoadValueTable(TextGrid& grid, const QString& file, bool upperCase, const Te
 // temporary file. False, with the file unchanged, when it cannot be written.
 bool SaveValueTable(const TextGrid& grid, const QString& file);
 // The distinct non-blank texts of a column, each at its last occurrence, with empty
-// comments, into name + ".tab" (the name as given). Rows 1 to the last non-empty cell.
+// comments, into name + ".tab" (the name as given). Rows 1 to the last non-empty cell. A file
+// that cannot be written is reported (ErrorBox) and gives false.
 bool SaveColumnAsValueTable(const TextGrid& grid, const QString& name, int column);
 
 // The row of the first value (column 0) or comment (column 1) holding the text, upper case,

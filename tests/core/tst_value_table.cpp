@@ -51,6 +51,32 @@ private slots:
         QCOMPARE(ReadFileBytes(name + QStringLiteral(".tab")), QByteArray("A\r\n\r\nC\r\n\r\nB\r\n\r\n"));
     }
 
+    // A table that cannot be written is reported, never dropped in silence.
+    void unwritableTableIsReported() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString missing = folder.path(QStringLiteral("manca/Muri"));
+        TextGrid g(4, 2);
+        g.setCell(1, 0, QStringLiteral("M1"));
+        SetValueTablePicker([&g](const ValueTablePickRequest&) {
+            ValueTablePickReply reply;
+            reply.picked = true;
+            reply.value = QStringLiteral("M1");
+            reply.changed = true;
+            reply.grid = g;
+            return reply;
+        });
+        QString result;
+        PickFromValueTable(QStringLiteral("Commenti"), missing, QString(), true, true, -1, result);
+        QCOMPARE(result, QStringLiteral("M1"));
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile scrivere il file ") + missing +
+                                                 QStringLiteral(".tab")});
+        dialogs.clear();
+        QVERIFY(!SaveColumnAsValueTable(g, missing, 0));
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Impossibile scrivere il file ") + missing +
+                                                 QStringLiteral(".tab")});
+    }
+
     void tablePaths() {
         TempProgramFolder folder;
         QCOMPARE(ValueTablePath(QStringLiteral("TpFigura.tab")), folder.path(QStringLiteral("TpFigura.tab")));
