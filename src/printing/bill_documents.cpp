@@ -491,10 +491,12 @@ void EstimatePrintEngine::closeGroup(Group& group) {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns, false);
             // A document without prices shows no labour cost either.
             if (l.OptionFlags[12] && PricesOn && NotBlank(labour)) {
-                const double cost =
-                    RoundByCode(Settings.RoundBillAmounts, double(group.labourPercent) * amount / 100);
+                // The total takes the unrounded share, as the bill's recap does: summing the
+                // rounded lines would drift from it by a cent or more on a long bill.
+                const double cost = double(group.labourPercent) * amount / 100;
                 LabourTotal += cost;
-                textLines(QStringLiteral("Manodopera: incidenza ") + labour + QStringLiteral("% costo ") + amountText(cost),
+                textLines(QStringLiteral("Manodopera: incidenza ") + labour + QStringLiteral("% costo ") +
+                              amountText(RoundByCode(Settings.RoundBillAmounts, cost)),
                           Asx, {}, false);
             }
         }

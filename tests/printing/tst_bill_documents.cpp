@@ -296,6 +296,21 @@ private slots:
         QCOMPARE(Column(end, 9), total);
     }
 
+    // The labour cost of the final total sums the unrounded shares of the groups, as the bill's
+    // recap does; only each group's line shows its share rounded.
+    void labourTotalFromUnroundedShares() {
+        RowNode walls = FixtureRow(104, "C.01", {QStringLiteral("3")}, QString(), 18.4);  // 55,20
+        RowNode paint = FixtureRow(1234, "D.01", {QStringLiteral("1")}, QString(), 4.25);  // 4,25
+        walls.LabourPercent = paint.LabourPercent = 3;  // 1,656 and 0,1275
+        Job job({walls, paint});
+        QVERIFY(job.compose(0));
+        QVERIFY(!job.line(QStringLiteral("Manodopera: incidenza 3% costo 1,66")).isEmpty());
+        QVERIFY(!job.line(QStringLiteral("Manodopera: incidenza 3% costo 0,13")).isEmpty());
+        const QString end = job.line(QStringLiteral("Totale euro"));
+        QVERIFY2(end.contains(QStringLiteral(" 1,78)")), qPrintable(end));
+        QCOMPARE(Column(end, 9), QStringLiteral("59,45"));
+    }
+
     // Carry lines over pages: "a Riportare" and "Riporto" with the same running total.
     void carryForward() {
         Job job(Repeated(4));

@@ -8,8 +8,10 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/print_settings.h"
+#include "printing/printer_page.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
@@ -285,6 +287,19 @@ private slots:
         ShowEstimatePrintChooser();
         QVERIFY(previewed);
         QVERIFY(QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::L)));
+    }
+
+    // With the print windows installed, the pages are laid out on the sheet of the program's
+    // printer, so the orientation chosen with "Scelta stampante" reaches the preview.
+    void thePagesFollowTheProgramPrinter() {
+        SetPrinterPageSource({});
+        InstallPrintSettingsWindows(nullptr);
+        ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
+        const PrinterPage page = CurrentPrinterPage();
+        ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+        SetPrinterPageSource({});
+        QCOMPARE(page.orientation, QPageLayout::Landscape);
+        QVERIFY(page.dots.width() > page.dots.height());
     }
 };
 

@@ -377,6 +377,31 @@ private slots:
         device.ComputePageSize();
         QCOMPARE(QSize(device.geometry().PrintWidth, device.geometry().PrintHeight), QSize(886, 1253));
     }
+
+    // The sheet chosen with "Scelta stampante" reaches the preview and the PDF files also when
+    // the program prints through the stand-in profile.
+    void theStandInPrinterTakesTheChosenSheet() {
+        InstallProgramPrinter();
+        if (!ProgramPrinterIsStandIn()) QSKIP("a printer is installed here");
+        ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
+        PrinterPage page = CurrentPrinterPage();
+        QCOMPARE(page.orientation, QPageLayout::Landscape);
+        QCOMPARE(page.dots, QSize(7016, 4960));
+        PrintDevice device;
+        device.OutputTarget = TargetPdf;
+        device.ComputePageSize();
+        QVERIFY(device.geometry().PrintWidth > device.geometry().PrintHeight);
+
+        ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
+        ProgramPrinter().setPageSize(QPageSize(QPageSize::A3));
+        page = CurrentPrinterPage();
+        QVERIFY(page.paper.isEquivalentTo(QPageSize(QPageSize::A3)));
+        QCOMPARE(page.orientation, QPageLayout::Portrait);
+        QVERIFY(page.dots.height() > 9000 && page.dots.width() > 7000);
+
+        SetUpStandInPrinter(ProgramPrinter());
+        QCOMPARE(CurrentPrinterPage().dots, QSize(4960, 7016));
+    }
 };
 
 QTEST_MAIN(TestPrintTargets)

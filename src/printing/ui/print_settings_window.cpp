@@ -683,6 +683,8 @@ void PrintSettingsWindow::act(const std::function<void()>& step) {
 }
 
 void InstallPrintSettingsWindows(QWidget* parent) {
+    // The pages are laid out on the sheet of the printer "Scelta stampante" sets up.
+    InstallProgramPrinter();
     SetEstimatePrintRunner(RunEstimatePrint);
     SetPrintSettingsWindow([parent](PrintSettingsForm& form) {
         if (form.Dialog == PrintSettingsDialog::Cmet) {

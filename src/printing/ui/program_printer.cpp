@@ -49,11 +49,28 @@ PrinterPage PrinterPageOf(const QPrinter& printer) {
     return page;
 }
 
+// The stand-in profile on the sheet the user chose with "Scelta stampante": its paper and its
+// orientation; A4 portrait stays the profile itself.
+namespace {
+PrinterPage StandInPageOf(const QPrinter& printer) {
+    PrinterPage page = StandInPrinterPage();
+    const QPageLayout layout = printer.pageLayout();
+    if (layout.pageSize().isValid() && !layout.pageSize().isEquivalentTo(page.paper)) {
+        page.paper = layout.pageSize();
+        page.dots = page.paper.sizePixels(page.resolution);
+    }
+    page.orientation = layout.orientation();
+    if (page.orientation == QPageLayout::Landscape) page.dots.transpose();
+    return page;
+}
+}  // namespace
+
 void InstallProgramPrinter() {
     // The stand-in reports the profile itself (the PDF printer rounds A4 to 4958 x 7017 dots),
     // so the preview has the same geometry whether or not this printer was installed.
-    SetPrinterPageSource(
-        [] { return ProgramPrinterIsStandIn() ? StandInPrinterPage() : PrinterPageOf(ProgramPrinter()); });
+    SetPrinterPageSource([] {
+        return ProgramPrinterIsStandIn() ? StandInPageOf(ProgramPrinter()) : PrinterPageOf(ProgramPrinter());
+    });
 }
 
 bool ChoosePrinter(QWidget* parent) {
