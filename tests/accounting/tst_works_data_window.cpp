@@ -283,7 +283,8 @@ private slots:
     }
 
     // A click on the tab "SAL e Certif." and the date typed at once goes into the current
-    // cell, and "OK" straight after keeps it; so does typing as the window opens on that page.
+    // cell, and "OK" straight after keeps it; so does typing as the window opens on that page,
+    // and typing on "Personalizzabili" (into the first value).
     void salDateTypedRightAfterThePageIsShown() {
         TForm1 main(folder_->path(), {});
         CreateForm30(&main);
@@ -317,6 +318,12 @@ private slots:
         });
         QCOMPARE((std::array<int, 3>{SalTable[1].SGG, SalTable[1].SMM, SalTable[1].SAA}),
                  (std::array<int, 3>{2, 4, 2026}));
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QTabBar* tabs = w->Pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CustomPage - 1).center());
+            typeAndOk(w, QStringLiteral("Z99"));
+        });
+        QCOMPARE(WorksPage.CustomFields[0].Value, QStringLiteral("Z99"));
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 

@@ -677,6 +677,9 @@ void TForm30::focusPageGrid() {
     if (Pages->currentIndex() == SalPage - 1) grid = SalView;
     if (Pages->currentIndex() == CustomPage - 1) grid = StringGrid5;
     if (!grid) return;
+    // The names change only by a double click: typing starts in the first value.
+    if (grid == StringGrid5 && !grid->currentIndex().isValid())
+        grid->setCurrentIndex(grid->model()->index(0, CustomValueColumn));
     grid->setFocus(Qt::OtherFocusReason);
 }
 
