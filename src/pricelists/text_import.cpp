@@ -185,6 +185,41 @@ bool SourceLineReader::fetch(QByteArray& line) {
     }
 }
 
+bool SourceLineReader::restIsBlank(const std::function<bool(const QString&)>& blank) {
+    if (!hasNext_) return true;
+    if (!blank(next_)) return false;
+    QByteArray rest = buffer_.mid(start_);
+    bool atFileEnd = eof_;
+    const qint64 resume = file_ ? file_->pos() : 0;
+    bool answer = true;
+    for (;;) {
+        qsizetype from = 0;
+        qsizetype end = -1;
+        while ((end = rest.indexOf('\n', from)) >= 0) {
+            qsizetype length = end - from;
+            if (length > 0 && rest.at(end - 1) == '\r') --length;
+            if (!blank(DecodeLine(rest.mid(from, length), encoding_))) {
+                answer = false;
+                break;
+            }
+            from = end + 1;
+        }
+        if (!answer) break;
+        rest.remove(0, from);
+        if (atFileEnd || !file_) {
+            answer = rest.isEmpty() || blank(DecodeLine(rest, encoding_));
+            break;
+        }
+        const qint64 had = rest.size();
+        rest.resize(had + BlockBytes);
+        const qint64 n = file_->read(rest.data() + had, BlockBytes);
+        rest.resize(had + std::max<qint64>(n, 0));
+        if (n <= 0) atFileEnd = true;
+    }
+    if (file_) file_->seek(resume);
+    return answer;
+}
+
 void SourceLineReader::advance() {
     QByteArray line;
     hasNext_ = fetch(line);
@@ -412,6 +447,7 @@ private:
     QString readField();
     // The article.
     bool importOneArticle();
+    bool blankRecord(const QString& record) const;
     void takeNumericCode(bool read);
     void takeAlphanumericCode(bool withParts);
     void readShortDescription();
@@ -515,6 +551,8 @@ void ImportRun::run() {
             stopped_ = true;
             break;
         }
+        // Blank lines left at the end make no article when blank lines are skipped.
+        if (o_.SkipBlankLines && source_.restIsBlank([this](const QString& r) { return blankRecord(r); })) break;
         const qint64 before = source_.position();
         if (!importOneArticle()) break;
         // An article that took no line would be read again and again.
@@ -612,14 +650,14 @@ QString ImportRun::readLogicalLine() {
     return record;
 }
 
+bool ImportRun::blankRecord(const QString& record) const {
+    return IsBlank(delimiter_.isEmpty() ? record : QString(record).remove(delimiter_));
+}
+
 QString ImportRun::readDataLine() {
     QString record = readLogicalLine();
-    if (o_.SkipBlankLines) {
-        auto blank = [this](const QString& r) {
-            return IsBlank(delimiter_.isEmpty() ? r : QString(r).remove(delimiter_));
-        };
-        while (blank(record) && !exhausted()) record = readLogicalLine();
-    }
+    if (o_.SkipBlankLines)
+        while (blankRecord(record) && !exhausted()) record = readLogicalLine();
     moveProgress();
     return record;
 }

@@ -47,6 +47,9 @@ public:
     bool failed() const { return failed_; }
     // Bytes taken so far.
     qint64 position() const { return consumed_; }
+    // Whether every line still to come is blank by the rule given (true at the end). Looks ahead
+    // only as far as the first line that is not blank; nothing is taken.
+    bool restIsBlank(const std::function<bool(const QString&)>& blank);
 
 private:
     bool fetch(QByteArray& line);

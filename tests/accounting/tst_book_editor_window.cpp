@@ -334,6 +334,35 @@ private slots:
         QCOMPARE(width, 157);
     }
 
+    // The headings follow the width the grid has once shown: long on a wide window, and with
+    // automatic widths no long heading is cut; a narrow window brings the short ones back.
+    void headingsFollowTheShownGrid() {
+        BookFile = StripExt(book_);
+        BookAutoColumnWidths = true;
+        OnBookEditor([](TForm25* w) {
+            w->resize(1100, 700);
+            QTRY_VERIFY(w->Grid->viewport()->width() >= 721);
+            QTRY_COMPARE(Cell(0, BookColComment), QStringLiteral("Commento alla riga"));
+            QCOMPARE(Cell(0, BookColFirstCode), QStringLiteral("Cod.Numerico"));
+            const QFontMetrics metrics(w->Grid->font());
+            for (int c = 0; c < BookGridColumnCount; ++c)
+                QVERIFY2(w->Grid->columnWidth(c) >= metrics.horizontalAdvance(Cell(0, c)),
+                         qPrintable(Cell(0, c)));
+            w->resize(600, 700);
+            QTRY_VERIFY(w->Grid->viewport()->width() < 721);
+            QTRY_COMPARE(Cell(0, BookColComment), QStringLiteral("Commento"));
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+        // Opened again at its last size, the headings are right from the start.
+        OnBookEditor([](TForm25* w) {
+            QCOMPARE(Cell(0, BookColComment), w->Grid->viewport()->width() < 721 ? QStringLiteral("Commento")
+                                                                                : QStringLiteral("Commento alla riga"));
+            w->close();
+        });
+        ShowMeasurementBookEditor();
+    }
+
     // "Nuovo" on an existing book tells so and opens it; "Seleziona" makes a book current
     // without the editor; a click on the status panel of the book opens it; the recent books
     // open it too.

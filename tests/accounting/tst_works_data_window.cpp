@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTabBar>
 #include <QTest>
 
 using namespace quib;
@@ -278,6 +279,51 @@ private slots:
         });
         QCOMPARE(ReadFileBytes(file), bytes);
         QVERIFY(TakeWorksData() == data);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // A click on the tab "SAL e Certif." and the date typed at once goes into the current
+    // cell, and "OK" straight after keeps it; so does typing as the window opens on that page,
+    // and typing on "Personalizzabili" (into the first value).
+    void salDateTypedRightAfterThePageIsShown() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        BookFile.clear();
+        const QString book = folder_->path(QStringLiteral("Lavori/Ponte"));
+        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
+        dialogs_->openFiles.enqueue(book + QStringLiteral(".L6d"));
+        auto typeAndOk = [](TForm30* w, const QString& date) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            // Each key goes where the keyboard sends it: the focus, then the editor it opens.
+            for (const QChar c : date) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                QTest::keyClick(focus, c.toLatin1());
+            }
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        };
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QTabBar* tabs = w->Pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(SalPage - 1).center());
+            QCOMPARE(w->Pages->currentIndex(), SalPage - 1);
+            typeAndOk(w, QStringLiteral("1/3/2026"));
+        });
+        QCOMPARE((std::array<int, 3>{SalTable[1].SGG, SalTable[1].SMM, SalTable[1].SAA}),
+                 (std::array<int, 3>{1, 3, 2026}));
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QCOMPARE(w->Pages->currentIndex(), SalPage - 1);
+            typeAndOk(w, QStringLiteral("2/4/2026"));
+        });
+        QCOMPARE((std::array<int, 3>{SalTable[1].SGG, SalTable[1].SMM, SalTable[1].SAA}),
+                 (std::array<int, 3>{2, 4, 2026}));
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            QTabBar* tabs = w->Pages->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CustomPage - 1).center());
+            typeAndOk(w, QStringLiteral("Z99"));
+        });
+        QCOMPARE(WorksPage.CustomFields[0].Value, QStringLiteral("Z99"));
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 

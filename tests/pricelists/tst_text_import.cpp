@@ -104,6 +104,34 @@ private slots:
         QTest::newRow("field on two lines")
             << csv << QByteArray("\"A.3\";\"Prima riga\r\nseconda riga\";\"m\";\"2\"\r\n\"A.4\";\"Dopo\";\"m\";\"3\"\r\n")
             << QStringList{"A.3|m|2|0/0|Prima riga seconda riga", "A.4|m|3|0/0|Dopo"};
+        QTest::newRow("delimiter inside quotes")
+            << csv << QByteArray("\"A.5\";\"Muro; alto 3 m\";\"m\";\"4\"\r\n")
+            << QStringList{"A.5|m|4|0/0|Muro; alto 3 m"};
+        const Setup csvSkipping = [csv](TextImportOptions& o) {
+            csv(o);
+            o.SkipBlankLines = true;
+        };
+        QTest::newRow("mark, empty lines, LF only")
+            << csvSkipping << QByteArray("\xEF\xBB\xBF" "\"A.6\";\"Caff\xC3\xA8\";\"m\";\"1\"\n\n\"A.7\";\"Pi\xC3\xB9\";\"m\";\"2\"\n\n")
+            << QStringList{"A.6|m|1|0/0|Caff\u00e8", "A.7|m|2|0/0|Pi\u00f9"};
+        QTest::newRow("code page accents, CR LF, empty lines")
+            << csvSkipping << QByteArray("\"A.8\";\"Attivit\xE0 \x80\";\"m\";\"1\"\r\n\r\n\"A.9\";\"Citt\xE0\";\"m\";\"2\"\r\n")
+            << QStringList{"A.8|m|1|0/0|Attivit\u00e0 \u20ac", "A.9|m|2|0/0|Citt\u00e0"};
+        QTest::newRow("tab, mark, empty lines") << Setup([](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        }) << QByteArray("\xEF\xBB\xBF" "B.1\tScavo\tm\t1\r\n\r\nB.2\tRinterro\tm\t2\r\n\r\n\t\t\r\n")
+            << QStringList{"B.1|m|1|0/0|Scavo", "B.2|m|2|0/0|Rinterro"};
+        const Setup tabSkipping = [](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        };
+        const QByteArray manyBlankLines = QByteArray("\r\n").repeated(40000);  // beyond a read block
+        QTest::newRow("long blank run, then an article")
+            << tabSkipping << QByteArray("C.1\tx\tm\t1\r\n") + manyBlankLines + QByteArray("C.2\ty\tm\t2\r\n")
+            << QStringList{"C.1|m|1|0/0|x", "C.2|m|2|0/0|y"};
+        QTest::newRow("long blank tail") << tabSkipping << QByteArray("C.3\tz\tm\t3\r\n") + manyBlankLines + "  \t"
+                                         << QStringList{"C.3|m|3|0/0|z"};
         QTest::newRow("niente") << Setup([](TextImportOptions& o) {
             o.Delimiter = DelimiterNone;
             o.ReadLabour = false;

@@ -156,6 +156,7 @@ TForm30::TForm30(WorksFormState& form, QWidget* parent)
     connect(Pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!pushing_ && index >= 0) form_.Page = index + 1;
         layoutGrids();
+        focusPageGrid();
     });
     layout->addWidget(Pages, 1);
     layout->addWidget(buildButtonPanel());
@@ -664,8 +665,22 @@ bool TForm30::RunWindow() {
     for (WorksGridModel* m : {actsModel_, otherDatesModel_, salModel_, sumsModel_, customModel_}) m->reload();
     push();
     layoutGrids();
+    focusPageGrid();
     exec();
     return result() == QDialog::Accepted && form_.Result;
+}
+
+// On a page made of a grid the current cell is shown as selected: what is typed next must go
+// into it, not into the tab left with the focus.
+void TForm30::focusPageGrid() {
+    QTableView* grid = nullptr;
+    if (Pages->currentIndex() == SalPage - 1) grid = SalView;
+    if (Pages->currentIndex() == CustomPage - 1) grid = StringGrid5;
+    if (!grid) return;
+    // The names change only by a double click: typing starts in the first value.
+    if (grid == StringGrid5 && !grid->currentIndex().isValid())
+        grid->setCurrentIndex(grid->model()->index(0, CustomValueColumn));
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm30::commitGridEditors() {

@@ -95,6 +95,7 @@ private:
     QLabel* fieldLabel(const char* number, QWidget* parent);
     QWidget* fieldEditor(const char* number, QWidget* parent);
     void layoutGrids();
+    void focusPageGrid();
     void commitGridEditors();
     void gridEnter(QTableView* view, int gridRow, int column);
     void confirm();

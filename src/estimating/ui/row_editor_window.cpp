@@ -611,6 +611,14 @@ void RowEditorWindow::AutoSizeColumns() {
     const QFontMetrics metrics(Grid->font());
     AutoSizeGridColumns(cells, 0, lastFittedColumn(), 0, editor_.grid().lastFilledRow(), 60,
                         [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+    // The columns past the fitted ones keep their width, but never cut their heading.
+    const QFontMetrics headingMetrics(Grid->horizontalHeader()->font());
+    for (int c = lastFittedColumn() + 1; c < cells.columnCount() && c < int(cells.columnWidths.size()); ++c) {
+        const int heading = std::max(metrics.horizontalAdvance(cells.cell(0, c)),
+                                     headingMetrics.horizontalAdvance(cells.cell(0, c))) + 9;
+        int& width = cells.columnWidths[std::size_t(c)];
+        width = std::max(width, heading);
+    }
     Grid->applyGridColumnWidths();
 }
 
@@ -654,7 +662,29 @@ void RowEditorWindow::reject() {
 
 void RowEditorWindow::resizeEvent(QResizeEvent* event) {
     QuibDialog::resizeEvent(event);
-    if (isVisible() && autoColumnWidths() && AutoWidthBox->isChecked()) AutoSizeColumns();
+    if (isVisible()) fitHeadingsToGrid(true);
+}
+
+void RowEditorWindow::showEvent(QShowEvent* event) {
+    QuibDialog::showEvent(event);
+    // The grid has its real width only now: the headings and the automatic widths measured
+    // before were for a grid not yet laid out.
+    fitHeadingsToGrid(true);
+}
+
+// The headings are short or long by the grid's width; when they change, automatic widths are
+// measured again so that no heading is cut.
+void RowEditorWindow::fitHeadingsToGrid(bool refit) {
+    RowGrid& grid = editor_.grid();
+    Grid->storeColumnWidthsInGrid();
+    const int width = grid.cells.clientWidth;
+    bool changed = false;
+    for (int c = 0; c < grid.columnCount() && !changed; ++c) {
+        const GridColumn& column = grid.layout().column(c);
+        changed = grid.cell(0, c) != ShortOrLongCaption(column.shortTitle, column.longTitle, width);
+    }
+    if (changed) grid.writeHeadings(width);
+    if ((changed || refit) && autoColumnWidths() && AutoWidthBox->isChecked()) AutoSizeColumns();
 }
 
 

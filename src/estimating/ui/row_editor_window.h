@@ -219,6 +219,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     bool closing_ = false;  // the close question was answered
     RowEditorWindowTexts texts_;
@@ -232,6 +233,7 @@ private:
     void connectControls();
     void applyGridFont();
     void finishEditing();
+    void fitHeadingsToGrid(bool refit);
 
     RowEditor& editor_;
     RowGridTableModel* model_ = nullptr;
