@@ -188,6 +188,13 @@ bool SourceLineReader::fetch(QByteArray& line) {
 bool SourceLineReader::restIsBlank(const std::function<bool(const QString&)>& blank) {
     if (!hasNext_) return true;
     if (!blank(next_)) return false;
+    // Most often a line that is not blank follows within what is already read: found there
+    // without copying it (this runs before every article of a file with blank lines).
+    for (qsizetype from = start_, end; (end = buffer_.indexOf('\n', from)) >= 0; from = end + 1) {
+        qsizetype length = end - from;
+        if (length > 0 && buffer_.at(end - 1) == '\r') --length;
+        if (!blank(DecodeLine(buffer_.mid(from, length), encoding_))) return false;
+    }
     QByteArray rest = buffer_.mid(start_);
     bool atFileEnd = eof_;
     const qint64 resume = file_ ? file_->pos() : 0;
@@ -651,7 +658,18 @@ QString ImportRun::readLogicalLine() {
 }
 
 bool ImportRun::blankRecord(const QString& record) const {
-    return IsBlank(delimiter_.isEmpty() ? record : QString(record).remove(delimiter_));
+    // Asked before every article: decided without copying the record.
+    if (delimiter_.isEmpty()) return IsBlank(record);
+    for (qsizetype i = 0; i < record.size();) {
+        if (QStringView(record).mid(i).startsWith(delimiter_)) {
+            i += delimiter_.size();
+        } else if (record.at(i) <= QLatin1Char(' ')) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString ImportRun::readDataLine() {
