@@ -1,14 +1,14 @@
 // Editing the measurement book in its grid: the rows shown and rebuilt, keys and typed cells
 // with the book's dates, the guard on rows printed in the register, the sort keys, the
 // category totals, saving and reopening.
+#include "accounting/book_files.h"
 #include "book_editing_harness.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "accounting/book_files.h"
+#include "estimating/category_totals.h"
 #include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
-#include "estimating/category_totals.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 
@@ -167,8 +167,9 @@ private slots:
             dialogs.answers.enqueue(AnswerYes);
             QVERIFY(AskSaveBookChanges());
         }
-        QCOMPARE(dialogs.messages(),
-                 how == QLatin1String("close") ? QStringList{QStringLiteral("Salvare le modifiche")} : QStringList());
+        QCOMPARE(dialogs.messages(), how == QLatin1String("close")
+                                         ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                         : QStringList());
         QVERIFY(!BookEditor.Modified);
         RowList rows;
         RowFileHeader header;

@@ -2,10 +2,10 @@
 // side panel's figures, the grid back to rows, saving and reopening.
 #include "bill_editing_harness.h"
 #include "core/paths.h"
-#include "estimating/bill_files.h"
-#include "estimating/row_file.h"
-#include "estimating/bill_state.h"
 #include "core/value_table.h"
+#include "estimating/bill_files.h"
+#include "estimating/bill_state.h"
+#include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 
@@ -432,8 +432,9 @@ private slots:
             dialogs.answers.enqueue(AnswerYes);
             QVERIFY(ConfirmCloseBill());
         }
-        QCOMPARE(dialogs.messages(),
-                 how == QLatin1String("close") ? QStringList{QStringLiteral("Salvare le modifiche")} : QStringList());
+        QCOMPARE(dialogs.messages(), how == QLatin1String("close")
+                                         ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                         : QStringList());
         QVERIFY(!BillEditor.Modified);
         RowList rows;
         RowFileHeader header;
@@ -465,11 +466,12 @@ private slots:
         bare.Quantity = 7;
         rows.push_back(bare);
         OpenFixtureBill(folder, rows);
-        CheckCells({"13,4=12,50", "13,8=12,50", "13,10=1.062,50", "14,4=3,00", "14,8=3,00", "14,10=55,20", "15,4=",
-                    "15,8=", "15,10="});
+        CheckCells({"13,4=12,50", "13,8=12,50", "13,10=1.062,50", "14,4=3,00", "14,8=3,00", "14,10=55,20",
+                    "15,4=", "15,8=", "15,10="});
         QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal + 1062.5 + 55.2);
         std::vector<double> quantities;
-        for (auto it = std::next(BillRows.begin(), 12); it != BillRows.end(); ++it) quantities.push_back(it->Quantity);
+        for (auto it = std::next(BillRows.begin(), 12); it != BillRows.end(); ++it)
+            quantities.push_back(it->Quantity);
         QCOMPARE(quantities, (std::vector<double>{12.5, 3, 0}));
     }
 
@@ -486,20 +488,24 @@ private slots:
         const QString row13 = QStringLiteral("@13,2|=102|E|E|=2|E|=3|E|E|E");
         const double with13 = FixtureBillTotal + 510;
         QTest::newRow("codes copied, left") << false << row13 << "" << 13 << with13;
-        QTest::newRow("codes copied, walked to H/Peso without typing")
-            << false << row13 + "|E|E|E|E|E" << "" << 13 << with13;
-        QTest::newRow("codes copied, completed with Enter")
-            << false << row13 + "|E|E|E|E|E|E" << "" << 14 << with13;
-        QTest::newRow("codes copied, a factor typed") << false << row13 + "|E|E|=4|E" << "" << 14 << with13 + 340;
-        QTest::newRow("codes copied, a comment typed") << false << row13 + "|E|=muro" << "" << 14 << with13;
-        QTest::newRow("codes copied, another code typed") << false << row13 + "|=101|E" << "" << 14 << with13;
+        QTest::newRow("codes copied, walked to H/Peso without typing") << false << row13 + "|E|E|E|E|E"
+                                                                       << "" << 13 << with13;
+        QTest::newRow("codes copied, completed with Enter") << false << row13 + "|E|E|E|E|E|E"
+                                                            << "" << 14 << with13;
+        QTest::newRow("codes copied, a factor typed") << false << row13 + "|E|E|=4|E"
+                                                      << "" << 14 << with13 + 340;
+        QTest::newRow("codes copied, a comment typed") << false << row13 + "|E|=muro"
+                                                       << "" << 14 << with13;
+        QTest::newRow("codes copied, another code typed") << false << row13 + "|=101|E"
+                                                          << "" << 14 << with13;
         QTest::newRow("codes copied, Ripeti ultima riga") << false << row13 << "repeat" << 14 << with13 + 510;
-        QTest::newRow("codes copied, a row inserted above") << false << row13 + "|@5,2" << "insert" << 13 << with13;
+        QTest::newRow("codes copied, a row inserted above") << false << row13 + "|@5,2"
+                                                            << "insert" << 13 << with13;
         QTest::newRow("whole row repeated, left") << true << row13 << "" << 13 << with13;
-        QTest::newRow("whole row repeated, completed with Enter")
-            << true << row13 + "|E|E|E|E|E|E" << "" << 14 << with13 + 510;
-        QTest::newRow("whole row repeated, a factor typed")
-            << true << row13 + "|E|E|=4|E" << "" << 14 << with13 + 1020;  // 4 x 3
+        QTest::newRow("whole row repeated, completed with Enter") << true << row13 + "|E|E|E|E|E|E"
+                                                                  << "" << 14 << with13 + 510;
+        QTest::newRow("whole row repeated, a factor typed") << true << row13 + "|E|E|=4|E"
+                                                            << "" << 14 << with13 + 1020;  // 4 x 3
     }
     void prefilledRows() {
         QFETCH(bool, repeatMode);

@@ -2,6 +2,7 @@
 // the grid with the keyboard (a code, search words picked in the selection window, a
 // formula), "Ok", the bill reopened; then "Salva con Nome" and "Archivia in ..." from the
 // editor's menus and the question when the editor closes with changes.
+#include "bill_editing_harness.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/main_commands.h"
@@ -22,7 +23,6 @@
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
-#include "bill_editing_harness.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -411,7 +411,8 @@ private slots:
     void typedQuantityAndPrefilledRowSaved() {
         QFETCH(QString, how);
         const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
-        const QString total = CurrencyPrefix() + FormatNumber(12, false, FixtureBillTotal + 1062.5);  // 12,5 x 85
+        const QString total =
+            CurrencyPrefix() + FormatNumber(12, false, FixtureBillTotal + 1062.5);  // 12,5 x 85
         dialogs_->openFiles.enqueue(bill);
         bool seen = false;
         OnEditor([&](TForm11* w) {
@@ -425,7 +426,8 @@ private slots:
             ClickCell(grid, 13, BillColQuantity);
             TypeInCell(grid, QStringLiteral("12,5"));
             if (how == QLatin1String("toolbar")) {
-                QWidget* button = w->Tools->widgetForAction(w->ToolAction(QStringLiteral("Salva e continua")));
+                QWidget* button =
+                    w->Tools->widgetForAction(w->ToolAction(QStringLiteral("Salva e continua")));
                 QVERIFY(button);
                 QTest::mouseClick(button, Qt::LeftButton);
                 QCOMPARE(BillGrid().lastFilledRow(), 13);
@@ -443,8 +445,9 @@ private slots:
         });
         window_->RunCommand(Action::OpenBill);
         QVERIFY(seen);
-        QCOMPARE(dialogs_->messages(),
-                 how == QLatin1String("close") ? QStringList{QStringLiteral("Salvare le modifiche")} : QStringList());
+        QCOMPARE(dialogs_->messages(), how == QLatin1String("close")
+                                           ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                           : QStringList());
         RowList rows;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);

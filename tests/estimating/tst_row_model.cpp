@@ -210,7 +210,8 @@ private slots:
         QTest::newRow("book, alphanumeric code: kept") << false << 0 << "A.01" << 0.0 << 2.35;
         QTest::newRow("book, numeric code only: none") << false << 101 << "" << 0.0 << 0.0;
         QTest::newRow("no code: none") << true << 0 << " " << 0.0 << 0.0;
-        QTest::newRow("a factor: the product, not the stored quantity") << true << 101 << "A.01" << 3.0 << 3.0;
+        QTest::newRow("a factor: the product, not the stored quantity")
+            << true << 101 << "A.01" << 3.0 << 3.0;
     }
     void storedQuantityWithoutFactors() {
         QFETCH(bool, isBill);
