@@ -240,11 +240,14 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
             // 5. The register date; Enter goes on to the code of the next row.
             if (!NormalizeDateCell(grid, row, column)) {
                 grid.prompts().errorBox(QStringLiteral("Data registrazione errata"));
-            } else if (enter && row < grid.rowCount() - 1) {
-                PrefillNextRow(row + 1);
-                result.move = true;
-                result.row = row + 1;
-                result.column = BookColFirstCode;
+            } else if (enter) {
+                editor.rowCompleted(row);
+                if (row < grid.rowCount() - 1) {
+                    PrefillNextRow(row + 1);
+                    result.move = true;
+                    result.row = row + 1;
+                    result.column = BookColFirstCode;
+                }
             }
         } else {
             // 6. The lump-sum mark; the panel follows the categories, shares and codes.
@@ -324,6 +327,7 @@ void InsertBookGridRow() { BookRowEditor().insertRow(); }
 
 bool SaveBook() {
     if (IsBlank(BookFile)) return false;
+    BookRowEditor().settleCurrentRow();
     if (!GridToBookRows(false)) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BookRows.empty()) AppendRowNode(BookRows);

@@ -104,7 +104,9 @@ bool SortBookGrid();
 int BookSortColumn(int key);
 // "&Totali Categorie".
 void ShowBookCategoryTotals();
-// Enter leaving the register date for row gridRow.
+// Enter leaving the register date for row gridRow: a blank row takes the codes and category
+// numbers of the row above (every cell in repeat-row mode); left untouched (nothing typed,
+// not completed with Enter) it is not saved.
 void PrefillNextRow(int gridRow);
 // "Ripeti ultima riga"; the new mode.
 bool RepeatPreviousRow();
@@ -113,9 +115,10 @@ void InsertBookGridRow();
 
 // --- Saving --------------------------------------------------------------------------------
 
-// The grid saved as the book's row file. The modified flag is cleared only when the file was
-// written; on failure (reported) the grid and the flag stay as they were. A grid whose rows
-// are all blank saves a file without rows.
+// The grid saved as the book's row file: the current row recomputed first, a prefilled row
+// left untouched not saved. The modified flag is cleared only when the file was written; on
+// failure (reported) the rows and the flag stay as they were. A grid whose rows are all blank
+// saves a file without rows.
 bool SaveBook();
 enum class BookSaveOutcome { Saved, Failed, NotNamed };
 // SaveBook, or for a book without a file saveAs.

@@ -84,6 +84,7 @@ BillKeyResult BillGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
             result.row = row;
             result.column = column + 1;
         } else if (column == BillColHeight) {
+            BillRowEditor().rowCompleted(row);
             result.move = true;
             result.row = row;
             result.column = BillColFirstCode;
@@ -139,6 +140,7 @@ bool GridToBillRows(bool keepBlankRows) { return BillRowEditor().gridToRows(keep
 
 bool SaveBill() {
     if (BillFile.isEmpty()) return false;
+    BillRowEditor().settleCurrentRow();
     if (!GridToBillRows(false)) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BillRows.empty()) AppendRowNode(BillRows);

@@ -93,9 +93,10 @@ extern BillCellPosition& BillGridBadCell;
 // (BillRows.end() when none).
 RowList::iterator BillCurrentRowNode();
 
-// The grid saved as the bill's row file ("Salva"). The modified flag is cleared only when the
-// file was written; on failure (reported) the grid and the flag stay as they were. A grid
-// whose rows are all blank saves a file without rows.
+// The grid saved as the bill's row file ("Salva"): the current row recomputed first, a
+// prefilled row left untouched not saved. The modified flag is cleared only when the file was
+// written; on failure (reported) the rows and the flag stay as they were. A grid whose rows
+// are all blank saves a file without rows.
 bool SaveBill();
 enum class BillSaveOutcome {
     Saved,

@@ -22,7 +22,8 @@ bool GrowGrid(int extraRows);
 // row is in use or current). The document is not marked modified by this alone.
 void InsertGridRow();
 // Enter leaving column 7 for row `row`: a blank row below row 1 takes the codes and the
-// category numbers of the row above, or every cell from column 2 on in repeat-row mode.
+// category numbers of the row above, or every cell from column 2 on in repeat-row mode. Left
+// untouched (nothing typed, not completed with Enter) the row is not saved.
 void PrefillNewRow(int row);
 // "Ripeti ultima riga": switches the repeat-row mode and, when it is now on, repeats the row
 // above into the current row. The new mode.

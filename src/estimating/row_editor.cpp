@@ -217,6 +217,7 @@ void RowEditor::resetEditing() {
     currentRowNodeIndex_ = -1;
     badCell = GridCellPosition();
     state().LastWarnedRow = 0;
+    prefilled_.clear();
 }
 
 double RowEditor::ArticlePrice(const ArticleBuffer& article) {
@@ -247,6 +248,7 @@ void RowEditor::fillGrid(int extraRows) {
     g.cells.setRowCount(std::max(rowCount, 2));
     const double defaultPrice = ArticlePrice(article());
     bool badNumber = false;
+    prefilled_.clear();
     auto node = list.begin();
     int counter = 0;
     for (int row = 1; row < g.rowCount(); ++row) {
@@ -324,7 +326,7 @@ RowList::iterator RowEditor::currentRowNode() {
 bool RowEditor::gridToRows(bool keepBlankRows) {
     RowList built;
     int currentIndex = -1;
-    const QString errors = GridToRowList(grid(), keepBlankRows, built, currentIndex, badCell);
+    const QString errors = GridToRowList(grid(), keepBlankRows, built, currentIndex, badCell, prefilled_);
     if (!errors.isEmpty()) {
         // The book's message closes the list with a "/" too.
         grid().prompts().errorBox(isBill() ? errors : errors + QLatin1Char('/'));
@@ -354,6 +356,19 @@ bool RowEditor::rebuildGrid(int extraRows) {
     invalidatePanel();
     setModified(modified, true);
     return true;
+}
+
+void RowEditor::settleCurrentRow() {
+    RowGrid& g = grid();
+    const int row = g.currentRow();
+    if (row < 1 || row >= g.rowCount() || g.isRowBlank(row)) return;
+    const double price = g.cell(row, g.layout().priceColumn).isEmpty() ? rowArticlePrice(row) : 0.0;
+    bool bad = false;
+    RecomputeRowCells(g, row, false, price, bad);
+}
+
+void RowEditor::forgetPrefilledRows(int first, int last) {
+    prefilled_.erase(prefilled_.lower_bound(first), prefilled_.upper_bound(last));
 }
 
 // --- Rows and totals -----------------------------------------------------------------------
@@ -572,8 +587,9 @@ void RowEditor::recomputeTotals() {
         return hasCodes && Trimmed(cells.cellText(r, numeric)) == n && Trimmed(cells.cellText(r, alpha)) == a;
     };
 
+    // A prefilled row is not a row of the document until the user makes it one.
     for (int r = std::min(current, last); r >= 1; --r) {
-        if (RowBlank(cells, layout, r)) continue;
+        if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) {
             if (runOpen) partial += f.quantity;
@@ -589,7 +605,7 @@ void RowEditor::recomputeTotals() {
     }
     double documentTotal = progressive;
     for (int r = current + 1; r <= last; ++r) {
-        if (RowBlank(cells, layout, r)) continue;
+        if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) articleQuantity += f.quantity;
         documentTotal += f.amount;
@@ -695,6 +711,7 @@ bool RowEditor::cellEdit(int row, int column, const QString& text) {
         return false;
     }
     g.setCell(row, column, text);
+    prefilled_.erase(row);
     // The last factor emptied: the quantity they gave goes with them (a quantity left behind
     // would come back as "Num." at the next recomputation).
     if (layout.isFactorColumn(column) && IsBlank(text)) {
@@ -743,6 +760,7 @@ bool RowEditor::searchArticleByText(PriceListSlot slot, bool searchDescriptions,
     clearRowValues(row);
     g.setCell(row, g.layout().numericCodeColumn, CodeToText(code));
     g.setCell(row, g.layout().alphaCodeColumn, alphaCode);
+    prefilled_.erase(row);
     setModified(true, false);
     showRowArticle(true);
     recomputeRow(row, true);
@@ -768,6 +786,13 @@ void RowEditor::insertRow() {
     const int row = g.currentRow();
     if (row < 1 || row >= g.rowCount() - 1) return;
     InsertGridRowAt(g, row);
+    // The marks move down with their rows; the grid's last row dropped out.
+    std::set<int> moved;
+    for (int r : prefilled_) {
+        const int to = r >= row ? r + 1 : r;
+        if (to < g.rowCount()) moved.insert(to);
+    }
+    prefilled_.swap(moved);
     fillDescriptions();
     showRowArticle(false);
 }
@@ -777,12 +802,14 @@ void RowEditor::prefillNewRow(int row) {
     if (row <= 1 || row >= g.rowCount() || !g.isRowBlank(row)) return;
     if (state().RepeatRowMode) {
         CopyGridRowCells(g, row - 1, row);
-        return;
+    } else {
+        const RowGridLayout& layout = g.layout();
+        for (int c : {layout.numericCodeColumn, layout.alphaCodeColumn, layout.workBodyColumn,
+                      layout.categoryColumn(), layout.subCategoryColumn()})
+            g.setCell(row, c, g.cell(row - 1, c));
     }
-    const RowGridLayout& layout = g.layout();
-    for (int c : {layout.numericCodeColumn, layout.alphaCodeColumn, layout.workBodyColumn, layout.categoryColumn(),
-                  layout.subCategoryColumn()})
-        g.setCell(row, c, g.cell(row - 1, c));
+    // Only a row with something copied into it is more than a blank row.
+    if (!g.isRowBlank(row)) prefilled_.insert(row);
 }
 
 bool RowEditor::toggleRepeatRowMode() {
@@ -799,6 +826,8 @@ void RowEditor::repeatRowAbove(int row) {
                                                   IsBlank(g.cell(row, g.layout().quantityColumn)));
     if (!repeatable) return;
     CopyGridRowCells(g, row - 1, row);
+    // The user's own command: the row is the user's.
+    prefilled_.erase(row);
     setModified(true, false);
     showRowArticle(false);
     fillDescriptions();
@@ -818,6 +847,7 @@ bool RowEditor::deleteRow() {
             return false;
     }
     ClearGridCells(g, row);
+    prefilled_.erase(row);
     setModified(true, false);
     showRowArticle(false);
     fillDescriptions();
@@ -848,6 +878,7 @@ bool RowEditor::copyRowGroup() {
     if (lastTarget > gridLast - GrowMargin) AppendGridRows(g, std::max(lastTarget - gridLast, 0) + SpareGridRows, 0);
     setModified(true, false);
     CopyGridRowGroup(g, request.firstRow, request.lastRow, request.targetRow);
+    forgetPrefilledRows(request.targetRow, lastTarget);
     showRowArticle(false);
     fillDescriptions();
     return true;
@@ -859,6 +890,7 @@ bool RowEditor::deleteRowGroup() {
     if (!askRowRange(0, request)) return false;
     setModified(true, false);
     ClearGridRowGroup(grid(), request.firstRow, request.lastRow);
+    forgetPrefilledRows(request.firstRow, request.lastRow);
     showRowArticle(false);
     fillDescriptions();
     return true;
@@ -893,6 +925,7 @@ bool RowEditor::pasteRows() {
     options.skipBookOnlyLines = isBill();
     const int pasted = PasteRowClipboard(g.cells, row, options);
     if (pasted <= 0) return false;
+    forgetPrefilledRows(row, row + pasted - 1);
     g.notifyCells(row, row + pasted - 1, 0, g.columnCount() - 1);
     setModified(true, false);
     showRowArticle(false);
@@ -908,7 +941,11 @@ bool RowEditor::sortRows(int column, SortKind kind, bool ascending) {
     const GridSortKey key = kind == SortKind::Number ? GridSortKey::Number
                             : kind == SortKind::Date ? GridSortKey::Date
                                                      : GridSortKey::Text;
-    if (SortGridRows(g, column, key, ascending, 1, g.lastFilledRow())) setModified(true, false);
+    if (SortGridRows(g, column, key, ascending, 1, g.lastFilledRow())) {
+        // The rows moved: the marks would name other rows, and the user chose this order.
+        prefilled_.clear();
+        setModified(true, false);
+    }
     fillDescriptions();
     showRowArticle(false);
     return true;
@@ -968,7 +1005,11 @@ bool RowEditor::quickEditColumn() {
     if (layout.registerDateColumn >= 0) textColumns << layout.registerDateColumn;
     if (!QuickEditGridColumn(g.cells, columnRoundingCode(column), last, textColumns)) return false;
     bool changed = false;
-    for (int r = 1; r <= last && !changed; ++r) changed = g.cell(r, column) != before[std::size_t(r - 1)];
+    for (int r = 1; r <= last; ++r)
+        if (g.cell(r, column) != before[std::size_t(r - 1)]) {
+            changed = true;
+            prefilled_.erase(r);
+        }
     if (!changed) return false;
     g.notifyCells(1, last, column, column);
     if (layout.isFactorColumn(column) || column == layout.priceColumn) {
@@ -1014,6 +1055,7 @@ void RowEditor::setRowCategoryFromBox(int level, const QString& entry) {
     const QString number = TrimBlanks(entry.left(3));
     if (g.cell(row, column) == number) return;
     g.setCell(row, column, number);
+    prefilled_.erase(row);
     setModified(true, false);
     showRowArticle(false);
 }
@@ -1026,6 +1068,7 @@ void RowEditor::setRowLumpSum(bool lumpSum) {
     const int column = g.layout().lumpSumColumn;
     if (g.cell(row, column) == mark) return;
     g.setCell(row, column, mark);
+    prefilled_.erase(row);
     setModified(true, false);
     showRowArticle(false);
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace quib {
@@ -191,6 +192,10 @@ public:
     // recomputed; the modified flag stays and the current row stays on the row it was on (or
     // on the row that followed it). False (nothing changed) when a cell could not be read.
     bool rebuildGrid(int extraRows);
+    // Before a save: the current row recomputed as Enter would (a quantity typed without
+    // factors becomes "Num."), so that the row is saved as it is shown. Nothing is reported:
+    // the rows read from the grid report their bad cells.
+    void settleCurrentRow();
 
     // --- Rows and totals ---------------------------------------------------------------------
     // The current row's article into the row and the side panel, then the totals. With force
@@ -233,8 +238,13 @@ public:
     // last row is in use or current).
     void insertRow();
     // Enter leaving a row for `row`: a blank row below row 1 takes the codes and category
-    // numbers of the row above, or every cell from column 2 on in repeat-row mode.
+    // numbers of the row above, or every cell from column 2 on in repeat-row mode. Such a row
+    // is marked as prefilled until the user types into it or completes it; a prefilled row
+    // is left out of the totals and of the document's rows (it is not saved).
     void prefillNewRow(int row);
+    bool isPrefilledRow(int row) const { return prefilled_.count(row) != 0; }
+    // Enter leaving the row for the next one: the row is the user's even if nothing was typed.
+    void rowCompleted(int row) { prefilled_.erase(row); }
     // "Ripeti ultima riga": the mode switched; when now on, the row above repeated into the
     // current row. The new mode.
     bool toggleRepeatRowMode();
@@ -315,6 +325,10 @@ private:
         QString amountText, labourAmountText, safetyAmountText;
     };
     const RowFigures& figuresOf(int row);
+
+    // Marks of prefilled rows, by grid row.
+    void forgetPrefilledRows(int first, int last);
+    std::set<int> prefilled_;
 
     std::function<void()> panelListener_;
     ShownArticle shown_;

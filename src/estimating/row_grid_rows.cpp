@@ -236,12 +236,13 @@ bool ReadGridDate(const QString& text, RowDate& date) {
 }
 
 QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
-                      GridCellPosition& firstBad) {
+                      GridCellPosition& firstBad, const std::set<int>& leftOut) {
     const RowGridLayout& layout = grid.layout();
     const RowGridCodes codes = GridCodes(layout);
+    const auto blank = [&](int r) { return grid.isRowBlank(r) || leftOut.count(r) != 0; };
     const int last = [&] {
         for (int r = grid.rowCount() - 1; r >= 1; --r)
-            if (!grid.isRowBlank(r)) return r;
+            if (!blank(r)) return r;
         return 0;
     }();
     QString errors;
@@ -257,9 +258,14 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
     };
     rows.clear();
     for (int r = 1; r <= last; ++r) {
-        if (!keepBlankRows && grid.isRowBlank(r)) continue;
+        if (!keepBlankRows && blank(r)) continue;
         RowNode node;
         ClearRow(node);
+        if (leftOut.count(r) != 0) {
+            if (currentIndex < 0 && r >= grid.currentRow()) currentIndex = int(rows.size());
+            rows.push_back(std::move(node));
+            continue;
+        }
         const auto number = [&](int c, int code) {
             if (c < 0) return 0.0;
             bool bad = false;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <set>
+
 namespace quib {
 
 // The texts of a row in grid row `row`: the row's values with counter (column 0) and the
@@ -49,14 +51,15 @@ struct GridCellPosition {
 };
 
 // The rows of the grid as a document's rows: every row up to the last filled one
-// (keepBlankRows) or the rows that are not blank. A cell that should hold a number and does
+// (keepBlankRows) or the rows that are not blank. The rows of leftOut count as blank (kept
+// as empty rows with keepBlankRows). A cell that should hold a number and does
 // not, or a text that does not fit its row, adds "/" and its column's heading to the error
 // text; a date that does not read adds "/date" (its row's register date is then not read).
 // currentIndex gets the position in rows of the first row built from a grid row at or below
 // the grid's current row (-1: none); firstBad the first bad cell. Returns the error text
 // (empty when every cell read).
 QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
-                      GridCellPosition& firstBad);
+                      GridCellPosition& firstBad, const std::set<int>& leftOut = {});
 
 // A date cell as a row date: blank gives no date (true); a text that is not a date false.
 bool ReadGridDate(const QString& text, RowDate& date);

@@ -133,6 +133,12 @@ void NumberArticleRuns(RowList& rows) {
     }
 }
 
+bool QuantityStandsWithoutFactors(const RowNode& node, bool isBill) {
+    if (NotBlank(node.AlphaCode)) return true;
+    // The numeric code counts where the grid shows it (the bill's rows).
+    return isBill && node.Code >= 1 && node.Code < AbsentCode;
+}
+
 void ComputeRowQuantity(RowNode& node, const RowNode* prev, bool isBill, double defaultPrice) {
     const int quantityCode = isBill ? Settings.RoundBillQuantities : Settings.RoundBookQuantities;
     const int priceCode = isBill ? Settings.RoundBillPrices : Settings.RoundBookPrices;
@@ -145,7 +151,15 @@ void ComputeRowQuantity(RowNode& node, const RowNode* prev, bool isBill, double 
             none = false;
         }
     }
-    node.Quantity = none ? 0.0 : RoundByCode(quantityCode, product);
+    // A quantity typed without factors is the row's measurement: it stays as stored, on the
+    // rows whose grid keeps it (those of an article), so that the file, the screen and the
+    // prints agree.
+    if (!none)
+        node.Quantity = RoundByCode(quantityCode, product);
+    else if (QuantityStandsWithoutFactors(node, isBill))
+        node.Quantity = RoundByCode(quantityCode, node.Quantity);
+    else
+        node.Quantity = 0.0;
     if (IsZero(node.Price)) {
         const bool sameArticle = prev && prev->Code == node.Code && prev->AlphaCode == node.AlphaCode;
         node.Price = RoundByCode(priceCode, sameArticle ? prev->Price : defaultPrice);

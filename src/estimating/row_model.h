@@ -133,11 +133,15 @@ int CountRows(const RowList& rows);
 // article (numeric or alphanumeric code, compared exactly) starts the next number.
 void NumberArticleRuns(RowList& rows);
 
-// Quantity := the product of the factors rounded by the quantity code (zero factors skipped;
-// 0 when every factor is zero), rounded again. A zero price takes prev's price when prev has
+// Quantity := the product of the factors rounded by the quantity code (zero factors skipped),
+// rounded again. Without a non-zero factor a row of an article keeps its stored quantity
+// (rounded by the quantity code), any other row gets 0. A zero price takes prev's price when prev has
 // the same codes, else defaultPrice, and is rounded by the price code; a non-zero price is
 // left exactly as it is. isBill chooses the bill's codes or the book's.
 void ComputeRowQuantity(RowNode& node, const RowNode* prev, bool isBill, double defaultPrice);
+// A row whose quantity may stand without factors, as the editors' grids keep it: one with an
+// alphanumeric code, or in the bill with a numeric code.
+bool QuantityStandsWithoutFactors(const RowNode& node, bool isBill);
 // The same with the node's predecessor in its list.
 void ComputeRowQuantity(RowList& rows, RowList::iterator node, bool isBill, double defaultPrice);
 // ComputeRowQuantity on every node from the head, default price 0.

@@ -1,12 +1,14 @@
 // Editing the measurement book in its grid: the rows shown and rebuilt, keys and typed cells
 // with the book's dates, the guard on rows printed in the register, the sort keys, the
 // category totals, saving and reopening.
+#include "accounting/book_files.h"
 #include "book_editing_harness.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "estimating/row_grid_editing.h"
 #include "estimating/category_totals.h"
+#include "estimating/row_file.h"
+#include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 
@@ -139,6 +141,99 @@ private slots:
         grid.setCell(5, BookColRegisterDate, QString());
         QVERIFY(SaveBook());
         QVERIFY(!BookEditor.Modified);
+    }
+
+    // A quantity typed straight into "Quantità" and saved before Enter or Tab, by "Salva",
+    // "Ok" or "Si" of the close question: saved as "Num.", and the book opens again with the
+    // same quantity and amount. A row stored with a quantity and no factors keeps it too.
+    void typedQuantitySavedWithoutEnter_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Salva") << "save";
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Si of the close question") << "close";
+    }
+    void typedQuantitySavedWithoutEnter() {
+        QFETCH(QString, how);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = OpenFixtureBook(folder);
+        PlayBookKeys(QStringLiteral("@8,2|=102|E|@8,10|=12,5"));
+        dialogs.clear();
+        if (how == QLatin1String("save")) {
+            QCOMPARE(SaveBookAndContinue({}), BookSaveOutcome::Saved);
+        } else if (how == QLatin1String("ok")) {
+            QVERIFY(BookOkCloses({}));
+        } else {
+            dialogs.answers.enqueue(AnswerYes);
+            QVERIFY(AskSaveBookChanges());
+        }
+        QCOMPARE(dialogs.messages(), how == QLatin1String("close")
+                                         ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                         : QStringList());
+        QVERIFY(!BookEditor.Modified);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 8);
+        QCOMPARE(rows.back().Quantity, 12.5);
+        QCOMPARE(GetRowNumberText(rows.back()), QStringLiteral("12,5"));
+
+        LoadBookIntoEditor(true, 0);
+        CheckBookCells({"8,4=12,5", "8,10=12,50", "8,11=85,00", "8,12=1.062,50"});
+        QCOMPARE(BookEditor.GridWorksTotal, FixtureBookTotal + 1062.5);  // 12,5 x 85
+
+        // The quantity stored without its factor, as a save before this recomputation left it.
+        RowList stored = FixtureBookRows();
+        RowNode typed = FixtureRow(102, "A.02", {}, QString(), 85);
+        typed.Quantity = 12.5;
+        stored.push_back(typed);
+        RowNode numeric = FixtureRow(104, "", {}, QString(), 18.4);
+        numeric.Quantity = 3;  // the book's grid keeps no quantity on a row without alphanumeric code
+        stored.push_back(numeric);
+        OpenFixtureBook(folder, stored);
+        CheckBookCells({"8,4=12,50", "8,10=12,50", "8,12=1.062,50", "9,10=", "9,12="});
+        QCOMPARE(BookEditor.GridWorksTotal, FixtureBookTotal + 1062.5);
+        QCOMPARE(std::next(BookRows.begin(), 7)->Quantity, 12.5);
+        QCOMPARE(BookRows.back().Quantity, 0.0);
+    }
+
+    // Enter in the register date prefills the next row. Left untouched it is not a row: not
+    // in the totals, not saved; typed into or completed with Enter it is the user's.
+    void prefilledRows_data() {
+        QTest::addColumn<bool>("repeatMode");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<double>("total");
+        // Row 8: 2 x 3 of A.02 at 85 = 510; Enter in the register date prefills row 9.
+        const QString row8 = QStringLiteral("@8,2|=102|E|E|=2|E|=3|E|E|E|=5/3/24|E|E");
+        const double with8 = FixtureBookTotal + 510;
+        QTest::newRow("codes copied, left") << false << row8 << 8 << with8;
+        QTest::newRow("codes copied, a factor typed") << false << row8 + "|E|E|=4|E" << 9 << with8 + 340;
+        QTest::newRow("whole row repeated, left") << true << row8 << 8 << with8;
+        QTest::newRow("whole row repeated, completed with Enter")
+            << true << row8 + "|E|E|E|E|E|E|E|E" << 9 << with8 + 510;
+    }
+    void prefilledRows() {
+        QFETCH(bool, repeatMode);
+        QFETCH(QString, script);
+        QFETCH(int, saved);
+        QFETCH(double, total);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = OpenFixtureBook(folder);
+        BookEditor.RepeatRowMode = repeatMode;
+        PlayBookKeys(script);
+        QCOMPARE(BookGrid().cell(9, BookColLastCode), QStringLiteral("A.02"));
+        RecalcGroupTotals();
+        QCOMPARE(BookEditor.GridWorksTotal, total);
+        QCOMPARE(SaveBookAndContinue({}), BookSaveOutcome::Saved);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), saved);
+        QCOMPARE(BookGrid().lastFilledRow(), saved);
+        QCOMPARE(BookEditor.GridWorksTotal, total);
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // Key sequences on the fixture book (rows 1 to 7; row 8 on are spare rows).

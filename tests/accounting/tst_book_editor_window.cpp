@@ -186,11 +186,11 @@ private slots:
         QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
         QCOMPARE(BookFile, StripExt(book_));
 
-        // The ".L6d" holds the typed row; the prefilled row without a quantity is a row too.
+        // The ".L6d" holds the typed row; the prefilled row left untouched is not a row.
         RowList rows;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
-        QCOMPARE(CountRows(rows), 9);
+        QCOMPARE(CountRows(rows), 8);
         const RowNode& typed = *std::next(rows.begin(), 7);
         QCOMPARE(typed.Code, 102);
         QCOMPARE(GetRowNumberText(typed), QStringLiteral("2,00"));
@@ -204,7 +204,7 @@ private slots:
         bool reopened = false;
         OnBookEditor([&reopened](TForm25* w) {
             reopened = true;
-            QCOMPARE(BookGrid().lastFilledRow(), 9);
+            QCOMPARE(BookGrid().lastFilledRow(), 8);
             QCOMPARE(Cell(8, BookColLength), QStringLiteral("3*2"));
             QCOMPARE(Cell(8, BookColMeasureDate), QStringLiteral("05/03/2024"));
             QCOMPARE(Cell(8, BookColAmount), QStringLiteral("1.020,00"));

@@ -2,9 +2,10 @@
 // side panel's figures, the grid back to rows, saving and reopening.
 #include "bill_editing_harness.h"
 #include "core/paths.h"
+#include "core/value_table.h"
 #include "estimating/bill_files.h"
 #include "estimating/bill_state.h"
-#include "core/value_table.h"
+#include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 
@@ -404,6 +405,135 @@ private slots:
                     "13,10=294,00", "13,19=R.01", "14,2=102", "14,5=2*3", "14,8=24,00", "14,10=2.040,00",
                     "14,19=A.02"});
         QCOMPARE(BillGrid().lastFilledRow(), 14);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A quantity typed straight into "Quantità" and saved before Enter or Tab, by "Salva",
+    // "Ok" or "Si" of the close question: the row is saved as Enter would leave it (the
+    // quantity as "Num."), and the bill opens again with the same quantity and amount.
+    void typedQuantitySavedWithoutEnter_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Salva") << "save";
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Si of the close question") << "close";
+    }
+    void typedQuantitySavedWithoutEnter() {
+        QFETCH(QString, how);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = OpenFixtureBill(folder);
+        PlayKeys(QStringLiteral("@13,2|=102|E|@13,8|=12,5"));
+        dialogs.clear();
+        if (how == QLatin1String("save")) {
+            QCOMPARE(SaveBillAndContinue({}), BillSaveOutcome::Saved);
+        } else if (how == QLatin1String("ok")) {
+            QVERIFY(BillOkCloses({}));
+        } else {
+            dialogs.answers.enqueue(AnswerYes);
+            QVERIFY(ConfirmCloseBill());
+        }
+        QCOMPARE(dialogs.messages(), how == QLatin1String("close")
+                                         ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                         : QStringList());
+        QVERIFY(!BillEditor.Modified);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 13);
+        QCOMPARE(rows.back().Quantity, 12.5);
+        QCOMPARE(GetRowNumberText(rows.back()), QStringLiteral("12,5"));
+        QCOMPARE(rows.back().Factors[0], 12.5);
+
+        ReloadBillIntoEditor(true, 0);
+        CheckCells({"13,4=12,5", "13,8=12,50", "13,9=85,00", "13,10=1.062,50"});
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal + 1062.5);  // 12,5 x 85
+    }
+
+    // Rows stored with a quantity and no factors (a bill saved before the row was recomputed)
+    // keep it when the bill is opened, on screen and in the rows the prints are composed
+    // from; a row without an article has no quantity to keep, as its grid row shows none.
+    void storedQuantityWithoutFactorsLoads() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = FixtureBillRows();
+        RowNode alpha = FixtureRow(102, "A.02", {}, QString(), 85);
+        alpha.Quantity = 12.5;  // 1.062,50
+        rows.push_back(alpha);
+        RowNode numeric = FixtureRow(104, "", {}, QString(), 18.4);
+        numeric.Quantity = 3;  // 55,20
+        rows.push_back(numeric);
+        RowNode bare = FixtureRow(0, "", {}, QStringLiteral("nota"), 10);
+        bare.Quantity = 7;
+        rows.push_back(bare);
+        OpenFixtureBill(folder, rows);
+        CheckCells({"13,4=12,50", "13,8=12,50", "13,10=1.062,50", "14,4=3,00", "14,8=3,00", "14,10=55,20",
+                    "15,4=", "15,8=", "15,10="});
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal + 1062.5 + 55.2);
+        std::vector<double> quantities;
+        for (auto it = std::next(BillRows.begin(), 12); it != BillRows.end(); ++it)
+            quantities.push_back(it->Quantity);
+        QCOMPARE(quantities, (std::vector<double>{12.5, 3, 0}));
+    }
+
+    // Enter in "H/Peso" prefills the next row. Left untouched it is not a row: not in the
+    // totals, not saved. Typing into it, completing it with Enter or "Ripeti ultima riga" make
+    // it the user's; a row inserted above takes the mark along with its row.
+    void prefilledRows_data() {
+        QTest::addColumn<bool>("repeatMode");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<double>("total");
+        // Row 13: 2 x 3 of A.02 at 85 = 510; Enter in "H/Peso" prefills row 14.
+        const QString row13 = QStringLiteral("@13,2|=102|E|E|=2|E|=3|E|E|E");
+        const double with13 = FixtureBillTotal + 510;
+        QTest::newRow("codes copied, left") << false << row13 << "" << 13 << with13;
+        QTest::newRow("codes copied, walked to H/Peso without typing") << false << row13 + "|E|E|E|E|E"
+                                                                       << "" << 13 << with13;
+        QTest::newRow("codes copied, completed with Enter") << false << row13 + "|E|E|E|E|E|E"
+                                                            << "" << 14 << with13;
+        QTest::newRow("codes copied, a factor typed") << false << row13 + "|E|E|=4|E"
+                                                      << "" << 14 << with13 + 340;
+        QTest::newRow("codes copied, a comment typed") << false << row13 + "|E|=muro"
+                                                       << "" << 14 << with13;
+        QTest::newRow("codes copied, another code typed") << false << row13 + "|=101|E"
+                                                          << "" << 14 << with13;
+        QTest::newRow("codes copied, Ripeti ultima riga") << false << row13 << "repeat" << 14 << with13 + 510;
+        QTest::newRow("codes copied, a row inserted above") << false << row13 + "|@5,2"
+                                                            << "insert" << 13 << with13;
+        QTest::newRow("whole row repeated, left") << true << row13 << "" << 13 << with13;
+        QTest::newRow("whole row repeated, completed with Enter") << true << row13 + "|E|E|E|E|E|E"
+                                                                  << "" << 14 << with13 + 510;
+        QTest::newRow("whole row repeated, a factor typed") << true << row13 + "|E|E|=4|E"
+                                                            << "" << 14 << with13 + 1020;  // 4 x 3
+    }
+    void prefilledRows() {
+        QFETCH(bool, repeatMode);
+        QFETCH(QString, script);
+        QFETCH(QString, command);
+        QFETCH(int, saved);
+        QFETCH(double, total);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = OpenFixtureBill(folder);
+        BillEditor.RepeatRowMode = repeatMode;
+        PlayKeys(script);
+        if (command == QLatin1String("repeat")) {
+            QVERIFY(ToggleRepeatRowMode());
+        } else if (command == QLatin1String("insert")) {
+            InsertGridRow();
+            QCOMPARE(BillGrid().cell(15, BillColLastCode), QStringLiteral("A.02"));
+        }
+        RecomputeBillGrid();
+        QCOMPARE(BillEditor.GridWorksTotal, total);
+        QCOMPARE(SaveBillAndContinue({}), BillSaveOutcome::Saved);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), saved);
+        // Reopened, the bill shows what the screen showed.
+        QCOMPARE(BillGrid().lastFilledRow(), saved);
+        QCOMPARE(BillEditor.GridWorksTotal, total);
         QVERIFY(dialogs.messages().isEmpty());
     }
 

@@ -2,10 +2,12 @@
 // the grid with the keyboard (a code, search words picked in the selection window, a
 // formula), "Ok", the bill reopened; then "Salva con Nome" and "Archivia in ..." from the
 // editor's menus and the question when the editor closes with changes.
+#include "bill_editing_harness.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/main_commands.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/ui/main_window.h"
@@ -21,7 +23,6 @@
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
-#include "bill_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -395,6 +396,76 @@ private slots:
         window_->RunCommand(Action::OpenBill);
         QVERIFY(again);
         QCOMPARE(ReadFileBytes(stored + QStringLiteral(".c6d")), before);
+    }
+
+    // A quantity typed straight into "Quantità" without factors and left without Enter, after
+    // Enter in "H/Peso" has prefilled the next row: "Salva", "Ok" or "Si" of the close question
+    // save the quantity and not the untouched prefilled row, and the bill opens again with the
+    // same quantity and amount.
+    void typedQuantityAndPrefilledRowSaved_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("toolbar Salva e continua") << "toolbar";
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Si of the close question") << "close";
+    }
+    void typedQuantityAndPrefilledRowSaved() {
+        QFETCH(QString, how);
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        const QString total =
+            CurrencyPrefix() + FormatNumber(12, false, FixtureBillTotal + 1062.5);  // 12,5 x 85
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 13, BillColFirstCode);
+            TypeAndEnter(grid, QStringLiteral("102"));
+            for (int i = 0; i < 5; ++i) PressEnter(grid);
+            CheckCurrentCell(grid, 14, BillColFirstCode);
+            QCOMPARE(Cell(14, BillColLastCode), QStringLiteral("A.02"));
+            ClickCell(grid, 13, BillColQuantity);
+            TypeInCell(grid, QStringLiteral("12,5"));
+            if (how == QLatin1String("toolbar")) {
+                QWidget* button =
+                    w->Tools->widgetForAction(w->ToolAction(QStringLiteral("Salva e continua")));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCOMPARE(BillGrid().lastFilledRow(), 13);
+                QCOMPARE(Cell(13, BillColQuantity), QStringLiteral("12,50"));
+                QCOMPARE(Cell(13, BillColAmount), QStringLiteral("1.062,50"));
+                QCOMPARE(w->BillTotal->text(), total);
+            } else if (how == QLatin1String("ok")) {
+                QTest::mouseClick(w->OkButton, Qt::LeftButton);
+                QVERIFY(!w->isVisible());
+            } else {
+                dialogs_->answers.enqueue(AnswerYes);
+                w->close();
+                QVERIFY(!w->isVisible());
+            }
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->messages(), how == QLatin1String("close")
+                                           ? QStringList{QStringLiteral("Salvare le modifiche")}
+                                           : QStringList());
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 13);
+        QCOMPARE(rows.back().AlphaCode, QStringLiteral("A.02"));
+        QCOMPARE(rows.back().Quantity, 12.5);
+
+        dialogs_->openFiles.enqueue(bill);
+        bool reopened = false;
+        OnEditor([&](TForm11* w) {
+            reopened = true;
+            QCOMPARE(BillGrid().lastFilledRow(), 13);
+            QCOMPARE(Cell(13, BillColQuantity), QStringLiteral("12,50"));
+            QCOMPARE(Cell(13, BillColAmount), QStringLiteral("1.062,50"));
+            QCOMPARE(w->BillTotal->text(), total);
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(reopened);
     }
 
     // A text typed into a cell and left without Enter is part of the bill for every command:

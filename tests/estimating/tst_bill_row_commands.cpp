@@ -393,6 +393,9 @@ private slots:
         CheckCells({"14,4=4,00", "14,8=4,00", "14,9=85,00", "14,10=340,00"});
         PlayKeys(QStringLiteral("@14,7|E"));
         CheckCells({"15,2=102", "15,4=4,00", "15,10=340,00"});
+        // Row 15 is only prefilled: it counts once the user types into it or completes it.
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal + 2 * 340);
+        PlayKeys(QStringLiteral("@15,7|E"));
         QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal + 3 * 340);
         // A row of another article, or with a quantity, is not overwritten.
         QVERIFY(!ToggleRepeatRowMode());

@@ -197,6 +197,38 @@ private slots:
         QVERIFY(node.Factors == factors);  // the stored factors stay as typed
     }
 
+    // Without a non-zero factor the stored quantity stays, rounded, on a row whose grid keeps
+    // a quantity without factors: one with an alphanumeric code, or in the bill a numeric one.
+    void storedQuantityWithoutFactors_data() {
+        QTest::addColumn<bool>("isBill");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("alpha");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("bill, alphanumeric code: kept, rounded") << true << 0 << "A.01" << 0.0 << 2.35;
+        QTest::newRow("bill, numeric code only: kept") << true << 101 << "" << 0.0 << 2.35;
+        QTest::newRow("book, alphanumeric code: kept") << false << 0 << "A.01" << 0.0 << 2.35;
+        QTest::newRow("book, numeric code only: none") << false << 101 << "" << 0.0 << 0.0;
+        QTest::newRow("no code: none") << true << 0 << " " << 0.0 << 0.0;
+        QTest::newRow("a factor: the product, not the stored quantity")
+            << true << 101 << "A.01" << 3.0 << 3.0;
+    }
+    void storedQuantityWithoutFactors() {
+        QFETCH(bool, isBill);
+        QFETCH(int, code);
+        QFETCH(QString, alpha);
+        QFETCH(double, factor);
+        QFETCH(double, quantity);
+        Settings.RoundBillQuantities = Settings.RoundBookQuantities = 10;
+        RowNode node;
+        node.Code = code;
+        node.AlphaCode = alpha;
+        node.Factors = {0, factor, 0, 0};
+        node.Quantity = 2.346;
+        ComputeRowQuantity(node, nullptr, isBill, 0);
+        QCOMPARE(node.Quantity, quantity);
+    }
+
     void bookCodesForTheBook() {
         Settings.RoundBillQuantities = 10;
         Settings.RoundBookQuantities = 0;
