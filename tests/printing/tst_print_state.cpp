@@ -146,7 +146,12 @@ private slots:
         GridPrintSettings = GridReportSettings();
         InstallProgramPrinter();
         if (!ProgramPrinterIsStandIn()) QSKIP("a printer is installed here");
-        SetUpStandInPrinter(ProgramPrinter());
+        // Each case starts from the stand-in as the program sets it up.
+        QPrinter& printer = ProgramPrinter();
+        SetUpStandInPrinter(printer);
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
+        printer.setCopyCount(1);
     }
     void cleanup() {
         SetUpStandInPrinter(ProgramPrinter());
