@@ -140,11 +140,22 @@ QString ChooseFolder(const QString& title, const QString& startFolder) {
     return g_handler ? g_handler->chooseFolder(title, startFolder) : QString();
 }
 
-bool ChooseColour(qint32& colour) {
+bool ChooseColour(qint32& colour, const QString& title) {
     qint32 chosen = colour;
-    if (!g_handler || !g_handler->chooseColour(chosen)) return false;
+    if (!g_handler || !g_handler->chooseColour(chosen, title)) return false;
     colour = chosen;
     return true;
+}
+
+std::optional<QFont> ChooseFont(const QFont& initial, const QString& title) {
+    QFont chosen = initial;
+    if (!g_handler || !g_handler->chooseFont(chosen, title)) return std::nullopt;
+    return chosen;
+}
+
+PrintDialogReply ChoosePrintSettings(const PrintDialogRequest& request) {
+    if (!g_handler || !request.printer) return {};
+    return g_handler->choosePrinter(request);
 }
 
 }  // namespace quib

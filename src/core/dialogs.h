@@ -2,8 +2,13 @@
 // Questions, messages and file choices asked by logic code. The routines keep the fixed
 // wordings and rules; what the user sees comes from the installed handler (the question
 // window in the program, a scripted handler in tests).
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+
+class QPrinter;  // Qt's print support: only the windows hold one
 
 namespace quib {
 
@@ -42,6 +47,23 @@ struct FileDialogRequest {
     bool confirmsOverwrite = false;  // save dialogs: the caller asks before a file is replaced
 };
 
+// The printer's dialogs: the print dialog ("Stampa": printer, copies and, when offered, a page
+// range) or the page set-up ("Imposta stampante": paper and orientation). What is chosen is
+// set on the printer, as Qt's dialogs do.
+struct PrintDialogRequest {
+    QPrinter* printer = nullptr;
+    bool pageSetUp = false;
+    int lastPage = 0;  // a page range 1..lastPage is offered when above 0
+    int fromPage = 0, toPage = 0;
+    bool allPages = true;  // the range the dialog starts on
+};
+
+struct PrintDialogReply {
+    bool accepted = false;
+    bool allPages = true;
+    int fromPage = 0, toPage = 0;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -55,9 +77,20 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
     // The colour dialog, opened on colour (0x00BBGGRR); false when cancelled, else colour
     // holds the chosen one.
-    virtual bool chooseColour(qint32& colour) {
+    virtual bool chooseColour(qint32& colour, const QString& title) {
         (void)colour;
+        (void)title;
         return false;
+    }
+    // The font dialog, opened on font; false when cancelled, else font holds the chosen one.
+    virtual bool chooseFont(QFont& font, const QString& title) {
+        (void)font;
+        (void)title;
+        return false;
+    }
+    virtual PrintDialogReply choosePrinter(const PrintDialogRequest& request) {
+        (void)request;
+        return {};
     }
     // The password window: name in and out, password out; false when cancelled.
     virtual bool askPassword(QString& name, QString& password) {
@@ -101,6 +134,10 @@ QString ChooseOpenFile(const FileDialogRequest& request);
 QString ChooseSaveFile(const FileDialogRequest& request);
 QString ChooseFolder(const QString& title, const QString& startFolder);
 // The colour dialog through the handler: false when cancelled (colour then unchanged).
-bool ChooseColour(qint32& colour);
+bool ChooseColour(qint32& colour, const QString& title = QString());
+// The font dialog through the handler: the chosen font, nothing when cancelled.
+std::optional<QFont> ChooseFont(const QFont& initial, const QString& title = QString());
+// The printer's dialogs through the handler; not accepted without one.
+PrintDialogReply ChoosePrintSettings(const PrintDialogRequest& request);
 
 }  // namespace quib

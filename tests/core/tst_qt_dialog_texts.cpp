@@ -4,6 +4,7 @@
 #include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -53,6 +54,44 @@ private slots:
         QVERIFY2(captions.contains(QStringLiteral("Pagine")), qPrintable(captions.join('|')));
         QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Stampa"));
         QCOMPARE(QCoreApplication::translate("QPrintPropertiesWidget", "Advanced"), QStringLiteral("Avanzate"));
+    }
+
+    // The font dialog opens on the font's own face: "OK" unchanged gives the same family name,
+    // size and style back, also for a family known by an alias (Arial is Liberation Sans here)
+    // and with the dialog's style names in Italian.
+    void fontDialogOpensOnTheFontsOwnStyle_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("Arial") << QStringLiteral("Arial") << 10 << false << false;
+        QTest::newRow("Arial bold") << QStringLiteral("Arial") << 12 << true << false;
+        QTest::newRow("Times New Roman italic") << QStringLiteral("Times New Roman") << 14 << false << true;
+        QTest::newRow("Courier New bold italic") << QStringLiteral("Courier New") << 9 << true << true;
+        QTest::newRow("Liberation Sans") << QStringLiteral("Liberation Sans") << 11 << false << false;
+        QTest::newRow("DejaVu Sans, faces named Book and Oblique") << QStringLiteral("DejaVu Sans") << 8 << false
+                                                                   << true;
+    }
+    void fontDialogOpensOnTheFontsOwnStyle() {
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFont font(family);
+        font.setPointSize(size);
+        font.setBold(bold);
+        font.setItalic(italic);
+        QFontDialog dialog;
+        dialog.setCurrentFont(DialogStartFont(font));
+        const QFont back = DialogChosenFont(font, dialog.currentFont());
+        QCOMPARE(back.family(), family);
+        QCOMPARE(back.pointSize(), size);
+        QCOMPARE(back.bold(), bold);
+        QCOMPARE(back.italic(), italic);
+        // Another family chosen in the dialog comes back by its own name.
+        QFont other(QStringLiteral("DejaVu Serif"));
+        other.setPointSize(size);
+        QCOMPARE(DialogChosenFont(font, other).family(), QStringLiteral("DejaVu Serif"));
     }
 
     void folderTypeInFileDialogs() {

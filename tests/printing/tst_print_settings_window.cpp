@@ -148,6 +148,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
     }
 
+    // The font buttons open the font dialog (through the seam) on the font's own family, size
+    // and style: "OK" unchanged keeps the font; a change keeps the family's own name.
+    void fontsAndColoursThroughTheDialogs() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        const RecFontPrSt fonts[] = {PrintLayout.DefaultFont, PrintLayout.DescriptionFont, PrintLayout.TitleFont};
+        for (int i = 0; i < 3; ++i) {
+            dialogs.fontChoices << [](QFont&) { return true; };
+            w.FontButtons[i]->click();
+            const QFont& shown = dialogs.fontRequests.last();
+            QCOMPARE(shown.family(), fonts[i].Cart);
+            QCOMPARE(shown.pointSize(), fonts[i].Size);
+            QCOMPARE(shown.bold(), fonts[i].Styl == 1 || fonts[i].Styl == 3);
+            QCOMPARE(shown.italic(), fonts[i].Styl == 2 || fonts[i].Styl == 3);
+        }
+        QCOMPARE(PrintLayout.DefaultFont, fonts[0]);
+        QCOMPARE(PrintLayout.DescriptionFont, fonts[1]);
+        QCOMPARE(PrintLayout.TitleFont, fonts[2]);  // Times New Roman 14, bold italic
+
+        dialogs.fontChoices << [](QFont& f) {
+            f.setBold(true);
+            f.setPointSize(12);
+            return true;
+        };
+        w.FontButtons[0]->click();
+        QCOMPARE(PrintLayout.DefaultFont, (RecFontPrSt{QStringLiteral("Arial"), 1, 12, fonts[0].Colr}));
+        w.FontButtons[1]->click();  // cancelled: nothing changes
+        QCOMPARE(PrintLayout.DescriptionFont, fonts[1]);
+
+        const int rule = form.RuleColour;
+        dialogs.colourReplies << 0x112233;
+        w.ColourPanels[1]->click();
+        QCOMPARE(dialogs.colourRequests, QList<qint32>{ColourDialogStart(rule)});
+        QCOMPARE(form.RuleColour, 0x112233);
+    }
+
     void saveDefaultsAndColours() {
         TempProgramFolder folder;
         BillFile = QStringLiteral("/lavori/Strada.c6d");

@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include <QPrinter>
+
 namespace quib::test {
 
 ScriptedDialogs::ScriptedDialogs() : previous_(CurrentDialogHandler()) { InstallDialogHandler(this); }
@@ -22,6 +24,12 @@ void ScriptedDialogs::clear() {
     proposedNames.clear();
     colourReplies.clear();
     colourRequests.clear();
+    colourTitles.clear();
+    fontChoices.clear();
+    fontRequests.clear();
+    printReplies.clear();
+    printRequests.clear();
+    onPrinter = nullptr;
     shown.clear();
     textRequests.clear();
     fileRequests.clear();
@@ -63,11 +71,37 @@ bool ScriptedDialogs::askPassword(QString& name, QString& password) {
     return true;
 }
 
-bool ScriptedDialogs::chooseColour(qint32& colour) {
+bool ScriptedDialogs::chooseColour(qint32& colour, const QString& title) {
     colourRequests << colour;
+    colourTitles << title;
     if (colourReplies.isEmpty()) return false;
     colour = colourReplies.dequeue();
     return true;
+}
+
+bool ScriptedDialogs::chooseFont(QFont& font, const QString&) {
+    fontRequests << font;
+    if (fontChoices.isEmpty()) return false;
+    return fontChoices.dequeue()(font);
+}
+
+PrintDialogReply ScriptedDialogs::choosePrinter(const PrintDialogRequest& request) {
+    printRequests << request;
+    if (printReplies.isEmpty()) return {};
+    PrintDialogReply reply = printReplies.dequeue();
+    if (!reply.accepted) return reply;
+    QPrinter& printer = *request.printer;
+    if (!request.pageSetUp) {
+        if (reply.allPages || request.lastPage <= 0) {
+            printer.setPrintRange(QPrinter::AllPages);
+            printer.setFromTo(0, 0);
+        } else {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(reply.fromPage, reply.toPage);
+        }
+    }
+    if (onPrinter) onPrinter(printer);
+    return reply;
 }
 
 QString ScriptedDialogs::chooseFolder(const QString&, const QString&) {

@@ -32,6 +32,17 @@ public:
     // Colour dialog replies: a colour (0x00BBGGRR) confirms it; an empty queue cancels.
     QQueue<qint32> colourReplies;
     QList<qint32> colourRequests;  // the colour each colour dialog opened on
+    QStringList colourTitles;
+    // Font dialog replies: each edits the font the dialog opened on and confirms it (true);
+    // an empty queue cancels.
+    QQueue<std::function<bool(QFont&)>> fontChoices;
+    QList<QFont> fontRequests;  // the font each font dialog opened on
+    // Print dialog replies: an accepted reply sets its range on the printer, as Qt's dialog
+    // does, and then runs onPrinter (a choice of paper, orientation, copies...); an empty
+    // queue cancels.
+    QQueue<PrintDialogReply> printReplies;
+    QList<PrintDialogRequest> printRequests;
+    std::function<void(QPrinter&)> onPrinter;
 
     QList<ShownWindow> shown;  // every question and message box, in order
     QList<AskTextRequest> textRequests;
@@ -48,7 +59,9 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     bool askPassword(QString& name, QString& password) override;
-    bool chooseColour(qint32& colour) override;
+    bool chooseColour(qint32& colour, const QString& title) override;
+    bool chooseFont(QFont& font, const QString& title) override;
+    PrintDialogReply choosePrinter(const PrintDialogRequest& request) override;
 
     // Runs while a window is "on screen" (to test what happens in between).
     std::function<void()> whileShown;

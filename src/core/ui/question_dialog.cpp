@@ -11,14 +11,21 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quib {
 
@@ -287,12 +294,66 @@ QString WidgetDialogHandler::chooseFolder(const QString& title, const QString& s
     return QFileDialog::getExistingDirectory(DialogParent(), title, startFolder);
 }
 
-bool WidgetDialogHandler::chooseColour(qint32& colour) {
+bool WidgetDialogHandler::chooseColour(qint32& colour, const QString& title) {
     const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(initial, DialogParent());
+    const QColor chosen = QColorDialog::getColor(initial, DialogParent(), title);
     if (!chosen.isValid()) return false;
     colour = qint32(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
     return true;
+}
+
+QFont DialogStartFont(const QFont& font) {
+    const QFontInfo shown(font);
+    QFont start = font;
+    start.setFamily(shown.family());
+    start.setStyleName(shown.styleName());
+    return start;
+}
+
+QFont DialogChosenFont(const QFont& initial, const QFont& chosen) {
+    QFont font = initial;
+    font.setStyleName(QString());
+    if (chosen.family() != QFontInfo(initial).family()) font.setFamily(chosen.family());
+    font.setWeight(chosen.weight());
+    font.setItalic(chosen.italic());
+    if (chosen.pointSize() > 0) font.setPointSize(chosen.pointSize());
+    font.setUnderline(chosen.underline());
+    font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
+bool WidgetDialogHandler::chooseFont(QFont& font, const QString& title) {
+    bool ok = false;
+    const QFont chosen = title.isEmpty() ? QFontDialog::getFont(&ok, DialogStartFont(font), DialogParent())
+                                         : QFontDialog::getFont(&ok, DialogStartFont(font), DialogParent(), title);
+    if (!ok) return false;
+    font = DialogChosenFont(font, chosen);
+    return true;
+}
+
+PrintDialogReply WidgetDialogHandler::choosePrinter(const PrintDialogRequest& r) {
+    PrintDialogReply reply;
+    if (r.pageSetUp) {
+        QPageSetupDialog dialog(r.printer, DialogParent());
+        reply.accepted = dialog.exec() == QDialog::Accepted;
+        return reply;
+    }
+    QPrintDialog dialog(r.printer, DialogParent());
+    if (r.lastPage > 0) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(1, r.lastPage);
+        const int from = r.fromPage > 0 ? std::min(r.fromPage, r.lastPage) : 1;
+        dialog.setFromTo(from, r.toPage > 0 ? std::clamp(r.toPage, from, r.lastPage) : r.lastPage);
+        dialog.setPrintRange(r.allPages ? QAbstractPrintDialog::AllPages : QAbstractPrintDialog::PageRange);
+    } else {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    }
+    if (dialog.exec() != QDialog::Accepted) return reply;
+    reply.accepted = true;
+    reply.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
+    reply.fromPage = r.printer->fromPage();
+    reply.toPage = r.printer->toPage();
+    return reply;
 }
 
 bool WidgetDialogHandler::askPassword(QString& name, QString& password) {

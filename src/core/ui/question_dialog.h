@@ -73,8 +73,19 @@ public:
     QString chooseSaveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     bool askPassword(QString& name, QString& password) override;
-    bool chooseColour(qint32& colour) override;
+    bool chooseColour(qint32& colour, const QString& title) override;
+    bool chooseFont(QFont& font, const QString& title) override;
+    PrintDialogReply choosePrinter(const PrintDialogRequest& request) override;
 };
+
+// The font the font dialog opens on: the family and the style (face name) the font is drawn
+// with. Without the face name the dialog looks the style up by its translated name
+// ("Normale"), finds none and selects the family's first face ("Bold Italic"); a family that
+// is only an alias ("Arial") would not be found at all.
+QFont DialogStartFont(const QFont& font);
+// The font chosen in a dialog opened on initial: the caller's own family name when the face
+// shown was kept, the weight, slant and size chosen.
+QFont DialogChosenFont(const QFont& initial, const QFont& chosen);
 
 // "Descrizione|*.ext|..." as Qt's name filters.
 QString ToQtFilter(const QString& filter);

@@ -13,7 +13,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileInfo>
@@ -832,8 +831,11 @@ GridFontDialog::GridFontDialog(const QString& name, int size, int colour, QWidge
     connect(NameBox, &QFontComboBox::currentFontChanged, this, [this] { updateSample(); });
     connect(SizeSpin, &QSpinBox::valueChanged, this, [this] { updateSample(); });
     connect(ColourButton, &QPushButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(ColourOf(colour_), this, QStringLiteral("Colore"));
-        if (chosen.isValid()) setFontColour(int(chosen.rgb() & 0xFFFFFF));
+        // This font's colour is kept as 0xRRGGBB; the seam speaks 0x00BBGGRR.
+        const QColor shown = ColourOf(colour_);
+        qint32 colour = shown.red() | (shown.green() << 8) | (shown.blue() << 16);
+        if (!ChooseColour(colour, QStringLiteral("Colore"))) return;
+        setFontColour(int(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF).rgb() & 0xFFFFFF));
     });
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

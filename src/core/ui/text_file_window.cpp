@@ -65,7 +65,8 @@ void TFormAgg::save() {
 }
 
 void TFormAgg::print() {
-    if (!ChoosePrinter(this)) return;
+    PrinterStateGuard keep(ProgramPrinter());
+    if (!AskPrintDialog().accepted) return;
     BusyCursor busy;
     if (!PrintTextLines(ProgramPrinter(), memoLines(), Memo1->font()))
         ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));

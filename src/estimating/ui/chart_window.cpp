@@ -591,7 +591,7 @@ QStringList TChartWindow::markTexts() const {
 }
 
 bool TChartWindow::PrintChart(QPrinter& printer) {
-    const QPageLayout saved = printer.pageLayout();
+    PrinterStateGuard keep(printer);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QChart::AnimationOptions animations = Chart->animationOptions();
     Chart->setAnimationOptions(QChart::NoAnimation);
@@ -615,12 +615,12 @@ bool TChartWindow::PrintChart(QPrinter& printer) {
         painter.end();
     }
     Chart->setAnimationOptions(animations);
-    printer.setPageLayout(saved);
     return open;
 }
 
 void TChartWindow::print() {
-    const bool chosen = PrinterChooser ? PrinterChooser(this) : ChoosePrinter(this);
+    PrinterStateGuard keep(ProgramPrinter());
+    const bool chosen = PrinterChooser ? PrinterChooser(this) : AskPrintDialog().accepted;
     if (!chosen) return;
     BusyCursor busy;
     if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -45,18 +44,20 @@ void Beep() {
 // Covers need the page models: until they exist no cover is offered.
 bool CoversAvailable() { return false; }
 
-PrintRangeChoice AskPrintRangeWithDialog(QWidget* parent, QPrinter& printer, int from, int to, int mode) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setMinMax(1, std::max(1, PrintPageCount));
-    dialog.setFromTo(from, to);
-    dialog.setPrintRange(mode == PrintAllPages ? QAbstractPrintDialog::AllPages : QAbstractPrintDialog::PageRange);
+PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, int mode) {
+    PrintDialogRequest request;
+    request.printer = &printer;
+    request.lastPage = std::max(1, PrintPageCount);
+    request.fromPage = from;
+    request.toPage = to;
+    request.allPages = mode == PrintAllPages;
+    const PrintDialogReply reply = ChoosePrintSettings(request);
     PrintRangeChoice choice;
-    if (dialog.exec() != QDialog::Accepted) return choice;
+    if (!reply.accepted) return choice;
     choice.accepted = true;
-    choice.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
-    choice.from = printer.fromPage();
-    choice.to = printer.toPage();
+    choice.allPages = reply.allPages;
+    choice.from = reply.fromPage;
+    choice.to = reply.toPage;
     return choice;
 }
 
@@ -67,9 +68,9 @@ TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
     SetCaption(this, QString::fromLatin1(BillPreviewCaption) + DisplayFileName(BillFile));
     setHelpPage(QString::fromLatin1(BillPreviewHelpPage));
     resize(900, 700);
-    askPrintRange = [this](QPrinter& printer, int from, int to, int mode) {
-        return AskPrintRangeWithDialog(this, printer, from, to, mode);
-    };
+    askPrintRange = AskPrintRangeWithDialog;
+    // The pages were composed on the printer's sheet as it is now: they are printed on it.
+    sheet_ = CurrentPrinterPage();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -254,6 +255,8 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     if (target == TargetPdf) return WriteEnginePdf(engine_, PdfFileName, from, to);
 
     QPrinter& printer = ProgramPrinter();
+    // The range, copies and sheet of this print are not left on the printer for the next one.
+    PrinterStateGuard keep(printer);
     const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
     if (!choice.accepted) return false;
     if (choice.allPages) {
@@ -268,6 +271,8 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
         return false;
     }
     BusyCursor busy;
+    printer.setPageSize(sheet_.paper);
+    printer.setPageOrientation(sheet_.orientation);
     printer.setDocName(QStringLiteral("Stampa"));
     bool ok = false;
     {

@@ -8,6 +8,7 @@
 // as when covers are not allowed, and no cover page is shown or printed.
 #include "core/ui/quib_dialog.h"
 #include "printing/bill_print_engine.h"
+#include "printing/printer_page.h"
 
 #include <functional>
 
@@ -92,6 +93,7 @@ private:
     void zoomChanged(double factor);
 
     BillPrintEngine& engine_;
+    PrinterPage sheet_;
     int page_ = 0;
     double shownZoom_ = 1;
     bool ready_ = false;

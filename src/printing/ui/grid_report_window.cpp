@@ -16,10 +16,8 @@
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +27,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -163,10 +160,7 @@ TFormAntStGrf::TFormAntStGrf(GridReportForm& form, QWidget* parent)
     layout->addWidget(PageControl, 1);
 
     connect(PreviewButton, &QPushButton::clicked, this, [this] { requestOutput(PreviewOutput); });
-    connect(PrintButton, &QPushButton::clicked, this, [this] {
-        QPrintDialog dialog(&ProgramPrinter(), this);
-        if (dialog.exec() == QDialog::Accepted) requestOutput(PrintOutput);
-    });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { requestOutput(PrintOutput); });
     connect(PdfButton, &QPushButton::clicked, this, [this] { requestOutput(PdfOutput); });
     // The visible grid: its heading row and the rows up to the last one, every column.
     connect(ExportButton, &QPushButton::clicked, this, [this] {
@@ -357,10 +351,9 @@ QWidget* TFormAntStGrf::buildParametersPage() {
     connect(HeaderPrintBox, &QCheckBox::toggled, this, &TFormAntStGrf::updateDependentBoxes);
     connect(FooterPrintBox, &QCheckBox::toggled, this, &TFormAntStGrf::updateDependentBoxes);
     connect(LineColourBox, &QPushButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(WindowsColour(form_.Settings.LineColour), this,
-                                                     QStringLiteral("Colore delle linee"));
-        if (!chosen.isValid()) return;
-        form_.Settings.LineColour = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+        qint32 colour = form_.Settings.LineColour & 0xFFFFFF;
+        if (!ChooseColour(colour, QStringLiteral("Colore delle linee"))) return;
+        form_.Settings.LineColour = colour;
         showLineColour();
     });
     connect(GridFontButton, &QPushButton::clicked, this, [this] { chooseFont(form_.Settings.GridFont); });
@@ -387,12 +380,11 @@ void TFormAntStGrf::showLineColour() {
 }
 
 void TFormAntStGrf::chooseFont(GridReportFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFontOf(font), this);
-    if (!ok) return;
-    font.name = chosen.family();
-    font.size = std::max(1, chosen.pointSize());
-    font.style = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) | (chosen.underline() ? 4 : 0);
+    const std::optional<QFont> chosen = ChooseFont(QFontOf(font));
+    if (!chosen) return;
+    font.name = chosen->family();
+    font.size = std::max(1, chosen->pointSize());
+    font.style = (chosen->bold() ? 1 : 0) | (chosen->italic() ? 2 : 0) | (chosen->underline() ? 4 : 0);
 }
 
 void TFormAntStGrf::updateDependentBoxes() {
@@ -554,6 +546,10 @@ void TFormAntStGrf::rowMoved(int, int oldVisual, int newVisual) {
 
 bool PrintGridReport(const GridReportSettings& settings, const GridReportContent& content) {
     QPrinter& printer = ProgramPrinter();
+    // The report is laid out on an A4 sheet in its own orientation; the next print finds the
+    // printer as it was.
+    PrinterStateGuard keep(printer);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(settings.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     MmPageDrawing d(GridReportDrawingRules());
     const int pages = CountGridReportPages(d, settings, content, MmPrinterCount);
@@ -599,6 +595,9 @@ void RunOutput(GridReportForm& form, TFormAntStGrf::Outcome outcome) {
         break;
     }
     case TFormAntStGrf::PrintOutput: {
+        // The dialog's choices (printer, copies) hold for this print only.
+        PrinterStateGuard keep(ProgramPrinter());
+        if (!AskPrintDialog().accepted) break;
         BusyCursor busy;
         PrintGridReport(form.Settings, content);
         break;

@@ -8,9 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,32 +93,35 @@ QList<bool> ListTicks(const QListWidget* list) {
 
 }  // namespace
 
+// The font dialog on a print font: its own family name, size and style; the name comes back
+// as it was unless another family was chosen.
+static bool ChoosePrintFont(FontDialogValues& v) {
+    QFont font(v.family);
+    font.setBold(v.bold);
+    font.setItalic(v.italic);
+    font.setUnderline(v.underline);
+    font.setPointSize(v.size);
+    const std::optional<QFont> chosen = ChooseFont(font);
+    if (!chosen) return false;
+    v.family = chosen->family();
+    v.bold = chosen->bold();
+    v.italic = chosen->italic();
+    v.underline = chosen->underline();
+    v.size = chosen->pointSize() > 0 ? chosen->pointSize() : v.size;
+    return true;
+}
+
 PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* parent)
     : QuibDialog(form.Dialog == PrintSettingsDialog::Cmet ? QStringLiteral("FormDtStCmet")
                                                           : QStringLiteral("FormDtStLcat"),
                  parent),
       form_(form) {
     setHelpPage(QString::fromLatin1(PrintSettingsHelpPage));
-    fontPicker = [this](FontDialogValues& v) {
-        QFont font(ResolvePrintFontFamily(v.family));
-        font.setBold(v.bold);
-        font.setItalic(v.italic);
-        font.setUnderline(v.underline);
-        font.setPointSize(v.size);
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, this);
-        if (!ok) return false;
-        v.family = chosen.family();
-        v.bold = chosen.bold();
-        v.italic = chosen.italic();
-        v.underline = chosen.underline();
-        v.size = chosen.pointSize() > 0 ? chosen.pointSize() : v.size;
-        return true;
-    };
-    colourPicker = [this](int& colour) {
-        const QColor chosen = QColorDialog::getColor(WindowsColour(colour), this);
-        if (!chosen.isValid()) return false;
-        colour = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    fontPicker = [](FontDialogValues& v) { return ChoosePrintFont(v); };
+    colourPicker = [](int& colour) {
+        qint32 chosen = colour;
+        if (!ChooseColour(chosen)) return false;
+        colour = chosen;
         return true;
     };
     build();

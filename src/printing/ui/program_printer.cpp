@@ -1,7 +1,5 @@
 #include "printing/ui/program_printer.h"
 
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinterInfo>
 
 #include <memory>
@@ -73,16 +71,51 @@ void InstallProgramPrinter() {
     });
 }
 
-bool ChoosePrinter(QWidget* parent) {
-    QPrintDialog dialog(&ProgramPrinter(), parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    g_standIn = ProgramPrinter().outputFormat() == QPrinter::PdfFormat;
-    return true;
+// The dialogs open over the active window (the seam's handler finds it).
+bool ChoosePrinter(QWidget*) { return AskPrintDialog().accepted; }
+
+bool SetUpPrinterPage(QWidget*) {
+    PrintDialogRequest request;
+    request.printer = &ProgramPrinter();
+    request.pageSetUp = true;
+    return ChoosePrintSettings(request).accepted;
 }
 
-bool SetUpPrinterPage(QWidget* parent) {
-    QPageSetupDialog dialog(&ProgramPrinter(), parent);
-    return dialog.exec() == QDialog::Accepted;
+PrintDialogReply AskPrintDialog(int lastPage, int fromPage, int toPage, bool allPages) {
+    PrintDialogRequest request;
+    request.printer = &ProgramPrinter();
+    request.lastPage = lastPage;
+    request.fromPage = fromPage;
+    request.toPage = toPage;
+    request.allPages = allPages;
+    const PrintDialogReply reply = ChoosePrintSettings(request);
+    // The printer chosen stays (printing to a file makes it the PDF profile).
+    if (reply.accepted) g_standIn = ProgramPrinter().outputFormat() == QPrinter::PdfFormat;
+    return reply;
+}
+
+// --- PrinterStateGuard ----------------------------------------------------------------------
+
+PrinterStateGuard::PrinterStateGuard(QPrinter& printer)
+    : printer_(printer),
+      layout_(printer.pageLayout()),
+      range_(printer.printRange()),
+      fromPage_(printer.fromPage()),
+      toPage_(printer.toPage()),
+      copies_(printer.copyCount()),
+      collate_(printer.collateCopies()),
+      fullPage_(printer.fullPage()),
+      docName_(printer.docName()) {}
+
+PrinterStateGuard::~PrinterStateGuard() {
+    // Full page first: it changes how the margins of the layout are read.
+    if (printer_.fullPage() != fullPage_) printer_.setFullPage(fullPage_);
+    printer_.setPageLayout(layout_);
+    printer_.setPrintRange(range_);
+    printer_.setFromTo(fromPage_, toPage_);
+    printer_.setCopyCount(copies_);
+    printer_.setCollateCopies(collate_);
+    printer_.setDocName(docName_);
 }
 
 // --- PrinterSurface -------------------------------------------------------------------------

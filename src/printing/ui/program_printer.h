@@ -4,6 +4,7 @@
 //
 // When no printer is installed the printer is a stand-in profile: A4 portrait at 600 dpi
 // writing PDF, so the preview geometry and the PDF files are those of a common printer.
+#include "core/dialogs.h"
 #include "printing/page_surface.h"
 #include "printing/printer_page.h"
 
@@ -25,11 +26,35 @@ PrinterPage PrinterPageOf(const QPrinter& printer);
 // output to fileName (empty: no file until one is given).
 void SetUpStandInPrinter(QPrinter& printer, const QString& fileName = QString());
 
-// "Scelta stampante": the system's printer dialog on the program's printer; true when a
-// printer was chosen.
-bool ChoosePrinter(QWidget* parent);
+// "Scelta stampante": the system's printer dialog on the program's printer, through the
+// dialog seam; true when a printer was chosen. What is chosen stays for the later prints.
+bool ChoosePrinter(QWidget* parent = nullptr);
 // "Imposta stampante": the page set-up dialog (paper, orientation); true when confirmed.
-bool SetUpPrinterPage(QWidget* parent);
+bool SetUpPrinterPage(QWidget* parent = nullptr);
+// The print dialog of one print on the program's printer (its choices last for that print
+// only: hold a PrinterStateGuard around the dialog and the print).
+PrintDialogReply AskPrintDialog(int lastPage = 0, int fromPage = 0, int toPage = 0, bool allPages = true);
+
+// What one print sets on a printer (paper, orientation, margins, page range, copies, document
+// name) is put back when the print ends, so the next print starts from the printer as the
+// user chose it.
+class PrinterStateGuard {
+public:
+    explicit PrinterStateGuard(QPrinter& printer);
+    ~PrinterStateGuard();
+    PrinterStateGuard(const PrinterStateGuard&) = delete;
+    PrinterStateGuard& operator=(const PrinterStateGuard&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPageLayout layout_;
+    QPrinter::PrintRange range_;
+    int fromPage_, toPage_;
+    int copies_;
+    bool collate_;
+    bool fullPage_;
+    QString docName_;
+};
 
 // Prints pages on a printer: begun on construction, each beginPage() after the first starts
 // a new sheet, finish() ends the job.

@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +27,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -113,8 +111,10 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     const QSizeF pageSize(body.width() / scale, body.height() / scale);
     document->setPageSize(pageSize);
     const int pages = document->pageCount();
-    const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
+    // A range chosen for this print only; what an earlier print left behind is not one.
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    const int from = range && printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int to = range && printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
     bool first = true;
     for (int i = from; i <= to; ++i) {
         if (!first) printer.newPage();
@@ -332,16 +332,16 @@ void TFormAnteprimaSt::printTo(QPrinter& printer) {
 }
 
 void TFormAnteprimaSt::print() {
-    if (!ChoosePrinter(this)) return;
+    PrinterStateGuard keep(ProgramPrinter());
+    if (!AskPrintDialog().accepted) return;
     printTo(ProgramPrinter());
 }
 
 void TFormAnteprimaSt::chooseFont() {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), this);
-    if (!ok) return;
+    const std::optional<QFont> font = ChooseFont(Editor->currentFont());
+    if (!font) return;
     QTextCharFormat format;
-    format.setFont(font);
+    format.setFont(*font);
     Editor->mergeCurrentCharFormat(format);
 }
 
@@ -598,6 +598,7 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(const QString& file, QWidget* parent)
     bar->addWidget(ExitButton);
     layout->addLayout(bar);
 
+    keepPrinter_ = std::make_unique<PrinterStateGuard>(ProgramPrinter());
     Preview = new QPrintPreviewWidget(&ProgramPrinter(), this);
     layout->addWidget(Preview, 1);
     connect(Preview, &QPrintPreviewWidget::paintRequested, this,
@@ -608,7 +609,8 @@ TFormAnteprimaSt3::TFormAnteprimaSt3(const QString& file, QWidget* parent)
     connect(MarginsBox, &QCheckBox::toggled, Preview, &QPrintPreviewWidget::updatePreview);
     connect(PrintButton, &QPushButton::clicked, this, &TFormAnteprimaSt3::print);
     connect(ExitButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Every page in the preview, whatever range the last print chose.
+    // Every page in the preview.
+    ProgramPrinter().setPrintRange(QPrinter::AllPages);
     ProgramPrinter().setFromTo(0, 0);
     applyScale();
     Preview->updatePreview();
@@ -640,13 +642,10 @@ void TFormAnteprimaSt3::print() {
     Preview->updatePreview();
     const int pages = Preview->pageCount();
     QPrinter& printer = ProgramPrinter();
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(pages, 1));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pages > 0);
-    if (dialog.exec() != QDialog::Accepted) return;
+    PrinterStateGuard keep(printer);
+    if (!AskPrintDialog(pages).accepted) return;
     // The margins are drawn in the preview only, never on paper.
     PrintTextDocumentPages(*Document, printer, false);
-    printer.setFromTo(0, 0);
 }
 
 }  // namespace quib

@@ -27,6 +27,8 @@ class QTextEdit;
 
 namespace quib {
 
+class PrinterStateGuard;
+
 inline constexpr char TextReportNoName[] = "SenzaNome";
 inline constexpr char TextReportCaptionPrefix[] = "Anteprima di stampa - ";
 inline constexpr char TextReportFilter[] = "Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*";
@@ -158,6 +160,8 @@ public:
 private:
     void applyScale();
     void updatePages();
+    // The preview shows every page on the program's printer, which is given back as it was.
+    std::unique_ptr<PrinterStateGuard> keepPrinter_;
 };
 
 }  // namespace quib
