@@ -244,6 +244,18 @@ QString AskBillPath(const QString& title) {
 
 bool EnsureBillChosen() { return !BillFile.isEmpty() || AskOpenBill(QString(), false); }
 
+bool EnsureBillExists(bool newAllowed) {
+    if (!EnsureBillChosen()) return false;
+    if (QFileInfo::exists(ResolveExistingPath(RowFilePath()))) return true;
+    if (!AskYesNo(QStringLiteral("Attenzione! Computo metrico non trovato\n") + RowFilePath() +
+                  QStringLiteral("\nVuoi sceglierne un altro o crearne uno nuovo")))
+        return false;
+    if (!AskOpenBill(QString(), false)) return false;
+    if (newAllowed || QFileInfo::exists(ResolveExistingPath(RowFilePath()))) return true;
+    OkMessageBox(QString(), QStringLiteral("Attenzione! Computo metrico non trovato"));
+    return false;
+}
+
 void DeleteBillFiles() {
     const QString path = AskBillPath(QStringLiteral("Computo Metrico da *** CANCELLARE ***"));
     if (path.isEmpty()) return;
