@@ -39,9 +39,16 @@ bool EnsureMeasurementBookOpen() {
 }
 
 bool EnsureMeasurementBookExists(bool newAllowed) {
+    const bool wasCurrent = !BookFile.isEmpty();
     if (!EnsureMeasurementBookOpen()) return false;
     const auto rowFile = [] { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); };
     if (QFileInfo::exists(ResolveExistingPath(rowFile()))) return true;
+    // A name just given in the dialog is not asked about again.
+    if (!wasCurrent) {
+        if (newAllowed) return true;
+        OkMessageBox(QString(), QStringLiteral("Attenzione! Libretto delle misure non trovato"));
+        return false;
+    }
     if (!AskYesNo(QStringLiteral("Attenzione! Libretto delle misure non trovato\n") + rowFile() +
                   QStringLiteral("\nVuoi sceglierne un altro o crearne uno nuovo")))
         return false;

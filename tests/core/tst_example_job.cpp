@@ -194,9 +194,7 @@ private slots:
         QTest::newRow("Categorie del computo") << int(Action::BillCategorySummary) << bill << true;
         QTest::newRow("Corpi d'opera del computo") << int(Action::BillWorkBodies) << bill << false;
         QTest::newRow("Computo, Visualizza") << int(Action::ViewBill) << bill << false;
-        QTest::newRow("Dati del computo") << int(Action::BillData) << bill << false;
         QTest::newRow("Contabilita, Visualizza") << int(Action::ViewBook) << book << false;
-        QTest::newRow("Dati della contabilita") << int(Action::BookData) << book << false;
         QTest::newRow("Categorie della contabilita") << int(Action::BookCategorySummary) << book << true;
     }
     void commandOnAMissingDocument() {

@@ -507,10 +507,10 @@ void TForm1::execute(Action action) {
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;
     case Action::BillData:
-        if (EnsureBillExists(true)) ShowWorksDataForm(WorksDataEstimatingSide);
+        if (EnsureBillChosen()) ShowWorksDataForm(WorksDataEstimatingSide);
         break;
     case Action::BookData:
-        if (EnsureMeasurementBookExists(true)) ShowWorksDataForm(WorksDataAccountingSide);
+        if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::PrintBill:
         if (EnsureBillExists(false)) ShowEstimatePrintChooser();
