@@ -5,6 +5,9 @@
 #include "core/documents.h"
 #include "core/file_dialogs.h"
 #include "core/paths.h"
+#include "estimating/row_file.h"
+
+#include <QFileInfo>
 
 namespace quib {
 
@@ -33,6 +36,26 @@ bool AskOpenMeasurementBook(const QString& title, bool askSaveFirst) {
 bool EnsureMeasurementBookOpen() {
     LoadBookOwnPriceList();
     return !BookFile.isEmpty() || AskOpenMeasurementBook(QString(), false);
+}
+
+bool EnsureMeasurementBookExists(bool newAllowed) {
+    const bool wasCurrent = !BookFile.isEmpty();
+    if (!EnsureMeasurementBookOpen()) return false;
+    const auto rowFile = [] { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); };
+    if (QFileInfo::exists(ResolveExistingPath(rowFile()))) return true;
+    // A name just given in the dialog is not asked about again.
+    if (!wasCurrent) {
+        if (newAllowed) return true;
+        OkMessageBox(QString(), QStringLiteral("Attenzione! Libretto delle misure non trovato"));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("Attenzione! Libretto delle misure non trovato\n") + rowFile() +
+                  QStringLiteral("\nVuoi sceglierne un altro o crearne uno nuovo")))
+        return false;
+    if (!AskOpenMeasurementBook(QString(), false)) return false;
+    if (newAllowed || QFileInfo::exists(ResolveExistingPath(rowFile()))) return true;
+    OkMessageBox(QString(), QStringLiteral("Attenzione! Libretto delle misure non trovato"));
+    return false;
 }
 
 }  // namespace quib

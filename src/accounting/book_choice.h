@@ -15,6 +15,10 @@ bool AskOpenMeasurementBook(const QString& title, bool askSaveFirst);
 // The book's own price list into slot 0; then true when a book is current (without asking
 // anything, even when its row file does not exist), else the open dialog's answer.
 bool EnsureMeasurementBookOpen();
+// EnsureMeasurementBookOpen, and the book's row file is there. A missing file is told, and
+// the user may choose another book or name a new one; a new one counts only with newAllowed
+// (the editor starts it).
+bool EnsureMeasurementBookExists(bool newAllowed);
 
 // The book editor's question before another book is opened (true: go on). Installed by the
 // editor; without it nothing is asked.

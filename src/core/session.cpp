@@ -57,22 +57,28 @@ QString LongTimeText(const QTime& time) {
 QString ChooseProgramFolder(const QString& programDir, const QString& userDataDir) {
     const QFileInfo dir(programDir);
     if (dir.isDir() && dir.isWritable()) return QDir(programDir).absolutePath() + QLatin1Char('/');
+    SeedDataFolder(programDir, userDataDir);
+    return QDir(userDataDir).absolutePath() + QLatin1Char('/');
+}
+
+void SeedDataFolder(const QString& programDir, const QString& userDataDir) {
     QDir target(userDataDir);
     target.mkpath(QStringLiteral("."));
-    // First start of an installed copy: the shipped defaults are copied once, never over
-    // files the user already has.
+    // The shipped defaults are copied never over files the user already has; the first-start
+    // marker only into a folder the program has not run in yet, or it would come back.
+    const bool ranBefore = QFileInfo::exists(target.filePath(QString::fromLatin1(LastSessionFileName)));
     QDirIterator it(programDir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QFileInfo fi(source);
         if (fi.isExecutable()) continue;
         const QString rel = QDir(programDir).relativeFilePath(source);
+        if (ranBefore && rel == QLatin1String(FirstStartMarkerName)) continue;
         const QString dest = target.filePath(rel);
         if (QFileInfo::exists(dest)) continue;
         target.mkpath(QFileInfo(rel).path());
         QFile::copy(source, dest);
     }
-    return target.absolutePath() + QLatin1Char('/');
 }
 
 void StartSession(const QString& programDir, const QStringList& arguments) {
@@ -96,9 +102,10 @@ void InitProgramState() {
     SessionStep(QStringLiteral("SanitiseRoundingCodes"));
     SanitiseRoundingCodes();
     SessionStep(QStringLiteral("LoadLastSession"));
+    const bool firstStart = !QFileInfo::exists(DataFilePath(QString::fromLatin1(LastSessionFileName)));
     LoadLastSession();
     SessionStep(QStringLiteral("EnsureWorkingFolder"));
-    EnsureWorkingFolder();
+    if (EnsureWorkingFolder() && firstStart) CopyExampleJob();
     SessionStep(QStringLiteral("ResolveInJobsFolder"));
     for (int slot : {1, 0}) PriceListFile[slot] = ResolveInJobsFolder(PriceListFile[slot]);
     BillFile = ResolveInJobsFolder(BillFile);
@@ -133,6 +140,23 @@ bool EnsureWorkingFolder() {
     if (ProgramFolder.isEmpty()) return false;
     const QString folder = DefaultDocFolder();
     return QFileInfo(folder).isDir() || QDir().mkpath(folder);
+}
+
+bool CopyExampleJob() {
+    const QDir source(DataFilePath(QString::fromLatin1(ExampleJobFolderName)));
+    const QStringList names = source.entryList(QDir::Files, QDir::Name);
+    if (names.isEmpty()) return false;
+    const QDir target(DefaultDocFolder());
+    for (const QString& name : names)
+        if (QFileInfo::exists(target.filePath(name))) return false;
+    bool copied = true;
+    for (const QString& name : names) {
+        const QString dest = target.filePath(name);
+        copied = QFile::copy(source.filePath(name), dest) && copied;
+        // An installed copy may be read-only; the user's job must not be.
+        QFile::setPermissions(dest, QFile::permissions(dest) | QFileDevice::WriteOwner);
+    }
+    return copied;
 }
 
 void ArmBackupTimer(bool armed) { BackupTimerArmed = armed; }

@@ -244,6 +244,25 @@ QString AskBillPath(const QString& title) {
 
 bool EnsureBillChosen() { return !BillFile.isEmpty() || AskOpenBill(QString(), false); }
 
+bool EnsureBillExists(bool newAllowed) {
+    const bool wasCurrent = !BillFile.isEmpty();
+    if (!EnsureBillChosen()) return false;
+    if (QFileInfo::exists(ResolveExistingPath(RowFilePath()))) return true;
+    // A name just given in the dialog is not asked about again.
+    if (!wasCurrent) {
+        if (newAllowed) return true;
+        OkMessageBox(QString(), QStringLiteral("Attenzione! Computo metrico non trovato"));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("Attenzione! Computo metrico non trovato\n") + RowFilePath() +
+                  QStringLiteral("\nVuoi sceglierne un altro o crearne uno nuovo")))
+        return false;
+    if (!AskOpenBill(QString(), false)) return false;
+    if (newAllowed || QFileInfo::exists(ResolveExistingPath(RowFilePath()))) return true;
+    OkMessageBox(QString(), QStringLiteral("Attenzione! Computo metrico non trovato"));
+    return false;
+}
+
 void DeleteBillFiles() {
     const QString path = AskBillPath(QStringLiteral("Computo Metrico da *** CANCELLARE ***"));
     if (path.isEmpty()) return;

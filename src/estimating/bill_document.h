@@ -77,6 +77,10 @@ bool AskOpenBill(const QString& title, bool askSaveFirst);
 QString AskBillPath(const QString& title);
 // A bill is current, or the user chose one.
 bool EnsureBillChosen();
+// A bill is chosen and its row file is there. A missing file is told, and the user may
+// choose another bill or name a new one; a new one counts only with newAllowed (the editor
+// starts it; a print or a summary of nothing would show an empty document).
+bool EnsureBillExists(bool newAllowed);
 // Asks a bill and erases its files and backups after confirmation (the local list stays).
 void DeleteBillFiles();
 // The main window's "Nuovo", "Apri e Visualizza" and "Seleziona": asks the bill, tells when

@@ -393,7 +393,7 @@ bool ShowBillRecapFromEditor(double worksTotal, double safetyTotal, double labou
 }
 
 void RunBillRecapCommand() {
-    if (EnsureBillChosen()) ShowBillRecap(true, 0, 0, 0);
+    if (EnsureBillExists(false)) ShowBillRecap(true, 0, 0, 0);
 }
 
 }  // namespace quib

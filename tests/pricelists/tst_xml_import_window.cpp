@@ -2,6 +2,7 @@
 // buttons and grids, and the imported articles found in the selection window afterwards.
 #include "core/documents.h"
 #include "core/main_commands.h"
+#include "core/paths.h"
 #include "core/ui/main_window.h"
 #include "pricelists/article_list_model.h"
 #include "pricelists/article_selection.h"
@@ -45,7 +46,8 @@ class TestXmlImportWindow : public QObject {
     // What the user does in the window, step by step.
     void steps(TFormImpSix* w, const QString& xml) {
         {
-            QCOMPARE(w->windowTitle(), "Importa Articoli");
+            // The list written into is named.
+            QCOMPARE(w->windowTitle(), "Importa Articoli - " + DisplayFileName(PriceListFile[1]));  // the list written into
             QCOMPARE(w->Pages->currentWidget(), w->PageParametri);
             QCOMPARE(w->Edit2_nf->text(), PriceListFile[1] + ".xml");
             QCOMPARE(w->WarningLabel->text(), "Attenzione! E.P. con 2 art.");

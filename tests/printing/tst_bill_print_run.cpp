@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,11 +70,30 @@ private slots:
         SetEstimateChooserWindow(nullptr);
     }
 
+    // The fixture's job, and the example job a new user starts on (its total worked by
+    // tests/data/example_total.py).
+    void fromTheMainWindowToPdf_data() {
+        QTest::addColumn<bool>("example");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("fixture") << false << QStringLiteral("11[. ]134,15");
+        QTest::newRow("example") << true << QStringLiteral("122[. ]948,72");
+    }
     void fromTheMainWindowToPdf() {
+        QFETCH(bool, example);
+        QFETCH(QString, total);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const QString bill = WriteFixtureJob(folder.path(QStringLiteral("job")));
+        QString bill;
+        if (example) {
+            const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA "/Esempio"));
+            QDir().mkpath(folder.path(QStringLiteral("job")));
+            for (const QString& name : shipped.entryList(QDir::Files))
+                QVERIFY(QFile::copy(shipped.filePath(name), folder.path(QStringLiteral("job/") + name)));
+            bill = folder.path(QStringLiteral("job/Esempio 1.c6d"));
+        } else {
+            bill = WriteFixtureJob(folder.path(QStringLiteral("job")));
+        }
         const MainCommand* command = FindMainCommand(Action::PrintBill);
         QVERIFY(command && command->built);
         TForm1 main(folder.path(), {});
@@ -120,11 +140,11 @@ private slots:
         QCOMPARE(layout.at(0), QStringLiteral("12"));
         QCOMPARE(layout.at(75), QStringLiteral("Lavori di via Roma"));
         QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
-        // The PDF: the title typed and the bill's total (the fixture's works, 11.134,15).
+        // The PDF: the title typed and the bill's total.
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Lavori di via Roma")), qPrintable(text.left(400)));
         // (The thousands separator of the prints is the settings' own.)
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +11[. ]134,15"))),
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +") + total)),
                  qPrintable(text.right(600)));
         QCOMPARE(LastEstimatePrintItem, 0);
     }

@@ -452,7 +452,7 @@ void TForm1::execute(Action action) {
     case Action::OpenBill: OpenBillFromMenu(false, true); break;
     case Action::SelectBill: OpenBillFromMenu(false, false); break;
     case Action::ViewBill:
-        if (EnsureBillChosen()) RunBillEditor();
+        if (EnsureBillExists(true)) RunBillEditor();
         SelectArea(Area::Bill);
         break;
     case Action::DeleteBill: DeleteBillFiles(); break;
@@ -460,7 +460,7 @@ void TForm1::execute(Action action) {
     case Action::OpenBook: OpenBookFromMenu(false, true); break;
     case Action::SelectBook: OpenBookFromMenu(false, false); break;
     case Action::ViewBook:
-        if (EnsureMeasurementBookOpen()) ShowMeasurementBookEditor();
+        if (EnsureMeasurementBookExists(true)) ShowMeasurementBookEditor();
         SelectArea(Area::Accounting);
         break;
     case Action::DeleteBook: DeleteMeasurementBook(); break;
@@ -513,19 +513,19 @@ void TForm1::execute(Action action) {
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
         break;
     case Action::PrintBill:
-        if (EnsureBillChosen()) ShowEstimatePrintChooser();
+        if (EnsureBillExists(false)) ShowEstimatePrintChooser();
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
     case Action::BillCategorySummary:
-        if (EnsureBillChosen()) ShowCategorySummary(1, false, 0, 1);
+        if (EnsureBillExists(false)) ShowCategorySummary(1, false, 0, 1);
         break;
     case Action::BookCategorySummary:
-        if (EnsureMeasurementBookOpen()) ShowCategorySummary(0, false, 0, 0);
+        if (EnsureMeasurementBookExists(false)) ShowCategorySummary(0, false, 0, 0);
         break;
     case Action::BillWorkBodies:
     case Action::BookWorkBodies: {
         const bool bill = action == Action::BillWorkBodies;
-        if (!(bill ? EnsureBillChosen() : EnsureMeasurementBookOpen())) break;
+        if (!(bill ? EnsureBillExists(false) : EnsureMeasurementBookExists(false))) break;
         // The work bodies asked about are those of the document's own list.
         if (bill) ReloadBillLocalPriceList();
         if (!HasWorkBodies(0) && AskYesNo(QStringLiteral("Corpi d\u2019opera non definiti. Vuoi definirli")))
@@ -907,7 +907,7 @@ void TForm1::onActivated() {
     title_->RefreshTitlePicture(false);
     title_->LayoutTitlePanel();
     // The first start of an installation: the user sets the program up, once.
-    const QString firstRun = DataFilePath(QStringLiteral("DatiUtente.txt"));
+    const QString firstRun = DataFilePath(QString::fromLatin1(FirstStartMarkerName));
     if (QFileInfo::exists(firstRun)) {
         QTimer::singleShot(0, this, [this, firstRun] {
             SessionStep(QStringLiteral("FirstRunSettings"));

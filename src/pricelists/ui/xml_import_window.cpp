@@ -165,7 +165,8 @@ QVariant XmlFileLinesModel::headerData(int section, Qt::Orientation orientation,
 
 TFormImpSix::TFormImpSix(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral("FormImpSix"), parent) {
     session_.slot = slot;
-    setWindowTitle(QStringLiteral("Importa Articoli"));
+    // The caption names the list the articles go into, so an import never lands unnoticed.
+    setWindowTitle(QStringLiteral("Importa Articoli - ") + DisplayFileName(PriceListFile[slot]));
     auto* layout = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     PageParametri = buildParametersPage();

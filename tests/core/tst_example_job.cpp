@@ -1,0 +1,240 @@
+// The example job shipped in data/Esempio and the first start of a new user: the shipped
+// files are exactly what the program writes; the first start copies them into the working
+// folder (never over a user's file, never again later); the settings open on their menu
+// page once; the example's bill and book read whole.
+#include "accounting/accounting_state.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/main_commands.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/ui/main_window.h"
+#include "core/ui/system_settings_window.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_state.h"
+#include "support/example_job.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_state.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+const QString kShipped = QStringLiteral(QUIB_SHIPPED_DATA);
+
+// The shipped data folder copied into folder, as a build or an installation has it.
+void CopyShippedData(const QString& folder) {
+    QDirIterator it(kShipped, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString dest = QDir(folder).filePath(QDir(kShipped).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(dest).path());
+        QFile::copy(source, dest);
+    }
+}
+
+QString ExampleFile(const QString& folder, const QString& ext) {
+    return QDir(folder).filePath(QStringLiteral("Lavori/Esempio 1.") + ext);
+}
+
+template <typename T>
+void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
+    QTimer::singleShot(10, [action, triesLeft] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window && triesLeft > 0) {
+            WhenModal<T>(action, triesLeft - 1);
+            return;
+        }
+        QVERIFY(window);
+        action(window);
+    });
+}
+
+}  // namespace
+
+class TestExampleJob : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+
+    // Written again through the program's writers, the job is the shipped one byte for byte
+    // (quib_make_example writes it into data/Esempio after a change of its content).
+    void shippedJobIsWhatTheProgramWrites() {
+        TempProgramFolder folder;
+        const QString out = folder.path(QStringLiteral("nuovo"));
+        QVERIFY(WriteExampleJob(out));
+        QStringList shipped = QDir(kShipped + QStringLiteral("/Esempio")).entryList(QDir::Files, QDir::Name);
+        QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(written, shipped);
+        for (const QString& name : written)
+            QVERIFY2(ReadFileBytes(QDir(out).filePath(name)) ==
+                         ReadFileBytes(kShipped + QStringLiteral("/Esempio/") + name),
+                     qPrintable(name + QStringLiteral(" differs: run quib_make_example")));
+    }
+
+    void firstStartCopiesTheJob_data() {
+        QTest::addColumn<bool>("ranBefore");
+        QTest::addColumn<QString>("userFile");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("new user") << false << QString() << true;
+        // The user deleted the example after the first start: it does not come back.
+        QTest::newRow("later start") << true << QString() << false;
+        // A job of the user's own of that name: not a file of it replaced, nothing mixed in.
+        QTest::newRow("user's summary") << false << QStringLiteral("c6t") << false;
+    }
+    void firstStartCopiesTheJob() {
+        QFETCH(bool, ranBefore);
+        QFETCH(QString, userFile);
+        QFETCH(bool, copied);
+        TempProgramFolder folder;
+        CopyShippedData(folder.path());
+        if (ranBefore) QVERIFY(WriteFileBytes(folder.path(QString::fromLatin1(LastSessionFileName)), ""));
+        if (!userFile.isEmpty()) QVERIFY(WriteFileBytes(ExampleFile(folder.path(), userFile), "mio"));
+        InitProgramState();
+        const QStringList names = ExampleJobFileNames();
+        for (const QString& name : names) {
+            const QString path = folder.path(QStringLiteral("Lavori/") + name);
+            if (name.endsWith(QLatin1Char('.') + userFile) && !userFile.isEmpty()) {
+                QCOMPARE(ReadFileBytes(path), QByteArray("mio"));
+            } else if (copied) {
+                QVERIFY2(ReadFileBytes(path) == ReadFileBytes(kShipped + QStringLiteral("/Esempio/") + name),
+                         qPrintable(name));
+            } else {
+                QVERIFY2(!QFileInfo::exists(path), qPrintable(name));
+            }
+        }
+    }
+
+    // An installed copy seeds the user's data folder: the marker of the first start only
+    // while the program has not run there, the rest whenever a file is missing.
+    void seedingTheUserDataFolder() {
+        TempProgramFolder program;
+        TempProgramFolder user;
+        QVERIFY(WriteFileBytes(program.path(QString::fromLatin1(FirstStartMarkerName)), "primo"));
+        QVERIFY(WriteFileBytes(program.path(QStringLiteral("Esempio/Esempio 1.c6d")), "computo"));
+        SeedDataFolder(program.path(), user.path());
+        QVERIFY(QFileInfo::exists(user.path(QString::fromLatin1(FirstStartMarkerName))));
+        QVERIFY(QFileInfo::exists(user.path(QStringLiteral("Esempio/Esempio 1.c6d"))));
+        // The first run took the marker away and left its last-use file.
+        QVERIFY(QFile::remove(user.path(QString::fromLatin1(FirstStartMarkerName))));
+        QVERIFY(QFile::remove(user.path(QStringLiteral("Esempio/Esempio 1.c6d"))));
+        QVERIFY(WriteFileBytes(user.path(QString::fromLatin1(LastSessionFileName)), ""));
+        SeedDataFolder(program.path(), user.path());
+        QVERIFY(!QFileInfo::exists(user.path(QString::fromLatin1(FirstStartMarkerName))));
+        QVERIFY(QFileInfo::exists(user.path(QStringLiteral("Esempio/Esempio 1.c6d"))));
+    }
+
+    // A new user's first start: the settings once, on their menu page; the documents are the
+    // example's, whole: the bill's total (122.948,72, worked by tests/data/example_total.py),
+    // the book with its rows and two SALs.
+    void firstStartOfANewUser() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        CopyShippedData(folder.path());
+        int settingsShown = 0;
+        WhenModal<TFormDatSys>([&](TFormDatSys* w) {
+            ++settingsShown;
+            QCOMPARE(w->PageControl->currentWidget(), w->PageMenu);
+            w->CancelButton->click();
+        });
+        TForm1 window(folder.path(), {});
+        QSignalSpy done(&window, &TForm1::startCompleted);
+        window.show();
+        QVERIFY(done.wait(5000));
+        window.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(settingsShown, 1, 5000);
+        QTRY_VERIFY(!QFileInfo::exists(folder.path(QString::fromLatin1(FirstStartMarkerName))));
+        window.activateWindow();
+        QTest::qWait(50);
+        QCOMPARE(settingsShown, 1);
+
+        QCOMPARE(QFileInfo(BillFile + QStringLiteral(".c6d")).canonicalFilePath(),
+                 QFileInfo(ExampleFile(folder.path(), QStringLiteral("c6d"))).canonicalFilePath());
+        LoadBill(true);
+        QCOMPARE(QString::number(BillWorksTotal, 'f', 2), QStringLiteral("122948.72"));
+        QCOMPARE(CountRows(BillRows), 48);  // 8 headings, 40 rows of articles
+
+        QVERIFY(QFileInfo::exists(BookFile + QStringLiteral(".L6d")));
+        QVERIFY(LoadWorksDataAndRows(true));
+        QCOMPARE(FindLastSal(), 2);
+        QVERIFY(IsSalDated(SalTable[1]) && IsSalDated(SalTable[2]));
+        QCOMPARE(CountRows(BookRows), 21);
+        int inSals = 0;
+        for (const RowNode& row : BookRows) inSals += IsRowInSalPeriod(row, 1) || IsRowInSalPeriod(row, 2);
+        QCOMPARE(inSals, 19);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A command on a document whose file is not there says so, offers another, and opens
+    // nothing empty: declined, or answered with a name that is not there either.
+    void commandOnAMissingDocument_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("chooseAnother");
+        const QString bill = QStringLiteral("Attenzione! Computo metrico non trovato");
+        const QString book = QStringLiteral("Attenzione! Libretto delle misure non trovato");
+        QTest::newRow("Stampa Elaborati") << int(Action::PrintBill) << bill << false;
+        QTest::newRow("Stampa Elaborati, another missing") << int(Action::PrintBill) << bill << true;
+        QTest::newRow("Riepilogo") << int(Action::BillRecap) << bill << false;
+        QTest::newRow("Categorie del computo") << int(Action::BillCategorySummary) << bill << true;
+        QTest::newRow("Corpi d'opera del computo") << int(Action::BillWorkBodies) << bill << false;
+        QTest::newRow("Computo, Visualizza") << int(Action::ViewBill) << bill << false;
+        QTest::newRow("Contabilita, Visualizza") << int(Action::ViewBook) << book << false;
+        QTest::newRow("Categorie della contabilita") << int(Action::BookCategorySummary) << book << true;
+    }
+    void commandOnAMissingDocument() {
+        QFETCH(int, action);
+        QFETCH(QString, message);
+        QFETCH(bool, chooseAnother);
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        // A first start without the example: the documents are "Esempio 1", and not there.
+        TForm1 window(folder.path(), {});
+        QVERIFY(BillFile.endsWith(QStringLiteral("Lavori/Esempio 1")));
+        QVERIFY(BookFile.endsWith(QStringLiteral("Lavori/Esempio 1")));
+        QVERIFY(!QFileInfo::exists(BillFile + QStringLiteral(".c6d")));
+        if (chooseAnother) {
+            dialogs.answers << AnswerYes;
+            dialogs.openFiles << folder.path(QStringLiteral("Lavori/Altro"));
+        }
+        // Anything opened is noted and closed, so a fault cannot hang the test.
+        QStringList opened;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened << w->metaObject()->className();
+                w->close();
+            }
+        });
+        guard.start(20);
+        window.RunCommand(Action(action));
+        guard.stop();
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u',')));
+        const QStringList messages = dialogs.messages();
+        QVERIFY2(!messages.isEmpty() && messages.first().startsWith(message + QLatin1Char('\n')),
+                 qPrintable(messages.join(u'|')));
+        QVERIFY(messages.first().contains(QStringLiteral("Vuoi sceglierne un altro o crearne uno nuovo")));
+        if (chooseAnother) QCOMPARE(messages.last(), message);
+        else QCOMPARE(messages.size(), 1);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(w == &window || !w->isVisible(), w->metaObject()->className());
+    }
+};
+
+QTEST_MAIN(TestExampleJob)
+#include "tst_example_job.moc"
