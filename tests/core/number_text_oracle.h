@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quib::test::oracle {
@@ -83,11 +84,14 @@ inline Binary Decompose(double x) {
 }
 
 inline std::string Digits(u128 n) {
-    std::string s;
+    char reversed[40];
+    int count = 0;
     do {
-        s.insert(s.begin(), char('0' + int(n % 10)));
+        reversed[count++] = char('0' + int(n % 10));
         n /= 10;
     } while (n != 0);
+    std::string s(size_t(count), '0');
+    for (int i = 0; i < count; ++i) s[size_t(i)] = reversed[count - 1 - i];
     return s;
 }
 
@@ -109,11 +113,17 @@ inline std::string BigDigits(std::uint64_t mantissa, int exponent) {
             carry /= 1000000000;
         }
     }
-    std::string s = std::to_string(limbs.back());
-    for (size_t i = limbs.size() - 1; i-- > 0;) {
-        const std::string part = std::to_string(limbs[i]);
-        s += std::string(9 - part.size(), '0') + part;
+    char digits[360];
+    size_t n = 0;
+    for (size_t i = 0; i < limbs.size(); ++i) {  // nine digits a limb, from the right
+        std::uint64_t limb = limbs[i];
+        for (int k = 0; k < 9 && (limb != 0 || i + 1 < limbs.size()); ++k) {
+            digits[n++] = char('0' + int(limb % 10));
+            limb /= 10;
+        }
     }
+    std::string s(n, '0');
+    for (size_t i = 0; i < n; ++i) s[i] = digits[n - 1 - i];
     return s;
 }
 
@@ -156,7 +166,7 @@ inline std::string TextOf(int code, double stored, bool blankSeparator) {
     const int places = rule.places > 0 ? rule.places : 0;
     std::string all = ScaledDigits(stored, places);
     if (all.size() <= size_t(places)) all.insert(0, size_t(places) + 1 - all.size(), '0');
-    const std::string integer = all.substr(0, all.size() - size_t(places));
+    const std::string_view integer = std::string_view(all).substr(0, all.size() - size_t(places));
     std::string fraction = all.substr(all.size() - size_t(places));
     const bool zeroFraction = fraction.find_first_not_of('0') == std::string::npos;
 
@@ -189,24 +199,29 @@ inline std::string TextOf(int code, double stored, bool blankSeparator) {
 
     // The integer digits from the right, a separator after every third when more follow;
     // when the text reaches exactly 24 characters before a digit, the separators go.
-    std::string text = decimals;
+    // Built back to front in a buffer, then turned round.
+    char reversed[480];
+    size_t n = 0;
+    for (size_t i = decimals.size(); i-- > 0;) reversed[n++] = decimals[i];
     const char separator = blankSeparator ? ' ' : '.';
     bool separators = rule.layout != Layout::Plain;
     int written = 0;
     for (size_t i = integer.size(); i-- > 0;) {
-        if (separators && text.size() == 24) {
-            std::string bare;
-            for (char c : text)
-                if (c != separator) bare += c;
-            text = bare;
+        if (separators && n == 24) {
+            size_t kept = 0;
+            for (size_t j = 0; j < n; ++j)
+                if (reversed[j] != separator) reversed[kept++] = reversed[j];
+            n = kept;
             separators = false;
         }
-        text.insert(text.begin(), integer[i]);
+        reversed[n++] = integer[i];
         ++written;
-        if (separators && written % 3 == 0 && i > 0) text.insert(text.begin(), separator);
+        if (separators && written % 3 == 0 && i > 0) reversed[n++] = separator;
     }
-    if (rule.layout == Layout::Hours && integer.size() == 1) text.insert(text.begin(), '0');
-    if (stored < 0) text.insert(text.begin(), '-');  // a zero has no sign
+    if (rule.layout == Layout::Hours && integer.size() == 1) reversed[n++] = '0';
+    if (stored < 0) reversed[n++] = '-';  // a zero has no sign
+    std::string text(n, ' ');
+    for (size_t i = 0; i < n; ++i) text[i] = reversed[n - 1 - i];
     return text;
 }
 

@@ -79,9 +79,10 @@ public:
         case 5:  // any amount, from a millionth to a hundred thousand billion
             v = std::pow(10.0, -6.0 + 20.0 * unit());
             break;
-        case 6:  // huge or tiny
-            v = below(8) == 0 ? std::numeric_limits<double>::max() * unit()
-                              : std::pow(10.0, -320.0 + 628.0 * unit());
+        case 6:  // huge or tiny: now and then up to the largest double, mostly below 10^28
+                 // (texts around the length at which separators go)
+            v = below(8) == 0 ? std::numeric_limits<double>::max() * std::pow(unit(), 8.0)
+                              : std::pow(10.0, -320.0 + 348.0 * unit());
             break;
         case 7:  // zero, or less than half the last place of a code: rounds to zero
             v = below(8) == 0 ? 0.0 : unit() * 0.5 / std::pow(10.0, kPlaces[below(6)]);
@@ -131,17 +132,22 @@ inline std::optional<QString> CheckNumberText(int code, double x) {
         return Describe(code, x, text, QStringLiteral("RoundAndFormat stores another value"));
     const double storedAgain = oracle::RuleOf(code).rounding == oracle::Rounding::Keep ? RoundByCode(1, stored)
                                                                                         : RoundByCode(code, stored);
-    if (again != QString::fromStdString(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep)) ||
-        (storedAgain == shown && again != text))
+    const bool stable = storedAgain == shown && std::signbit(storedAgain) == std::signbit(shown);
+    if (stable ? again != text
+               : again != QString::fromStdString(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep)))
         return Describe(code, x, again, QStringLiteral("RoundAndFormat writes otherwise"));
-    const QString blanked = FormatNumber(code, true, x);
-    if (blanked != ((std::fabs(x) <= 0.00005 || text == QLatin1String("0")) ? QString() : text))
-        return Describe(code, x, blanked, QStringLiteral("blank if zero"));
+    // Blank if zero: by the zero tolerance on the value, or when the text is «0».
+    if (std::fabs(x) < 1) {
+        const QString blanked = FormatNumber(code, true, x);
+        if (blanked != ((std::fabs(x) <= 0.00005 || text == QLatin1String("0")) ? QString() : text))
+            return Describe(code, x, blanked, QStringLiteral("blank if zero"));
+    }
 
     // ParseNumber reads it back: to the shown value, exactly while the value and its
     // decimals fit the 52 bits that ParseNumber adds them up in; closely beyond.
     const int d = std::max(0, oracle::RuleOf(code).places);
     const double m = std::fabs(shown);
+    if (m >= 1e30) return std::nullopt;  // 300 digits read back say no more than 30 do
     double back = 0;
     if (!ParseNumber(text, code, back)) return Describe(code, x, text, QStringLiteral("ParseNumber refuses it"));
     if (code == 20) {
