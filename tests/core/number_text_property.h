@@ -107,8 +107,9 @@ inline QString Describe(int code, double x, const QString& text, const QString& 
 }
 
 // Checks the text of x by the code under the current separator setting against the oracle; a
-// description of the fault, or nothing when the text is right.
-inline std::optional<QString> CheckNumberText(int code, double x) {
+// description of the fault, or nothing when the text is right. Fully also checks RoundAndFormat,
+// the blank for zero and the reading back.
+inline std::optional<QString> CheckNumberText(int code, double x, bool fully = true) {
     const QString text = FormatNumber(code, false, x);
     const double stored = RoundByCode(code, x);
     // What the text must show: the stored value; for the codes that keep the value, the
@@ -121,8 +122,11 @@ inline std::optional<QString> CheckNumberText(int code, double x) {
     if (const std::optional<std::string> wrong = oracle::WrongRounding(code, x, stored))
         return Describe(code, x, text, QStringLiteral("RoundByCode: ") + QString::fromStdString(*wrong));
 
-    const QString expected = QString::fromStdString(oracle::TextOf(code, shown, Settings.BlankThousandsSep));
-    if (text != expected) return Describe(code, x, text, QStringLiteral("the stored value reads \"%1\"").arg(expected));
+    const std::string expected = oracle::TextOf(code, shown, Settings.BlankThousandsSep);
+    if (text != QLatin1String(expected.data(), qsizetype(expected.size())))
+        return Describe(code, x, text,
+                        QStringLiteral("the stored value reads \"%1\"").arg(QString::fromStdString(expected)));
+    if (!fully) return std::nullopt;
     // RoundAndFormat stores the same value and writes the text of that value rounded again:
     // the same text, except far beyond any amount (2^51 units of the last decimal and more),
     // where a second rounding may move the stored value by a unit.
@@ -134,7 +138,7 @@ inline std::optional<QString> CheckNumberText(int code, double x) {
                                                                                         : RoundByCode(code, stored);
     const bool stable = storedAgain == shown && std::signbit(storedAgain) == std::signbit(shown);
     if (stable ? again != text
-               : again != QString::fromStdString(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep)))
+               : again != QLatin1String(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep).c_str()))
         return Describe(code, x, again, QStringLiteral("RoundAndFormat writes otherwise"));
     // Blank if zero: by the zero tolerance on the value, or when the text is «0».
     if (std::fabs(x) < 1) {

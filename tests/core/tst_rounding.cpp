@@ -540,8 +540,8 @@ private slots:
 
     // The rule of number text over a million values of every sign, each through one code in
     // turn so that every code meets all kinds of values: the text is the one the independent
-    // writer gives for the value RoundByCode stores, which is rounded as the code says, and
-    // it reads back to that value.
+    // writer gives for the value RoundByCode stores, which is rounded as the code says; one
+    // value in four is also stored and written by RoundAndFormat, blanked and read back.
     void numberTextIsThatOfTheStoredValue() {
         constexpr std::uint64_t seed = 0x5EED2026;
         constexpr int kCodes = int(std::size(test::kNumberTextCodes));
@@ -550,7 +550,7 @@ private slots:
             const double x = sampler.value();
             const int code = test::kNumberTextCodes[i % kCodes];
             Settings.BlankThousandsSep = (i / 7) % 2 == 0;
-            if (const std::optional<QString> fault = test::CheckNumberText(code, x))
+            if (const std::optional<QString> fault = test::CheckNumberText(code, x, i % 4 == 0))
                 QFAIL(qPrintable(QStringLiteral("seed %1, value %2: %3").arg(seed).arg(i).arg(*fault)));
         }
     }
