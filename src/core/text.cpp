@@ -447,9 +447,9 @@ QString AmountInWords(int code, int style, double x) {
         if (c.isDigit()) whole = whole * 10 + c.digitValue();
     }
     QString decimals = comma < 0 ? QString() : shown.mid(comma + 1);
-    const qsizetype zeros = std::find_if(decimals.cbegin(), decimals.cend(),
-                                         [](QChar c) { return c != QLatin1Char('0'); }) -
-                            decimals.cbegin();
+    const qsizetype zeros =
+        std::find_if(decimals.cbegin(), decimals.cend(), [](QChar c) { return c != QLatin1Char('0'); }) -
+        decimals.cbegin();
     if (zeros == decimals.size()) decimals.clear();  // «10,00» is "dieci"
 
     QString text = NumberInWords(whole);

@@ -15,13 +15,13 @@ namespace quib::test::oracle {
 
 // How a code lays its number out.
 enum class Layout {
-    Plain,       // integer, no thousands separators
-    Integer,     // integer with separators
-    IfAny,       // all decimals when the fraction is not zero, none otherwise
-    IfAnyCut,    // as IfAny, trailing zeros cut
-    Always,      // all decimals always
-    CutToTwo,    // trailing zeros cut down to two decimals, ",00" for no fraction
-    Hours,       // hh:mm from the hundredths
+    Plain,     // integer, no thousands separators
+    Integer,   // integer with separators
+    IfAny,     // all decimals when the fraction is not zero, none otherwise
+    IfAnyCut,  // as IfAny, trailing zeros cut
+    Always,    // all decimals always
+    CutToTwo,  // trailing zeros cut down to two decimals, ",00" for no fraction
+    Hours,     // hh:mm from the hundredths
 };
 
 // How a code rounds what it stores.
@@ -150,7 +150,7 @@ inline std::string ScaledDigits(double x, int places) {
     }
     const int shift = -b.exponent;
     const u128 scaled = u128(b.mantissa) * detail::Pow10(places);  // below 2^73
-    if (shift >= 100) return "0";  // below a quarter of the last place
+    if (shift >= 100) return "0";                                  // below a quarter of the last place
     const u128 quotient = scaled >> shift;
     const u128 remainder = scaled - (quotient << shift);
     const u128 half = u128(1) << (shift - 1);
@@ -251,7 +251,7 @@ inline std::optional<std::string> WrongRounding(int code, double x, double store
         fractionDigits = scaled % detail::Pow10(kDigits);
     } else {
         const int shift = -b.exponent;
-        if (shift >= 120) return std::nullopt;  // too small to matter: rounds to zero
+        if (shift >= 120) return std::nullopt;                        // too small to matter: rounds to zero
         const u128 scaled = u128(b.mantissa) * detail::Pow10(scale);  // below 2^113
         const u128 truncated = scaled >> shift;
         beyondTwelve = (truncated << shift) != scaled;
@@ -284,8 +284,7 @@ inline std::optional<std::string> WrongRounding(int code, double x, double store
             got.erase(got.size() - cut);
         }
     }
-    if (got != detail::Digits(expected))
-        return "stored " + got + " units, not " + detail::Digits(expected);
+    if (got != detail::Digits(expected)) return "stored " + got + " units, not " + detail::Digits(expected);
     if (expected != 0 && std::signbit(stored) != negative) return "stored with the wrong sign";
     return std::nullopt;
 }

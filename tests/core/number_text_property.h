@@ -116,7 +116,8 @@ inline std::optional<QString> CheckNumberText(int code, double x, bool fully = t
     // integer that code 1 stores.
     const double shown = oracle::RuleOf(code).rounding == oracle::Rounding::Keep ? RoundByCode(1, x) : stored;
     if (!std::isfinite(shown)) {
-        if (text != QLatin1String(NonFiniteMark)) return Describe(code, x, text, QStringLiteral("overflow not marked"));
+        if (text != QLatin1String(NonFiniteMark))
+            return Describe(code, x, text, QStringLiteral("overflow not marked"));
         return std::nullopt;
     }
     if (const std::optional<std::string> wrong = oracle::WrongRounding(code, x, stored))
@@ -124,8 +125,9 @@ inline std::optional<QString> CheckNumberText(int code, double x, bool fully = t
 
     const std::string expected = oracle::TextOf(code, shown, Settings.BlankThousandsSep);
     if (text != QLatin1String(expected.data(), qsizetype(expected.size())))
-        return Describe(code, x, text,
-                        QStringLiteral("the stored value reads \"%1\"").arg(QString::fromStdString(expected)));
+        return Describe(
+            code, x, text,
+            QStringLiteral("the stored value reads \"%1\"").arg(QString::fromStdString(expected)));
     if (!fully) return std::nullopt;
     // RoundAndFormat stores the same value and writes the text of that value rounded again:
     // the same text, except far beyond any amount (2^51 units of the last decimal and more),
@@ -134,11 +136,13 @@ inline std::optional<QString> CheckNumberText(int code, double x, bool fully = t
     const QString again = RoundAndFormat(rounded, code, false);
     if (!(rounded == stored || std::isnan(rounded)) || std::signbit(rounded) != std::signbit(stored))
         return Describe(code, x, text, QStringLiteral("RoundAndFormat stores another value"));
-    const double storedAgain = oracle::RuleOf(code).rounding == oracle::Rounding::Keep ? RoundByCode(1, stored)
-                                                                                        : RoundByCode(code, stored);
+    const double storedAgain = oracle::RuleOf(code).rounding == oracle::Rounding::Keep
+                                   ? RoundByCode(1, stored)
+                                   : RoundByCode(code, stored);
     const bool stable = storedAgain == shown && std::signbit(storedAgain) == std::signbit(shown);
-    if (stable ? again != text
-               : again != QLatin1String(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep).c_str()))
+    if (stable
+            ? again != text
+            : again != QLatin1String(oracle::TextOf(code, storedAgain, Settings.BlankThousandsSep).c_str()))
         return Describe(code, x, again, QStringLiteral("RoundAndFormat writes otherwise"));
     // Blank if zero: by the zero tolerance on the value, or when the text is «0».
     if (std::fabs(x) < 1) {
@@ -153,7 +157,8 @@ inline std::optional<QString> CheckNumberText(int code, double x, bool fully = t
     const double m = std::fabs(shown);
     if (m >= 1e30) return std::nullopt;  // 300 digits read back say no more than 30 do
     double back = 0;
-    if (!ParseNumber(text, code, back)) return Describe(code, x, text, QStringLiteral("ParseNumber refuses it"));
+    if (!ParseNumber(text, code, back))
+        return Describe(code, x, text, QStringLiteral("ParseNumber refuses it"));
     if (code == 20) {
         if (std::fabs(back - shown) > 0.01 + 1e-9 * std::max(1.0, m))
             return Describe(code, x, text, QStringLiteral("read back more than a hundredth away"));

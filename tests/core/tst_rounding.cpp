@@ -9,8 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 using namespace quib;
@@ -90,7 +90,8 @@ private slots:
         // A negative value is written as it is stored: halves go up, toward zero.
         QTest::newRow("1 -2.5 stored -2") << 1 << false << -2.5 << true << "-2";
         QTest::newRow("1 -2.6") << 1 << false << -2.6 << true << "-3";
-        QTest::newRow("14 -60 383,4685 stored -60 383,468") << 14 << false << -60383.4685 << true << "-60 383,468";
+        QTest::newRow("14 -60 383,4685 stored -60 383,468")
+            << 14 << false << -60383.4685 << true << "-60 383,468";
         QTest::newRow("12 -0.125") << 12 << false << -0.125 << true << "-0,12";
         QTest::newRow("12 -0.135") << 12 << false << -0.135 << true << "-0,13";
         QTest::newRow("21 -1.25") << 21 << false << -1.25 << true << "-1,2";
@@ -99,14 +100,16 @@ private slots:
         QTest::newRow("3 -1250") << 3 << false << -1250.0 << true << "-1 200";
         QTest::newRow("-5 -12.5") << -5 << false << -12.5 << true << "-10";
         QTest::newRow("5 -2.5 as code 1") << 5 << false << -2.5 << true << "-2";
-        QTest::newRow("1 -1e10-0.5 beyond the range") << 1 << false << -1e10 - 0.5 << true << "-10 000 000 000";
+        QTest::newRow("1 -1e10-0.5 beyond the range")
+            << 1 << false << -1e10 - 0.5 << true << "-10 000 000 000";
         // Far beyond any amount the doubles are a sixteenth apart, and a stored value can lie
         // exactly on a half of the last decimal: it goes up, as RoundByCode takes halves.
-        QTest::newRow("14 half of the last decimal up") << 14 << false << 547428932455500.0625 << true
-                                                        << "547 428 932 455 500,063";
-        QTest::newRow("14 negative half toward zero") << 14 << false << -547428932455500.0625 << true
-                                                      << "-547 428 932 455 500,062";
-        QTest::newRow("12 half of the last decimal up") << 12 << false << 70368744177663.875 << true << "70 368 744 177 663,88";
+        QTest::newRow("14 half of the last decimal up")
+            << 14 << false << 547428932455500.0625 << true << "547 428 932 455 500,063";
+        QTest::newRow("14 negative half toward zero")
+            << 14 << false << -547428932455500.0625 << true << "-547 428 932 455 500,062";
+        QTest::newRow("12 half of the last decimal up")
+            << 12 << false << 70368744177663.875 << true << "70 368 744 177 663,88";
         // Rounding to zero from below: whether -0 or +0 is stored, a zero has no sign.
         QTest::newRow("1 -0.5 stored -0") << 1 << false << -0.5 << true << "0";
         QTest::newRow("12 -0.005 stored -0") << 12 << false << -0.005 << true << "0,00";
