@@ -82,9 +82,10 @@ void BM_RoundByCode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// The rule of number text (the text is that of the rounded value and reads back to it) over
-// many millions of values and every code: the test suite checks a hundred thousand. A fault
-// stops the run with its description. QUIB_NUMBER_SEED picks another seed.
+// The rule of number text (the text is that of the stored value, as the independent writer of
+// the tests gives it, and reads back to it) over many millions of values, each through every
+// code: the test suite checks a million, each through one code. A fault stops the run with its
+// description. QUIB_NUMBER_SEED picks another seed.
 void BM_NumberTextRule(benchmark::State& state) {
     const std::uint64_t seed =
         qEnvironmentVariableIsSet("QUIB_NUMBER_SEED") ? qEnvironmentVariable("QUIB_NUMBER_SEED").toULongLong() : 2026;

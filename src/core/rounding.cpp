@@ -231,11 +231,43 @@ double RoundByCode(int code, double x) {
 
 namespace {
 
-// The magnitude FormatNumber writes: the rounded value of the code, an integer for the codes
-// without decimals.
-double RoundedMagnitude(int code, double m) {
-    if (code <= 4 || DecimalsOfCode(code) > 0) return RoundByCode(code, m);
-    return RoundHalfUp(m);  // codes that keep the value unchanged are written as integers
+// The value FormatNumber writes: the stored value of the code; for the codes that keep the
+// value, the integer that code 1 would store.
+double ShownValue(int code, double x) {
+    if (code <= 4 || DecimalsOfCode(code) > 0) return RoundByCode(code, x);
+    return RoundHalfUp(x);
+}
+
+// The digits of a large stored magnitude r with d decimals, into digits (340 characters). Its
+// doubles may lie exactly on a half of the last decimal (547428932455500.0625 with three): such
+// a half goes up, as RoundByCode takes halves, toward zero for a negative value. From this size
+// on a double has at most 24 decimals, so the 24 written are exact.
+std::string_view HalvesUp(double r, int d, bool negative, char* digits) {
+    char exact[360];
+    const auto end = std::to_chars(exact, exact + sizeof exact, r, std::chars_format::fixed, 24).ptr;
+    const std::string_view all(exact, size_t(end - exact));
+    const size_t kept = all.size() - size_t(24 - d);
+    const std::string_view rest = all.substr(kept);
+    if (rest[0] != '5' || rest.find_first_not_of('0', 1) != std::string_view::npos) {
+        const auto conv = std::to_chars(digits, digits + 340, r, std::chars_format::fixed, d);
+        return std::string_view(digits, size_t(conv.ptr - digits));
+    }
+    // Leave a place in front for a carry out of the first digit.
+    char* text = digits + 1;
+    std::memcpy(text, exact, kept);
+    if (negative) return std::string_view(text, kept);
+    size_t i = kept;
+    while (i > 0) {
+        --i;
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return std::string_view(text, kept);
+        }
+        text[i] = '0';
+    }
+    digits[0] = '1';
+    return std::string_view(digits, kept + 1);
 }
 
 // Appends the integer digits with a separator before every group of three, unless the text
@@ -265,17 +297,20 @@ QString FormatNumber(int code, bool blankIfZero, double x) {
     if (blankIfZero && IsZero(x)) return QString();
     if (!std::isfinite(x)) return QString::fromLatin1(NonFiniteMark);
 
-    // The text is that of the rounded magnitude, so halves go away from zero as ParseNumber
-    // reads them; every digit comes from the exact decimal expansion of that double.
-    const bool negative = x < 0;
-    const double r = RoundedMagnitude(code, std::fabs(x));
-    if (!std::isfinite(r)) return QString::fromLatin1(NonFiniteMark);
+    // The text is that of the value RoundByCode stores, sign included (-2.5 stores -2 and is
+    // written «-2»); every digit comes from the exact decimal expansion of that double. A zero
+    // has no sign: -0.001 stores -0, which is 0 again once stored, read or rounded («0,00»).
+    const double shown = ShownValue(code, x);
+    if (!std::isfinite(shown)) return QString::fromLatin1(NonFiniteMark);
+    const bool negative = shown < 0;
+    const double r = std::fabs(shown);
     const int d = DecimalsOfCode(code);
 
     // 309 integer digits at most, 6 decimals.
     char digits[340];
     const auto conv = std::to_chars(digits, digits + sizeof digits, r, std::chars_format::fixed, d);
-    const std::string_view all(digits, size_t(conv.ptr - digits));
+    std::string_view all(digits, size_t(conv.ptr - digits));
+    if (d > 0 && r >= kExactIntegerLimit / kPow10[size_t(d)] / 8) all = HalvesUp(r, d, negative, digits);
     const std::string_view integerDigits = d > 0 ? all.substr(0, all.size() - size_t(d) - 1) : all;
 
     char decimals[8];
@@ -324,10 +359,8 @@ QString FormatNumber(int code, bool blankIfZero, double x) {
     std::memcpy(out, decimals, size_t(decimalLength));
     out += decimalLength;
 
-    const char* begin = text;
-    if (negative && out - text == 2 && text[1] == '0') ++begin;  // never "-0"
-    if (blankIfZero && out - begin == 1 && *begin == '0') return QString();
-    return QString::fromLatin1(begin, out - begin);
+    if (blankIfZero && out - text == 1 && *text == '0') return QString();
+    return QString::fromLatin1(text, out - text);
 }
 
 bool ParseNumber(const QString& text, int code, double& value) {

@@ -40,11 +40,11 @@ double RoundHalfUp(double x);
 // x rounded by the rounding code (on the signed value). A value of 2^52 or more has no
 // decimals to round and is kept; a multiple beyond the range of a double is infinite.
 double RoundByCode(int code, double x);
-// The text of x by the code: the exact decimal digits of RoundByCode(code, |x|) (the nearest
-// integer for the codes that keep the value), with the sign of x. Working on the magnitude,
-// halves go away from zero as ParseNumber reads them (FormatNumber(1, false, -2.5) is "-3"
-// while RoundByCode(1, -2.5) is -2). A value that is not finite, or whose rounding leaves the
-// range of a double, is written as NonFiniteMark.
+// The text of x by the code: the exact decimal digits of RoundByCode(code, x) with its sign,
+// so what is shown is what is stored (FormatNumber(1, false, -2.5) is "-2", as
+// RoundByCode(1, -2.5) is -2). The codes that keep the value write the integer that code 1
+// stores. A zero is written without sign (-0.001 by code 12 is "0,00"). A value that is not finite, or whose rounding leaves the range of a double, is written as
+// NonFiniteMark.
 QString FormatNumber(int code, bool blankIfZero, double x);
 // Reads a typed or stored number (decimal comma or point, blank or point thousands groups,
 // trailing "+" for "000", "h:mm" for code 20). True on success with the value rounded by the

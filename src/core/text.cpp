@@ -435,49 +435,33 @@ QString NumberInWords(double x) {
 
 QString AmountInWords(int code, int style, double x) {
     if (!std::isfinite(x)) return QString();
-    int k = 0;
-    switch (code) {
-    case 10:
-    case 11:
-    case 12:
-    case 20: k = 2; break;
-    case 13:
-    case 14:
-    case 15:
-    case 23: k = 3; break;
-    case 16:
-    case 17:
-    case 18:
-    case 24: k = 4; break;
-    case 21:
-    case 22: k = 1; break;
-    case 25:
-    case 26:
-    case 27:
-    case 28: k = 6; break;
-    default: k = 0; break;
+    // The words say what the figures say: the integer part and the decimals of the amount's
+    // own text, so a price written «907,07» reads "novecentosette/07", never with the zeros
+    // the code would pad it to. Hours, written hh:mm, give their hundredths as code 10 does.
+    const QString shown = FormatNumber(code == 20 ? 10 : code, false, x);
+    if (shown == QLatin1String(NonFiniteMark)) return QString();
+    const qsizetype comma = shown.indexOf(QLatin1Char(','));
+    double whole = 0;
+    for (qsizetype i = 0; i < (comma < 0 ? shown.size() : comma); ++i) {
+        const QChar c = shown.at(i);
+        if (c.isDigit()) whole = whole * 10 + c.digitValue();
     }
-    const double magnitude = std::fabs(x);
-    double whole = std::trunc(magnitude);
-    const double fraction = magnitude - whole;
-    const double scale = std::pow(10.0, k);
-    // Rounded first, halves up (with a little room for the binary form of a decimal half),
-    // carrying a fraction that rounds to a whole unit into the integer part.
-    qint64 decimals = qint64(std::floor(fraction * scale + 0.5 + 1e-7));
-    if (decimals >= qint64(scale)) {
-        whole += 1;
-        decimals -= qint64(scale);
-    }
+    QString decimals = comma < 0 ? QString() : shown.mid(comma + 1);
+    const qsizetype zeros =
+        std::find_if(decimals.cbegin(), decimals.cend(), [](QChar c) { return c != QLatin1Char('0'); }) -
+        decimals.cbegin();
+    if (zeros == decimals.size()) decimals.clear();  // «10,00» is "dieci"
+
     QString text = NumberInWords(whole);
-    if (x < 0 && (whole != 0 || decimals != 0) && !text.isEmpty()) text.prepend(QLatin1Char('-'));
-    if (k == 0 || decimals == 0) return text;
-    const QString digits = QString::number(decimals);
-    const qsizetype missing = k == 1 ? 0 : std::max<qsizetype>(0, k - digits.size());
+    if (text.isEmpty()) return text;  // no words for so large an amount
+    if (shown.startsWith(QLatin1Char('-')) && (whole != 0 || !decimals.isEmpty()))
+        text.prepend(QLatin1Char('-'));
+    if (decimals.isEmpty()) return text;
     const bool words = style == 1 || style == 3;
     text += (style == 1 || style == 2) ? QLatin1Char(',') : QLatin1Char('/');
-    for (qsizetype i = 0; i < missing; ++i) text += words ? QStringLiteral("zero") : QStringLiteral("0");
-    text += words ? NumberInWords(double(decimals)) : digits;
-    return text;
+    if (!words) return text + decimals;
+    for (qsizetype i = 0; i < zeros; ++i) text += QStringLiteral("zero");
+    return text + NumberInWords(decimals.mid(zeros).toDouble());
 }
 
 QString OrdinalFeminine(int n) {

@@ -137,9 +137,9 @@ QString IntToTextOrBlank(qint64 value);
 // 21000 "ventunomila", -5 "-cinque", 0 "zero". Magnitudes of 10^12 and above (and values
 // that are not finite) give an empty text.
 QString NumberInWords(double x);
-// The amount in words with its decimals by the rounding code (2 decimals for 10, 11, 12, 20;
-// 3 for 13, 14, 15, 23; 4 for 16, 17, 18, 24; 1 for 21, 22; 6 for 25 to 28; none otherwise).
-// The amount is first rounded to those decimals, halves up, carrying into the integer part.
+// The amount in words with the decimals its text shows by the rounding code (FormatNumber):
+// 907.07 by code 17 is "novecentosette/07", by code 18 ("907,0700") "novecentosette/0700";
+// a zero fraction gives no decimals. Hours (code 20) give their hundredths as code 10 does.
 // Styles: 1 ",zero...words", 2 ",0...digits", 3 "/zero...words", other "/0...digits".
 QString AmountInWords(int code, int style, double x);
 // "la Prima" ... "la Trentesima" for 1 to 30; empty otherwise.

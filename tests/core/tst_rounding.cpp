@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -56,7 +57,7 @@ private slots:
         QTest::newRow("-5 of 12") << -5 << false << 12.0 << true << "10";
         QTest::newRow("1 blanks 0.3") << 1 << true << 0.3 << true << "";
         QTest::newRow("1 -0.3 no sign") << 1 << false << -0.3 << true << "0";
-        QTest::newRow("12 -0.001 keeps sign") << 12 << false << -0.001 << true << "-0,00";
+        QTest::newRow("12 -0.001 no sign on zero") << 12 << false << -0.001 << true << "0,00";
         QTest::newRow("12 1.005 as RoundByCode stores it") << 12 << false << 1.005 << true << "1,01";
         QTest::newRow("12 negative") << 12 << false << -1234.5 << true << "-1 234,50";
         QTest::newRow("13") << 13 << false << 1.5 << true << "1,500";
@@ -86,7 +87,36 @@ private slots:
         QTest::newRow("5 integer") << 5 << false << 2.5 << true << "3";
         QTest::newRow("19 integer") << 19 << false << 1234.4 << true << "1 234";
         QTest::newRow("29 integer") << 29 << false << 9.5 << true << "10";
-        QTest::newRow("1 halves away from zero") << 1 << false << -2.5 << true << "-3";
+        // A negative value is written as it is stored: halves go up, toward zero.
+        QTest::newRow("1 -2.5 stored -2") << 1 << false << -2.5 << true << "-2";
+        QTest::newRow("1 -2.6") << 1 << false << -2.6 << true << "-3";
+        QTest::newRow("14 -60 383,4685 stored -60 383,468")
+            << 14 << false << -60383.4685 << true << "-60 383,468";
+        QTest::newRow("12 -0.125") << 12 << false << -0.125 << true << "-0,12";
+        QTest::newRow("12 -0.135") << 12 << false << -0.135 << true << "-0,13";
+        QTest::newRow("21 -1.25") << 21 << false << -1.25 << true << "-1,2";
+        QTest::newRow("10 -2.675 binary just above") << 10 << false << -2.675 << true << "-2,67";
+        QTest::newRow("20 -7.125") << 20 << false << -7.125 << true << "-07:07";
+        QTest::newRow("3 -1250") << 3 << false << -1250.0 << true << "-1 200";
+        QTest::newRow("-5 -12.5") << -5 << false << -12.5 << true << "-10";
+        QTest::newRow("5 -2.5 as code 1") << 5 << false << -2.5 << true << "-2";
+        QTest::newRow("1 -1e10-0.5 beyond the range")
+            << 1 << false << -1e10 - 0.5 << true << "-10 000 000 000";
+        // Far beyond any amount the doubles are a sixteenth apart, and a stored value can lie
+        // exactly on a half of the last decimal: it goes up, as RoundByCode takes halves.
+        QTest::newRow("14 half of the last decimal up")
+            << 14 << false << 547428932455500.0625 << true << "547 428 932 455 500,063";
+        QTest::newRow("14 negative half toward zero")
+            << 14 << false << -547428932455500.0625 << true << "-547 428 932 455 500,062";
+        QTest::newRow("12 half of the last decimal up")
+            << 12 << false << 70368744177663.875 << true << "70 368 744 177 663,88";
+        // Rounding to zero from below: whether -0 or +0 is stored, a zero has no sign.
+        QTest::newRow("1 -0.5 stored -0") << 1 << false << -0.5 << true << "0";
+        QTest::newRow("12 -0.005 stored -0") << 12 << false << -0.005 << true << "0,00";
+        QTest::newRow("20 -0.004 stored -0") << 20 << false << -0.004 << true << "00:00";
+        QTest::newRow("12 -1e-9 stored +0") << 12 << false << -1e-9 << true << "0,00";
+        QTest::newRow("12 -0") << 12 << false << -0.0 << true << "0,00";
+        QTest::newRow("17 -0.00004") << 17 << false << -0.00004 << true << "0";
         // Separators go once the text would pass 24 characters (decimals included).
         QTest::newRow("1 19 digits") << 1 << false << 1e18 << true << "1000000000000000000";
         QTest::newRow("1 18 digits") << 1 << false << 1e17 << true << "100 000 000 000 000 000";
@@ -100,7 +130,7 @@ private slots:
         QTest::newRow("1 3.5") << 1 << false << 3.5 << true << "4";
         QTest::newRow("1 11.5") << 1 << false << 11.5 << true << "12";
         QTest::newRow("1 37.5") << 1 << false << 37.5 << true << "38";
-        QTest::newRow("1 -3.5") << 1 << false << -3.5 << true << "-4";
+        QTest::newRow("1 -3.5") << 1 << false << -3.5 << true << "-3";
         QTest::newRow("0 4503599627370495.5") << 0 << false << 4503599627370495.5 << true << "4503599627370496";
         QTest::newRow("12 9.994999") << 12 << false << 9.994999 << true << "9,99";
         QTest::newRow("12 9.995") << 12 << false << 9.995 << true << "10,00";
@@ -204,18 +234,22 @@ private slots:
         QVERIFY(SameReal(RoundHalfUp(x), expected));
     }
 
-    // The formatter writes the magnitude rounded by RoundByCode (halves away from zero, as
-    // ParseNumber reads them); RoundByCode itself rounds the signed value.
-    void formatterWorksOnTheMagnitude() {
+    // The text is that of the stored value for either sign; RoundAndFormat stores and writes
+    // the same.
+    void formatterWritesTheStoredValue() {
         QCOMPARE(RoundByCode(1, -2.5), -2.0);
-        QCOMPARE(FormatNumber(1, false, -2.5), QStringLiteral("-3"));
+        QCOMPARE(FormatNumber(1, false, -2.5), QStringLiteral("-2"));
         QCOMPARE(RoundByCode(-5, -12.5), -10.0);
-        QCOMPARE(FormatNumber(-5, false, -12.5), QStringLiteral("-15"));
+        QCOMPARE(FormatNumber(-5, false, -12.5), QStringLiteral("-10"));
         QCOMPARE(FormatNumber(12, false, 1.005), QStringLiteral("1,01"));
-        QCOMPARE(FormatNumber(12, false, -1.005), QStringLiteral("-1,01"));
+        QVERIFY(SameReal(RoundByCode(12, -1.005), -1.0));
+        QCOMPARE(FormatNumber(12, false, -1.005), QStringLiteral("-1,00"));
         double x = 1.005;
         QCOMPARE(RoundAndFormat(x, 12, false), QStringLiteral("1,01"));
         QVERIFY(SameReal(x, 1.01));
+        double negative = -60383.4685;
+        QCOMPARE(RoundAndFormat(negative, 14, false), QStringLiteral("-60 383,468"));
+        QVERIFY(SameReal(negative, -60383.468));
         double zero = 0.3;
         QCOMPARE(RoundAndFormat(zero, 1, true), QString());
         QCOMPARE(zero, 0.0);
@@ -514,18 +548,20 @@ private slots:
         QCOMPARE(SignColor(QStringLiteral("abc")), QColor(0, 128, 0));
     }
 
-    // The rule of number text over a hundred thousand values, each through every code: the
-    // text denotes the rounded value exactly, in its code's layout, and reads back to it.
-    void numberTextIsThatOfTheRoundedValue() {
+    // The rule of number text over a million values of every sign, each through one code in
+    // turn so that every code meets all kinds of values: the text is the one the independent
+    // writer gives for the value RoundByCode stores, which is rounded as the code says; one
+    // value in four is also stored and written by RoundAndFormat, blanked and read back.
+    void numberTextIsThatOfTheStoredValue() {
         constexpr std::uint64_t seed = 0x5EED2026;
+        constexpr int kCodes = int(std::size(test::kNumberTextCodes));
         test::NumberSampler sampler(seed);
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 1000000; ++i) {
             const double x = sampler.value();
-            Settings.BlankThousandsSep = i % 2 == 0;
-            for (int code : test::kNumberTextCodes) {
-                if (const std::optional<QString> fault = test::CheckNumberText(code, x))
-                    QFAIL(qPrintable(QStringLiteral("seed %1, value %2: %3").arg(seed).arg(i).arg(*fault)));
-            }
+            const int code = test::kNumberTextCodes[i % kCodes];
+            Settings.BlankThousandsSep = (i / 7) % 2 == 0;
+            if (const std::optional<QString> fault = test::CheckNumberText(code, x, i % 4 == 0))
+                QFAIL(qPrintable(QStringLiteral("seed %1, value %2: %3").arg(seed).arg(i).arg(*fault)));
         }
     }
 

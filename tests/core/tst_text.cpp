@@ -264,6 +264,29 @@ private slots:
         QTest::newRow("code 1 rounds") << 1 << 1 << 1234.7 << "milleduecentotrentacinque";
         QTest::newRow("negative") << 12 << 2 << -1234.05 << "-milleduecentotrentaquattro,05";
         QTest::newRow("negative below one") << 12 << 2 << -0.5 << "-zero,50";
+        // The decimals are those the amount's text shows, never the code's padding.
+        QTest::newRow("17 907,07") << 17 << 0 << 907.07 << "novecentosette/07";
+        QTest::newRow("24 907,07") << 24 << 0 << 907.07 << "novecentosette/07";
+        QTest::newRow("12 907,07") << 12 << 0 << 907.07 << "novecentosette/07";
+        QTest::newRow("12 907,07 in words") << 12 << 1 << 907.07 << "novecentosette,zerosette";
+        QTest::newRow("17 907,07 in words") << 17 << 3 << 907.07 << "novecentosette/zerosette";
+        QTest::newRow("18 907,0700") << 18 << 0 << 907.07 << "novecentosette/0700";
+        QTest::newRow("16 907,0700") << 16 << 0 << 907.07 << "novecentosette/0700";
+        QTest::newRow("18 907,0700 in words") << 18 << 1 << 907.07 << "novecentosette,zerosettecento";
+        QTest::newRow("15 1,235") << 15 << 0 << 1.235 << "uno/235";
+        QTest::newRow("23 1,235") << 23 << 0 << 1.235 << "uno/235";
+        QTest::newRow("23 1,20") << 23 << 2 << 1.2 << "uno,20";
+        QTest::newRow("14 1,5") << 14 << 1 << 1.5 << "uno,cinque";
+        QTest::newRow("11 0,5") << 11 << 1 << 0.5 << "zero,cinque";
+        QTest::newRow("28 2,50") << 28 << 3 << 2.5 << "due/cinquanta";
+        QTest::newRow("26 2,000012") << 26 << 2 << 2.000012 << "due,000012";
+        QTest::newRow("17 0,0005") << 17 << 0 << 0.0005 << "zero/0005";
+        QTest::newRow("hours as hundredths") << 20 << 2 << 7.5 << "sette,50";
+        QTest::newRow("3 1 300") << 3 << 0 << 1250.0 << "milletrecento";
+        // Negative halves as they are stored: -0,125 is kept as -0,12.
+        QTest::newRow("12 -0,125") << 12 << 2 << -0.125 << "-zero,12";
+        QTest::newRow("12 -0,00") << 12 << 2 << -0.001 << "zero";
+        QTest::newRow("no words at 10^12") << 12 << 0 << 1e12 + 0.5 << "";
     }
     void amountInWords() {
         QFETCH(int, code);
