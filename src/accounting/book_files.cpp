@@ -70,7 +70,7 @@ bool SaveBookUnder(const QString& target, bool ownList) {
     const QString localList = PriceListFile[0];
     // Every file of the target is staged and put in place at the end, all or nothing: a
     // step that fails leaves whatever had the name (another book, a price list) as it was.
-    FileSetReplacement files;
+    FileSetReplacement files(target);
     const auto fail = [&] {
         kept.restore();
         return false;

@@ -124,7 +124,7 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     Reached(SafeSaveStep::NewFileWritten);
 
     // Part of a set: the new file waits under its temporary name for the set's commit.
-    if (FileSetReplacement* set = FileSetReplacement::active()) {
+    if (FileSetReplacement* set = FileSetReplacement::active(); set && set->covers(d->path)) {
         if (!set->stage(d->path, tempName, backupPath, error)) return false;
         d->temp.setAutoRemove(false);
         return true;
@@ -195,6 +195,7 @@ struct FileSetReplacement::Impl {
     };
     std::vector<Entry> entries;
     FileSetReplacement* outer = nullptr;
+    QString scope;
     bool committed = false;
 
     Entry& entryFor(const QString& path) {
@@ -227,7 +228,9 @@ struct FileSetReplacement::Impl {
     }
 };
 
-FileSetReplacement::FileSetReplacement() : d(std::make_unique<Impl>()) {
+FileSetReplacement::FileSetReplacement(const QString& scope) : d(std::make_unique<Impl>()) {
+    d->scope = QFileInfo(scope).absoluteFilePath();
+    if (scope.isEmpty()) d->scope.clear();
     d->outer = ActiveReplacement;
     ActiveReplacement = this;
 }
@@ -238,6 +241,11 @@ FileSetReplacement::~FileSetReplacement() {
 }
 
 FileSetReplacement* FileSetReplacement::active() { return ActiveReplacement; }
+
+bool FileSetReplacement::covers(const QString& path) const {
+    // Documents of existing users may name a file in another case than the disk's.
+    return d->scope.isEmpty() || QFileInfo(path).absoluteFilePath().startsWith(d->scope, Qt::CaseInsensitive);
+}
 
 bool FileSetReplacement::stage(const QString& path, const QString& tempName, const QString& backupPath,
                                QString* error) {

@@ -56,10 +56,11 @@ private:
 // the new files in, and only then turns the old files into their backups; when one of the new
 // files cannot take its name, every target is put back as it was. Closed without commit(),
 // the staged files are dropped. A staged file is not read back before commit(): reads still
-// see the old file.
+// see the old file. scope, when given, is the document's path without extension: only the
+// files whose path begins with it are staged (a window's placement saved meanwhile is not).
 class FileSetReplacement {
 public:
-    FileSetReplacement();
+    explicit FileSetReplacement(const QString& scope = QString());
     ~FileSetReplacement();
     FileSetReplacement(const FileSetReplacement&) = delete;
     FileSetReplacement& operator=(const FileSetReplacement&) = delete;
@@ -71,6 +72,8 @@ public:
     // given) say why and which file.
     bool commit(QString* error = nullptr, QString* failedPath = nullptr);
 
+    // Whether a file written now is staged.
+    bool covers(const QString& path) const;
     // Called by PendingFile::commit while this replacement is open.
     bool stage(const QString& path, const QString& tempName, const QString& backupPath, QString* error);
     // The replacement open now, if any.

@@ -73,7 +73,7 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     const QString localList = PriceListFile[0];
     // Every file of the target is staged and put in place at the end, all or nothing: a
     // step that fails leaves whatever had the name (another bill, a price list) as it was.
-    FileSetReplacement files;
+    FileSetReplacement files(target);
     const auto fail = [&] {
         kept.restore();
         return false;

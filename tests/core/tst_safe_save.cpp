@@ -183,6 +183,15 @@ private slots:
         }
         QVERIFY(FileSetReplacement::active() == nullptr);
         QVERIFY(FolderBytes(dir.path()) == before);  // dropped without commit
+        {
+            // A set scoped to the document "a": another file written meanwhile is not its own.
+            FileSetReplacement set(path("a"));
+            QVERIFY(WriteFileAtomically(path("Form25.pos"), "placement"));
+            QVERIFY(WriteFileAtomically(path("A.e7p"), "staged"));
+        }
+        QCOMPARE(ReadFileBytes(path("Form25.pos")), QByteArray("placement"));
+        QVERIFY(!QFile::exists(path("A.e7p")));
+        QVERIFY(QFile::remove(path("Form25.pos")));
         int failAt = 1;
         for (;; ++failAt) {
             int operations = 0;
