@@ -9,6 +9,7 @@
 #include "core/file_dialogs.h"
 #include "core/paths.h"
 #include "core/rounding_editor.h"
+#include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
@@ -67,23 +68,10 @@ bool SaveBookUnder(const QString& target, bool ownList) {
     const BookNames kept;
     const bool hadWorksData = !IsBlank(kept.file) && LoadWorksData();
     const QString localList = PriceListFile[0];
-    // A save that fails half-way takes back the files it created, so that no book of
-    // unmatched parts is left under the new name.
-    QStringList created;
-    for (const char* ext : {"L6d", "L6t", "k7y", "e7p", "d7s", "d7t", "cat"}) {
-        const QString file = ResolveExistingPath(ChangeExt(target, QLatin1String(ext)));
-        if (!QFileInfo::exists(file)) created << file;
-    }
-    const QString targetName = FileNameOf(target);
-    for (const QString& list : BookListFiles(kept.file)) {
-        const QString name = FileNameOf(StripExt(list));
-        const QString copy = ResolveExistingPath(MakeFilePath(FolderOfFile(target), targetName + name.right(7) +
-                                                                                      QLatin1Char('.') +
-                                                                                      QLatin1String(kListExt)));
-        if (!QFileInfo::exists(copy)) created << copy;
-    }
+    // Every file of the target is staged and put in place at the end, all or nothing: a
+    // step that fails leaves whatever had the name (another book, a price list) as it was.
+    FileSetReplacement files(target);
     const auto fail = [&] {
-        for (const QString& file : created) DeleteFileIfExists(file);
         kept.restore();
         return false;
     };
@@ -101,6 +89,12 @@ bool SaveBookUnder(const QString& target, bool ownList) {
     if (!SaveBook()) return fail();
     if (hadWorksData && !SaveWorksData()) return fail();
     if (!IsBlank(kept.file) && !CopyBookListFiles(kept.file, target)) return fail();
+    QString error;
+    QString failed;
+    if (!files.commit(&error, &failed)) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + failed + QLatin1Char('\n') + error);
+        return fail();
+    }
     // From now on the articles the book takes from the reference list go into its own copy.
     LoadBookOwnPriceList();
     return true;
@@ -260,6 +254,11 @@ bool EditBookDocumentParameters() {
     bool noLabour = Settings.BookNoDiscountOnLabour;
     bool noSafety = Settings.BookNoDiscountOnSafety;
     if (!EditDocumentParameters(priceColumn, prices, amounts, false, noLabour, noSafety, quantities)) return false;
+    // The options are stored in the document's header: a change is a change of the document.
+    const bool changed = priceColumn != PriceColumn || prices != Settings.RoundBookPrices ||
+                         amounts != Settings.RoundBookAmounts || quantities != Settings.RoundBookQuantities ||
+                         noLabour != Settings.BookNoDiscountOnLabour ||
+                         noSafety != Settings.BookNoDiscountOnSafety;
     PriceColumn = priceColumn;
     Settings.RoundBookPrices = prices;
     Settings.RoundBookAmounts = amounts;
@@ -269,6 +268,7 @@ bool EditBookDocumentParameters() {
     // Program-wide codes belong to the system settings; local ones go into the book's header.
     if (!Settings.UseLocalRounding) SaveSystemSettings();
     RebuildBookGrid(0);
+    if (changed) SetBookModified(true, false);
     if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
     return true;
 }

@@ -4,19 +4,31 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quib {
 
 std::function<void(SafeSaveStep)> SafeSaveStepHook;
+std::function<bool(const QString&)> SafeSaveFaultHook;
 
 namespace {
+
+FileSetReplacement* ActiveReplacement = nullptr;
+
+// False when a test makes this operation fail; errno then says what a full disk would.
+bool Allowed(const QString& path) {
+    if (!SafeSaveFaultHook || SafeSaveFaultHook(path)) return true;
+    errno = ENOSPC;
+    return false;
+}
 
 QString SystemError() { return LastSystemErrorText(); }
 
@@ -70,7 +82,7 @@ PendingFile::~PendingFile() = default;
 
 bool PendingFile::open(QString* error) {
     errno = 0;
-    if (!d->temp.open()) {
+    if (!Allowed(d->path) || !d->temp.open()) {
         if (error) *error = LastSystemErrorText();
         return false;
     }
@@ -111,12 +123,20 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     d->temp.close();
     Reached(SafeSaveStep::NewFileWritten);
 
+    // Part of a set: the new file waits under its temporary name for the set's commit.
+    if (FileSetReplacement* set = FileSetReplacement::active(); set && set->covers(d->path)) {
+        if (!set->stage(d->path, tempName, backupPath, error)) return false;
+        d->temp.setAutoRemove(false);
+        return true;
+    }
+
     // The old file keeps its name while the backup is made: a backup that fails never stops
     // the save.
     const bool staged = !backupPath.isEmpty() && hadFile && StageBackup(d->path, backupPath);
     if (staged) Reached(SafeSaveStep::BackupMade);
     // rename() replaces the target in one step: there is no moment without a file.
-    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0) {
+    if (!Allowed(d->path) ||
+        std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(d->path).constData()) != 0) {
         const QString reason = SystemError();
         // A save that did not happen leaves the backup as it was.
         if (staged) QFile::remove(StagingName(backupPath));
@@ -128,6 +148,171 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     if (staged) std::rename(QFile::encodeName(StagingName(backupPath)).constData(),
                             QFile::encodeName(backupPath).constData());
     SyncFolder(QFileInfo(d->path).absolutePath());
+    return true;
+}
+
+// --- FileSetReplacement ----------------------------------------------------------------------
+
+namespace {
+
+bool Rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void Remove(const QString& path) { ::unlink(QFile::encodeName(path).constData()); }
+
+bool Exists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// A second name of the file at path beside it (a copy where there are no hard links).
+QString MakeSecondName(const QString& path) {
+    const QFileInfo fi(path);
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 0; n < 1000; ++n) {
+        const QString name =
+            fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".%1.keep.tmp").arg(n);
+        if (Exists(name)) continue;
+        if (::link(from.constData(), QFile::encodeName(name).constData()) == 0) return name;
+        if (errno == EEXIST) continue;
+        if (QFile::copy(path, name)) return name;
+        return QString();
+    }
+    return QString();
+}
+
+}  // namespace
+
+struct FileSetReplacement::Impl {
+    struct Entry {
+        QString path;
+        QString temp;  // the staged new file; empty: the file is removed
+        QString backup;
+        QString kept;  // the old file's second name during the commit
+        bool existed = false;
+        bool placed = false;
+    };
+    std::vector<Entry> entries;
+    FileSetReplacement* outer = nullptr;
+    QString scope;
+    bool committed = false;
+
+    Entry& entryFor(const QString& path) {
+        for (Entry& e : entries)
+            if (e.path == path) return e;
+        entries.push_back({path, {}, {}, {}, false, false});
+        return entries.back();
+    }
+
+    // Every target back as it was, the staged files and second names gone.
+    void rollBack() {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (!it->placed) continue;
+            if (it->existed)
+                Rename(it->kept, it->path);
+            else
+                Remove(it->path);
+            it->placed = false;
+            it->kept.clear();
+        }
+        dropStaged();
+    }
+
+    void dropStaged() {
+        for (Entry& e : entries) {
+            if (!e.kept.isEmpty()) Remove(e.kept);
+            if (!e.temp.isEmpty()) Remove(e.temp);
+        }
+        entries.clear();
+    }
+};
+
+FileSetReplacement::FileSetReplacement(const QString& scope) : d(std::make_unique<Impl>()) {
+    d->scope = QFileInfo(scope).absoluteFilePath();
+    if (scope.isEmpty()) d->scope.clear();
+    d->outer = ActiveReplacement;
+    ActiveReplacement = this;
+}
+
+FileSetReplacement::~FileSetReplacement() {
+    if (ActiveReplacement == this) ActiveReplacement = d->outer;
+    if (!d->committed) d->dropStaged();
+}
+
+FileSetReplacement* FileSetReplacement::active() { return ActiveReplacement; }
+
+bool FileSetReplacement::covers(const QString& path) const {
+    // Documents of existing users may name a file in another case than the disk's.
+    return d->scope.isEmpty() || QFileInfo(path).absoluteFilePath().startsWith(d->scope, Qt::CaseInsensitive);
+}
+
+bool FileSetReplacement::stage(const QString& path, const QString& tempName, const QString& backupPath,
+                               QString* error) {
+    // A name a rename could never take (a folder) fails here, at the step that wrote it.
+    const bool folder = QFileInfo(path).isDir();
+    errno = folder ? EISDIR : 0;
+    if (folder || !Allowed(path) || !Exists(tempName)) {
+        if (error) *error = SystemError();
+        return false;
+    }
+    Impl::Entry& e = d->entryFor(path);
+    if (!e.temp.isEmpty()) Remove(e.temp);  // written again: the later content counts
+    e.temp = tempName;
+    e.backup = backupPath;
+    return true;
+}
+
+void FileSetReplacement::stageRemoval(const QString& path, const QString& backupPath) {
+    Impl::Entry& e = d->entryFor(path);
+    if (!e.temp.isEmpty()) Remove(e.temp);
+    e.temp.clear();
+    e.backup = backupPath;
+}
+
+bool FileSetReplacement::commit(QString* error, QString* failedPath) {
+    if (ActiveReplacement == this) ActiveReplacement = d->outer;
+    auto fail = [&](const QString& path) {
+        if (error) *error = SystemError();
+        if (failedPath) *failedPath = path;
+        d->rollBack();
+        return false;
+    };
+    // 1. Each old file gets a second name, so that it can come back whatever happens next.
+    for (Impl::Entry& e : d->entries) {
+        e.existed = Exists(e.path);
+        if (!e.existed) continue;
+        errno = 0;
+        if (!Allowed(e.path)) return fail(e.path);
+        e.kept = MakeSecondName(e.path);
+        if (e.kept.isEmpty()) return fail(e.path);
+    }
+    // 2. The new files take their names (each rename replaces the old file in one step).
+    for (Impl::Entry& e : d->entries) {
+        if (e.temp.isEmpty() && !e.existed) continue;
+        errno = 0;
+        if (!Allowed(e.path)) return fail(e.path);
+        if (e.temp.isEmpty()) {
+            if (::unlink(QFile::encodeName(e.path).constData()) != 0) return fail(e.path);
+        } else if (!Rename(e.temp, e.path)) {
+            return fail(e.path);
+        }
+        e.temp.clear();
+        e.placed = true;
+    }
+    // 3. Every file is in place: the old ones become their backups.
+    QStringList folders;
+    for (Impl::Entry& e : d->entries) {
+        if (!e.kept.isEmpty()) {
+            if (e.backup.isEmpty() || !Rename(e.kept, e.backup)) Remove(e.kept);
+            e.kept.clear();
+        }
+        const QString folder = QFileInfo(e.path).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    for (const QString& folder : folders) SyncFolder(folder);
+    d->entries.clear();
+    d->committed = true;
     return true;
 }
 

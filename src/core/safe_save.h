@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quib {
 
@@ -46,6 +47,47 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Replaces the files of one document all or nothing (a save under another name writes rows,
+// price-list files, summary, works data... over an existing document's). While it is open,
+// every PendingFile committed (and so every write built on it) is staged instead of put in
+// place: its new content waits, complete and on the disk, under its temporary name beside the
+// target, and the target is untouched. commit() then gives each old file a second name, moves
+// the new files in, and only then turns the old files into their backups; when one of the new
+// files cannot take its name, every target is put back as it was. Closed without commit(),
+// the staged files are dropped. A staged file is not read back before commit(): reads still
+// see the old file. scope, when given, is the document's path without extension: only the
+// files whose path begins with it are staged (a window's placement saved meanwhile is not).
+class FileSetReplacement {
+public:
+    explicit FileSetReplacement(const QString& scope = QString());
+    ~FileSetReplacement();
+    FileSetReplacement(const FileSetReplacement&) = delete;
+    FileSetReplacement& operator=(const FileSetReplacement&) = delete;
+
+    // The file at path is to leave its name at commit: renamed to backupPath (when given), else
+    // deleted. Nothing happens when there is no such file then.
+    void stageRemoval(const QString& path, const QString& backupPath = QString());
+    // Puts every staged file in place. On failure nothing changed; error and failedPath (when
+    // given) say why and which file.
+    bool commit(QString* error = nullptr, QString* failedPath = nullptr);
+
+    // Whether a file written now is staged.
+    bool covers(const QString& path) const;
+    // Called by PendingFile::commit while this replacement is open.
+    bool stage(const QString& path, const QString& tempName, const QString& backupPath, QString* error);
+    // The replacement open now, if any.
+    static FileSetReplacement* active();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Tests only: when set, asked before each file operation of a save (a temporary file created,
+// a new file put in place or staged, an old file given a second name or removed); false makes
+// that operation fail as a full or read-only disk would.
+extern std::function<bool(const QString& path)> SafeSaveFaultHook;
 
 // The moments of a commit, in order, for tests that stop a save half-way as a crash would.
 enum class SafeSaveStep {

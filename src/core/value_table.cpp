@@ -118,11 +118,12 @@ void PickFromValueTable(const QString& title, const QString& tableName, const QS
     request.showOk = showOk;
     request.importMode = importMode;
     const ValueTablePickReply reply = g_picker(request);
-    if (reply.picked) {
-        result = (IsBlank(reply.value) || reply.useComment) ? reply.comment : reply.value;
-        if (reply.changed) ReportUnwritable(SaveValueTable(reply.grid, file), file);
-    }
-    TablePickChanged = reply.picked;
+    if (!reply.picked) return;
+    if (reply.changed) ReportUnwritable(SaveValueTable(reply.grid, file), file);
+    // "OK" on a blank row (an empty table, say) chose nothing: the text stays as it was.
+    if (IsBlank(reply.value) && IsBlank(reply.comment)) return;
+    result = (IsBlank(reply.value) || reply.useComment) ? reply.comment : reply.value;
+    TablePickChanged = true;
 }
 
 }  // namespace quib

@@ -68,8 +68,9 @@ using ValueTablePickerFn = std::function<ValueTablePickReply(const ValueTablePic
 void SetValueTablePicker(ValueTablePickerFn picker);
 
 // result starts as initial; with show set the picker runs on the table and a picked row
-// gives its value (its comment when the value is blank or "Commento" is ticked); a table
-// edited and then picked from is written back.
+// gives its value (its comment when the value is blank or "Commento" is ticked); "OK" on a
+// blank row chooses nothing and result stays. A table edited and then closed with "OK" is
+// written back.
 void PickFromValueTable(const QString& title, const QString& tableName, const QString& initial, bool showOk,
                         bool show, int importMode, QString& result);
 

@@ -5,6 +5,7 @@
 #include "core/documents.h"
 #include "core/file_dialogs.h"
 #include "core/paths.h"
+#include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/value_table.h"
 #include "estimating/bill_document.h"
@@ -70,15 +71,10 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     const BillNames kept;
     const bool hadSummary = LoadBillSummary();
     const QString localList = PriceListFile[0];
-    // A save that fails half-way takes back the files it created, so that no bill of
-    // unmatched parts is left under the new name.
-    QStringList created;
-    for (const char* ext : {"c6d", "c6t", "k7y", "e7p", "d7s", "d7t", "cat"}) {
-        const QString file = ResolveExistingPath(ChangeExt(target, QLatin1String(ext)));
-        if (!QFileInfo::exists(file)) created << file;
-    }
+    // Every file of the target is staged and put in place at the end, all or nothing: a
+    // step that fails leaves whatever had the name (another bill, a price list) as it was.
+    FileSetReplacement files(target);
     const auto fail = [&] {
-        for (const QString& file : created) DeleteFileIfExists(file);
         kept.restore();
         return false;
     };
@@ -94,7 +90,16 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     SetBillModified(BillEditor.Modified, true);
     if (!SaveBill() || (hadSummary && !SaveBillSummary())) return fail();
     // A bill without a summary replacing one that had it: the old summary is not this bill's.
-    if (!hadSummary) RenameToOld(ResolveExistingPath(ChangeExt(target, QString::fromLatin1(BillSummaryExt))));
+    if (!hadSummary) {
+        const QString summary = ResolveExistingPath(ChangeExt(target, QString::fromLatin1(BillSummaryExt)));
+        files.stageRemoval(summary, ResolveExistingPath(BackupName(summary)));
+    }
+    QString error;
+    QString failed;
+    if (!files.commit(&error, &failed)) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + failed + QLatin1Char('\n') + error);
+        return fail();
+    }
     // From now on the articles the bill takes from the reference list go into its own copy.
     ReloadBillLocalPriceList();
     return true;
@@ -196,6 +201,11 @@ bool EditBillDocumentParameters() {
     bool noLabour = Settings.BillNoDiscountOnLabour;
     bool noSafety = Settings.BillNoDiscountOnSafety;
     if (!EditDocumentParameters(priceColumn, prices, amounts, false, noLabour, noSafety, quantities)) return false;
+    // The options are stored in the document's header: a change is a change of the document.
+    const bool changed = priceColumn != PriceColumn || prices != Settings.RoundBillPrices ||
+                         amounts != Settings.RoundBillAmounts || quantities != Settings.RoundBillQuantities ||
+                         noLabour != Settings.BillNoDiscountOnLabour ||
+                         noSafety != Settings.BillNoDiscountOnSafety;
     PriceColumn = priceColumn;
     Settings.RoundBillPrices = prices;
     Settings.RoundBillAmounts = amounts;
@@ -205,6 +215,7 @@ bool EditBillDocumentParameters() {
     // Program-wide codes belong to the system settings; local ones go into the bill's header.
     if (!Settings.UseLocalRounding) SaveSystemSettings();
     GrowGrid(0);
+    if (changed) SetBillModified(true, false);
     if (BillEditorView* view = CurrentBillEditorView()) view->documentOptionsChanged();
     return true;
 }

@@ -1153,7 +1153,8 @@ bool RowEditor::pickComment() {
     const int column = g.layout().commentColumn;
     if (row < 1) return false;
     QString result = g.cell(row, column);
-    PickFromValueTable(QStringLiteral("Tabella Commenti"), documentFile(), result, true, true, -1, result);
+    // The picker puts "Tabella " before the title.
+    PickFromValueTable(QStringLiteral("Commenti"), documentFile(), result, true, true, -1, result);
     if (!TablePickChanged) return false;
     cellEdit(row, column, result);
     setModified(true, false);

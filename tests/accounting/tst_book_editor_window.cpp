@@ -13,15 +13,17 @@
 #include "core/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
-#include "pricelists/article_lookup.h"
+#include "core/rounding_editor.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/ui/main_window.h"
 #include "estimating/bill_document.h"
+#include "estimating/document_dialogs.h"
 #include "estimating/row_clipboard.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/row_grid_view.h"
+#include "pricelists/article_lookup.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
@@ -310,6 +312,75 @@ private slots:
         QCOMPARE(CountRows(rows), 9);
         QCOMPARE(rows.back().AlphaCode, QStringLiteral("A.02"));
         QCOMPARE(rows.back().Quantity, 30.0);
+    }
+
+    // Enter in "data Mis" moves on to "data Reg": Esc there leaves the editor open with the rows
+    // as they were, no question asked; Esc in a cell being typed into takes back that cell only.
+    void escapeCancelsTheCellOnly() {
+        BookFile = StripExt(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 8, BookColMeasureDate);
+            TypeAndEnter(grid, QStringLiteral("5/3/24"));
+            CheckCurrentCell(grid, 8, BookColRegisterDate);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::keyClick(grid, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            CheckCurrentCell(grid, 8, BookColRegisterDate);
+            TypeInCell(grid, QStringLiteral("7/3/24"));
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QVERIFY(!OpenCellEditor(grid));
+            QCOMPARE(Cell(8, BookColMeasureDate), QStringLiteral("05/03/2024"));
+            QCOMPARE(Cell(8, BookColRegisterDate), QStringLiteral("05/03/2024"));
+            QCOMPARE(BookGrid().lastFilledRow(), 7);
+            QVERIFY(dialogs_->shown.isEmpty());
+            // Esc on another control of the window does not close it either.
+            w->Pages->setCurrentIndex(1);
+            w->AutoWidthBox->setFocus();
+            QTest::keyClick(w->AutoWidthBox, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QVERIFY(dialogs_->shown.isEmpty());
+        });
+        ShowMeasurementBookEditor();
+        QVERIFY(seen);
+    }
+
+    // "Cambia parametri" on a book just opened: the new rounding is a change of the book, so
+    // "Annulla" asks to save it, and "Si" writes the new code into the book's header.
+    void roundingChangeAskedAboutOnClose() {
+        BookFile = StripExt(book_);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QVERIFY(header.AmountCode != 10);
+        SetDocumentParametersDialog([](DocumentParametersRequest& request) {
+            request.thirdCode = 10;  // amounts without decimals
+            return true;
+        });
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            w->Pages->setCurrentIndex(1);
+            QTest::mouseClick(w->ChangeParametersButton, Qt::LeftButton);
+            QCOMPARE(w->AmountRoundingBox->text(), RoundingCodeText(10));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            dialogs_->answers.enqueue(AnswerYes);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        ShowMeasurementBookEditor();
+        SetDocumentParametersDialog({});
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->shown.size(), 1);
+        QCOMPARE(dialogs_->shown.first().request.message, QStringLiteral("Salvare le modifiche"));
+        RowList saved;
+        RowFileHeader savedHeader;
+        QCOMPARE(LoadRowFile(book_, saved, true, savedHeader), RowFileStatus::Loaded);
+        QCOMPARE(savedHeader.AmountCode, 10);
     }
 
     // Column widths set by hand are kept in "LarCol25.DAT" and read at the next run.

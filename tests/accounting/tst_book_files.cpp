@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/rounding_editor.h"
+#include "core/safe_save.h"
 #include "estimating/document_dialogs.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
@@ -25,6 +26,14 @@ using namespace quib::test;
 namespace {
 
 QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
+
+// Every file of the folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> AllFiles(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        out.insert(name, ReadFileBytes(folder + QLatin1Char('/') + name));
+    return out;
+}
 
 QStringList Listing(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -72,6 +81,7 @@ class TestBookFiles : public QObject {
 private slots:
     void init() { ResetProgramState(); }
     void cleanup() {
+        SafeSaveFaultHook = nullptr;
         SetDocumentParametersDialog({});
         SetBillPriceListChooser({});
     }
@@ -184,6 +194,67 @@ private slots:
         QCOMPARE(BookFile, StripExt(jobs.book));
         QVERIFY(BookEditor.Modified);
         QCOMPARE(BookGrid().cell(8, BookColLastCode), QStringLiteral("A.02"));
+    }
+
+    // "Salva con Nome" and "Archivia in ..." over another book ("Lavori2": rows, works data,
+    // price list, cover, backup, a list), with each file operation of the save failing in
+    // turn: the folder stays byte for byte as it was, nothing left beside it, and the book
+    // keeps its name and its change; once nothing fails, the book is there whole.
+    void saveOverABookAllOrNothing_data() {
+        QTest::addColumn<bool>("archive");
+        QTest::newRow("Salva con Nome") << false;
+        QTest::newRow("Archivia in ...") << true;
+    }
+    void saveOverABookAllOrNothing() {
+        QFETCH(bool, archive);
+        TempProgramFolder program;
+        ScriptedDialogs dialogs;
+        TwoJobs jobs(program);
+        OpenFixtureBook(program);
+        SelectMeasurementBook(jobs.book);
+        LoadBookIntoEditor(true, 0);
+        PlayBookKeys(QStringLiteral("@8,2|=102|E"));
+        const QString target = jobs.path(QStringLiteral("Lavori2"));
+        const QMap<QString, QByteArray> before = AllFiles(jobs.folder);
+        for (const char* ext : {".L6d", ".L6t", ".k7y", "L6d.old"})
+            QVERIFY2(before.contains(QStringLiteral("Lavori2") + QLatin1String(ext)), ext);
+        int failAt = 1;
+        for (;; ++failAt) {
+            QVERIFY2(failAt < 200, "the save never got through");
+            dialogs.clear();
+            dialogs.saveFiles.enqueue(target + QStringLiteral(".L6d"));
+            dialogs.answers.enqueue(AnswerYes);  // replace the other book
+            int operations = 0;
+            SafeSaveFaultHook = [&](const QString&) { return ++operations != failAt; };
+            const bool saved = archive ? ArchiveBook() : SaveBookAs();
+            SafeSaveFaultHook = nullptr;
+            if (operations < failAt) {
+                QVERIFY2(saved, qPrintable(dialogs.messages().join('\n')));
+                break;
+            }
+            const QString step = QStringLiteral("operation %1").arg(failAt);
+            QVERIFY2(!saved, qPrintable(step));
+            QVERIFY2(AllFiles(jobs.folder) == before, qPrintable(step));
+            QVERIFY2(dialogs.messages().last().startsWith(QStringLiteral("Errore: Impossibile ")),
+                     qPrintable(dialogs.messages().join('\n')));
+            QCOMPARE(BookFile, StripExt(jobs.book));
+            QVERIFY(BookEditor.Modified);
+        }
+        QVERIFY(failAt > 10);  // rows, works data, price list and lists, each staged and put in place
+        QCOMPARE(BookFile, target);
+        const QMap<QString, QByteArray> after = AllFiles(jobs.folder);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(target + QStringLiteral(".L6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 8);
+        QCOMPARE(rows.back().AlphaCode, QStringLiteral("A.02"));
+        QCOMPARE(after.value(QStringLiteral("Lavori2.k7y")), before.value(QStringLiteral("Lavori.k7y")));
+        QCOMPARE(after.value(QStringLiteral("Lavori20012024.L6e")),
+                 before.value(QStringLiteral("Lavori0012024.L6e")));
+        // The other book's rows are its backup now; nothing staged is left.
+        QCOMPARE(after.value(QStringLiteral("Lavori2L6d.old")), before.value(QStringLiteral("Lavori2.L6d")));
+        for (const QString& name : after.keys())
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
     }
 
     // "Salvare le modifiche": the editor closes, or another book opens, only when it may.

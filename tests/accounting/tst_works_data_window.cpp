@@ -327,6 +327,45 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
+    // Tab from one cell to the next opens it with its text chosen, as the row editors do: a
+    // digit typed over "N.libr" 1 gives 7, not 17; so in "Somme e Ritenute".
+    void tabThenTypingReplacesTheNextCell() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        BookFile.clear();
+        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Ponte.L6d")));
+        const auto typeOver = [](QTableView* view, int row, int from, const QString& text, int next) {
+            TypeInCell(view, row, from, text, Qt::Key_Tab);
+            auto* model = static_cast<TextGridModel*>(view->model());
+            QCOMPARE(view->currentIndex(), model->indexOf(row, next));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            QVERIFY(editor->hasSelectedText());
+            QTest::keyClick(editor, '7');
+            QTest::keyClick(editor, Qt::Key_Return);
+            Settle();
+        };
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ShowPage(w, SalPage);
+            TypeInCell(w->SalView, 3, SalDateColumn, QStringLiteral("15/3/2024"), Qt::Key_Return);
+            TypeInCell(w->SalView, 3, SalBookColumn, QStringLiteral("1"), Qt::Key_Return);
+            QCOMPARE(Cell(w->SalView, 3, SalBookColumn), QStringLiteral("1"));
+            typeOver(w->SalView, 3, SalPolicyDateColumn, QStringLiteral("1/2/2024"), SalBookColumn);
+            QCOMPARE(Cell(w->SalView, 3, SalBookColumn), QStringLiteral("7"));
+            TypeInCell(w->SumsView, 6, SumAmountColumn, QStringLiteral("1"), Qt::Key_Return);
+            typeOver(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"),
+                     SumAmountColumn);
+            QCOMPARE(Cell(w->SumsView, 6, SumAmountColumn), Amount(7));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(SalTable[3].SommeRit[6], 7.0);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
     // A named configuration "~09" keeps captions, values and memos and gives them back.
     void configurationSavedAndReloaded() {
         TForm1 main(folder_->path(), {});

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <map>
 
 using namespace quib;
 using namespace quib::test;
@@ -26,6 +27,13 @@ QStringList FilesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Every file of the folder, hidden ones included, with its bytes.
+std::map<QString, QByteArray> FolderBytes(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : FilesIn(folder)) files[name] = ReadFileBytes(folder + QLatin1Char('/') + name);
+    return files;
+}
+
 ino_t InodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
@@ -36,7 +44,10 @@ ino_t InodeOf(const QString& path) {
 class TestSafeSave : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SafeSaveStepHook = nullptr; }
+    void cleanup() {
+        SafeSaveStepHook = nullptr;
+        SafeSaveFaultHook = nullptr;
+    }
 
     void failedSaveLeavesOldFile() {
         QTemporaryDir dir;
@@ -146,6 +157,70 @@ private slots:
         QVERIFY(WriteFileWithBackup(path, "dopo", backupPath));
         QCOMPARE(ReadFileBytes(path), QByteArray("dopo"));
         QCOMPARE(ReadFileBytes(backupPath), live);
+    }
+
+    // A set of files replaced together: two with backups (one of them written twice), a new
+    // one, and one removed to its backup. Each file operation failing in turn leaves the
+    // folder byte for byte as it was; a set dropped without commit changes nothing; once
+    // nothing fails, every file is new and every old one is its backup.
+    void fileSetAllOrNothing() {
+        QTemporaryDir dir;
+        const auto path = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+        QVERIFY(WriteFileAtomically(path("a.c6d"), "old a"));
+        QVERIFY(WriteFileAtomically(path("ac6d.old"), "older a"));
+        QVERIFY(WriteFileAtomically(path("a.k7y"), "old list"));
+        QVERIFY(WriteFileAtomically(path("a.c6t"), "old summary"));
+        const std::map<QString, QByteArray> before = FolderBytes(dir.path());
+        {
+            FileSetReplacement set;
+            QVERIFY(FileSetReplacement::active() == &set);
+            QVERIFY(WriteFileWithBackup(path("a.c6d"), "new a", path("ac6d.old")));
+            QVERIFY(WriteFileAtomically(path("a.e7p"), "new e7p"));
+            set.stageRemoval(path("a.c6t"), path("ac6t.old"));
+            // Staged only: the targets are as they were until the commit.
+            QCOMPARE(ReadFileBytes(path("a.c6d")), QByteArray("old a"));
+            QVERIFY(!QFile::exists(path("a.e7p")));
+        }
+        QVERIFY(FileSetReplacement::active() == nullptr);
+        QVERIFY(FolderBytes(dir.path()) == before);  // dropped without commit
+        {
+            // A set scoped to the document "a": another file written meanwhile is not its own.
+            FileSetReplacement set(path("a"));
+            QVERIFY(WriteFileAtomically(path("Form25.pos"), "placement"));
+            QVERIFY(WriteFileAtomically(path("A.e7p"), "staged"));
+        }
+        QCOMPARE(ReadFileBytes(path("Form25.pos")), QByteArray("placement"));
+        QVERIFY(!QFile::exists(path("A.e7p")));
+        QVERIFY(QFile::remove(path("Form25.pos")));
+        int failAt = 1;
+        for (;; ++failAt) {
+            int operations = 0;
+            SafeSaveFaultHook = [&](const QString&) { return ++operations != failAt; };
+            bool done = false;
+            {
+                FileSetReplacement set;
+                done = WriteFileWithBackup(path("a.c6d"), "first a", path("ac6d.old")) &&
+                       WriteFileWithBackup(path("a.c6d"), "new a", path("ac6d.old")) &&
+                       WriteFileAtomically(path("a.k7y"), "new list") &&
+                       WriteFileAtomically(path("a.e7p"), "new e7p");
+                set.stageRemoval(path("a.c6t"), path("ac6t.old"));
+                if (done) done = set.commit();
+            }
+            SafeSaveFaultHook = nullptr;
+            if (operations < failAt) {
+                QVERIFY(done);
+                break;
+            }
+            QVERIFY2(!done, qPrintable(QString::number(failAt)));
+            QVERIFY2(FolderBytes(dir.path()) == before, qPrintable(QString::number(failAt)));
+        }
+        // 4 writes (opened, staged), 3 old files given a second name, 4 put in place or removed.
+        QCOMPARE(failAt, 4 * 2 + 3 + 4 + 1);
+        const std::map<QString, QByteArray> expected = {
+            {"a.c6d", "new a"},   {"ac6d.old", "old a"},       {"a.k7y", "new list"},
+            {"a.e7p", "new e7p"}, {"ac6t.old", "old summary"},
+        };
+        QVERIFY(FolderBytes(dir.path()) == expected);
     }
 
     void saveIntoMissingFolderFails() {

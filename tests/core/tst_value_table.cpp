@@ -169,6 +169,44 @@ private slots:
         FormTabell->CommentBox->setChecked(false);
     }
 
+    // "OK" or Enter with nothing chosen (an empty table, a blank row) gives back the text as
+    // it was and reports no pick; the table edited meanwhile is still written.
+    void nothingChosenKeepsTheText_data() {
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("no table, OK") << QStringList() << false;
+        QTest::newRow("no table, Enter") << QStringList() << true;
+        QTest::newRow("blank row, OK") << QStringList{"M1", "uno"} << false;
+    }
+    void nothingChosenKeepsTheText() {
+        QFETCH(QStringList, table);
+        QFETCH(bool, enter);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        if (!table.isEmpty()) QVERIFY(WriteLineFile(folder.path(QStringLiteral("Muri.tab")), table));
+        TablePickChanged = true;
+        const QString result = Pick([&](TFormTabell* f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Tabella Commenti"));
+            f->setCurrentRow(table.size() / 2 + 1);
+            if (enter)
+                QTest::keyClick(f->SearchBox->lineEdit(), Qt::Key_Return);
+            else
+                QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(result, QStringLiteral("iniziale"));
+        QVERIFY(!TablePickChanged);
+        // A value typed into the table, then "OK" on a blank row: the value is kept.
+        const QString kept = Pick([](TFormTabell* f) {
+            QTest::mouseClick(f->EditButton, Qt::LeftButton);
+            f->model()->setData(f->model()->indexOf(1, 0), QStringLiteral("M9"), Qt::EditRole);
+            f->setCurrentRow(5);
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(kept, QStringLiteral("iniziale"));
+        QVERIFY(!TablePickChanged);
+        QVERIFY(ReadFileBytes(folder.path(QStringLiteral("Muri.tab"))).startsWith("M9\r\n"));
+    }
+
     void editedTableIsWrittenOnlyWhenPicked() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;

@@ -618,11 +618,23 @@ private slots:
         PlayKeys(QStringLiteral("@2,3"));
         QVERIFY(PickBillComment());
         SetValueTablePicker({});
-        QCOMPARE(asked.caption, QStringLiteral("Tabella Tabella Commenti"));
+        QCOMPARE(asked.caption, QStringLiteral("Tabella Commenti"));
         QCOMPARE(asked.file, ChangeExt(bill, QStringLiteral("tab")));
         QVERIFY(asked.showOk);
         QVERIFY(asked.importMode < 0);
         QCOMPARE(BillGrid().cell(2, BillColComment), QStringLiteral("muro in mattoni"));
+
+        // "OK" with nothing chosen (the table empty): the comment stays, the bill unchanged.
+        SetBillModified(false, true);
+        SetValueTablePicker([](const ValueTablePickRequest&) {
+            ValueTablePickReply reply;
+            reply.picked = true;
+            return reply;
+        });
+        QVERIFY(!PickBillComment());
+        SetValueTablePicker({});
+        QCOMPARE(BillGrid().cell(2, BillColComment), QStringLiteral("muro in mattoni"));
+        QVERIFY(!BillEditor.Modified);
     }
 
     void gridToRows() {

@@ -311,6 +311,38 @@ private slots:
         QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
     }
 
+    // Esc in the grid cancels the cell being typed into and nothing more: after Enter moved
+    // on, and with a cell open, the editor stays with its rows and asks nothing.
+    void escapeCancelsTheCellOnly() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 2, BillColNum);
+            TypeAndEnter(grid, QStringLiteral("4"));
+            CheckCurrentCell(grid, 2, BillColLength);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            const QString quantity = Cell(2, BillColQuantity);
+            QTest::keyClick(grid, Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            TypeInCell(grid, QStringLiteral("99"));
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
+            QVERIFY(w->isVisible());
+            QVERIFY(!OpenCellEditor(grid));
+            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(Cell(2, BillColQuantity), quantity);
+            QVERIFY(Cell(2, BillColLength) != QStringLiteral("99"));
+            QVERIFY(dialogs_->shown.isEmpty());
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->shown.size(), 1);  // "&Annulla" still asks
+    }
+
     // From the editor's menus: "Salva con Nome" writes the bill and its local list under the
     // new name and the editor goes on with it; closing with a change asks "Salvare le
     // modifiche" (Annulla stays); "Archivia in ..." writes a self-contained copy and closes;

@@ -62,6 +62,15 @@ std::map<QString, QByteArray> FilesNamed(const QString& folder, const QString& b
     return files;
 }
 
+// Every file of the folder, hidden ones included, with its bytes.
+std::map<QString, QByteArray> AllFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        files[name] = ReadFileBytes(dir.filePath(name));
+    return files;
+}
+
 QStringList Extensions(const std::map<QString, QByteArray>& files) {
     QStringList out;
     for (const auto& [ext, bytes] : files) out << ext;
@@ -175,6 +184,7 @@ private slots:
     void init() { ResetProgramState(); }
     void cleanup() {
         SafeSaveStepHook = nullptr;
+        SafeSaveFaultHook = nullptr;
         SetDocumentParametersDialog({});
     }
 
@@ -333,6 +343,69 @@ private slots:
             QCOMPARE(header.PriceListPath, oldReference);
             QCOMPARE(BillPriceListPath, oldReference);
         }
+    }
+
+    // "Salva con nome" and "Archivia" over another bill (rows, summary, a whole price list and
+    // the backups), with each file operation of the save failing in turn: the target's folder
+    // stays byte for byte as it was, nothing left beside it, and the bill keeps its name and
+    // its change; once nothing fails, the bill is there whole and the other one's files are
+    // its backups.
+    void saveOverABillAllOrNothing_data() {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("Salva con nome, with a summary") << false << true;
+        QTest::newRow("Salva con nome, without a summary") << false << false;
+        QTest::newRow("Archivia, with a summary") << true << true;
+    }
+    void saveOverABillAllOrNothing() {
+        QFETCH(bool, archive);
+        QFETCH(bool, summary);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = OpenFixtureBill(folder);
+        if (summary) WriteSummary();
+        const QString copies = folder.path(QStringLiteral("copie"));
+        QDir().mkpath(copies);
+        const QString target = copies + QStringLiteral("/Altro");
+        for (const char* ext : {".c6d", ".c6t", ".k7y", ".e7p", ".d7s", ".d7t", ".cat", "c6d.old", "c6t.old"})
+            QVERIFY(WriteFileBytes(target + QLatin1String(ext), QByteArray("altro computo ") + ext));
+        EditRowTwo();
+        const std::map<QString, QByteArray> before = AllFiles(copies);
+        int failAt = 1;
+        for (;; ++failAt) {
+            QVERIFY2(failAt < 200, "the save never got through");
+            dialogs.clear();
+            dialogs.saveFiles.enqueue(target + QStringLiteral(".c6d"));
+            dialogs.answers.enqueue(AnswerYes);  // replace the other bill
+            int operations = 0;
+            SafeSaveFaultHook = [&](const QString&) { return ++operations != failAt; };
+            const bool saved = archive ? ArchiveBill() : SaveBillAs();
+            SafeSaveFaultHook = nullptr;
+            if (operations < failAt) {
+                QVERIFY2(saved, qPrintable(dialogs.messages().join('\n')));
+                break;
+            }
+            const QString step = QStringLiteral("operation %1").arg(failAt);
+            QVERIFY2(!saved, qPrintable(step));
+            QVERIFY2(AllFiles(copies) == before, qPrintable(step));
+            QVERIFY2(dialogs.messages().last().startsWith(Error(QStringLiteral("Impossibile "))),
+                     qPrintable(dialogs.messages().join('\n')));
+            QCOMPARE(BillFile, StripExt(bill));
+            QVERIFY(BillEditor.Modified);
+        }
+        QVERIFY(failAt > 8);  // rows and price list, each staged and put in place
+        QCOMPARE(BillFile, target);
+        CheckEditSaved(target + QStringLiteral(".c6d"));
+        const std::map<QString, QByteArray> after = AllFiles(copies);
+        for (const QString& ext : LocalListExtensions(StripExt(bill)))
+            QCOMPARE(after.at(QStringLiteral("Altro.") + ext),
+                     ReadFileBytes(StripExt(bill) + QLatin1Char('.') + ext));
+        QCOMPARE(after.at(QStringLiteral("Altroc6d.old")), before.at(QStringLiteral("Altro.c6d")));
+        // A bill without a summary leaves the other one's only as its backup.
+        QCOMPARE(after.count(QStringLiteral("Altro.c6t")), std::size_t(summary ? 1 : 0));
+        QCOMPARE(after.at(QStringLiteral("Altroc6t.old")), before.at(QStringLiteral("Altro.c6t")));
+        for (const auto& [name, bytes] : after)
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
     }
 
     // After "Salva con Nome" the editor works on the new bill: an article of the reference list
@@ -628,6 +701,43 @@ private slots:
             QVERIFY(Settings.BillNoDiscountOnLabour);
         }
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A bill just opened: options confirmed with a change make it modified (the close question
+    // then offers to save them); confirmed as they were, it stays unmodified.
+    void parametersChangeMarksTheBillModified_data() {
+        QTest::addColumn<int>("priceColumn");
+        QTest::addColumn<int>("amountCode");
+        QTest::addColumn<bool>("noDiscountOnSafety");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("nothing changed") << 0 << 12 << true << false;
+        QTest::newRow("amounts rounded otherwise") << 0 << 10 << true << true;
+        QTest::newRow("another price column") << 1 << 12 << true << true;
+        QTest::newRow("discount on safety") << 0 << 12 << false << true;
+    }
+    void parametersChangeMarksTheBillModified() {
+        QFETCH(int, priceColumn);
+        QFETCH(int, amountCode);
+        QFETCH(bool, noDiscountOnSafety);
+        QFETCH(bool, modified);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBill(folder);
+        Settings.UseLocalRounding = true;
+        PriceColumn = 0;
+        Settings.RoundBillPrices = Settings.RoundBillAmounts = Settings.RoundBillQuantities = 12;
+        Settings.BillNoDiscountOnSafety = true;
+        SetBillModified(false, true);
+        SetDocumentParametersDialog([&](DocumentParametersRequest& request) {
+            request.priceColumn = priceColumn;
+            request.thirdCode = amountCode;
+            request.noDiscountOnSafety = noDiscountOnSafety;
+            return true;
+        });
+        QVERIFY(EditBillDocumentParameters());
+        SetDocumentParametersDialog({});
+        QCOMPARE(BillEditor.Modified, modified);
+        QCOMPARE(BillEditor.Caption.endsWith(ModifiedTag(true)), modified);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace quib {
@@ -51,6 +52,19 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     QStyledItemDelegate::setModelData(editor, model, index);
     committed_ = index;
+}
+
+void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    // Setting the same text again would drop the selection and leave the cursor at the end,
+    // and a digit typed next would be added to the old value instead of replacing it.
+    if (line->text() == index.data(Qt::EditRole).toString()) return;
+    QStyledItemDelegate::setEditorData(editor, index);
+    line->selectAll();
 }
 
 bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -650,8 +651,18 @@ void RowEditorWindow::closeEvent(QCloseEvent* event) {
     QuibDialog::closeEvent(event);
 }
 
+void RowEditorWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc belongs to the cell being typed into (its editor takes it back); left over, it would
+    // close the window and offer to throw away or half-save the rows.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QuibDialog::keyPressEvent(event);
+}
+
 void RowEditorWindow::reject() {
-    // Esc and "&Annulla" ask as the window's close button does.
+    // Ask as the window's close button does.
     if (!closing_) {
         Grid->commitOpenEditor();
         if (!confirmClose()) return;

@@ -112,7 +112,8 @@ public:
     ~RowEditorWindow() override;
 
     RowEditor& editor() const { return editor_; }
-    // Esc, "&Annulla": closes after the close question.
+    // "&Annulla", "&Esci", the close button: closes after the close question. Esc never comes
+    // here: in the grid it only cancels the cell being typed into.
     void reject() override;
 
     // The toolbar's commands, by their hints; the menu items, by their captions as built.
@@ -217,6 +218,7 @@ protected:
     void applyColumnWidths();
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
