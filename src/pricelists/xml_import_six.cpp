@@ -218,7 +218,7 @@ void ReadXmlTables(XmlImportSession& session) {
             --depth;
         }
     }
-    if (stream.failed()) ReportXmlError(session, stream.errorLine(), stream.errorMessage());
+    ReportXmlStreamEnd(session, stream);
     if (!productSeen) session.firstProductLine = std::max(0, stream.firstSkippedLine());
 
     session.initialPartText = QStringLiteral("  Parte iniziale fino a linea ") + QString::number(session.firstProductLine);
@@ -430,6 +430,7 @@ void SixProductReader::run() {
         case QXmlStreamReader::Characters:
             if (inLabour) labour += reader.text();
             break;
+        case QXmlStreamReader::EntityReference: ReportXmlEntity(s_, stream, inProduct_ ? alphaCode_ : QString()); break;
         case QXmlStreamReader::EndElement: {
             const SixTag tag = ProductTag(reader.name());
             if (inLabour && tag == SixTag::Labour) {
@@ -444,7 +445,7 @@ void SixProductReader::run() {
         }
         lastLine = stream.line();
     }
-    if (stream.failed()) ReportXmlError(s_, stream.errorLine(), stream.errorMessage());
+    ReportXmlStreamEnd(s_, stream);
     if (unpriced_ > 0) {
         QStringList lists;
         for (const QString& list : lists_)
