@@ -284,6 +284,17 @@ void ReportXmlEntity(XmlImportSession& session, XmlStream& stream, const QString
                    QString(), code);
 }
 
+void ReportXmlExternalEntities(XmlImportSession& session, XmlStream& stream) {
+    for (const QXmlStreamEntityDeclaration& entity : stream.reader().entityDeclarations()) {
+        if (entity.systemId().isEmpty() && entity.publicId().isEmpty()) continue;
+        const QString source = entity.systemId().isEmpty() ? entity.publicId().toString() : entity.systemId().toString();
+        ReportXmlError(session, stream.line(),
+                       QStringLiteral("Entità esterna &") + entity.name().toString() +
+                           QStringLiteral("; non letta: i testi che la usano restano senza"),
+                       QStringLiteral("<!DOCTYPE"), source);
+    }
+}
+
 void FinishXmlReading(XmlImportSession& session) {
     if (session.errorCount == 0) return;
     QString error;

@@ -106,6 +106,8 @@ void ParseLiguriaArticles(XmlImportSession& session) {
             }
         } else if (token == QXmlStreamReader::Characters) {
             if (field) text += reader.text();
+        } else if (token == QXmlStreamReader::DTD) {
+            ReportXmlExternalEntities(session, stream);
         } else if (token == QXmlStreamReader::EntityReference) {
             // An entity the parser does not expand (one kept in another file): its text is
             // missing from the article, which says so.

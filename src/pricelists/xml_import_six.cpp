@@ -210,6 +210,8 @@ void ReadXmlTables(XmlImportSession& session) {
             case SixTable::None: break;
             }
             element = std::move(e);
+        } else if (token == QXmlStreamReader::DTD) {
+            ReportXmlExternalEntities(session, stream);
         } else if (token == QXmlStreamReader::EndElement) {
             if (element && depth == element->depth) {
                 AddTableRow(session, *element);
@@ -431,6 +433,7 @@ void SixProductReader::run() {
             if (inLabour) labour += reader.text();
             break;
         case QXmlStreamReader::EntityReference: ReportXmlEntity(s_, stream, inProduct_ ? alphaCode_ : QString()); break;
+        case QXmlStreamReader::DTD: ReportXmlExternalEntities(s_, stream); break;
         case QXmlStreamReader::EndElement: {
             const SixTag tag = ProductTag(reader.name());
             if (inLabour && tag == SixTag::Labour) {

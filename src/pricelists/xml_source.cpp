@@ -21,6 +21,10 @@ QString ReadError(const QString& path) {
     return QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]");
 }
 
+// Price lists nest a few levels; a file nested deeper than this is no price list, and is not
+// followed down.
+constexpr int MaxDepth = 1000;
+
 QString NulMessage(qint64 offset) {
     return QStringLiteral("Carattere nullo alla posizione ") + QString::number(offset) +
            QStringLiteral(" del file: il file non è XML da qui in poi e non è letto oltre");
@@ -948,7 +952,12 @@ QXmlStreamReader::TokenType XmlStream::next() {
         fedWithoutToken_ = false;
         pieceBytes_ = PieceBytes;
         if (token == QXmlStreamReader::StartElement) {
-            ++depth_;
+            if (++depth_ > MaxDepth) {
+                fail(QStringLiteral("Elementi annidati oltre ") + QString::number(MaxDepth) +
+                         QStringLiteral(" livelli: il file non è letto oltre"),
+                     line());
+                return QXmlStreamReader::Invalid;
+            }
             rootSeen_ = true;
         } else if (token == QXmlStreamReader::EndElement) {
             --depth_;

@@ -778,6 +778,53 @@ private slots:
         QCOMPARE(wide.lineCount(), 2);
     }
 
+    // Files made to hurt: an external entity leaves a hole in the texts that use it, deep
+    // nesting hides the articles; each is listed.
+    void hostileFilesAreReported_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("error");  // the first error line, from " * "
+        const QByteArray doctype = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY esterna SYSTEM \"/etc/hostname\">]>\n";
+        const QString entityError = QStringLiteral(
+            "Er=1 linea=1 riga Ant.=0 * Entità esterna &esterna; non letta: i testi che la usano restano senza "
+            "(<!DOCTYPE)  -> /etc/hostname      ");
+        QTest::newRow("regional, external entity")
+            << int(DialectLiguria)
+            << doctype + "<Prezzario>\n<Articolo codice=\"25.A05\">\n<capitolo>Scavi</capitolo>\n"
+                         "<descrizionebreve>&esterna;</descrizionebreve>\n<prezzo valore=\"7.35\"/>\n"
+                         "</Articolo>\n</Prezzario>\n"
+            << 1 << entityError;
+        QTest::newRow("Six, external entity")
+            << int(DialectSix)
+            << doctype + "<d><prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/>\n"
+                         "<incidenzaManodopera>&esterna;</incidenzaManodopera></prodotto></d>"
+            << 1 << entityError;
+        const int deep = 100000;
+        const QByteArray open = QByteArray("<x>").repeated(deep), close = QByteArray("</x>").repeated(deep);
+        QTest::newRow("regional, deep nesting")
+            << int(DialectLiguria)
+            << "<Prezzario>\n" + open + "<Articolo codice=\"A\"><capitolo>Scavi</capitolo></Articolo>" + close +
+                   "\n</Prezzario>\n"
+            << 0 << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre ()  ->       ";
+        QTest::newRow("Six, deep nesting")
+            << int(DialectSix)
+            << "<d>\n" + open + "<prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/></prodotto>" + close + "\n</d>"
+            << 0 << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre ()  ->       ";
+    }
+    void hostileFilesAreReported() {
+        QFETCH(int, dialect);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        XmlImportSession& s = session(bytes, dialect);
+        QVERIFY(RunReadTables(s));
+        QVERIFY(RunXmlCheck(s));
+        QCOMPARE(s.preview.rowCount(), rows);
+        QVERIFY2(s.errorLines.size() > 5, qPrintable(s.errorLines.join('\n')));
+        QCOMPARE(s.errorLines[5], error);
+    }
+
     // --- The preview and the import -----------------------------------------------------------
 
     // The import takes the preview as edited: rows without descriptions are not imported, an
