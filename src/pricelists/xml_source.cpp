@@ -765,10 +765,21 @@ qsizetype XmlElementSkipper::markupEnd(const QByteArray& text, qsizetype i, Mark
     // is), so that a value whose quote is missing can't take the rest of the file with it.
     const bool quoted = kind == Markup::StartTag && isSkipped(text, nameStart, nameEnd);
     char quote = 0;
+    if (!quoted) {
+        // A long value passes at the speed of memchr.
+        const void* close = std::memchr(p + j, '>', std::size_t(n - j));
+        if (!close) return -1;
+        j = static_cast<const char*>(close) - p;
+        selfClosing = kind == Markup::StartTag && j > nameEnd && p[j - 1] == '/';
+        return j + 1;
+    }
     for (; j < n; ++j) {
         const char c = p[j];
         if (quote) {
-            if (c == quote) quote = 0;
+            const void* close = std::memchr(p + j, quote, std::size_t(n - j));
+            if (!close) return -1;
+            j = static_cast<const char*>(close) - p;
+            quote = 0;
         } else if (quoted && (c == '"' || c == '\'')) {
             quote = c;
         } else if (c == '>') {
@@ -783,6 +794,8 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
     QByteArray joined;
     const QByteArray* source = &input;
     if (!carry_.isEmpty()) {
+        // Room for twice as much: the carried markup may go on for many pieces.
+        if (carry_.capacity() < carry_.size() + input.size()) carry_.reserve(2 * (carry_.size() + input.size()));
         carry_.append(input);
         // Markup cut by the end of a piece is looked at again only once it has grown to twice
         // the length it had, so that a long comment or value is scanned a few times, not once
