@@ -37,6 +37,17 @@ inline void CheckPieces(const QByteArray& input, std::uint8_t selector) {
         std::fprintf(stderr, "control references differ when cut at %lld\n", static_cast<long long>(cut));
         std::abort();
     }
+    qint64 invalidWhole = 0, invalidPieces = 0;
+    QByteArray mendCarry;
+    const QByteArray mendedWhole = MendUtf8(input, mendCarry, true, invalidWhole);
+    QByteArray mendedPieces = MendUtf8(input.left(cut), mendCarry, false, invalidPieces);
+    mendedPieces += MendUtf8(input.mid(cut), mendCarry, true, invalidPieces);
+    // Mended text is valid UTF-8: it reads back byte for byte.
+    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole ||
+        QString::fromUtf8(mendedWhole).toUtf8() != mendedWhole) {
+        std::fprintf(stderr, "UTF-8 mended differs when cut at %lld\n", static_cast<long long>(cut));
+        std::abort();
+    }
     XmlElementSkipper all("prodotto");
     const QByteArray skippedWhole = all.filter(whole, true);
     XmlElementSkipper split("prodotto");

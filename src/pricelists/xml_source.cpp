@@ -828,6 +828,13 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
         bool selfClosing = false;
         const qsizetype end = markupEnd(text, lt, kind, nameStart, nameEnd, selfClosing);
         if (end < 0) {
+            if (!final && name_.isEmpty() && (kind == Markup::StartTag || kind == Markup::EndTag)) {
+                // Leaving out only comments, a tag needs no end here: the rest of it is text
+                // without "<" to this filter, and the parser takes it as it comes.
+                out.append(p + lt, n - lt);
+                countLines(p + lt, n - lt, nullptr);
+                break;
+            }
             if (!final) {
                 carry_ = text.mid(lt);
                 carryScanned_ = carry_.size();
@@ -862,19 +869,70 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
 
 // --- The stream ------------------------------------------------------------------------------
 
+// The parser takes the converted text through a device, asking for more as it goes: it then
+// never meets the end of what it was given inside a token (a long comment, value or text),
+// which it would read again from its start once more came.
+class XmlFeedDevice : public QIODevice {
+public:
+    explicit XmlFeedDevice(XmlStream& stream) : stream_(stream) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override {
+        return stream_.inputDone_ && stream_.bufferedTaken_ >= stream_.buffered_.size();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        while (stream_.bufferedTaken_ >= stream_.buffered_.size()) {
+            if (!stream_.feed()) return 0;
+        }
+        const qint64 n = std::min<qint64>(maxSize, stream_.buffered_.size() - stream_.bufferedTaken_);
+        std::memcpy(data, stream_.buffered_.constData() + stream_.bufferedTaken_, std::size_t(n));
+        stream_.bufferedTaken_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    XmlStream& stream_;
+};
+
+namespace {
+
+// The parser is given UTF-8 whatever the file was: the encoding its declaration names (at the
+// start of the text) becomes UTF-8.
+QByteArray DeclareUtf8(QByteArray text) {
+    if (!text.startsWith("<?xml")) return text;
+    const qsizetype end = text.indexOf("?>");
+    const qsizetype at = text.indexOf("encoding", 5);
+    if (end < 0 || at < 0 || at > end) return text;
+    qsizetype i = at + 8;
+    auto blank = [&](qsizetype k) {
+        return k < end && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n');
+    };
+    while (blank(i)) ++i;
+    if (i >= end || text[i] != '=') return text;
+    ++i;
+    while (blank(i)) ++i;
+    if (i >= end || (text[i] != '"' && text[i] != '\'')) return text;
+    const qsizetype close = text.indexOf(text[i], i + 1);
+    if (close < 0 || close > end) return text;
+    return text.replace(i + 1, close - i - 1, "UTF-8");
+}
+
+}  // namespace
+
 XmlStream::XmlStream(const XmlTextFile& file, XmlProgress progress)
     : file_(file),
       progress_(std::move(progress)),
       skipper_(std::make_unique<XmlElementSkipper>()),
-      pieceBytes_(PieceBytes),
       resolver_(std::make_unique<HtmlEntityResolver>()) {
     reader_.setEntityResolver(resolver_.get());
-    // Text added as a QString fixes the reader to the UTF-8 it is then fed, whatever the
-    // file's declaration says: the conversion happens here.
-    reader_.addData(QString());
 }
 
-XmlStream::~XmlStream() { reader_.setEntityResolver(nullptr); }
+XmlStream::~XmlStream() {
+    reader_.setEntityResolver(nullptr);
+    reader_.setDevice(nullptr);
+}
 
 void XmlStream::skipElements(const QByteArray& localName) { skipper_ = std::make_unique<XmlElementSkipper>(localName); }
 
@@ -890,7 +948,7 @@ bool XmlStream::feed() {
     if (inputDone_) return false;
     // Nothing past the text's end (a NUL) is read.
     const qint64 end = file_.textEnd();
-    QByteArray raw = position_ < end ? input_.read(std::min(pieceBytes_, end - position_)) : QByteArray();
+    QByteArray raw = position_ < end ? input_.read(std::min(PieceBytes, end - position_)) : QByteArray();
     if (raw.isEmpty() && input_.error() != QFileDevice::NoError) {
         inputDone_ = true;
         fail(ReadError(file_.path()), line());
@@ -910,14 +968,16 @@ bool XmlStream::feed() {
     case XmlEncoding::Windows1252: utf8 = CodePageToUtf8(raw); break;
     default: utf8 = QString(decoder_(raw)).toUtf8(); break;
     }
+    if (!declarationChecked_ && !utf8.isEmpty()) {
+        declarationChecked_ = true;
+        utf8 = DeclareUtf8(std::move(utf8));
+    }
     QByteArray out = skipper_->filter(BlankControlReferences(utf8, pending_, final), final);
     if (final) inputDone_ = true;
-    if (!out.isEmpty()) {
-        reader_.addData(out);
-        fedWithoutToken_ = true;
-    }
+    buffered_ = std::move(out);
+    bufferedTaken_ = 0;
     if (progress_) progress_(position_, file_.size(), line());
-    return !out.isEmpty() || !final;
+    return !buffered_.isEmpty() || !final;
 }
 
 QXmlStreamReader::TokenType XmlStream::next() {
@@ -935,19 +995,15 @@ QXmlStreamReader::TokenType XmlStream::next() {
         default: break;
         }
         position_ = file_.textStart();
-        feed();
+        device_ = std::make_unique<XmlFeedDevice>(*this);
+        reader_.setDevice(device_.get());
     }
     if (ended_ || failed_) return QXmlStreamReader::Invalid;
     while (true) {
         const QXmlStreamReader::TokenType token = reader_.readNext();
         if (token == QXmlStreamReader::Invalid) {
+            if (failed_) return token;
             if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                // The parser reads a token cut by the end of what it was given again from its
-                // start: while none comes, the pieces double, so that a long one is read again
-                // a few times, not once for every piece.
-                if (fedWithoutToken_) pieceBytes_ *= 2;
-                if (feed()) continue;
-                if (failed_) return token;
                 if (file_.nulOffset() >= 0) {
                     fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
                     return token;
@@ -962,8 +1018,6 @@ QXmlStreamReader::TokenType XmlStream::next() {
                  line());
             return token;
         }
-        fedWithoutToken_ = false;
-        pieceBytes_ = PieceBytes;
         if (token == QXmlStreamReader::StartElement) {
             if (++depth_ > MaxDepth) {
                 fail(QStringLiteral("Elementi annidati oltre ") + QString::number(MaxDepth) +

@@ -116,6 +116,8 @@ public:
     int firstInvalidLine() const { return firstInvalidLine_; }
 
 private:
+    friend class XmlFeedDevice;
+    // The next piece of the converted text into buffered_; false once the text has ended.
     bool feed();
     void fail(const QString& message, int line);
 
@@ -130,8 +132,11 @@ private:
     int firstInvalidLine_ = -1;
     QStringDecoder decoder_;
     std::unique_ptr<class XmlElementSkipper> skipper_;
-    qint64 pieceBytes_;
-    bool fedWithoutToken_ = false;
+    // The converted text not yet taken by the parser, which reads it through device_.
+    QByteArray buffered_;
+    qsizetype bufferedTaken_ = 0;
+    bool declarationChecked_ = false;
+    std::unique_ptr<QIODevice> device_;
     std::unique_ptr<QXmlStreamEntityResolver> resolver_;
     int depth_ = 0;
     bool rootSeen_ = false;
