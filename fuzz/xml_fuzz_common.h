@@ -11,6 +11,7 @@
 #include "pricelists/xml_source.h"
 
 #include <QFile>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,9 +43,8 @@ inline void CheckPieces(const QByteArray& input, std::uint8_t selector) {
     const QByteArray mendedWhole = MendUtf8(input, mendCarry, true, invalidWhole);
     QByteArray mendedPieces = MendUtf8(input.left(cut), mendCarry, false, invalidPieces);
     mendedPieces += MendUtf8(input.mid(cut), mendCarry, true, invalidPieces);
-    // Mended text is valid UTF-8: it reads back byte for byte.
-    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole ||
-        QString::fromUtf8(mendedWhole).toUtf8() != mendedWhole) {
+    // Mended text is valid UTF-8.
+    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole || !QUtf8StringView(mendedWhole).isValidUtf8()) {
         std::fprintf(stderr, "UTF-8 mended differs when cut at %lld\n", static_cast<long long>(cut));
         std::abort();
     }
