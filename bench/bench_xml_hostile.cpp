@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 using namespace quib;
 
@@ -75,17 +75,20 @@ QString Write(const QString& name, const QByteArray& head, qint64 nulBytes = 0) 
     if (!f.open(QIODevice::WriteOnly)) return path;
     f.write(head);
     const QByteArray zeros(4 * 1024 * 1024, '\0');
-    for (qint64 left = nulBytes; left > 0; left -= zeros.size()) f.write(zeros.constData(), std::min<qint64>(left, zeros.size()));
+    for (qint64 left = nulBytes; left > 0; left -= zeros.size())
+        f.write(zeros.constData(), std::min<qint64>(left, zeros.size()));
     return path;
 }
 
 const QString& CommentFile() {
-    static const QString path = Write(QStringLiteral("commento.xml"), SixWith("<!--" + Filler(40 << 20) + "-->\n"));
+    static const QString path =
+        Write(QStringLiteral("commento.xml"), SixWith("<!--" + Filler(40 << 20) + "-->\n"));
     return path;
 }
 
 const QString& AttributeFile() {
-    static const QString path = Write(QStringLiteral("attributo.xml"), SixWith(QByteArray(), Filler(20 << 20)));
+    static const QString path =
+        Write(QStringLiteral("attributo.xml"), SixWith(QByteArray(), Filler(20 << 20)));
     return path;
 }
 
@@ -99,7 +102,8 @@ const QString& NulTailFile() {
                         QByteArray::number(i) +
                         "\" unitaDiMisuraId=\"201\">\n"
                         "      <prdDescrizione lingua=\"it\" breve=\"Scavo di sbancamento\" "
-                        "estesa=\"Scavo di sbancamento eseguito con mezzi meccanici, compresa l'area di cantiere\" />\n"
+                        "estesa=\"Scavo di sbancamento eseguito con mezzi meccanici, compresa l'area di "
+                        "cantiere\" />\n"
                         "      <prdQuotazione valore=\"12.5\" listaQuotazioneId=\"301\" />\n"
                         "    </prodotto>\n";
         QByteArray six = SixWith(products);
@@ -177,15 +181,18 @@ void Against(benchmark::State& state, const QString& path) {
     state.counters["read_ms"] = benchmark::Counter(read * 1000, avg);
     state.counters["ratio_to_bare"] = read / bare;
     state.counters["cpu_ratio_to_bare"] = readCpu / bareCpu;
-    state.counters["tables_cpu_ms"] = benchmark::Counter(TablesCpu * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["tables_cpu_ms"] =
+        benchmark::Counter(TablesCpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["check_cpu_ms"] = benchmark::Counter(CheckCpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.counters["rows"] = rows;
     state.counters["errors"] = errors;
     const double n = double(state.iterations());
-    std::fprintf(stderr, "%s: read %.0f ms, bare pass %.0f ms, ratio %.2f; processor %.0f ms against %.0f ms, ratio %.2f\n",
-                 qPrintable(QFileInfo(path).fileName()), read * 1000 / n, bare * 1000 / n, read / bare,
-                 readCpu * 1000 / n, bareCpu * 1000 / n, readCpu / bareCpu);
+    std::fprintf(
+        stderr,
+        "%s: read %.0f ms, bare pass %.0f ms, ratio %.2f; processor %.0f ms against %.0f ms, ratio %.2f\n",
+        qPrintable(QFileInfo(path).fileName()), read * 1000 / n, bare * 1000 / n, read / bare,
+        readCpu * 1000 / n, bareCpu * 1000 / n, readCpu / bareCpu);
 }
 
 void BM_Comment40MB(benchmark::State& state) { Against(state, CommentFile()); }

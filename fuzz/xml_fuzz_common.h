@@ -44,7 +44,8 @@ inline void CheckPieces(const QByteArray& input, std::uint8_t selector) {
     QByteArray mendedPieces = MendUtf8(input.left(cut), mendCarry, false, invalidPieces);
     mendedPieces += MendUtf8(input.mid(cut), mendCarry, true, invalidPieces);
     // Mended text is valid UTF-8.
-    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole || !QUtf8StringView(mendedWhole).isValidUtf8()) {
+    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole ||
+        !QUtf8StringView(mendedWhole).isValidUtf8()) {
         std::fprintf(stderr, "UTF-8 mended differs when cut at %lld\n", static_cast<long long>(cut));
         std::abort();
     }

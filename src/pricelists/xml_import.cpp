@@ -270,10 +270,11 @@ void ReportXmlError(XmlImportSession& session, int line, const QString& message,
 
 void ReportXmlStreamEnd(XmlImportSession& session, const XmlStream& stream) {
     if (stream.invalidSequences() > 0)
-        ReportXmlError(session, stream.firstInvalidLine(),
-                       QString::number(stream.invalidSequences()) +
-                           QStringLiteral(" sequenze di byte non valide per la codifica UTF-8 sostituite da \"?\" "
-                                          "(la prima in questa linea)"));
+        ReportXmlError(
+            session, stream.firstInvalidLine(),
+            QString::number(stream.invalidSequences()) +
+                QStringLiteral(" sequenze di byte non valide per la codifica UTF-8 sostituite da \"?\" "
+                               "(la prima in questa linea)"));
     if (stream.failed()) ReportXmlError(session, stream.errorLine(), stream.errorMessage());
 }
 
@@ -287,7 +288,8 @@ void ReportXmlEntity(XmlImportSession& session, XmlStream& stream, const QString
 void ReportXmlExternalEntities(XmlImportSession& session, XmlStream& stream) {
     for (const QXmlStreamEntityDeclaration& entity : stream.reader().entityDeclarations()) {
         if (entity.systemId().isEmpty() && entity.publicId().isEmpty()) continue;
-        const QString source = entity.systemId().isEmpty() ? entity.publicId().toString() : entity.systemId().toString();
+        const QString source =
+            entity.systemId().isEmpty() ? entity.publicId().toString() : entity.systemId().toString();
         ReportXmlError(session, stream.line(),
                        QStringLiteral("Entità esterna &") + entity.name().toString() +
                            QStringLiteral("; non letta: i testi che la usano restano senza"),

@@ -432,7 +432,9 @@ void SixProductReader::run() {
         case QXmlStreamReader::Characters:
             if (inLabour) labour += reader.text();
             break;
-        case QXmlStreamReader::EntityReference: ReportXmlEntity(s_, stream, inProduct_ ? alphaCode_ : QString()); break;
+        case QXmlStreamReader::EntityReference:
+            ReportXmlEntity(s_, stream, inProduct_ ? alphaCode_ : QString());
+            break;
         case QXmlStreamReader::DTD: ReportXmlExternalEntities(s_, stream); break;
         case QXmlStreamReader::EndElement: {
             const SixTag tag = ProductTag(reader.name());

@@ -795,7 +795,8 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
     const QByteArray* source = &input;
     if (!carry_.isEmpty()) {
         // Room for twice as much: the carried markup may go on for many pieces.
-        if (carry_.capacity() < carry_.size() + input.size()) carry_.reserve(2 * (carry_.size() + input.size()));
+        if (carry_.capacity() < carry_.size() + input.size())
+            carry_.reserve(2 * (carry_.size() + input.size()));
         carry_.append(input);
         // Markup cut by the end of a piece is looked at again only once it has grown to twice
         // the length it had, so that a long comment or value is scanned a few times, not once
@@ -874,7 +875,9 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
 // which it would read again from its start once more came.
 class XmlFeedDevice : public QIODevice {
 public:
-    explicit XmlFeedDevice(XmlStream& stream) : stream_(stream) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit XmlFeedDevice(XmlStream& stream) : stream_(stream) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
     bool atEnd() const override {
         return stream_.inputDone_ && stream_.bufferedTaken_ >= stream_.buffered_.size();
@@ -999,42 +1002,41 @@ QXmlStreamReader::TokenType XmlStream::next() {
         reader_.setDevice(device_.get());
     }
     if (ended_ || failed_) return QXmlStreamReader::Invalid;
-    while (true) {
-        const QXmlStreamReader::TokenType token = reader_.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (failed_) return token;
-            if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                if (file_.nulOffset() >= 0) {
-                    fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
-                    return token;
-                }
-                if (rootSeen_ && depth_ == 0) {
-                    ended_ = true;
-                    return token;
-                }
+    const QXmlStreamReader::TokenType token = reader_.readNext();
+    if (token == QXmlStreamReader::Invalid) {
+        if (failed_) return token;
+        if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (file_.nulOffset() >= 0) {
+                fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
+                return token;
             }
-            fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
-                     QStringLiteral(": ") + reader_.errorString(),
-                 line());
-            return token;
-        }
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth_ > MaxDepth) {
-                fail(QStringLiteral("Elementi annidati oltre ") + QString::number(MaxDepth) +
-                         QStringLiteral(" livelli: il file non è letto oltre"),
-                     line());
-                return QXmlStreamReader::Invalid;
+            if (rootSeen_ && depth_ == 0) {
+                ended_ = true;
+                return token;
             }
-            rootSeen_ = true;
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth_;
-        } else if (token == QXmlStreamReader::EndDocument) {
-            ended_ = true;
-            if (file_.nulOffset() >= 0) fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
-            return QXmlStreamReader::Invalid;
         }
+        fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
+                 QStringLiteral(": ") + reader_.errorString(),
+             line());
         return token;
     }
+    if (token == QXmlStreamReader::StartElement) {
+        if (++depth_ > MaxDepth) {
+            fail(QStringLiteral("Elementi annidati oltre ") + QString::number(MaxDepth) +
+                     QStringLiteral(" livelli: il file non è letto oltre"),
+                 line());
+            return QXmlStreamReader::Invalid;
+        }
+        rootSeen_ = true;
+    } else if (token == QXmlStreamReader::EndElement) {
+        --depth_;
+    } else if (token == QXmlStreamReader::EndDocument) {
+        ended_ = true;
+        if (file_.nulOffset() >= 0)
+            fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
+        return QXmlStreamReader::Invalid;
+    }
+    return token;
 }
 
 }  // namespace quib

@@ -83,7 +83,8 @@ private:
     mutable std::unique_ptr<QFile> viewFile_;
 };
 
-// Reads an XML file token by token through QXmlStreamReader, feeding it as it goes.
+// Reads an XML file token by token through QXmlStreamReader, which takes the converted text
+// as it asks for it.
 class XmlStream {
 public:
     explicit XmlStream(const XmlTextFile& file, XmlProgress progress = {});

@@ -333,11 +333,13 @@ private slots:
             << QByteArray("<d>\n<u/>\n<prodotto a=\"x>y\">\n<p b='1'/>\r\n</prodotto><s:PRODOTTO/>\n<u/>\n</d>")
             << QByteArray("<d>\n<u/>\n\n\r\n\n<u/>\n</d>") << 2;
         QTest::newRow("nested products, comments, CDATA and instructions")
-            << QByteArray("<d><!-- <prodotto> --><prodotto><prodotto></prodotto><![CDATA[</prodotto>]]>"
-                          "<?x </prodotto>?></prodotto><u/></d>")
+            << QByteArray(
+                   "<d><!-- <prodotto> --><prodotto><prodotto></prodotto><![CDATA[</prodotto>]]>"
+                   "<?x </prodotto>?></prodotto><u/></d>")
             << QByteArray("<d><u/></d>") << 0;
-        QTest::newRow("comments go, their line breaks stay") << QByteArray("<d>\n<!-- a\r\nb\n --><u/><!---->\n</d>")
-                                                             << QByteArray("<d>\n\r\n\n<u/>\n</d>") << -1;
+        QTest::newRow("comments go, their line breaks stay")
+            << QByteArray("<d>\n<!-- a\r\nb\n --><u/><!---->\n</d>") << QByteArray("<d>\n\r\n\n<u/>\n</d>")
+            << -1;
         QTest::newRow("the root is never left out") << QByteArray("<prodotto><prodotto/><u/></prodotto>")
                                                     << QByteArray("<prodotto><u/></prodotto>") << 0;
         QTest::newRow("a missing quote inside a product stays inside it")
@@ -679,10 +681,11 @@ private slots:
         QTest::addColumn<int>("invalid");
         QTest::addColumn<int>("first");
         const QByteArray r("\xEF\xBF\xBD");
-        QTest::newRow("valid, 2 to 4 bytes") << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80")
-                                             << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80") << 0 << -1;
-        QTest::newRow("Windows-1252 letters") << QByteArray("perch\xE9 pi\xF9!") << "perch" + r + " pi" + r + "!" << 2
-                                              << 5;
+        QTest::newRow("valid, 2 to 4 bytes")
+            << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80")
+            << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80") << 0 << -1;
+        QTest::newRow("Windows-1252 letters")
+            << QByteArray("perch\xE9 pi\xF9!") << "perch" + r + " pi" + r + "!" << 2 << 5;
         QTest::newRow("a lone continuation, an overlong, a surrogate")
             << QByteArray("\x80x\xC0\x80y\xED\xA0\x80") << r + "x" + r + r + "y" + r + r + r << 6 << 0;
         QTest::newRow("a sequence broken by ASCII") << QByteArray("\xE2\x82x") << r + "x" << 1 << 0;
@@ -726,8 +729,9 @@ private slots:
         QVERIFY2(errors[1].startsWith("Er=2 linea=" + QString::number(line) +
                                       " riga Ant.=4 * 1 sequenze di byte non valide per la codifica UTF-8"),
                  qPrintable(errors[1]));
-        QVERIFY2(errors[2].startsWith("Er=3 linea=" + QString::number(line) + " riga Ant.=4 * XML non corretto"),
-                 qPrintable(errors[2]));
+        QVERIFY2(
+            errors[2].startsWith("Er=3 linea=" + QString::number(line) + " riga Ant.=4 * XML non corretto"),
+            qPrintable(errors[2]));
     }
 
     // A file that says UTF-8 and is not is read as UTF-8: each bad byte is replaced, and they
@@ -741,7 +745,8 @@ private slots:
         XmlImportSession& s = readSix(bytes);
         QCOMPARE(s.file.encoding(), XmlEncoding::Utf8);
         QCOMPARE(s.preview.rowCount(), 5);
-        QCOMPARE(s.preview.cell(4, PreviewFull), "Muratura di mattoni pieni ? posata con malta bastarda, perch? duri");
+        QCOMPARE(s.preview.cell(4, PreviewFull),
+                 "Muratura di mattoni pieni ? posata con malta bastarda, perch? duri");
         const QStringList invalid = s.errorLines.filter(QStringLiteral("sequenze di byte non valide"));
         QCOMPARE(invalid.size(), 1);
         QVERIFY2(invalid.first().startsWith("Er=") &&
@@ -766,9 +771,10 @@ private slots:
         QCOMPARE(s.XmlImportState, 2);
         QCOMPARE(s.preview.rowCount(), 0);
         QCOMPARE(s.errorCount, 1);
-        QCOMPARE(s.errorLines[5], "Er=1 linea=1 riga Ant.=0 * Carattere nullo alla posizione " +
-                                      QString::number(start.size()) +
-                                      " del file: il file non è XML da qui in poi e non è letto oltre ()  ->       ");
+        QCOMPARE(s.errorLines[5],
+                 "Er=1 linea=1 riga Ant.=0 * Carattere nullo alla posizione " +
+                     QString::number(start.size()) +
+                     " del file: il file non è XML da qui in poi e non è letto oltre ()  ->       ");
         QVERIFY(dialogs_->messages().contains("Errore: Attenzione! Trovati 1 errori (lo = Err_Imp.txt"));
         // In UTF-16 a NUL is a unit of two zero bytes.
         XmlTextFile wide;
@@ -785,32 +791,41 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("error");  // the first error line, from " * "
-        const QByteArray doctype = "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY esterna SYSTEM \"/etc/hostname\">]>\n";
+        const QByteArray doctype =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY esterna SYSTEM \"/etc/hostname\">]>\n";
         const QString entityError = QStringLiteral(
-            "Er=1 linea=1 riga Ant.=0 * Entità esterna &esterna; non letta: i testi che la usano restano senza "
+            "Er=1 linea=1 riga Ant.=0 * Entità esterna &esterna; non letta: i testi che la usano restano "
+            "senza "
             "(<!DOCTYPE)  -> /etc/hostname      ");
         QTest::newRow("regional, external entity")
             << int(DialectLiguria)
-            << doctype + "<Prezzario>\n<Articolo codice=\"25.A05\">\n<capitolo>Scavi</capitolo>\n"
-                         "<descrizionebreve>&esterna;</descrizionebreve>\n<prezzo valore=\"7.35\"/>\n"
-                         "</Articolo>\n</Prezzario>\n"
+            << doctype +
+                   "<Prezzario>\n<Articolo codice=\"25.A05\">\n<capitolo>Scavi</capitolo>\n"
+                   "<descrizionebreve>&esterna;</descrizionebreve>\n<prezzo valore=\"7.35\"/>\n"
+                   "</Articolo>\n</Prezzario>\n"
             << 1 << entityError;
         QTest::newRow("Six, external entity")
             << int(DialectSix)
-            << doctype + "<d><prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/>\n"
-                         "<incidenzaManodopera>&esterna;</incidenzaManodopera></prodotto></d>"
+            << doctype +
+                   "<d><prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/>\n"
+                   "<incidenzaManodopera>&esterna;</incidenzaManodopera></prodotto></d>"
             << 1 << entityError;
         const int deep = 100000;
         const QByteArray open = QByteArray("<x>").repeated(deep), close = QByteArray("</x>").repeated(deep);
         QTest::newRow("regional, deep nesting")
             << int(DialectLiguria)
-            << "<Prezzario>\n" + open + "<Articolo codice=\"A\"><capitolo>Scavi</capitolo></Articolo>" + close +
-                   "\n</Prezzario>\n"
-            << 0 << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre ()  ->       ";
+            << "<Prezzario>\n" + open + "<Articolo codice=\"A\"><capitolo>Scavi</capitolo></Articolo>" +
+                   close + "\n</Prezzario>\n"
+            << 0
+            << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre "
+               "()  ->       ";
         QTest::newRow("Six, deep nesting")
             << int(DialectSix)
-            << "<d>\n" + open + "<prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/></prodotto>" + close + "\n</d>"
-            << 0 << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre ()  ->       ";
+            << "<d>\n" + open + "<prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/></prodotto>" + close +
+                   "\n</d>"
+            << 0
+            << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre "
+               "()  ->       ";
     }
     void hostileFilesAreReported() {
         QFETCH(int, dialect);
