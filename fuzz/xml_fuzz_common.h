@@ -11,6 +11,7 @@
 #include "pricelists/xml_source.h"
 
 #include <QFile>
+#include <QUtf8StringView>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,17 @@ inline void CheckPieces(const QByteArray& input, std::uint8_t selector) {
     pieces += BlankControlReferences(input.mid(cut), carry, true);
     if (pieces != whole) {
         std::fprintf(stderr, "control references differ when cut at %lld\n", static_cast<long long>(cut));
+        std::abort();
+    }
+    qint64 invalidWhole = 0, invalidPieces = 0;
+    QByteArray mendCarry;
+    const QByteArray mendedWhole = MendUtf8(input, mendCarry, true, invalidWhole);
+    QByteArray mendedPieces = MendUtf8(input.left(cut), mendCarry, false, invalidPieces);
+    mendedPieces += MendUtf8(input.mid(cut), mendCarry, true, invalidPieces);
+    // Mended text is valid UTF-8.
+    if (mendedPieces != mendedWhole || invalidPieces != invalidWhole ||
+        !QUtf8StringView(mendedWhole).isValidUtf8()) {
+        std::fprintf(stderr, "UTF-8 mended differs when cut at %lld\n", static_cast<long long>(cut));
         std::abort();
     }
     XmlElementSkipper all("prodotto");

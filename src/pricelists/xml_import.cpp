@@ -268,6 +268,35 @@ void ReportXmlError(XmlImportSession& session, int line, const QString& message,
                        << QString();
 }
 
+void ReportXmlStreamEnd(XmlImportSession& session, const XmlStream& stream) {
+    if (stream.invalidSequences() > 0)
+        ReportXmlError(
+            session, stream.firstInvalidLine(),
+            QString::number(stream.invalidSequences()) +
+                QStringLiteral(" sequenze di byte non valide per la codifica UTF-8 sostituite da \"?\" "
+                               "(la prima in questa linea)"));
+    if (stream.failed()) ReportXmlError(session, stream.errorLine(), stream.errorMessage());
+}
+
+void ReportXmlEntity(XmlImportSession& session, XmlStream& stream, const QString& code) {
+    ReportXmlError(session, stream.line(),
+                   QStringLiteral("Entità esterna &") + stream.reader().name().toString() +
+                       QStringLiteral("; non letta: il testo dell'articolo è incompleto"),
+                   QString(), code);
+}
+
+void ReportXmlExternalEntities(XmlImportSession& session, XmlStream& stream) {
+    for (const QXmlStreamEntityDeclaration& entity : stream.reader().entityDeclarations()) {
+        if (entity.systemId().isEmpty() && entity.publicId().isEmpty()) continue;
+        const QString source =
+            entity.systemId().isEmpty() ? entity.publicId().toString() : entity.systemId().toString();
+        ReportXmlError(session, stream.line(),
+                       QStringLiteral("Entità esterna &") + entity.name().toString() +
+                           QStringLiteral("; non letta: i testi che la usano restano senza"),
+                       QStringLiteral("<!DOCTYPE"), source);
+    }
+}
+
 void FinishXmlReading(XmlImportSession& session) {
     if (session.errorCount == 0) return;
     QString error;

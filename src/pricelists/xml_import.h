@@ -170,6 +170,15 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name);
 // Adds an error to the list: the heading lines before the first one, then "Er=" ...
 void ReportXmlError(XmlImportSession& session, int line, const QString& message, const QString& tag = QString(),
                     const QString& text = QString());
+// What a run over the file met besides its elements: the bytes that were not UTF-8 in a UTF-8
+// file (replaced, counted once), and why it stopped early (malformed, a NUL, unreadable).
+void ReportXmlStreamEnd(XmlImportSession& session, const XmlStream& stream);
+// An entity reference the parser left unexpanded (an external entity): its text is missing
+// from the article of the code given, listed under the element it stands in.
+void ReportXmlEntity(XmlImportSession& session, XmlStream& stream, const QString& code);
+// The external entities the document type the reader stands on declares: the parser reads
+// none, so every text that uses one comes out without it.
+void ReportXmlExternalEntities(XmlImportSession& session, XmlStream& stream);
 // A reading step's end: with errors, "Err_Imp.txt" in the data folder and the error box.
 void FinishXmlReading(XmlImportSession& session);
 // "Err_Imp.txt" of the data folder.

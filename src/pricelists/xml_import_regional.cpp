@@ -106,6 +106,12 @@ void ParseLiguriaArticles(XmlImportSession& session) {
             }
         } else if (token == QXmlStreamReader::Characters) {
             if (field) text += reader.text();
+        } else if (token == QXmlStreamReader::DTD) {
+            ReportXmlExternalEntities(session, stream);
+        } else if (token == QXmlStreamReader::EntityReference) {
+            // An entity the parser does not expand (one kept in another file): its text is
+            // missing from the article, which says so.
+            ReportXmlEntity(session, stream, values.alphaCode);
         } else if (token == QXmlStreamReader::EndElement) {
             if (field && depth == fieldDepth) {
                 *field = numberField ? XmlNumberText(text) : descriptionField ? CleanXmlText(text) : TrimBlanks(text);
@@ -138,7 +144,7 @@ void ParseLiguriaArticles(XmlImportSession& session) {
             --depth;
         }
     }
-    if (stream.failed()) ReportXmlError(session, stream.errorLine(), stream.errorMessage());
+    ReportXmlStreamEnd(session, stream);
     session.statusText = QStringLiteral("Linee ") + IntToTextSep(session.file.lineCount());
     FinishXmlReading(session);
 }

@@ -210,6 +210,8 @@ void ReadXmlTables(XmlImportSession& session) {
             case SixTable::None: break;
             }
             element = std::move(e);
+        } else if (token == QXmlStreamReader::DTD) {
+            ReportXmlExternalEntities(session, stream);
         } else if (token == QXmlStreamReader::EndElement) {
             if (element && depth == element->depth) {
                 AddTableRow(session, *element);
@@ -218,7 +220,7 @@ void ReadXmlTables(XmlImportSession& session) {
             --depth;
         }
     }
-    if (stream.failed()) ReportXmlError(session, stream.errorLine(), stream.errorMessage());
+    ReportXmlStreamEnd(session, stream);
     if (!productSeen) session.firstProductLine = std::max(0, stream.firstSkippedLine());
 
     session.initialPartText = QStringLiteral("  Parte iniziale fino a linea ") + QString::number(session.firstProductLine);
@@ -430,6 +432,10 @@ void SixProductReader::run() {
         case QXmlStreamReader::Characters:
             if (inLabour) labour += reader.text();
             break;
+        case QXmlStreamReader::EntityReference:
+            ReportXmlEntity(s_, stream, inProduct_ ? alphaCode_ : QString());
+            break;
+        case QXmlStreamReader::DTD: ReportXmlExternalEntities(s_, stream); break;
         case QXmlStreamReader::EndElement: {
             const SixTag tag = ProductTag(reader.name());
             if (inLabour && tag == SixTag::Labour) {
@@ -444,7 +450,7 @@ void SixProductReader::run() {
         }
         lastLine = stream.line();
     }
-    if (stream.failed()) ReportXmlError(s_, stream.errorLine(), stream.errorMessage());
+    ReportXmlStreamEnd(s_, stream);
     if (unpriced_ > 0) {
         QStringList lists;
         for (const QString& list : lists_)

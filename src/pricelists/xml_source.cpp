@@ -21,6 +21,15 @@ QString ReadError(const QString& path) {
     return QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]");
 }
 
+// Price lists nest a few levels; a file nested deeper than this is no price list, and is not
+// followed down.
+constexpr int MaxDepth = 1000;
+
+QString NulMessage(qint64 offset) {
+    return QStringLiteral("Carattere nullo alla posizione ") + QString::number(offset) +
+           QStringLiteral(" del file: il file non è XML da qui in poi e non è letto oltre");
+}
+
 // Eight bytes at a time: whether a word holds a byte below n (n at most 128), or equal to c.
 constexpr quint64 Ones = 0x0101010101010101ULL;
 constexpr quint64 Highs = 0x8080808080808080ULL;
@@ -87,7 +96,8 @@ QByteArray DeclaredEncoding(const QByteArray& head) {
 // next one carry over.
 class Utf8Check {
 public:
-    bool valid() const { return valid_ && need_ == 0; }
+    // A sequence cut by the end of the file is no sign of another encoding.
+    bool valid() const { return valid_; }
     void add(const char* data, qint64 size) {
         if (!valid_) return;
         const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -223,6 +233,7 @@ void XmlTextFile::clear() {
     loaded_ = false;
     size_ = 0;
     textStart_ = 0;
+    nulOffset_ = -1;
     encoding_ = XmlEncoding::Utf8;
     encodingName_.clear();
     lineCount_ = 0;
@@ -308,11 +319,20 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
             }
             break;
         }
+        if (unit == 1) {
+            // The text ends at a NUL: what follows is neither scanned nor read.
+            if (const void* nul = std::memchr(chunk.constData(), 0, std::size_t(chunk.size()))) {
+                const qint64 at = static_cast<const char*>(nul) - chunk.constData();
+                nulOffset_ = position + at;
+                chunk.truncate(at);
+            }
+        }
         if (!decided) check.add(chunk.constData(), chunk.size());
         const auto* p = reinterpret_cast<const unsigned char*>(chunk.constData());
         const qint64 n = chunk.size();
         qint64 i = 0;
-        while (i < n) {
+        bool wideNul = false;
+        while (i < n && !wideNul) {
             if (unit == 1) {
                 // Words without a line end, within the length of a view row, pass at once.
                 while (i + 8 <= n && position + i + 8 - rowStart < ViewRowBytes) {
@@ -346,6 +366,11 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
                     break;
                 }
                 u = bigEndian ? quint32((b0 << 8) | b1) : quint32((b1 << 8) | b0);
+                if (u == 0) {
+                    nulOffset_ = unitStart;
+                    wideNul = true;
+                    break;
+                }
             }
             const qint64 next = unitStart + unit;
             if (u == '\n') {
@@ -380,12 +405,14 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
         }
         position += n;
         if (progress) progress(position, size_, lines);
+        if (nulOffset_ >= 0) break;
     }
     // A file that ends with a line end has no line after it.
-    if (rowStarts_.size() > 1 && rowStarts_.back() >= size_) {
+    const qint64 end = textEnd();
+    if (rowStarts_.size() > 1 && rowStarts_.back() >= end) {
         rowStarts_.pop_back();
         if (!lineFirstRow_.empty()) lineFirstRow_.pop_back();
-    } else if (rowStarts_.size() == 1 && size_ <= textStart_) {
+    } else if (rowStarts_.size() == 1 && end <= textStart_) {
         rowStarts_.clear();
     }
     lineCount_ = lineFirstRow_.empty() ? int(rowStarts_.size()) : int(lineFirstRow_.size());
@@ -393,6 +420,12 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
     path_ = path;
     loaded_ = true;
     return true;
+}
+
+int XmlTextFile::lineOfOffset(qint64 offset) const {
+    if (rowStarts_.empty()) return 0;
+    const auto it = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
+    return viewRowLine(std::max(0, int(it - rowStarts_.begin()) - 1));
 }
 
 int XmlTextFile::viewRowLine(int row) const {
@@ -444,7 +477,7 @@ QString XmlTextFile::viewRowText(int row) const {
         }
     }
     const qint64 start = rowStarts_[std::size_t(row)];
-    const qint64 end = row + 1 < viewRowCount() ? rowStarts_[std::size_t(row) + 1] : size_;
+    const qint64 end = row + 1 < viewRowCount() ? rowStarts_[std::size_t(row) + 1] : textEnd();
     if (!viewFile_->seek(start)) return {};
     QString text = decode(viewFile_->read(std::max<qint64>(0, end - start)));
     while (!text.isEmpty() && (text.back() == QLatin1Char('\n') || text.back() == QLatin1Char('\r'))) text.chop(1);
@@ -548,6 +581,86 @@ QByteArray BlankControlReferences(const QByteArray& utf8, QByteArray& carry, boo
     return result(n);
 }
 
+// --- UTF-8 that is not -----------------------------------------------------------------------
+
+QByteArray MendUtf8(const QByteArray& bytes, QByteArray& carry, bool final, qint64& invalid,
+                    qsizetype* firstInvalid) {
+    QByteArray joined;
+    const QByteArray* source = &bytes;
+    if (!carry.isEmpty()) {
+        joined = carry + bytes;
+        carry.clear();
+        source = &joined;
+    }
+    const char* text = source->constData();
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const qsizetype n = source->size();
+    // Copied only once a sequence is replaced: a valid piece passes as it is.
+    QByteArray out;
+    bool changed = false;
+    qsizetype copied = 0;
+    auto replace = [&](qsizetype from, qsizetype to) {
+        if (!changed) out.reserve(n + 16);
+        changed = true;
+        out.append(text + copied, from - copied);
+        out.append("\xEF\xBF\xBD");
+        copied = to;
+        if (firstInvalid && *firstInvalid < 0) *firstInvalid = from;
+        ++invalid;
+    };
+    auto result = [&](qsizetype end) {
+        if (!changed) return end == n ? *source : source->left(end);
+        out.append(text + copied, end - copied);
+        return out;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        while (i + 8 <= n && (Word(p + i) & Highs) == 0) i += 8;
+        if (i >= n) break;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            need = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            need = 2;
+            if (b == 0xE0) lo = 0xA0;  // overlong
+            if (b == 0xED) hi = 0x9F;  // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            need = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            replace(i, i + 1);
+            ++i;
+            continue;
+        }
+        qsizetype k = i + 1;
+        int got = 0;
+        while (got < need && k < n && p[k] >= lo && p[k] <= hi) {
+            ++k;
+            ++got;
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (got == need) {
+            i = k;
+            continue;
+        }
+        if (k == n && !final) {
+            carry = source->mid(i);
+            return result(i);
+        }
+        replace(i, k);
+        i = k;
+    }
+    return result(n);
+}
+
 // --- Skipping elements -------------------------------------------------------------------------
 
 XmlElementSkipper::XmlElementSkipper(const QByteArray& localName) : name_(localName.toLower()) {}
@@ -570,6 +683,7 @@ void XmlElementSkipper::countLines(const char* p, qsizetype n, QByteArray* keep)
 }
 
 bool XmlElementSkipper::isSkipped(const QByteArray& text, qsizetype nameStart, qsizetype nameEnd) const {
+    if (name_.isEmpty()) return false;
     qsizetype local = nameStart;
     for (qsizetype i = nameStart; i < nameEnd; ++i)
         if (text[i] == ':') local = i + 1;
@@ -651,10 +765,21 @@ qsizetype XmlElementSkipper::markupEnd(const QByteArray& text, qsizetype i, Mark
     // is), so that a value whose quote is missing can't take the rest of the file with it.
     const bool quoted = kind == Markup::StartTag && isSkipped(text, nameStart, nameEnd);
     char quote = 0;
+    if (!quoted) {
+        // A long value passes at the speed of memchr.
+        const void* close = std::memchr(p + j, '>', std::size_t(n - j));
+        if (!close) return -1;
+        j = static_cast<const char*>(close) - p;
+        selfClosing = kind == Markup::StartTag && j > nameEnd && p[j - 1] == '/';
+        return j + 1;
+    }
     for (; j < n; ++j) {
         const char c = p[j];
         if (quote) {
-            if (c == quote) quote = 0;
+            const void* close = std::memchr(p + j, quote, std::size_t(n - j));
+            if (!close) return -1;
+            j = static_cast<const char*>(close) - p;
+            quote = 0;
         } else if (quoted && (c == '"' || c == '\'')) {
             quote = c;
         } else if (c == '>') {
@@ -669,8 +794,17 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
     QByteArray joined;
     const QByteArray* source = &input;
     if (!carry_.isEmpty()) {
-        joined = carry_ + input;
-        carry_.clear();
+        // Room for twice as much: the carried markup may go on for many pieces.
+        if (carry_.capacity() < carry_.size() + input.size())
+            carry_.reserve(2 * (carry_.size() + input.size()));
+        carry_.append(input);
+        // Markup cut by the end of a piece is looked at again only once it has grown to twice
+        // the length it had, so that a long comment or value is scanned a few times, not once
+        // for every piece.
+        if (!final && carry_.size() < 2 * carryScanned_) return {};
+        joined = std::move(carry_);
+        carry_ = QByteArray();
+        carryScanned_ = 0;
         source = &joined;
     }
     const QByteArray& text = *source;
@@ -695,8 +829,16 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
         bool selfClosing = false;
         const qsizetype end = markupEnd(text, lt, kind, nameStart, nameEnd, selfClosing);
         if (end < 0) {
+            if (!final && name_.isEmpty() && (kind == Markup::StartTag || kind == Markup::EndTag)) {
+                // Leaving out only comments, a tag needs no end here: the rest of it is text
+                // without "<" to this filter, and the parser takes it as it comes.
+                out.append(p + lt, n - lt);
+                countLines(p + lt, n - lt, nullptr);
+                break;
+            }
             if (!final) {
                 carry_ = text.mid(lt);
+                carryScanned_ = carry_.size();
                 return out;
             }
             // Cut by the end of the file: the parser says what is wrong with it.
@@ -705,7 +847,9 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
         }
         const bool tag = kind == Markup::StartTag || kind == Markup::EndTag;
         const bool named = tag && isSkipped(text, nameStart, nameEnd);
-        if (skipDepth_ > 0) {
+        if (kind == Markup::Comment) {
+            countLines(p + lt, end - lt, &out);
+        } else if (skipDepth_ > 0) {
             if (named && kind == Markup::StartTag && !selfClosing) ++skipDepth_;
             if (named && kind == Markup::EndTag) --skipDepth_;
             countLines(p + lt, end - lt, &out);
@@ -726,15 +870,72 @@ QByteArray XmlElementSkipper::filter(const QByteArray& input, bool final) {
 
 // --- The stream ------------------------------------------------------------------------------
 
-XmlStream::XmlStream(const XmlTextFile& file, XmlProgress progress)
-    : file_(file), progress_(std::move(progress)), resolver_(std::make_unique<HtmlEntityResolver>()) {
-    reader_.setEntityResolver(resolver_.get());
-    // Text added as a QString fixes the reader to the UTF-8 it is then fed, whatever the
-    // file's declaration says: the conversion happens here.
-    reader_.addData(QString());
+// The parser takes the converted text through a device, asking for more as it goes: it then
+// never meets the end of what it was given inside a token (a long comment, value or text),
+// which it would read again from its start once more came.
+class XmlFeedDevice : public QIODevice {
+public:
+    explicit XmlFeedDevice(XmlStream& stream) : stream_(stream) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override {
+        return stream_.inputDone_ && stream_.bufferedTaken_ >= stream_.buffered_.size();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        while (stream_.bufferedTaken_ >= stream_.buffered_.size()) {
+            if (!stream_.feed()) return 0;
+        }
+        const qint64 n = std::min<qint64>(maxSize, stream_.buffered_.size() - stream_.bufferedTaken_);
+        std::memcpy(data, stream_.buffered_.constData() + stream_.bufferedTaken_, std::size_t(n));
+        stream_.bufferedTaken_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    XmlStream& stream_;
+};
+
+namespace {
+
+// The parser is given UTF-8 whatever the file was: the encoding its declaration names (at the
+// start of the text) becomes UTF-8.
+QByteArray DeclareUtf8(QByteArray text) {
+    if (!text.startsWith("<?xml")) return text;
+    const qsizetype end = text.indexOf("?>");
+    const qsizetype at = text.indexOf("encoding", 5);
+    if (end < 0 || at < 0 || at > end) return text;
+    qsizetype i = at + 8;
+    auto blank = [&](qsizetype k) {
+        return k < end && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n');
+    };
+    while (blank(i)) ++i;
+    if (i >= end || text[i] != '=') return text;
+    ++i;
+    while (blank(i)) ++i;
+    if (i >= end || (text[i] != '"' && text[i] != '\'')) return text;
+    const qsizetype close = text.indexOf(text[i], i + 1);
+    if (close < 0 || close > end) return text;
+    return text.replace(i + 1, close - i - 1, "UTF-8");
 }
 
-XmlStream::~XmlStream() { reader_.setEntityResolver(nullptr); }
+}  // namespace
+
+XmlStream::XmlStream(const XmlTextFile& file, XmlProgress progress)
+    : file_(file),
+      progress_(std::move(progress)),
+      skipper_(std::make_unique<XmlElementSkipper>()),
+      resolver_(std::make_unique<HtmlEntityResolver>()) {
+    reader_.setEntityResolver(resolver_.get());
+}
+
+XmlStream::~XmlStream() {
+    reader_.setEntityResolver(nullptr);
+    reader_.setDevice(nullptr);
+}
 
 void XmlStream::skipElements(const QByteArray& localName) { skipper_ = std::make_unique<XmlElementSkipper>(localName); }
 
@@ -748,26 +949,38 @@ void XmlStream::fail(const QString& message, int line) {
 
 bool XmlStream::feed() {
     if (inputDone_) return false;
-    QByteArray raw = input_.read(PieceBytes);
+    // Nothing past the text's end (a NUL) is read.
+    const qint64 end = file_.textEnd();
+    QByteArray raw = position_ < end ? input_.read(std::min(PieceBytes, end - position_)) : QByteArray();
     if (raw.isEmpty() && input_.error() != QFileDevice::NoError) {
         inputDone_ = true;
         fail(ReadError(file_.path()), line());
         return false;
     }
-    const bool final = raw.isEmpty() || input_.atEnd();
+    const bool final = raw.isEmpty() || position_ + raw.size() >= end;
+    const qint64 pieceStart = position_ - utf8Carry_.size();
     position_ += raw.size();
     QByteArray utf8;
     switch (file_.encoding()) {
-    case XmlEncoding::Utf8: utf8 = std::move(raw); break;
+    case XmlEncoding::Utf8: {
+        qsizetype first = -1;
+        utf8 = MendUtf8(raw, utf8Carry_, final, invalidSequences_, &first);
+        if (first >= 0 && firstInvalidLine_ < 0) firstInvalidLine_ = file_.lineOfOffset(pieceStart + first);
+        break;
+    }
     case XmlEncoding::Windows1252: utf8 = CodePageToUtf8(raw); break;
     default: utf8 = QString(decoder_(raw)).toUtf8(); break;
     }
-    QByteArray out = BlankControlReferences(utf8, pending_, final);
-    if (skipper_) out = skipper_->filter(out, final);
+    if (!declarationChecked_ && !utf8.isEmpty()) {
+        declarationChecked_ = true;
+        utf8 = DeclareUtf8(std::move(utf8));
+    }
+    QByteArray out = skipper_->filter(BlankControlReferences(utf8, pending_, final), final);
     if (final) inputDone_ = true;
-    if (!out.isEmpty()) reader_.addData(out);
+    buffered_ = std::move(out);
+    bufferedTaken_ = 0;
     if (progress_) progress_(position_, file_.size(), line());
-    return !out.isEmpty() || !final;
+    return !buffered_.isEmpty() || !final;
 }
 
 QXmlStreamReader::TokenType XmlStream::next() {
@@ -785,36 +998,45 @@ QXmlStreamReader::TokenType XmlStream::next() {
         default: break;
         }
         position_ = file_.textStart();
-        feed();
+        device_ = std::make_unique<XmlFeedDevice>(*this);
+        reader_.setDevice(device_.get());
     }
     if (ended_ || failed_) return QXmlStreamReader::Invalid;
-    while (true) {
-        const QXmlStreamReader::TokenType token = reader_.readNext();
-        if (token == QXmlStreamReader::Invalid) {
-            if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
-                if (feed()) continue;
-                if (failed_) return token;
-                if (rootSeen_ && depth_ == 0) {
-                    ended_ = true;
-                    return token;
-                }
+    const QXmlStreamReader::TokenType token = reader_.readNext();
+    if (token == QXmlStreamReader::Invalid) {
+        if (failed_) return token;
+        if (reader_.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (file_.nulOffset() >= 0) {
+                fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
+                return token;
             }
-            fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
-                     QStringLiteral(": ") + reader_.errorString(),
-                 line());
-            return token;
+            if (rootSeen_ && depth_ == 0) {
+                ended_ = true;
+                return token;
+            }
         }
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth_;
-            rootSeen_ = true;
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth_;
-        } else if (token == QXmlStreamReader::EndDocument) {
-            ended_ = true;
-            return QXmlStreamReader::Invalid;
-        }
+        fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
+                 QStringLiteral(": ") + reader_.errorString(),
+             line());
         return token;
     }
+    if (token == QXmlStreamReader::StartElement) {
+        if (++depth_ > MaxDepth) {
+            fail(QStringLiteral("Elementi annidati oltre ") + QString::number(MaxDepth) +
+                     QStringLiteral(" livelli: il file non è letto oltre"),
+                 line());
+            return QXmlStreamReader::Invalid;
+        }
+        rootSeen_ = true;
+    } else if (token == QXmlStreamReader::EndElement) {
+        --depth_;
+    } else if (token == QXmlStreamReader::EndDocument) {
+        ended_ = true;
+        if (file_.nulOffset() >= 0)
+            fail(NulMessage(file_.nulOffset()), file_.lineOfOffset(file_.nulOffset()));
+        return QXmlStreamReader::Invalid;
+    }
+    return token;
 }
 
 }  // namespace quib

@@ -3,9 +3,14 @@
 // view of the file and the line numbers of the messages), and a streaming reader over it.
 //
 // The encoding: a byte-order mark or the encoding declaration decides; without either, a file
-// that is valid UTF-8 is read as UTF-8 and any other as Windows-1252. The reader never holds
+// that is valid UTF-8 is read as UTF-8 and any other as Windows-1252 (a sequence cut by the end
+// of the file decides nothing: a UTF-8 file cut short is still UTF-8). The reader never holds
 // the whole file: it is fed in pieces, converted to UTF-8 on the way, with the references to
-// control characters (which XML forbids and real files carry) turned into blanks.
+// control characters (which XML forbids and real files carry) turned into blanks and the bytes
+// that are not UTF-8 in a UTF-8 file replaced and counted.
+//
+// A NUL character is never XML: the text ends before the first one, and reading stops there
+// with a message, whatever follows.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -41,6 +46,12 @@ public:
     const QByteArray& encodingName() const { return encodingName_; }
     // Where the text starts (after a byte-order mark).
     qint64 textStart() const { return textStart_; }
+    // Where it ends: at the first NUL character, else at the end of the file.
+    qint64 textEnd() const { return nulOffset_ >= 0 ? nulOffset_ : size_; }
+    // The byte offset of the first NUL character; -1 when there is none.
+    qint64 nulOffset() const { return nulOffset_; }
+    // The 0-based line of a byte offset of the text.
+    int lineOfOffset(qint64 offset) const;
 
     // Lines of the file (a CR LF, a LF or a lone CR ends one, as the XML reader counts them).
     int lineCount() const { return lineCount_; }
@@ -61,6 +72,7 @@ private:
     bool loaded_ = false;
     qint64 size_ = 0;
     qint64 textStart_ = 0;
+    qint64 nulOffset_ = -1;
     XmlEncoding encoding_ = XmlEncoding::Utf8;
     QByteArray encodingName_;
     int lineCount_ = 0;
@@ -71,7 +83,8 @@ private:
     mutable std::unique_ptr<QFile> viewFile_;
 };
 
-// Reads an XML file token by token through QXmlStreamReader, feeding it as it goes.
+// Reads an XML file token by token through QXmlStreamReader, which takes the converted text
+// as it asks for it.
 class XmlStream {
 public:
     explicit XmlStream(const XmlTextFile& file, XmlProgress progress = {});
@@ -82,6 +95,7 @@ public:
     // Leaves out every element of this name (any prefix, any case) below the root, keeping
     // its line breaks so that the lines stay those of the file; set before the first next().
     // A step that reads only what lies between them then spares the parser most of the file.
+    // Comments are always left out: they hold nothing for the import.
     void skipElements(const QByteArray& localName);
     // The 0-based line of the first element left out; -1 when none was.
     int firstSkippedLine() const;
@@ -97,8 +111,14 @@ public:
     bool failed() const { return failed_; }
     const QString& errorMessage() const { return errorMessage_; }
     int errorLine() const { return errorLine_; }
+    // Sequences of a UTF-8 file that were not UTF-8 (each became U+FFFD), and the 0-based
+    // line of the first.
+    qint64 invalidSequences() const { return invalidSequences_; }
+    int firstInvalidLine() const { return firstInvalidLine_; }
 
 private:
+    friend class XmlFeedDevice;
+    // The next piece of the converted text into buffered_; false once the text has ended.
     bool feed();
     void fail(const QString& message, int line);
 
@@ -108,8 +128,16 @@ private:
     QFile input_;
     qint64 position_ = 0;
     QByteArray pending_;  // the start of a character reference cut by the end of a piece
+    QByteArray utf8Carry_;  // the start of a UTF-8 sequence cut by the end of a piece
+    qint64 invalidSequences_ = 0;
+    int firstInvalidLine_ = -1;
     QStringDecoder decoder_;
     std::unique_ptr<class XmlElementSkipper> skipper_;
+    // The converted text not yet taken by the parser, which reads it through device_.
+    QByteArray buffered_;
+    qsizetype bufferedTaken_ = 0;
+    bool declarationChecked_ = false;
+    std::unique_ptr<QIODevice> device_;
     std::unique_ptr<QXmlStreamEntityResolver> resolver_;
     int depth_ = 0;
     bool rootSeen_ = false;
@@ -121,13 +149,13 @@ private:
     int errorLine_ = 0;
 };
 
-// Removes the elements of one local name from XML text given piece by piece, keeping their
-// line breaks; comments, CDATA sections and processing instructions are passed over as the
-// parser would, and so are the quoted values in the start tags of those elements. The root
-// element is never removed. Exposed for the tests.
+// Removes the comments and the elements of one local name (none when empty) from XML text given
+// piece by piece, keeping their line breaks; CDATA sections and processing instructions are
+// passed over as the parser would, and so are the quoted values in the start tags of those
+// elements. The root element is never removed. Exposed for the tests.
 class XmlElementSkipper {
 public:
-    explicit XmlElementSkipper(const QByteArray& localName);
+    explicit XmlElementSkipper(const QByteArray& localName = QByteArray());
     // The text without the elements; markup cut by the end of the piece waits for the next
     // one (pass final for the last piece: what is left is then passed on for the parser to
     // judge).
@@ -145,6 +173,7 @@ private:
 
     QByteArray name_;
     QByteArray carry_;
+    qsizetype carryScanned_ = 0;  // how long the carried markup was when last looked at
     int depth_ = 0;        // open elements outside the skipped ones
     int skipDepth_ = 0;    // open skipped elements (0: not skipping)
     int line_ = 0;
@@ -160,5 +189,13 @@ QString XmlElementText(const QXmlStreamReader& reader);
 // blank. A reference cut by the end of the piece is kept in carry for the next one (pass
 // final for the last piece). Exposed for the tests.
 QByteArray BlankControlReferences(const QByteArray& utf8, QByteArray& carry, bool final);
+
+// Makes bytes meant as UTF-8 valid UTF-8: each ill-formed sequence (as long as it looked right)
+// becomes U+FFFD. A sequence cut by the end of the piece waits in carry for the next one (pass
+// final for the last piece: it is then ill-formed). invalid grows by the sequences replaced;
+// firstInvalid, when not null and still negative, gets the offset of the first in carry + bytes.
+// Exposed for the tests.
+QByteArray MendUtf8(const QByteArray& bytes, QByteArray& carry, bool final, qint64& invalid,
+                    qsizetype* firstInvalid = nullptr);
 
 }  // namespace quib

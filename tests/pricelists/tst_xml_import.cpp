@@ -333,9 +333,13 @@ private slots:
             << QByteArray("<d>\n<u/>\n<prodotto a=\"x>y\">\n<p b='1'/>\r\n</prodotto><s:PRODOTTO/>\n<u/>\n</d>")
             << QByteArray("<d>\n<u/>\n\n\r\n\n<u/>\n</d>") << 2;
         QTest::newRow("nested products, comments, CDATA and instructions")
-            << QByteArray("<d><!-- <prodotto> --><prodotto><prodotto></prodotto><![CDATA[</prodotto>]]>"
-                          "<?x </prodotto>?></prodotto><u/></d>")
-            << QByteArray("<d><!-- <prodotto> --><u/></d>") << 0;
+            << QByteArray(
+                   "<d><!-- <prodotto> --><prodotto><prodotto></prodotto><![CDATA[</prodotto>]]>"
+                   "<?x </prodotto>?></prodotto><u/></d>")
+            << QByteArray("<d><u/></d>") << 0;
+        QTest::newRow("comments go, their line breaks stay")
+            << QByteArray("<d>\n<!-- a\r\nb\n --><u/><!---->\n</d>") << QByteArray("<d>\n\r\n\n<u/>\n</d>")
+            << -1;
         QTest::newRow("the root is never left out") << QByteArray("<prodotto><prodotto/><u/></prodotto>")
                                                     << QByteArray("<prodotto><u/></prodotto>") << 0;
         QTest::newRow("a missing quote inside a product stays inside it")
@@ -667,6 +671,173 @@ private slots:
         QVERIFY(!QFile::exists(PriceListFile[1] + ".cat"));
         QCOMPARE(RunXmlImport(s), 2);
         QCOMPARE(ArticleList[1].size(), std::size_t(2));
+    }
+
+    // Bytes meant as UTF-8: each ill-formed sequence is one U+FFFD, whatever the pieces the
+    // text comes in; a sequence cut by the end of the last piece is ill-formed too.
+    void utf8Mended_data() {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<int>("invalid");
+        QTest::addColumn<int>("first");
+        const QByteArray r("\xEF\xBF\xBD");
+        QTest::newRow("valid, 2 to 4 bytes")
+            << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80")
+            << QByteArray("a\xC3\xA8 \xE2\x82\xAC \xF0\x9F\x98\x80") << 0 << -1;
+        QTest::newRow("Windows-1252 letters")
+            << QByteArray("perch\xE9 pi\xF9!") << "perch" + r + " pi" + r + "!" << 2 << 5;
+        QTest::newRow("a lone continuation, an overlong, a surrogate")
+            << QByteArray("\x80x\xC0\x80y\xED\xA0\x80") << r + "x" + r + r + "y" + r + r + r << 6 << 0;
+        QTest::newRow("a sequence broken by ASCII") << QByteArray("\xE2\x82x") << r + "x" << 1 << 0;
+        QTest::newRow("cut at the end") << QByteArray("pi\xC3") << "pi" + r << 1 << 2;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << r + r + r + r << 4 << 0;
+    }
+    void utf8Mended() {
+        QFETCH(QByteArray, in);
+        QFETCH(QByteArray, out);
+        QFETCH(int, invalid);
+        QFETCH(int, first);
+        for (qsizetype cut = 0; cut <= in.size(); ++cut) {
+            QByteArray carry;
+            qint64 count = 0;
+            qsizetype at = -1;
+            QByteArray joined = MendUtf8(in.left(cut), carry, false, count, &at);
+            // Offsets count from the start of what was carried over.
+            const qsizetype carried = carry.size();
+            qsizetype atSecond = -1;
+            joined += MendUtf8(in.mid(cut), carry, true, count, &atSecond);
+            if (at < 0 && atSecond >= 0) at = cut - carried + atSecond;
+            QVERIFY2(joined == out, qPrintable(QString("cut at %1").arg(cut)));
+            QCOMPARE(count, qint64(invalid));
+            QCOMPARE(int(at), first);
+            QVERIFY(carry.isEmpty());
+        }
+    }
+
+    // A UTF-8 file without a declaration, cut inside a letter: still UTF-8, the rows before
+    // the cut as they are meant; the cut letter and the cut document are listed.
+    void utf8FileCutInsideALetter() {
+        QByteArray bytes = FixtureText(QStringLiteral("six_listino.xml")).toUtf8();
+        bytes.remove(0, bytes.indexOf('\n') + 1);  // no declaration: the bytes decide
+        bytes.truncate(bytes.indexOf("pi\xC3\xB9") + 3);
+        const int line = LinesOf(QString::fromUtf8(bytes), QStringLiteral("Muratura di mattoni")).first();
+        XmlImportSession& s = readSix(bytes);
+        QCOMPARE(s.file.encoding(), XmlEncoding::Utf8);
+        QCOMPARE(PreviewTexts(s), SixPreview().mid(0, 4));
+        const QStringList errors = s.errorLines.filter(QStringLiteral("Er="));
+        QCOMPARE(errors.size(), 3);  // the letter the code page lacks in row 4, the cut letter, the cut text
+        QVERIFY2(errors[1].startsWith("Er=2 linea=" + QString::number(line) +
+                                      " riga Ant.=4 * 1 sequenze di byte non valide per la codifica UTF-8"),
+                 qPrintable(errors[1]));
+        QVERIFY2(
+            errors[2].startsWith("Er=3 linea=" + QString::number(line) + " riga Ant.=4 * XML non corretto"),
+            qPrintable(errors[2]));
+    }
+
+    // A file that says UTF-8 and is not is read as UTF-8: each bad byte is replaced, and they
+    // are counted once, at the line of the first.
+    void mislabelledFileIsCounted() {
+        QString text = FixtureText(QStringLiteral("six_listino.xml"));
+        QByteArray bytes = text.toUtf8();
+        bytes.replace("\xC3\xA8 posata", "\xE8 posata");
+        bytes.replace("perch\xC3\xA9", "perch\xE9");
+        const int line = LinesOf(text, QStringLiteral("è posata")).first();
+        XmlImportSession& s = readSix(bytes);
+        QCOMPARE(s.file.encoding(), XmlEncoding::Utf8);
+        QCOMPARE(s.preview.rowCount(), 5);
+        QCOMPARE(s.preview.cell(4, PreviewFull),
+                 "Muratura di mattoni pieni ? posata con malta bastarda, perch? duri");
+        const QStringList invalid = s.errorLines.filter(QStringLiteral("sequenze di byte non valide"));
+        QCOMPARE(invalid.size(), 1);
+        QVERIFY2(invalid.first().startsWith("Er=") &&
+                     invalid.first().contains(" linea=" + QString::number(line) + " riga Ant.=") &&
+                     invalid.first().contains("* 2 sequenze di byte non valide per la codifica UTF-8"),
+                 qPrintable(invalid.first()));
+        QStringList saved;
+        QVERIFY(ReadLineFile(XmlErrorFilePath(), saved));
+        QCOMPARE(saved, s.errorLines);
+    }
+
+    // A valid start followed by NUL bytes: what comes before is read, the rest is neither
+    // scanned nor read, and the list says where the file stopped being XML.
+    void nulTailIsRefused() {
+        QFile head(FixturePath(QStringLiteral("xml/six_nul_tail_head.xml")));
+        QVERIFY(head.open(QIODevice::ReadOnly));
+        const QByteArray start = head.readAll();
+        XmlImportSession& s = readSix(start + QByteArray(3 * 1024 * 1024 + 7, '\0'));
+        QCOMPARE(s.file.lineCount(), 2);
+        QCOMPARE(s.file.nulOffset(), start.size());
+        QCOMPARE(s.file.viewRowText(1), "<Documento xmlns=\"six.xsd\"><prezzario>");
+        QCOMPARE(s.XmlImportState, 2);
+        QCOMPARE(s.preview.rowCount(), 0);
+        QCOMPARE(s.errorCount, 1);
+        QCOMPARE(s.errorLines[5],
+                 "Er=1 linea=1 riga Ant.=0 * Carattere nullo alla posizione " +
+                     QString::number(start.size()) +
+                     " del file: il file non è XML da qui in poi e non è letto oltre ()  ->       ");
+        QVERIFY(dialogs_->messages().contains("Errore: Attenzione! Trovati 1 errori (lo = Err_Imp.txt"));
+        // In UTF-16 a NUL is a unit of two zero bytes.
+        XmlTextFile wide;
+        QVERIFY(wide.load(writeFile(InUtf16WithMark(QStringLiteral("<a>\n</a>")) + QByteArray(10, '\0'),
+                                    QStringLiteral("wide.xml"))));
+        QCOMPARE(wide.nulOffset(), 2 + 2 * 8);
+        QCOMPARE(wide.lineCount(), 2);
+    }
+
+    // Files made to hurt: an external entity leaves a hole in the texts that use it, deep
+    // nesting hides the articles; each is listed.
+    void hostileFilesAreReported_data() {
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("error");  // the first error line, from " * "
+        const QByteArray doctype =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY esterna SYSTEM \"/etc/hostname\">]>\n";
+        const QString entityError = QStringLiteral(
+            "Er=1 linea=1 riga Ant.=0 * Entità esterna &esterna; non letta: i testi che la usano restano "
+            "senza "
+            "(<!DOCTYPE)  -> /etc/hostname      ");
+        QTest::newRow("regional, external entity")
+            << int(DialectLiguria)
+            << doctype +
+                   "<Prezzario>\n<Articolo codice=\"25.A05\">\n<capitolo>Scavi</capitolo>\n"
+                   "<descrizionebreve>&esterna;</descrizionebreve>\n<prezzo valore=\"7.35\"/>\n"
+                   "</Articolo>\n</Prezzario>\n"
+            << 1 << entityError;
+        QTest::newRow("Six, external entity")
+            << int(DialectSix)
+            << doctype +
+                   "<d><prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/>\n"
+                   "<incidenzaManodopera>&esterna;</incidenzaManodopera></prodotto></d>"
+            << 1 << entityError;
+        const int deep = 100000;
+        const QByteArray open = QByteArray("<x>").repeated(deep), close = QByteArray("</x>").repeated(deep);
+        QTest::newRow("regional, deep nesting")
+            << int(DialectLiguria)
+            << "<Prezzario>\n" + open + "<Articolo codice=\"A\"><capitolo>Scavi</capitolo></Articolo>" +
+                   close + "\n</Prezzario>\n"
+            << 0
+            << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre "
+               "()  ->       ";
+        QTest::newRow("Six, deep nesting")
+            << int(DialectSix)
+            << "<d>\n" + open + "<prodotto prdId=\"A.1.0\"><prdDescrizione breve=\"x\"/></prodotto>" + close +
+                   "\n</d>"
+            << 0
+            << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre "
+               "()  ->       ";
+    }
+    void hostileFilesAreReported() {
+        QFETCH(int, dialect);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        XmlImportSession& s = session(bytes, dialect);
+        QVERIFY(RunReadTables(s));
+        QVERIFY(RunXmlCheck(s));
+        QCOMPARE(s.preview.rowCount(), rows);
+        QVERIFY2(s.errorLines.size() > 5, qPrintable(s.errorLines.join('\n')));
+        QCOMPARE(s.errorLines[5], error);
     }
 
     // --- The preview and the import -----------------------------------------------------------
