@@ -514,6 +514,38 @@ const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
     return f;
 }
 
+const RowEditor::RowFigures& RowEditor::groupFiguresOf(int row) {
+    const TextGrid& cells = grid().cells;
+    const RowGridLayout& layout = grid().layout();
+    figuresOf(row);
+    RowFigures& f = figures_[std::size_t(row)];
+    static const QString none;
+    const auto text = [&](int column) -> const QString& { return column < 0 ? none : cells.cellText(row, column); };
+    const QString& code = text(layout.numericCodeColumn);
+    const QString& alpha = text(layout.alphaCodeColumn);
+    const QString& lumpSum = text(layout.lumpSumColumn);
+    const QString& workBody = text(layout.workBodyColumn);
+    const QString& category = text(layout.categoryColumn());
+    const QString& subCategory = text(layout.subCategoryColumn());
+    // Kept while the numbers and the cells it was read from stay (the callers ask for rows
+    // that are not blank: a key made while the row was blank is made again).
+    if (f.groupValid && !f.group.empty && f.group.quantity == f.quantity && f.group.price == f.price &&
+        f.group.labourPercent == f.labourPercent && f.group.safetyPercent == f.safetyPercent &&
+        SameCellText(f.codeText, code) && SameCellText(f.alphaText, alpha) && SameCellText(f.lumpSumText, lumpSum) &&
+        SameCellText(f.workBodyText, workBody) && SameCellText(f.categoryText, category) &&
+        SameCellText(f.subCategoryText, subCategory))
+        return f;
+    f.groupValid = true;
+    f.codeText = code;
+    f.alphaText = alpha;
+    f.lumpSumText = lumpSum;
+    f.workBodyText = workBody;
+    f.categoryText = category;
+    f.subCategoryText = subCategory;
+    f.group = GridGroupRow(grid(), row, f.quantity, f.price, f.labourPercent, f.safetyPercent);
+    return f;
+}
+
 void RowEditor::recomputeTotals() {
     RowGrid& g = grid();
     TextGrid& cells = g.cells;
@@ -595,6 +627,25 @@ void RowEditor::recomputeTotals() {
         documentTotal += f.amount;
     }
     batch.flush();
+    if (layout.document == RowDocument::Bill) {
+        // A bill's totals are the sums of its article groups (estimating/article_groups.h);
+        // the progressive total takes the groups above the row and its own group up to it.
+        ArticleGroupSplitter splitter(AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages});
+        bool progressiveTaken = false;
+        for (int r = 1; r <= last; ++r) {
+            if (RowBlank(cells, layout, r)) continue;
+            if (!progressiveTaken && r > current) {
+                progressive = splitter.progressive();
+                progressiveTaken = true;
+            }
+            splitter.add(groupFiguresOf(r).group, r);
+        }
+        if (!progressiveTaken) progressive = splitter.progressive();
+        const BillAmounts& amounts = splitter.finish();
+        documentTotal = amounts.works;
+        safetyTotal = amounts.safety;
+        labourTotal = amounts.labour;
+    }
 
     RowEditorPanel& p = panel();
     const QString currency = CurrencyPrefix();
@@ -1056,7 +1107,10 @@ void RowEditor::showCategoryTotals(const QString& badWhere, int documentSide) {
     columns.Category = layout.categoryColumn();
     columns.SubCategory = layout.subCategoryColumn();
     bool bad = false;
-    AddGridRowsToCategoryTotals(g.cells, g.lastFilledRow(), columns, bad);
+    if (layout.document == RowDocument::Bill)
+        AddGridGroupsToCategoryTotals(g.cells, GridBillAmounts(g, g.lastFilledRow(), bad), columns);
+    else
+        AddGridRowsToCategoryTotals(g.cells, g.lastFilledRow(), columns, bad);
     ReportBadNumber(bad, badWhere);
     ShowCategoryTotals(documentSide);
 }

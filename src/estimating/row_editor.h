@@ -313,8 +313,14 @@ private:
         double quantity = 0, price = 0, amount = 0, labourPercent = 0, safetyPercent = 0;
         bool labourBlank = true, safetyBlank = true;
         QString amountText, labourAmountText, safetyAmountText;
+        // A bill's row as its article group sees it, and the cells it was read from.
+        bool groupValid = false;
+        QString codeText, alphaText, lumpSumText, workBodyText, categoryText, subCategoryText;
+        GroupRow group;
     };
     const RowFigures& figuresOf(int row);
+    // The figures with the row's article-group key (bill rows).
+    const RowFigures& groupFiguresOf(int row);
 
     std::function<void()> panelListener_;
     ShownArticle shown_;
