@@ -3,6 +3,8 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 
+#include <utility>
+
 namespace quib {
 
 AmountCodes BillAmountCodes() {
@@ -42,64 +44,85 @@ GroupFigures ComputeGroupFigures(double quantitySum, double price, double labour
 
 // --- Splitter ------------------------------------------------------------------------------
 
-ArticleGroupSplitter::ArticleGroupSplitter(const AmountCodes& codes) : codes_(codes) {}
+ArticleGroupSplitter::ArticleGroupSplitter(const AmountCodes& codes, bool keepGroups)
+    : codes_(codes), keepGroups_(keepGroups) {}
 
 int ArticleGroupSplitter::add(const GroupRow& row, int position) {
     if (row.empty) return -1;
-    if (!open_ || !SameArticleGroup(key_, row)) {
+    if (!open_ || !SameArticleGroup(*key_, row)) {
         close();
-        ArticleGroup group;
-        group.firstPosition = position;
-        group.code = row.code;
-        group.alphaCode = row.alphaCode;
-        group.lumpSum = row.lumpSum;
-        group.categoryCode = row.categoryCode;
-        group.price = row.price;
-        group.labourPercent = row.labourPercent;
-        group.safetyPercent = row.safetyPercent;
-        result_.groups.push_back(std::move(group));
-        key_ = row;
-        quantitySum_ = 0;
-        open_ = true;
+        keyCopy_ = row;
+        open(keyCopy_, position);
     }
-    ArticleGroup& group = result_.groups.back();
-    group.lastPosition = position;
-    ++group.rowCount;
-    quantitySum_ += row.quantity;
-    return int(result_.groups.size()) - 1;
+    return extend(row.quantity, position);
+}
+
+int ArticleGroupSplitter::addKept(const GroupRow& row, int position) {
+    if (row.empty) return -1;
+    if (!open_ || (&row != key_ && !SameArticleGroup(*key_, row))) {
+        close();
+        open(row, position);
+    }
+    return extend(row.quantity, position);
+}
+
+void ArticleGroupSplitter::open(const GroupRow& key, int position) {
+    group_.firstPosition = position;
+    group_.rowCount = 0;
+    if (keepGroups_) {
+        group_.code = key.code;
+        group_.alphaCode = key.alphaCode;
+        group_.lumpSum = key.lumpSum;
+        group_.categoryCode = key.categoryCode;
+        group_.price = key.price;
+        group_.labourPercent = key.labourPercent;
+        group_.safetyPercent = key.safetyPercent;
+    }
+    key_ = &key;
+    quantitySum_ = 0;
+    open_ = true;
+    ++count_;
+}
+
+int ArticleGroupSplitter::extend(double quantity, int position) {
+    group_.lastPosition = position;
+    ++group_.rowCount;
+    quantitySum_ += quantity;
+    return count_ - 1;
 }
 
 void ArticleGroupSplitter::close() {
     if (!open_) return;
     open_ = false;
-    ArticleGroup& group = result_.groups.back();
     const GroupFigures f =
-        ComputeGroupFigures(quantitySum_, group.price, group.labourPercent, group.safetyPercent, codes_);
-    group.quantity = f.quantity;
-    group.amount = f.amount;
-    group.labour = f.labour;
-    group.safety = f.safety;
+        ComputeGroupFigures(quantitySum_, key_->price, key_->labourPercent, key_->safetyPercent, codes_);
+    group_.quantity = f.quantity;
+    group_.amount = f.amount;
+    group_.labour = f.labour;
+    group_.safety = f.safety;
     // Sums of amounts of the code: rounding the sum keeps it the exact sum of the figures.
-    result_.works = RoundByCode(codes_.amount, result_.works + f.amount);
-    result_.labour = RoundByCode(codes_.amount, result_.labour + f.labour);
-    result_.safety = RoundByCode(codes_.amount, result_.safety + f.safety);
+    if (f.amount != 0) result_.works = RoundByCode(codes_.amount, result_.works + f.amount);
+    if (f.labour != 0) result_.labour = RoundByCode(codes_.amount, result_.labour + f.labour);
+    if (f.safety != 0) result_.safety = RoundByCode(codes_.amount, result_.safety + f.safety);
+    if (keepGroups_) result_.groups.push_back(group_);
 }
 
 double ArticleGroupSplitter::progressive() const {
     if (!open_) return result_.works;
-    const GroupFigures f = ComputeGroupFigures(quantitySum_, key_.price, 0, 0, codes_);
+    const GroupFigures f = ComputeGroupFigures(quantitySum_, key_->price, 0, 0, codes_);
     return RoundByCode(codes_.amount, result_.works + f.amount);
 }
 
-const BillAmounts& ArticleGroupSplitter::finish() {
+BillAmounts ArticleGroupSplitter::finish() {
     close();
-    return result_;
+    return std::move(result_);
 }
 
 // --- Lists ---------------------------------------------------------------------------------
 
 BillAmounts ComputeBillAmounts(const RowList& rows, const AmountCodes& codes) {
     ArticleGroupSplitter splitter(codes);
+    splitter.reserve(rows.size());
     int position = 0;
     for (const RowNode& node : rows) splitter.add(GroupRowOf(node, codes), position++);
     return splitter.finish();
@@ -107,6 +130,7 @@ BillAmounts ComputeBillAmounts(const RowList& rows, const AmountCodes& codes) {
 
 BillAmounts NumberAmountGroups(RowList& rows, const AmountCodes& codes) {
     ArticleGroupSplitter splitter(codes);
+    splitter.reserve(rows.size());
     int position = 0;
     for (RowNode& node : rows) node.AmountGroup = splitter.add(GroupRowOf(node, codes), position++);
     return splitter.finish();

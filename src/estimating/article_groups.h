@@ -95,25 +95,36 @@ struct BillAmounts {
 // Splits a sequence of rows into groups as they come.
 class ArticleGroupSplitter {
 public:
-    explicit ArticleGroupSplitter(const AmountCodes& codes);
+    // Without keepGroups only the totals are kept (BillAmounts::groups stays empty).
+    explicit ArticleGroupSplitter(const AmountCodes& codes, bool keepGroups = true);
     // The next row, at a position of the caller's (a list index, a grid row). Returns the
     // index of its group, -1 for an empty row.
     int add(const GroupRow& row, int position);
+    // The same for a row that stays as it is, where it is, until finish: it is not copied.
+    int addKept(const GroupRow& row, int position);
     // The works amount of the groups closed so far and of the rows of the open group so far
     // (their quantity x the price, rounded): the amount "up to here".
     double progressive() const;
     // The index of the open group (-1: none).
-    int openGroup() const { return open_ ? int(result_.groups.size()) - 1 : -1; }
-    // Closes the open group; the groups and the totals.
-    const BillAmounts& finish();
+    int openGroup() const { return open_ ? count_ - 1 : -1; }
+    // Room for this many groups.
+    void reserve(std::size_t groups) { result_.groups.reserve(groups); }
+    // Closes the open group; the groups and the totals, handed over (the splitter is done).
+    BillAmounts finish();
 
 private:
+    void open(const GroupRow& key, int position);
+    int extend(double quantity, int position);
     void close();
 
     AmountCodes codes_;
+    bool keepGroups_ = true;
     BillAmounts result_;
-    GroupRow key_;
+    ArticleGroup group_;  // the open one
+    const GroupRow* key_ = nullptr;  // its first row: keyCopy_ or the caller's
+    GroupRow keyCopy_;
     double quantitySum_ = 0;
+    int count_ = 0;  // groups opened
     bool open_ = false;
 };
 

@@ -65,7 +65,8 @@ void AddRowsToSummary(CategorySummaryState& state, std::unordered_map<int, std::
         // A bill's lines are sums of its article groups, each of one category: the lines add
         // up to the bill's total.
         const AmountCodes codes{state.QuantityCode, state.PriceCode, state.AmountCode, Settings.RoundPercentages};
-        for (const ArticleGroup& group : ComputeBillAmounts(*state.Rows, codes).groups) {
+        const BillAmounts amounts = ComputeBillAmounts(*state.Rows, codes);
+        for (const ArticleGroup& group : amounts.groups) {
             if (state.Level == 0 && CatLevel1(group.categoryCode) <= 0) continue;
             AddToSummaryLine(state, index, group.categoryCode, group.amount);
         }

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quib {
@@ -514,10 +515,10 @@ const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
     return f;
 }
 
-const RowEditor::RowFigures& RowEditor::groupFiguresOf(int row) {
+const GroupRow& RowEditor::groupRowOf(int row) {
     const TextGrid& cells = grid().cells;
     const RowGridLayout& layout = grid().layout();
-    figuresOf(row);
+    // The figures were just read for the row (figuresOf).
     RowFigures& f = figures_[std::size_t(row)];
     static const QString none;
     const auto text = [&](int column) -> const QString& { return column < 0 ? none : cells.cellText(row, column); };
@@ -534,7 +535,7 @@ const RowEditor::RowFigures& RowEditor::groupFiguresOf(int row) {
         SameCellText(f.codeText, code) && SameCellText(f.alphaText, alpha) && SameCellText(f.lumpSumText, lumpSum) &&
         SameCellText(f.workBodyText, workBody) && SameCellText(f.categoryText, category) &&
         SameCellText(f.subCategoryText, subCategory))
-        return f;
+        return f.group;
     f.groupValid = true;
     f.codeText = code;
     f.alphaText = alpha;
@@ -543,7 +544,7 @@ const RowEditor::RowFigures& RowEditor::groupFiguresOf(int row) {
     f.categoryText = category;
     f.subCategoryText = subCategory;
     f.group = GridGroupRow(grid(), row, f.quantity, f.price, f.labourPercent, f.safetyPercent);
-    return f;
+    return f.group;
 }
 
 void RowEditor::recomputeTotals() {
@@ -604,8 +605,14 @@ void RowEditor::recomputeTotals() {
         return hasCodes && Trimmed(cells.cellText(r, numeric)) == n && Trimmed(cells.cellText(r, alpha)) == a;
     };
 
+    // A bill's filled rows, for its article groups: those above the row (walked upwards), then
+    // those below.
+    const bool bill = layout.document == RowDocument::Bill;
+    std::vector<int> filled;
+    if (bill) filled.reserve(std::size_t(std::max(last, 0)));
     for (int r = std::min(current, last); r >= 1; --r) {
         if (RowBlank(cells, layout, r)) continue;
+        if (bill) filled.push_back(r);
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) {
             if (runOpen) partial += f.quantity;
@@ -620,27 +627,25 @@ void RowEditor::recomputeTotals() {
         progressive += f.amount;
     }
     double documentTotal = progressive;
+    std::reverse(filled.begin(), filled.end());
+    const std::size_t filledAbove = filled.size();
     for (int r = current + 1; r <= last; ++r) {
         if (RowBlank(cells, layout, r)) continue;
+        if (bill) filled.push_back(r);
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) articleQuantity += f.quantity;
         documentTotal += f.amount;
     }
     batch.flush();
-    if (layout.document == RowDocument::Bill) {
+    if (bill) {
         // A bill's totals are the sums of its article groups (estimating/article_groups.h);
         // the progressive total takes the groups above the row and its own group up to it.
-        ArticleGroupSplitter splitter(AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages});
-        bool progressiveTaken = false;
-        for (int r = 1; r <= last; ++r) {
-            if (RowBlank(cells, layout, r)) continue;
-            if (!progressiveTaken && r > current) {
-                progressive = splitter.progressive();
-                progressiveTaken = true;
-            }
-            splitter.add(groupFiguresOf(r).group, r);
+        ArticleGroupSplitter splitter(AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages}, false);
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (i == filledAbove) progressive = splitter.progressive();
+            splitter.addKept(groupRowOf(filled[i]), filled[i]);
         }
-        if (!progressiveTaken) progressive = splitter.progressive();
+        if (filledAbove == filled.size()) progressive = splitter.progressive();
         const BillAmounts& amounts = splitter.finish();
         documentTotal = amounts.works;
         safetyTotal = amounts.safety;

@@ -319,8 +319,8 @@ private:
         GroupRow group;
     };
     const RowFigures& figuresOf(int row);
-    // The figures with the row's article-group key (bill rows).
-    const RowFigures& groupFiguresOf(int row);
+    // A bill row as its article group sees it, the row's figures read (figuresOf) first.
+    const GroupRow& groupRowOf(int row);
 
     std::function<void()> panelListener_;
     ShownArticle shown_;

@@ -247,7 +247,7 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow) {
     if (IsBook(layout)) return totals;
 
     // A bill: the sums of its article groups.
-    ArticleGroupSplitter splitter(GridAmountCodes(layout));
+    ArticleGroupSplitter splitter(GridAmountCodes(layout), false);
     totals.progressiveTotal = 0;
     bool progressiveTaken = false;
     for (int r = 1; r <= last; ++r) {

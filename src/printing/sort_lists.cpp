@@ -105,7 +105,8 @@ void CollectCategoryTotals(const RowList& rows) {
         splitter.add(GroupRowOf(row, codes), int(byPosition.size()));
         byPosition.push_back(&row);
     }
-    for (const ArticleGroup& group : splitter.finish().groups) {
+    const BillAmounts amounts = splitter.finish();
+    for (const ArticleGroup& group : amounts.groups) {
         if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
         const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;

@@ -285,7 +285,18 @@ private slots:
             QCOMPARE(Cents(works), want.works);
             QCOMPARE(Cents(labour), want.labour);
             QCOMPARE(Cents(safety), want.safety);
-            QCOMPARE(int(ComputeBillAmounts(rows, BillAmountCodes()).groups.size()), want.groups);
+            const BillAmounts amounts = ComputeBillAmounts(rows, BillAmountCodes());
+            QCOMPARE(int(amounts.groups.size()), want.groups);
+            // Rows kept where they are (the editor's way) give the same totals, groups not kept.
+            std::vector<GroupRow> kept;
+            for (const RowNode& row : rows) kept.push_back(GroupRowOf(row, BillAmountCodes()));
+            ArticleGroupSplitter splitter(BillAmountCodes(), false);
+            for (std::size_t i = 0; i < kept.size(); ++i) splitter.addKept(kept[i], int(i));
+            const BillAmounts keptTotals = splitter.finish();
+            QVERIFY(keptTotals.groups.empty());
+            QCOMPARE(Cents(keptTotals.works), want.works);
+            QCOMPARE(Cents(keptTotals.labour), want.labour);
+            QCOMPARE(Cents(keptTotals.safety), want.safety);
             // The same rows in the bill editor's grid, each row's cells as the editor shows them.
             RowGrid grid(BillGridLayout(2));
             const RowGridLayout& layout = grid.layout();
