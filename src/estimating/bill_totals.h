@@ -11,10 +11,12 @@ namespace quib {
 double BillNetAmount(double total, double safety, double labour, double p, bool noDiscountOnSafety,
                      bool noDiscountOnLabour);
 
-// Recomputes BillWorksTotal, BillSafetyTotal, BillLabourTotal (from BillRows, whose
-// quantities and prices are rounded and stored by the bill's codes), BillNetTotal (with the
-// bill's no-discount flags), and the amounts of the sums and fees that have a percentage;
-// a sum or fee with Perc 0 keeps its amount. Nothing after the row amounts is rounded.
+// Recomputes BillWorksTotal, BillSafetyTotal, BillLabourTotal (the sums of the figures of the
+// article groups of BillRows, estimating/article_groups.h; the rows' quantities and prices are
+// rounded and stored by the bill's codes), BillNetTotal (with the bill's no-discount flags:
+// the exempt shares are those sums), and the amounts of the sums and fees that have a
+// percentage; a sum or fee with Perc 0 keeps its amount. Nothing after the group figures is
+// rounded.
 void ComputeBillSummary();
 
 // The amounts of the sums and fees with a percentage, from BillWorksTotal and BillNetTotal

@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
 #include "estimating/chart_data.h"
@@ -60,6 +61,17 @@ void AddToSummaryLine(CategorySummaryState& state, std::unordered_map<int, std::
 
 void AddRowsToSummary(CategorySummaryState& state, std::unordered_map<int, std::size_t>& index) {
     if (!state.Rows) return;
+    if (state.DocumentSide == 1) {
+        // A bill's lines are sums of its article groups, each of one category: the lines add
+        // up to the bill's total.
+        const AmountCodes codes{state.QuantityCode, state.PriceCode, state.AmountCode, Settings.RoundPercentages};
+        const BillAmounts amounts = ComputeBillAmounts(*state.Rows, codes);
+        for (const ArticleGroup& group : amounts.groups) {
+            if (state.Level == 0 && CatLevel1(group.categoryCode) <= 0) continue;
+            AddToSummaryLine(state, index, group.categoryCode, group.amount);
+        }
+        return;
+    }
     for (const RowNode& row : *state.Rows) {
         if (state.Level == 0 && CatLevel1(row.CategoryCode) <= 0) continue;
         AddToSummaryLine(state, index, row.CategoryCode,

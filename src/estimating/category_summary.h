@@ -55,8 +55,9 @@ struct CategorySummaryState {
     PriceListSlot Slot = 0;  // whose category names are shown
     int PrintFlag = 1;       // 1 bill, 0 book (for the print)
     int Level = 1;           // 0 work bodies, 1 categories, 2 sub-categories, -1 the work-body table
-    // The document's codes: a line's amount is each row's amount as the document computes it,
-    // so the summary's total is the document's to the cent.
+    // The document's codes: a bill's line is the sum of its article groups' amounts
+    // (estimating/article_groups.h), a book's the sum of its rows' amounts, as the document
+    // computes them, so the summary's total is the document's to the cent.
     int QuantityCode = 10;
     int PriceCode = 24;
     int AmountCode = 12;

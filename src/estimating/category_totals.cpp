@@ -171,6 +171,17 @@ void AddGridRowsToCategoryTotals(const TextGrid& grid, int lastRow, const Catego
     }
 }
 
+void AddGridGroupsToCategoryTotals(const TextGrid& grid, const BillAmounts& amounts,
+                                   const CategoryTotalsColumns& columns) {
+    for (const ArticleGroup& group : amounts.groups) {
+        const int row = group.firstPosition;
+        AddToLumpSumOrMeasuredTotal(grid.cell(row, columns.LumpSum), group.amount);
+        AddToWorkBodyTotal(grid.cell(row, columns.WorkBody), group.amount);
+        AddToCategoryTotal(grid.cell(row, columns.Category), group.amount);
+        AddToSubCategoryTotal(grid.cell(row, columns.SubCategory), group.amount);
+    }
+}
+
 void ShowCategoryTotals(int documentSide) {
     CategoryTotals.DocumentSide = documentSide;
     FinishCategoryTotals();

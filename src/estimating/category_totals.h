@@ -4,6 +4,7 @@
 // ResetCategoryTotals, then for each grid row the AddTo... calls, then ShowCategoryTotals,
 // which completes the three tables and hands them to the totals window. Nothing is stored.
 #include "core/text_grid.h"
+#include "estimating/article_groups.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,10 @@ inline CategoryTotalsColumns BillCategoryTotalsColumns() { return CategoryTotals
 // (an unreadable one counts 0 and sets badNumber, which the caller reports).
 void AddGridRowsToCategoryTotals(const TextGrid& grid, int lastRow, const CategoryTotalsColumns& columns,
                                  bool& badNumber);
+// A bill's additions: each article group's amount (estimating/article_groups.h), with the
+// lump-sum flag and category cells of its first grid row (the group's rows share them).
+void AddGridGroupsToCategoryTotals(const TextGrid& grid, const BillAmounts& amounts,
+                                   const CategoryTotalsColumns& columns);
 
 // Completes the tables (FinishCategoryTotals, FillCategoryTotalNames), reports a bad stored
 // amount once with "Dati numerici errati", selects page 1 and shows the totals window

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quib {
@@ -529,6 +530,38 @@ const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
     return f;
 }
 
+const GroupRow& RowEditor::groupRowOf(int row) {
+    const TextGrid& cells = grid().cells;
+    const RowGridLayout& layout = grid().layout();
+    // The figures were just read for the row (figuresOf).
+    RowFigures& f = figures_[std::size_t(row)];
+    static const QString none;
+    const auto text = [&](int column) -> const QString& { return column < 0 ? none : cells.cellText(row, column); };
+    const QString& code = text(layout.numericCodeColumn);
+    const QString& alpha = text(layout.alphaCodeColumn);
+    const QString& lumpSum = text(layout.lumpSumColumn);
+    const QString& workBody = text(layout.workBodyColumn);
+    const QString& category = text(layout.categoryColumn());
+    const QString& subCategory = text(layout.subCategoryColumn());
+    // Kept while the numbers and the cells it was read from stay (the callers ask for rows
+    // that are not blank: a key made while the row was blank is made again).
+    if (f.groupValid && !f.group.empty && f.group.quantity == f.quantity && f.group.price == f.price &&
+        f.group.labourPercent == f.labourPercent && f.group.safetyPercent == f.safetyPercent &&
+        SameCellText(f.codeText, code) && SameCellText(f.alphaText, alpha) && SameCellText(f.lumpSumText, lumpSum) &&
+        SameCellText(f.workBodyText, workBody) && SameCellText(f.categoryText, category) &&
+        SameCellText(f.subCategoryText, subCategory))
+        return f.group;
+    f.groupValid = true;
+    f.codeText = code;
+    f.alphaText = alpha;
+    f.lumpSumText = lumpSum;
+    f.workBodyText = workBody;
+    f.categoryText = category;
+    f.subCategoryText = subCategory;
+    f.group = GridGroupRow(grid(), row, f.quantity, f.price, f.labourPercent, f.safetyPercent);
+    return f.group;
+}
+
 void RowEditor::recomputeTotals() {
     RowGrid& g = grid();
     TextGrid& cells = g.cells;
@@ -587,9 +620,14 @@ void RowEditor::recomputeTotals() {
         return hasCodes && Trimmed(cells.cellText(r, numeric)) == n && Trimmed(cells.cellText(r, alpha)) == a;
     };
 
-    // A prefilled row is not a row of the document until the user makes it one.
+    // A bill's filled rows, for its article groups: those above the row (walked upwards), then
+    // those below. A prefilled row is not a row of the document until the user makes it one.
+    const bool bill = layout.document == RowDocument::Bill;
+    std::vector<int> filled;
+    if (bill) filled.reserve(std::size_t(std::max(last, 0)));
     for (int r = std::min(current, last); r >= 1; --r) {
         if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
+        if (bill) filled.push_back(r);
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) {
             if (runOpen) partial += f.quantity;
@@ -604,13 +642,30 @@ void RowEditor::recomputeTotals() {
         progressive += f.amount;
     }
     double documentTotal = progressive;
+    std::reverse(filled.begin(), filled.end());
+    const std::size_t filledAbove = filled.size();
     for (int r = current + 1; r <= last; ++r) {
         if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
+        if (bill) filled.push_back(r);
         const RowFigures& f = computeRow(r);
         if (sameArticle(r)) articleQuantity += f.quantity;
         documentTotal += f.amount;
     }
     batch.flush();
+    if (bill) {
+        // A bill's totals are the sums of its article groups (estimating/article_groups.h);
+        // the progressive total takes the groups above the row and its own group up to it.
+        ArticleGroupSplitter splitter(AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages}, false);
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            if (i == filledAbove) progressive = splitter.progressive();
+            splitter.addKept(groupRowOf(filled[i]), filled[i]);
+        }
+        if (filledAbove == filled.size()) progressive = splitter.progressive();
+        const BillAmounts& amounts = splitter.finish();
+        documentTotal = amounts.works;
+        safetyTotal = amounts.safety;
+        labourTotal = amounts.labour;
+    }
 
     RowEditorPanel& p = panel();
     const QString currency = CurrencyPrefix();
@@ -1099,7 +1154,10 @@ void RowEditor::showCategoryTotals(const QString& badWhere, int documentSide) {
     columns.Category = layout.categoryColumn();
     columns.SubCategory = layout.subCategoryColumn();
     bool bad = false;
-    AddGridRowsToCategoryTotals(g.cells, g.lastFilledRow(), columns, bad);
+    if (layout.document == RowDocument::Bill)
+        AddGridGroupsToCategoryTotals(g.cells, GridBillAmounts(g, g.lastFilledRow(), bad), columns);
+    else
+        AddGridRowsToCategoryTotals(g.cells, g.lastFilledRow(), columns, bad);
     ReportBadNumber(bad, badWhere);
     ShowCategoryTotals(documentSide);
 }

@@ -323,8 +323,14 @@ private:
         double quantity = 0, price = 0, amount = 0, labourPercent = 0, safetyPercent = 0;
         bool labourBlank = true, safetyBlank = true;
         QString amountText, labourAmountText, safetyAmountText;
+        // A bill's row as its article group sees it, and the cells it was read from.
+        bool groupValid = false;
+        QString codeText, alphaText, lumpSumText, workBodyText, categoryText, subCategoryText;
+        GroupRow group;
     };
     const RowFigures& figuresOf(int row);
+    // A bill row as its article group sees it, the row's figures read (figuresOf) first.
+    const GroupRow& groupRowOf(int row);
 
     // Marks of prefilled rows, by grid row.
     void forgetPrefilledRows(int first, int last);

@@ -39,6 +39,29 @@ QString DateText(const RowDate& date) {
 
 bool IsBook(const RowGridLayout& layout) { return layout.document == RowDocument::Book; }
 
+AmountCodes GridAmountCodes(const RowGridLayout& layout) {
+    const RowGridCodes codes = GridCodes(layout);
+    return {codes.quantity, codes.price, codes.amount, Settings.RoundPercentages};
+}
+
+// The group row of a grid row with its numbers read from the cells.
+GroupRow GridGroupRowRead(const RowGrid& grid, int row, bool& badNumber) {
+    if (grid.isRowBlank(row)) {
+        GroupRow empty;
+        empty.empty = true;
+        return empty;
+    }
+    const RowGridLayout& layout = grid.layout();
+    const RowGridCodes codes = GridCodes(layout);
+    const TextGrid& cells = grid.cells;
+    const auto read = [&](int column, int code) {
+        return column < 0 ? 0.0 : TextToFloat(cells.cellText(row, column), code, badNumber);
+    };
+    return GridGroupRow(grid, row, read(layout.quantityColumn, codes.quantity), read(layout.priceColumn, codes.price),
+                        read(layout.labourPercentColumn, Settings.RoundPercentages),
+                        read(layout.safetyPercentColumn, Settings.RoundPercentages));
+}
+
 }  // namespace
 
 void ShowEmptyRowInGrid(RowGrid& grid, int counter, int row) {
@@ -221,7 +244,62 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow) {
     };
     for (int r = std::min(currentRow, last); r >= 1; --r) add(r, true);
     for (int r = currentRow + 1; r <= last; ++r) add(r, false);
+    if (IsBook(layout)) return totals;
+
+    // A bill: the sums of its article groups.
+    ArticleGroupSplitter splitter(GridAmountCodes(layout), false);
+    totals.progressiveTotal = 0;
+    bool progressiveTaken = false;
+    for (int r = 1; r <= last; ++r) {
+        if (!progressiveTaken && r > currentRow) {
+            totals.progressiveTotal = splitter.progressive();
+            progressiveTaken = true;
+        }
+        splitter.add(GridGroupRowRead(grid, r, totals.badNumber), r);
+    }
+    if (!progressiveTaken) totals.progressiveTotal = splitter.progressive();
+    const BillAmounts& amounts = splitter.finish();
+    totals.documentTotal = amounts.works;
+    totals.safetyTotal = amounts.safety;
+    totals.labourTotal = amounts.labour;
     return totals;
+}
+
+GroupRow GridGroupRow(const RowGrid& grid, int row, double quantity, double price, double labourPercent,
+                      double safetyPercent) {
+    const RowGridLayout& layout = grid.layout();
+    const TextGrid& cells = grid.cells;
+    GroupRow g;
+    g.empty = grid.isRowBlank(row);
+    if (g.empty) return g;
+    // As GridToRowList reads them; a cell that does not read gives what it leaves in the row.
+    bool bad = false;
+    const double code = TextToFloat(cells.cellText(row, layout.numericCodeColumn), 0, bad);
+    g.code = bad || code < 0 || code > NoRecord ? 0 : std::int32_t(code);
+    g.alphaCode = cells.cell(row, layout.alphaCodeColumn).left(RowAlphaCodeChars);
+    g.lumpSum = layout.lumpSumColumn >= 0 && TextIsYes(cells.cellText(row, layout.lumpSumColumn)) ? 1 : 0;
+    const auto level = [&](int column) {
+        if (column < 0) return 0;
+        bool levelBad = false;
+        const int value = TextToInt(cells.cellText(row, column), levelBad);
+        return levelBad ? 0 : value;
+    };
+    std::int32_t category = 0;
+    if (!TryPackCategory(level(layout.workBodyColumn), level(layout.categoryColumn()),
+                         level(layout.subCategoryColumn()), category))
+        category = 0;
+    g.categoryCode = category;
+    g.quantity = quantity;
+    g.price = price;
+    g.labourPercent = labourPercent;
+    g.safetyPercent = safetyPercent;
+    return g;
+}
+
+BillAmounts GridBillAmounts(const RowGrid& grid, int lastRow, bool& badNumber) {
+    ArticleGroupSplitter splitter(GridAmountCodes(grid.layout()));
+    for (int r = 1; r <= lastRow && r < grid.rowCount(); ++r) splitter.add(GridGroupRowRead(grid, r, badNumber), r);
+    return splitter.finish();
 }
 
 bool ReadGridDate(const QString& text, RowDate& date) {

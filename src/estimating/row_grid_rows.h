@@ -3,6 +3,7 @@
 // a grid row's quantity, amount and shares follow from its factors and price, what the
 // totals of the grid are, and how the grid becomes the document's rows again. The columns
 // come from the grid's layout, the rounding codes from its document (bill or book).
+#include "estimating/article_groups.h"
 #include "estimating/row_grid.h"
 #include "estimating/row_model.h"
 
@@ -31,6 +32,10 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
 QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& badNumber);
 
 // The totals of the grid for the current row (read from the grid, nothing written).
+// A bill's totals are sums of its article groups (estimating/article_groups.h), as the rows
+// would have them once saved: the document total, safety and labour are the sums of the
+// groups' figures, the progressive total the amount of the groups above the row and of the
+// row's group up to it. A book's are sums of the rows' own amounts and shares.
 struct GridTotals {
     double partialQuantity = 0;   // the current article's run of rows up to the row
     double articleQuantity = 0;   // every row of the current article
@@ -43,6 +48,16 @@ struct GridTotals {
     bool badNumber = false;
 };
 GridTotals SumGridTotals(const RowGrid& grid, int currentRow);
+
+// What of grid row `row` decides its article group, as GridToRowList would make the row:
+// the numeric code, the alphanumeric code, the lump-sum flag and the category cells read
+// from the grid; quantity, price and percentages as the caller read them (by their codes).
+// A blank row is empty.
+GroupRow GridGroupRow(const RowGrid& grid, int row, double quantity, double price, double labourPercent,
+                      double safetyPercent);
+// The bill's article groups of the grid's rows 1 to lastRow, each group's positions its grid
+// rows; the numbers read from the cells (badNumber set when one does not read).
+BillAmounts GridBillAmounts(const RowGrid& grid, int lastRow, bool& badNumber);
 
 // Where a grid cell is (row 0: none).
 struct GridCellPosition {

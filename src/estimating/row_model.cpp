@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/article_groups.h"
 
 #include <algorithm>
 #include <iterator>
@@ -181,18 +182,15 @@ void ComputeRowQuantities(RowList& rows, bool isBill) {
 
 double SumRowAmounts(RowList& rows, int quantityCode, int priceCode, int amountCode, double& safety,
                      double& labour) {
-    double total = 0;
-    safety = 0;
-    labour = 0;
     for (RowNode& node : rows) {
         node.Quantity = RoundByCode(quantityCode, node.Quantity);
         node.Price = RoundByCode(priceCode, node.Price);
-        const double amount = RoundByCode(amountCode, node.Price * node.Quantity);
-        total += amount;
-        if (node.SafetyPercent != 0) safety += amount * double(node.SafetyPercent) / 100.0;
-        if (node.LabourPercent != 0) labour += amount * double(node.LabourPercent) / 100.0;
     }
-    return total;
+    const BillAmounts amounts =
+        ComputeBillAmounts(rows, AmountCodes{quantityCode, priceCode, amountCode, Settings.RoundPercentages});
+    safety = amounts.safety;
+    labour = amounts.labour;
+    return amounts.works;
 }
 
 namespace {

@@ -82,6 +82,7 @@ struct RowNode : RowRecord {
     std::int32_t SortKey = 0;      // integer sort key
     std::int32_t PrintGroup = 0;   // SAL whose period holds the row (accounting prints)
     std::uint8_t PrintMark = 0;    // row of the period being printed; scratch of the detail update
+    std::int32_t AmountGroup = -1;  // its article group (estimating/article_groups.h); -1 none
 };
 
 using RowList = std::list<RowNode>;
@@ -146,9 +147,11 @@ bool QuantityStandsWithoutFactors(const RowNode& node, bool isBill);
 void ComputeRowQuantity(RowList& rows, RowList::iterator node, bool isBill, double defaultPrice);
 // ComputeRowQuantity on every node from the head, default price 0.
 void ComputeRowQuantities(RowList& rows, bool isBill);
-// The works total: the sum of every row's amount, price x quantity rounded by amountCode,
-// after quantity and price are rounded by their codes and stored back. safety and labour
-// receive the sums of the rows' shares by their percentages (not rounded).
+// The works total: the sum of the amounts of the rows' article groups (estimating/
+// article_groups.h: each group's quantity x price rounded by amountCode), after every row's
+// quantity and price are rounded by their codes and stored back. safety and labour receive the
+// sums of the groups' shares, each rounded once by amountCode (percentages read with
+// Settings.RoundPercentages).
 double SumRowAmounts(RowList& rows, int quantityCode, int priceCode, int amountCode, double& safety,
                      double& labour);
 // A non-empty row with a non-zero quantity, measured ("a misura") / lump sum ("a corpo").

@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
 #include "estimating/bill_totals.h"
@@ -29,13 +30,13 @@ struct EstimatePrintEngine::Group {
     bool open = false;
     bool silent = false;      // a price-list article marked not to be printed (kinds 4, 5)
     bool hasArticle = false;  // the row names an article code
-    std::int32_t code = 0;
+    int index = -1;           // the bill's article group (AmountGroup); -1 empty rows alone
+    std::int32_t code = 0;    // the price lists' own group: article and price
     QString alpha;
     double price = 0;
     std::uint8_t lumpSum = 0;
     double positive = 0;  // sums of the quantities at or above zero, and below zero
     double negative = 0;
-    float labourPercent = 0;
 };
 
 EstimatePrintEngine::EstimatePrintEngine() = default;
@@ -259,6 +260,10 @@ void EstimatePrintEngine::startSections() {
 void EstimatePrintEngine::BuildBillDocument() {
     const PrintLayoutRecord& l = PrintLayout;
     const int order = l.SortOrder;
+    // The bill's article groups, in the stored order: the print closes a group where they do.
+    // Every sort key below is the same for all the rows of a group and the sorts are stable,
+    // so a group's rows stay together, in their order, and print the group's own figures.
+    amountGroups_ = NumberAmountGroups(BillRows, BillAmountCodes()).groups;
     if (order == 1 || order == 2 || order == 5 || order == 6 || order == 7) SortBillRows(order, l.SortAscending);
     BeginComposition();
     // Measured works first, whatever the order asked.
@@ -267,6 +272,7 @@ void EstimatePrintEngine::BuildBillDocument() {
     if (ByCategory || CategoryNameOn) LoadPriceListCategories(0);
     NotesAt(1);
 
+    const bool priceList = Kind == 4 || Kind == 5;
     Group group;
     bool inCategory = false;
     int categoryKey = 0;
@@ -275,10 +281,16 @@ void EstimatePrintEngine::BuildBillDocument() {
         if (!InPrintItemRange(row.OrderNumber)) continue;
         const int key = CategoryKey(row.CategoryCode);
         const bool categoryChanges = ByCategory && (!inCategory || key != categoryKey);
-        // A group never spans a category or a section: its amount belongs to one total.
-        const bool newGroup = !group.open || row.Code != group.code || row.AlphaCode != group.alpha ||
-                              FloatsDiffer(row.Price, group.price) || categoryChanges ||
-                              (SeparateLumpSum && row.LumpSum != group.lumpSum);
+        // The bill's groups (an empty row goes with the group in hand); a group never spans a
+        // category or a section, so its amount belongs to one total. The price lists (kinds 4
+        // and 5) print no amounts: one entry for the rows of an article at one price that stand
+        // together, whatever groups they belong to.
+        const bool groupChanges =
+            priceList ? row.Code != group.code || row.AlphaCode != group.alpha ||
+                            RoundByCode(Settings.RoundBillPrices, row.Price) != group.price
+                      : row.AmountGroup >= 0 && row.AmountGroup != group.index;
+        const bool newGroup =
+            !group.open || groupChanges || categoryChanges || (SeparateLumpSum && row.LumpSum != group.lumpSum);
         if (newGroup && group.open) closeGroup(group);
         if (categoryChanges) {
             categoryBreak(inCategory, categoryCode, true, row.CategoryCode);
@@ -317,12 +329,12 @@ void EstimatePrintEngine::articleHeading(const RowNode& row, Group& group) {
     const PrintLayoutRecord& l = PrintLayout;
     group = Group();
     group.open = true;
+    group.index = row.AmountGroup;
     group.code = row.Code;
     group.alpha = row.AlphaCode;
-    group.price = row.Price;
+    group.price = RoundByCode(Settings.RoundBillPrices, row.Price);
     group.lumpSum = row.LumpSum;
     group.hasArticle = RowHasArticleCode(row.Code, row.AlphaCode);
-    ArticlePrice = 0;
 
     const bool found = group.hasArticle && LookUpRowArticle(row.Code, row.AlphaCode);
     if ((Kind == 4 || Kind == 5) && found && BillArticle.NotPrinted) {
@@ -396,8 +408,8 @@ void EstimatePrintEngine::articleHeading(const RowNode& row, Group& group) {
 void EstimatePrintEngine::rowLines(RowNode& row, Group& group) {
     const PrintLayoutRecord& l = PrintLayout;
     row.Quantity = RoundByCode(Settings.RoundBillQuantities, row.Quantity);
-    group.labourPercent = row.LabourPercent;
-    if (row.Price > ArticlePrice) ArticlePrice = row.Price;
+    // A price list's entry shows the price and percentage of its last group.
+    if (row.AmountGroup >= 0) group.index = row.AmountGroup;
     if (row.Quantity >= 0)
         group.positive += row.Quantity;
     else
@@ -435,18 +447,25 @@ void EstimatePrintEngine::closeGroup(Group& group) {
     const PrintLayoutRecord& l = PrintLayout;
     group.open = false;
     if (group.silent) return;
-    const double price = RoundByCode(Settings.RoundBillPrices, ArticlePrice);
-    const double quantity = RoundByCode(Settings.RoundBillQuantities, group.positive + group.negative);
-    const double amount = RoundByCode(Settings.RoundBillAmounts, quantity * price);
-    // Text alone (a row without article, quantity or price): nothing to sum up.
-    if (!group.hasArticle && IsZero(price) && IsZero(group.positive) && IsZero(group.negative)) {
+    // The group's figures are the bill's (estimating/article_groups.h): its quantity, price,
+    // amount and labour share are those every total of the bill adds up. (A price list's entry
+    // takes the price and percentage of its last group; it prints no quantity or amount.)
+    const bool known = group.index >= 0 && std::size_t(group.index) < amountGroups_.size();
+    const ArticleGroup none;
+    const ArticleGroup& figures = known ? amountGroups_[std::size_t(group.index)] : none;
+    const double price = figures.price;
+    const double quantity = figures.quantity;
+    const double amount = figures.amount;
+    // Text alone (a row without article, quantity or price), or empty rows alone: nothing to
+    // sum up.
+    if (!known || (!group.hasArticle && IsZero(price) && IsZero(group.positive) && IsZero(group.negative))) {
         RuleUnderAll();
         return;
     }
     const bool showPrice = l.ColumnPrintFlags[7] && PricesOn;
     const QString priceText = FormatNumber(Settings.RoundBillPrices, true, price);
     const QString words = AmountInWords(Settings.RoundBillPrices, Settings.DecimalsInWords, price);
-    const QString labour = FormatNumber(Settings.RoundPercentages, true, double(group.labourPercent));
+    const QString labour = FormatNumber(Settings.RoundPercentages, true, figures.labourPercent);
     const QString unit = CurrentUnit;
 
     if (Kind == 4 || Kind == 5) {
@@ -491,12 +510,11 @@ void EstimatePrintEngine::closeGroup(Group& group) {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns, false);
             // A document without prices shows no labour cost either.
             if (l.OptionFlags[12] && PricesOn && NotBlank(labour)) {
-                // The total takes the unrounded share, as the bill's recap does: summing the
-                // rounded lines would drift from it by a cent or more on a long bill.
-                const double cost = double(group.labourPercent) * amount / 100;
-                LabourTotal += cost;
+                // The group's share, rounded once: the footer's labour total is the sum of
+                // these lines and the bill's labour total.
+                LabourTotal = RoundByCode(Settings.RoundBillAmounts, LabourTotal + figures.labour);
                 textLines(QStringLiteral("Manodopera: incidenza ") + labour + QStringLiteral("% costo ") +
-                              amountText(RoundByCode(Settings.RoundBillAmounts, cost)),
+                              amountText(figures.labour),
                           Asx, {}, false);
             }
         }

@@ -56,7 +56,6 @@ void BillPrintEngine::BeginComposition() {
     RunningTotal = 0;
     LabourTotal = 0;
     CategoryTotal = 0;
-    ArticlePrice = 0;
     MeasuredPartial = 0;
     LumpSumPartial = 0;
     CurrentUnit.clear();

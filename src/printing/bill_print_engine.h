@@ -72,7 +72,6 @@ public:
     double RunningTotal = 0;  // carried from page to page
     double LabourTotal = 0;
     double CategoryTotal = 0;
-    double ArticlePrice = 0;
     double MeasuredPartial = 0;
     double LumpSumPartial = 0;
     QString CurrentUnit;

@@ -16,6 +16,7 @@
 // A zoom change recomputes the bitmap's geometry with engine.PrepareTarget(TargetPageBitmap)
 // before the page is drawn again; a printer run is DrawEnginePages on TargetPrinter with
 // CurrentPrinterSurface set for its time.
+#include "estimating/article_groups.h"
 #include "printing/bill_print_engine.h"
 
 #include <QString>
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace quib {
 
@@ -104,6 +106,8 @@ private:
     double sectionBase_ = 0;
     // Both sections are in the document: their partials are written.
     bool partialsOn_ = false;
+    // The bill's article groups (AmountGroup of the rows indexes them), with their figures.
+    std::vector<ArticleGroup> amountGroups_;
 };
 
 // Sets PrintDocumentKind, loads the open bill (LoadBill with its header), the L layout and

@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/article_groups.h"
 #include "pricelists/article.h"
 #include "printing/print_categories.h"
 #include "printing/print_layout.h"
@@ -43,8 +44,6 @@ bool HasArticleCode(const RowNode& row) {
 QString ArticleKey(std::int32_t code, const QString& alpha) {
     return QString::number(code) + QChar(0x1F) + alpha;
 }
-
-double Amount(double quantity, double price) { return RoundByCode(Settings.RoundBillAmounts, quantity * price); }
 
 // A real key that orders every value, NaN first.
 double NumericKey(double x) { return std::isnan(x) ? -std::numeric_limits<double>::infinity() : x; }
@@ -97,11 +96,21 @@ void CollectCategoryTotals(const RowList& rows) {
     CategoryTotalList.clear();
     const bool workBodies = CategoryLevelInUse() == 0;
     QHash<int, std::size_t> byKey;
+    // The bill's article groups: each lies in one category and one run of an article (one item
+    // number), so the entries add up to the bill's amounts.
+    const AmountCodes codes = BillAmountCodes();
+    ArticleGroupSplitter splitter(codes);
+    std::vector<const RowNode*> byPosition;
     for (const RowNode& row : rows) {
-        if (!InItemRange(row)) continue;
-        const int key = CategoryKey(row.CategoryCode);
+        splitter.add(GroupRowOf(row, codes), int(byPosition.size()));
+        byPosition.push_back(&row);
+    }
+    const BillAmounts amounts = splitter.finish();
+    for (const ArticleGroup& group : amounts.groups) {
+        if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
+        const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;
-        const double amount = Amount(row.Quantity, row.Price);
+        const double amount = group.amount;
         const auto found = byKey.constFind(key);
         if (found != byKey.constEnd()) {
             CategoryTotalList[*found].Amount += amount;

@@ -24,7 +24,7 @@ namespace quib {
 struct CategoryTotalEntry {
     std::int32_t Number = 0;  // progressive number
     std::int32_t Key = 0;     // number at the level in use (CategoryKey)
-    double Amount = 0;        // sum of the row amounts
+    double Amount = 0;        // sum of the article groups' amounts
     double SortValue = 0;
     QString SortText;  // at most 70 characters
 };
@@ -71,9 +71,9 @@ extern ComparisonShares ComparisonVariantShares;
 // Empties the three lists and the comparison's shares.
 void FreeSortLists();
 
-// The recap list from the rows (emptied first), numbered: one entry per key, amounts
-// quantity x price rounded by RoundBillAmounts. At the work-body level rows of work body 0
-// are left out.
+// The recap list from the rows (emptied first), numbered: one entry per key, the sum of the
+// amounts of the bill's article groups of that key (estimating/article_groups.h). At the
+// work-body level groups of work body 0 are left out.
 void CollectCategoryTotals(const RowList& rows = BillRows);
 // The category-article list from the rows (emptied first), numbered: the quantities of rows
 // with the same codes, price (within 0.00005) and lump-sum flag summed in one entry.

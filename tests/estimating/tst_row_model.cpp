@@ -294,8 +294,10 @@ private slots:
         // 3,333 -> 3,33 x 3 = 9,99.
         const double total = SumRowAmounts(rows, 10, 10, 12, safety, labour);
         QCOMPARE(total, 70 + 9.99);
-        QCOMPARE(safety, 70 * 3.25 / 100);
-        QCOMPARE(labour, 70 * 12.5 / 100 + 9.99 * 50 / 100);
+        // Each group's share rounded once by the amount code: 70 x 3,25 % = 2,275 -> 2,28;
+        // 70 x 12,5 % = 8,75 and 9,99 x 50 % = 4,995 -> 5,00.
+        QCOMPARE(safety, 2.28);
+        QCOMPARE(labour, 13.75);
     }
 
     void numberArticleRuns() {

@@ -296,18 +296,20 @@ private slots:
         QCOMPARE(Column(end, 9), total);
     }
 
-    // The labour cost of the final total sums the unrounded shares of the groups, as the bill's
-    // recap does; only each group's line shows its share rounded.
-    void labourTotalFromUnroundedShares() {
+    // The labour cost of the final total is the sum of the groups' shares as their lines show
+    // them, each rounded once: the bill's labour total.
+    void labourTotalSumsTheGroupShares() {
         RowNode walls = FixtureRow(104, "C.01", {QStringLiteral("3")}, QString(), 18.4);  // 55,20
         RowNode paint = FixtureRow(1234, "D.01", {QStringLiteral("1")}, QString(), 4.25);  // 4,25
-        walls.LabourPercent = paint.LabourPercent = 3;  // 1,656 and 0,1275
+        walls.LabourPercent = paint.LabourPercent = 3;  // 1,656 -> 1,66 and 0,1275 -> 0,13
         Job job({walls, paint});
         QVERIFY(job.compose(0));
         QVERIFY(!job.line(QStringLiteral("Manodopera: incidenza 3% costo 1,66")).isEmpty());
         QVERIFY(!job.line(QStringLiteral("Manodopera: incidenza 3% costo 0,13")).isEmpty());
         const QString end = job.line(QStringLiteral("Totale euro"));
-        QVERIFY2(end.contains(QStringLiteral(" 1,78)")), qPrintable(end));
+        // 1,66 + 0,13; 1,79 of 59,45 is 3,01 %.
+        QVERIFY2(end.contains(QStringLiteral("(Manodopera: 3,01% euro")) && end.contains(QStringLiteral(" 1,79)")),
+                 qPrintable(end));
         QCOMPARE(Column(end, 9), QStringLiteral("59,45"));
     }
 
