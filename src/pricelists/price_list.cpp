@@ -301,7 +301,10 @@ bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     if (!ValidSlot(slot) || articleNo <= 0) return false;
     const bool held = ArticleFilesHeld(slot);
     if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
-    const bool ok = articleNo < ArticleFileSize() && ReadArticle(articleNo);
+    const bool inFile = articleNo < ArticleFileSize();
+    // An index entry naming a record the article file lacks: reported as damage.
+    if (!inFile) ReadArticleRecord(articleNo);
+    const bool ok = inFile && ReadArticle(articleNo);
     if (!held) CloseArticleAndDescriptionFiles();
     return ok;
 }

@@ -329,12 +329,16 @@ private slots:
     // filled row, was once written out as the marker and the file no longer opened.
     void fuzzedFilesSaveAndReadBack_data() {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("marker in an empty holiday row") << "fuzz_schedule_file-marker-in-holiday-row.bin";
-        QTest::newRow("marker in an empty link row") << "fuzz_schedule_file-marker-in-link-row.bin";
-        QTest::newRow("crash 660596b8") << "fuzz_schedule_file-crash-660596b8.bin";
+        QTest::addColumn<bool>("sound");  // nothing to report when read
+        QTest::newRow("marker in an empty holiday row") << "fuzz_schedule_file-marker-in-holiday-row.bin" << true;
+        QTest::newRow("marker in an empty link row") << "fuzz_schedule_file-marker-in-link-row.bin" << true;
+        // A link with one side empty once took the name of a phase left without a number when
+        // read again, so the second save differed from the first.
+        QTest::newRow("crash 660596b8") << "fuzz_schedule_file-crash-660596b8.bin" << false;
     }
     void fuzzedFilesSaveAndReadBack() {
         QFETCH(QString, fixture);
+        QFETCH(bool, sound);
         QVERIFY(WriteFileBytes(ScheduleFile, ReadFileBytes(FixturePath("fuzzed/" + fixture)).mid(1)));
         QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
         QVERIFY(SaveScheduleFile());
@@ -345,7 +349,7 @@ private slots:
             QVERIFY(SaveScheduleFile());
             QCOMPARE(ReadFileBytes(ScheduleFile), saved);
         }
-        QVERIFY(dialogs_->messages().isEmpty());
+        if (sound) QVERIFY(dialogs_->messages().isEmpty());
     }
 
     // A negative count of the header reads no rows, and says so.

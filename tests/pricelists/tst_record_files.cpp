@@ -469,7 +469,6 @@ private slots:
         QTest::newRow("next line negative") << "d7s" << 0 << -1 << true;
         QTest::newRow("short text none") << "e7p" << 0 << 999999999 << false;
         QTest::newRow("full text zero") << "e7p" << 4 << 0 << false;
-        // Reported by the article file, which lacks the record.
         QTest::newRow("article past the end") << "k7y" << 4 << 9 << true;
     }
     void linksOutsideTheFileAreReported() {
@@ -488,8 +487,9 @@ private slots:
         QVERIFY(WriteFileBytes(path, bytes));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
-        QVERIFY(LoadCurrentArticle(0));
-        const QString damaged = ext == "k7y" ? folder.path(QStringLiteral("P.e7p")) : path;
+        QCOMPARE(LoadCurrentArticle(0), ext != "k7y");
+        // The file that lacks the record named.
+        const QString damaged = folder.path(QStringLiteral("P.") + (ext == "k7y" ? "e7p" : "d7s"));
         QCOMPARE(dialogs.messages(), reported ? QStringList{QStringLiteral("Errore: File danneggiato [") + damaged +
                                                             QStringLiteral("]")}
                                               : QStringList());
