@@ -56,9 +56,13 @@ public:
         if (line == Marker()) line.remove(0, 1);
         lines_ << line;
     }
+    // A memo whose only line cleans to nothing is written as no line: an empty line would read
+    // back as an empty memo, which is written as no line, and the file would shift at the next
+    // save.
     void memo(const QString& v) {
-        if (!v.isEmpty())
-            for (const QString& line : v.split(QLatin1Char('\n'))) text(line);
+        const QStringList memoLines = v.split(QLatin1Char('\n'));
+        if (memoLines.size() > 1 || !CleanText(memoLines.front()).isEmpty())
+            for (const QString& line : memoLines) text(line);
         lines_ << Marker();
     }
     void sectionEnd() {

@@ -102,6 +102,8 @@ QString AdminPasswordProblem(const AccessControlForm& form) {
         return QStringLiteral("Password non riconosciuta");
     if (UpperText(TrimBlanks(form.newPassword)) != UpperText(TrimBlanks(form.newPasswordAgain)))
         return QStringLiteral("Le nuove password non coincidono");
+    // An empty password would open the administrator's login to anyone.
+    if (TrimBlanks(form.newPassword).isEmpty()) return QStringLiteral("La password non può essere vuota");
     return QString();
 }
 

@@ -57,7 +57,8 @@ AccessControlForm CurrentAccessControlForm();
 // on); from "Nome Utente" rightwards the text turns upper case.
 void UserGridCellEntered(TextGrid& users, int row, int column);
 // Why the administrator password change cannot be made: "Password non riconosciuta",
-// "Le nuove password non coincidono"; empty when it can, or when it is not asked.
+// "Le nuove password non coincidono", "La password non può essere vuota"; empty when it can,
+// or when it is not asked.
 QString AdminPasswordProblem(const AccessControlForm& form);
 
 // "OK": the grid rows become the user slots, the switch and the administrator password are

@@ -135,7 +135,7 @@ QString ExportFileName;
 
 bool CalculatorScientific = true;
 int CalculatorDecimals = 1;
-std::array<qint32, 3> BackupLastDay = {};  // today's date is put in by the defaults
+std::array<qint32, 3> BackupLastDay = {};  // 0: never backed up
 std::array<QString, kCoverSlots> CoverModelNames = DefaultCoverModels();
 bool FileDialogMode = false;
 int ConfigListFontSize = 0;
@@ -163,11 +163,6 @@ constexpr double kMaxAmount = 1e15;
 constexpr double kMaxUseDays = 1e7;
 constexpr int kLastPackedDate = 31 + 35 * 12 + 500 * 9999;  // 31/12/9999
 
-qint32 TodayPacked() {
-    const QDate today = CurrentDate();
-    return PackDate(today.day(), today.month(), today.year());
-}
-
 void SizeRecentList(RecentList& list) {
     while (list.size() < kRecentCount) list << QString();
     while (list.size() > kRecentCount) list.removeLast();
@@ -177,7 +172,6 @@ void SizeRecentList(RecentList& list) {
 LineTable LastSessionTable() {
     for (RecentList* list : {&RecentBills, &RecentBooks, &RecentPriceLists}) SizeRecentList(*list);
     const QString docPath = MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1"));
-    const qint32 today = TodayPacked();
     const SheetPrintOptions wo;  // work-order print defaults
     const SheetPrintOptions tl = DefaultTimeListPrint();
     const TextReportOptions tr;
@@ -286,7 +280,8 @@ LineTable LastSessionTable() {
     t.addBool(ListAllData, false);  // 166
     t.addInt64(ExportFieldDelimiter, 2);
     t.addInt64(ExportTextQualifier, 0);
-    for (qint32& day : BackupLastDay) t.addInt(day, today).within(0, kLastPackedDate);  // 169-171
+    // 0 (an empty line) is a folder never backed up: no date is shown and it is due.
+    for (qint32& day : BackupLastDay) t.addInt(day, 0).within(0, kLastPackedDate);  // 169-171
     t.addText(ExportColumnKinds, QString());                                            // 172
     t.addText(ExportFolder, QString());
     t.addText(ExportFileName, QString());

@@ -213,6 +213,8 @@ void SortPhaseRows(WorkScheduleData& schedule, int column, bool ascending) {
 void RefreshLinkNames(WorkScheduleData& schedule, int linkRow) {
     if (linkRow < 1 || linkRow >= schedule.Links.rowCount()) return;
     auto nameOf = [&](const QString& number) {
+        // An empty side of a link names no phase, not a phase left without a number.
+        if (!NotBlank(number)) return QString();
         int row = 0;
         return FindPhaseRow(schedule, number, row) ? schedule.Phases.cell(row, PhaseDescriptionColumn) : QString();
     };

@@ -85,6 +85,18 @@ void ReadRows(ScheduleReader& in, TextGrid& grid, int firstRow, int lastRow, int
 
 int Modulo3(int value) { return ((value % 3) + 3) % 3; }
 
+// The rows the file holds: the phases to the last one, the link and holiday rows to the last
+// filled one but at least as many as a new schedule has.
+struct WrittenRows {
+    int lastPhase = 0;
+    int links = 0;
+    int holidays = 0;
+};
+WrittenRows RowsWritten(const WorkScheduleData& s) {
+    return {LastPhaseRow(s), std::max(LastLinkRow(s), MinimumLinkRowsWritten),
+            std::max(LastHolidayRow(s), MinimumHolidayRowsWritten)};
+}
+
 }  // namespace
 
 void ResetScheduleState() {
@@ -106,23 +118,28 @@ QString ScheduleTableMarkerMessage() {
 QString ScheduleMarkerProblem(const WorkScheduleData& s) {
     const QLatin1String marker(ScheduleEndMarker);
     for (const QString& note : s.Notes)
-        if (note == marker) return ScheduleNotesMarkerMessage();
-    auto holds = [&](const TextGrid& grid, int firstRow, int lastRow, int firstColumn) {
+        if (SingleLine(note) == marker) return ScheduleNotesMarkerMessage();
+    // Every value line the file would hold, empty rows written to make up the minimum counts
+    // included: a marker among them would end its block early when read.
+    const WrittenRows rows = RowsWritten(s);
+    auto holds = [&](const TextGrid& grid, int firstRow, int lastRow, int firstColumn, int columns) {
         for (int r = firstRow; r <= lastRow; ++r)
-            for (int c = firstColumn; c < grid.columnCount(); ++c)
+            for (int c = firstColumn; c < firstColumn + columns; ++c)
                 if (CleanText(grid.cell(r, c)) == marker) return true;
         return false;
     };
-    if (holds(s.Phases, FirstPhaseRow, LastPhaseRow(s), 0) || holds(s.BadWeather, 0, BadWeatherRowCount - 1, 1) ||
-        holds(s.Links, 1, LastLinkRow(s), 0) || holds(s.Holidays, 1, LastHolidayRow(s), 0))
+    if (holds(s.Phases, FirstPhaseRow, rows.lastPhase, 0, PhaseColumnCount) ||
+        holds(s.BadWeather, 0, BadWeatherRowCount - 1, 1, 1) || holds(s.Links, 1, rows.links, 0, LinkColumnCount) ||
+        holds(s.Holidays, 1, rows.holidays, 0, HolidayColumnCount))
         return ScheduleTableMarkerMessage();
     return QString();
 }
 
 QStringList ScheduleFileLines(const WorkScheduleData& s) {
-    const int lastPhase = LastPhaseRow(s);
-    const int linkRows = std::max(LastLinkRow(s), MinimumLinkRowsWritten);
-    const int holidayRows = std::max(LastHolidayRow(s), MinimumHolidayRowsWritten);
+    const WrittenRows rows = RowsWritten(s);
+    const int lastPhase = rows.lastPhase;
+    const int linkRows = rows.links;
+    const int holidayRows = rows.holidays;
     QStringList lines;
     lines.reserve(21 + 5 * (ScheduleMarkerZeros + 1) + (lastPhase - 1) * PhaseColumnCount + 12 +
                   linkRows * LinkColumnCount + holidayRows * HolidayColumnCount + s.Notes.size() + 1);
@@ -179,6 +196,10 @@ ScheduleReadStatus ReadScheduleLines(const QStringList& lines, WorkScheduleData&
     const qint64 holidayRows = in.number(badNumber);
     const qint64 holidayValues = qint64(in.number(badNumber)) + 1;
     in.skipToMarker();
+    // A count below zero reads no rows: said as a bad number rather than dropped in silence.
+    if (lastPhase < FirstPhaseRow - 1 || phaseValues < 0 || badWeatherValues < 0 || badWeatherRows < 0 ||
+        linkRows < 0 || linkValues < 0 || holidayRows < 0 || holidayValues < 0)
+        badNumber = true;
 
     // Every count against the lines of its block, before any table grows.
     const std::vector<qint64> blocks = in.blockSizes(4);
@@ -208,10 +229,18 @@ ScheduleReadStatus ReadScheduleLines(const QStringList& lines, WorkScheduleData&
     if (s.Holidays.rowCount() < holidayRows + 30) s.Holidays.setRowCount(int(holidayRows) + 30);
     ClearHolidayTable(s);
     ReadRows(in, s.Holidays, 1, int(holidayRows), 0, int(holidayValues), s.Holidays.rowCount());
-    const int lastLink = LastLinkRow(s);
-    for (int r = 1; r <= lastLink; ++r)
-        if (NotBlank(s.Links.cell(r, LinkPredecessorColumn)) || NotBlank(s.Links.cell(r, LinkSuccessorColumn)))
+    // The holiday numbers and the phase names of the links are the program's own, never typed:
+    // they are made again rather than taken from the file, so that nothing the user cannot
+    // edit can stop a save.
+    for (int r = 1; r < s.Holidays.rowCount(); ++r) s.Holidays.setCell(r, HolidayNumberColumn, QString::number(r));
+    for (int r = 1; r < s.Links.rowCount(); ++r) {
+        if (NotBlank(s.Links.cell(r, LinkPredecessorColumn)) || NotBlank(s.Links.cell(r, LinkSuccessorColumn))) {
             RefreshLinkNames(s, r);
+        } else {
+            s.Links.setCell(r, LinkPredecessorNameColumn, QString());
+            s.Links.setCell(r, LinkSuccessorNameColumn, QString());
+        }
+    }
     in.skipToMarker();
 
     while (!in.atEnd()) {

@@ -29,9 +29,10 @@ struct ArticleSummary {
     std::int32_t Code = NoRecord;
     std::int32_t ArticleNo = NoRecord;  // record of the article file; the article's identity
     QString AlphaCode;                  // at most 24 characters
-    std::uint8_t WorkBody = 0;          // low byte of each category level
-    std::uint8_t Category = 0;
-    std::uint8_t SubCategory = 0;
+    // The three category levels (a level of a negative code keeps its low byte only).
+    std::uint16_t WorkBody = 0;
+    std::uint16_t Category = 0;
+    std::uint16_t SubCategory = 0;
     QString Unit;  // at most 15 characters
     std::array<double, 3> Prices{};
     QString IndexText;  // at most 154 characters, upper case

@@ -59,13 +59,17 @@ void ReadDescriptionChain(DescriptionChain& chain, std::int32_t first) {
     while (n > 0 && n < size) {
         if (steps >= size - 1) {
             ReportDamagedFile(OpenDescriptionFilePath());
-            break;
+            return;
         }
-        if (!ReadDescriptionRecord(n, record)) break;
+        if (!ReadDescriptionRecord(n, record)) return;
         AppendDescriptionLine(chain, record.Text, record.ParagraphEnd != 0);
         n = record.NextLine;
         ++steps;
     }
+    // A link that is neither a record of the file nor "none" (0 or 999999999) cuts the
+    // description: the user is told.
+    const QString path = OpenDescriptionFilePath();
+    if (!path.isEmpty() && (n < 0 || (n >= size && n != NoRecord))) ReportDamagedFile(path);
 }
 
 bool WriteDescriptionChain(const DescriptionChain& chain, std::int32_t& first, std::uint8_t kind) {

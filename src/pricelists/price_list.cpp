@@ -301,7 +301,10 @@ bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     if (!ValidSlot(slot) || articleNo <= 0) return false;
     const bool held = ArticleFilesHeld(slot);
     if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
-    const bool ok = articleNo < ArticleFileSize() && ReadArticle(articleNo);
+    const bool inFile = articleNo < ArticleFileSize();
+    // An index entry naming a record the article file lacks: reported as damage.
+    if (!inFile) ReadArticleRecord(articleNo);
+    const bool ok = inFile && ReadArticle(articleNo);
     if (!held) CloseArticleAndDescriptionFiles();
     return ok;
 }
@@ -339,12 +342,22 @@ bool SaveArticle(int& node, PriceListSlot slot) {
     return WriteIndexRecord(target.IndexNo, target);
 }
 
+namespace {
+
+// A level as the index keeps it: whole when 0 to 65535 (every level of a code packed from
+// levels 0-999), else its low byte, as lists have always stored it.
+std::uint16_t SummaryLevel(int level) {
+    return static_cast<std::uint16_t>(level >= 0 && level <= 0xFFFF ? level : level & 0xFF);
+}
+
+}  // namespace
+
 void BuildArticleSummary(ArticleSummary& summary, const ArticleBuffer& buffer) {
     summary.Code = buffer.Code;
     summary.AlphaCode = buffer.AlphaCode.left(AlphaCodeChars);
-    summary.WorkBody = static_cast<std::uint8_t>(CatLevel1(buffer.CategoryCode) & 0xFF);
-    summary.Category = static_cast<std::uint8_t>(CatLevel2(buffer.CategoryCode) & 0xFF);
-    summary.SubCategory = static_cast<std::uint8_t>(CatLevel3(buffer.CategoryCode) & 0xFF);
+    summary.WorkBody = SummaryLevel(CatLevel1(buffer.CategoryCode));
+    summary.Category = SummaryLevel(CatLevel2(buffer.CategoryCode));
+    summary.SubCategory = SummaryLevel(CatLevel3(buffer.CategoryCode));
     summary.IndexText = BuildSummaryDescription(buffer.ShortText).left(IndexTextChars);
     summary.Unit = buffer.Unit.left(UnitChars);
     summary.Prices = buffer.Prices;

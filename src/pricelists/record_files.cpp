@@ -52,7 +52,9 @@ namespace {
 
 // Where each field lies in its record, named once; the writers and the readers both use these.
 
-// Index file ".k7y": bytes 0-230 are the ArticleSummary, the rest is zero.
+// Index file ".k7y": bytes 0-230 are the ArticleSummary, 231-233 the high bytes of its category
+// levels (the summary holds their low bytes), the rest is zero. Lists written before the high
+// bytes have zeros there and read as the low bytes alone.
 constexpr int IdxCode = 0;
 constexpr int IdxArticleNo = 4;
 constexpr int IdxAlphaCode = 8;
@@ -63,6 +65,7 @@ constexpr int IdxUnit = 36;
 constexpr int IdxPrices = 52;  // three doubles
 constexpr int IdxIndexText = 76;
 constexpr int IdxReserved = 231;
+constexpr int IdxLevelHighBytes = 231;  // work body, category, sub-category
 static_assert(IdxIndexText + 1 + IndexTextChars == IdxReserved && IdxReserved == SummarySize);
 
 // Article file ".e7p": packed, the doubles sit at odd offsets.
@@ -98,22 +101,28 @@ void EncodeIndexRecord(const ArticleSummary& s, char* out) {
     PutInt32(out + IdxCode, s.Code);
     PutInt32(out + IdxArticleNo, s.ArticleNo);
     PutString(out + IdxAlphaCode, s.AlphaCode, AlphaCodeChars);
-    out[IdxWorkBody] = static_cast<char>(s.WorkBody);
-    out[IdxCategory] = static_cast<char>(s.Category);
-    out[IdxSubCategory] = static_cast<char>(s.SubCategory);
+    const std::array<std::uint16_t, 3> levels = {s.WorkBody, s.Category, s.SubCategory};
+    out[IdxWorkBody] = static_cast<char>(levels[0] & 0xFF);
+    out[IdxCategory] = static_cast<char>(levels[1] & 0xFF);
+    out[IdxSubCategory] = static_cast<char>(levels[2] & 0xFF);
     PutString(out + IdxUnit, s.Unit, UnitChars);
     for (int i = 0; i < 3; ++i) PutDouble(out + IdxPrices + PriceBytes * i, s.Prices[i]);
     PutString(out + IdxIndexText, s.IndexText, IndexTextChars);
     std::memset(out + IdxReserved, 0, IndexRecordSize - IdxReserved);
+    for (std::size_t i = 0; i < 3; ++i) out[IdxLevelHighBytes + int(i)] = static_cast<char>(levels[i] >> 8);
 }
 
 bool DecodeIndexRecord(const char* in, ArticleSummary& s, SharedTextPool* units) {
     s.Code = GetInt32(in + IdxCode);
     s.ArticleNo = GetInt32(in + IdxArticleNo);
     bool sound = GetString(in + IdxAlphaCode, AlphaCodeChars, s.AlphaCode);
-    s.WorkBody = static_cast<std::uint8_t>(in[IdxWorkBody]);
-    s.Category = static_cast<std::uint8_t>(in[IdxCategory]);
-    s.SubCategory = static_cast<std::uint8_t>(in[IdxSubCategory]);
+    const auto level = [in](int low, int i) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(in[low]) |
+                                          static_cast<std::uint8_t>(in[IdxLevelHighBytes + i]) << 8);
+    };
+    s.WorkBody = level(IdxWorkBody, 0);
+    s.Category = level(IdxCategory, 1);
+    s.SubCategory = level(IdxSubCategory, 2);
     sound &= units ? units->get(in + IdxUnit, UnitChars, s.Unit) : GetString(in + IdxUnit, UnitChars, s.Unit);
     for (int i = 0; i < 3; ++i) s.Prices[i] = GetDouble(in + IdxPrices + PriceBytes * i);
     sound &= GetString(in + IdxIndexText, IndexTextChars, s.IndexText);
@@ -519,7 +528,11 @@ QString OpenDescriptionFilePath() {
 bool ReadArticleRecord(std::int32_t recordNo) {
     ResetArticleData(false);
     RecordFile& f = ArticleFile();
-    if (recordNo < 1 || recordNo >= f.records()) return true;
+    if (recordNo < 1 || recordNo >= f.records()) {
+        // An index entry naming an article the file does not hold: shown blank, and said.
+        if (recordNo >= f.records() && recordNo != NoRecord && f.isOpen()) ReportDamagedFile(f.path());
+        return true;
+    }
     char buffer[ArticleRecordSize];
     if (!f.read(recordNo, buffer)) return false;
     ArticleRecord record;

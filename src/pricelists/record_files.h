@@ -16,7 +16,8 @@ namespace quib {
 inline constexpr int IndexRecordSize = 253;
 inline constexpr int ArticleRecordSize = 122;
 inline constexpr int DescriptionRecordSize = 60;
-// Bytes 0-230 of an index record are the summary; the rest is zero.
+// Bytes 0-230 of an index record are the summary; bytes 231-233 the high bytes of the three
+// category levels, zero for levels under 256; the rest is zero.
 inline constexpr int SummarySize = 231;
 
 // A description file record.

@@ -215,7 +215,8 @@ void ReadExportSettingsLines(const QStringList& lines, ExportSettings& s, int& f
         if (in.next(text)) s.OtherDelimiter = text;
     }
     in.endSection();
-    for (int i = 0; i < ExportSettingsSlots && in.next(text); ++i) s.Fields[std::size_t(i)].Alignment = text.trimmed();
+    // Cleaned as the writer cleans it, so that a value read and saved reads back the same.
+    for (int i = 0; i < ExportSettingsSlots && in.next(text); ++i) s.Fields[std::size_t(i)].Alignment = CleanText(text);
     in.endSection();
     for (int i = 0; i < ExportSettingsSlots; ++i) {
         int length = s.Fields[std::size_t(i)].Length;

@@ -354,6 +354,45 @@ private slots:
                  ReadFileBytes(FixturePath(QStringLiteral("golden_works.L6t"))));
     }
 
+    // Inputs found by fuzzing (a selector byte, then the file): read and saved, the file reads
+    // back whole and saves to the same bytes. A memo of one blank was once written as an empty
+    // line, read back as an empty memo and then written as no line.
+    void fuzzedFilesSaveAndReadBack_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("memo of one blank") << "fuzz_works_data-blank-memo.bin";
+        QTest::newRow("crash 75a079a9") << "fuzz_works_data-crash-75a079a9.bin";
+        QTest::newRow("crash d0751137") << "fuzz_works_data-crash-d0751137.bin";
+    }
+    void fuzzedFilesSaveAndReadBack() {
+        QFETCH(QString, fixture);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path(QStringLiteral("Lavoro.L6t"));
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath("fuzzed/" + fixture)).mid(1)));
+        BookFile = folder.path(QStringLiteral("Lavoro"));
+        LoadWorksData();
+        QVERIFY(SaveWorksData());
+        const QByteArray saved = ReadFileBytes(path);
+        QVERIFY(!ReadWorksDataLines(SplitLines(saved)).EndedEarly);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(LoadWorksData());
+            QVERIFY(SaveWorksData());
+            QCOMPARE(ReadFileBytes(path), saved);
+        }
+    }
+
+    void memoOfBlanksIsWrittenAsNoLine() {
+        TempProgramFolder folder;
+        BookFile = folder.path(QStringLiteral("Lavoro"));
+        WorksPage.Notes = QStringLiteral(" ");
+        const QStringList blank = WorksDataLines();
+        WorksPage.Notes.clear();
+        QCOMPARE(blank, WorksDataLines());
+        // Two lines stay two lines, empty as they are.
+        WorksPage.Notes = QStringLiteral("\n");
+        QCOMPARE(WorksDataLines().size(), blank.size() + 2);
+    }
+
     // A bill keeps the same file beside its ".c6d".
     void billHasItsOwnFile() {
         TempProgramFolder folder;

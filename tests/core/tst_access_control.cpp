@@ -609,11 +609,17 @@ private slots:
                                              << "NUOVA"
                                              << ""
                                              << "NUOVA";
-        QTest::newRow("both new empty: an empty password") << true << "SEGRETO"
-                                                           << ""
-                                                           << ""
-                                                           << ""
-                                                           << "";
+        // An empty password would let anyone log in as the administrator.
+        QTest::newRow("both new empty: refused") << true << "SEGRETO"
+                                                 << ""
+                                                 << ""
+                                                 << "La password non può essere vuota"
+                                                 << "SEGRETO";
+        QTest::newRow("both new blank: refused") << true << "SEGRETO"
+                                                 << "  "
+                                                 << " "
+                                                 << "La password non può essere vuota"
+                                                 << "SEGRETO";
         QTest::newRow("old one wrong") << true << "SBAGLIATA"
                                        << "NUOVA"
                                        << "NUOVA"

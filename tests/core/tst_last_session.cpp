@@ -24,15 +24,13 @@ using namespace quib::test;
 namespace {
 
 const QDate kToday(2022, 6, 11);
-const char kTodayPacked[] = "1011221";
 
 QString DefaultDocPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
 
-// The golden file of the defaults, with the data folder's document path and today's date.
+// The golden file of the defaults, with the data folder's document path.
 QByteArray GoldenDefaults() {
     QString text = codepage::decode(ReadFileBytes(FixturePath(QStringLiteral("ultimasl_defaults.dat"))));
     text.replace(QStringLiteral("@DOC@"), DefaultDocPath());
-    text.replace(QStringLiteral("@TODAY@"), QString::fromLatin1(kTodayPacked));
     return codepage::encode(text);
 }
 
@@ -45,14 +43,11 @@ QString LastUsePath(const TempProgramFolder& folder) { return folder.path(QStrin
 class TestLastSession : public QObject {
     Q_OBJECT
 private slots:
-    // Before anything ran, the globals hold the values of the defaults (the backup days
-    // excepted: today is known only once the program runs).
+    // Before anything ran, the globals hold the values of the defaults.
     void initTestCase() {
-        QStringList initial = LastSessionLines();
+        const QStringList initial = LastSessionLines();
         ResetLastSessionState();
-        QStringList reset = LastSessionLines();
-        for (int line : {169, 170, 171}) initial[line - 1] = reset[line - 1] = QString();
-        QCOMPARE(initial, reset);
+        QCOMPARE(initial, LastSessionLines());
         SetDateClock([] { return kToday; });
     }
 
@@ -94,7 +89,7 @@ private slots:
         QCOMPARE(ShowAboutAtStart, true);
         QCOMPARE(ColourSchemeNumber, 0);
         QCOMPARE(TimeListPrint, (SheetPrintOptions{6, 6, 10, 10, 1, 32768, 0, 1.2, 2, 10, 1, 10}));
-        QCOMPARE(BackupLastDay[1], 1011221);
+        QCOMPARE(BackupLastDay[1], 0);  // never backed up
         QCOMPARE(CoverModelNames[9], QStringLiteral("Preventivazione-03B"));
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -257,7 +252,7 @@ private slots:
                                           << "PortraitWidth" << 9999.0 << false;
         QTest::newRow("157 negative use") << 157 << "-5"
                                           << "TotalUseTime" << 0.0 << true;
-        QTest::newRow("169 lowest int") << 169 << min << "BackupLastDay1" << 1011221.0 << true;
+        QTest::newRow("169 lowest int") << 169 << min << "BackupLastDay1" << 0.0 << true;
         QTest::newRow("210 highest int") << 210 << max << "GroupDescHeadChars" << 100.0 << true;
         QTest::newRow("119 huge divisor") << 119 << " 1.00000000000000E+0300"
                                           << "CostAnalysisDivisor" << 1.0 << true;

@@ -463,6 +463,34 @@ private slots:
         QCOMPARE(ReadFileBytes(run.folder.path("quibpsys.dat")), settingsBefore);
     }
 
+    // A new installation has backed up nothing: no "Ultimo salvataggio" date in either window,
+    // and the first close of the program backs up (folder 3's month folder first).
+    void firstStartShowsNoBackupDateAndBacksUpAtExit() {
+        ScriptedDialogs dialogs;
+        Run run;
+        QCOMPARE(BackupLastDay, (std::array<qint32, 3>{0, 0, 0}));
+        {
+            TFormDatSys w(false);
+            for (QDateEdit* date : w.LastDateEdits) QVERIFY(date->isHidden());
+        }
+        bool seen = false;
+        OnModal<TFormSavPer>([&](TFormSavPer* w) {
+            seen = true;
+            for (QLabel* label : w->LastLabels) QCOMPARE(label->text(), QString());
+            w->CloseButton->click();
+        });
+        ShowBackupWindow();
+        QVERIFY(seen);
+
+        QVERIFY(WriteFileBytes(run.folder.path("Lavori/Strada.c6d"), "computo"));
+        dialogs.answers << 1;  // "Si" to the question
+        run.window->close();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().at(0).contains("Salva3-Mar"));
+        QVERIFY(QFileInfo::exists(run.folder.path("Salva3-Mar/Strada.c6d")));
+        QCOMPARE(BackupLastDay, (std::array<qint32, 3>{0, 0, Packed(kToday)}));
+    }
+
     // Reading is enough: the letter "N" of the utilities opens the window, no letter does not.
     void backupWindowChecksAccess_data() {
         QTest::addColumn<QString>("letters");

@@ -323,6 +323,52 @@ private slots:
         QCOMPARE(ReadFileBytes(ScheduleFile), bytes);
     }
 
+    // Inputs found by fuzzing (a selector byte, then the file): schedules that load must save
+    // into files that load, and a file read and saved again is the same file. The marker text
+    // with a blank in front, in a holiday row's number or a link row's name beyond the last
+    // filled row, was once written out as the marker and the file no longer opened.
+    void fuzzedFilesSaveAndReadBack_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("sound");  // nothing to report when read
+        QTest::newRow("marker in an empty holiday row") << "fuzz_schedule_file-marker-in-holiday-row.bin" << true;
+        QTest::newRow("marker in an empty link row") << "fuzz_schedule_file-marker-in-link-row.bin" << true;
+        // A link with one side empty once took the name of a phase left without a number when
+        // read again, so the second save differed from the first.
+        QTest::newRow("crash 660596b8") << "fuzz_schedule_file-crash-660596b8.bin" << false;
+    }
+    void fuzzedFilesSaveAndReadBack() {
+        QFETCH(QString, fixture);
+        QFETCH(bool, sound);
+        QVERIFY(WriteFileBytes(ScheduleFile, ReadFileBytes(FixturePath("fuzzed/" + fixture)).mid(1)));
+        QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
+        QVERIFY(SaveScheduleFile());
+        const QByteArray saved = ReadFileBytes(ScheduleFile);
+        QVERIFY(!saved.contains("\r\n ##FineDatiCronoP##\r\n"));
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
+            QVERIFY(SaveScheduleFile());
+            QCOMPARE(ReadFileBytes(ScheduleFile), saved);
+        }
+        if (sound) QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    // A negative count of the header reads no rows, and says so.
+    void negativeCountIsReported_data() {
+        QTest::addColumn<int>("line");
+        QTest::newRow("last phase row") << 2;
+        QTest::newRow("bad-weather rows") << 5;
+        QTest::newRow("link rows") << 6;
+        QTest::newRow("holiday rows") << 20;
+    }
+    void negativeCountIsReported() {
+        QFETCH(int, line);
+        QVERIFY(WriteFileBytes(ScheduleFile, WithLine(ReadFileBytes(FixturePath("golden_schedule_two.CrP")), line, "-3")));
+        QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY2(dialogs_->messages().at(0).contains(QStringLiteral("Dati numerici errati")),
+                 qPrintable(dialogs_->messages().at(0)));
+    }
+
     // --- Failures ---------------------------------------------------------------------------
 
     void missingFileStartsNew() {

@@ -33,9 +33,9 @@ void AddNode(PriceListSlot slot, std::int32_t code, const QString& alpha, const 
     node.AlphaCode = alpha;
     node.Unit = unit;
     node.IndexText = text;
-    node.WorkBody = std::uint8_t(workBody);
-    node.Category = std::uint8_t(category);
-    node.SubCategory = std::uint8_t(sub);
+    node.WorkBody = std::uint16_t(workBody);
+    node.Category = std::uint16_t(category);
+    node.SubCategory = std::uint16_t(sub);
     node.ArticleNo = std::int32_t(ArticleList[slot].size()) + 1;
     node.IndexNo = node.ArticleNo;
     ArticleList[slot].push_back(node);

@@ -304,8 +304,14 @@ private slots:
         QCOMPARE(s.AlphaCode.size(), 24);
         QCOMPARE(s.Unit, QStringLiteral("metri cubi al g"));
         QCOMPARE(int(s.WorkBody), 12);
-        QCOMPARE(int(s.Category), 345 % 256);
-        QCOMPARE(int(s.SubCategory), 678 % 256);
+        QCOMPARE(int(s.Category), 345);  // whole: the index keeps the high bytes too
+        QCOMPARE(int(s.SubCategory), 678);
+        // A negative code keeps the low bytes of its levels, as lists have always stored them.
+        b.CategoryCode = -2003004;
+        BuildArticleSummary(s, b);
+        QCOMPARE(int(s.WorkBody), (-2) & 0xFF);
+        QCOMPARE(int(s.Category), (-3) & 0xFF);
+        QCOMPARE(int(s.SubCategory), (-4) & 0xFF);
         QCOMPARE(s.IndexText, QString(154, QLatin1Char('D')));
     }
 };

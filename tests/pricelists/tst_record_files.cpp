@@ -2,6 +2,8 @@
 #include "core/lookups.h"
 #include "core/paths.h"
 #include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
+#include "pricelists/categories.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -62,17 +65,84 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // Sub-category 300 puts its high byte into the index record's byte 233; with every level
+    // under 256 (44) the index is the layout lists always had, byte for byte.
+    void goldenArticleIsWrittenByteForByte_data() {
+        QTest::addColumn<int>("subCategory");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("a level above 255") << 300 << "golden_list";
+        QTest::newRow("every level under 256") << 44 << "golden_list_low";
+    }
     void goldenArticleIsWrittenByteForByte() {
+        QFETCH(int, subCategory);
+        QFETCH(QString, golden);
         TempProgramFolder folder;
         PriceListFile[0] = folder.path(QStringLiteral("Golden"));
         MakeGoldenArticle();
+        ArticleData.CategoryCode = PackCategory(2, 15, subCategory);
         const int node = SaveNewArticle(0);
         QCOMPARE(node, 0);
         for (const char* ext : {"d7s", "e7p", "k7y"}) {
-            const QString name = QStringLiteral("golden_list.") + QLatin1String(ext);
+            // The description file does not hold the category: one golden for both.
+            const QString name = (QLatin1String(ext) == QLatin1String("d7s") ? QStringLiteral("golden_list") : golden) +
+                                 QLatin1Char('.') + QLatin1String(ext);
             QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Golden.") + QLatin1String(ext))),
                      ReadFileBytes(FixturePath(name)));
         }
+    }
+
+    // Lists number categories past 255 (a real one: 181 articles in categories 256-389): the
+    // index keeps the whole levels, and a category search finds its own articles only, not
+    // those whose level has the same low byte.
+    void categoriesAbove255SurviveTheIndex() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("Sei"));
+        struct Levels {
+            int workBody, category, subCategory;
+        };
+        QList<Levels> written;
+        for (int n = 256; n <= 389; ++n) written.append({1, n, 389 + 256 - n});
+        for (int n = 0; n < 47; ++n) written.append({n == 0 ? 389 : 2, 300 - 256, n});  // low-byte twins of 300
+        QCOMPARE(written.size(), 181);
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            MakeArticle(std::int32_t(i + 1), QStringLiteral("A.%1").arg(i + 1));
+            ArticleData.CategoryCode = PackCategory(written[i].workBody, written[i].category, written[i].subCategory);
+            QVERIFY(SaveNewArticle(0) != NoArticle);
+        }
+        // The record of category 300: low byte 44 at offset 34, high byte 1 at 232.
+        const QByteArray k7y = ReadFileBytes(folder.path(QStringLiteral("Sei.k7y")));
+        const qsizetype record = 253 * (300 - 256 + 1);
+        QCOMPARE(int(quint8(k7y[record + 34])), 44);
+        QCOMPARE(int(quint8(k7y[record + 232])), 1);
+
+        LoadPriceList(folder.path(QStringLiteral("Sei")), 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(181));
+        for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
+            const ArticleNode& node = ArticleList[1][i];
+            const Levels& w = written[qsizetype(node.Code - 1)];
+            QCOMPARE(int(node.WorkBody), w.workBody);
+            QCOMPARE(int(node.Category), w.category);
+            QCOMPARE(int(node.SubCategory), w.subCategory);
+        }
+
+        const auto search = [](int level, int number) {
+            std::array<CategoryLevelFilter, 3> levels{};
+            levels[std::size_t(level)] = {true, CategoryLabelNumber(FormatCategoryLabel(level, number, 0))};
+            FilterArticlesByCategory(SearchScope::WholeList, levels, 1);
+            QList<int> codes;
+            for (const ArticleNode& node : ArticleList[1])
+                if (node.Selected) codes << node.Code;
+            return codes;
+        };
+        QCOMPARE(search(CategoryNameLevel, 300), QList<int>{300 - 256 + 1});
+        QCOMPARE(search(SubCategoryLevel, 300), QList<int>{389 + 256 - 300 - 256 + 1});
+        QCOMPARE(search(WorkBodyLevel, 389), QList<int>{135});
+        QCOMPARE(search(WorkBodyLevel, 389 - 256), QList<int>{});
+        QList<int> twins;
+        for (int code = 135; code <= 181; ++code) twins << code;
+        QCOMPARE(search(CategoryNameLevel, 44), twins);
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void goldenArticleReadsBackEqual() {
@@ -90,7 +160,7 @@ private slots:
         QCOMPARE(node.Unit, QStringLiteral("m³"));
         QCOMPARE(int(node.WorkBody), 2);
         QCOMPARE(int(node.Category), 15);
-        QCOMPARE(int(node.SubCategory), 300 % 256);
+        QCOMPARE(int(node.SubCategory), 300);
         QCOMPARE(node.IndexText, QStringLiteral("SCAVO DI SBANCAMENTO "));
         QCOMPARE(CurrentArticle[1], 0);
 
@@ -384,6 +454,45 @@ private slots:
         QCOMPARE(ArticleList[0][1].Unit, QStringLiteral("ABCDEFGHIJKLMNO"));
         QCOMPARE(dialogs.messages(),
                  QStringList{QStringLiteral("Errore: File danneggiato [") + k7y + QStringLiteral("]")});
+    }
+
+    // Record links that name no record of their file (negative, or past its end) cut what
+    // they lead to, and the user is told which file is damaged. 0 and 999999999 are "none".
+    void linksOutsideTheFileAreReported_data() {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<int>("offset");  // of the link in the first data record
+        QTest::addColumn<int>("link");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("short text past the end") << "e7p" << 0 << 40 << true;
+        QTest::newRow("full text negative") << "e7p" << 4 << -2 << true;
+        QTest::newRow("next line past the end") << "d7s" << 0 << 7 << true;
+        QTest::newRow("next line negative") << "d7s" << 0 << -1 << true;
+        QTest::newRow("short text none") << "e7p" << 0 << 999999999 << false;
+        QTest::newRow("full text zero") << "e7p" << 4 << 0 << false;
+        QTest::newRow("article past the end") << "k7y" << 4 << 9 << true;
+    }
+    void linksOutsideTheFileAreReported() {
+        QFETCH(QString, ext);
+        QFETCH(int, offset);
+        QFETCH(int, link);
+        QFETCH(bool, reported);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("P"));
+        AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("breve"), QStringLiteral("intera"));
+        const QString path = folder.path(QStringLiteral("P.") + ext);
+        QByteArray bytes = ReadFileBytes(path);
+        const int recordSize = ext == "e7p" ? 122 : ext == "d7s" ? 60 : 253;
+        qToLittleEndian<qint32>(link, bytes.data() + recordSize + offset);
+        QVERIFY(WriteFileBytes(path, bytes));
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
+        QCOMPARE(LoadCurrentArticle(0), ext != "k7y");
+        // The file that lacks the record named.
+        const QString damaged = folder.path(QStringLiteral("P.") + (ext == "k7y" ? "e7p" : "d7s"));
+        QCOMPARE(dialogs.messages(), reported ? QStringList{QStringLiteral("Errore: File danneggiato [") + damaged +
+                                                            QStringLiteral("]")}
+                                              : QStringList());
     }
 
     // A record file that exists but holds no whole header (empty, or cut inside it) gets its

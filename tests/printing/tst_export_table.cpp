@@ -226,6 +226,33 @@ private slots:
         QCOMPARE(ExportSettingsPath(QString()), folder.path(QStringLiteral("EsportaDati.fpe")));
     }
 
+    // Inputs found by fuzzing (a selector byte, then the file): what the first save writes is
+    // what every later read and save gives. An alignment of "s", a non-breaking space and a NUL
+    // was once trimmed one way when read and another when written, and changed at each save.
+    void fuzzedSettingsSaveAndReadBack_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("non-breaking space and NUL") << "fuzz_export_settings-nbsp-nul.bin";
+        QTest::newRow("crash a64e66bf") << "fuzz_export_settings-crash-a64e66bf.bin";
+        QTest::newRow("crash cd9df8f9") << "fuzz_export_settings-crash-cd9df8f9.bin";
+    }
+    void fuzzedSettingsSaveAndReadBack() {
+        QFETCH(QString, fixture);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path(QStringLiteral("Parametri.fpe"));
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath("fuzzed/" + fixture)).mid(1)));
+        ExportSettings s;
+        QVERIFY(LoadExportSettings(QStringLiteral("Parametri"), s));
+        QVERIFY(SaveExportSettings(QStringLiteral("Parametri"), s));
+        const QByteArray saved = ReadFileBytes(path);
+        for (int round = 0; round < 2; ++round) {
+            ExportSettings again;
+            QVERIFY(LoadExportSettings(QStringLiteral("Parametri"), again));
+            QVERIFY(SaveExportSettings(QStringLiteral("Parametri"), again));
+            QCOMPARE(ReadFileBytes(path), saved);
+        }
+    }
+
     // A section cut short ends where its marker stands; the sections after it are read in
     // their places; a bad number is reported once.
     void settingsFileTolerance() {
