@@ -2,6 +2,7 @@
 
 #include "core/last_session.h"
 #include "core/rounding.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ int TextReportCharsPerLine(int sheetWidthMm, int fontSize) {
 }
 
 TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int lastRow, const QString& columnFlags,
-                                      int fontSize) {
+                                      int fontSize, const QSet<int>* leftAligned) {
     TextReportLayout layout;
     layout.Separator = TextReport.VerticalRule ? QLatin1Char('|') : QLatin1Char(' ');
     ReportColumnSeparator = layout.Separator;
@@ -64,6 +65,17 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
     layout.Flagged.assign(std::size_t(columns), false);
     for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c) layout.Flagged[std::size_t(c)] = IsFlagged(columnFlags, c);
     std::vector<bool> halvable(std::size_t(columns), true);
+    // Right-aligned columns right after another right-aligned one: with blanks between the
+    // columns and within the amounts, "1 234 5 678" would read as one number.
+    std::vector<bool> gapped(std::size_t(columns), false);
+    if (leftAligned && layout.Separator == QLatin1Char(' ') && Settings.BlankThousandsSep) {
+        int previous = -1;
+        for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c) {
+            if (!layout.printed(c)) continue;
+            gapped[std::size_t(c)] = previous >= 0 && !leftAligned->contains(previous) && !leftAligned->contains(c);
+            previous = c;
+        }
+    }
 
     int sum = 0;
     int count = 0;
@@ -73,6 +85,8 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
             for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
                 layout.Widths[std::size_t(c)] =
                     std::max<int>(layout.Widths[std::size_t(c)], int(grid.cellText(r, c).size()));
+        for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
+            if (gapped[std::size_t(c)]) ++layout.Widths[std::size_t(c)];
         sum = count = 0;
         for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
             if (layout.printed(c)) {
@@ -212,7 +226,7 @@ void AddGridToTextReport(const TextGrid& grid, int firstRow, int lastRow, int bo
                          const QSet<int>& leftAligned, QString& columnFlags) {
     if (IsBlank(columnFlags)) columnFlags = QStringLiteral("SSSSSSSSS");
     if (!columnFlags.contains(QLatin1Char('S'))) return;
-    TextReportLayout layout = FitTextReportColumns(grid, firstRow, lastRow, columnFlags, TextReportFontSize);
+    TextReportLayout layout = FitTextReportColumns(grid, firstRow, lastRow, columnFlags, TextReportFontSize, &leftAligned);
     TextReportFitLabel = layout.Label;
     TextReportFitWarning = layout.Warning;
     WriteTextReportRows(grid, lastRow, bodyEndRow, leftAligned, layout);
