@@ -29,6 +29,16 @@ bool IsFlagged(const QString& flags, int column) {
 
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
+// Some cell of the column holds a number with a blank among its digits ("1 234,00").
+bool HoldsBlankThousands(const TextGrid& grid, int column, int lastRow) {
+    for (int r = 0; r <= lastRow && r < grid.rowCount(); ++r) {
+        const QString text = grid.cellText(r, column);
+        for (qsizetype i = 1; i + 1 < text.size(); ++i)
+            if (text.at(i) == QLatin1Char(' ') && text.at(i - 1).isDigit() && text.at(i + 1).isDigit()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ClampTextReportSettings() {
@@ -72,7 +82,8 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
         int previous = -1;
         for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c) {
             if (!layout.printed(c)) continue;
-            gapped[std::size_t(c)] = previous >= 0 && !leftAligned->contains(previous) && !leftAligned->contains(c);
+            gapped[std::size_t(c)] = previous >= 0 && !leftAligned->contains(previous) && !leftAligned->contains(c) &&
+                                     (HoldsBlankThousands(grid, previous, lastRow) || HoldsBlankThousands(grid, c, lastRow));
             previous = c;
         }
     }
