@@ -108,6 +108,7 @@ void SetBookModified(bool modified, bool force) {
     BookEditor.Modified = modified;
     BookEditor.Caption =
         QStringLiteral("Libretto delle Misure - ") + DisplayFileName(BookFile) + ModifiedTag(modified);
+    BookEditor.PrintTitle = QStringLiteral("Libretto delle Misure - ") + BareFileName(BookFile);
     if (RowEditorView* view = CurrentBookEditorView()) view->captionChanged();
 }
 

@@ -311,6 +311,7 @@ void SetBillModified(bool modified, bool force) {
     if (!force && modified == BillEditor.Modified) return;
     BillEditor.Modified = modified;
     BillEditor.Caption = QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile) + ModifiedTag(modified);
+    BillEditor.PrintTitle = QStringLiteral("Computo Metrico - ") + BareFileName(BillFile);
     if (BillEditorView* view = CurrentBillEditorView()) view->captionChanged();
 }
 

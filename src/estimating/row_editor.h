@@ -28,6 +28,8 @@ inline constexpr int SpareGridRows = 101;
 struct RowEditorState {
     bool Modified = false;
     QString Caption;
+    // Title of the prints: the kind and the document's name, without folders or the modified tag.
+    QString PrintTitle;
     // "Arrotondamenti: (Locali al ...)" or "Arrotondamenti: (Globali)".
     QString RoundingLabel;
     // Set by "Evidenzia Art." (the grid keeps it too).

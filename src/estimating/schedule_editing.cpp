@@ -65,6 +65,8 @@ QString ScheduleCaption() {
     return QStringLiteral("Cronoprogramma - ") + DisplayFileName(ScheduleFile) + ModifiedTag(Schedule.ScheduleModified);
 }
 
+QString SchedulePrintTitle() { return QStringLiteral("Cronoprogramma - ") + BareFileName(ScheduleFile); }
+
 ScheduleOpenResult OpenScheduleDocument() {
     switch (LoadScheduleFile()) {
     case ScheduleLoadResult::Unreadable: return ScheduleOpenResult::Unreadable;

@@ -18,6 +18,8 @@ namespace quib {
 
 // "Cronoprogramma - " + the schedule's name + " [modificato]" while there are unsaved changes.
 QString ScheduleCaption();
+// Title of the schedule's print: "Cronoprogramma - " + the schedule's name, without folders or tag.
+QString SchedulePrintTitle();
 
 enum class ScheduleOpenResult {
     Loaded,      // ScheduleFile was read

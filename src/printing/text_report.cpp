@@ -2,6 +2,7 @@
 
 #include "core/last_session.h"
 #include "core/rounding.h"
+#include "core/settings.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -28,6 +29,16 @@ bool IsFlagged(const QString& flags, int column) {
 
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
+// Some cell of the column holds a number with a blank among its digits ("1 234,00").
+bool HoldsBlankThousands(const TextGrid& grid, int column, int lastRow) {
+    for (int r = 0; r <= lastRow && r < grid.rowCount(); ++r) {
+        const QString text = grid.cellText(r, column);
+        for (qsizetype i = 1; i + 1 < text.size(); ++i)
+            if (text.at(i) == QLatin1Char(' ') && text.at(i - 1).isDigit() && text.at(i + 1).isDigit()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ClampTextReportSettings() {
@@ -45,7 +56,7 @@ int TextReportCharsPerLine(int sheetWidthMm, int fontSize) {
 }
 
 TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int lastRow, const QString& columnFlags,
-                                      int fontSize) {
+                                      int fontSize, const QSet<int>* leftAligned) {
     TextReportLayout layout;
     layout.Separator = TextReport.VerticalRule ? QLatin1Char('|') : QLatin1Char(' ');
     ReportColumnSeparator = layout.Separator;
@@ -64,6 +75,18 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
     layout.Flagged.assign(std::size_t(columns), false);
     for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c) layout.Flagged[std::size_t(c)] = IsFlagged(columnFlags, c);
     std::vector<bool> halvable(std::size_t(columns), true);
+    // Right-aligned columns right after another right-aligned one: with blanks between the
+    // columns and within the amounts, "1 234 5 678" would read as one number.
+    std::vector<bool> gapped(std::size_t(columns), false);
+    if (leftAligned && layout.Separator == QLatin1Char(' ') && Settings.BlankThousandsSep) {
+        int previous = -1;
+        for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c) {
+            if (!layout.printed(c)) continue;
+            gapped[std::size_t(c)] = previous >= 0 && !leftAligned->contains(previous) && !leftAligned->contains(c) &&
+                                     (HoldsBlankThousands(grid, previous, lastRow) || HoldsBlankThousands(grid, c, lastRow));
+            previous = c;
+        }
+    }
 
     int sum = 0;
     int count = 0;
@@ -73,6 +96,8 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
             for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
                 layout.Widths[std::size_t(c)] =
                     std::max<int>(layout.Widths[std::size_t(c)], int(grid.cellText(r, c).size()));
+        for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
+            if (gapped[std::size_t(c)]) ++layout.Widths[std::size_t(c)];
         sum = count = 0;
         for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
             if (layout.printed(c)) {
@@ -212,7 +237,7 @@ void AddGridToTextReport(const TextGrid& grid, int firstRow, int lastRow, int bo
                          const QSet<int>& leftAligned, QString& columnFlags) {
     if (IsBlank(columnFlags)) columnFlags = QStringLiteral("SSSSSSSSS");
     if (!columnFlags.contains(QLatin1Char('S'))) return;
-    TextReportLayout layout = FitTextReportColumns(grid, firstRow, lastRow, columnFlags, TextReportFontSize);
+    TextReportLayout layout = FitTextReportColumns(grid, firstRow, lastRow, columnFlags, TextReportFontSize, &leftAligned);
     TextReportFitLabel = layout.Label;
     TextReportFitWarning = layout.Warning;
     WriteTextReportRows(grid, lastRow, bodyEndRow, leftAligned, layout);

@@ -51,9 +51,13 @@ struct TextReportLayout {
 };
 
 // The columns flagged "S" in flags, fitted to the sheet (see the text report's rules:
-// measuring, narrowing the widest columns by halves, scaling to fill the line).
+// measuring, narrowing the widest columns by halves, scaling to fill the line). Given the
+// left-aligned columns, a right-aligned column printed after another one, either holding
+// a number with blanks among its digits, is measured one
+// character wider when the separator and the thousands separator are both blanks, so two
+// adjacent amounts never read as one number.
 TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int lastRow, const QString& columnFlags,
-                                      int fontSize);
+                                      int fontSize, const QSet<int>* leftAligned = nullptr);
 
 // The pending line and the separator of the table being written.
 extern QString PendingReportLine;

@@ -74,6 +74,10 @@ private slots:
         QCOMPARE(BookEditor.GridWorksTotal, FixtureBookTotal);
         QVERIFY(!BookEditor.Modified);
         QCOMPARE(BookEditor.Caption, QStringLiteral("Libretto delle Misure - ") + DisplayFileName(BookFile));
+        SetBookModified(true, false);
+        QCOMPARE(BookEditor.PrintTitle, QStringLiteral("Libretto delle Misure - ") + BareFileName(BookFile));
+        QVERIFY(!BookEditor.PrintTitle.contains(QLatin1Char('/')));
+        SetBookModified(false, false);
         QVERIFY(dialogs.messages().isEmpty());
         // Short headings below 721 pixels, the long ones from there.
         BookGrid().writeHeadings(720);

@@ -431,6 +431,8 @@ private slots:
         SetBillModified(true, false);
         QCOMPARE(BillEditor.Caption, QStringLiteral("Computo Metrico - ../Scuola") + ModifiedTag(true));
         QVERIFY(BillEditor.Modified);
+        // Prints name the document: no folder marker, no modified tag.
+        QCOMPARE(BillEditor.PrintTitle, QStringLiteral("Computo Metrico - Scuola"));
     }
 
     void loadBillWithSummary() {

@@ -280,6 +280,9 @@ private slots:
         // Landscape A4: 842 x 595 points.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? "))),
                  qPrintable(info));
+        // The page is the chart's: its title reads back from the PDF.
+        const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Analisi di prova")), qPrintable(text));
         // The program's printer keeps its own orientation.
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     }

@@ -432,6 +432,9 @@ private slots:
         QVERIFY(SaveScheduleAs());
         QCOMPARE(ScheduleFile, other);
         QCOMPARE(ScheduleCaption(), QStringLiteral("Cronoprogramma - ") + DisplayFileName(other));
+        Schedule.ScheduleModified = true;
+        QCOMPARE(SchedulePrintTitle(), QStringLiteral("Cronoprogramma - Altro"));
+        Schedule.ScheduleModified = false;
         WorkScheduleData read;
         bool bad = false;
         QStringList lines;

@@ -1,6 +1,7 @@
 // The text report's layout: characters per line, column widths fitted to the sheet, the rows
 // written with their rules, spacing and continuation lines, and the parameter dialog's values.
 #include "core/last_session.h"
+#include "core/settings.h"
 #include "printing/text_report.h"
 #include "support/test_state.h"
 
@@ -151,6 +152,46 @@ private slots:
         AddGridToTextReport(grid, 0, 1, 0, {0}, flags);
         QCOMPARE(TextReportLines.at(1), QStringLiteral(" |Voce |Importo|"));
         QCOMPARE(TextReportLines.at(3), QStringLiteral(" |Scavo|  12,50|"));
+    }
+
+    // Two amounts side by side: with blanks both between the columns and as thousands
+    // separator they keep two blanks between them; with a dot, or with column rules, one.
+    void adjacentAmountsStayApart_data() {
+        QTest::addColumn<bool>("blankThousands");
+        QTest::addColumn<bool>("columnRules");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("gross");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("blank separators") << true << false << "120 870,37" << "1 234,00"
+                                          << "  Voce       Netto     Lordo " << "  Scavo 120 870,37  1 234,00 ";
+        QTest::newRow("dot thousands") << false << false << "120.870,37" << "1.234,00"
+                                       << "  Voce       Netto    Lordo " << "  Scavo 120.870,37 1.234,00 ";
+        QTest::newRow("column rules") << true << true << "120 870,37" << "1 234,00"
+                                      << " |Voce |     Netto|   Lordo|" << " |Scavo|120 870,37|1 234,00|";
+    }
+    void adjacentAmountsStayApart() {
+        QFETCH(bool, blankThousands);
+        QFETCH(bool, columnRules);
+        QFETCH(QString, net);
+        QFETCH(QString, gross);
+        QFETCH(QString, heading);
+        QFETCH(QString, row);
+        Settings.BlankThousandsSep = blankThousands;
+        TextReport.MinimiseWidth = true;
+        TextReport.VerticalRule = columnRules;
+        const TextGrid grid = Table({{"Voce", "Netto", "Lordo"}, {"Scavo", net, gross}});
+        BeginTextReport();
+        QString flags = QStringLiteral("SSS");
+        AddGridToTextReport(grid, 0, 1, 0, {0}, flags);
+        QCOMPARE(TextReportLines.at(1), heading);
+        QCOMPARE(TextReportLines.at(3), row);
+        // A text column before an amount needs no extra blank.
+        const TextGrid texts = Table({{"A", "B"}, {"Scavo", "1 234,00"}});
+        BeginTextReport();
+        flags = QStringLiteral("SS");
+        AddGridToTextReport(texts, 0, 1, 0, {0}, flags);
+        QCOMPARE(TextReportLines.at(3), columnRules ? QStringLiteral(" |Scavo|1 234,00|") : QStringLiteral("  Scavo 1 234,00 "));
     }
 
     // A 100-character cell without blanks in a 30-character column, 2 extra lines, words cut.

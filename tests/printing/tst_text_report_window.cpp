@@ -230,6 +230,52 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("riga 150 del rapporto")));
     }
 
+    // Two amounts side by side with blank thousands separators: the printed page still reads
+    // them as two values.
+    void adjacentAmountsPrintApart() {
+
+        const TextGrid grid = Table({{"Descrizione", "Netto", "Lordo"}, {"Scavo", "120 870,37", "1 234,00"}});
+        BeginTextReport();
+        QString flags = QStringLiteral("SSS");
+        AddGridToTextReport(grid, 0, 1, 0, {0}, flags);
+        FormAnteprimaSt->loadReportLines();
+        const QString pdf = folder_->path("importi.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        FormAnteprimaSt->printTo(printer);
+        // The words of the row with their places on the page; words less than two
+        // characters apart make one value.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        struct Word {
+            double left, top, right;
+            QString text;
+        };
+        QList<Word> words;
+        for (const auto& m : word.globalMatch(boxes))
+            words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+        const auto scavo = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Scavo"; });
+        QVERIFY2(scavo != words.end(), qPrintable(boxes));
+        const double charWidth = (scavo->right - scavo->left) / 5;
+        QStringList values;
+        double lastRight = 0;
+        for (const Word& w : std::as_const(words)) {
+            if (std::abs(w.top - scavo->top) > 1 || w.text == "Scavo") continue;
+            if (!values.isEmpty() && w.left - lastRight < 1.5 * charWidth)
+                values.last() += ' ' + w.text;
+            else
+                values << w.text;
+            lastRight = w.right;
+        }
+        QCOMPARE(values, (QStringList{"120 870,37", "1 234,00"}));
+    }
+
     // A line as wide as the report's width in characters at the default font and sheet prints
     // on one line of the page, from the editor and from the paged preview of the saved file.
     void fullWidthLinesAreNotBroken() {

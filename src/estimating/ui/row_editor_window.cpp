@@ -211,7 +211,7 @@ void RowEditorWindow::printGridTable(const RowGrid& grid, int reportNumber) {
     for (int column : {grid.layout().numericCodeColumn, grid.layout().alphaCodeColumn})
         if (column >= 0) left.insert(column);
     PrintGrid(grid.cells, reportNumber, 0, 0, 0, grid.lastFilledRow(), 0, left, ReportColumnFlags(reportNumber),
-              windowTitle(), QString(), QStringLiteral("Totale ") + BillTotal->text());
+              editor_.state().PrintTitle, QString(), QStringLiteral("Totale ") + BillTotal->text());
 }
 
 std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {

@@ -188,7 +188,7 @@ protected:
     // window gives its own commands and leaves the others to this.
     virtual std::function<void()> commandFor(RowEditorCommand command);
     // "Stampa Tabella": the grid up to its last used row as grid report reportNumber, titled
-    // with the caption, the document's total as footer, texts and both codes left-aligned.
+    // with the document's print title, the document's total as footer, texts and both codes left-aligned.
     void printGridTable(const RowGrid& grid, int reportNumber);
     // The close question (true: the window may close).
     virtual bool confirmClose() = 0;

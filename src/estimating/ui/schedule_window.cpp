@@ -316,7 +316,7 @@ std::function<void()> TFormCronoP::commandFor(int id) {
     case ScheduleCommand::Print:
         return [this] {
             PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
-                      ReportColumnFlags(16), TodayStamp() + windowTitle(), QString(), QString());
+                      ReportColumnFlags(16), TodayStamp() + SchedulePrintTitle(), QString(), QString());
         };
     // The Gantt chart, the period summaries and the imports come with their own windows.
     default: return {};
