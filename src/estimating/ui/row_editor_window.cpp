@@ -243,9 +243,8 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     case C::InsertRow: return [&e] { e.insertRow(); };
     case C::Formula:
     case C::Calculator:
-        return [&e] {
-            if (e.checkFormulaColumn()) OkMessageBox(QStringLiteral("Calcolatrice"), QString::fromUtf8(kNotYetAvailable));
-        };
+        // Both open the calculator, which is not built yet: no column check can matter before it.
+        return [] { OkMessageBox(QStringLiteral("Calcolatrice"), QString::fromUtf8(kNotYetAvailable)); };
     case C::SearchReference: return [&e] { e.searchArticlesForRow(1); };
     case C::SearchDocument: return [&e] { e.searchArticlesForRow(0); };
     case C::NewArticle: return [&e] { e.insertArticle(); };
