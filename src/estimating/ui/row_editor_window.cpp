@@ -477,6 +477,8 @@ void RowEditorWindow::connectControls() {
         editor_.mousePress(row, column);
         CopyDataBox->setText(editor_.state().CopyDataText);
     };
+    // An emptied cell is a new text for the current cell: the row is recomputed at once.
+    Grid->onCellCleared = [this](int, int) { editor_.applyCalculatorText(QString()); };
     Grid->onColumnResized = [this] { Grid->storeColumnWidthsInGrid(); };
     Grid->onCellDoubleClicked = [this](int, int column) {
         const RowGridLayout& layout = editor_.grid().layout();
