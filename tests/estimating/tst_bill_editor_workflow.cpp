@@ -343,6 +343,67 @@ private slots:
         QCOMPARE(dialogs_->shown.size(), 1);  // "&Annulla" still asks
     }
 
+    // The calculator and the formula commands, on a factor cell or any other: the calculator
+    // is not built yet, so each says so and leaves the cell as it was.
+    void calculatorCommandsNotYetAvailable_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("column");
+        QTest::newRow("calculator on a factor") << QStringLiteral("&Calcolatrice") << int(BillColNum);
+        QTest::newRow("calculator on the comment") << QStringLiteral("&Calcolatrice") << int(BillColComment);
+        QTest::newRow("calculator on the price") << QStringLiteral("&Calcolatrice") << int(BillColPrice);
+        QTest::newRow("formula on a factor") << QStringLiteral("&Formula") << int(BillColNum);
+        QTest::newRow("formula on the comment") << QStringLiteral("&Formula") << int(BillColComment);
+    }
+    void calculatorCommandsNotYetAvailable() {
+        QFETCH(QString, caption);
+        QFETCH(int, column);
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            ClickCell(w->Grid, 1, column);
+            const QString before = Cell(1, column);
+            ChooseMenuItem(w, QStringLiteral("&Inserisci"), caption);
+            QTRY_COMPARE(dialogs_->messages(), QStringList{QStringLiteral("Non ancora disponibile")});
+            QCOMPARE(Cell(1, column), before);
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+    }
+
+    // Delete on a factor cell not being edited empties it: the document is modified and the
+    // row's quantity recomputed at once; in an open cell editor it deletes a character only.
+    void deleteClearsTheCell() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 2, BillColNum);
+            TypeAndEnter(grid, QStringLiteral("4"));
+            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("21,00"));  // 4 x 5,25
+            ClickCell(grid, 2, BillColNum);
+            TypeInCell(grid, QStringLiteral("12"));
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Home);
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Delete);
+            QCOMPARE(OpenCellEditor(grid)->text(), QStringLiteral("2"));
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
+            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
+            QTest::keyClick(grid, Qt::Key_Delete);
+            QCOMPARE(Cell(2, BillColNum), QString());
+            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("5,25"));  // an empty Num counts 1
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+    }
+
     // From the editor's menus: "Salva con Nome" writes the bill and its local list under the
     // new name and the editor goes on with it; closing with a change asks "Salvare le
     // modifiche" (Annulla stays); "Archivia in ..." writes a self-contained copy and closes;

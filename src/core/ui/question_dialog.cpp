@@ -83,6 +83,8 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
     int width = kQuestionClientWidth;
     if (request.messageBox) {
         Button1_si->setText(QStringLiteral("&Ok"));
+        // A message has one answer: Enter gives it, as Space on the focused button does.
+        Button1_si->setDefault(true);
         Button2_no->hide();
         Button3_tutti->hide();
         Button4_annulla->hide();

@@ -243,9 +243,8 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     case C::InsertRow: return [&e] { e.insertRow(); };
     case C::Formula:
     case C::Calculator:
-        return [&e] {
-            if (e.checkFormulaColumn()) OkMessageBox(QStringLiteral("Calcolatrice"), QString::fromUtf8(kNotYetAvailable));
-        };
+        // Both open the calculator, which is not built yet: no column check can matter before it.
+        return [] { OkMessageBox(QStringLiteral("Calcolatrice"), QString::fromUtf8(kNotYetAvailable)); };
     case C::SearchReference: return [&e] { e.searchArticlesForRow(1); };
     case C::SearchDocument: return [&e] { e.searchArticlesForRow(0); };
     case C::NewArticle: return [&e] { e.insertArticle(); };
@@ -478,6 +477,8 @@ void RowEditorWindow::connectControls() {
         editor_.mousePress(row, column);
         CopyDataBox->setText(editor_.state().CopyDataText);
     };
+    // An emptied cell is a new text for the current cell: the row is recomputed at once.
+    Grid->onCellCleared = [this](int, int) { editor_.applyCalculatorText(QString()); };
     Grid->onColumnResized = [this] { Grid->storeColumnWidthsInGrid(); };
     Grid->onCellDoubleClicked = [this](int, int column) {
         const RowGridLayout& layout = editor_.grid().layout();

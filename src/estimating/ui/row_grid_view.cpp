@@ -242,6 +242,18 @@ void RowGridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Delete on a cell not being edited empties it, as typing nothing into it would.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState && current.isValid() &&
+        (model()->flags(current) & Qt::ItemIsEditable)) {
+        if (onCellCleared)
+            onCellCleared(current.row() + 1, current.column());
+        else
+            model()->setData(current, QString(), Qt::EditRole);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
