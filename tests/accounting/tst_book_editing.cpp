@@ -11,6 +11,7 @@
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookEditing)
+QUIB_TEST_MAIN(TestBookEditing)
 #include "tst_book_editing.moc"

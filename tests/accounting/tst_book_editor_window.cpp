@@ -26,6 +26,7 @@
 #include "pricelists/article_lookup.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -474,5 +475,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookEditorWindow)
+QUIB_TEST_MAIN(TestBookEditorWindow)
 #include "tst_book_editor_window.moc"

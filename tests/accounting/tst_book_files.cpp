@@ -15,6 +15,7 @@
 #include "estimating/document_dialogs.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookFiles)
+QUIB_TEST_MAIN(TestBookFiles)
 #include "tst_book_files.moc"

@@ -7,6 +7,7 @@
 #include "core/line_file.h"
 #include "estimating/row_clipboard.h"
 #include "estimating/row_grid_editing.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookRowCommands)
+QUIB_TEST_MAIN(TestBookRowCommands)
 #include "tst_book_row_commands.moc"

@@ -11,6 +11,7 @@
 #include "pricelists/price_list.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -491,5 +492,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBookRows)
+QUIB_TEST_GUILESS_MAIN(TestBookRows)
 #include "tst_book_rows.moc"

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -706,5 +707,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorksData)
+QUIB_TEST_GUILESS_MAIN(TestWorksData)
 #include "tst_works_data.moc"

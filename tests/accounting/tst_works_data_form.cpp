@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFileInfo>
@@ -628,5 +629,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorksDataForm)
+QUIB_TEST_MAIN(TestWorksDataForm)
 #include "tst_works_data_form.moc"

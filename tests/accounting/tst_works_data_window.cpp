@@ -20,6 +20,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -460,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorksDataWindow)
+QUIB_TEST_MAIN(TestWorksDataWindow)
 #include "tst_works_data_window.moc"

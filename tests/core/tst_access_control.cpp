@@ -8,6 +8,7 @@
 #include "core/wait_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -736,5 +737,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccessControl)
+QUIB_TEST_GUILESS_MAIN(TestAccessControl)
 #include "tst_access_control.moc"

@@ -9,6 +9,7 @@
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -417,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessControlWindow)
+QUIB_TEST_MAIN(TestAccessControlWindow)
 #include "tst_access_control_window.moc"

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -387,5 +388,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBackups)
+QUIB_TEST_MAIN(TestBackups)
 #include "tst_backups.moc"

@@ -1,5 +1,6 @@
 #include "core/codepage.h"
 #include "core/line_file.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,5 +165,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodepage)
+QUIB_TEST_GUILESS_MAIN(TestCodepage)
 #include "tst_codepage.moc"

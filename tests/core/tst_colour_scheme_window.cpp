@@ -8,6 +8,7 @@
 #include "core/ui/wait_window_view.h"
 #include "estimating/ui/category_totals_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -444,5 +445,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColourSchemeWindow)
+QUIB_TEST_MAIN(TestColourSchemeWindow)
 #include "tst_colour_scheme_window.moc"

@@ -3,6 +3,7 @@
 #include "core/lookups.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -226,5 +227,5 @@ private slots:
 };
 
 
-QTEST_MAIN(TestColours)
+QUIB_TEST_MAIN(TestColours)
 #include "tst_colours.moc"

@@ -5,6 +5,7 @@
 #include "core/ui/config_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfigSets)
+QUIB_TEST_MAIN(TestConfigSets)
 #include "tst_config_sets.moc"

@@ -1,6 +1,7 @@
 #include "core/dates.h"
 #include "core/settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QRandomGenerator>
@@ -564,5 +565,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDates)
+QUIB_TEST_GUILESS_MAIN(TestDates)
 #include "tst_dates.moc"

@@ -1,6 +1,7 @@
 #include "core/dialog_layout.h"
 #include "core/dialogs.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDialogs)
+QUIB_TEST_GUILESS_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

@@ -18,6 +18,7 @@
 #include "support/example_job.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExampleJob)
+QUIB_TEST_MAIN(TestExampleJob)
 #include "tst_example_job.moc"

@@ -1,4 +1,5 @@
 #include "core/ui/question_dialog.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,5 +75,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFileDialogWindow)
+QUIB_TEST_MAIN(TestFileDialogWindow)
 #include "tst_file_dialog_window.moc"

@@ -1,6 +1,7 @@
 #include "core/formula.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormula)
+QUIB_TEST_GUILESS_MAIN(TestFormula)
 #include "tst_formula.moc"

@@ -3,6 +3,7 @@
 #include "core/quick_edit.h"
 #include "core/rounding.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGridUtils)
+QUIB_TEST_GUILESS_MAIN(TestGridUtils)
 #include "tst_grid_utils.moc"

@@ -9,6 +9,7 @@
 #include "pricelists/price_list_params.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -461,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLastSession)
+QUIB_TEST_GUILESS_MAIN(TestLastSession)
 #include "tst_last_session.moc"

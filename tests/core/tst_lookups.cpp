@@ -1,4 +1,5 @@
 #include "core/lookups.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLookups)
+QUIB_TEST_GUILESS_MAIN(TestLookups)
 #include "tst_lookups.moc"

@@ -13,6 +13,7 @@
 #include "core/ui/page_bar.h"
 #include "core/colours.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -739,5 +740,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+QUIB_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

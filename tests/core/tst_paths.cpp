@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -506,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaths)
+QUIB_TEST_GUILESS_MAIN(TestPaths)
 #include "tst_paths.moc"

@@ -1,5 +1,6 @@
 #include "core/ui/application_setup.h"
 #include "core/ui/question_dialog.h"
+#include "support/test_main.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQtDialogTexts)
+QUIB_TEST_MAIN(TestQtDialogTexts)
 #include "tst_qt_dialog_texts.moc"

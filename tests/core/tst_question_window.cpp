@@ -2,6 +2,7 @@
 #include "core/dialogs.h"
 #include "core/ui/question_dialog.h"
 #include "support/dialog_checks.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QPushButton>
@@ -47,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuestionWindow)
+QUIB_TEST_MAIN(TestQuestionWindow)
 #include "tst_question_window.moc"

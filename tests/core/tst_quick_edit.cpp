@@ -6,6 +6,7 @@
 #include "core/window_placement.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -332,5 +333,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuickEdit)
+QUIB_TEST_MAIN(TestQuickEdit)
 #include "tst_quick_edit.moc"

@@ -2,6 +2,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -587,5 +588,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRounding)
+QUIB_TEST_GUILESS_MAIN(TestRounding)
 #include "tst_rounding.moc"

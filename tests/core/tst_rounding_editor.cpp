@@ -4,6 +4,7 @@
 #include "core/window_placement.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRoundingEditor)
+QUIB_TEST_MAIN(TestRoundingEditor)
 #include "tst_rounding_editor.moc"

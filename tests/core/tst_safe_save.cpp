@@ -1,6 +1,7 @@
 #include "core/line_file.h"
 #include "core/safe_save.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSafeSave)
+QUIB_TEST_GUILESS_MAIN(TestSafeSave)
 #include "tst_safe_save.moc"

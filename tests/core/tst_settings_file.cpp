@@ -4,6 +4,7 @@
 #include "pricelists/price_list_params.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -384,5 +385,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+QUIB_TEST_GUILESS_MAIN(TestSettingsFile)
 #include "tst_settings_file.moc"

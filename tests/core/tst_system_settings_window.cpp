@@ -14,6 +14,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -520,5 +521,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSystemSettingsWindow)
+QUIB_TEST_MAIN(TestSystemSettingsWindow)
 #include "tst_system_settings_window.moc"

@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -385,5 +386,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestText)
+QUIB_TEST_GUILESS_MAIN(TestText)
 #include "tst_text.moc"

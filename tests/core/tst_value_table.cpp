@@ -4,6 +4,7 @@
 #include "core/value_table.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -256,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestValueTable)
+QUIB_TEST_MAIN(TestValueTable)
 #include "tst_value_table.moc"

@@ -4,6 +4,7 @@
 #include "core/ui/wait_window_view.h"
 #include "core/wait_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWaitAndNotes)
+QUIB_TEST_MAIN(TestWaitAndNotes)
 #include "tst_wait_and_notes.moc"

@@ -4,6 +4,7 @@
 #include "core/ui/quib_dialog.h"
 #include "core/window_placement.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowPlacement)
+QUIB_TEST_MAIN(TestWindowPlacement)
 #include "tst_window_placement.moc"

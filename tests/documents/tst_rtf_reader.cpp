@@ -1,4 +1,5 @@
 #include "documents/rtf_reader.h"
+#include "support/test_main.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRtfReader)
+QUIB_TEST_MAIN(TestRtfReader)
 #include "tst_rtf_reader.moc"

@@ -7,6 +7,7 @@
 #include "estimating/bill_grid_columns.h"
 #include "estimating/row_grid_rows.h"
 #include "estimating/row_model.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArticleGroups)
+QUIB_TEST_MAIN(TestArticleGroups)
 #include "tst_article_groups.moc"

@@ -11,6 +11,7 @@
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 #include "bill_fixture.h"
 
@@ -448,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillDocument)
+QUIB_TEST_GUILESS_MAIN(TestBillDocument)
 #include "tst_bill_document.moc"

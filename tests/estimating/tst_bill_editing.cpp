@@ -8,6 +8,7 @@
 #include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -669,5 +670,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillEditing)
+QUIB_TEST_MAIN(TestBillEditing)
 #include "tst_bill_editing.moc"

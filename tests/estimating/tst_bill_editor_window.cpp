@@ -12,6 +12,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 #include "bill_fixture.h"
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillEditorWindow)
+QUIB_TEST_MAIN(TestBillEditorWindow)
 #include "tst_bill_editor_window.moc"

@@ -22,6 +22,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QComboBox>
@@ -618,5 +619,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillEditorWorkflow)
+QUIB_TEST_MAIN(TestBillEditorWorkflow)
 #include "tst_bill_editor_workflow.moc"

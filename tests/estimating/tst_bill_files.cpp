@@ -10,6 +10,7 @@
 #include "estimating/document_dialogs.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -741,5 +742,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillFiles)
+QUIB_TEST_GUILESS_MAIN(TestBillFiles)
 #include "tst_bill_files.moc"

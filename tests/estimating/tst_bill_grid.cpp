@@ -6,6 +6,7 @@
 #include "estimating/bill_grid_columns.h"
 #include "estimating/row_grid_model.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QBrush>
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillGrid)
+QUIB_TEST_GUILESS_MAIN(TestBillGrid)
 #include "tst_bill_grid.moc"

@@ -8,6 +8,7 @@
 #include "estimating/bill_totals.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -425,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillRecap)
+QUIB_TEST_MAIN(TestBillRecap)
 #include "tst_bill_recap.moc"

@@ -12,6 +12,7 @@
 #include "estimating/ui/bill_recap_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAbstractItemModel>
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillRecapWindow)
+QUIB_TEST_MAIN(TestBillRecapWindow)
 #include "tst_bill_recap_window.moc"

@@ -7,6 +7,7 @@
 #include "estimating/bill_state.h"
 #include "estimating/row_clipboard.h"
 #include "support/file_bytes.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTest>
@@ -541,5 +542,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillRowCommands)
+QUIB_TEST_MAIN(TestBillRowCommands)
 #include "tst_bill_row_commands.moc"

@@ -8,6 +8,7 @@
 #include "estimating/bill_totals.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBillTotals)
+QUIB_TEST_GUILESS_MAIN(TestBillTotals)
 #include "tst_bill_totals.moc"

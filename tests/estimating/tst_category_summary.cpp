@@ -16,6 +16,7 @@
 #include "pricelists/work_body_amounts.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFileInfo>
@@ -432,5 +433,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCategorySummary)
+QUIB_TEST_GUILESS_MAIN(TestCategorySummary)
 #include "tst_category_summary.moc"

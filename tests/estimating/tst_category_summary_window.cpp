@@ -20,6 +20,7 @@
 #include "pricelists/work_body_amounts.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -336,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCategorySummaryWindow)
+QUIB_TEST_MAIN(TestCategorySummaryWindow)
 #include "tst_category_summary_window.moc"

@@ -2,6 +2,7 @@
 #include "estimating/category_totals.h"
 #include "pricelists/categories.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCategoryTotals)
+QUIB_TEST_GUILESS_MAIN(TestCategoryTotals)
 #include "tst_category_totals.moc"

@@ -8,6 +8,7 @@
 #include "estimating/ui/category_totals_window.h"
 #include "pricelists/categories.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QLabel>
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCategoryTotalsWindow)
+QUIB_TEST_MAIN(TestCategoryTotalsWindow)
 #include "tst_category_totals_window.moc"

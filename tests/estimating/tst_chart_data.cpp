@@ -7,6 +7,7 @@
 #include "estimating/chart_data.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChartData)
+QUIB_TEST_GUILESS_MAIN(TestChartData)
 #include "tst_chart_data.moc"

@@ -7,6 +7,7 @@
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAbstractBarSeries>
@@ -317,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartWindows)
+QUIB_TEST_MAIN(TestChartWindows)
 #include "tst_chart_windows.moc"

@@ -5,6 +5,7 @@
 #include "estimating/ui/document_dialogs_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -425,5 +426,5 @@ private:
     std::unique_ptr<ScriptedDialogs> dialogs_;
 };
 
-QTEST_MAIN(TestDocumentDialogs)
+QUIB_TEST_MAIN(TestDocumentDialogs)
 #include "tst_document_dialogs.moc"

@@ -5,6 +5,7 @@
 #include "estimating/ui/phase_data_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -186,5 +187,5 @@ private:
     std::unique_ptr<ScriptedDialogs> dialogs_;
 };
 
-QTEST_MAIN(TestPhaseDataWindow)
+QUIB_TEST_MAIN(TestPhaseDataWindow)
 #include "tst_phase_data_window.moc"

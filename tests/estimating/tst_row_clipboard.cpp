@@ -2,6 +2,7 @@
 #include "core/paths.h"
 #include "estimating/row_clipboard.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowClipboard)
+QUIB_TEST_GUILESS_MAIN(TestRowClipboard)
 #include "tst_row_clipboard.moc"

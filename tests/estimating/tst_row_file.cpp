@@ -5,6 +5,7 @@
 #include "pricelists/price_list.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -445,5 +446,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowFile)
+QUIB_TEST_GUILESS_MAIN(TestRowFile)
 #include "tst_row_file.moc"

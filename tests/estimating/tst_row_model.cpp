@@ -1,6 +1,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "estimating/row_model.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRowModel)
+QUIB_TEST_GUILESS_MAIN(TestRowModel)
 #include "tst_row_model.moc"

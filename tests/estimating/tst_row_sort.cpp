@@ -1,5 +1,6 @@
 #include "estimating/row_sort.h"
 #include "pricelists/price_list.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QRandomGenerator>
@@ -193,5 +194,5 @@ private:
     static std::int32_t PackedForTest(int a, int b, int c) { return a * 1000000 + b * 1000 + c; }
 };
 
-QTEST_GUILESS_MAIN(TestRowSort)
+QUIB_TEST_GUILESS_MAIN(TestRowSort)
 #include "tst_row_sort.moc"

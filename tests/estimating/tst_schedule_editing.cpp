@@ -9,6 +9,7 @@
 #include "estimating/schedule_file.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -451,5 +452,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScheduleEditing)
+QUIB_TEST_MAIN(TestScheduleEditing)
 #include "tst_schedule_editing.moc"

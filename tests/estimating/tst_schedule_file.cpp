@@ -7,6 +7,7 @@
 #include "estimating/schedule_file.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -585,5 +586,5 @@ private:
     std::unique_ptr<ScriptedDialogs> dialogs_;
 };
 
-QTEST_GUILESS_MAIN(TestScheduleFile)
+QUIB_TEST_GUILESS_MAIN(TestScheduleFile)
 #include "tst_schedule_file.moc"

@@ -5,6 +5,7 @@
 #include "estimating/schedule_phases.h"
 #include "pricelists/categories.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -487,5 +488,5 @@ private:
     std::unique_ptr<ScriptedDialogs> dialogs_;
 };
 
-QTEST_GUILESS_MAIN(TestSchedulePhases)
+QUIB_TEST_GUILESS_MAIN(TestSchedulePhases)
 #include "tst_schedule_phases.moc"

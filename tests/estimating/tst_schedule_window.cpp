@@ -14,6 +14,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -423,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScheduleWindow)
+QUIB_TEST_MAIN(TestScheduleWindow)
 #include "tst_schedule_window.moc"

@@ -14,6 +14,7 @@
 #include "pricelists/units.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -691,5 +692,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArticleEditor)
+QUIB_TEST_MAIN(TestArticleEditor)
 #include "tst_article_editor.moc"

@@ -12,6 +12,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArticleEditorWindow)
+QUIB_TEST_MAIN(TestArticleEditorWindow)
 #include "tst_article_editor_window.moc"

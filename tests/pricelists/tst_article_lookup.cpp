@@ -3,6 +3,7 @@
 #include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArticleLookup)
+QUIB_TEST_GUILESS_MAIN(TestArticleLookup)
 #include "tst_article_lookup.moc"

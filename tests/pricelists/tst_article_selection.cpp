@@ -10,6 +10,7 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/price_list_params.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -574,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArticleSelection)
+QUIB_TEST_GUILESS_MAIN(TestArticleSelection)
 #include "tst_article_selection.moc"

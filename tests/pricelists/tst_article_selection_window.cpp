@@ -12,6 +12,7 @@
 #include "pricelists/ui/article_selection_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -421,5 +422,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArticleSelectionWindow)
+QUIB_TEST_MAIN(TestArticleSelectionWindow)
 #include "tst_article_selection_window.moc"

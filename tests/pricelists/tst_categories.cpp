@@ -9,6 +9,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -367,5 +368,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCategories)
+QUIB_TEST_MAIN(TestCategories)
 #include "tst_categories.moc"

@@ -3,6 +3,7 @@
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDescriptionTools)
+QUIB_TEST_MAIN(TestDescriptionTools)
 #include "tst_description_tools.moc"

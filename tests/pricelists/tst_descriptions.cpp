@@ -4,6 +4,7 @@
 #include "pricelists/price_list_builder.h"
 #include "pricelists/record_files.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDescriptions)
+QUIB_TEST_GUILESS_MAIN(TestDescriptions)
 #include "tst_descriptions.moc"

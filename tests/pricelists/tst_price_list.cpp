@@ -7,6 +7,7 @@
 #include "pricelists/price_list_params.h"
 #include "pricelists/record_files.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFileInfo>
@@ -316,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceList)
+QUIB_TEST_GUILESS_MAIN(TestPriceList)
 #include "tst_price_list.moc"

@@ -10,6 +10,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPriceListParams)
+QUIB_TEST_MAIN(TestPriceListParams)
 #include "tst_price_list_params.moc"

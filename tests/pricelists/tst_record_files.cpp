@@ -9,6 +9,7 @@
 #include "pricelists/price_list_builder.h"
 #include "pricelists/record_files.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -608,5 +609,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordFiles)
+QUIB_TEST_GUILESS_MAIN(TestRecordFiles)
 #include "tst_record_files.moc"

@@ -11,6 +11,7 @@
 #include "pricelists/unit_conversion.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 #include "pricelists/price_list_builder.h"
 
@@ -566,5 +567,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextImport)
+QUIB_TEST_GUILESS_MAIN(TestTextImport)
 #include "tst_text_import.moc"

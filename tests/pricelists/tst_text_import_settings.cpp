@@ -7,6 +7,7 @@
 #include "pricelists/units.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -390,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextImportSettings)
+QUIB_TEST_GUILESS_MAIN(TestTextImportSettings)
 #include "tst_text_import_settings.moc"

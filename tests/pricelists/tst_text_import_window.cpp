@@ -17,6 +17,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QButtonGroup>
@@ -310,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextImportWindow)
+QUIB_TEST_MAIN(TestTextImportWindow)
 #include "tst_text_import_window.moc"

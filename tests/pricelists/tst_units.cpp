@@ -6,6 +6,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUnits)
+QUIB_TEST_MAIN(TestUnits)
 #include "tst_units.moc"

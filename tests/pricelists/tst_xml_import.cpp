@@ -17,6 +17,7 @@
 #include "pricelists/xml_import_six.h"
 #include "pricelists/xml_source.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -996,5 +997,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXmlImport)
+QUIB_TEST_GUILESS_MAIN(TestXmlImport)
 #include "tst_xml_import.moc"

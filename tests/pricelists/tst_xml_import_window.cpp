@@ -12,6 +12,7 @@
 #include "pricelists/ui/xml_import_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXmlImportWindow)
+QUIB_TEST_MAIN(TestXmlImportWindow)
 #include "tst_xml_import_window.moc"

@@ -31,6 +31,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -560,5 +561,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillAmounts)
+QUIB_TEST_MAIN(TestBillAmounts)
 #include "tst_bill_amounts.moc"

@@ -22,6 +22,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -574,5 +575,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillDocuments)
+QUIB_TEST_MAIN(TestBillDocuments)
 #include "tst_bill_documents.moc"

@@ -21,6 +21,7 @@
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -414,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillPreview)
+QUIB_TEST_MAIN(TestBillPreview)
 #include "tst_bill_preview.moc"

@@ -15,6 +15,7 @@
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAbstractButton>
@@ -150,5 +151,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillPrintRun)
+QUIB_TEST_MAIN(TestBillPrintRun)
 #include "tst_bill_print_run.moc"

@@ -6,6 +6,7 @@
 #include "printing/export_table.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -357,5 +358,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportTable)
+QUIB_TEST_MAIN(TestExportTable)
 #include "tst_export_table.moc"

@@ -6,6 +6,7 @@
 #include "printing/ui/export_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QButtonGroup>
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportWindow)
+QUIB_TEST_MAIN(TestExportWindow)
 #include "tst_export_window.moc"

@@ -5,6 +5,7 @@
 #include "printing/grid_export.h"
 #include "printing/ui/grid_export_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QButtonGroup>
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridExport)
+QUIB_TEST_MAIN(TestGridExport)
 #include "tst_grid_export.moc"

@@ -6,6 +6,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGridPrintService)
+QUIB_TEST_GUILESS_MAIN(TestGridPrintService)
 #include "tst_grid_print_service.moc"

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "printing/grid_report.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridReport)
+QUIB_TEST_MAIN(TestGridReport)
 #include "tst_grid_report.moc"

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "printing/grid_report_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QProcess>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridReportLayout)
+QUIB_TEST_MAIN(TestGridReportLayout)
 #include "tst_grid_report_layout.moc"

@@ -14,6 +14,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/text_report_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridReportPrints)
+QUIB_TEST_MAIN(TestGridReportPrints)
 #include "tst_grid_report_prints.moc"

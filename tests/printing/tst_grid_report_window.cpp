@@ -8,6 +8,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/page_preview_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridReportWindow)
+QUIB_TEST_MAIN(TestGridReportWindow)
 #include "tst_grid_report_window.moc"

@@ -5,6 +5,7 @@
 #include "printing/mm_drawing.h"
 #include "printing/pdf_document.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QProcess>
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMmDrawing)
+QUIB_TEST_MAIN(TestMmDrawing)
 #include "tst_mm_drawing.moc"

@@ -5,6 +5,7 @@
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFontInfo>
@@ -725,5 +726,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOutputDevice)
+QUIB_TEST_MAIN(TestOutputDevice)
 #include "tst_output_device.moc"

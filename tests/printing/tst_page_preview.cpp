@@ -5,6 +5,7 @@
 #include "printing/page_preview.h"
 #include "printing/ui/page_preview_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagePreview)
+QUIB_TEST_MAIN(TestPagePreview)
 #include "tst_page_preview.moc"

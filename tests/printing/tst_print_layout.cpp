@@ -4,6 +4,7 @@
 #include "printing/print_layout.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -441,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintLayout)
+QUIB_TEST_GUILESS_MAIN(TestPrintLayout)
 #include "tst_print_layout.moc"

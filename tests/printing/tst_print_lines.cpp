@@ -12,6 +12,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -605,5 +606,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintLines)
+QUIB_TEST_MAIN(TestPrintLines)
 #include "tst_print_lines.moc"

@@ -13,6 +13,7 @@
 #include "printing/print_settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -636,5 +637,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintSettings)
+QUIB_TEST_GUILESS_MAIN(TestPrintSettings)
 #include "tst_print_settings.moc"

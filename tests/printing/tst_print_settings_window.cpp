@@ -14,6 +14,7 @@
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintSettingsWindow)
+QUIB_TEST_MAIN(TestPrintSettingsWindow)
 #include "tst_print_settings_window.moc"

@@ -18,6 +18,7 @@
 #include "printing/ui/program_printer.h"
 #include "printing/ui/text_report_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintState)
+QUIB_TEST_MAIN(TestPrintState)
 #include "tst_print_state.moc"

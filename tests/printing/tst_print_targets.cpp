@@ -11,6 +11,7 @@
 #include "printing/printer_page.h"
 #include "printing/ui/program_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QDir>
@@ -404,5 +405,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintTargets)
+QUIB_TEST_MAIN(TestPrintTargets)
 #include "tst_print_targets.moc"

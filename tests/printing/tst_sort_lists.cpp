@@ -7,6 +7,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/sort_lists.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -204,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSortLists)
+QUIB_TEST_MAIN(TestSortLists)
 #include "tst_sort_lists.moc"

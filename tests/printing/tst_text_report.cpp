@@ -3,6 +3,7 @@
 #include "core/last_session.h"
 #include "core/settings.h"
 #include "printing/text_report.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QTest>
@@ -276,5 +277,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextReport)
+QUIB_TEST_GUILESS_MAIN(TestTextReport)
 #include "tst_text_report.moc"

@@ -9,6 +9,7 @@
 #include "printing/ui/text_report_window.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextReportWindow)
+QUIB_TEST_MAIN(TestTextReportWindow)
 #include "tst_text_report_window.moc"
