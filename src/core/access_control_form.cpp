@@ -12,7 +12,7 @@ bool AccessToggleFrees = true;
 
 namespace {
 
-const QString kAdmin = QString::fromLatin1(kAdministratorName);
+const QString kAdminName = QString::fromLatin1(kAdministratorName);
 
 QString RowNumberText(int row) { return QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0')); }
 
@@ -142,9 +142,9 @@ bool StoreAccessControlForm(const AccessControlForm& form) {
 }
 
 bool AdminGate() {
-    QString name = kAdmin;
+    QString name = kAdminName;
     QString password;
-    if (AskUserPassword(name, password) && name == kAdmin && IsAdminPassword(password)) return true;
+    if (AskUserPassword(name, password) && name == kAdminName && IsAdminPassword(password)) return true;
     ErrorBox(QStringLiteral("Accesso consentito al solo Amministratore"));
     return false;
 }

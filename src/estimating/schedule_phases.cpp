@@ -59,7 +59,7 @@ QString DateLabel(const QString& caption, const DateParts& d) {
     return caption + QStringLiteral(" (") + WeekdayLabel(d.day, d.month, d.year) + QLatin1Char(')');
 }
 
-QString RowList(std::vector<int> rows) {
+QString RowNumbers(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     constexpr size_t kShown = 20;
@@ -452,7 +452,7 @@ void ReportPhaseBatch(const PhaseBatchReport& report) {
         {&report.beforeWorksStartRows, BeforeWorksStartMessage},
     };
     for (const auto& [rows, message] : kinds)
-        if (!rows->empty()) ErrorBox(message + RowList(*rows));
+        if (!rows->empty()) ErrorBox(message + RowNumbers(*rows));
     ReportBadNumber(report.badNumber, QString());
 }
 

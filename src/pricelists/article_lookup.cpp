@@ -10,7 +10,7 @@
 namespace quib {
 
 namespace {
-bool ValidNode(PriceListSlot slot, int node) {
+bool ValidLookupNode(PriceListSlot slot, int node) {
     return slot >= 0 && slot < PriceListSlotCount && node >= 0 &&
            std::size_t(node) < ArticleList[slot].size();
 }
@@ -58,7 +58,7 @@ void ClearArticle(ArticleSummary& node) {
 }
 
 int FirstSelectedArticle(PriceListSlot slot, int node) {
-    if (!ValidNode(slot, node)) return NoArticle;
+    if (!ValidLookupNode(slot, node)) return NoArticle;
     const auto& list = ArticleList[slot];
     for (std::size_t i = std::size_t(node); i < list.size(); ++i)
         if (list[i].Selected) return static_cast<int>(i);
@@ -66,14 +66,14 @@ int FirstSelectedArticle(PriceListSlot slot, int node) {
 }
 
 int NextSelectedArticle(PriceListSlot slot, int node) {
-    if (!ValidNode(slot, node)) return NoArticle;
+    if (!ValidLookupNode(slot, node)) return NoArticle;
     return FirstSelectedArticle(slot, node + 1);
 }
 
 namespace {
 template <typename Pred>
 int CountFrom(PriceListSlot slot, int node, Pred pred) {
-    if (!ValidNode(slot, node)) return 0;
+    if (!ValidLookupNode(slot, node)) return 0;
     const auto& list = ArticleList[slot];
     int count = 0;
     for (std::size_t i = std::size_t(node); i < list.size(); ++i)
@@ -95,7 +95,7 @@ int CountArticles(PriceListSlot slot, int node) {
 }
 
 void SetArticlesSelected(PriceListSlot slot, int node, bool value) {
-    if (!ValidNode(slot, node)) return;
+    if (!ValidLookupNode(slot, node)) return;
     auto& list = ArticleList[slot];
     for (std::size_t i = std::size_t(node); i < list.size(); ++i) list[i].Selected = value ? 1 : 0;
 }
@@ -144,7 +144,7 @@ QString SpecialCodeChars(const QString& code) {
 
 CodePatterns ScanCodePatterns(PriceListSlot slot, int node) {
     CodePatterns result;
-    if (!ValidNode(slot, node)) return result;
+    if (!ValidLookupNode(slot, node)) return result;
     const auto& list = ArticleList[slot];
     for (std::size_t i = std::size_t(node); i < list.size(); ++i) {
         // A blank code has no separators either: it is reported like any other such code.

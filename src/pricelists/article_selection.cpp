@@ -20,9 +20,9 @@ namespace {
 
 ArticleSelectorFn Selector;
 
-bool ValidSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
+bool ValidSelectionSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
 
-ArticleSlotList* ListOf(PriceListSlot slot) { return ValidSlot(slot) ? &ArticleList[slot] : nullptr; }
+ArticleSlotList* ListOf(PriceListSlot slot) { return ValidSelectionSlot(slot) ? &ArticleList[slot] : nullptr; }
 
 bool IsCandidate(const ArticleNode& node, SearchScope scope) {
     return scope == SearchScope::WholeList || node.Listed;
@@ -341,7 +341,7 @@ bool HasArticleSelector() { return bool(Selector); }
 
 bool SelectArticles(bool single, PriceListSlot slot, int searchKind, const QString& text) {
     bool chosen = false;
-    if (Selector && ValidSlot(slot))
+    if (Selector && ValidSelectionSlot(slot))
         chosen = Selector(ArticleSelectionRequest{single, slot, searchKind, text});
     if (!chosen) SetAllSelected(false, slot);
     return chosen;

@@ -25,7 +25,7 @@ bool PriceListChanged = false;
 
 namespace {
 
-bool ValidSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
+bool ValidListSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
 
 // --- Look-up tables ------------------------------------------------------------------------
 
@@ -161,7 +161,7 @@ bool NodeHasAlpha(const ArticleNode& node, const QString& key) { return AlphaCod
 // no longer matches: a change made through a node reference kept across a look-up goes unseen.
 template <typename Lookup, typename Check>
 int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
-    if (!ValidSlot(slot)) return NoArticle;
+    if (!ValidListSlot(slot)) return NoArticle;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int n = lookup(TablesOf(slot));
         if (n == NoArticle) return NoArticle;
@@ -217,19 +217,19 @@ int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QStrin
 QString GetDefaultPriceListPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
 
 QString PriceListPath(PriceListSlot slot) {
-    if (!ValidSlot(slot)) return GetDefaultPriceListPath();
+    if (!ValidListSlot(slot)) return GetDefaultPriceListPath();
     if (IsBlank(PriceListFile[slot])) PriceListFile[slot] = GetDefaultPriceListPath();
     return PriceListFile[slot];
 }
 
 void LoadPriceList(const QString& path, PriceListSlot slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidListSlot(slot)) return;
     PriceListFile[slot] = path;
     ReloadPriceList(slot);
 }
 
 void ReloadPriceList(PriceListSlot slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidListSlot(slot)) return;
     ReadPriceListParameters(slot);
     FreeArticleList(slot);
     PriceListChanged = false;
@@ -266,7 +266,7 @@ void ReloadPriceList(PriceListSlot slot) {
 }
 
 void FreeArticleList(PriceListSlot slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidListSlot(slot)) return;
     ArticleList[slot].clear();
     CurrentArticle[slot] = NoArticle;
     Tables[slot].clear();
@@ -298,7 +298,7 @@ void ResetArticleData(bool keepContent) {
 
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     ResetArticleData(false);
-    if (!ValidSlot(slot) || articleNo <= 0) return false;
+    if (!ValidListSlot(slot) || articleNo <= 0) return false;
     const bool held = ArticleFilesHeld(slot);
     if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
     const bool inFile = articleNo < ArticleFileSize();
@@ -311,14 +311,14 @@ bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
 
 bool LoadCurrentArticle(PriceListSlot slot) {
     ResetArticleData(false);
-    if (!ValidSlot(slot)) return false;
+    if (!ValidListSlot(slot)) return false;
     const int node = CurrentArticle[slot];
     if (node < 0 || std::size_t(node) >= ArticleList[slot].size()) return false;
     return LoadArticleByNumber(ArticleList[slot][node].ArticleNo, slot);
 }
 
 void EnsureArticleNode(int& node, PriceListSlot slot) {
-    if (!ValidSlot(slot)) return;
+    if (!ValidListSlot(slot)) return;
     auto& list = ArticleList[slot];
     if (node >= 0 && std::size_t(node) < list.size()) return;
     ArticleNode fresh;
@@ -329,7 +329,7 @@ void EnsureArticleNode(int& node, PriceListSlot slot) {
 }
 
 bool SaveArticle(int& node, PriceListSlot slot) {
-    if (!ValidSlot(slot)) return false;
+    if (!ValidListSlot(slot)) return false;
     EnsureArticleNode(node, slot);
     BuildArticleSummary(ArticleList[slot][std::size_t(node)], ArticleData);
     if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
@@ -372,7 +372,7 @@ void CopyArticleBuffer(ArticleBuffer& destination, const ArticleBuffer& source) 
 }
 
 std::int32_t NextArticleCode(PriceListSlot slot) {
-    if (!ValidSlot(slot)) return 1;
+    if (!ValidListSlot(slot)) return 1;
     qint64 highest = 0;
     for (const ArticleNode& node : std::as_const(ArticleList[slot]))
         if (node.Code != NoRecord) highest = std::max<qint64>(highest, node.Code);

@@ -14,7 +14,7 @@ namespace quib {
 namespace {
 
 // Names compare in any case; as written in the standard they need no folding.
-bool Is(QStringView name, QLatin1StringView tag) {
+bool IsSixTag(QStringView name, QLatin1StringView tag) {
     return name == tag || name.compare(tag, Qt::CaseInsensitive) == 0;
 }
 
@@ -24,19 +24,19 @@ enum class SixTag { Other, Product, Description, Quotation, GroupValue, Labour }
 SixTag ProductTag(QStringView name) {
     switch (name.size()) {
     case 8:
-        if (Is(name, QLatin1StringView("prodotto"))) return SixTag::Product;
+        if (IsSixTag(name, QLatin1StringView("prodotto"))) return SixTag::Product;
         break;
     case 12:
-        if (Is(name, QLatin1StringView("prdGrpValore"))) return SixTag::GroupValue;
+        if (IsSixTag(name, QLatin1StringView("prdGrpValore"))) return SixTag::GroupValue;
         break;
     case 13:
-        if (Is(name, QLatin1StringView("prdQuotazione"))) return SixTag::Quotation;
+        if (IsSixTag(name, QLatin1StringView("prdQuotazione"))) return SixTag::Quotation;
         break;
     case 14:
-        if (Is(name, QLatin1StringView("prdDescrizione"))) return SixTag::Description;
+        if (IsSixTag(name, QLatin1StringView("prdDescrizione"))) return SixTag::Description;
         break;
     case 19:
-        if (Is(name, QLatin1StringView("incidenzaManodopera"))) return SixTag::Labour;
+        if (IsSixTag(name, QLatin1StringView("incidenzaManodopera"))) return SixTag::Labour;
         break;
     default: break;
     }
@@ -86,10 +86,10 @@ SixAttributes ReadSixAttributes(const QXmlStreamAttributes& attributes) {
 enum class SixTable { None, Categories, Groups, Units, Quotations };
 
 SixTable TableOf(QStringView name) {
-    if (Is(name, QLatin1StringView("categoriaSOA"))) return SixTable::Categories;
-    if (Is(name, QLatin1StringView("grpValore"))) return SixTable::Groups;
-    if (Is(name, QLatin1StringView("unitaDiMisura"))) return SixTable::Units;
-    if (Is(name, QLatin1StringView("listaQuotazione"))) return SixTable::Quotations;
+    if (IsSixTag(name, QLatin1StringView("categoriaSOA"))) return SixTable::Categories;
+    if (IsSixTag(name, QLatin1StringView("grpValore"))) return SixTable::Groups;
+    if (IsSixTag(name, QLatin1StringView("unitaDiMisura"))) return SixTable::Units;
+    if (IsSixTag(name, QLatin1StringView("listaQuotazione"))) return SixTable::Quotations;
     return SixTable::None;
 }
 
@@ -175,7 +175,7 @@ void ReadXmlTables(XmlImportSession& session) {
                 }
                 continue;
             }
-            if (!productSeen && name.size() == 8 && Is(name, QLatin1StringView("prodotto"))) {
+            if (!productSeen && name.size() == 8 && IsSixTag(name, QLatin1StringView("prodotto"))) {
                 productSeen = true;
                 session.firstProductLine = stream.line();
                 continue;

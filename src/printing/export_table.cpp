@@ -20,7 +20,7 @@ namespace {
 
 constexpr int MaxFieldLength = 9999;
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString ExportFlag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Reads the lines of a settings file one section at a time.
 class SectionReader {
@@ -196,9 +196,9 @@ QStringList ExportSettingsLines(const ExportSettings& s) {
     AddSectionEnd(lines);
     for (int i = 0; i < ExportSettingsSlots; ++i) lines << QString::number(s.field(i).Length);
     AddSectionEnd(lines);
-    lines << Flag(s.FieldNames) << Flag(s.RemoveEmptyRows) << Flag(s.RemoveDoubleBlanks);
-    for (int i = 0; i < ExportSettingsSlots; ++i) lines << Flag(s.field(i).Included);
-    lines << Flag(s.SaveAutomatically) << Flag(s.AnyLength) << Flag(s.AllFields);
+    lines << ExportFlag(s.FieldNames) << ExportFlag(s.RemoveEmptyRows) << ExportFlag(s.RemoveDoubleBlanks);
+    for (int i = 0; i < ExportSettingsSlots; ++i) lines << ExportFlag(s.field(i).Included);
+    lines << ExportFlag(s.SaveAutomatically) << ExportFlag(s.AnyLength) << ExportFlag(s.AllFields);
     AddSectionEnd(lines);
     lines << QString::number(s.Layout) << QString::number(s.Delimiter) << QString::number(s.Qualifier);
     AddSectionEnd(lines);

@@ -23,7 +23,7 @@ bool NextPrintTabular = true;
 
 namespace {
 
-QString Flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+QString GridFlag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Reads the values of a settings file one after another, remembering a bad number.
 struct SettingsLineReader {
@@ -97,8 +97,8 @@ QStringList GridSettingsLines(const GridReportSettings& s) {
     AddFont(lines, s.GridFont);
     AddFont(lines, s.HeaderFont);
     AddFont(lines, s.FooterFont);
-    lines << Flag(s.FooterPrinted) << Flag(s.HeaderPrinted) << Flag(s.HeaderEveryPage) << Flag(s.HeaderFrame)
-          << Flag(s.FooterFrame) << Flag(s.GridRules) << Flag(s.AverageWidths) << QString::number(s.Zoom)
+    lines << GridFlag(s.FooterPrinted) << GridFlag(s.HeaderPrinted) << GridFlag(s.HeaderEveryPage) << GridFlag(s.HeaderFrame)
+          << GridFlag(s.FooterFrame) << GridFlag(s.GridRules) << GridFlag(s.AverageWidths) << QString::number(s.Zoom)
           << QString::number(s.MaxChars);
     return lines;
 }

@@ -29,7 +29,7 @@ int ToDevice(double x) {
 }
 
 // Rounding of the geometry: halves to even.
-int RoundHalfEven(double x) { return ToDevice(std::nearbyint(std::clamp(x, -DeviceLimit, DeviceLimit))); }
+int RoundToDevice(double x) { return ToDevice(std::nearbyint(std::clamp(x, -DeviceLimit, DeviceLimit))); }
 
 // The widest font the device sets, in points: beyond it glyphs would take the whole memory.
 constexpr int MaxFontSize = 500;
@@ -120,8 +120,8 @@ void PrintDevice::ComputePageSize() {
         const std::int64_t width = page.dots.width();
         const std::int64_t tenths = std::max<std::int64_t>(10, (width * 10 + limit - 1) / limit);
         bitmapScale_ = double(tenths) / 10.0 * zoom_;
-        g.PrintWidth = RoundHalfEven(page.dots.width() / bitmapScale_);
-        g.PrintHeight = RoundHalfEven(page.dots.height() / bitmapScale_);
+        g.PrintWidth = RoundToDevice(page.dots.width() / bitmapScale_);
+        g.PrintHeight = RoundToDevice(page.dots.height() / bitmapScale_);
         bitmapDotsPerInch_ = page.resolution / bitmapScale_;
         break;
     }
@@ -143,12 +143,12 @@ void PrintDevice::ComputePageSize() {
             points = page.paper.sizePoints();
             if (page.orientation == QPageLayout::Landscape) points.transpose();
         }
-        g.PrintWidth = RoundHalfEven(points.width() * Settings.PdfScaleFactor);
-        g.PrintHeight = RoundHalfEven(points.height() * Settings.PdfScaleFactor / PdfHeightDivisor);
+        g.PrintWidth = RoundToDevice(points.width() * Settings.PdfScaleFactor);
+        g.PrintHeight = RoundToDevice(points.height() * Settings.PdfScaleFactor / PdfHeightDivisor);
         break;
     }
     }
-    g.GridUnit = RoundHalfEven(g.PrintWidth / 240.0);
+    g.GridUnit = RoundToDevice(g.PrintWidth / 240.0);
 }
 
 void PrintDevice::ComputeColumnWidths() {
@@ -156,17 +156,17 @@ void PrintDevice::ComputeColumnWidths() {
     const PrintLayoutRecord& l = PrintLayout;
     const double w = double(g.PrintWidth) - 6.0 * g.GridUnit;
     const double h = double(g.PrintHeight) - 6.0 * g.GridUnit;
-    g.MarginTop = RoundHalfEven(h * l.TopMarginPercent / 100);
-    g.MarginBottom = RoundHalfEven(h * l.BottomMarginPercent / 100);
-    g.MarginLeft = RoundHalfEven(w * l.LeftMarginPercent / 100);
-    g.MarginRight = RoundHalfEven(w * l.RightMarginPercent / 100);
+    g.MarginTop = RoundToDevice(h * l.TopMarginPercent / 100);
+    g.MarginBottom = RoundToDevice(h * l.BottomMarginPercent / 100);
+    g.MarginLeft = RoundToDevice(w * l.LeftMarginPercent / 100);
+    g.MarginRight = RoundToDevice(w * l.RightMarginPercent / 100);
     const double usable = w - g.MarginLeft - g.MarginRight - 6.0 * g.GridUnit;
     double factor = 1;
     const int body = BodyFontSize();
     if (l.FitColumnsToFont && body != 10) factor = body / 10.0;
     g.ColumnWidth[0] = 0;
     for (std::size_t i = 1; i <= 9; ++i)
-        g.ColumnWidth[i] = RoundHalfEven(usable * factor * l.ColumnPercents[i - 1] / 100);
+        g.ColumnWidth[i] = RoundToDevice(usable * factor * l.ColumnPercents[i - 1] / 100);
     // The price lists print the price where the bill has its quantity, and the other way round.
     if (engine_ == PrintEngine::Bill && (PrintDocumentKind == 4 || PrintDocumentKind == 5))
         std::swap(g.ColumnWidth[3], g.ColumnWidth[8]);
@@ -255,14 +255,14 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     g.TextHeight = TextHeightOnTarget(WpgX);
     const PageGeometry& bitmap = Geometry[TargetPageBitmap];
     if (target == TargetPageBitmap || bitmap.PrintHeight <= 0 || bitmap.LineHeight <= 0) {
-        g.LineHeight = RoundHalfEven(g.TextHeight * spacing);
+        g.LineHeight = RoundToDevice(g.TextHeight * spacing);
         ApplyPrintFont(l.TitleFont, false);
-        g.TitleLineHeight = RoundHalfEven(TextHeightOnTarget(WpgX) * spacing);
+        g.TitleLineHeight = RoundToDevice(TextHeightOnTarget(WpgX) * spacing);
         ApplyPrintFont(l.DefaultFont, false);
     } else {
         const double ratio = double(g.PrintHeight) / bitmap.PrintHeight;
         g.LineHeight = ToDevice(std::trunc(ratio * bitmap.LineHeight));
-        if (g.TextHeight / 2 >= g.LineHeight) g.LineHeight = RoundHalfEven(g.TextHeight * spacing);
+        if (g.TextHeight / 2 >= g.LineHeight) g.LineHeight = RoundToDevice(g.TextHeight * spacing);
         g.TitleLineHeight = ToDevice(std::trunc(ratio * bitmap.TitleLineHeight));
     }
     // Nothing divides by a line height of 0.
@@ -278,7 +278,7 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     const int lh = g.LineHeight;
     const int headRow = spacing < 2 ? 2 * g.TextHeight : lh;
     g.RowY[0] = g.MarginTop + g.GridUnit;
-    if (spec.HeaderBand) g.RowY[0] += RoundHalfEven(lh * 1.5) + g.TitleLineHeight;
+    if (spec.HeaderBand) g.RowY[0] += RoundToDevice(lh * 1.5) + g.TitleLineHeight;
     g.RowY[1] = g.RowY[0] + (spec.TwoHeadRows ? 2 * headRow : headRow);
     g.RowY[2] = AddIfFlag(g.RowY[1], lh, spec.CarryInSlot);
     g.RowY[4] = g.PrintHeight - g.MarginBottom - g.GridUnit - g.TextHeight;
@@ -341,12 +341,12 @@ void PrintDevice::SetFontName(const QString& name) {
 int PrintDevice::canvasPixels(int size) {
     double points = 0;
     if (validTarget() == TargetPageBitmap)
-        points = std::max(3, RoundHalfEven(size / zoom_));
+        points = std::max(3, RoundToDevice(size / zoom_));
     else
         points = std::max(1, size - 1 + PrinterFontDelta());
     PageSurface* s = Surface();
     const double perPoint = s ? s->unitsPerPoint() : 96.0 / 72.0;
-    return std::max(1, RoundHalfEven(points * perPoint));
+    return std::max(1, RoundToDevice(points * perPoint));
 }
 
 void PrintDevice::SetFontSize(int size) {
@@ -409,7 +409,7 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
 
     QString shown = text;
     if (Settings.AutoShrinkFonts && TextWidthOnTarget(shown) > cellWidth) {
-        const int floor = std::max(5, std::min(RoundHalfEven(body * 0.5), body));
+        const int floor = std::max(5, std::min(RoundToDevice(body * 0.5), body));
         int size = body;
         do {
             if (size <= 3) break;

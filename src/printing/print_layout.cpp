@@ -118,7 +118,7 @@ void ApplyKindDefaults(int kind) {
 // --- Writing ---------------------------------------------------------------------------------
 
 QString Int(std::int32_t v) { return QString::number(v); }
-QString Flag(bool v) { return QString::fromLatin1(v ? "1" : "0"); }
+QString LayoutFlag(bool v) { return QString::fromLatin1(v ? "1" : "0"); }
 
 void WriteFont(QStringList& out, const RecFontPrSt& font) {
     out << CleanText(font.Cart) << Int(font.Styl) << Int(font.Size) << Int(font.Colr);
@@ -206,22 +206,22 @@ QStringList PrintLayoutLines() {
     out << Int(l.LeftMarginPercent) << Int(l.RightMarginPercent) << Int(l.TopMarginPercent)
         << Int(l.BottomMarginPercent);
     for (std::int32_t p : l.ColumnPercents) out << Int(p);
-    for (bool f : l.ColumnPrintFlags) out << Flag(f);
-    for (bool f : l.OptionFlags) out << Flag(f);
-    out << Flag(l.ShortDescription) << Flag(l.LimitDescriptionLines) << Int(l.DescriptionMaxLines)
+    for (bool f : l.ColumnPrintFlags) out << LayoutFlag(f);
+    for (bool f : l.OptionFlags) out << LayoutFlag(f);
+    out << LayoutFlag(l.ShortDescription) << LayoutFlag(l.LimitDescriptionLines) << Int(l.DescriptionMaxLines)
         << Int(l.FirstPageNumber) << Int(l.PageNumberPosition) << Int(l.RuleThickness) << Int(l.LabelColour)
-        << Int(l.RuleColour) << Int(l.NegativeColour) << Flag(l.ColourPrint)
-        << FormatScientific(l.LineSpacingFactor) << Int(l.ItemFrom) << Int(l.ItemTo) << Flag(l.ItemRangeOn)
-        << Flag(l.PrintWorkNotes) << QStringLiteral("0") << Int(l.SortOrder) << Flag(l.NewProgressiveNumber)
-        << Flag(l.SortAscending) << Flag(l.SummaryOnNewPage) << Flag(l.NotesOnNewPage) << Int(l.NotesPosition)
+        << Int(l.RuleColour) << Int(l.NegativeColour) << LayoutFlag(l.ColourPrint)
+        << FormatScientific(l.LineSpacingFactor) << Int(l.ItemFrom) << Int(l.ItemTo) << LayoutFlag(l.ItemRangeOn)
+        << LayoutFlag(l.PrintWorkNotes) << QStringLiteral("0") << Int(l.SortOrder) << LayoutFlag(l.NewProgressiveNumber)
+        << LayoutFlag(l.SortAscending) << LayoutFlag(l.SummaryOnNewPage) << LayoutFlag(l.NotesOnNewPage) << Int(l.NotesPosition)
         << CleanText(l.PrintDate) << CleanText(l.PrintPlace);
     for (const QString& s : l.PageSignatures) out << CleanText(s);
     for (const QString& s : l.EndSignatures) out << CleanText(s);
     for (const QString& s : l.CustomTitles) out << CleanText(s);
-    out << Flag(l.FitColumnsToFont) << Flag(l.PrintPageSignatures) << Flag(l.PrintEndSignatures)
-        << Flag(l.PrintTitle) << Int(l.DiameterFrom) << Int(l.DiameterTo) << Flag(l.PrintPlaceDate)
-        << Flag(l.Justified) << Int(l.HighlightColour) << Flag(l.TotalInLire) << Flag(l.LumpSumOnNewPage)
-        << Int(l.BlankLinesAfterLumpSum) << Int(l.CategoryLevel) << Flag(l.HighlightLumpSum);
+    out << LayoutFlag(l.FitColumnsToFont) << LayoutFlag(l.PrintPageSignatures) << LayoutFlag(l.PrintEndSignatures)
+        << LayoutFlag(l.PrintTitle) << Int(l.DiameterFrom) << Int(l.DiameterTo) << LayoutFlag(l.PrintPlaceDate)
+        << LayoutFlag(l.Justified) << Int(l.HighlightColour) << LayoutFlag(l.TotalInLire) << LayoutFlag(l.LumpSumOnNewPage)
+        << Int(l.BlankLinesAfterLumpSum) << Int(l.CategoryLevel) << LayoutFlag(l.HighlightLumpSum);
     WriteFont(out, l.DefaultFont);
     WriteFont(out, l.DescriptionFont);
     WriteFont(out, l.TitleFont);

@@ -27,7 +27,7 @@ bool IsFlagged(const QString& flags, int column) {
     return column >= 0 && column < flags.size() && flags.at(column) == QLatin1Char('S');
 }
 
-int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
+int NearestInt(double value) { return int(std::nearbyint(value)); }
 
 // Some cell of the column holds a number with a blank among its digits ("1 234,00").
 bool HoldsBlankThousands(const TextGrid& grid, int column, int lastRow) {
@@ -52,7 +52,7 @@ int TextReportSheetWidth() { return TextReportLandscape ? TextReport.LandscapeWi
 
 int TextReportCharsPerLine(int sheetWidthMm, int fontSize) {
     if (fontSize < 1) fontSize = 9;
-    return RoundHalfEven(sheetWidthMm * 0.91 / (fontSize * 0.21)) - 1;
+    return NearestInt(sheetWidthMm * 0.91 / (fontSize * 0.21)) - 1;
 }
 
 TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int lastRow, const QString& columnFlags,
@@ -139,7 +139,7 @@ TextReportLayout FitTextReportColumns(const TextGrid& grid, int firstRow, int la
     if (sum > 0 && (sum > usable || (!TextReport.MinimiseWidth && sum < usable))) {
         for (int c = layout.FirstColumn; c <= layout.LastColumn; ++c)
             layout.Widths[std::size_t(c)] =
-                std::max(0, RoundHalfEven(double(layout.Widths[std::size_t(c)]) * usable / sum));
+                std::max(0, NearestInt(double(layout.Widths[std::size_t(c)]) * usable / sum));
     }
 
     int total = 1;

@@ -92,12 +92,12 @@ public:
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kWorksRowHeight = 18;
 const QColor kNavy(0, 0, 128);
 const QColor kMaroon(128, 0, 0);
 const QColor kRed(255, 0, 0);
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* WorksButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     // Enter belongs to the fields and grids: no button takes it.
     b->setAutoDefault(false);
@@ -232,7 +232,7 @@ QWidget* TForm30::buildGeneralPage() {
     auto* grid = FieldGrid(page);
     auto* headerColumn = new QVBoxLayout;
     headerColumn->addWidget(fieldLabel("01", page));
-    HeaderButton = MakeButton(QStringLiteral("Riporta intestazione"), page);
+    HeaderButton = WorksButton(QStringLiteral("Riporta intestazione"), page);
     headerColumn->addWidget(HeaderButton);
     headerColumn->addStretch();
     grid->addLayout(headerColumn, 0, 0);
@@ -350,7 +350,7 @@ QWidget* TForm30::buildDatesPage() {
         grid->addWidget(fieldLabel(n, left), row, 0);
         grid->addWidget(fieldEditor(n, left), row++, 1);
     }
-    CalculateButton = MakeButton(QStringLiteral("Calcola"), left);
+    CalculateButton = WorksButton(QStringLiteral("Calcola"), left);
     grid->addWidget(CalculateButton, row - 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
@@ -535,25 +535,25 @@ QWidget* TForm30::buildButtonPanel() {
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(6, 6, 6, 6);
 
-    OkButton = MakeButton(QStringLiteral("OK"), bar);
-    CancelButton = MakeButton(QStringLiteral("Annulla"), bar);
-    ClearButton = MakeButton(QStringLiteral("Cancella"), bar);
+    OkButton = WorksButton(QStringLiteral("OK"), bar);
+    CancelButton = WorksButton(QStringLiteral("Annulla"), bar);
+    ClearButton = WorksButton(QStringLiteral("Cancella"), bar);
     ClearButton->setToolTip(QStringLiteral("Cancella i dati della scheda attiva"));
-    DefaultButton = MakeButton(QStringLiteral("Default"), bar);
+    DefaultButton = WorksButton(QStringLiteral("Default"), bar);
     DefaultButton->setToolTip(QStringLiteral("Ripristina i valori di default nei nomi dei campi"));
-    CopyButton = MakeButton(QStringLiteral("Copia da"), bar);
-    CalculatorButton = MakeButton(QStringLiteral("Calcolatrice"), bar);
-    DateCalculatorButton = MakeButton(QStringLiteral("Calcola date"), bar);
+    CopyButton = WorksButton(QStringLiteral("Copia da"), bar);
+    CalculatorButton = WorksButton(QStringLiteral("Calcolatrice"), bar);
+    DateCalculatorButton = WorksButton(QStringLiteral("Calcola date"), bar);
     // The calculators come with their own windows.
     for (QPushButton* b : {CalculatorButton, DateCalculatorButton}) {
         b->setEnabled(false);
         b->setToolTip(QString::fromLatin1(kNotYetAvailable));
     }
-    SaveConfigButton = MakeButton(QString(), bar);
+    SaveConfigButton = WorksButton(QString(), bar);
     SaveConfigButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SaveConfigButton->setToolTip(
         QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
-    LoadConfigButton = MakeButton(QString(), bar);
+    LoadConfigButton = WorksButton(QString(), bar);
     LoadConfigButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     LoadConfigButton->setToolTip(QStringLiteral("Carica una configurazione precedentemente memorizzata"));
     HelpButton = helpButton();
@@ -597,7 +597,7 @@ QTableView* TForm30::buildGrid(TextGrid* grid, WorksGridModel*& model, const QSt
     view->verticalHeader()->setVisible(false);
     view->horizontalHeader()->setStretchLastSection(false);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetGridRowHeight(view, kRowHeight);
+    SetGridRowHeight(view, kWorksRowHeight);
     view->installEventFilter(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [m = model, view](const QModelIndex& current, const QModelIndex&) {

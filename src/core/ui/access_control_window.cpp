@@ -52,7 +52,7 @@ public:
 
 namespace {
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* AccessButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     // Enter belongs to the grid and the fields: no button takes it.
     b->setAutoDefault(false);
@@ -74,8 +74,8 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent)
     layout->addWidget(PageControl1, 1);
 
     auto* buttons = new QHBoxLayout;
-    OkButton = MakeButton(QStringLiteral("OK"), this);
-    CancelButton = MakeButton(QStringLiteral("Annulla"), this);
+    OkButton = AccessButton(QStringLiteral("OK"), this);
+    CancelButton = AccessButton(QStringLiteral("Annulla"), this);
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
@@ -144,7 +144,7 @@ QWidget* TFormDatiPassword::buildUsersPage() {
     connect(stateGroup_, &QButtonGroup::idClicked, this, &TFormDatiPassword::chooseState);
     middle->addWidget(stateBox);
 
-    ToggleButton = MakeButton(QStringLiteral("Liberi"), access);
+    ToggleButton = AccessButton(QStringLiteral("Liberi"), access);
     ToggleButton->setMinimumWidth(110);
     connect(ToggleButton, &QPushButton::clicked, this, &TFormDatiPassword::pressToggle);
     middle->addWidget(ToggleButton, 0, Qt::AlignTop);
@@ -229,13 +229,13 @@ QWidget* TFormDatiPassword::buildVariousPage() {
 
     auto* logBox = new QGroupBox(page);
     auto* ll = new QHBoxLayout(logBox);
-    ViewLogButton = MakeButton(QStringLiteral("Visualizza Accessi"), logBox);
+    ViewLogButton = AccessButton(QStringLiteral("Visualizza Accessi"), logBox);
     connect(ViewLogButton, &QPushButton::clicked, this, [this] {
         ShowTextFileWindow(QStringLiteral("File Accessi"), DataFilePath(QString::fromLatin1(kAccessLogName)),
                            true, true, true, this);
     });
     DeleteLogBox = new QCheckBox(QStringLiteral("Cancella Archivio Accessi"), logBox);
-    DeleteLogButton = MakeButton(QStringLiteral("Cancella"), logBox);
+    DeleteLogButton = AccessButton(QStringLiteral("Cancella"), logBox);
     DeleteLogButton->setVisible(false);
     connect(DeleteLogBox, &QCheckBox::toggled, DeleteLogButton, &QWidget::setVisible);
     connect(DeleteLogButton, &QPushButton::clicked, this, [] { DeleteAccessLog(); });

@@ -33,7 +33,7 @@ namespace quib {
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kSummaryRowHeight = 18;
 
 }  // namespace
 
@@ -95,7 +95,7 @@ private:
 
 namespace {
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent, const QString& hint = QString()) {
+QPushButton* SummaryButton(const QString& caption, QWidget* parent, const QString& hint = QString()) {
     auto* b = new QPushButton(caption, parent);
     // Enter belongs to the grid: no button takes it.
     b->setAutoDefault(false);
@@ -129,7 +129,7 @@ TForm23::TForm23(CategorySummaryState& state, QWidget* parent)
     Grid->verticalHeader()->setVisible(false);
     Grid->horizontalHeader()->setStretchLastSection(false);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SetGridRowHeight(Grid, kRowHeight);
+    SetGridRowHeight(Grid, kSummaryRowHeight);
     Grid->installEventFilter(this);
     layout->addWidget(Grid, 1);
 
@@ -197,7 +197,7 @@ QWidget* TForm23::buildControls() {
     RecalcPercentBox = new QCheckBox(QStringLiteral("Ricalcola %"), box);
     RecalcPercentBox->setToolTip(
         QStringLiteral("Consente il ricalcolo, in modo automatico, del totale e di tutte le percentuali"));
-    RecalcButton = MakeButton(QStringLiteral("Ricalcola"), box);
+    RecalcButton = SummaryButton(QStringLiteral("Ricalcola"), box);
     recalc->addWidget(RecalcPercentBox);
     recalc->addWidget(RecalcButton);
     recalc->addStretch();
@@ -223,8 +223,8 @@ QWidget* TForm23::buildControls() {
     length->addWidget(LabelLengthEdit);
     length->addWidget(CharactersLabel);
     chartLayout->addLayout(length, 3, 0, 1, 2);
-    BarChartButton = MakeButton(QStringLiteral("Grafico a barre"), charts);
-    PieChartButton = MakeButton(QStringLiteral("Grafico circolare"), charts);
+    BarChartButton = SummaryButton(QStringLiteral("Grafico a barre"), charts);
+    PieChartButton = SummaryButton(QStringLiteral("Grafico circolare"), charts);
     chartLayout->addWidget(BarChartButton, 1, 1);
     chartLayout->addWidget(PieChartButton, 2, 1);
     row->addWidget(charts);
@@ -264,12 +264,12 @@ QWidget* TForm23::buildButtonPanel() {
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(6, 6, 6, 6);
 
-    InitButton = MakeButton(QStringLiteral("Inizializza"), bar);
-    SaveTableButton = MakeButton(QStringLiteral("Salva Tab."), bar, QStringLiteral("Salva la tabella dei Corpi d'opera"));
+    InitButton = SummaryButton(QStringLiteral("Inizializza"), bar);
+    SaveTableButton = SummaryButton(QStringLiteral("Salva Tab."), bar, QStringLiteral("Salva la tabella dei Corpi d'opera"));
     ShowTableButton =
-        MakeButton(QStringLiteral("Visualizza"), bar, QStringLiteral("Visualizza la tabella dei Corpi d'opera"));
-    PrintButton = MakeButton(QStringLiteral("Stampa"), bar, QStringLiteral("Stampa la tabella"));
-    CloseButton = MakeButton(QStringLiteral("&Chiudi"), bar);
+        SummaryButton(QStringLiteral("Visualizza"), bar, QStringLiteral("Visualizza la tabella dei Corpi d'opera"));
+    PrintButton = SummaryButton(QStringLiteral("Stampa"), bar, QStringLiteral("Stampa la tabella"));
+    CloseButton = SummaryButton(QStringLiteral("&Chiudi"), bar);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("&Help"));
     HelpButton->setMinimumWidth(0);

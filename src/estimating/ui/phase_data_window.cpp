@@ -23,7 +23,7 @@ namespace {
 
 constexpr char kInfoShadeProperty[] = "infoShade";
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* PhaseButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     // Enter belongs to the fields: no button takes it.
     b->setAutoDefault(false);
@@ -126,7 +126,7 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     BadWeatherBox = new QCheckBox(QStringLiteral("gg maltempo"), this);
     BadWeatherEdit = MakeNumberEdit(this);
     AutoComputeBox = new QCheckBox(QStringLiteral("Calcolo dati automatico "), this);
-    CalculateButton = MakeButton(QStringLiteral("Calcola"), this);
+    CalculateButton = PhaseButton(QStringLiteral("Calcola"), this);
     days->addWidget(ExtraDaysBox, 0, 0);
     days->addWidget(ExtraDaysEdit, 0, 1);
     days->addWidget(ReasonLabel, 0, 2);
@@ -140,8 +140,8 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     outer->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    OkButton = MakeButton(QStringLiteral("OK"), this);
-    CancelButton = MakeButton(QStringLiteral("Annulla"), this);
+    OkButton = PhaseButton(QStringLiteral("OK"), this);
+    CancelButton = PhaseButton(QStringLiteral("Annulla"), this);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("Help"));
     HelpButton->setMinimumWidth(0);

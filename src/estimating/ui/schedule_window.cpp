@@ -159,7 +159,7 @@ int Checked(const std::array<QRadioButton*, N>& buttons) {
     return 0;
 }
 
-QDate ToQDate(const DateParts& d) {
+QDate ScheduleQDate(const DateParts& d) {
     const QDate date(d.year, d.month, d.day);
     return date.isValid() ? date : QDate(2001, 1, 1);
 }
@@ -641,7 +641,7 @@ void TFormCronoP::showSchedule() {
 
 void TFormCronoP::showOptions() {
     muted_ = true;
-    WorksStartPicker->setDate(ToQDate(Schedule.WorksStart));
+    WorksStartPicker->setDate(ScheduleQDate(Schedule.WorksStart));
     LevelButtons[std::size_t(std::clamp(Schedule.DescriptionLevel, 0, 2))]->setChecked(true);
     GanttLabelButtons[std::size_t(std::clamp(Schedule.GanttLabel, 0, 2))]->setChecked(true);
     LabelLengthBox->setValue(Schedule.MaxLabelLength);

@@ -37,7 +37,7 @@ TForm5* Form5 = nullptr;
 
 namespace {
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* EditorButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
@@ -272,16 +272,16 @@ QWidget* TForm5::buildButtonPanel() {
     NavigationLabel = new QLabel(NavigationBar);
     NavigationScroll = new QScrollBar(Qt::Horizontal, NavigationBar);
     NavigationScroll->setMinimumWidth(160);
-    PreviousButton = MakeButton(QStringLiteral("Prec."), NavigationBar);
-    NextButton = MakeButton(QStringLiteral("Succ."), NavigationBar);
+    PreviousButton = EditorButton(QStringLiteral("Prec."), NavigationBar);
+    NextButton = EditorButton(QStringLiteral("Succ."), NavigationBar);
     nav->addWidget(NavigationLabel);
     nav->addWidget(NavigationScroll);
     nav->addWidget(PreviousButton);
     nav->addWidget(NextButton);
     bar->addWidget(NavigationBar);
     bar->addStretch();
-    SaveButton = MakeButton(QStringLiteral("&Salva"), buttonPanel_);
-    FineButton = MakeButton(QStringLiteral("&Fine"), buttonPanel_);
+    SaveButton = EditorButton(QStringLiteral("&Salva"), buttonPanel_);
+    FineButton = EditorButton(QStringLiteral("&Fine"), buttonPanel_);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("Help"));
     HelpButton->setMinimumWidth(0);

@@ -87,7 +87,7 @@ public:
     }
 };
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* SelectionButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
@@ -192,17 +192,17 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     buttonPanel_->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(buttonPanel_);
     bar->setContentsMargins(4, 4, 4, 4);
-    OkButton = MakeButton(QStringLiteral("&OK"), buttonPanel_);
-    CancelButton = MakeButton(QStringLiteral("Annulla"), buttonPanel_);
-    ShowAllButton = MakeButton(QStringLiteral("Visualizza tutti"), buttonPanel_);
-    SelectAllButton = MakeButton(QStringLiteral("Seleziona tutti"), buttonPanel_);
-    AdvancedButton = MakeButton(QStringLiteral("&Ric. avanzata"), buttonPanel_);
-    MultiListButton = MakeButton(QStringLiteral("Ric. su più E.P."), buttonPanel_);
-    GroupsButton = MakeButton(QStringLiteral("Ric. per gruppi"), buttonPanel_);
-    ChooseListButton = MakeButton(QStringLiteral("Scelta E.P."), buttonPanel_);
-    ParametersButton = MakeButton(QStringLiteral("Parametri"), buttonPanel_);
-    PrintButton = MakeButton(QStringLiteral("Stampa"), buttonPanel_);
-    HelpButton = MakeButton(QStringLiteral("Help"), buttonPanel_);
+    OkButton = SelectionButton(QStringLiteral("&OK"), buttonPanel_);
+    CancelButton = SelectionButton(QStringLiteral("Annulla"), buttonPanel_);
+    ShowAllButton = SelectionButton(QStringLiteral("Visualizza tutti"), buttonPanel_);
+    SelectAllButton = SelectionButton(QStringLiteral("Seleziona tutti"), buttonPanel_);
+    AdvancedButton = SelectionButton(QStringLiteral("&Ric. avanzata"), buttonPanel_);
+    MultiListButton = SelectionButton(QStringLiteral("Ric. su più E.P."), buttonPanel_);
+    GroupsButton = SelectionButton(QStringLiteral("Ric. per gruppi"), buttonPanel_);
+    ChooseListButton = SelectionButton(QStringLiteral("Scelta E.P."), buttonPanel_);
+    ParametersButton = SelectionButton(QStringLiteral("Parametri"), buttonPanel_);
+    PrintButton = SelectionButton(QStringLiteral("Stampa"), buttonPanel_);
+    HelpButton = SelectionButton(QStringLiteral("Help"), buttonPanel_);
     // The search window, the search across lists and the search groups come with their own
     // windows.
     for (QPushButton* b : {AdvancedButton, MultiListButton, GroupsButton}) NotAvailable(b);
@@ -304,8 +304,8 @@ QWidget* TFormSelezMan::buildSearchPage() {
     grid->addWidget(match, 1, 2);
 
     auto* buttons = new QVBoxLayout;
-    SearchAllButton = MakeButton(QStringLiteral("Ric. su tutto l'E.P."), page);
-    SearchListedButton = MakeButton(QStringLiteral("Ric. fra i selezionati"), page);
+    SearchAllButton = SelectionButton(QStringLiteral("Ric. su tutto l'E.P."), page);
+    SearchListedButton = SelectionButton(QStringLiteral("Ric. fra i selezionati"), page);
     buttons->addWidget(SearchAllButton);
     buttons->addWidget(SearchListedButton);
     buttons->addStretch();
@@ -331,8 +331,8 @@ QWidget* TFormSelezMan::buildCategoryPage() {
         connect(tick, &QCheckBox::toggled, this, [this] { UpdateCategoryButtons(); });
         connect(list, &QComboBox::currentTextChanged, this, [this] { UpdateCategoryButtons(); });
     }
-    CategoryAllButton = MakeButton(QStringLiteral("Ric. su tutto l'E.P."), page);
-    CategoryListedButton = MakeButton(QStringLiteral("Ric. fra i selezionati"), page);
+    CategoryAllButton = SelectionButton(QStringLiteral("Ric. su tutto l'E.P."), page);
+    CategoryListedButton = SelectionButton(QStringLiteral("Ric. fra i selezionati"), page);
     grid->addWidget(CategoryAllButton, 0, 2);
     grid->addWidget(CategoryListedButton, 1, 2);
     grid->setColumnStretch(1, 1);
@@ -348,11 +348,11 @@ QWidget* TFormSelezMan::buildMarkedPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     MarkedArticleLabel = new QLabel(QStringLiteral("Articolo "), page);
-    MarkButton = MakeButton(QStringLiteral("Aggiungi articolo"), page);
-    UnmarkButton = MakeButton(QStringLiteral("Togli articolo"), page);
-    MarkRowsButton = MakeButton(QStringLiteral("Aggiungi articoli"), page);
-    ShowMarkedButton = MakeButton(QStringLiteral("Visualizza articoli segnati"), page);
-    ClearMarksButton = MakeButton(QStringLiteral("Azzera"), page);
+    MarkButton = SelectionButton(QStringLiteral("Aggiungi articolo"), page);
+    UnmarkButton = SelectionButton(QStringLiteral("Togli articolo"), page);
+    MarkRowsButton = SelectionButton(QStringLiteral("Aggiungi articoli"), page);
+    ShowMarkedButton = SelectionButton(QStringLiteral("Visualizza articoli segnati"), page);
+    ClearMarksButton = SelectionButton(QStringLiteral("Azzera"), page);
     MarkedLabel = new QLabel(page);
     grid->addWidget(MarkedArticleLabel, 0, 0, 1, 2);
     grid->addWidget(MarkButton, 1, 0);
@@ -395,8 +395,8 @@ QWidget* TFormSelezMan::buildVariousPage() {
     DuplicateNumeric = new QRadioButton(QStringLiteral("codice numerico"), duplicates);
     DuplicateAlpha = new QRadioButton(QStringLiteral("cod. alfanumerico"), duplicates);
     DuplicateAlpha->setChecked(true);
-    DuplicateAllButton = MakeButton(QStringLiteral("Ric. su tutto l'E.P."), duplicates);
-    DuplicateListedButton = MakeButton(QStringLiteral("Ric. fra i selezionati"), duplicates);
+    DuplicateAllButton = SelectionButton(QStringLiteral("Ric. su tutto l'E.P."), duplicates);
+    DuplicateListedButton = SelectionButton(QStringLiteral("Ric. fra i selezionati"), duplicates);
     d->addWidget(DuplicateNumeric, 0, 0);
     d->addWidget(DuplicateAlpha, 1, 0);
     d->addWidget(DuplicateAllButton, 0, 1);

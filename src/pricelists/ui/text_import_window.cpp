@@ -60,7 +60,7 @@ public:
     }
 };
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent) {
+QPushButton* TextImportButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
@@ -478,9 +478,9 @@ QWidget* TFormImportaArtc::buildNumbersPage() {
     StringGrid_TabConv->viewport()->installEventFilter(this);
     SetGridRowHeight(StringGrid_TabConv, GridFontRowHeight(StringGrid_TabConv->font()));
     auto* side = new QVBoxLayout;
-    ReadTableButton = MakeButton(QStringLiteral("Leggi"), ConversionGroup);
-    SaveTableButton = MakeButton(QStringLiteral("Salva"), ConversionGroup);
-    MarkButton = MakeButton(QStringLiteral("#"), ConversionGroup);
+    ReadTableButton = TextImportButton(QStringLiteral("Leggi"), ConversionGroup);
+    SaveTableButton = TextImportButton(QStringLiteral("Salva"), ConversionGroup);
+    MarkButton = TextImportButton(QStringLiteral("#"), ConversionGroup);
     CheckBox_AggTabConv = new QCheckBox(QStringLiteral("Aggiorna con i valori letti"), ConversionGroup);
     CheckBox_MaggMax = new QCheckBox(QStringLiteral("> max UM"), ConversionGroup);
     for (QWidget* w : {static_cast<QWidget*>(ReadTableButton), static_cast<QWidget*>(SaveTableButton),
@@ -593,8 +593,8 @@ QWidget* TFormImportaArtc::buildParametersPage() {
     auto* settings = new QGroupBox(QStringLiteral(" File parametri "), page);
     auto* s = new QVBoxLayout(settings);
     Edit_FilePar = new QLineEdit(settings);
-    ReadSettingsButton = MakeButton(QStringLiteral("Leggi"), settings);
-    SaveSettingsButton = MakeButton(QStringLiteral("Salva"), settings);
+    ReadSettingsButton = TextImportButton(QStringLiteral("Leggi"), settings);
+    SaveSettingsButton = TextImportButton(QStringLiteral("Salva"), settings);
     CheckBox17 = new QCheckBox(QStringLiteral("Salva i parametri in modo automatico"), settings);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(Edit_FilePar, 1);
@@ -620,7 +620,7 @@ QWidget* TFormImportaArtc::buildImportPage() {
     LineCountLabel = Label(QStringLiteral("Importa le voci dal file di testo:"), page);
     LineCountLabel->installEventFilter(this);
     Edit3 = new QLineEdit(page);
-    BrowseButton = MakeButton(QStringLiteral("Sfoglia..."), page);
+    BrowseButton = TextImportButton(QStringLiteral("Sfoglia..."), page);
     auto* sourceRow = new QHBoxLayout;
     sourceRow->addWidget(Edit3, 1);
     sourceRow->addWidget(BrowseButton);
@@ -677,9 +677,9 @@ QWidget* TFormImportaArtc::buildImportPage() {
     connect(ImportButton, &QAbstractButton::toggled, this, [this] { controlChanged(); });
     layout->addWidget(RadioGroup1);
 
-    BitBtn1n = MakeButton(QStringLiteral("Controlla"), page);
-    StopButton = MakeButton(QStringLiteral("Stop"), page);
-    ShowErrorsButton = MakeButton(QStringLiteral("Vis. Errori"), page);
+    BitBtn1n = TextImportButton(QStringLiteral("Controlla"), page);
+    StopButton = TextImportButton(QStringLiteral("Stop"), page);
+    ShowErrorsButton = TextImportButton(QStringLiteral("Vis. Errori"), page);
     layout->addLayout(Row({BitBtn1n, StopButton, ShowErrorsButton}));
     auto* counters = new QGridLayout;
     const QStringList captions = {QStringLiteral("Righe lette"), QStringLiteral("Errori"),
@@ -715,9 +715,9 @@ QWidget* TFormImportaArtc::buildTestPage() {
     auto* g = new QVBoxLayout(TestGroup);
     TestFileBox = new QLineEdit(TestGroup);
     TestFileBox->setReadOnly(true);
-    ViewButton = MakeButton(QStringLiteral("Visualizza"), TestGroup);
-    SaveTextButton = MakeButton(QStringLiteral("Salva testo"), TestGroup);
-    ErrorViewerButton = MakeButton(QStringLiteral("Errori"), TestGroup);
+    ViewButton = TextImportButton(QStringLiteral("Visualizza"), TestGroup);
+    SaveTextButton = TextImportButton(QStringLiteral("Salva testo"), TestGroup);
+    ErrorViewerButton = TextImportButton(QStringLiteral("Errori"), TestGroup);
     auto* top = new QHBoxLayout;
     top->addWidget(TestFileBox, 1);
     top->addWidget(ViewButton);
@@ -739,8 +739,8 @@ QWidget* TFormImportaArtc::buildTestPage() {
     g->addWidget(PreviewGrid, 2);
     LineNumber = MakeSpin(TestGroup);
     LineNumber->setRange(0, 99999999);
-    ViewLineButton = MakeButton(QStringLiteral("Visualizza riga"), TestGroup);
-    DeleteLineButton = MakeButton(QStringLiteral("Cancella riga"), TestGroup);
+    ViewLineButton = TextImportButton(QStringLiteral("Visualizza riga"), TestGroup);
+    DeleteLineButton = TextImportButton(QStringLiteral("Cancella riga"), TestGroup);
     LineBox = new QLineEdit(TestGroup);
     LineBox->setReadOnly(true);
     auto* bottom = new QHBoxLayout;
@@ -765,9 +765,9 @@ QWidget* TFormImportaArtc::buildButtonPanel() {
     MarkSchemePart(buttonPanel_, SchemePart::ButtonPanel);
     buttonPanel_->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(buttonPanel_);
-    BackButton = MakeButton(QStringLiteral("< Indietro"), buttonPanel_);
-    NextButton = MakeButton(QStringLiteral("Avanti >"), buttonPanel_);
-    CloseButton = MakeButton(QStringLiteral("Chiudi"), buttonPanel_);
+    BackButton = TextImportButton(QStringLiteral("< Indietro"), buttonPanel_);
+    NextButton = TextImportButton(QStringLiteral("Avanti >"), buttonPanel_);
+    CloseButton = TextImportButton(QStringLiteral("Chiudi"), buttonPanel_);
     HelpButton = helpButton();
     HelpButton->setText(QStringLiteral("Help"));
     HelpButton->setMinimumWidth(0);

@@ -65,7 +65,7 @@ QTableView* GridView(QWidget* parent) {
     return view;
 }
 
-QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent, QBoxLayout* layout) {
+QPushButton* XmlButton(const QString& caption, const QString& hint, QWidget* parent, QBoxLayout* layout) {
     auto* button = new QPushButton(caption, parent);
     if (!hint.isEmpty()) button->setToolTip(hint);
     layout->addWidget(button);
@@ -401,16 +401,16 @@ QLayout* TFormImpSix::buildButtons() {
     status->addWidget(WarningLabel);
     outer->addLayout(status);
     auto* buttons = new QHBoxLayout;
-    ReadTablesButton = Button(QStringLiteral("Leggi Tabelle"), QStringLiteral("Legge il file e crea le tabelle"), this,
+    ReadTablesButton = XmlButton(QStringLiteral("Leggi Tabelle"), QStringLiteral("Legge il file e crea le tabelle"), this,
                               buttons);
-    CheckButton = Button(QStringLiteral("Controlla"), QString(), this, buttons);
-    ImportButton = Button(QStringLiteral("Importa"),
+    CheckButton = XmlButton(QStringLiteral("Controlla"), QString(), this, buttons);
+    ImportButton = XmlButton(QStringLiteral("Importa"),
                           QStringLiteral("Importa tutto l'elenco prezzi visualizzato nell'anteprima"), this, buttons);
-    ReenableButton = Button(QStringLiteral("Riattiva"), QStringLiteral("Riattiva i tasti a sinistra"), this, buttons);
+    ReenableButton = XmlButton(QStringLiteral("Riattiva"), QStringLiteral("Riattiva i tasti a sinistra"), this, buttons);
     buttons->addStretch();
-    ResetButton = Button(QStringLiteral("Azzera"),
+    ResetButton = XmlButton(QStringLiteral("Azzera"),
                          QStringLiteral("Azzera il tutto per consentire una nuova importazione "), this, buttons);
-    CloseButton = Button(QStringLiteral("Chiudi"), QString(), this, buttons);
+    CloseButton = XmlButton(QStringLiteral("Chiudi"), QString(), this, buttons);
     for (QPushButton* b : {ReadTablesButton, CheckButton, ImportButton, ReenableButton, ResetButton, CloseButton})
         b->setAutoDefault(false);
     outer->addLayout(buttons);

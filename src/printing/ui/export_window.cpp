@@ -71,7 +71,7 @@ public:
 
 namespace {
 
-const char* const DelimiterCaptions[ExportDelimiterItems] = {
+const char* const ExportDelimiterCaptions[ExportDelimiterItems] = {
     "niente", ", virgola", "  tabulazione", "; punto e virgola", ": due punti", "; csv",
     "$ dollaro", "# cancelletto", "@ chiocciola", "|  barra", "* asterisco", "Altro"};
 
@@ -158,7 +158,7 @@ QWidget* TFormExpoSt::buildDelimiterPage() {
                              LayoutButtons, 1);
     layout->addWidget(RadioGroup1);
     QStringList delimiters;
-    for (const char* caption : DelimiterCaptions) delimiters << QString::fromUtf8(caption);
+    for (const char* caption : ExportDelimiterCaptions) delimiters << QString::fromUtf8(caption);
     RadioGroup2 = RadioGroup(page, QStringLiteral(" Delimitatore di campo "), delimiters, DelimiterButtons, 3);
     OtherDelimiterEdit = new QLineEdit(RadioGroup2);
     OtherDelimiterEdit->setMaximumWidth(80);

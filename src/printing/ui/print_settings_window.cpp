@@ -27,7 +27,7 @@ namespace quib {
 
 namespace {
 
-const QString NotYetAvailable = QStringLiteral("Non ancora disponibile");
+const QString kPrintNotYetAvailable = QStringLiteral("Non ancora disponibile");
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
     auto* s = new QSpinBox(parent);
@@ -401,7 +401,7 @@ QWidget* PrintSettingsWindow::buildSignaturesPage() {
     PlaceEdit->setObjectName(QStringLiteral("Edit1"));
     DateEdit = new QLineEdit(page);
     DateEdit->setObjectName(QStringLiteral("Edit2"));
-    CalendarButton = Button(page, QStringLiteral("Calendario"), NotYetAvailable);
+    CalendarButton = Button(page, QStringLiteral("Calendario"), kPrintNotYetAvailable);
     CalendarButton->setEnabled(false);
     PrintPlaceDateBox = Check(page, c ? "CheckBox11" : "CheckBox10",
                               c ? QStringLiteral("Stampare") : QStringLiteral("Stampare Luogo e data"));
@@ -477,7 +477,7 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     row->setContentsMargins(0, 0, 0, 0);
     PrintButton = Button(panel, QStringLiteral("&Stampa"));
     PreviewButton = Button(panel, QStringLiteral("&Anteprima"), QStringLiteral("Anteprima su video "));
-    CoversButton = Button(panel, QStringLiteral("Copertine"), NotYetAvailable);
+    CoversButton = Button(panel, QStringLiteral("Copertine"), kPrintNotYetAvailable);
     CoversButton->setEnabled(false);  // the page models come later
     CancelButton = Button(panel, QStringLiteral("Annulla"));
     HelpButton = Button(panel, QStringLiteral("&Help"));
