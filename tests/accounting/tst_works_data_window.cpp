@@ -151,6 +151,13 @@ class TestWorksDataWindow : public QObject {
     std::unique_ptr<TempProgramFolder> folder_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
 
+    // "Dati" with no book current asks for one: a new book "Ponte".
+    void chooseNewBook() {
+        BookFile.clear();
+        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Ponte.L6d")));
+    }
+
 private slots:
     void init() {
         folder_ = std::make_unique<TempProgramFolder>();
@@ -493,9 +500,7 @@ private slots:
         QFETCH(QStringList, headings);
         TForm1 main(folder_->path(), {});
         CreateForm30(&main);
-        BookFile.clear();
-        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
-        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Ponte.L6d")));
+        chooseNewBook();
         RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
             ShowPage(w, page);
             auto* view = w->findChild<QTableView*>(grid);
@@ -529,9 +534,7 @@ private slots:
     void customFieldsFirstRowIsData() {
         TForm1 main(folder_->path(), {});
         CreateForm30(&main);
-        BookFile.clear();
-        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
-        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Ponte.L6d")));
+        chooseNewBook();
         RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
             ShowPage(w, CustomPage);
             QVERIFY(!w->StringGrid5->horizontalHeader()->isVisible());

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -375,7 +376,7 @@ QWidget* RowEditorWindow::buildVariousPage() {
     shares->addWidget(LabourTotal, 0, 1);
     shares->addWidget(SafetyTotal, 1, 1);
     left->addLayout(shares);
-    row->addLayout(left, 1);
+    row->addLayout(left, 0);
 
     auto* preferences = new QGroupBox(QStringLiteral(" Preferenze "), page);
     auto* prefLayout = new QGridLayout(preferences);
@@ -434,7 +435,9 @@ QWidget* RowEditorWindow::buildVariousPage() {
         CategoryCombos[std::size_t(level)] = combo;
         categories->addWidget(combo, level, 1);
     }
-    row->addLayout(categories, 2);
+    // The category names are the longest texts of the page: their boxes take the room the
+    // row kind does not need.
+    row->addLayout(categories, 3);
     return page;
 }
 
@@ -738,6 +741,9 @@ void RowEditorWindow::fillCategoryCombos() {
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItems(CategoryBoxItems(level));
+        // The list shows every name whole, however narrow the box.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                       combo->view()->verticalScrollBar()->sizeHint().width());
     }
 }
 
@@ -772,6 +778,7 @@ void RowEditorWindow::ShowPanel() {
         QComboBox* combo = CategoryCombos[std::size_t(level)];
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(combo->findText(*shown[level]));
+        combo->setToolTip(combo->currentText());
     }
     (p.lumpSum ? LumpSumButton : MeasuredButton)->setChecked(true);
     muted_ = false;
