@@ -269,7 +269,7 @@ bool EditBookDocumentParameters() {
     if (!Settings.UseLocalRounding) SaveSystemSettings();
     RebuildBookGrid(0);
     if (changed) SetBookModified(true, false);
-    if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
+    ShowBookOptions();
     return true;
 }
 
@@ -299,6 +299,10 @@ DocumentOptionsShown CurrentBookOptions() {
     options.AmountRounding = RoundingCodeText(Settings.RoundBookAmounts);
     options.QuantityRounding = RoundingCodeText(Settings.RoundBookQuantities);
     return options;
+}
+
+void ShowBookOptions() {
+    if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
 }
 
 ActivePriceListShown CurrentBookActivePriceList() { return ActivePriceListFor(BookPriceListPath); }
