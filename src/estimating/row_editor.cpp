@@ -199,6 +199,27 @@ bool LoadRowArticle(PriceListSlot slot) {
     return ok;
 }
 
+bool FetchRowArticle(ArticleBuffer& article, std::int32_t code, const QString& alphaCode) {
+    const QString alpha = alphaCode.left(RowAlphaCodeChars);
+    CurrentArticle[0] = NoArticle;
+    CurrentArticle[1] = NoArticle;
+    ResetArticleData(false);
+    bool found = false;
+    if (code != 0 || !alpha.isEmpty()) {
+        if (FindArticle(alpha, code, LookupBoth, 0)) {
+            found = LoadRowArticle(0);
+        } else if (FindArticle(alpha, code, LookupBoth, 1)) {
+            AddArticleToLocalList(CurrentArticle[1]);
+            found = LoadRowArticle(1);
+        }
+    }
+    // An article whose record could not be read counts as not found.
+    if (!found) ResetArticleData(false);
+    FreeArticleText(article);
+    CopyArticleBuffer(article, ArticleData);
+    return found;
+}
+
 qint64 ColumnWidthChecksum(const TextGrid& grid) {
     qint64 sum = 0;
     for (std::size_t c = 0; c < grid.columnWidths.size(); ++c) sum += qint64(grid.columnWidths[c]) * qint64(c + 1);
