@@ -291,14 +291,7 @@ bool OpenBookInEditor() {
 }
 
 DocumentOptionsShown CurrentBookOptions() {
-    DocumentOptionsShown options;
-    options.NoDiscountOnSafety = Settings.BookNoDiscountOnSafety;
-    options.NoDiscountOnLabour = Settings.BookNoDiscountOnLabour;
-    options.PriceColumn = PriceColumn;
-    options.PriceRounding = RoundingCodeText(Settings.RoundBookPrices);
-    options.AmountRounding = RoundingCodeText(Settings.RoundBookAmounts);
-    options.QuantityRounding = RoundingCodeText(Settings.RoundBookQuantities);
-    return options;
+    return DocumentOptionsFor(RowDocument::Book, Settings.BookNoDiscountOnSafety, Settings.BookNoDiscountOnLabour);
 }
 
 void ShowBookOptions() {

@@ -345,14 +345,7 @@ BillGridTotals ComputeBillPanelTotals() {
 }
 
 BillDocumentOptions CurrentBillDocumentOptions() {
-    BillDocumentOptions options;
-    options.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
-    options.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
-    options.PriceColumn = PriceColumn;
-    options.PriceRounding = RoundingCodeText(Settings.RoundBillPrices);
-    options.AmountRounding = RoundingCodeText(Settings.RoundBillAmounts);
-    options.QuantityRounding = RoundingCodeText(Settings.RoundBillQuantities);
-    return options;
+    return DocumentOptionsFor(RowDocument::Bill, Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour);
 }
 
 BillActivePriceList CurrentBillActivePriceList() { return ActivePriceListFor(BillPriceListPath); }

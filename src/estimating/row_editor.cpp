@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/quick_edit.h"
 #include "core/rounding.h"
+#include "core/rounding_editor.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/value_table.h"
@@ -147,6 +148,18 @@ RowClipboardColumns ClipboardColumnsOf(const RowGridLayout& layout) {
 }  // namespace
 
 // --- Shared texts --------------------------------------------------------------------------
+
+DocumentOptionsShown DocumentOptionsFor(RowDocument document, bool noDiscountOnSafety, bool noDiscountOnLabour) {
+    const RowGridCodes codes = DocumentCodes(document);
+    DocumentOptionsShown options;
+    options.NoDiscountOnSafety = noDiscountOnSafety;
+    options.NoDiscountOnLabour = noDiscountOnLabour;
+    options.PriceColumn = PriceColumn;
+    options.PriceRounding = RoundingCodeText(codes.price);
+    options.AmountRounding = RoundingCodeText(codes.amount);
+    options.QuantityRounding = RoundingCodeText(codes.quantity);
+    return options;
+}
 
 ActivePriceListShown ActivePriceListFor(const QString& referencePath) {
     ActivePriceListShown shown;

@@ -110,6 +110,8 @@ struct ActivePriceListShown {
 };
 // "# " + the reference list; the hint names the document's own list (slot 0).
 ActivePriceListShown ActivePriceListFor(const QString& referencePath);
+// The document's rounding codes as texts, PriceColumn and its two no-discount flags.
+DocumentOptionsShown DocumentOptionsFor(RowDocument document, bool noDiscountOnSafety, bool noDiscountOnLabour);
 
 // The article's description as the description column shows it (MaxDescriptionChars, full or
 // short text by ShowFullDescription).
