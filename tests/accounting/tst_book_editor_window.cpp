@@ -25,6 +25,7 @@
 #include "estimating/ui/row_grid_view.h"
 #include "pricelists/article_lookup.h"
 #include "support/dialog_checks.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_state.h"
 
@@ -63,44 +64,6 @@ void OnBookEditor(std::function<void(TForm25*)> checks) {
         QVERIFY(QTest::qWaitForWindowActive(w));
         checks(w);
     });
-}
-
-void ClickCell(RowGridView* grid, int row, int column) {
-    const QModelIndex index = grid->gridModel()->indexOf(row, column);
-    static_cast<QTableView*>(grid)->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-}
-
-QLineEdit* OpenCellEditor(RowGridView* grid) {
-    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
-        if (editor->isVisible()) return editor;
-    return nullptr;
-}
-
-void TypeInCell(RowGridView* grid, const QString& text) {
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QLineEdit* editor = OpenCellEditor(grid);
-    QVERIFY(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QCOMPARE(editor->text(), text);
-}
-
-void PressEnter(RowGridView* grid) {
-    if (QLineEdit* editor = OpenCellEditor(grid))
-        QTest::keyClick(editor, Qt::Key_Return);
-    else
-        QTest::keyClick(grid, Qt::Key_Return);
-}
-
-void TypeAndEnter(RowGridView* grid, const QString& text) {
-    TypeInCell(grid, text);
-    PressEnter(grid);
-}
-
-void CheckCurrentCell(RowGridView* grid, int row, int column) {
-    QCOMPARE(BookGrid().currentRow(), row);
-    QCOMPARE(BookGrid().currentColumn(), column);
-    QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/ui/system_settings_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "support/dialog_checks.h"
 #include "support/example_job.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -50,19 +51,6 @@ void CopyShippedData(const QString& folder) {
 
 QString ExampleFile(const QString& folder, const QString& ext) {
     return QDir(folder).filePath(QStringLiteral("Lavori/Esempio 1.") + ext);
-}
-
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window && triesLeft > 0) {
-            WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        QVERIFY(window);
-        action(window);
-    });
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ using quib::test::OnModal;
 using quib::test::ReadFileBytes;
 using quib::test::ScriptedDialogs;
 using quib::test::TempProgramFolder;
+using quib::test::WhenModal;
 using quib::test::WriteFileBytes;
 
 namespace {
@@ -44,21 +45,6 @@ namespace {
 const QDate kToday(2024, 3, 15);
 
 qint32 Packed(const QDate& d) { return PackDate(d.day(), d.month(), d.year()); }
-
-// Runs action on the modal window of type T once it is on screen (it may open a little later
-// than the call that leads to it).
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window && triesLeft > 0) {
-            WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        QVERIFY(window);
-        action(window);
-    });
-}
 
 // The lines of "quibpsys.dat", numbered from 1 as the file's table numbers them.
 QString SettingsLine(const TempProgramFolder& folder, int number) {

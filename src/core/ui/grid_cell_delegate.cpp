@@ -69,7 +69,15 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (leave_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab)) {
+            auto* widget = qobject_cast<QWidget*>(editor);
+            emit commitData(widget);
+            emit closeEditor(widget, QAbstractItemDelegate::NoHint);
+            leave_(key != Qt::Key_Tab);
+            return true;
+        }
+        switch (key) {
         case Qt::Key_Enter:
         case Qt::Key_Return:
         case Qt::Key_Tab:

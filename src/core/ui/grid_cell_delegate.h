@@ -20,12 +20,18 @@ public:
     // An open editor shown again (the window refreshes its cells after each rule) keeps its
     // text chosen, so that typing replaces it as in a cell just opened.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // For a grid whose window moves along itself: Enter and Tab in an open editor commit the
+    // text, close the editor and hand over at once (down: Enter), instead of the view's own
+    // move to the next cell.
+    using LeaveFn = std::function<void(bool down)>;
+    void setLeaveByKey(LeaveFn leave) { leave_ = std::move(leave); }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     EnteredFn entered_;
+    LeaveFn leave_;
     mutable QPersistentModelIndex committed_;
     bool enterPending_ = false;
 };

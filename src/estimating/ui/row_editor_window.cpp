@@ -219,6 +219,14 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     RowEditor& e = editor_;
     using C = RowEditorCommand;
     switch (command) {
+    case C::Open: return [this] { OpenOtherDocument(); };
+    case C::Archive:
+        return [this] {
+            if (!archiveDocument()) return;
+            closing_ = true;
+            close();
+        };
+    case C::PrintTable: return [this] { printGridTable(editor_.grid(), texts_.tableReport); };
     case C::Exit: return [this] { close(); };
     case C::CopyRow: return [&e] { e.copyRowToClipboard(true); };
     case C::AddRow: return [&e] { e.copyRowToClipboard(false); };
@@ -273,6 +281,14 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     case C::Options: return [this] { editDocumentParameters(); };
     default: return {};
     }
+}
+
+void RowEditorWindow::OpenOtherDocument() {
+    runCommand([this] {
+        if (!openDocumentInEditor()) return;
+        fillCategoryCombos();
+        applyColumnWidths();
+    });
 }
 
 QAction* RowEditorWindow::MenuItem(const QString& caption) const {
