@@ -539,10 +539,14 @@ private slots:
         Job job(rows, nullptr, articles);
         Settings.PrintArticleCodeInUse = codeChoice;
         QStringList codes;
-        for (int i = 0; i < 3; ++i) codes << (codeChoice == 1 ? QString::fromLatin1(alpha[i]) : CodeToText(987654321 + i));
+        for (int i = 0; i < 3; ++i)
+            codes << (codeChoice == 1 ? QString::fromLatin1(alpha[i]) : CodeToText(987654321 + i));
         QVERIFY(job.compose(2));
         QTemporaryDir temp;
-        const QString file = temp.filePath(QStringLiteral("Sommario.pdf"));
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Sommario_%1.pdf").arg(codeChoice);
         QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
 
         const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
@@ -557,12 +561,13 @@ private slots:
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
         for (auto it = word.globalMatch(boxes); it.hasNext();) {
             const auto m = it.next();
-            words.push_back({m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(1).toDouble(), m.captured(4)});
+            words.push_back(
+                {m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(1).toDouble(), m.captured(4)});
         }
         for (int i = 0; i < codes.size(); ++i) {
             const QString& code = codes[i];
-            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(code)))),
-                     qPrintable(code + "\n" + text));
+            const QRegularExpression whole(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(code)));
+            QVERIFY2(text.contains(whole), qPrintable(code + "\n" + text));
             // The order number, and the first word right of it on its line: the code's.
             const auto item = std::find_if(words.begin(), words.end(), [&](const Word& w) {
                 return w.text == QString::number(i + 1) && w.left < 100;
@@ -575,7 +580,10 @@ private slots:
             QVERIFY2(first != words.end() && code.startsWith(first->text), qPrintable(code));
             const double height = item->bottom - item->top;
             QVERIFY2(std::abs((first->bottom - first->top) - height) < 0.05 * height,
-                     qPrintable(QStringLiteral("%1: %2 against %3").arg(code).arg(first->bottom - first->top).arg(height)));
+                     qPrintable(QStringLiteral("%1: %2 high, its number %3")
+                                    .arg(code)
+                                    .arg(first->bottom - first->top)
+                                    .arg(height)));
         }
         QVERIFY(job.dialogs.shown.isEmpty());
     }

@@ -305,7 +305,16 @@ private slots:
             firstRows << row->text;
         }
 
-        const QString file = folder.path(QStringLiteral("elenco.pdf"));
+        // QUIB_KEEP_PAGES=<folder> keeps the PDF file and the preview's first page.
+        const QString keep = qEnvironmentVariable("QUIB_KEEP_PAGES");
+        QString file = folder.path(QStringLiteral("elenco.pdf"));
+        if (!keep.isEmpty()) {
+            QString tag = QString::fromLatin1(QTest::currentDataTag());
+            tag.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+            const QString name = keep + QStringLiteral("/elenco_") + tag;
+            file = name + QStringLiteral(".pdf");
+            RenderGridReportPage(screen, s, c, 1, previewPages).save(name + QStringLiteral("_preview.png"));
+        }
         QVERIFY(WriteGridReportPdf(s, c, file));
         const QString info = Run(QStringLiteral("pdfinfo"), {file});
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
