@@ -2,7 +2,7 @@
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/bill_editor_window.h"

@@ -7,7 +7,7 @@
 #include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
