@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "app/main_window.h"
+#include "app/session_start.h"
 #include "core/ui/system_settings_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
