@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/backup_window.h"
 #include "core/ui/field_help_pane.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/rounding_code_editor.h"
 #include "core/ui/system_settings_window.h"
 #include "support/dialog_checks.h"

@@ -3,9 +3,9 @@
 // title, the preview writes the PDF; the PDF holds the title and the bill's total.
 #include "core/dialogs.h"
 #include "core/line_file.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_fixture.h"
 #include "printing/print_chooser.h"
 #include "printing/print_kinds.h"

@@ -4,7 +4,7 @@
 #include "core/codepage.h"
 #include "core/last_session.h"
 #include "core/paths.h"
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 #include "printing/grid_print_service.h"
 #include "printing/ui/text_report_window.h"
 #include "support/dialog_checks.h"

@@ -1,5 +1,6 @@
 #include "accounting/ui/works_data_window.h"
 
+#include "core/dialogs.h"
 #include "core/ui/fixed_columns.h"
 #include "core/ui/grid_cell_delegate.h"
 
@@ -9,7 +10,6 @@
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"

@@ -1,9 +1,8 @@
 #include "core/ui/text_file_window.h"
 
-#include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/text_file_lines.h"
-#include "printing/ui/program_printer.h"
+#include "core/ui/print_run.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -65,10 +64,9 @@ void TFormAgg::save() {
 }
 
 void TFormAgg::print() {
-    PrinterStateGuard keep(ProgramPrinter());
-    if (!AskPrintDialog().accepted) return;
-    BusyCursor busy;
-    if (!PrintTextLines(ProgramPrinter(), memoLines(), Memo1->font()))
+    const QStringList lines = memoLines();
+    const QFont font = Memo1->font();
+    if (!RunProgramPrint([&](QPrinter& printer) { return PrintTextLines(printer, lines, font); }))
         ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 

@@ -1,5 +1,6 @@
 #include "estimating/ui/bill_recap_window.h"
 
+#include "core/dialogs.h"
 #include "core/ui/grid_cell_delegate.h"
 
 #include "core/ui/gradient_bar.h"
@@ -7,7 +8,6 @@
 #include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"

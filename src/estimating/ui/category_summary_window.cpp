@@ -2,7 +2,6 @@
 
 #include "core/colours.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/gradient_bar.h"
 #include "core/ui/grid_cell_delegate.h"

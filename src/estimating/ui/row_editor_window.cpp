@@ -7,7 +7,6 @@
 #include "core/grid_utils.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"

@@ -3,7 +3,6 @@
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
-#include "core/main_commands.h"
 #include "core/ui/grid_widgets.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_phases.h"

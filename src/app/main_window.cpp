@@ -1,4 +1,5 @@
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
+#include "app/session_start.h"
 #include "accounting/book_choice.h"
 #include "accounting/book_files.h"
 #include "accounting/works_data_form.h"

@@ -1,4 +1,4 @@
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 
 namespace quib {
 
