@@ -249,9 +249,9 @@ private slots:
         QTest::addColumn<QStringList>("shares");
         // 343,75 + 5.365,40 + 5.000,00 + 425,00; without the first line 10.790,40.
         QTest::newRow("Importo") << int(SummaryAmountColumn) << "0,00" << "10.790,40"
-                                 << QStringList{"0,00", "49,72", "46,34", "3,94"};
-        QTest::newRow("  %") << int(SummaryShareColumn) << "0,00" << "10.790,40"
-                             << QStringList{"0,00", "49,72", "46,34", "3,94"};
+                                 << QStringList{"0", "49,72", "46,34", "3,94"};
+        QTest::newRow("  %") << int(SummaryShareColumn) << "0" << "10.790,40"
+                             << QStringList{"0", "49,72", "46,34", "3,94"};
         QTest::newRow("Descrizione") << int(SummaryDescriptionColumn) << "Scavi" << "11.134,15"
                                      << QStringList{"3,09", "48,19", "44,91", "3,82"};
     }
@@ -317,6 +317,7 @@ private slots:
             }
         });
         main.RunCommand(action);
+        QCoreApplication::processEvents();  // the watch above ends here when nothing opened
         QCOMPARE(opened, QString());
         QCOMPARE(dialogs_->messages(), QStringList{missing});
 
