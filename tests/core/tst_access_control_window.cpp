@@ -366,7 +366,8 @@ private slots:
     }
 
     // The text-file window: "Chiudi" keeps the file, "OK" rewrites it with the runs of blanks
-    // collapsed; a missing file shows the caption.
+    // collapsed; a missing file shows nothing (and "OK" creates it); a file that cannot be
+    // read is not offered for rewriting.
     void textFileWindow() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -386,12 +387,26 @@ private slots:
         }
         {
             TFormAgg form("Aggiornamenti", folder.path("manca.txt"), false, false, false);
-            QCOMPARE(form.memoLines(), QStringList{"Aggiornamenti"});
+            QCOMPARE(form.Memo1->toPlainText(), QString());
             QVERIFY(form.Memo1->isReadOnly());
             QVERIFY(form.OkButton->isHidden() && form.PrintButton->isHidden());
             QCOMPARE(form.Memo1->font(), form.PrintButton->font());
         }
         QVERIFY(!QFile::exists(folder.path("manca.txt")));
+        QVERIFY(QFile::remove(path));
+        {
+            TFormAgg form("File Accessi", path, true, true, true);
+            QCOMPARE(form.Memo1->toPlainText(), QString());
+            QVERIFY(!form.Memo1->isReadOnly() && !form.OkButton->isHidden());
+            form.OkButton->click();
+            QCOMPARE(ReadFileBytes(path), QByteArray());
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        {
+            TFormAgg form("File Accessi", path, true, true, true);
+            QVERIFY(form.Memo1->isReadOnly() && form.OkButton->isHidden());
+        }
         QVERIFY(dialogs.messages().isEmpty());
     }
 

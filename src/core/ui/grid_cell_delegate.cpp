@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -65,6 +66,17 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (line->text() == index.data(Qt::EditRole).toString()) return;
     QStyledItemDelegate::setEditorData(editor, index);
     line->selectAll();
+}
+
+bool GridCellDelegate::clearCurrentCell(QAbstractItemView* view, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier) return false;
+    const QModelIndex current = view->currentIndex();
+    // An open editor takes Delete for its own text.
+    if (!current.isValid() || view->indexWidget(current) || !(view->model()->flags(current) & Qt::ItemIsEditable))
+        return false;
+    view->model()->setData(current, QString(), Qt::EditRole);
+    if (entered_) entered_(current);
+    return true;
 }
 
 bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QKeyEvent;
+
 namespace quib {
 
 class GridCellDelegate : public QStyledItemDelegate {
@@ -25,6 +28,11 @@ public:
     // move to the next cell.
     using LeaveFn = std::function<void(bool down)>;
     void setLeaveByKey(LeaveFn leave) { leave_ = std::move(leave); }
+
+    // Delete on the view's current cell, editable and not being edited: the cell is emptied and
+    // the owner told as after Enter, so what depends on it follows as when the text is typed
+    // away. True when the key was used.
+    bool clearCurrentCell(QAbstractItemView* view, const QKeyEvent* key);
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;

@@ -29,7 +29,10 @@ TFormAgg::TFormAgg(const QString& caption, const QString& path, bool editable, b
     QFont own(QStringLiteral("Courier New"), 10);
     own.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(own);
-    Memo1->setPlainText(TextFileWindowLines(path, caption).join(QLatin1Char('\n')));
+    QStringList lines;
+    // A file that is there but could not be read is shown empty and never rewritten.
+    if (!TextFileWindowLines(path, lines)) editable = false;
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->setReadOnly(!editable);
     layout->addWidget(Memo1, 1);
 
