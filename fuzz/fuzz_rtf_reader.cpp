@@ -5,7 +5,7 @@
 // Input: the bytes of an RTF file.
 #include "fuzz_support.h"
 
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -190,7 +190,7 @@ void LoadBookIntoEditor(bool withHeader, int extraRows) {
     // A reference list chosen just now is a change the header must get at the next save.
     if (listChanged) SetBookModified(true, false);
     FillBookGrid(extraRows);
-    if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
+    ShowBookOptions();
 }
 
 // --- Keys, cells and clicks ----------------------------------------------------------------

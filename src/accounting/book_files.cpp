@@ -269,7 +269,7 @@ bool EditBookDocumentParameters() {
     if (!Settings.UseLocalRounding) SaveSystemSettings();
     RebuildBookGrid(0);
     if (changed) SetBookModified(true, false);
-    if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
+    ShowBookOptions();
     return true;
 }
 
@@ -291,14 +291,11 @@ bool OpenBookInEditor() {
 }
 
 DocumentOptionsShown CurrentBookOptions() {
-    DocumentOptionsShown options;
-    options.NoDiscountOnSafety = Settings.BookNoDiscountOnSafety;
-    options.NoDiscountOnLabour = Settings.BookNoDiscountOnLabour;
-    options.PriceColumn = PriceColumn;
-    options.PriceRounding = RoundingCodeText(Settings.RoundBookPrices);
-    options.AmountRounding = RoundingCodeText(Settings.RoundBookAmounts);
-    options.QuantityRounding = RoundingCodeText(Settings.RoundBookQuantities);
-    return options;
+    return DocumentOptionsFor(RowDocument::Book, Settings.BookNoDiscountOnSafety, Settings.BookNoDiscountOnLabour);
+}
+
+void ShowBookOptions() {
+    if (RowEditorView* view = CurrentBookEditorView()) view->documentOptionsChanged();
 }
 
 ActivePriceListShown CurrentBookActivePriceList() { return ActivePriceListFor(BookPriceListPath); }

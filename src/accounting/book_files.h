@@ -56,6 +56,8 @@ bool OpenBookInEditor();
 
 // What page "Vari" and the price-list box show.
 DocumentOptionsShown CurrentBookOptions();
+// Page "Vari" shows the book's options again (CurrentBookOptions).
+void ShowBookOptions();
 ActivePriceListShown CurrentBookActivePriceList();
 void SetBookNoDiscountOnSafety(bool on);
 void SetBookNoDiscountOnLabour(bool on);

@@ -124,25 +124,8 @@ void LoadBookOwnPriceList() {
 }
 
 bool LookupBookArticle(std::int32_t code, const QString& alphaCode) {
-    const QString alpha = alphaCode.left(AlphaCodeChars);
-    if (code != BookCurrentArticle.Code || alpha != BookCurrentArticle.AlphaCode) {
-        CurrentArticle[0] = NoArticle;
-        CurrentArticle[1] = NoArticle;
-        ResetArticleData(false);
-        bool found = false;
-        if (code != 0 || !alpha.isEmpty()) {
-            if (FindArticle(alpha, code, LookupBoth, 0)) {
-                found = LoadRowArticle(0);
-            } else if (FindArticle(alpha, code, LookupBoth, 1)) {
-                AddArticleToLocalList(CurrentArticle[1]);
-                found = LoadRowArticle(1);
-            }
-        }
-        // An article whose record could not be read counts as not found.
-        if (!found) ResetArticleData(false);
-        FreeArticleText(BookCurrentArticle);
-        CopyArticleBuffer(BookCurrentArticle, ArticleData);
-    }
+    if (code != BookCurrentArticle.Code || alphaCode.left(AlphaCodeChars) != BookCurrentArticle.AlphaCode)
+        FetchRowArticle(BookCurrentArticle, code, alphaCode);
     return BookCurrentArticle.Code < NoRecord || !BookCurrentArticle.AlphaCode.isEmpty();
 }
 

@@ -2,7 +2,7 @@
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/bill_editor_window.h"
@@ -19,6 +19,7 @@
 #include "pricelists/ui/units_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/program_printer.h"
 #include "printing/ui/text_report_window.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     quib::InstallDocumentDialogs();
     quib::InstallGridReportWindow();
     quib::InstallGridReportPreview();
+    quib::InstallCorePrints();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),

@@ -129,6 +129,9 @@ QString AskTextResult(const QString& defaultText, const AskTextReply& reply);
 // path can never silence later questions; errors held back meanwhile are shown then.
 void ClearQuestionBusy();
 
+// The text shown for a command whose window is not built yet (main window and editors alike).
+inline const char* kNotYetAvailable = "Non ancora disponibile";
+
 // File choices through the handler.
 QString ChooseOpenFile(const FileDialogRequest& request);
 QString ChooseSaveFile(const FileDialogRequest& request);

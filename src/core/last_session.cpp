@@ -6,10 +6,10 @@
 #include "core/documents.h"
 #include "core/line_file.h"
 #include "core/line_table.h"
+#include "core/price_list_values.h"
 #include "core/rounding.h"
 #include "core/safe_save.h"
 #include "core/system_error.h"
-#include "pricelists/price_list_params.h"
 
 #include <QDir>
 #include <QFile>

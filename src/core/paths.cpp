@@ -278,6 +278,14 @@ QString ResolveExistingPath(const QString& path) {
     return current;
 }
 
+QString ResolveExistingBase(const QString& base, const QString& ext) {
+    // Against the current folder a relative name could meet an unrelated file.
+    if (IsBlankText(base) || !QDir::isAbsolutePath(ToSlashes(base))) return base;
+    const QString suffix = QLatin1Char('.') + ext;
+    const QString file = ResolveExistingPath(base + suffix);
+    return file.left(file.size() - suffix.size());
+}
+
 // --- Files ----------------------------------------------------------------------------------
 
 QString BackupName(const QString& path) {

@@ -110,6 +110,10 @@ QString ResolveInJobsFolder(const QString& path);
 // matches, or the first in name order). Parts that exist nowhere are kept as written, so the
 // result also serves for a file about to be created.
 QString ResolveExistingPath(const QString& path);
+// A document named without extension (a recent entry) as the disk spells it, found through
+// its file with ext. A relative name, or one whose file is nowhere, keeps what the disk does
+// not name as written.
+QString ResolveExistingBase(const QString& base, const QString& ext);
 
 // --- Files --------------------------------------------------------------------------------
 

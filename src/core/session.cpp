@@ -1,9 +1,5 @@
 #include "core/session.h"
 
-#include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
-#include "accounting/rebar_state.h"
-#include "accounting/works_data_file.h"
 #include "core/access_control.h"
 #include "core/backups.h"
 #include "core/dates.h"
@@ -12,11 +8,6 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "estimating/bill_state.h"
-#include "pricelists/categories.h"
-#include "pricelists/price_list.h"
-#include "pricelists/price_list_params.h"
-#include "pricelists/units.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,61 +70,6 @@ void SeedDataFolder(const QString& programDir, const QString& userDataDir) {
         target.mkpath(QFileInfo(rel).path());
         QFile::copy(source, dest);
     }
-}
-
-void StartSession(const QString& programDir, const QStringList& arguments) {
-    ForceMainScreenPlacement = !arguments.isEmpty() && arguments.first() == QLatin1String("0");
-    SessionStart = SessionClock();
-    FirstActivation = true;
-    SessionStep(QStringLiteral("DetectDateOrder"));
-    DetectDateOrder();
-    SessionStep(QStringLiteral("ProgramFolder"));
-    ProgramFolder = programDir;
-    QDir::setCurrent(ProgramFolder);
-    InitProgramState();
-}
-
-void InitProgramState() {
-    SessionStep(QStringLiteral("PriceListDefaults"));
-    ResetPriceListParameters();
-    PriceColumn = 0;
-    SessionStep(QStringLiteral("LoadSystemSettings"));
-    LoadSystemSettings();
-    SessionStep(QStringLiteral("SanitiseRoundingCodes"));
-    SanitiseRoundingCodes();
-    SessionStep(QStringLiteral("LoadLastSession"));
-    const bool firstStart = !QFileInfo::exists(DataFilePath(QString::fromLatin1(LastSessionFileName)));
-    LoadLastSession();
-    SessionStep(QStringLiteral("EnsureWorkingFolder"));
-    if (EnsureWorkingFolder() && firstStart) CopyExampleJob();
-    SessionStep(QStringLiteral("ResolveInJobsFolder"));
-    for (int slot : {1, 0}) PriceListFile[slot] = ResolveInJobsFolder(PriceListFile[slot]);
-    BillFile = ResolveInJobsFolder(BillFile);
-    BookFile = ResolveInJobsFolder(BookFile);
-    RebarFile = ResolveInJobsFolder(RebarFile);
-    ScheduleFile = ResolveInJobsFolder(ScheduleFile);
-    CostSiteFile = ResolveInJobsFolder(CostSiteFile);
-    for (int i = 0; i < kRecentCount; ++i) {
-        for (RecentList* list : {&RecentBills, &RecentBooks, &RecentPriceLists}) {
-            while (list->size() < kRecentCount) list->append(QString());
-            (*list)[i] = ResolveInJobsFolder(list->at(i));
-        }
-    }
-    SessionStep(QStringLiteral("ReloadPriceList"));
-    ReloadPriceList(PriceListSlot(1));
-    ReloadPriceList(PriceListSlot(0));
-    SessionStep(QStringLiteral("MarkUnitsForRefill"));
-    UnitsChanged = true;
-    SessionStep(QStringLiteral("DecodeToday"));
-    DecodeToday();
-    SessionStep(QStringLiteral("ResetDocuments"));
-    ClearCategoryNames();
-    ResetArticleData(false);
-    ResetBillState();
-    ResetBookState();
-    ResetRebarState();
-    ResetWorksData();
-    ResetWorksDataFileState();
 }
 
 bool EnsureWorkingFolder() {

@@ -36,9 +36,8 @@ QString ChooseProgramFolder(const QString& programDir, const QString& userDataDi
 // The seeding of userDataDir from programDir (executables left out).
 void SeedDataFolder(const QString& programDir, const QString& userDataDir);
 
-// Start of the run (steps of the main window's creation before the window itself is built).
-void StartSession(const QString& programDir, const QStringList& arguments);
-void InitProgramState();
+// The start of the run, which loads every subsystem's state, is the application's
+// (app/session_start.h).
 // The working folder (DefaultDocFolder) is created when it is missing, so that a first start
 // can save its documents there; false when it cannot be created.
 bool EnsureWorkingFolder();

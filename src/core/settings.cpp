@@ -4,8 +4,8 @@
 #include "core/line_file.h"
 #include "core/line_table.h"
 #include "core/paths.h"
+#include "core/price_list_values.h"
 #include "core/text.h"
-#include "pricelists/price_list_params.h"
 
 #include <QFileInfo>
 

@@ -5,12 +5,15 @@
 #include "core/paths.h"
 #include "core/text.h"
 
+#include <QFileInfo>
+
 namespace quib {
 
-QStringList TextFileWindowLines(const QString& path, const QString& caption) {
-    QStringList lines;
-    if (!ReadLineFile(path, lines)) return QStringList{caption};
-    return lines;
+bool TextFileWindowLines(const QString& path, QStringList& lines) {
+    QString error;
+    // A read broken half-way keeps the lines before the fault (and was reported).
+    if (ReadLineFile(path, lines, &error)) return error.isEmpty();
+    return !QFileInfo::exists(path);
 }
 
 bool SaveTextFileWindowLines(const QString& path, const QStringList& lines) {

@@ -179,25 +179,10 @@ void LoadBill(bool withHeader) {
 void FreeBillRows() { FreeRowList(BillRows); }
 
 bool LookUpRowArticle(std::int32_t code, const QString& alphaCode) {
-    const QString alpha = alphaCode.left(RowAlphaCodeChars);
-    if (code == BillArticle.Code && alpha == BillArticle.AlphaCode) return BillArticleFound;
-    CurrentArticle[0] = NoArticle;
-    CurrentArticle[1] = NoArticle;
-    ResetArticleData(false);
-    bool found = false;
-    if (code != 0 || !alpha.isEmpty()) {
-        if (FindArticle(alpha, code, LookupBoth, 0)) {
-            found = LoadRowArticle(0);
-        } else if (FindArticle(alpha, code, LookupBoth, 1)) {
-            AddArticleToLocalList(CurrentArticle[1]);
-            found = LoadRowArticle(1);
-        }
-    }
-    if (!found) ResetArticleData(false);
-    FreeArticleText(BillArticle);
-    CopyArticleBuffer(BillArticle, ArticleData);
-    BillArticleFound = found;
-    return found;
+    if (code == BillArticle.Code && alphaCode.left(RowAlphaCodeChars) == BillArticle.AlphaCode)
+        return BillArticleFound;
+    BillArticleFound = FetchRowArticle(BillArticle, code, alphaCode);
+    return BillArticleFound;
 }
 
 void SortBillRows(int keyType, bool ascending) {
@@ -360,14 +345,7 @@ BillGridTotals ComputeBillPanelTotals() {
 }
 
 BillDocumentOptions CurrentBillDocumentOptions() {
-    BillDocumentOptions options;
-    options.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
-    options.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
-    options.PriceColumn = PriceColumn;
-    options.PriceRounding = RoundingCodeText(Settings.RoundBillPrices);
-    options.AmountRounding = RoundingCodeText(Settings.RoundBillAmounts);
-    options.QuantityRounding = RoundingCodeText(Settings.RoundBillQuantities);
-    return options;
+    return DocumentOptionsFor(RowDocument::Bill, Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour);
 }
 
 BillActivePriceList CurrentBillActivePriceList() { return ActivePriceListFor(BillPriceListPath); }

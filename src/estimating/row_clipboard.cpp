@@ -77,9 +77,12 @@ QStringList RowClipboardRecordLines(const QList<RowClipboardRecord>& records) {
 }
 
 bool WriteRowClipboard(const QList<RowClipboardRecord>& records, bool replace) {
-    const QString path = GetRowClipboardPath();
+    return WriteClipboardLines(GetRowClipboardPath(), RowClipboardRecordLines(records), !replace);
+}
+
+bool WriteClipboardLines(const QString& path, const QStringList& lines, bool append) {
     QByteArray bytes;
-    if (!replace) {
+    if (append) {
         QFile old(path);
         if (old.exists()) {
             if (!old.open(QIODevice::ReadOnly)) {
@@ -91,7 +94,7 @@ bool WriteRowClipboard(const QList<RowClipboardRecord>& records, bool replace) {
             if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
         }
     }
-    bytes += JoinLines(RowClipboardRecordLines(records));
+    bytes += JoinLines(lines);
     if (!WriteFileAtomically(path, bytes)) {
         ErrorBox(QStringLiteral("Scrittura su appunti"));
         return false;

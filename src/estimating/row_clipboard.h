@@ -70,6 +70,9 @@ QStringList RowClipboardRecordLines(const QList<RowClipboardRecord>& records);
 // file is replaced whole through a temporary file, so a failed write leaves the clipboard
 // as it was; the failure shows ErrorBox "Scrittura su appunti" and gives false.
 bool WriteRowClipboard(const QList<RowClipboardRecord>& records, bool replace);
+// The same for any clipboard file: lines (CR LF) after the lines already there when append,
+// the file replaced whole; ErrorBox "Scrittura su appunti" and false when it fails.
+bool WriteClipboardLines(const QString& path, const QStringList& lines, bool append);
 
 // Writes grid rows first..last (last cut to the grid's last row) as records. Nothing, and
 // true, when first is below 1. The caller asks for the range first: the clipboard is only

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/quick_edit.h"
 #include "core/rounding.h"
+#include "core/rounding_editor.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/value_table.h"
@@ -148,6 +149,18 @@ RowClipboardColumns ClipboardColumnsOf(const RowGridLayout& layout) {
 
 // --- Shared texts --------------------------------------------------------------------------
 
+DocumentOptionsShown DocumentOptionsFor(RowDocument document, bool noDiscountOnSafety, bool noDiscountOnLabour) {
+    const RowGridCodes codes = DocumentCodes(document);
+    DocumentOptionsShown options;
+    options.NoDiscountOnSafety = noDiscountOnSafety;
+    options.NoDiscountOnLabour = noDiscountOnLabour;
+    options.PriceColumn = PriceColumn;
+    options.PriceRounding = RoundingCodeText(codes.price);
+    options.AmountRounding = RoundingCodeText(codes.amount);
+    options.QuantityRounding = RoundingCodeText(codes.quantity);
+    return options;
+}
+
 ActivePriceListShown ActivePriceListFor(const QString& referencePath) {
     ActivePriceListShown shown;
     shown.Text = QStringLiteral("# ") + DisplayFileName(referencePath);
@@ -197,6 +210,27 @@ bool LoadRowArticle(PriceListSlot slot) {
         Cache.articles.insert(key, std::move(copy));
     }
     return ok;
+}
+
+bool FetchRowArticle(ArticleBuffer& article, std::int32_t code, const QString& alphaCode) {
+    const QString alpha = alphaCode.left(RowAlphaCodeChars);
+    CurrentArticle[0] = NoArticle;
+    CurrentArticle[1] = NoArticle;
+    ResetArticleData(false);
+    bool found = false;
+    if (code != 0 || !alpha.isEmpty()) {
+        if (FindArticle(alpha, code, LookupBoth, 0)) {
+            found = LoadRowArticle(0);
+        } else if (FindArticle(alpha, code, LookupBoth, 1)) {
+            AddArticleToLocalList(CurrentArticle[1]);
+            found = LoadRowArticle(1);
+        }
+    }
+    // An article whose record could not be read counts as not found.
+    if (!found) ResetArticleData(false);
+    FreeArticleText(article);
+    CopyArticleBuffer(article, ArticleData);
+    return found;
 }
 
 qint64 ColumnWidthChecksum(const TextGrid& grid) {

@@ -110,6 +110,8 @@ struct ActivePriceListShown {
 };
 // "# " + the reference list; the hint names the document's own list (slot 0).
 ActivePriceListShown ActivePriceListFor(const QString& referencePath);
+// The document's rounding codes as texts, PriceColumn and its two no-discount flags.
+DocumentOptionsShown DocumentOptionsFor(RowDocument document, bool noDiscountOnSafety, bool noDiscountOnLabour);
 
 // The article's description as the description column shows it (MaxDescriptionChars, full or
 // short text by ShowFullDescription).
@@ -119,6 +121,11 @@ QStringList CategoryBoxItems(int level);
 // The working article := the slot's current node; while the descriptions of a grid are being
 // filled each article's record and texts are read once.
 bool LoadRowArticle(PriceListSlot slot);
+// A row's article, for the document whose article copy is article: the document's own list
+// (slot 0) first, then the reference list (slot 1), whose article is then copied into the own
+// list. article := that article, or the reset article when none was found (or its record could
+// not be read). True when found. The callers keep article as their cache by its codes.
+bool FetchRowArticle(ArticleBuffer& article, std::int32_t code, const QString& alphaCode);
 
 // Sum over the columns of width x (index + 1).
 qint64 ColumnWidthChecksum(const TextGrid& grid);

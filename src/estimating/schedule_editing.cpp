@@ -13,6 +13,7 @@
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/row_clipboard.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_phases.h"
 
@@ -340,28 +341,9 @@ bool CopyPhasesToClipboard(int firstRow, int lastRow, bool append) {
     lastRow = std::min(lastRow, g.rowCount() - 1);
     if (lastRow < firstRow) return true;
 
-    const QString path = ScheduleClipboardPath();
-    QByteArray bytes;
-    if (append) {
-        QFile old(path);
-        if (old.exists()) {
-            if (!old.open(QIODevice::ReadOnly)) {
-                ErrorBox(QStringLiteral("Scrittura su appunti"));
-                return false;
-            }
-            bytes = old.readAll();
-            // A last line without its end would glue the next row to it.
-            if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
-        }
-    }
     QStringList lines;
     for (int r = firstRow; r <= lastRow; ++r) lines << PhaseClipboardLines(g, r);
-    bytes += JoinLines(lines);
-    if (!WriteFileAtomically(path, bytes)) {
-        ErrorBox(QStringLiteral("Scrittura su appunti"));
-        return false;
-    }
-    return true;
+    return WriteClipboardLines(ScheduleClipboardPath(), lines, append);
 }
 
 int PastePhasesFromClipboard(int row) {

@@ -368,13 +368,13 @@ void ArticleEditor::DuplicateArticle() {
 
 void ArticleEditor::FindAndReplace() {
     if (!EditToolsEnabled() || !AskFindReplaceWords()) return;
-    if (ReplaceInDescriptionLines(Form.FullLines, FindWord, ReplaceWord)) Form.FullModified = true;
+    if (ReplaceInDescriptionBox(Form.FullLines, FindWord, ReplaceWord)) Form.FullModified = true;
     Show();
 }
 
 void ArticleEditor::ContinueReplaceAndSave() {
     if (!ContinueReplaceEnabled()) return;
-    if (ReplaceInDescriptionLines(Form.FullLines, FindWord, ReplaceWord)) Form.FullModified = true;
+    if (ReplaceInDescriptionBox(Form.FullLines, FindWord, ReplaceWord)) Form.FullModified = true;
     Show();
     PressSave();
 }

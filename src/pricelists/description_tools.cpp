@@ -27,7 +27,7 @@ constexpr qsizetype TailStartChars = 255;
 void RewriteChain(DescriptionChain& chain, const QString& text, const QString& replacement, bool replace) {
     QStringList lines = ChainToBoxLines(chain);
     if (replace)
-        ReplaceInDescriptionLines(lines, text, replacement);
+        ReplaceInDescriptionBox(lines, text, replacement);
     else
         lines << text;  // unwrapping joins it to an unfinished last paragraph after one blank
     StoreBoxInChain(UnwrapLines(lines), chain);
@@ -90,7 +90,7 @@ QStringList MakeShortDescriptionLines(const QStringList& fullLines, int headChar
     return UnwrapLines(shortLines);
 }
 
-bool ReplaceInDescriptionLines(QStringList& lines, const QString& word, const QString& replacement) {
+bool ReplaceInDescriptionBox(QStringList& lines, const QString& word, const QString& replacement) {
     if (word.isEmpty()) return false;
     QString text = lines.join(QString());
     bool replaced = false;

@@ -35,7 +35,7 @@ QStringList MakeShortDescriptionLines(const QStringList& fullLines, int headChar
 // Joins the lines and replaces every occurrence of word (case-sensitive) by replacement,
 // left to right, never searching the text just inserted. When anything was replaced the
 // lines become that one line, and the result is true. An empty word replaces nothing.
-bool ReplaceInDescriptionLines(QStringList& lines, const QString& word, const QString& replacement);
+bool ReplaceInDescriptionBox(QStringList& lines, const QString& word, const QString& replacement);
 
 // The size label of a full description: lines + " rig", two blanks, characters + " car",
 // numbers with thousands separators; a part whose number is 0 is left out.

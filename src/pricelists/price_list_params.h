@@ -1,6 +1,7 @@
 #pragma once
-// The program-wide price-list parameters and the list's parameters file (".d7t"): the list
-// loaded last into either slot sets them.
+// The list's parameters file (".d7t"): the list loaded last into either slot sets the
+// program-wide price-list parameters (core/price_list_values.h).
+#include "core/price_list_values.h"
 #include "pricelists/article.h"  // PriceListSlot
 
 #include <QString>
@@ -9,25 +10,6 @@
 #include <array>
 
 namespace quib {
-
-// Rounding codes of "Prezzo 1", "Prezzo 2", "Prezzo 3".
-extern std::array<int, 3> PriceColumnRounding;
-// Currency names written before a formatted price of each column.
-extern std::array<QString, 3> PriceColumnCurrency;
-// Characters kept at the start and at the end of a description: in the automatic short
-// description and in the labels of the search groups. Also kept in the last-use file.
-extern int ShortDescHeadChars;
-extern int ShortDescTailChars;
-extern int GroupDescHeadChars;
-extern int GroupDescTailChars;
-
-// The start-up values of the parameters above.
-void ResetPriceListParameters();
-
-// The four lengths as the last-use file gave them, the fallback of a list without a ".d7t".
-// Taken from the values in force the first time a list's parameters are read in a run (the
-// last-use file is read before any list); the last-use loader may take them itself.
-void RememberSessionDescLengths();
 
 // Closes the data lines of the ".d7t" and its notes.
 inline constexpr char ParametersEndMarker[] = "##FineDatiArch##";
@@ -43,9 +25,6 @@ QStringList PriceListParameterLines(const QStringList& notes);
 // ApplyDefaultPriceListParameters. The notes when asked. faulty is set when a number line did
 // not parse or holds a character outside ASCII.
 void ApplyPriceListParameterLines(const QStringList& lines, QStringList* notes, bool& faulty);
-// The fixed values of a list without parameters: codes 12, "euro ", "euro ", "lire " and the
-// lengths of the last-use file.
-void ApplyDefaultPriceListParameters();
 
 // Reads the slot's ".d7t" into the program-wide values, and its notes when notes is given.
 // A missing or unreadable file gives the fixed values above, silently, and false. An empty or

@@ -453,7 +453,7 @@ private:
     QString readDataLine();
     QString readField();
     // The article.
-    bool importOneArticle();
+    bool ImportOneArticle();
     bool blankRecord(const QString& record) const;
     void takeNumericCode(bool read);
     void takeAlphanumericCode(bool withParts);
@@ -561,7 +561,7 @@ void ImportRun::run() {
         // Blank lines left at the end make no article when blank lines are skipped.
         if (o_.SkipBlankLines && source_.restIsBlank([this](const QString& r) { return blankRecord(r); })) break;
         const qint64 before = source_.position();
-        if (!importOneArticle()) break;
+        if (!ImportOneArticle()) break;
         // An article that took no line would be read again and again.
         if (source_.position() == before) break;
     }
@@ -949,7 +949,7 @@ void ImportRun::mainAndSubItems() {
     }
 }
 
-bool ImportRun::importOneArticle() {
+bool ImportRun::ImportOneArticle() {
     ResetArticleData(false);
     numericTaken_ = false;
     alphaTaken_ = false;

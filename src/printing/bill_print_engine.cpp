@@ -134,11 +134,8 @@ void BillPrintEngine::NewPage() {
     setSlot(1);
 }
 
-void BillPrintEngine::AddBillLine(const std::array<QString, 9>& columns, const QString& description, int kind,
-                                  Tallinea alignment) {
-    RigaStCmet line;
-    for (std::size_t i = 0; i < 9; ++i) line.Scol[i] = CutColumnText(columns[i]);
-    line.Slav = description;
+template <typename Line>
+void BillPrintEngine::placeLine(Line& line, int kind, Tallinea alignment) const {
     line.Allinea2 = alignment;
     line.Npag = Npag;
     line.Nrig = Nrig;
@@ -147,6 +144,14 @@ void BillPrintEngine::AddBillLine(const std::array<QString, 9>& columns, const Q
     line.Tipo = std::uint8_t(std::clamp(kind, 0, 255));
     line.LineaPrec = kind == LineRuleUnderValues;
     line.LineaSucc = kind == LineRuleUnderAll;
+}
+
+void BillPrintEngine::AddBillLine(const std::array<QString, 9>& columns, const QString& description, int kind,
+                                  Tallinea alignment) {
+    RigaStCmet line;
+    for (std::size_t i = 0; i < 9; ++i) line.Scol[i] = CutColumnText(columns[i]);
+    line.Slav = description;
+    placeLine(line, kind, alignment);
     BillLines.append(std::move(line));
 }
 
@@ -159,14 +164,7 @@ void BillPrintEngine::AddCategoryLine(const std::array<QString, 7>& texts, int k
     line.Scol5b = texts[4];
     line.Scol6b = texts[5];
     line.Scol7b = texts[6];
-    line.Allinea2 = alignment;
-    line.Npag = Npag;
-    line.Nrig = Nrig;
-    line.Colore = Device.CurrentLineColour;
-    line.RigaDescrOk = Device.DescriptionFontOn;
-    line.Tipo = std::uint8_t(std::clamp(kind, 0, 255));
-    line.LineaPrec = kind == LineRuleUnderValues;
-    line.LineaSucc = kind == LineRuleUnderAll;
+    placeLine(line, kind, alignment);
     CategoryLines.append(std::move(line));
 }
 

@@ -161,6 +161,10 @@ protected:
     virtual void DrawCarryLine(const QString& description, const QString& amount, int top, int bottom);
 
 private:
+    // The current page, line, colour and description-font flag, the alignment and the kind
+    // with its rule, for a line of either family.
+    template <typename Line>
+    void placeLine(Line& line, int kind, Tallinea alignment) const;
     void setSlot(int k);
     void breakPage();
     void addCarryOut(bool last);

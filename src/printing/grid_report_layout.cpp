@@ -39,12 +39,12 @@ public:
 private:
     void setFont(const GridReportFont& font);
     void headerBlock();
-    void advance(double y);
+    void AdvanceGridY(double y);
     // Fits rows first .. last of a block on the page: lastFit_, bottom_, overflow_; true when
     // something is to be drawn.
-    bool fitBlock(bool frame, double h, double extra);
-    void layoutColumns();
-    void tableBlock();
+    bool FitBlockOnPage(bool frame, double h, double extra);
+    void LayoutGridColumns();
+    void DrawGridBlock();
     void footerBlock();
     void cell(int row, int column, double y, int style, int size);
 
@@ -89,7 +89,7 @@ void GridReportPass::headerBlock() {
     d_.CurrentY = bottom + s_.BlockSpacing;
 }
 
-void GridReportPass::advance(double y) {
+void GridReportPass::AdvanceGridY(double y) {
     if (y <= d_.UsableHeight) {
         d_.CurrentY = y;
         return;
@@ -108,7 +108,7 @@ void GridReportPass::advance(double y) {
     }
 }
 
-bool GridReportPass::fitBlock(bool frame, double h, double extra) {
+bool GridReportPass::FitBlockOnPage(bool frame, double h, double extra) {
     lastFit_ = last_;
     if (h == 0) h = d_.TextHeightMm(QString());
     lineHeight_ = h;
@@ -144,7 +144,7 @@ void GridReportPass::cell(int row, int column, double y, int style, int size) {
                      size, s_.GridFont.colour);
 }
 
-void GridReportPass::layoutColumns() {
+void GridReportPass::LayoutGridColumns() {
     const int maxChars = s_.MaxChars < 1 ? 75 : s_.MaxChars;
     setFont(s_.GridFont);
     std::vector<int> max(std::size_t(columns_), 6), sum(std::size_t(columns_), 0);
@@ -152,7 +152,7 @@ void GridReportPass::layoutColumns() {
     for (int row = 1; row <= c_.LastRow; ++row) {
         for (int c = 0; c < columns_; ++c) {
             const QString& text = c_.Grid.cellText(row, c);
-            const int w = text.isEmpty() ? 0 : d_.TextWidthPixels(text.left(maxChars));
+            const int w = text.isEmpty() ? 0 : d_.LayoutTextWidth(text.left(maxChars));
             if (w >= 3) {
                 sum[std::size_t(c)] += w + 3;
                 max[std::size_t(c)] = std::max(max[std::size_t(c)], w + 3);
@@ -163,12 +163,13 @@ void GridReportPass::layoutColumns() {
     }
     if (s_.AverageWidths)
         for (int c = 0; c < columns_; ++c) numeric[std::size_t(c)] = IsNumericGridColumn(c_.Grid, c, c_.LastRow);
-    x_ = GridColumnEdges(max, sum, numeric, c_.LastRow, d_.UsableWidth - 1.3, d_.PixelsPerMmX, s_.AverageWidths);
+    x_ = GridColumnEdges(max, sum, numeric, c_.LastRow, d_.UsableWidth - 1.3, MmPageDrawing::LayoutPixelsPerMm,
+                         s_.AverageWidths);
     x_.back() = d_.UsableWidth - 0.3;
 }
 
-void GridReportPass::tableBlock() {
-    if (!fitBlock(true, r_, 3.5)) return;
+void GridReportPass::DrawGridBlock() {
+    if (!FitBlockOnPage(true, r_, 3.5)) return;
     pageFresh_ = false;
     const GridReportFont& g = s_.GridFont;
     const double s1 = r_ * s_.LineSpacing * 1.05;
@@ -181,7 +182,7 @@ void GridReportPass::tableBlock() {
     if (forced_)
         d_.CurrentY += 1.2 * s1;
     else
-        advance(d_.CurrentY + 1.2 * s1);
+        AdvanceGridY(d_.CurrentY + 1.2 * s1);
     for (int c = 1; c < columns_; ++c) d_.DrawLineMm(x_[std::size_t(c)], d_.CurrentY, x_[std::size_t(c)], bottom_);
 
     double y = d_.CurrentY + 0.5 * s1;
@@ -199,7 +200,7 @@ void GridReportPass::tableBlock() {
 
 void GridReportPass::footerBlock() {
     setFont(s_.FooterFont);
-    if (!fitBlock(s_.FooterFrame, 0, 1.1)) return;
+    if (!FitBlockOnPage(s_.FooterFrame, 0, 1.1)) return;
     // A block fits with lastFit == first and no line: give the fresh page one line.
     if (lastFit_ <= first_ && pageFresh_) {
         lastFit_ = std::min(first_ + 1, last_);
@@ -227,15 +228,15 @@ void GridReportPass::run() {
     if (columns_ > 0 && c_.LastRow >= 0) {
         first_ = 1;
         last_ = c_.LastRow;
-        layoutColumns();
+        LayoutGridColumns();
         r_ = d_.TextHeightMm(QString());
         for (;;) {
-            tableBlock();
+            DrawGridBlock();
             if (overflow_ && last_ - lastFit_ > 0) {
-                advance(bottom_ + d_.UsableHeight);
+                AdvanceGridY(bottom_ + d_.UsableHeight);
                 continue;
             }
-            if (footer) advance(bottom_ + s_.BlockSpacing);
+            if (footer) AdvanceGridY(bottom_ + s_.BlockSpacing);
             break;
         }
     }
@@ -246,7 +247,7 @@ void GridReportPass::run() {
         for (;;) {
             footerBlock();
             if (overflow_ && last_ - lastFit_ > 0) {
-                advance(bottom_ + d_.UsableHeight);
+                AdvanceGridY(bottom_ + d_.UsableHeight);
                 continue;
             }
             break;

@@ -32,7 +32,7 @@ struct GridReportSettings {
     int LineColour = 32768;  // 0x00BBGGRR
     double LineSpacing = 1.5;
     int BlockSpacing = 2;   // mm
-    int FontSizeDelta = 0;  // points added on the printer and the PDF page
+    int FontSizeDelta = 0;  // points added to the printed fonts (the preview shows them so too)
     int Orientation = 0;    // 1 landscape
     GridReportFont GridFont{QStringLiteral("Arial"), 0, 7, 0};
     GridReportFont HeaderFont{QStringLiteral("Courier New"), 3, 9, 0};
@@ -64,7 +64,7 @@ struct GridReportContent {
 
 // Column edges from the measured cells (pixels): widest cell and sum per printed column,
 // whether the column is numeric, the data rows measured, the width available (mm), pixels
-// per mm, and "Media colonne". X[0] = 1; X[n] is left for the caller.
+// per mm of the measure, and "Media colonne". X[0] = 1; X[n] is left for the caller.
 std::vector<double> GridColumnEdges(const std::vector<int>& max, const std::vector<int>& sum,
                                     const std::vector<bool>& numeric, int lastRow, double avail, double pixelsPerMm,
                                     bool averageWidths);

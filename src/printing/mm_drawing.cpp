@@ -30,6 +30,9 @@ private:
     double unitsPerPoint_;
 };
 
+// The layout's measure: points at 96 dots per inch.
+constexpr double LayoutUnitsPerPoint = 96.0 / 72.0;
+
 // A4 in PDF points.
 constexpr int A4WidthPoints = 595;
 constexpr int A4HeightPoints = 842;
@@ -51,6 +54,7 @@ MmDrawingRules GridReportDrawingRules() {
     rules.measureText = QStringLiteral("QWjgp");
     rules.maxStyle = 7;
     rules.pdfBoxOutset = true;
+    rules.printSizesOnScreen = true;
     return rules;
 }
 
@@ -196,7 +200,9 @@ double MmPageDrawing::unitsPerPoint() {
     if (onPdfCanvas())
         return CurrentPrintPdf ? CurrentPrintPdf->unitsPerPoint()
                                : (Settings.PdfScaleFactor >= 0.01 ? Settings.PdfScaleFactor : 1.332);
-    return 96.0 / 72.0;  // the bitmap measures as the screen does
+    // The page bitmap is the sheet drawn PagePixelWidth pixels wide: a point on it is a point
+    // of the sheet, whatever the screen and the zoom, and the preview shows the printed page.
+    return double(PagePixelWidth) / PageWidthMm * 25.4 / 72.0;
 }
 
 PageSurface& MmPageDrawing::measureSurface() {
@@ -220,9 +226,21 @@ PageSurface& MmPageDrawing::measureSurface() {
     return *measure_;
 }
 
+PageSurface& MmPageDrawing::layoutSurface() {
+    if (!layout_) {
+        layout_ = std::make_unique<MeasureSurface>(LayoutUnitsPerPoint);
+        pushFont();
+    }
+    return *layout_;
+}
+
+int MmPageDrawing::fontPointsOnCanvas() const {
+    const bool printSize = DrawDevice > 5 || rules_.printSizesOnScreen;
+    return std::max(1, fontPoints_ + (printSize ? PrinterFontDelta : 0));
+}
+
 void MmPageDrawing::pushFont() {
-    const bool device = DrawDevice > 5;
-    const int points = std::max(1, fontPoints_ + (device ? PrinterFontDelta : 0));
+    const int points = fontPointsOnCanvas();
     SurfaceFont font;
     font.family = FontName.isEmpty() ? QStringLiteral("Arial") : FontName;
     font.pixelSize = std::max(1, RoundHalfEven(points * unitsPerPoint()));
@@ -231,6 +249,11 @@ void MmPageDrawing::pushFont() {
     font.underline = (FontStyle & 4) != 0;
     font.colour = WindowsColour(FontColour);
     if (measure_) measure_->setFont(font);
+    if (layout_) {
+        SurfaceFont measured = font;
+        measured.pixelSize = std::max(1, RoundHalfEven(points * LayoutUnitsPerPoint));
+        layout_->setFont(measured);
+    }
     if (override_) override_->setFont(font);
     if (PageSurface* s = drawSurface(); s && s != override_) s->setFont(font);
     if (DrawDevice == MmScreen && bitmap_) bitmap_->setFont(font);
@@ -296,8 +319,10 @@ void MmPageDrawing::EraseLineMm(double x1, double y1, double x2, double y2) {
 
 double MmPageDrawing::TextHeightMm(const QString& text) {
     const QString measured = text.isEmpty() ? rules_.measureText : text;
-    return measureSurface().textHeight(measured) / PixelsPerMmY;
+    return layoutSurface().textHeight(measured) / LayoutPixelsPerMm;
 }
+
+int MmPageDrawing::LayoutTextWidth(const QString& text) { return layoutSurface().textWidth(text); }
 
 int MmPageDrawing::TextWidthPixels(const QString& text) { return measureSurface().textWidth(text); }
 

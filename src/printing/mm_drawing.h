@@ -35,6 +35,9 @@ struct MmDrawingRules {
     QString measureText = QStringLiteral("WpgX");  // measured for an empty text
     int maxStyle = 4;            // font styles are clamped to 0 .. maxStyle (bold 1, italic 2, underline 4)
     bool pdfBoxOutset = false;   // rectangles on a PDF page reach 2 units further right and down
+    // The preview shows the fonts at the size they print (PrinterFontDelta included), so that
+    // it shows the printed pages.
+    bool printSizesOnScreen = false;
 };
 MmDrawingRules PrintoutDrawingRules();
 MmDrawingRules GridReportDrawingRules();
@@ -61,7 +64,8 @@ public:
     int BlockSpacing = 2;  // mm
     int FontSize = 9;      // points
     int Orientation = 0;   // 1 landscape
-    // Points added to every font size on the printer and the PDF page (not on the bitmap).
+    // Points added to every font size on the printer and the PDF page (on the bitmap too when
+    // the rules show the print sizes on the screen).
     int PrinterFontDelta = 1;
     // The screen width the preview page is sized from (ScreenWidthCapped when 0) and the
     // preview zoom 0 to 10 (the page grows by a tenth per step).
@@ -119,7 +123,16 @@ public:
     void DrawLineMm(double x1, double y1, double x2, double y2);
     void EraseLineMm(double x1, double y1, double x2, double y2);
 
+    // The layout is measured at one resolution whatever the device: the preview, the printer
+    // and the PDF page then break their pages at the same rows and give their columns the
+    // same widths (a font rounded to whole pixels or dots is a little taller or wider on one
+    // device than on another).
+    static constexpr double LayoutPixelsPerMm = 96 / 25.4;
+    // The height of a line of the current font in mm, as the layout measures it.
     double TextHeightMm(const QString& text);
+    // The width of a text in the current font in layout pixels (LayoutPixelsPerMm).
+    int LayoutTextWidth(const QString& text);
+    // The width of a text in the current font on the device in hand (its pixels or dots).
     int TextWidthPixels(const QString& text);
 
     void SetDrawFontName(const QString& name);
@@ -147,6 +160,8 @@ private:
     bool onPdfCanvas() const { return DrawDevice == MmPdf || DrawDevice == MmPdfCount; }
     PageSurface* drawSurface();
     PageSurface& measureSurface();
+    PageSurface& layoutSurface();
+    int fontPointsOnCanvas() const;
     double unitsPerPoint();
     void pushFont();
     void pushPen(int colour);
@@ -155,6 +170,7 @@ private:
     PageSurface* override_ = nullptr;
     std::unique_ptr<PageBitmapSurface> bitmap_;
     std::unique_ptr<PainterSurface> measure_;
+    std::unique_ptr<PainterSurface> layout_;
     double measureUnitsPerPoint_ = 0;
     int fontPoints_ = 9;  // the canvas font size, before the printer's delta
     bool penSolid_ = true;

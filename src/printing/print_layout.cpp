@@ -108,7 +108,9 @@ void ApplyKindDefaults(int kind) {
         return;
     case 45: SetColumnPercents({4, 3, 6, 7, 6, 9, 9, 3, 1}); return;
     default:  // 0 to 3, 35, 46 and every other kind
-        SetColumnPercents({3, 5, 6, 7, 7, 7, 8, 9, 12});
+        // The article code's column holds a code of 12 characters in the body font on an A4
+        // portrait page; the widths follow the font's size, so the share holds at any size.
+        SetColumnPercents({3, 14, 6, 7, 7, 7, 8, 9, 12});
         OptionsOff({0, 1, 7, 8, 11});
         l.EndSignatures[0] = QStringLiteral("il Tecnico");
         return;

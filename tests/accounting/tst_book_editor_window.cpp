@@ -10,13 +10,13 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/rounding_editor.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/document_dialogs.h"
 #include "estimating/row_clipboard.h"
@@ -25,6 +25,7 @@
 #include "estimating/ui/row_grid_view.h"
 #include "pricelists/article_lookup.h"
 #include "support/dialog_checks.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -64,44 +65,6 @@ void OnBookEditor(std::function<void(TForm25*)> checks) {
         QVERIFY(QTest::qWaitForWindowActive(w));
         checks(w);
     });
-}
-
-void ClickCell(RowGridView* grid, int row, int column) {
-    const QModelIndex index = grid->gridModel()->indexOf(row, column);
-    static_cast<QTableView*>(grid)->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-}
-
-QLineEdit* OpenCellEditor(RowGridView* grid) {
-    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
-        if (editor->isVisible()) return editor;
-    return nullptr;
-}
-
-void TypeInCell(RowGridView* grid, const QString& text) {
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QLineEdit* editor = OpenCellEditor(grid);
-    QVERIFY(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QCOMPARE(editor->text(), text);
-}
-
-void PressEnter(RowGridView* grid) {
-    if (QLineEdit* editor = OpenCellEditor(grid))
-        QTest::keyClick(editor, Qt::Key_Return);
-    else
-        QTest::keyClick(grid, Qt::Key_Return);
-}
-
-void TypeAndEnter(RowGridView* grid, const QString& text) {
-    TypeInCell(grid, text);
-    PressEnter(grid);
-}
-
-void CheckCurrentCell(RowGridView* grid, int row, int column) {
-    QCOMPARE(BookGrid().currentRow(), row);
-    QCOMPARE(BookGrid().currentColumn(), column);
-    QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
 }
 
 }  // namespace

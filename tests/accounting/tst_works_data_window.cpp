@@ -9,11 +9,11 @@
 #include "core/dates.h"
 #include "core/documents.h"
 #include "core/help_topic.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/bill_fixture.h"
 #include "estimating/ui/bill_editor_window.h"
@@ -28,12 +28,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTabBar>
@@ -127,6 +130,20 @@ void RunFromMainWindow(TForm1& main, Action action, const std::function<void(TFo
     QVERIFY(seen);
 }
 
+// The text the user sees at a point of a grid (in the grid's coordinates): a heading or a
+// cell, of whichever view is drawn there.
+QString ShownAt(QTableView* grid, QPoint point) {
+    QWidget* at = grid->childAt(point);
+    QWidget* owner = at ? at->parentWidget() : nullptr;
+    if (auto* header = qobject_cast<QHeaderView*>(owner)) {
+        const int section = header->logicalIndexAt(header->viewport()->mapFrom(grid, point));
+        return header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    auto* view = qobject_cast<QTableView*>(owner);
+    if (!view || at != view->viewport()) return QStringLiteral("<nothing>");
+    return view->indexAt(view->viewport()->mapFrom(grid, point)).data().toString();
+}
+
 }  // namespace
 
 class TestWorksDataWindow : public QObject {
@@ -134,6 +151,13 @@ class TestWorksDataWindow : public QObject {
 
     std::unique_ptr<TempProgramFolder> folder_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
+
+    // "Dati" with no book current asks for one: a new book "Ponte".
+    void chooseNewBook() {
+        BookFile.clear();
+        QDir().mkpath(folder_->path(QStringLiteral("Lavori")));
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Ponte.L6d")));
+    }
 
 private slots:
     void init() {
@@ -458,6 +482,76 @@ private slots:
         });
         main.RunCommand(Action::ViewBill);
         QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // Scrolled to its right end, a grid still shows its fixed columns at the left; the next
+    // opening starts again from the left.
+    void fixedColumnsStayWhenScrolled_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("headings");  // of the fixed columns, left to right
+        QTest::addRow("SAL") << int(SalPage) << QStringLiteral("SalView")
+                             << QStringList{QStringLiteral("N."), QStringLiteral("Giorni")};
+        QTest::addRow("atti di sottomissione") << int(ContractsPage) << QStringLiteral("StringGrid1")
+                                               << QStringList{QString()};
+    }
+    void fixedColumnsStayWhenScrolled() {
+        QFETCH(int, page);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, headings);
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        chooseNewBook();
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            ShowPage(w, page);
+            auto* view = w->findChild<QTableView*>(grid);
+            QVERIFY(view);
+            QScrollBar* bar = view->horizontalScrollBar();
+            QVERIFY2(bar->maximum() > 0, "the grid is wider than its window");
+            bar->setValue(bar->maximum());
+            Settle();
+            const int top = view->frameWidth() + view->horizontalHeader()->height() / 2;
+            int x = view->frameWidth();
+            for (int c = 0; c < headings.size(); ++c) {
+                QCOMPARE(ShownAt(view, QPoint(x + 4, top)), headings[c]);
+                x += view->columnWidth(c);
+            }
+            // The row number of the first row too.
+            const int firstRow = view->frameWidth() + view->horizontalHeader()->height() + view->rowHeight(0) / 2;
+            QCOMPARE(ShownAt(view, QPoint(view->frameWidth() + view->columnWidth(0) / 2, firstRow)),
+                     QStringLiteral("1"));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            auto* view = w->findChild<QTableView*>(grid);
+            QCOMPARE(w->Pages->currentIndex(), page - 1);
+            QCOMPARE(view->horizontalScrollBar()->value(), 0);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+    }
+
+    // "Personalizzabili" has no heading row: its first row is a field like the others, drawn
+    // as a data row (not in the colour of the fixed cells).
+    void customFieldsFirstRowIsData() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        chooseNewBook();
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            ShowPage(w, CustomPage);
+            QVERIFY(!w->StringGrid5->horizontalHeader()->isVisible());
+            auto* custom = static_cast<TextGridModel*>(w->StringGrid5->model());
+            QCOMPARE(w->StringGrid5->currentIndex(), custom->indexOf(0, CustomValueColumn));
+            const QImage shot = w->StringGrid5->viewport()->grab().toImage();
+            // A point of the name cell clear of any text (the names are empty).
+            auto paint = [&](int gridRow) {
+                const QRect cell = w->StringGrid5->visualRect(custom->indexOf(gridRow, CustomNameColumn));
+                return shot.pixelColor(cell.right() - 4, cell.center().y()).rgb();
+            };
+            QCOMPARE(paint(0), QColor(Qt::white).rgb());
+            QCOMPARE(paint(0), paint(2));
+            QVERIFY(paint(0) != paint(1));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
     }
 };
 

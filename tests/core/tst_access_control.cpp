@@ -718,20 +718,24 @@ private slots:
                                                   "Confermi cancellazione archivio Accessi"}));
     }
 
-    // The text-file window's file: a missing one shows its caption; "OK" collapses the runs of
-    // blanks and writes the code page with CR LF.
+    // The text-file window's file: a missing one has no lines; "OK" collapses the runs of
+    // blanks and writes the code page with CR LF; one that is there but cannot be read is
+    // told apart, so that it is not rewritten.
     void textFileWindowLines() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        QCOMPARE(TextFileWindowLines(LogPath(folder), QStringLiteral("File Accessi")),
-                 QStringList{"File Accessi"});
+        QStringList lines{"left over"};
+        QVERIFY(TextFileWindowLines(LogPath(folder), lines));
+        QCOMPARE(lines, QStringList());
         QVERIFY(SaveTextFileWindowLines(LogPath(folder), {"15/03/2024   09:05:03 -  Inizio:  città €", ""}));
         QCOMPARE(ReadFileBytes(LogPath(folder)),
                  codepage::encode("15/03/2024 09:05:03 - Inizio: città €\r\n\r\n"));
-        QCOMPARE(TextFileWindowLines(LogPath(folder), QStringLiteral("File Accessi")),
-                 (QStringList{"15/03/2024 09:05:03 - Inizio: città €", ""}));
+        QVERIFY(TextFileWindowLines(LogPath(folder), lines));
+        QCOMPARE(lines, (QStringList{"15/03/2024 09:05:03 - Inizio: città €", ""}));
         QVERIFY(QFile::remove(LogPath(folder)));
         QVERIFY(QDir().mkpath(LogPath(folder)));
+        QVERIFY(!TextFileWindowLines(LogPath(folder), lines));
+        QCOMPARE(lines, QStringList());
         QVERIFY(!SaveTextFileWindowLines(LogPath(folder), {"x"}));
         QVERIFY(dialogs.messages().first().startsWith("Errore: Impossibile salvare il file quibLog.dat"));
     }

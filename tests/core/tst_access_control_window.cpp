@@ -1,9 +1,9 @@
 #include "core/access_control.h"
 #include "core/access_control_form.h"
 #include "core/codepage.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/ui/access_control_window.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/text_file_window.h"
 #include "core/ui/text_grid_model.h"
 #include "printing/ui/program_printer.h"
@@ -367,7 +367,8 @@ private slots:
     }
 
     // The text-file window: "Chiudi" keeps the file, "OK" rewrites it with the runs of blanks
-    // collapsed; a missing file shows the caption.
+    // collapsed; a missing file shows nothing (and "OK" creates it); a file that cannot be
+    // read is not offered for rewriting.
     void textFileWindow() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -387,12 +388,26 @@ private slots:
         }
         {
             TFormAgg form("Aggiornamenti", folder.path("manca.txt"), false, false, false);
-            QCOMPARE(form.memoLines(), QStringList{"Aggiornamenti"});
+            QCOMPARE(form.Memo1->toPlainText(), QString());
             QVERIFY(form.Memo1->isReadOnly());
             QVERIFY(form.OkButton->isHidden() && form.PrintButton->isHidden());
             QCOMPARE(form.Memo1->font(), form.PrintButton->font());
         }
         QVERIFY(!QFile::exists(folder.path("manca.txt")));
+        QVERIFY(QFile::remove(path));
+        {
+            TFormAgg form("File Accessi", path, true, true, true);
+            QCOMPARE(form.Memo1->toPlainText(), QString());
+            QVERIFY(!form.Memo1->isReadOnly() && !form.OkButton->isHidden());
+            form.OkButton->click();
+            QCOMPARE(ReadFileBytes(path), QByteArray());
+        }
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        {
+            TFormAgg form("File Accessi", path, true, true, true);
+            QVERIFY(form.Memo1->isReadOnly() && form.OkButton->isHidden());
+        }
         QVERIFY(dialogs.messages().isEmpty());
     }
 

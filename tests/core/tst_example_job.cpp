@@ -7,14 +7,16 @@
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/session.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
+#include "app/session_start.h"
 #include "core/ui/system_settings_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "support/dialog_checks.h"
 #include "support/example_job.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -51,19 +53,6 @@ void CopyShippedData(const QString& folder) {
 
 QString ExampleFile(const QString& folder, const QString& ext) {
     return QDir(folder).filePath(QStringLiteral("Lavori/Esempio 1.") + ext);
-}
-
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window && triesLeft > 0) {
-            WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        QVERIFY(window);
-        action(window);
-    });
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 #include "core/access_control.h"
+#include "core/codepage.h"
 #include "core/dates.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/title_panel.h"
 #include "core/ui/gradient_bar.h"
 #include "core/ui/page_bar.h"
 #include "core/colours.h"
+#include "support/example_job.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -592,6 +594,51 @@ private slots:
         QCOMPARE(RecentBills.first(), QString("/lavori/scuola"));
         QCOMPARE(run.window->RecentCombo(3)->itemText(0), DisplayFileName("/lavori/scuola"));
         QCOMPARE(run.window->StatusPanel(2)->text(), " Libretto: " + DisplayFileName("/lavori/scuola"));
+    }
+
+    // Recent entries are kept in lower case: each opens its document under the disk's
+    // spelling (the folders' included), and the captions show that.
+    void recentEntryOpensUnderTheDisksSpelling_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Elenco prezzi") << 1;
+        QTest::newRow("Computo") << 2;
+        QTest::newRow("Contabilità") << 3;
+    }
+    void recentEntryOpensUnderTheDisksSpelling() {
+        QFETCH(int, kind);
+        TempProgramFolder folder;
+        const QString real = folder.path("Lavori/Esempio 1");
+        QVERIFY(quib::test::WriteExampleJob(folder.path("Lavori")));
+        const QString entry = codepage::lower(real);
+        ScriptedDialogs dialogs;
+        Run run(
+            {},
+            [&](const QString& s) {
+                if (s == "DecodeToday") {
+                    ResetDocumentPaths();
+                    RecentPriceLists = RecentBills = RecentBooks = RecentList{entry};
+                    Settings.OpenSameJobInBoth = false;
+                    Settings.ShowFilePath = false;
+                }
+            },
+            folder.path());
+        run.window->OpenRecentEntry(DisplayFileName(entry), kind, true);
+        const QString shown = DisplayFileName(real);
+        QVERIFY(shown.endsWith("Esempio 1"));
+        switch (kind) {
+        case 1:
+            QCOMPARE(PriceListFile[1], real);
+            QCOMPARE(run.window->windowTitle(), "quib 8 - " + shown);
+            break;
+        case 2:
+            QCOMPARE(BillFile, real);
+            QCOMPARE(run.window->StatusPanel(0)->text(), " Computo: " + shown);
+            break;
+        default:
+            QCOMPARE(BookFile, real);
+            QCOMPARE(run.window->StatusPanel(2)->text(), " Libretto: " + shown);
+        }
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     void clearHistoryKeepsTheCurrentBill_data() {

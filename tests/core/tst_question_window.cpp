@@ -5,6 +5,8 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +47,31 @@ private slots:
         });
         OkMessageBox(QStringLiteral("Calcolatrice"), QStringLiteral("Non ancora disponibile"));
         QVERIFY(seen);
+    }
+
+    // The password window: "Amministratore" is ticked, and the name locked, when the proposed
+    // name is the administrator's; ticking it puts that name in, unticking puts the proposed
+    // one back.
+    void passwordWindowTicksTheAdministrator_data() {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("AMMINISTRATORE") << "AMMINISTRATORE" << true;
+        QTest::newRow("a user") << "MARIO" << false;
+        QTest::newRow("nobody yet") << "" << false;
+    }
+    void passwordWindowTicksTheAdministrator() {
+        QFETCH(QString, proposed);
+        QFETCH(bool, ticked);
+        TFormPassWord w(proposed);
+        QCOMPARE(w.AdminBox->isChecked(), ticked);
+        QCOMPARE(w.NameEdit->text(), proposed);
+        QCOMPARE(w.NameEdit->isReadOnly(), ticked);
+        w.AdminBox->click();
+        QCOMPARE(w.NameEdit->text(), ticked ? proposed : QStringLiteral("AMMINISTRATORE"));
+        QCOMPARE(w.NameEdit->isReadOnly(), !ticked);
+        w.AdminBox->click();
+        QCOMPARE(w.NameEdit->text(), proposed);
+        QCOMPARE(w.NameEdit->isReadOnly(), ticked);
     }
 };
 

@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/backup_window.h"
 #include "core/ui/field_help_pane.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/rounding_code_editor.h"
 #include "core/ui/system_settings_window.h"
 #include "support/dialog_checks.h"
@@ -38,6 +38,7 @@ using quib::test::OnModal;
 using quib::test::ReadFileBytes;
 using quib::test::ScriptedDialogs;
 using quib::test::TempProgramFolder;
+using quib::test::WhenModal;
 using quib::test::WriteFileBytes;
 
 namespace {
@@ -45,21 +46,6 @@ namespace {
 const QDate kToday(2024, 3, 15);
 
 qint32 Packed(const QDate& d) { return PackDate(d.day(), d.month(), d.year()); }
-
-// Runs action on the modal window of type T once it is on screen (it may open a little later
-// than the call that leads to it).
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window && triesLeft > 0) {
-            WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        QVERIFY(window);
-        action(window);
-    });
-}
 
 // The lines of "quibpsys.dat", numbered from 1 as the file's table numbers them.
 QString SettingsLine(const TempProgramFolder& folder, int number) {

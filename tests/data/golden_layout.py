@@ -14,7 +14,7 @@ assert real(1.1) == ' 1.10000000000000E+0000'
 flag = lambda b: '1' if b else '0'
 
 lines = ['5', '5', '5', '7']                                  # 1-4 margins
-lines += [str(p) for p in (3, 5, 6, 7, 7, 7, 8, 9, 12)]        # 5-13 column widths
+lines += [str(p) for p in (3, 14, 6, 7, 7, 7, 8, 9, 12)]       # 5-13 column widths
 lines += ['1'] * 9                                             # 14-22 columns printed
 lines += [flag(i not in (0, 1, 7, 8, 11)) for i in range(20)]  # 23-42 options
 lines += ['1', '0', '100', '1', '1', '1']                      # 43-48

@@ -1,4 +1,4 @@
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 #include "support/test_main.h"
 
 #include <QTemporaryDir>

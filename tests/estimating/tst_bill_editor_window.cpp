@@ -2,9 +2,9 @@
 // panels show, and a close that changes no file.
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/settings.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/bill_editor_window.h"

@@ -5,12 +5,12 @@
 #include "bill_editing_harness.h"
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/bill_editor_window.h"
@@ -20,6 +20,7 @@
 #include "pricelists/article_selection.h"
 #include "pricelists/ui/article_selection_window.h"
 #include "support/dialog_checks.h"
+#include "support/row_grid_driving.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -63,47 +64,6 @@ void OnEditor(std::function<void(TForm11*)> checks) {
         QVERIFY(QTest::qWaitForWindowActive(w));
         checks(w);
     });
-}
-
-void ClickCell(RowGridView* grid, int row, int column) {
-    const QModelIndex index = grid->gridModel()->indexOf(row, column);
-    static_cast<QTableView*>(grid)->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-}
-
-// The editor open on a cell of the grid, if any.
-QLineEdit* OpenCellEditor(RowGridView* grid) {
-    for (QLineEdit* editor : grid->viewport()->findChildren<QLineEdit*>())
-        if (editor->isVisible()) return editor;
-    return nullptr;
-}
-
-// Types text over the current cell: the first key opens the cell's editor, the others go to it.
-void TypeInCell(RowGridView* grid, const QString& text) {
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QLineEdit* editor = OpenCellEditor(grid);
-    QVERIFY(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QCOMPARE(editor->text(), text);
-}
-
-// Enter, in the open cell editor or on the grid.
-void PressEnter(RowGridView* grid) {
-    if (QLineEdit* editor = OpenCellEditor(grid))
-        QTest::keyClick(editor, Qt::Key_Return);
-    else
-        QTest::keyClick(grid, Qt::Key_Return);
-}
-
-void TypeAndEnter(RowGridView* grid, const QString& text) {
-    TypeInCell(grid, text);
-    PressEnter(grid);
-}
-
-void CheckCurrentCell(RowGridView* grid, int row, int column) {
-    QCOMPARE(BillGrid().currentRow(), row);
-    QCOMPARE(BillGrid().currentColumn(), column);
-    QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
 }
 
 // Opens a menu of the editor's menu bar with the mouse and clicks one of its items.

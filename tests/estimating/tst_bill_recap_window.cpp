@@ -1,11 +1,11 @@
 #include "bill_fixture.h"
 #include "core/documents.h"
 #include "core/help_topic.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_recap.h"
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
@@ -167,6 +167,51 @@ private slots:
         QCOMPARE(BillVariationPercent, -10.0);
         QCOMPARE(BillNetTotal, 10022.80);
         QVERIFY(!BillAutoRecalc);
+    }
+
+    // Delete on a cell not being edited empties it, and the recap follows as when the text is
+    // typed away: a fixed amount leaves the total, an amount at a percentage comes back from
+    // its base, a percentage emptied leaves its amount as it stands. Net amount 11.134,15.
+    void deleteClearsTheCell_data() {
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("percent");  // typed first, when not empty
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("cleared");  // the column Delete empties
+        QTest::addColumn<QString>("amountAfter");
+        QTest::addColumn<double>("total");
+        QTest::newRow("sum, fixed amount") << false << 2 << "" << "2500" << RecapAmountColumn << "" << 11134.15;
+        QTest::newRow("sum at 20 %, its amount")
+            << false << 3 << "20" << "" << RecapAmountColumn << Amount(2226.83) << 13360.98;
+        QTest::newRow("sum at 20 %, its percentage")
+            << false << 3 << "20" << "" << RecapPercColumn << Amount(2226.83) << 13360.98;
+        QTest::newRow("fee, fixed amount") << true << 5 << "" << "1000" << RecapAmountColumn << "" << 11134.15;
+        QTest::newRow("description") << false << 1 << "" << "" << RecapDescColumn << "" << 11134.15;
+    }
+    void deleteClearsTheCell() {
+        QFETCH(bool, fees);
+        QFETCH(int, row);
+        QFETCH(QString, percent);
+        QFETCH(QString, amount);
+        QFETCH(int, cleared);
+        QFETCH(QString, amountAfter);
+        QFETCH(double, total);
+        TForm1 main(folder_->path(), {});
+        SetCurrentBill(bill_);
+        RunFromMainWindow(main, [&](TForm22* w) {
+            QTableView* view = fees ? w->FeesView : w->SumsView;
+            if (!percent.isEmpty()) TypeInCell(view, row, RecapPercColumn, percent, Qt::Key_Return);
+            if (!amount.isEmpty()) TypeInCell(view, row, RecapAmountColumn, amount, Qt::Key_Return);
+            QVERIFY(!Cell(view, row, cleared).isEmpty());
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(row - 1, cleared));
+            QTest::keyClick(view, Qt::Key_Delete);
+            QCOMPARE(Cell(view, row, cleared), cleared == RecapAmountColumn ? amountAfter : QString());
+            QCOMPARE(Cell(view, row, RecapAmountColumn), amountAfter);
+            QCOMPARE(w->TotalLabel->text(), QStringLiteral("Totale  ") + Amount(total));
+            QVERIFY(w->isVisible());
+        });
+        QCOMPARE(dialogs_->messages(), QStringList());
     }
 
     // "&Chiudi" after typing, and after copying another bill's summary: the file stays as it

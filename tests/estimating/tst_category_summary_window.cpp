@@ -6,11 +6,11 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_state.h"
 #include "estimating/category_summary.h"
 #include "estimating/chart_data.h"
@@ -18,11 +18,14 @@
 #include "estimating/ui/chart_window.h"
 #include "pricelists/categories.h"
 #include "pricelists/work_body_amounts.h"
+#include "pricelists/ui/category_lists_dialog.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,6 +35,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -233,6 +237,109 @@ private slots:
         QVERIFY(!FormulasInNumbers);
         QVERIFY(BillRows.empty());
         QCOMPARE(ChartLabelLength, 8);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // Delete on a cell of "Importo" or "  %" empties it as typing it away would: with
+    // "Ricalcola %" the line counts nothing and the total and shares follow at once. The
+    // other columns are not edited and keep their text.
+    void deleteClearsTheCell_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("cell");  // row 1 afterwards
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("shares");
+        // 343,75 + 5.365,40 + 5.000,00 + 425,00; without the first line 10.790,40.
+        QTest::newRow("Importo") << int(SummaryAmountColumn) << "0,00" << "10.790,40"
+                                 << QStringList{"0", "49,72", "46,34", "3,94"};
+        QTest::newRow("  %") << int(SummaryShareColumn) << "0" << "10.790,40"
+                             << QStringList{"0", "49,72", "46,34", "3,94"};
+        QTest::newRow("Descrizione") << int(SummaryDescriptionColumn) << "Scavi" << "11.134,15"
+                                     << QStringList{"3,09", "48,19", "44,91", "3,82"};
+    }
+    void deleteClearsTheCell() {
+        QFETCH(int, column);
+        QFETCH(QString, cell);
+        QFETCH(QString, total);
+        QFETCH(QStringList, shares);
+        TForm1 main(folder_->path(), {});
+        Settings.BlankThousandsSep = false;  // the start has read the settings
+        SetCurrentBill(bill_);
+        RunSummary(main, Action::BillCategorySummary, [&](TForm23* w) {
+            if (!w->RecalcPercentBox->isChecked()) w->RecalcPercentBox->click();
+            QVERIFY(w->RecalcPercentBox->isChecked());
+            w->Grid->setFocus();
+            w->Grid->setCurrentIndex(w->Grid->model()->index(0, column));
+            QTest::keyClick(w->Grid, Qt::Key_Delete);
+            QCOMPARE(Cell(w->Grid, 1, column), cell);
+            QCOMPARE(w->TotalLabel->text(), total);
+            QCOMPARE(Column(w->Grid, SummaryShareColumn, 4), shares);
+            QVERIFY(w->isVisible());
+            QTest::mouseClick(w->CloseButton, Qt::LeftButton);
+        });
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // "Lista Categorie" of the bill and of the book: the names of the document's own list from
+    // the categories on, with the area's help page. With no document current one is asked
+    // for; a name that is not there is told and opens nothing.
+    void categoryListsOfTheDocument_data() {
+        QTest::addColumn<bool>("bill");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("Computo") << true << "computo/categorie_comp.html"
+                                 << "Attenzione! Computo metrico non trovato";
+        QTest::newRow("Contabilità") << false << "contabilita/categorie_cont.html"
+                                     << "Attenzione! Libretto delle misure non trovato";
+    }
+    void categoryListsOfTheDocument() {
+        QFETCH(bool, bill);
+        QFETCH(QString, help);
+        QFETCH(QString, missing);
+        QString document = bill_;
+        if (!bill) {
+            document = folder_->path(QStringLiteral("job/Libretto.L6d"));
+            QVERIFY(SaveRowFile(document, CategorisedRows(), FixtureHeader(QString())));
+            WriteCategoryNames(document);
+        }
+        const Action action = bill ? Action::BillCategories : Action::BookCategories;
+        TForm1 main(folder_->path(), {});
+        QVERIFY(main.MenuAction(action)->isEnabled());
+        BillFile.clear();
+        BookFile.clear();
+        PriceListFile[0].clear();
+
+        const QString ext = bill ? QStringLiteral(".c6d") : QStringLiteral(".L6d");
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("job/Manca") + ext));
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        main.RunCommand(action);
+        QCoreApplication::processEvents();  // the watch above ends here when nothing opened
+        QCOMPARE(opened, QString());
+        QCOMPARE(dialogs_->messages(), QStringList{missing});
+
+        dialogs_->clear();
+        BillFile.clear();
+        BookFile.clear();
+        dialogs_->openFiles.enqueue(document);
+        bool seen = false;
+        OnModal<TForm13>([&](TForm13* form) {
+            seen = true;
+            QCOMPARE(form->windowTitle(), QStringLiteral("Lista Categorie"));
+            QCOMPARE(form->shownLevel(), 1);
+            QCOMPARE(form->helpPage(), help);
+            QCOMPARE(form->ListLabel->text(), QStringLiteral("Relative all'E.P. ") + BareFileName(StripExt(document)));
+            QCOMPARE(form->Grid->item(0, 1)->text(), QStringLiteral("Scavi"));
+            QCOMPARE(form->Grid->item(2, 1)->text(), QStringLiteral("Impianto elettrico"));
+            form->CancelButton->click();
+        });
+        main.RunCommand(action);
+        QVERIFY(seen);
+        QVERIFY(SameFile(PriceListFile[0], StripExt(document)));
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 

@@ -11,6 +11,8 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -155,6 +157,53 @@ private slots:
         QCOMPARE(title, QStringLiteral("Totali Corpi d'opera"));
         QCOMPARE(shown, QStringLiteral("7"));
         QCOMPARE(FormTotCat->LumpSumLabel->text(), QStringLiteral("0,00"));
+    }
+
+    // Every page, the first shown and the two brought to front later, has its columns laid out
+    // on its own width: none narrower than its heading.
+    void everyPageShowsItsHeadings_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("page");
+        for (int side : {1, 0}) {
+            const char* document = side == 1 ? "bill" : "book";
+            QTest::addRow("%s, Corpi d'opera", document) << side << 0;
+            QTest::addRow("%s, Categorie", document) << side << 1;
+            QTest::addRow("%s, Sub-categorie", document) << side << 2;
+        }
+    }
+    void everyPageShowsItsHeadings() {
+        QFETCH(int, side);
+        QFETCH(int, page);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ResetCategoryTotals(Settings.RoundBillAmounts);
+        AddToWorkBodyTotal(QStringLiteral("1"), 10);
+        AddToCategoryTotal(QStringLiteral("2"), 10);
+        AddToSubCategoryTotal(QStringLiteral("3"), 10);
+
+        QStringList narrow;
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            TFormTotCat* w = FormTotCat;
+            QTabBar* tabs = w->Pages->tabBar();
+            if (page > 0) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            QCoreApplication::processEvents();
+            QTableView* view = w->Grids[std::size_t(page)];
+            const QFontMetrics metrics(view->horizontalHeader()->font());
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                const QString heading = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (view->columnWidth(c) < metrics.horizontalAdvance(heading))
+                    narrow << QStringLiteral("%1 (%2 < %3)")
+                                  .arg(heading)
+                                  .arg(view->columnWidth(c))
+                                  .arg(metrics.horizontalAdvance(heading));
+            }
+            checked = w->Pages->currentIndex() == page;
+            w->CloseButton->click();
+        });
+        ShowCategoryTotals(side);
+        QVERIFY(checked);
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral(", "))));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_list_model.h"
 #include "pricelists/price_list.h"
@@ -35,24 +35,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// Runs action on the modal window of type T once it is on screen (it may come up after
-// another one closes). A window the action leaves open is closed, so a failed check does
-// not leave the test waiting.
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int tries = 250) {
-    QTimer::singleShot(20, [action, tries] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) WhenModal<T>(action, tries - 1);
-            return;
-        }
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        action(w);
-        if (w->isVisible()) w->done(QDialog::Rejected);
-    });
-}
 
 // Types text as the keyboard would (characters outside ASCII included; "\n" is Enter).
 void Type(QWidget* box, const QString& text, bool replace = false) {
@@ -118,7 +100,7 @@ private slots:
         // "Nuovo EP": a new list chosen, its first article typed.
         dialogs.openFiles.enqueue(list + QStringLiteral(".e7p"));
         bool inserted = false;
-        WhenModal<TForm5>([&](TForm5* w) {
+        WhenModalThenClose<TForm5>([&](TForm5* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Inserisci - ") + DisplayFileName(list));
             QVERIFY(!w->SaveButton->isEnabled());
             QVERIFY(!w->NavigationBar->isVisible());
@@ -165,13 +147,13 @@ private slots:
 
         // "Modifica" [F3]: picked in the selection window, the first price changed.
         bool modified = false;
-        WhenModal<TFormSelezMan>([](TFormSelezMan* w) {
+        WhenModalThenClose<TFormSelezMan>([](TFormSelezMan* w) {
             QCOMPARE(w->ListedCount(), 1);
             const QPoint row = w->Grid->visualRect(w->model()->index(0, ColDescription)).center();
             QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, row);
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
         });
-        WhenModal<TForm5>([&](TForm5* w) {
+        WhenModalThenClose<TForm5>([&](TForm5* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Modifica - ") + DisplayFileName(list));
             QCOMPARE(w->AlphaCodeBox->text(), QStringLiteral("01.A.001/À"));
             QCOMPARE(w->PriceBoxes[1]->text(), QStringLiteral("1 234,56"));
@@ -193,14 +175,14 @@ private slots:
 
         // "Visualizza": found by a word of its description.
         bool viewed = false;
-        WhenModal<TFormSelezMan>([](TFormSelezMan* w) {
+        WhenModalThenClose<TFormSelezMan>([](TFormSelezMan* w) {
             Type(w->SearchBox->lineEdit(), QStringLiteral("sbancamento\n"));
             QCOMPARE(w->ListedCount(), 1);
             QCOMPARE(w->model()->cellText(0, ColAlphaCode), QStringLiteral("01.A.001/À"));
             QCOMPARE(w->SelectedLabel->text(), QStringLiteral("Selezionati 1"));
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
         });
-        WhenModal<TForm5>([&](TForm5* w) {
+        WhenModalThenClose<TForm5>([&](TForm5* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Visualizza - ") + DisplayFileName(list));
             QCOMPARE(w->PriceBoxes[0]->text(), QStringLiteral("13,00"));
             QCOMPARE(w->FullBox->toPlainText(), FullText + QStringLiteral(" \nPrezzo in € al m³ però così "));
@@ -215,7 +197,7 @@ private slots:
         QCOMPARE(file("k7y"), k7y);
 
         // "Cancella": asked, answered Si; the records are cleared in place.
-        WhenModal<TFormSelezMan>([](TFormSelezMan* w) {
+        WhenModalThenClose<TFormSelezMan>([](TFormSelezMan* w) {
             const QPoint row = w->Grid->visualRect(w->model()->index(0, ColDescription)).center();
             QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, row);
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
@@ -254,7 +236,7 @@ private slots:
         }
         ReloadPriceList(1);
         for (int n : {0, 2}) ArticleList[1][std::size_t(n)].Selected = 1;
-        WhenModal<TForm5>([](TForm5* w) {
+        WhenModalThenClose<TForm5>([](TForm5* w) {
             QCOMPARE(w->SaveButton->text(), QStringLiteral("&Ok"));
             QVERIFY(w->SaveButton->hasFocus());
             QVERIFY(w->NavigationBar->isVisible());

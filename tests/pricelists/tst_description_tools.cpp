@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(bool, replaced);
         QFETCH(QStringList, expected);
-        QCOMPARE(ReplaceInDescriptionLines(lines, word, replacement), replaced);
+        QCOMPARE(ReplaceInDescriptionBox(lines, word, replacement), replaced);
         QCOMPARE(lines, expected);
     }
 

@@ -1,12 +1,12 @@
 #include "core/codepage.h"
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/scratch_notes.h"
 #include "core/text.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/shared_windows.h"
 #include "core/ui/text_grid_model.h"
@@ -42,24 +42,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// Runs action on the modal window of type T once it is on screen (it may come up after
-// another one closes). A window the action leaves open is closed, so a failed check does
-// not leave the test waiting.
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int tries = 250) {
-    QTimer::singleShot(20, [action, tries] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            if (tries > 0) WhenModal<T>(action, tries - 1);
-            return;
-        }
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        action(w);
-        if (w->isVisible()) w->done(QDialog::Rejected);
-    });
-}
 
 void Type(QLineEdit* box, const QString& text) {
     box->setFocus();
@@ -115,7 +97,7 @@ private slots:
         QVERIFY(WriteFileBytes(ScratchNotesPath(), "Le mie note\r\n"));
 
         bool done = false;
-        WhenModal<TFormImportaArtc>([&](TFormImportaArtc* w) {
+        WhenModalThenClose<TFormImportaArtc>([&](TFormImportaArtc* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Importa Articoli"));
             QCOMPARE(w->TargetBox->text(), QLatin1Char(' ') + DisplayFileName(list));
             QCOMPARE(w->Edit3->text(), list + QStringLiteral(".txt"));
@@ -183,7 +165,7 @@ private slots:
             QCOMPARE(w->BitBtn1n->text(), QStringLiteral("Importa"));
             QCOMPARE(w->CounterCaptions[2]->text(), QStringLiteral("Articolo creato"));
             bool notesShown = false;
-            WhenModal<TForm33>([&](TForm33* notes) {
+            WhenModalThenClose<TForm33>([&](TForm33* notes) {
                 notesShown = notes->Memo1->toPlainText().contains(QStringLiteral("prezzo uguale a zero"));
             });
             Click(w->BitBtn1n);
@@ -235,7 +217,7 @@ private slots:
                                                     "3/02.A|m|8|Recinzione di cantiere in rete metallica ml"}));
 
         // The next opening: the options of "Regione", the source named after the list.
-        WhenModal<TFormImportaArtc>([&](TFormImportaArtc* w) {
+        WhenModalThenClose<TFormImportaArtc>([&](TFormImportaArtc* w) {
             QCOMPARE(w->Edit_FilePar->text(), QStringLiteral("Regione"));
             QVERIFY(w->CheckBox_csv->isChecked());
             QCOMPARE(w->DelimiterGroup->checkedId(), 3);
@@ -301,7 +283,7 @@ private slots:
         const QString fresh = folder.path(QStringLiteral("Nuovo"));
         dialogs.openFiles.enqueue(fresh + QStringLiteral(".e7p"));
         QString target;
-        WhenModal<TFormImportaArtc>([&](TFormImportaArtc* w) {
+        WhenModalThenClose<TFormImportaArtc>([&](TFormImportaArtc* w) {
             target = w->TargetBox->text();
             Click(w->CloseButton);
         });

@@ -1,9 +1,9 @@
 // "Importa Articoli" on screen: opened from the main window, the three steps driven through its
 // buttons and grids, and the imported articles found in the selection window afterwards.
 #include "core/documents.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "pricelists/article_list_model.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"

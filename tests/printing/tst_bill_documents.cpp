@@ -75,12 +75,13 @@ void WriteExtraArticle(PriceListSlot slot, const ExtraArticle& extra) {
     }
 }
 
-// The fixture job, the extra articles in the bill's own list, and the bill's summary.
-QString WriteJob(const QString& folder, const RowList& rows, const RowFileHeader* header = nullptr) {
+// The fixture job, the extra articles (and more) in the bill's own list, and the bill's summary.
+QString WriteJob(const QString& folder, const RowList& rows, const RowFileHeader* header = nullptr,
+                 const QList<ExtraArticle>& more = {}) {
     const QString bill = WriteFixtureJob(folder, rows);
     const QString base = StripExt(bill);
     LoadPriceList(base, 0);
-    for (const ExtraArticle& extra : ExtraArticles()) WriteExtraArticle(0, extra);
+    for (const ExtraArticle& extra : ExtraArticles() + more) WriteExtraArticle(0, extra);
     FreeArticleList(0);
     PriceListFile[0].clear();
     ResetArticleData(false);
@@ -102,9 +103,10 @@ struct Job {
     QString bill;
     QStringList dump;
 
-    explicit Job(const RowList& rows = FixtureBillRows(), const RowFileHeader* header = nullptr) {
+    explicit Job(const RowList& rows = FixtureBillRows(), const RowFileHeader* header = nullptr,
+                 const QList<ExtraArticle>& more = {}) {
         Settings.AllJobsInWorkingFolder = false;
-        bill = WriteJob(folder.path(QStringLiteral("job")), rows, header);
+        bill = WriteJob(folder.path(QStringLiteral("job")), rows, header, more);
         SetCurrentBill(bill);
     }
     // The layout of the kind as a settings dialog leaves it for the print in hand, then the
@@ -514,6 +516,77 @@ private slots:
         QVERIFY2(second.size() >= 3, qPrintable(second.join('\n')));
         QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("cinquemila"));
         QVERIFY(Job::marks(second.last()).contains(QStringLiteral("a")));
+    }
+
+    // The summary of a bill whose articles have codes of 11 and 12 characters, as the layout
+    // comes by default: in the PDF each code reads whole, in the size of the order number
+    // beside it (not shrunk to fit its column).
+    void summaryCodesPrintWhole_data() {
+        QTest::addColumn<int>("codeChoice");
+        QTest::newRow("alphanumeric") << 1;
+        QTest::newRow("numeric") << 0;
+    }
+    void summaryCodesPrintWhole() {
+        QFETCH(int, codeChoice);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        static const char* const alpha[] = {"NP.COP.00012", "A.01.002.003", "01.A20.B15.5"};
+        QList<ExtraArticle> articles;
+        RowList rows;
+        for (int i = 0; i < 3; ++i) {
+            const std::int32_t code = 987654321 + i;
+            articles.push_back({{code, alpha[i], "", 10.0 + i, "m"}, {QStringLiteral("Voce %1").arg(i + 1)}});
+            rows.push_back(FixtureRow(code, alpha[i], {QStringLiteral("2")}, QString(), 10.0 + i));
+        }
+        Job job(rows, nullptr, articles);
+        Settings.PrintArticleCodeInUse = codeChoice;
+        QStringList codes;
+        for (int i = 0; i < 3; ++i)
+            codes << (codeChoice == 1 ? QString::fromLatin1(alpha[i]) : CodeToText(987654321 + i));
+        QVERIFY(job.compose(2));
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Sommario_%1.pdf").arg(codeChoice);
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+
+        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        // Words with their boxes: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+        const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        struct Word {
+            double top, bottom, left;
+            QString text;
+        };
+        QList<Word> words;
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back(
+                {m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(1).toDouble(), m.captured(4)});
+        }
+        for (int i = 0; i < codes.size(); ++i) {
+            const QString& code = codes[i];
+            const QRegularExpression whole(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(code)));
+            QVERIFY2(text.contains(whole), qPrintable(code + "\n" + text));
+            // The order number, and the first word right of it on its line: the code's.
+            const auto item = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+                return w.text == QString::number(i + 1) && w.left < 100;
+            });
+            QVERIFY2(item != words.end(), qPrintable(code));
+            const double middle = (item->top + item->bottom) / 2;
+            const auto first = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+                return w.left > item->left && std::abs((w.top + w.bottom) / 2 - middle) < 2;
+            });
+            QVERIFY2(first != words.end() && code.startsWith(first->text), qPrintable(code));
+            const double height = item->bottom - item->top;
+            QVERIFY2(std::abs((first->bottom - first->top) - height) < 0.05 * height,
+                     qPrintable(QStringLiteral("%1: %2 high, its number %3")
+                                    .arg(code)
+                                    .arg(first->bottom - first->top)
+                                    .arg(height)));
+        }
+        QVERIFY(job.dialogs.shown.isEmpty());
     }
 
     // Each kind in a PDF file: as many pages as composed, the total on the last page.

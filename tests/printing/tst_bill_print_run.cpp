@@ -3,9 +3,9 @@
 // title, the preview writes the PDF; the PDF holds the title and the bill's total.
 #include "core/dialogs.h"
 #include "core/line_file.h"
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 #include "core/paths.h"
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
 #include "estimating/bill_fixture.h"
 #include "printing/print_chooser.h"
 #include "printing/print_kinds.h"
@@ -14,6 +14,7 @@
 #include "printing/ui/bill_preview_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -38,19 +39,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// Runs step on the modal window of type T once it is on screen (the compositions in between
-// take their time).
-template <typename T>
-void WhenShown(const std::function<void(T*)>& step, int tries = 1000) {
-    QTimer::singleShot(10, [step, tries] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            step(w);
-            return;
-        }
-        if (tries > 0) WhenShown<T>(step, tries - 1);
-    });
-}
 
 QString PdfText(const QString& file) {
     QProcess process;
@@ -107,9 +95,9 @@ private slots:
 
         QString chooserCaption, dialogCaption;
         bool previewed = false;
-        WhenShown<TForm17>([&](TForm17* chooser) {
+        WhenModal<TForm17>([&](TForm17* chooser) {
             chooserCaption = chooser->windowTitle();
-            WhenShown<TFormDtStCmet>([&, chooser](TFormDtStCmet* dialog) {
+            WhenModal<TFormDtStCmet>([&, chooser](TFormDtStCmet* dialog) {
                 dialogCaption = dialog->windowTitle();
                 dialog->PageControl1->setCurrentIndex(3);  // "Dimensioni"
                 dialog->LeftEdit->setFocus();
@@ -117,11 +105,11 @@ private slots:
                 QTest::keyClicks(dialog->LeftEdit, QStringLiteral("12"));
                 dialog->PageControl1->setCurrentIndex(4);  // "Data/Firme"
                 dialog->TitleBox->setEditText(QStringLiteral("Lavori di via Roma"));
-                WhenShown<TForm16>([&, chooser](TForm16* preview) {
+                WhenModal<TForm16>([&, chooser](TForm16* preview) {
                     previewed = true;
                     preview->PdfAllButton->trigger();
                     preview->ExitButton->trigger();
-                    WhenShown<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+                    WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
                 });
                 dialog->PreviewButton->click();
             });

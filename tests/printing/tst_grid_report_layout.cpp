@@ -254,6 +254,85 @@ private slots:
         QVERIFY(Run(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(QStringLiteral("842(\\.\\d+)? x 595"))));
     }
 
+    void previewPagesAreThePdfPages_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("fontDelta");
+        QTest::newRow("landscape") << 1 << 0 << 1024 << 0;
+        QTest::newRow("portrait") << 0 << 0 << 1024 << 0;
+        QTest::newRow("landscape, largest zoom") << 1 << 10 << 1024 << 0;
+        QTest::newRow("portrait, small screen") << 0 << 0 << 800 << 0;
+        QTest::newRow("landscape, print fonts 2 points larger") << 1 << 0 << 1024 << 2;
+    }
+
+    // The preview breaks its pages where the PDF does, whatever the screen, the zoom and the
+    // orientation: the count it labels its pages with is the PDF's page count, and each page
+    // opens on the row the PDF page opens on.
+    void previewPagesAreThePdfPages() {
+        QFETCH(int, orientation);
+        QFETCH(int, zoom);
+        QFETCH(int, screenWidth);
+        QFETCH(int, fontDelta);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("poppler-utils missing");
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        GridReportSettings s;
+        s.Orientation = orientation;
+        s.Zoom = zoom;
+        s.FontSizeDelta = fontDelta;
+        const GridReportContent c = Rows(144);
+
+        MmPageDrawing screen(GridReportDrawingRules());
+        screen.ScreenWidth = screenWidth;
+        const int previewPages = CountGridReportPages(screen, s, c, MmScreenCount);
+        PageBitmapSurface bitmap;
+        RecordingSurface rec(bitmap);
+        QStringList firstRows;  // the first row of each preview page
+        for (int page = 1; page <= previewPages; ++page) {
+            QVERIFY(!RenderGridReportPage(screen, s, c, page, previewPages).isNull());
+            // The page drawn again on a recording surface at the preview's own scale.
+            bitmap.setPageFormat(screen.PageImage().size(), 96);
+            screen.SetSurfaceOverride(&rec);
+            rec.clear();
+            screen.TargetPage = page;
+            DrawGridReportPass(screen, s, c, MmScreen, previewPages);
+            screen.SetSurfaceOverride(nullptr);
+            const auto texts = rec.texts();
+            const auto row = std::find_if(texts.begin(), texts.end(), [](const Item& t) {
+                return t.text.startsWith(QStringLiteral("Voce di prova"));
+            });
+            QVERIFY(row != texts.end());
+            firstRows << row->text;
+        }
+
+        // QUIB_KEEP_PAGES=<folder> keeps the PDF file and the preview's first page.
+        const QString keep = qEnvironmentVariable("QUIB_KEEP_PAGES");
+        QString file = folder.path(QStringLiteral("elenco.pdf"));
+        if (!keep.isEmpty()) {
+            QString tag = QString::fromLatin1(QTest::currentDataTag());
+            tag.replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+            const QString name = keep + QStringLiteral("/elenco_") + tag;
+            file = name + QStringLiteral(".pdf");
+            RenderGridReportPage(screen, s, c, 1, previewPages).save(name + QStringLiteral("_preview.png"));
+        }
+        QVERIFY(WriteGridReportPdf(s, c, file));
+        const QString info = Run(QStringLiteral("pdfinfo"), {file});
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
+        QVERIFY2(pages.hasMatch(), qPrintable(info));
+        QCOMPARE(previewPages, pages.captured(1).toInt());
+        for (int page = 1; page <= previewPages; ++page) {
+            const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                                                   QString::number(page), QStringLiteral("-l"),
+                                                                   QString::number(page), file, QStringLiteral("-")});
+            QVERIFY2(text.contains(QStringLiteral("Pag. %1/%2").arg(page).arg(previewPages)), qPrintable(text));
+            const int at = text.indexOf(QStringLiteral("Voce di prova"));
+            QVERIFY2(at >= 0, qPrintable(text));
+            QCOMPARE(text.mid(at, firstRows.at(page - 1).size()), firstRows.at(page - 1));
+        }
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     void pdfThatCannotBeWritten() {
         ScriptedDialogs dialogs;
         QVERIFY(!WriteGridReportPdf(GridReportSettings(), Rows(3), QStringLiteral("/nonexistent/dir/a.pdf")));

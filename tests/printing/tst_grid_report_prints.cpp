@@ -13,6 +13,7 @@
 #include "printing/grid_report.h"
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/text_report_window.h"
+#include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -32,18 +33,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 500) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) {
-            if (triesLeft > 0) WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        action(window);
-    });
-}
 
 QString PdfText(const QString& pdf) {
     QProcess p;

@@ -120,6 +120,21 @@ private slots:
         QTEST(d.PagePixelHeight, "pixelHeight");
         QCOMPARE(RoundHalfEven(2.5), 2);
         QCOMPARE(RoundHalfEven(3.5), 4);
+
+        // A point of the page is a point of the sheet, whatever the screen and the zoom: forty
+        // "W" of 10 points (0.944 em each, 377.5 points) take 133.2 mm, give or take the
+        // font's rounding to whole pixels; the layout measures the same line height on all.
+        d.SetDrawFontName(QStringLiteral("Arial"));
+        d.SetDrawFontSize(10);
+        const double mm = d.TextWidthPixels(QString(40, QLatin1Char('W'))) / d.PixelsPerMmX;
+        QVERIFY2(std::abs(mm - 133.2) < 5, qPrintable(QString::number(mm)));
+        MmPageDrawing pdf;
+        pdf.DrawDevice = MmPdfCount;
+        pdf.SetupDrawPage();
+        pdf.BeginDrawing();
+        pdf.SetDrawFontName(QStringLiteral("Arial"));
+        pdf.SetDrawFontSize(9);  // and 1 point of PrinterFontDelta
+        QCOMPARE(d.TextHeightMm(QString()), pdf.TextHeightMm(QString()));
     }
 
     // A text that does not fit shrinks one point at a time down to its floor.
@@ -139,6 +154,7 @@ private slots:
         QFETCH(int, floor);
         Recorder r;
         MmPageDrawing d(gridRules ? GridReportDrawingRules() : PrintoutDrawingRules());
+        if (gridRules) d.PrinterFontDelta = 0;  // the report's own, which shows on the screen too
         d.SetSurfaceOverride(&r.rec);
         OnePixelPerMm(d, MmScreen);
         const QString wide(60, QLatin1Char('W'));

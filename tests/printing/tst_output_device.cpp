@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}),
                  QList<int>({39, 39, 53, 75}));
         QCOMPARE(device.BodyFontSize(), 9);
-        QCOMPARE(Widths(g), QList<int>({18, 31, 37, 43, 43, 43, 49, 55, 73}));
+        QCOMPARE(Widths(g), QList<int>({18, 86, 37, 43, 43, 43, 49, 55, 73}));
 
         // The page bitmap: size 10, so no fitting.
         device.OutputTarget = TargetPageBitmap;
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(QList<int>({g.MarginLeft, g.MarginRight, g.MarginTop, g.MarginBottom}),
                  QList<int>({43, 43, 61, 86}));
         const QList<int> at10 = Widths(g);
-        QCOMPARE(at10, QList<int>({23, 38, 45, 53, 53, 53, 60, 68, 90}));
+        QCOMPARE(at10, QList<int>({23, 105, 45, 53, 53, 53, 60, 68, 90}));
 
         // A body font of 12 makes every column 1.2 times as wide; without fitting it does not.
         PrintLayout.DefaultFont.Size = 12;

@@ -153,13 +153,13 @@ private slots:
         const QString dl = QStringLiteral("il Direttore dei Lavori");
         const QString tecnico = QStringLiteral("il Tecnico");
         const QString impresa = QStringLiteral("l'Impresa");
-        QTest::newRow("0") << 0 << QList<int>{3, 5, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
+        QTest::newRow("0") << 0 << QList<int>{3, 14, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
                            << QList<int>{} << QStringList{} << QStringList{tecnico};
-        QTest::newRow("2") << 2 << QList<int>{3, 5, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
+        QTest::newRow("2") << 2 << QList<int>{3, 14, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
                            << QList<int>{} << QStringList{} << QStringList{tecnico};
-        QTest::newRow("46") << 46 << QList<int>{3, 5, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
+        QTest::newRow("46") << 46 << QList<int>{3, 14, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
                             << QList<int>{} << QStringList{} << QStringList{tecnico};
-        QTest::newRow("-7") << -7 << QList<int>{3, 5, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
+        QTest::newRow("-7") << -7 << QList<int>{3, 14, 6, 7, 7, 7, 8, 9, 12} << QList<int>{0, 1, 7, 8, 11}
                             << QList<int>{} << QStringList{} << QStringList{tecnico};
         QTest::newRow("5") << 5 << QList<int>{3, 6, 11, 1, 1, 1, 1, 1, 1} << QList<int>{5, 6} << QList<int>{}
                            << QStringList{} << QStringList{};
@@ -229,6 +229,15 @@ private slots:
             QVERIFY(LoadPrintLayout(LayoutTarget::L));
             QVERIFY(PrintLayout == DefaultsOf(0));
         }
+
+        // A file saved when the code column had 5 % keeps its 5 %: only the defaults changed.
+        QStringList older = GoldenLines();
+        QCOMPARE(older[5], QStringLiteral("14"));
+        older[5] = QStringLiteral("5");
+        QVERIFY(WriteLineFile(folder.path(GoldenName), older));
+        PrintDocumentKind = 0;
+        QVERIFY(LoadPrintLayout(LayoutTarget::L));
+        QCOMPARE(PrintLayout.ColumnPercents, (std::array<std::int32_t, 9>{3, 5, 6, 7, 7, 7, 8, 9, 12}));
         QVERIFY(dialogs.shown.isEmpty());
     }
 

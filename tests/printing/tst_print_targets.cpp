@@ -195,6 +195,9 @@ private slots:
         // Fitting the columns to the font narrows them on paper, where the body font is a
         // point smaller (tst_output_device): without it every place is proportional.
         PrintLayout.FitColumnsToFont = false;
+        // Codes of five characters: a narrow code column leaves the descriptions their room
+        // (a description shrunk to fit takes its steps from a different size on each target).
+        PrintLayout.ColumnPercents[1] = 5;
         PrintLayout.PrintPageSignatures = false;
         Settings.PrintFirstHeaderLine = false;
         PrintDevice device(PrintEngine::Bill);

@@ -4,9 +4,10 @@
 #include "core/codepage.h"
 #include "core/last_session.h"
 #include "core/paths.h"
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 #include "printing/grid_print_service.h"
 #include "printing/ui/text_report_window.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -32,19 +33,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// Runs action on the modal window of type T once it is the active modal window.
-template <typename T>
-void WhenModal(std::function<void(T*)> action, int triesLeft = 300) {
-    QTimer::singleShot(10, [action, triesLeft] {
-        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!window) {
-            if (triesLeft > 0) WhenModal<T>(action, triesLeft - 1);
-            return;
-        }
-        action(window);
-    });
-}
 
 TextGrid Table(const QList<QStringList>& rows) {
     int columns = 0;

@@ -1,9 +1,10 @@
 #pragma once
-// Checks shared by the window tests: acting on a modal window, the help pages a window asks
-// for, and what it leaves in its ".pos" file.
+// Checks shared by the window tests: acting on a modal window (at once, or once it comes), the
+// help pages a window asks for, and what it leaves in its ".pos" file.
 #include "core/window_placement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +34,37 @@ void OnModal(std::function<void(T*)> action) {
         auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
         QVERIFY(window);
         action(window);
+    });
+}
+
+// Runs action on the modal window of type T once it is the active modal window and shown: it
+// may come up a little later than the call that leads to it (a composition in between), or
+// after another one closes. Fails the test when none comes within ten seconds.
+template <typename T>
+void WhenModal(std::function<void(T*)> action, int triesLeft = 1000) {
+    QTimer::singleShot(10, [action, triesLeft] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) {
+            if (triesLeft > 0)
+                WhenModal<T>(action, triesLeft - 1);
+            else
+                QFAIL("the modal window did not come");
+            return;
+        }
+        action(window);
+    });
+}
+
+// WhenModal for a dialog driven by the keyboard: it is made the active window first, and closed
+// (rejected) when the action leaves it open, so that a failed check does not leave the test
+// waiting.
+template <typename T>
+void WhenModalThenClose(std::function<void(T*)> action) {
+    WhenModal<T>([action](T* window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        action(window);
+        if (window->isVisible()) window->done(QDialog::Rejected);
     });
 }
 

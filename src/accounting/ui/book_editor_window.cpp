@@ -110,6 +110,7 @@ TForm25::TForm25(QWidget* parent) : RowEditorWindow(QStringLiteral("Form25"), Bo
     texts.fittedColumnDefault = 12;
     texts.pricesFirst = false;
     texts.copyBoxAfterSeparator = 4;
+    texts.tableReport = 6;
     build(texts, kBookMenu, kBookTools);
 }
 
@@ -123,7 +124,6 @@ TForm25::~TForm25() {
 
 std::function<void()> TForm25::commandFor(RowEditorCommand command) {
     switch (command) {
-    case C::Open: return [this] { OpenOtherBook(); };
     case C::Save: return [] { SaveBookAndContinue([] { return SaveBookAs(); }); };
     case C::SaveAs:
         return [] {
@@ -132,14 +132,7 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
                 ShowCurrentRowArticle(false);
             }
         };
-    case C::Archive:
-        return [this] {
-            if (!ArchiveBook()) return;
-            closing_ = true;
-            close();
-        };
     case C::InsertDocument: return [] { InsertOtherBook(); };
-    case C::PrintTable: return [this] { printGridTable(BookGrid(), 6); };
     case C::Sort: return [] { SortBookGrid(); };
     case C::CategoryTotals: return [] { ShowBookCategoryTotals(); };
     // Rows from the time-and-materials lists, the prints and the date calculator come later.
@@ -152,6 +145,8 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
 }
 
 bool TForm25::confirmClose() { return AskSaveBookChanges(); }
+bool TForm25::openDocumentInEditor() { return OpenBookInEditor(); }
+bool TForm25::archiveDocument() { return ArchiveBook(); }
 bool TForm25::okCloses() { return BookOkCloses([] { return SaveBookAs(); }); }
 void TForm25::editDocumentParameters() { EditBookDocumentParameters(); }
 DocumentOptionsShown TForm25::documentOptions() { return CurrentBookOptions(); }
@@ -172,14 +167,6 @@ int& TForm25::lastFittedColumn() { return BookLastFittedColumn; }
 
 void TForm25::RunEditor() {
     runModal([] { LoadBookIntoEditor(true, 0); });
-}
-
-void TForm25::OpenOtherBook() {
-    runCommand([this] {
-        if (!OpenBookInEditor()) return;
-        fillCategoryCombos();
-        applyColumnWidths();
-    });
 }
 
 void CreateForm25(QWidget* parent) {

@@ -15,12 +15,12 @@ public:
 
     // ShowMeasurementBookEditor: the editor prepared on the current book and shown modally.
     void RunEditor();
-    // "&Apri": another book into the editor.
-    void OpenOtherBook();
 
 protected:
     std::function<void()> commandFor(RowEditorCommand command) override;
     bool confirmClose() override;
+    bool openDocumentInEditor() override;
+    bool archiveDocument() override;
     bool okCloses() override;
     void editDocumentParameters() override;
     DocumentOptionsShown documentOptions() override;

@@ -1,13 +1,15 @@
 #include "accounting/ui/works_data_window.h"
 
+#include "core/dialogs.h"
+#include "core/ui/fixed_columns.h"
 #include "core/ui/grid_cell_delegate.h"
 
 #include "core/ui/gradient_bar.h"
 
 #include "accounting/sal_dates_pages.h"
 #include "core/colours.h"
+#include "core/dates.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -53,14 +56,18 @@ public:
     std::set<int> readOnlyColumns;
     int unshadedColumn = -1;  // with shade: the one column left as it is
     bool shade = false;
+    bool tintCurrentRow = true;
     int currentRow = -1;  // grid row
 
     QVariant data(const QModelIndex& index, int role) const override {
         switch (role) {
         case Qt::BackgroundRole: {
-            const int row = gridRow(index);
-            QColor back = row == currentRow ? CurrentRowColour
-                                            : (row % 2 == 1 ? QColor(Qt::white) : Colours.HighlightRows1);
+            // Bands by data row: the first row under the headings (or the first row of a grid
+            // without headings) is white.
+            const bool odd = (index.row() + 1) % 2 == 1;
+            QColor back = tintCurrentRow && gridRow(index) == currentRow
+                              ? CurrentRowColour
+                              : (odd ? QColor(Qt::white) : Colours.HighlightRows1);
             if (shade && index.column() != unshadedColumn) back = ShadeColor(back, -12);
             return back;
         }
@@ -111,6 +118,8 @@ void SetEditText(QLineEdit* edit, const QString& text) {
     if (edit->text() == text) return;
     const QSignalBlocker block(edit);
     edit->setText(text);
+    // A text longer than its box shows its beginning ("CERTIFICA che ...").
+    edit->setCursorPosition(0);
 }
 
 void SetMemoText(QPlainTextEdit* memo, const QString& text) {
@@ -303,6 +312,7 @@ QWidget* TForm30::buildContractsPage() {
     actsModel_->rightColumns = {ActNumberColumn, ActAmountColumn};
     actsModel_->readOnlyColumns = {ActNumberColumn};
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    actsFixed_ = keepFixedColumns(StringGrid1);
     actsLayout->addWidget(StringGrid1);
     outer->addWidget(acts, 1);
 
@@ -455,6 +465,7 @@ QWidget* TForm30::buildSalPage() {
     salModel_->shade = true;
     salModel_->unshadedColumn = SalDateColumn;
     SalView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    salFixed_ = keepFixedColumns(SalView);
     outer->addWidget(SalView, 3);
 
     auto* lower = new QHBoxLayout;
@@ -501,6 +512,9 @@ QWidget* TForm30::buildCustomPage() {
     StringGrid5 = buildGrid(&form_.Custom, customModel_, QStringLiteral("StringGrid5"));
     StringGrid5->horizontalHeader()->setVisible(false);
     customModel_->columnColours = {{CustomNameColumn, kMaroon}, {CustomValueColumn, kNavy}};
+    // A plain list of fields: its first row, current at opening, must not look like the
+    // grey heading row of the other grids.
+    customModel_->tintCurrentRow = false;
     // The names change only by a double click.
     customModel_->readOnlyColumns = {CustomNameColumn};
     outer->addWidget(StringGrid5);
@@ -607,6 +621,12 @@ QTableView* TForm30::buildGrid(TextGrid* grid, WorksGridModel*& model, const QSt
     return view;
 }
 
+FixedColumns* TForm30::keepFixedColumns(QTableView* view) {
+    auto* fixed = new FixedColumns(view, 0);
+    fixed->overlay()->setItemDelegate(new GridCellDelegate(fixed->overlay()));
+    return fixed;
+}
+
 // --- Showing the state -----------------------------------------------------------------------------
 
 void TForm30::push() {
@@ -665,6 +685,11 @@ bool TForm30::RunWindow() {
     for (WorksGridModel* m : {actsModel_, otherDatesModel_, salModel_, sumsModel_, customModel_}) m->reload();
     push();
     layoutGrids();
+    // Every opening starts at the top left of each grid, whatever the last one left.
+    for (QTableView* view : {StringGrid1, OtherDatesView, SalView, SumsView, StringGrid5}) {
+        view->horizontalScrollBar()->setValue(0);
+        view->verticalScrollBar()->setValue(0);
+    }
     focusPageGrid();
     exec();
     return result() == QDialog::Accepted && form_.Result;
@@ -743,6 +768,7 @@ void TForm30::layoutGrids() {
         return view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
     };
     constexpr int kNumberWidth = 26;
+    constexpr int kEditorMargins = 16;
     {
         const int width = widthOf(StringGrid1);
         StringGrid1->setColumnWidth(ActNumberColumn, kNumberWidth);
@@ -755,8 +781,14 @@ void TForm30::layoutGrids() {
         const int width = widthOf(OtherDatesView) - kNumberWidth;
         OtherDatesView->setColumnWidth(OtherDateNumberColumn, kNumberWidth);
         ColumnLayoutBegin(width);
-        OtherDatesView->setColumnWidth(OtherDateDateColumn, ColumnLayoutShare(0.22));
-        OtherDatesView->setColumnWidth(OtherDateDescriptionColumn, ColumnLayoutRest());
+        // The share leaves a date cut while its cell is being edited (the editor has a frame
+        // and margins of its own): never narrower than a whole date in an editor.
+        const int dateWidth =
+            OtherDatesView->fontMetrics().horizontalAdvance(DateToText(28, 12, 2028)) + kEditorMargins;
+        const int date = std::max(ColumnLayoutShare(0.22), dateWidth);
+        OtherDatesView->setColumnWidth(OtherDateDateColumn, date);
+        // The rest, as ColumnLayoutRest gives it, of what the date took.
+        OtherDatesView->setColumnWidth(OtherDateDescriptionColumn, std::max(width - date - 1, 0));
     }
     {
         const int width = widthOf(SumsView) - kNumberWidth;
@@ -772,6 +804,10 @@ void TForm30::layoutGrids() {
         StringGrid5->setColumnWidth(CustomValueColumn, ColumnLayoutRest());
     }
     ApplyColumnWidths(SalView, form_.Sal);
+    // The designed widths were made for a smaller font: no heading is cut.
+    WidenColumnsToHeadings(SalView);
+    actsFixed_->setCount(form_.Acts.fixedColumns);
+    salFixed_->setCount(form_.Sal.fixedColumns);
 }
 
 void TForm30::resizeEvent(QResizeEvent* event) {

@@ -20,6 +20,7 @@ class QTableView;
 
 namespace quib {
 
+class FixedColumns;
 class WorksGridModel;
 
 class TForm30 : public QuibDialog {
@@ -95,6 +96,9 @@ private:
     QLabel* fieldLabel(const char* number, QWidget* parent);
     QWidget* fieldEditor(const char* number, QWidget* parent);
     void layoutGrids();
+    // The first columns of a grid that scrolls sideways stay in sight (as many as its
+    // TextGrid has fixed columns, set again on each layout: the SAL grid is filled later).
+    FixedColumns* keepFixedColumns(QTableView* view);
     void focusPageGrid();
     void commitGridEditors();
     void gridEnter(QTableView* view, int gridRow, int column);
@@ -110,6 +114,8 @@ private:
     WorksGridModel* salModel_ = nullptr;
     WorksGridModel* sumsModel_ = nullptr;
     WorksGridModel* customModel_ = nullptr;
+    FixedColumns* actsFixed_ = nullptr;
+    FixedColumns* salFixed_ = nullptr;
     QButtonGroup* signerGroup_ = nullptr;
     QButtonGroup* unitGroup_ = nullptr;
     QWidget* buttonPanel_ = nullptr;

@@ -272,6 +272,8 @@ void TFormDatiPassword::layoutColumns() {
     const int rest = ColumnLayoutRest();
     StringGrid1->setColumnWidth(UserColActive, rest);
     StringGrid1->setColumnWidth(UserColAccess, rest);
+    // In a font wider than the one the shares were made for, the name gives way to the headings.
+    WidenColumnsToHeadings(StringGrid1, UserColFullName);
     ColumnLayoutBegin(StateGrid->viewport()->width());
     StateGrid->setColumnWidth(0, ColumnLayoutShare(0.7));
     StateGrid->setColumnWidth(1, ColumnLayoutRest());

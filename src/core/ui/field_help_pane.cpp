@@ -1,7 +1,7 @@
 #include "core/ui/field_help_pane.h"
 
 #include "core/paths.h"
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 
 #include <QEvent>
 

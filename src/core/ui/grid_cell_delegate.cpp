@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,9 +68,28 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     line->selectAll();
 }
 
+bool GridCellDelegate::clearCurrentCell(QAbstractItemView* view, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier) return false;
+    const QModelIndex current = view->currentIndex();
+    // An open editor takes Delete for its own text.
+    if (!current.isValid() || view->indexWidget(current) || !(view->model()->flags(current) & Qt::ItemIsEditable))
+        return false;
+    view->model()->setData(current, QString(), Qt::EditRole);
+    if (entered_) entered_(current);
+    return true;
+}
+
 bool GridCellDelegate::eventFilter(QObject* editor, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (leave_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab)) {
+            auto* widget = qobject_cast<QWidget*>(editor);
+            emit commitData(widget);
+            emit closeEditor(widget, QAbstractItemDelegate::NoHint);
+            leave_(key != Qt::Key_Tab);
+            return true;
+        }
+        switch (key) {
         case Qt::Key_Enter:
         case Qt::Key_Return:
         case Qt::Key_Tab:

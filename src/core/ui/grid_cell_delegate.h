@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
+class QKeyEvent;
+
 namespace quib {
 
 class GridCellDelegate : public QStyledItemDelegate {
@@ -20,12 +23,23 @@ public:
     // An open editor shown again (the window refreshes its cells after each rule) keeps its
     // text chosen, so that typing replaces it as in a cell just opened.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // For a grid whose window moves along itself: Enter and Tab in an open editor commit the
+    // text, close the editor and hand over at once (down: Enter), instead of the view's own
+    // move to the next cell.
+    using LeaveFn = std::function<void(bool down)>;
+    void setLeaveByKey(LeaveFn leave) { leave_ = std::move(leave); }
+
+    // Delete on the view's current cell, editable and not being edited: the cell is emptied and
+    // the owner told as after Enter, so what depends on it follows as when the text is typed
+    // away. True when the key was used.
+    bool clearCurrentCell(QAbstractItemView* view, const QKeyEvent* key);
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     EnteredFn entered_;
+    LeaveFn leave_;
     mutable QPersistentModelIndex committed_;
     bool enterPending_ = false;
 };

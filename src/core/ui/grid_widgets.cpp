@@ -51,6 +51,22 @@ void SetGridRowHeight(QTableView* view, int height) {
     rows->setDefaultSectionSize(height);
 }
 
+void WidenColumnsToHeadings(QTableView* view, int giver) {
+    QHeaderView* header = view->horizontalHeader();
+    if (header->isHidden()) return;
+    int added = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        const int needed = header->sectionSizeHint(c);
+        if (view->columnWidth(c) < needed) {
+            added += needed - view->columnWidth(c);
+            view->setColumnWidth(c, needed);
+        }
+    }
+    if (giver < 0 || giver >= header->count() || added == 0) return;
+    const int width = std::max(view->columnWidth(giver) - added, header->sectionSizeHint(giver));
+    view->setColumnWidth(giver, width);
+}
+
 void RememberComboText(QComboBox* box) {
     QStringList items;
     for (int i = 0; i < box->count(); ++i) items << box->itemText(i);

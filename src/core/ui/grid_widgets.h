@@ -25,6 +25,12 @@ int GridFontRowHeight(const QFont& font);
 // height of a button, about 30 pixels).
 void SetGridRowHeight(QTableView* view, int height);
 
+// Widens every column narrower than its heading (the header's own measure, in its font) to
+// that heading; what it adds is taken from the column `giver` when there is one, never
+// below that column's own heading. Layouts in shares of a width made for another font leave
+// captions cut without it.
+void WidenColumnsToHeadings(QTableView* view, int giver = -1);
+
 // Adds the box's text to its drop-down list when it is not blank and not there yet.
 void RememberComboText(QComboBox* box);
 

@@ -1,9 +1,8 @@
 #include "core/ui/text_file_window.h"
 
-#include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/text_file_lines.h"
-#include "printing/ui/program_printer.h"
+#include "core/ui/print_run.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -30,7 +29,10 @@ TFormAgg::TFormAgg(const QString& caption, const QString& path, bool editable, b
     QFont own(QStringLiteral("Courier New"), 10);
     own.setStyleHint(QFont::TypeWriter);
     Memo1->setFont(own);
-    Memo1->setPlainText(TextFileWindowLines(path, caption).join(QLatin1Char('\n')));
+    QStringList lines;
+    // A file that is there but could not be read is shown empty and never rewritten.
+    if (!TextFileWindowLines(path, lines)) editable = false;
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->setReadOnly(!editable);
     layout->addWidget(Memo1, 1);
 
@@ -65,10 +67,9 @@ void TFormAgg::save() {
 }
 
 void TFormAgg::print() {
-    PrinterStateGuard keep(ProgramPrinter());
-    if (!AskPrintDialog().accepted) return;
-    BusyCursor busy;
-    if (!PrintTextLines(ProgramPrinter(), memoLines(), Memo1->font()))
+    const QStringList lines = memoLines();
+    const QFont font = Memo1->font();
+    if (!RunProgramPrint([&](QPrinter& printer) { return PrintTextLines(printer, lines, font); }))
         ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 

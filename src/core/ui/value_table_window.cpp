@@ -4,10 +4,10 @@
 #include "core/dialogs.h"
 #include "core/grid_utils.h"
 #include "core/paths.h"
+#include "core/table_print.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "core/dates.h"
-#include "printing/grid_print_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,9 +84,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QuibDialog(QStringLiteral("FormTabel
     connect(ImportButton, &QPushButton::clicked, this, &TFormTabell::importTable);
     connect(SortButton, &QPushButton::clicked, this, &TFormTabell::sortRows);
     connect(PrintButton, &QPushButton::clicked, this, [this] {
-        PrintGrid(grid_, 18, 0, grid_.columnCount() - 1, 0, LastNonBlankGridRow(grid_), 0,
-                  ReportLeftAlignedColumns(18), ReportColumnFlags(18), TodayStamp() + windowTitle(), QString(),
-                  QString());
+        PrintTableGrid(grid_, 18, TodayStamp() + windowTitle());
     });
     connect(ContinueButton, &QPushButton::clicked, this, &TFormTabell::continueSearch);
     connect(SearchBox, &QComboBox::editTextChanged, this, &TFormTabell::searchChanged);

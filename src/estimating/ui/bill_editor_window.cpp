@@ -110,6 +110,7 @@ TForm11::TForm11(QWidget* parent) : RowEditorWindow(QStringLiteral("Form11"), Bi
     texts.fittedColumnDefault = 10;
     texts.pricesFirst = true;
     texts.copyBoxAfterSeparator = 4;
+    texts.tableReport = 2;
     build(texts, kBillMenu, kBillTools);
 }
 
@@ -123,17 +124,10 @@ TForm11::~TForm11() {
 
 std::function<void()> TForm11::commandFor(RowEditorCommand command) {
     switch (command) {
-    case C::Open: return [this] { OpenOtherBill(); };
     case C::Save: return [this] { SaveBillAndContinue(saveAsFunction()); };
     case C::SaveAs:
         return [] {
             if (SaveBillAs()) ReloadBillIntoEditor(false, 0);
-        };
-    case C::Archive:
-        return [this] {
-            if (!ArchiveBill()) return;
-            closing_ = true;
-            close();
         };
     case C::Print:
         return [this] {
@@ -144,7 +138,6 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
             ReloadBillIntoEditor(false, 0);
         };
     case C::InsertDocument: return [] { InsertOtherBill(); };
-    case C::PrintTable: return [this] { printGridTable(BillGrid(), 2); };
     case C::Sort: return [] { SortBillGrid(); };
     case C::CategoryTotals: return [] { ShowBillCategoryTotals(); };
     case C::WorksData:
@@ -162,6 +155,8 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
 }
 
 bool TForm11::confirmClose() { return ConfirmCloseBill(); }
+bool TForm11::openDocumentInEditor() { return OpenBillInEditor(); }
+bool TForm11::archiveDocument() { return ArchiveBill(); }
 bool TForm11::okCloses() { return BillOkCloses(saveAsFunction()); }
 void TForm11::editDocumentParameters() { EditBillDocumentParameters(); }
 DocumentOptionsShown TForm11::documentOptions() { return CurrentBillDocumentOptions(); }
@@ -183,14 +178,6 @@ int& TForm11::lastFittedColumn() { return BillLastFittedColumn; }
 
 void TForm11::RunEditor() {
     runModal([] { ReloadBillIntoEditor(true, 0); });
-}
-
-void TForm11::OpenOtherBill() {
-    runCommand([this] {
-        if (!OpenBillInEditor()) return;
-        fillCategoryCombos();
-        applyColumnWidths();
-    });
 }
 
 std::function<bool()> TForm11::saveAsFunction() {

@@ -16,13 +16,13 @@ public:
 
     // RunBillEditor: prepares the editor on the current bill and shows it modally.
     void RunEditor();
-    // "&Apri": another bill into the editor.
-    void OpenOtherBill();
     void AutoSizeBillColumns() { AutoSizeColumns(); }
 
 protected:
     std::function<void()> commandFor(RowEditorCommand command) override;
     bool confirmClose() override;
+    bool openDocumentInEditor() override;
+    bool archiveDocument() override;
     bool okCloses() override;
     void editDocumentParameters() override;
     DocumentOptionsShown documentOptions() override;

@@ -1,5 +1,6 @@
 #include "estimating/ui/bill_recap_window.h"
 
+#include "core/dialogs.h"
 #include "core/ui/grid_cell_delegate.h"
 
 #include "core/ui/gradient_bar.h"
@@ -7,7 +8,6 @@
 #include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
@@ -292,12 +292,14 @@ void TForm22::confirm() {
 }
 
 bool TForm22::eventFilter(QObject* watched, QEvent* event) {
-    // Enter or Tab on a grid cell that is not being edited acts on that cell as well. An
-    // editor's Enter comes here too (the line edit passes it on) before its text is
-    // committed: the delegate handles that one.
+    // Enter or Tab on a grid cell that is not being edited acts on that cell as well, and so
+    // does Delete, which empties it first. An editor's Enter comes here too (the line edit
+    // passes it on) before its text is committed: the delegate handles that one.
     if (event->type() == QEvent::KeyPress && (watched == SumsView || watched == FeesView)) {
         auto* view = static_cast<QTableView*>(watched);
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (static_cast<GridCellDelegate*>(view->itemDelegate())->clearCurrentCell(view, keyEvent)) return true;
+        const int key = keyEvent->key();
         const bool enter =
             key == Qt::Key_Enter || key == Qt::Key_Return || key == Qt::Key_Tab || key == Qt::Key_Backtab;
         const QModelIndex current = view->currentIndex();

@@ -2,7 +2,6 @@
 
 #include "core/colours.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/settings.h"
 #include "core/ui/gradient_bar.h"
 #include "core/ui/grid_cell_delegate.h"
@@ -351,10 +350,12 @@ void TForm23::gridEnter(int gridRow, int column) {
 }
 
 bool TForm23::eventFilter(QObject* watched, QEvent* event) {
-    // Enter or Tab on a cell that is not being edited acts on that cell as well; an editor's
-    // Enter is the delegate's.
+    // Enter or Tab on a cell that is not being edited acts on that cell as well, and so does
+    // Delete, which empties it first; an editor's Enter is the delegate's.
     if (watched == Grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (static_cast<GridCellDelegate*>(Grid->itemDelegate())->clearCurrentCell(Grid, keyEvent)) return true;
+        const int key = keyEvent->key();
         const bool enter =
             key == Qt::Key_Enter || key == Qt::Key_Return || key == Qt::Key_Tab || key == Qt::Key_Backtab;
         const QModelIndex current = Grid->currentIndex();

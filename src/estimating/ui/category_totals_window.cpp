@@ -16,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -48,6 +48,9 @@ TFormTotCat::TFormTotCat(QWidget* parent) : QuibDialog(QStringLiteral("FormTotCa
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Grids[std::size_t(page)] = view;
         models_[std::size_t(page)] = model;
+        // A page out of sight gets its size only when it is shown: each grid is laid out on
+        // its own width whenever that changes.
+        view->viewport()->installEventFilter(this);
         Pages->addTab(view, CategoryTotalsPageCaption(page + 1));
     }
     layout->addWidget(Pages, 1);
@@ -136,27 +139,26 @@ void TFormTotCat::print() {
 }
 
 void TFormTotCat::layoutColumns() {
-    for (QTableView* view : Grids) {
-        const int width = view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
-        ColumnLayoutBegin(width);
-        view->setColumnWidth(TotalsNumberColumn, ColumnLayoutShare(0.07));
-        view->setColumnWidth(TotalsCodeColumn, ColumnLayoutShare(0.07));
-        view->setColumnWidth(TotalsShareColumn, ColumnLayoutShare(0.14));
-        view->setColumnWidth(TotalsAmountColumn, ColumnLayoutShare(0.18));
-        view->setColumnWidth(TotalsDescriptionColumn, ColumnLayoutRest());
+    for (QTableView* view : Grids) layoutColumns(view);
+}
+
+void TFormTotCat::layoutColumns(QTableView* view) {
+    const int width = view->viewport()->width() > 0 ? view->viewport()->width() : view->width();
+    ColumnLayoutBegin(width);
+    view->setColumnWidth(TotalsNumberColumn, ColumnLayoutShare(0.07));
+    view->setColumnWidth(TotalsCodeColumn, ColumnLayoutShare(0.07));
+    view->setColumnWidth(TotalsShareColumn, ColumnLayoutShare(0.14));
+    view->setColumnWidth(TotalsAmountColumn, ColumnLayoutShare(0.18));
+    view->setColumnWidth(TotalsDescriptionColumn, ColumnLayoutRest());
+}
+
+bool TFormTotCat::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (QTableView* view : Grids)
+            if (watched == view->viewport()) layoutColumns(view);
     }
+    return QuibDialog::eventFilter(watched, event);
 }
-
-void TFormTotCat::resizeEvent(QResizeEvent* event) {
-    QuibDialog::resizeEvent(event);
-    layoutColumns();
-}
-
-void TFormTotCat::showEvent(QShowEvent* event) {
-    QuibDialog::showEvent(event);
-    layoutColumns();
-}
-
 
 void CreateFormTotCat(QWidget* parent) {
     if (FormTotCat) return;

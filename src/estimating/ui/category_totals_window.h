@@ -39,12 +39,12 @@ public:
     void print();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showTotalsPage(int page);
     void layoutColumns();
+    void layoutColumns(QTableView* view);
 
     std::array<TextGridModel*, 3> models_{};
     QWidget* buttonPanel_ = nullptr;

@@ -7,7 +7,6 @@
 #include "core/grid_utils.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
-#include "core/main_commands.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -21,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -218,6 +218,14 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     RowEditor& e = editor_;
     using C = RowEditorCommand;
     switch (command) {
+    case C::Open: return [this] { OpenOtherDocument(); };
+    case C::Archive:
+        return [this] {
+            if (!archiveDocument()) return;
+            closing_ = true;
+            close();
+        };
+    case C::PrintTable: return [this] { printGridTable(editor_.grid(), texts_.tableReport); };
     case C::Exit: return [this] { close(); };
     case C::CopyRow: return [&e] { e.copyRowToClipboard(true); };
     case C::AddRow: return [&e] { e.copyRowToClipboard(false); };
@@ -272,6 +280,14 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     case C::Options: return [this] { editDocumentParameters(); };
     default: return {};
     }
+}
+
+void RowEditorWindow::OpenOtherDocument() {
+    runCommand([this] {
+        if (!openDocumentInEditor()) return;
+        fillCategoryCombos();
+        applyColumnWidths();
+    });
 }
 
 QAction* RowEditorWindow::MenuItem(const QString& caption) const {
@@ -375,7 +391,7 @@ QWidget* RowEditorWindow::buildVariousPage() {
     shares->addWidget(LabourTotal, 0, 1);
     shares->addWidget(SafetyTotal, 1, 1);
     left->addLayout(shares);
-    row->addLayout(left, 1);
+    row->addLayout(left, 0);
 
     auto* preferences = new QGroupBox(QStringLiteral(" Preferenze "), page);
     auto* prefLayout = new QGridLayout(preferences);
@@ -434,7 +450,9 @@ QWidget* RowEditorWindow::buildVariousPage() {
         CategoryCombos[std::size_t(level)] = combo;
         categories->addWidget(combo, level, 1);
     }
-    row->addLayout(categories, 2);
+    // The category names are the longest texts of the page: their boxes take the room the
+    // row kind does not need.
+    row->addLayout(categories, 3);
     return page;
 }
 
@@ -738,6 +756,9 @@ void RowEditorWindow::fillCategoryCombos() {
         const QSignalBlocker block(combo);
         combo->clear();
         combo->addItems(CategoryBoxItems(level));
+        // The list shows every name whole, however narrow the box.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                       combo->view()->verticalScrollBar()->sizeHint().width());
     }
 }
 
@@ -772,6 +793,7 @@ void RowEditorWindow::ShowPanel() {
         QComboBox* combo = CategoryCombos[std::size_t(level)];
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(combo->findText(*shown[level]));
+        combo->setToolTip(combo->currentText());
     }
     (p.lumpSum ? LumpSumButton : MeasuredButton)->setChecked(true);
     muted_ = false;

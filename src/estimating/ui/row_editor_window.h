@@ -103,6 +103,7 @@ struct RowEditorWindowTexts {
     bool pricesFirst = true;
     // The toolbar's separator after which the box "Dato da copiare" stands (1-based).
     int copyBoxAfterSeparator = 4;
+    int tableReport = 2;  // "Stampa Tabella": the grid report's number
 };
 
 class RowEditorWindow : public QuibDialog, public RowEditorView {
@@ -175,6 +176,8 @@ public:
     void ShowPanel();
     // "Opzioni ...", the toolbar's parameters button, "Cambia parametri".
     void EditParameters();
+    // "&Apri": another document into the editor.
+    void OpenOtherDocument();
     // Columns 0 to the last fitted column to their contents.
     void AutoSizeColumns();
 
@@ -192,6 +195,10 @@ protected:
     void printGridTable(const RowGrid& grid, int reportNumber);
     // The close question (true: the window may close).
     virtual bool confirmClose() = 0;
+    // "&Apri": the close question, then another document into the editor; true when loaded.
+    virtual bool openDocumentInEditor() = 0;
+    // "Archivia in ...": true when archived (the window then closes).
+    virtual bool archiveDocument() = 0;
     // "Ok": true when the window should close (the document saved).
     virtual bool okCloses() = 0;
     // The document parameters ("Opzioni ...").

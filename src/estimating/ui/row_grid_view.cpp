@@ -37,7 +37,11 @@ void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const int margin = index.data(CellMarginRole).toInt();
         const int shift = index.data(CellLeftShiftRole).toInt();
         const bool right = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
-        const QRect textRect = r.adjusted(right ? 0 : margin - shift, 0, right ? -margin : 0, 0);
+        // The shift widens the clipping to the left, as in every grid of the program; the text
+        // keeps its margin inside the cell, or the first letter of a code next to the fixed
+        // columns is lost under them.
+        painter->setClipRect(r.adjusted(-shift, 0, 0, 0));
+        const QRect textRect = r.adjusted(right ? 0 : margin, 0, right ? -margin : 0, 0);
         painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
     }
     painter->restore();

@@ -3,7 +3,6 @@
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
-#include "core/main_commands.h"
 #include "core/ui/grid_widgets.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_phases.h"
@@ -568,45 +567,45 @@ void TFormCronoP::connectOptions() {
     connect(WorksStartPicker, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (muted_) return;
         Schedule.WorksStart = {date.day(), date.month(), date.year()};
-        markModified();
+        SetScheduleModified(true, true);
     });
     connect(WorksStartPicker, &QDateEdit::editingFinished, this, [] { RefreshScheduleCalendar(Schedule); });
     for (int level = 0; level < 3; ++level)
         connect(LevelButtons[std::size_t(level)], &QRadioButton::toggled, this, [this, level](bool on) {
             if (muted_ || !on) return;
             Schedule.DescriptionLevel = level;
-            markModified();
+            SetScheduleModified(true, true);
         });
     for (int choice = 0; choice < 3; ++choice)
         connect(GanttLabelButtons[std::size_t(choice)], &QRadioButton::toggled, this, [this, choice](bool on) {
             if (muted_ || !on) return;
             Schedule.GanttLabel = choice;
-            markModified();
+            SetScheduleModified(true, true);
         });
     connect(LabelLengthBox, &QSpinBox::valueChanged, this, [this](int value) {
         if (muted_) return;
         Schedule.MaxLabelLength = value;
-        markModified();
+        SetScheduleModified(true, true);
     });
     connect(GanttTitleEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         Schedule.GanttTitle = text;
-        markModified();
+        SetScheduleModified(true, true);
     });
     connect(HolidaysActiveBox, &QCheckBox::toggled, this, [this](bool on) {
         if (muted_) return;
         Schedule.HolidaysActive = on;
-        markModified();
+        SetScheduleModified(true, true);
     });
     connect(LinksActiveBox, &QCheckBox::toggled, this, [this](bool on) {
         if (muted_) return;
         Schedule.LinksActive = on;
-        markModified();
+        SetScheduleModified(true, true);
     });
     connect(NotesEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (muted_) return;
         const QString text = NotesEdit->toPlainText();
         Schedule.Notes = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-        markModified();
+        SetScheduleModified(true, true);
     });
 }
 
@@ -627,8 +626,7 @@ void TFormCronoP::openScheduleWindow() {
         WorksStartPicker->setFocus();
     else
         PhaseGrid->setFocus();
-    Schedule.ScheduleModified = false;
-    refreshCaption();
+    SetScheduleModified(false, true);
     updateScheduleButtons();
 }
 
@@ -681,8 +679,9 @@ void TFormCronoP::updateScheduleButtons() {
     ShiftButton->setEnabled(true);
 }
 
-void TFormCronoP::markModified() {
-    Schedule.ScheduleModified = true;
+void TFormCronoP::SetScheduleModified(bool modified, bool forceCaption) {
+    if (!forceCaption && modified == Schedule.ScheduleModified) return;
+    Schedule.ScheduleModified = modified;
     refreshCaption();
 }
 

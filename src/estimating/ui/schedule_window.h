@@ -134,7 +134,9 @@ private:
     void refreshTotals(bool report);
     void refreshCaption();
     void updateScheduleButtons();
-    void markModified();
+    // Stores the modified flag and rewrites the caption when the flag changes or forceCaption.
+    // The option controls force it: the grids set the flag without touching the caption.
+    void SetScheduleModified(bool modified, bool forceCaption);
     void layoutPhaseGrid();
     void layoutLinkGrid();
     void followPhaseCurrentRow();

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
+#include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
 #include "pricelists/categories.h"
 #include "printing/grid_print_service.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,31 +45,6 @@ const std::array<LevelTexts, 3> kLevels = {{
     {"Sub-Categorie", "Lista Sub-Categorie", "Sub", "Cancella tutte le Sub-C.",
      "Cancella il contenuto di tutta la tabella delle Sub-Categorie"},
 }};
-
-// Enter and Tab in an open name editor commit it and then act as on the grid.
-class NameDelegate : public QStyledItemDelegate {
-public:
-    NameDelegate(std::function<void(bool)> leave, QObject* parent)
-        : QStyledItemDelegate(parent), leave_(std::move(leave)) {}
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* editor = qobject_cast<QWidget*>(object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                leave_(key != Qt::Key_Tab);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    std::function<void(bool)> leave_;
-};
 
 QPushButton* Button(const QString& caption, QWidget* parent, QLayout* layout) {
     auto* button = new QPushButton(caption, parent);
@@ -105,7 +80,9 @@ void TForm13::buildDataPage() {
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->setVisible(false);
     SetGridRowHeight(Grid, GridFontRowHeight(Grid->font()));
-    Grid->setItemDelegateForColumn(1, new NameDelegate([this](bool down) { leaveRow(down); }, Grid));
+    auto* delegate = new GridCellDelegate(Grid);
+    delegate->setLeaveByKey([this](bool down) { leaveRow(down); });
+    Grid->setItemDelegate(delegate);
     Grid->installEventFilter(this);
     for (int row = 0; row < CategoryCount; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));

@@ -1,5 +1,6 @@
 #include "pricelists/ui/units_window.h"
 
+#include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "pricelists/units.h"
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,31 +20,6 @@ namespace quib {
 TForm_Umis* Form_Umis = nullptr;
 
 namespace {
-
-// Enter and Tab in an open cell editor commit the text, then act as on the grid.
-class UnitDelegate : public QStyledItemDelegate {
-public:
-    UnitDelegate(std::function<void(bool)> leave, QObject* parent)
-        : QStyledItemDelegate(parent), leave_(std::move(leave)) {}
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-                auto* editor = qobject_cast<QWidget*>(object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                leave_(key != Qt::Key_Tab);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    std::function<void(bool)> leave_;
-};
 
 QPushButton* Button(const QString& caption, const QString& hint, QWidget* parent, QBoxLayout* layout) {
     auto* button = new QPushButton(caption, parent);
@@ -71,7 +46,9 @@ TForm_Umis::TForm_Umis(QWidget* parent) : QuibDialog(QStringLiteral("Form_Umis")
     Grid->verticalHeader()->setVisible(false);
     Grid->horizontalHeader()->setStretchLastSection(true);
     SetGridRowHeight(Grid, GridFontRowHeight(Grid->font()));
-    Grid->setItemDelegate(new UnitDelegate([this](bool down) { confirmRow(down); }, Grid));
+    auto* delegate = new GridCellDelegate(Grid);
+    delegate->setLeaveByKey([this](bool down) { confirmRow(down); });
+    Grid->setItemDelegate(delegate);
     Grid->installEventFilter(this);
     layout->addWidget(Grid, 1);
 

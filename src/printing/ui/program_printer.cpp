@@ -1,5 +1,10 @@
 #include "printing/ui/program_printer.h"
 
+#include "core/busy_cursor.h"
+#include "core/table_print.h"
+#include "core/ui/print_run.h"
+#include "printing/grid_print_service.h"
+
 #include <QPrinterInfo>
 
 #include <memory>
@@ -72,6 +77,20 @@ void InstallProgramPrinter() {
 }
 
 // The dialogs open over the active window (the seam's handler finds it).
+void InstallCorePrints() {
+    InstallTableGridPrinter([](const TextGrid& grid, int reportNumber, const QString& title) {
+        PrintGrid(grid, reportNumber, 0, grid.columnCount() - 1, 0, LastNonBlankGridRow(grid), 0,
+                  ReportLeftAlignedColumns(reportNumber), ReportColumnFlags(reportNumber), title, QString(),
+                  QString());
+    });
+    InstallProgramPrintRun([](const PrintOnPrinter& print) {
+        PrinterStateGuard keep(ProgramPrinter());
+        if (!AskPrintDialog().accepted) return true;
+        BusyCursor busy;
+        return print(ProgramPrinter());
+    });
+}
+
 bool ChoosePrinter(QWidget*) { return AskPrintDialog().accepted; }
 
 bool SetUpPrinterPage(QWidget*) {

@@ -20,6 +20,9 @@ QPrinter& ProgramPrinter();
 bool ProgramPrinterIsStandIn();
 // Makes the program's printer the source of CurrentPrinterPage().
 void InstallProgramPrinter();
+// Installs the prints of the foundation's windows: the value tables through the grid print
+// (core/table_print.h), the text files on the program's printer (core/ui/print_run.h).
+void InstallCorePrints();
 // The page of a printer: its drawable size in dots, resolution and paper.
 PrinterPage PrinterPageOf(const QPrinter& printer);
 // Sets a printer up as the stand-in profile: A4 portrait, 600 dpi, the whole sheet, PDF

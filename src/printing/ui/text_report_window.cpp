@@ -6,7 +6,7 @@
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "documents/rtf_reader.h"
+#include "core/rtf_reader.h"
 #include "printing/grid_print_service.h"
 #include "printing/ui/program_printer.h"
 

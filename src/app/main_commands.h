@@ -151,7 +151,4 @@ QString PageBarCaption(int page);
 // The module each area's commands check.
 int AreaModule(Area area);
 
-// The text shown for a command whose window is not built yet.
-inline const char* kNotYetAvailable = "Non ancora disponibile";
-
 }  // namespace quib

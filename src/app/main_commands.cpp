@@ -1,4 +1,4 @@
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 
 namespace quib {
 
@@ -199,7 +199,7 @@ std::vector<MainCommand> BuildTable() {
                  .refresh = true,
                  .built = true,
                  .separatorBefore = true},
-                {.action = A::BillCategories, .menu = "Lista Categorie", .module = 2},
+                {.action = A::BillCategories, .menu = "Lista Categorie", .module = 2, .built = true},
                 {.action = A::BillCovers,
                  .menu = "Copertine Elaborati",
                  .module = 4,
@@ -273,7 +273,7 @@ std::vector<MainCommand> BuildTable() {
                  .refresh = true,
                  .built = true,
                  .separatorBefore = true},
-                {.action = A::BookCategories, .menu = "Lista Categorie", .module = 3},
+                {.action = A::BookCategories, .menu = "Lista Categorie", .module = 3, .built = true},
                 {.action = A::BookCovers,
                  .menu = "Copertine Elaborati",
                  .module = 4,

@@ -1,6 +1,8 @@
-#include "core/ui/main_window.h"
+#include "app/main_window.h"
+#include "app/session_start.h"
 #include "accounting/book_choice.h"
 #include "accounting/book_files.h"
+#include "accounting/book_rows.h"
 #include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/backups.h"
@@ -27,6 +29,7 @@
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
 #include "estimating/category_summary.h"
+#include "estimating/row_file.h"
 #include "estimating/schedule_editing.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_selection.h"
@@ -86,6 +89,31 @@ QString& CurrentOf(int kind) {
     case 1: return PriceListFile[1];
     case 2: return BillFile;
     default: return BookFile;
+    }
+}
+
+// The current bill (or book) made sure of, asking for one when there is none, and its own
+// price list in slot 0: the categories of a document are those of its list. False when no
+// document is there.
+bool OpenDocumentOwnList(bool bill) {
+    if (!(bill ? EnsureBillExists(false) : EnsureMeasurementBookExists(false))) return false;
+    if (bill)
+        ReloadBillLocalPriceList();
+    else
+        LoadBookOwnPriceList();
+    return true;
+}
+
+QString DocumentCategoriesHelp(bool bill) {
+    return bill ? QStringLiteral("computo/categorie_comp.html") : QStringLiteral("contabilita/categorie_cont.html");
+}
+
+// The file that tells a recent entry's document is there.
+QString RecentFileExt(int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("k7y");
+    case 2: return QString::fromLatin1(BillRowFileExt);
+    default: return QString::fromLatin1(BookRowFileExt);
     }
 }
 
@@ -525,15 +553,16 @@ void TForm1::execute(Action action) {
     case Action::BillWorkBodies:
     case Action::BookWorkBodies: {
         const bool bill = action == Action::BillWorkBodies;
-        if (!(bill ? EnsureBillExists(false) : EnsureMeasurementBookExists(false))) break;
-        // The work bodies asked about are those of the document's own list.
-        if (bill) ReloadBillLocalPriceList();
+        if (!OpenDocumentOwnList(bill)) break;
         if (!HasWorkBodies(0) && AskYesNo(QStringLiteral("Corpi d\u2019opera non definiti. Vuoi definirli")))
-            ShowCategoryLists(0,
-                              bill ? QStringLiteral("computo/categorie_comp.html")
-                                   : QStringLiteral("contabilita/categorie_cont.html"),
-                              0, this);
+            ShowCategoryLists(0, DocumentCategoriesHelp(bill), 0, this);
         ShowCategorySummary(bill ? 1 : 0, true, 0, bill ? 1 : 0);
+        break;
+    }
+    case Action::BillCategories:
+    case Action::BookCategories: {
+        const bool bill = action == Action::BillCategories;
+        if (OpenDocumentOwnList(bill)) ShowCategoryLists(0, DocumentCategoriesHelp(bill), 1, this);
         break;
     }
     case Action::OpenSchedule: RunScheduleCommand(true); break;
@@ -673,8 +702,9 @@ void TForm1::OpenRecentEntry(const QString& displayText, int kind, bool fromMenu
     }
     bool otherChanged = false;
     if (!entry.isEmpty()) {
-        CurrentOf(kind) = entry;
-        if (kind == 1) LoadPriceList(entry, 1);
+        // Entries are kept in lower case: the document is opened, and named, as on the disk.
+        CurrentOf(kind) = ResolveExistingBase(entry, RecentFileExt(kind));
+        if (kind == 1) LoadPriceList(CurrentOf(kind), 1);
         if (kind == 2 && Settings.OpenSameJobInBoth) {
             BookFile = BillFile;
             AddRecentFile(RecentBooks, BookFile, otherChanged);

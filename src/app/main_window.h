@@ -2,7 +2,7 @@
 // TForm1 "quib 8 - <price list>": the main window. Six areas with their menus, toolbars and
 // page bar, the recent-document lists, the status bar, and the start, activation and close of
 // a run.
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 
 #include <QHash>
 #include <QMainWindow>
