@@ -5,14 +5,14 @@
 namespace quib {
 
 namespace {
-std::function<void(const QString&)> g_handler;
+std::function<void(const QString&)> g_helpTopicHandler;
 }
 
-void SetHelpTopicHandler(std::function<void(const QString&)> handler) { g_handler = std::move(handler); }
+void SetHelpTopicHandler(std::function<void(const QString&)> handler) { g_helpTopicHandler = std::move(handler); }
 
 void ShowHelpTopic(const QString& page) {
-    if (g_handler) {
-        g_handler(page);
+    if (g_helpTopicHandler) {
+        g_helpTopicHandler(page);
         return;
     }
     InfoBox(QStringLiteral("Non ancora disponibile"));

@@ -14,7 +14,7 @@ namespace {
 
 CategoryTotalsViewer Viewer;
 
-const char* const CodeHeadings[CategoryTotalsPageCount] = {"Corpi", "Cat", "Sub"};
+const char* const CategoryCodeHeadings[CategoryTotalsPageCount] = {"Corpi", "Cat", "Sub"};
 
 // Heading row and line numbers of a table of `lines` lines; rows added keep their numbers.
 void PrepareGrid(int level, TextGrid& grid, int lines) {
@@ -24,7 +24,7 @@ void PrepareGrid(int level, TextGrid& grid, int lines) {
     }
     grid.fixedRows = 1;
     grid.setCell(0, TotalsNumberColumn, QStringLiteral("N."));
-    grid.setCell(0, TotalsCodeColumn, QString::fromLatin1(CodeHeadings[level]));
+    grid.setCell(0, TotalsCodeColumn, QString::fromLatin1(CategoryCodeHeadings[level]));
     grid.setCell(0, TotalsDescriptionColumn, QStringLiteral("Descrizione"));
     grid.setCell(0, TotalsShareColumn, QStringLiteral("  %"));
     grid.setCell(0, TotalsAmountColumn, QStringLiteral("Importo"));
@@ -53,7 +53,7 @@ void AddToLevel(int level, const QString& code, double amount) {
     grid.setCell(line, TotalsAmountColumn, FormatNumber(CategoryTotals.AmountCode, true, current + amount));
 }
 
-QString AmountText(double x) { return FormatNumber(CategoryTotals.AmountCode, false, x); }
+QString CategoryAmountText(double x) { return FormatNumber(CategoryTotals.AmountCode, false, x); }
 
 }  // namespace
 
@@ -146,9 +146,9 @@ void FillCategoryTotalNames() {
     }
 }
 
-QString LumpSumTotalText() { return AmountText(CategoryTotals.LumpSumTotal); }
-QString MeasuredTotalText() { return AmountText(CategoryTotals.MeasuredTotal); }
-QString SumTotalText() { return AmountText(CategoryTotals.LumpSumTotal + CategoryTotals.MeasuredTotal); }
+QString LumpSumTotalText() { return CategoryAmountText(CategoryTotals.LumpSumTotal); }
+QString MeasuredTotalText() { return CategoryAmountText(CategoryTotals.MeasuredTotal); }
+QString SumTotalText() { return CategoryAmountText(CategoryTotals.LumpSumTotal + CategoryTotals.MeasuredTotal); }
 
 QString CategoryTotalsFooterLines() {
     auto line = [](const char* caption, const QString& value) {

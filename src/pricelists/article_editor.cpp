@@ -573,20 +573,20 @@ void ArticleEditor::Reset() {
 
 namespace {
 
-ArticleEditor& Editor() { return TheArticleEditor; }
+ArticleEditor& CurrentArticleEditor() { return TheArticleEditor; }
 
 // The first selected node of the slot becomes current and is loaded; false when none.
 bool LoadFirstSelected(PriceListSlot slot) {
     const int node = FirstSelectedArticle(slot, 0);
     if (node == NoArticle) return false;
     CurrentArticle[slot] = node;
-    Editor().Shown = node;
+    CurrentArticleEditor().Shown = node;
     LoadCurrentArticle(slot);
     return true;
 }
 
 void Enter(PriceListSlot slot, int mode, const char* helpPage) {
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     e.Slot = slot;
     e.Mode = mode;
     e.Saved = false;
@@ -598,7 +598,7 @@ void Enter(PriceListSlot slot, int mode, const char* helpPage) {
 
 void InsertArticle(PriceListSlot slot) {
     if (!ValidSlot(slot) || !CheckModuleAccess(PriceListModule, true, true)) return;
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     Enter(slot, InsertMode, "elencoP\\ins_articolo.html");
     e.StartNewArticle(false);
     e.ShowArticle();
@@ -607,7 +607,7 @@ void InsertArticle(PriceListSlot slot) {
 
 bool ModifyArticle(PriceListSlot slot) {
     if (!ValidSlot(slot) || !CheckModuleAccess(PriceListModule, true, true)) return false;
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     Enter(slot, ModifyMode, "elencoP\\modifica_articolo.html");
     if (FirstSelectedArticle(slot, 0) == NoArticle) return false;
     ReadPriceListParameters(slot);
@@ -622,7 +622,7 @@ bool ModifyArticle(PriceListSlot slot) {
 
 void ViewArticle(PriceListSlot slot) {
     if (!ValidSlot(slot)) return;
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     Enter(slot, ViewMode, "elencoP\\visualizza_articolo.html");
     if (!LoadFirstSelected(slot)) return;
     e.ShowArticle();
@@ -631,7 +631,7 @@ void ViewArticle(PriceListSlot slot) {
 
 bool ConfirmChosenArticle(PriceListSlot slot) {
     if (!ValidSlot(slot)) return false;
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     Enter(slot, ChooseMode, "elencoP\\visualizza_articolo.html");
     if (!LoadFirstSelected(slot)) {
         CurrentArticle[slot] = NoArticle;
@@ -645,7 +645,7 @@ bool ConfirmChosenArticle(PriceListSlot slot) {
 
 void DeleteArticles(PriceListSlot slot) {
     if (!ValidSlot(slot)) return;
-    ArticleEditor& e = Editor();
+    ArticleEditor& e = CurrentArticleEditor();
     Enter(slot, DeleteMode, "elencoP\\cancella_articolo.html");
     ResetArticleData(false);
     CurrentArticle[slot] = NoArticle;
