@@ -407,20 +407,22 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
     // The body size in points of the layout: SetFontSize maps it onto the target once.
     const int body = NormalFontSize(PrintLayout.DefaultFont.Size);
 
+    // Only the width of the text drawn, at the size drawn, is measured for drawing: the
+    // trial sizes and the justified text's source are merely tried.
+    const bool justifying = alignment == Agf && validTarget() != TargetPageBitmap && PrintLayout.Justified;
     QString shown = text;
-    if (Settings.AutoShrinkFonts && TextWidthOnTarget(shown) > cellWidth) {
+    if (Settings.AutoShrinkFonts && (justifying ? s->probeWidth(shown) : s->textWidth(shown)) > cellWidth) {
         const int floor = std::max(5, std::min(RoundToDevice(body * 0.5), body));
         int size = body;
         do {
             if (size <= 3) break;
             SetFontSize(--size);
-        } while (TextWidthOnTarget(shown) > cellWidth && size > floor);
+        } while (s->probeWidth(shown) > cellWidth && size > floor);
     }
     const int y = int((std::int64_t(y1) + y2 - TextHeightOnTarget(shown)) / 2);
 
     if (alignment == Agf) {
-        if (validTarget() != TargetPageBitmap && PrintLayout.Justified)
-            shown = JustifyText(shown, int(cellWidth), alignment);
+        if (justifying) shown = JustifyText(shown, int(cellWidth), alignment);
         alignment = Asx;
     }
     const std::int64_t textWidth = TextWidthOnTarget(shown);
@@ -437,9 +439,12 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
 
 QString PrintDevice::JustifyText(const QString& text, int width, Tallinea& alignment) {
     alignment = Asx;
+    // The trials are measured, never drawn.
+    PageSurface* s = Surface();
+    const auto widthOf = [s](const QString& trial) { return s ? s->probeWidth(trial) : 0; };
     const QString t = CollapseBlanks(TrimBlanks(text));
     const QString twoBlanks = QStringLiteral("  ");
-    if (TextWidthOnTarget(t + twoBlanks) > width || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) ||
+    if (widthOf(t + twoBlanks) > width || t.size() <= 5 || QStringLiteral("!.:;?").contains(t.back()) ||
         !t.contains(QLatin1Char(' ')))
         return t;
     // Bounded for a blank that measures nothing or a width far beyond the text.
@@ -463,15 +468,15 @@ QString PrintDevice::JustifyText(const QString& text, int width, Tallinea& align
         }
         return out;
     };
-    const auto tooWide = [&](qsizetype k) { return TextWidthOnTarget(widened(k) + twoBlanks) > width; };
+    const auto tooWide = [&](qsizetype k) { return widthOf(widened(k) + twoBlanks) > width; };
     alignment = Agf;
-    const int blank = TextWidthOnTarget(QStringLiteral(" "));
+    const int blank = widthOf(QStringLiteral(" "));
     // A blank that measures nothing widens nothing: one round of the gaps and no more.
     if (blank <= 0) return widened(std::min(gaps, most));
 
     // The first k (1 to most) whose text is too wide: a guess from the width of a blank,
     // then outwards from it in growing steps and halving between the last two measured.
-    const double room = double(width) - TextWidthOnTarget(t + twoBlanks);
+    const double room = double(width) - widthOf(t + twoBlanks);
     const qsizetype guess = qsizetype(std::clamp(std::floor(room / blank) + 1, 1.0, double(most)));
     qsizetype fits = 0;        // widened(fits) still fits (0: the text as it is)
     qsizetype wide = most + 1;  // widened(wide) is too wide (most + 1: none is)

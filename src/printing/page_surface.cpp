@@ -1,6 +1,7 @@
 #include "printing/page_surface.h"
 
 #include <QPolygon>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -83,20 +84,81 @@ QPainter* PainterSurface::textPainter() {
     return p;
 }
 
+namespace {
+
+// Texts the surface shapes itself: left-to-right text of the European scripts, punctuation
+// and currency signs, with no controls, where one layout gives just what the painter would
+// draw. Others (tabs, breaks, soft hyphens, format marks, right-to-left scripts) are drawn
+// as strings.
+bool ShapedDrawable(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x0590 && u != 0xAD) ||
+                           (u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x2060) ||
+                           (u >= 0x20A0 && u < 0x20D0) || (u >= 0x2100 && u < 0x2150);
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const PainterSurface::MeasuredText& PainterSurface::measure(const QString& text, bool forDrawing) const {
+    if (!fontWidths_) fontWidths_ = &widths_[qfont_.key()];
+    forDrawing = forDrawing && drawsShaped_ && !qfont_.underline() && ShapedDrawable(text);
+    auto known = fontWidths_->find(text);
+    if (known != fontWidths_->end() && (known->shaped || !forDrawing)) return *known;
+    MeasuredText measured;
+    if (forDrawing) {
+        // One layout gives the width and the glyphs; the glyphs are kept relative to the
+        // baseline, where the painter puts the string's.
+        QTextLayout layout(text, qfont_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            // The advance to the text's end, as QFontMetrics gives it (the natural width
+            // would add the overhang of the last glyph).
+            measured.width = qRound(line.cursorToX(int(text.size())));
+            const QPointF base(line.x(), line.y() + line.ascent());
+            measured.glyphs = line.glyphRuns();
+            for (QGlyphRun& run : measured.glyphs) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& point : positions) point -= base;
+                run.setPositions(positions);
+            }
+        }
+        measured.shaped = true;
+    } else {
+        measured.width = metrics_.horizontalAdvance(text);
+    }
+    if (known != fontWidths_->end()) {
+        *known = std::move(measured);
+        return *known;
+    }
+    // Kept small: a long document holds many texts measured once.
+    constexpr qsizetype MostWidths = 20000;
+    if (fontWidths_->size() >= MostWidths) fontWidths_->clear();
+    return *fontWidths_->insert(text, std::move(measured));
+}
+
 int PainterSurface::textWidth(const QString& text) const {
     if (text.isEmpty() || text != measured_) {
         measured_ = text;
-        if (!fontWidths_) fontWidths_ = &widths_[qfont_.key()];
-        const auto known = fontWidths_->constFind(text);
-        if (known != fontWidths_->constEnd()) {
-            measuredWidth_ = *known;
-        } else {
-            measuredWidth_ = metrics_.horizontalAdvance(text);
-            // Kept small: a long document holds many texts measured once.
-            constexpr qsizetype MostWidths = 20000;
-            if (fontWidths_->size() >= MostWidths) fontWidths_->clear();
-            fontWidths_->insert(text, measuredWidth_);
-        }
+        measuredWidth_ = measure(text, true).width;
+    }
+    return measuredWidth_;
+}
+
+int PainterSurface::probeWidth(const QString& text) const {
+    if (text.isEmpty() || text != measured_) {
+        measured_ = text;
+        measuredWidth_ = measure(text, false).width;
     }
     return measuredWidth_;
 }
@@ -107,14 +169,26 @@ void PainterSurface::drawText(const QRect& cell, int x, int y, const QString& te
     QPainter* p = textPainter();
     if (!p) return;
     const int baseline = y + metrics_.ascent();
+    const MeasuredText* shaped = nullptr;
+    if (drawsShaped_ && !text.isEmpty()) {
+        shaped = &measure(text, true);
+        if (!shaped->shaped) shaped = nullptr;
+    }
+    const auto draw = [&] {
+        if (!shaped) {
+            p->drawText(QPoint(x, baseline), text);
+            return;
+        }
+        for (const QGlyphRun& run : shaped->glyphs) p->drawGlyphRun(QPointF(x, baseline), run);
+    };
     if (!text.isEmpty() && text == measured_ && x >= cell.left() && x + measuredWidth_ <= cell.right() + 1 &&
         y >= cell.top() && baseline + metrics_.descent() <= cell.bottom() + 1) {
-        p->drawText(QPoint(x, baseline), text);
+        draw();
         return;
     }
     p->save();
     p->setClipRect(cell);
-    p->drawText(QPoint(x, baseline), text);
+    draw();
     p->restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -58,6 +59,9 @@ public:
 
     // Size of a text in the current font.
     virtual int textWidth(const QString& text) const = 0;
+    // The same width for a text that is only tried, not drawn (a trial size or spacing): a
+    // surface that keeps the shaping of a measured text for its drawing need not keep this.
+    virtual int probeWidth(const QString& text) const { return textWidth(text); }
     // Height of a line of the current font (ascent and descent), whatever the text.
     virtual int textHeight(const QString& text) const = 0;
 
@@ -80,6 +84,7 @@ public:
     void setPen(int width, const QColor& colour) override;
     void setPenDotted(bool dotted) override;
     int textWidth(const QString& text) const override;
+    int probeWidth(const QString& text) const override;
     int textHeight(const QString& text) const override;
     void drawText(const QRect& cell, int x, int y, const QString& text) override;
     void drawLine(int x1, int y1, int x2, int y2) override;
@@ -87,6 +92,11 @@ public:
     void fillRect(const QRect& rect, const QColor& colour) override;
 
 protected:
+    // Texts drawn from the glyphs their measuring shaped, so that a text is shaped once (the
+    // PDF page, where the painter would shape every text again); off, the painter shapes the
+    // string it is given.
+    void setDrawsShapedText(bool on) { drawsShaped_ = on; }
+
     // The painter the subclass has begun on its device (null when none: nothing is drawn).
     QPainter* activePainter();
     // The active painter holding the line pen, or the text colour.
@@ -98,18 +108,28 @@ protected:
     QTransform baseTransform_;
 
 private:
+    // A text measured in a font: its width and, once it is to be drawn, its glyphs placed
+    // from the start of its baseline.
+    struct MeasuredText {
+        int width = 0;
+        bool shaped = false;  // glyphs holds the shaping (none for a text drawn as a string)
+        QList<QGlyphRun> glyphs;
+    };
+    const MeasuredText& measure(const QString& text, bool forDrawing) const;
+
     SurfaceFont font_;
     QFont qfont_;
     QFontMetrics metrics_;
     QPen pen_;
+    bool drawsShaped_ = false;
     // The text measured last and its width: a text drawn right after it was measured, and
     // lying inside its cell, needs no clip (one graphics state less per text in a PDF page).
     mutable QString measured_;
     mutable int measuredWidth_ = 0;
-    // Widths by font and text: a document measures the same numbers and descriptions again
+    // Texts by font and text: a document measures the same numbers and descriptions again
     // and again, and shaping a text costs far more than looking it up.
-    mutable QHash<QString, QHash<QString, int>> widths_;
-    mutable QHash<QString, int>* fontWidths_ = nullptr;
+    mutable QHash<QString, QHash<QString, MeasuredText>> widths_;
+    mutable QHash<QString, MeasuredText>* fontWidths_ = nullptr;
 };
 
 // The page bitmap of the preview: a new white image for every page.
@@ -168,6 +188,7 @@ public:
     void setPen(int width, const QColor& colour) override;
     void setPenDotted(bool dotted) override { inner_.setPenDotted(dotted); }
     int textWidth(const QString& text) const override { return inner_.textWidth(text); }
+    int probeWidth(const QString& text) const override { return inner_.probeWidth(text); }
     int textHeight(const QString& text) const override { return inner_.textHeight(text); }
     void drawText(const QRect& cell, int x, int y, const QString& text) override;
     void drawLine(int x1, int y1, int x2, int y2) override;

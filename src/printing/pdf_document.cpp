@@ -5,12 +5,31 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace quib {
 
 PdfDocument* CurrentPrintPdf = nullptr;
 QString PdfFileName;
 
 namespace {
+
+// Qt's writer compresses every page through two fresh buffers of 10 MB. glibc gives such
+// blocks back to the system when they are freed and faults them in again for the next page,
+// which cost a PDF of a thousand pages more time than the compressing itself: the freed heap
+// is kept instead (up to 64 MB; set once, for the whole process).
+void KeepPageBuffers() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 
 // The writer's own resolution; the canvas units are scaled onto it.
 constexpr int WriterResolution = 1200;
@@ -24,6 +43,7 @@ public:
     PdfSurface(QPdfWriter& writer, double unitsPerPoint) : writer_(writer), unitsPerPoint_(unitsPerPoint) {
         const double scale = WriterResolution / (72.0 * unitsPerPoint_);
         baseTransform_ = QTransform::fromScale(scale, scale);
+        setDrawsShapedText(true);
     }
 
     bool open() {
@@ -86,6 +106,7 @@ struct PdfDocument::Impl {
 PdfDocument::PdfDocument(const QString& fileName, const QPageSize& paper,
                          QPageLayout::Orientation orientation, double unitsPerPoint, const QString& title) {
     if (!(unitsPerPoint >= 0.01) || !std::isfinite(unitsPerPoint)) unitsPerPoint = 1.332;
+    KeepPageBuffers();
     d = std::make_unique<Impl>(fileName, unitsPerPoint);
     d->writer.setResolution(WriterResolution);
     d->writer.setPageLayout(LayoutOf(paper, orientation));

@@ -15,6 +15,9 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -318,6 +321,85 @@ private slots:
 
     // A page's size or orientation is set before the page begins; the device measures the
     // page in hand.
+    // A PDF page shapes a text once, for its width and its drawing: the widths are the font
+    // metrics' own, and every word lands where the painter puts the string it shapes itself.
+    void pdfTextsShapedOnceMeasureAndLandAsThePainters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Quant");
+        QTest::newRow("overhanging last glyph") << QStringLiteral("Importo t");
+        QTest::newRow("trailing blanks") << QStringLiteral("opera      di   materiale  ");
+        QTest::newRow("accents and signs") << QStringLiteral("Quantità già d'arte 1 234,56 € m² – «voce»");
+        QTest::newRow("ligature pairs and kerning") << QStringLiteral("fi fl ff AV To Wa");
+        QTest::newRow("a tab, drawn as a string") << QStringLiteral("a\tb");
+        QTest::newRow("a soft hyphen, drawn as a string") << QStringLiteral("lun\u00ADghezza");
+    }
+    void pdfTextsShapedOnceMeasureAndLandAsThePainters() {
+        QFETCH(QString, text);
+        if (!HavePoppler()) QSKIP("poppler's tools are not installed");
+        QTemporaryDir dir;
+        const double upp = 1.332;
+        struct Case {
+            SurfaceFont font;
+            int x, y;
+        };
+        QList<Case> cases;
+        int y = 20;
+        for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("Times New Roman")})
+            for (int style = 0; style < 4; ++style)
+                for (int pixels : {8, 12, 13, 17}) {
+                    SurfaceFont font;
+                    font.family = family;
+                    font.pixelSize = pixels;
+                    font.bold = style & 1;
+                    font.italic = style & 2;
+                    cases.append({font, 30 + 7 * style, y});
+                    y += 24;
+                }
+        SurfaceFont underlined;
+        underlined.underline = true;
+        cases.append({underlined, 30, y});
+
+        // Through the document's surface.
+        const QString shaped = dir.filePath(QStringLiteral("shaped.pdf"));
+        {
+            PdfDocument pdf(shaped, QPageSize(QPageSize::A4), QPageLayout::Portrait, upp);
+            QVERIFY(pdf.isOpen());
+            PageSurface& page = pdf.surface();
+            page.beginPage();
+            for (const Case& c : cases) {
+                page.setFont(c.font);
+                const int width = page.textWidth(text);
+                QCOMPARE(width, QFontMetrics(MakeQFont(c.font)).horizontalAdvance(text));
+                page.drawText(QRect(0, c.y, 5000, 30), c.x, c.y, text);
+            }
+            QVERIFY(pdf.finish());
+        }
+        // The painter's own shaping of the same strings, at the same places.
+        const QString painted = dir.filePath(QStringLiteral("painted.pdf"));
+        {
+            QPdfWriter writer(painted);
+            writer.setResolution(1200);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+            QPainter painter(&writer);
+            const double scale = 1200 / (72.0 * upp);
+            painter.setWorldTransform(QTransform::fromScale(scale, scale));
+            for (const Case& c : cases) {
+                const QFont font = MakeQFont(c.font);
+                painter.setFont(font);
+                painter.drawText(QPoint(c.x, c.y + QFontMetrics(font).ascent()), text);
+            }
+        }
+        const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), shaped, QStringLiteral("-")});
+        QVERIFY(boxes.contains(QStringLiteral("<word ")));
+        const auto words = [](const QString& html) {
+            QStringList out;
+            for (const QString& line : html.split(QLatin1Char('\n')))
+                if (line.contains(QStringLiteral("<word "))) out << line.trimmed();
+            return out;
+        };
+        QCOMPARE(words(boxes), words(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), painted, QStringLiteral("-")})));
+    }
+
     void pdfPagesChangeSizeBeforeTheyBegin() {
         if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         QTemporaryDir temp;
