@@ -18,11 +18,14 @@ bool ValidLookupNode(PriceListSlot slot, int node) {
 
 bool FindArticle(const QString& alphaCode, std::int32_t code, int mode, PriceListSlot slot) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;
-    const QString alpha = TrimBlanks(alphaCode);
+    // The key in the tables' bytes; a code no stored one can equal is still a code given.
+    AlphaKeyBytes key;
+    const bool keyable = MakeAlphaKey(alphaCode, key);
+    const bool noAlpha = keyable && key.size == 0;
     const bool noCode = code == 0 || code >= NoRecord;
-    if (alpha.isEmpty() && noCode) return false;
+    if (noAlpha && noCode) return false;
     if (mode == LookupBySetting || mode == LookupBoth) {
-        if (alpha.isEmpty())
+        if (noAlpha)
             mode = LookupNumeric;
         else if (noCode)
             mode = LookupAlphanumeric;
@@ -38,8 +41,8 @@ bool FindArticle(const QString& alphaCode, std::int32_t code, int mode, PriceLis
     int found = NoArticle;
     switch (mode) {
     case LookupNumeric: found = LookupArticleByCode(slot, code); break;
-    case LookupAlphanumeric: found = LookupArticleByAlphaKey(slot, UpperText(alpha)); break;
-    case LookupBoth: found = LookupArticleByBothCodes(slot, code, UpperText(alpha)); break;
+    case LookupAlphanumeric: found = keyable ? LookupArticleByAlphaKey(slot, key) : NoArticle; break;
+    case LookupBoth: found = keyable ? LookupArticleByBothCodes(slot, code, key) : NoArticle; break;
     default: break;
     }
     if (found == NoArticle) return false;

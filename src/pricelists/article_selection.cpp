@@ -6,9 +6,15 @@
 #include "pricelists/price_list.h"
 
 #include <QHash>
-#include <QStringMatcher>
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace quib {
 
@@ -39,31 +45,75 @@ QString UpperField(const QString& text) {
     return text;
 }
 
-bool IsAsciiLetterOrDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
-
-// One text of a search, ready to be matched many times.
-struct Matcher {
-    QString text;
-    QStringMatcher finder;
-    MatchMode mode;
-
+// One text of a search in the code page's bytes, ready to be matched many times against the
+// upper-cased bytes of a field (as the record files hold them).
+class Matcher {
+public:
     // Stored texts end in a blank (the index text ends each paragraph with one), so an
     // equal text is compared without the blanks around either side.
-    Matcher(const QString& t, MatchMode m)
-        : text(m == MatchMode::Equals ? TrimBlanks(t) : t), finder(text), mode(m) {}
+    Matcher(const QString& t, MatchMode m) : mode_(m) {
+        const QString text = m == MatchMode::Equals ? TrimBlanks(t) : t;
+        // A character the code page lacks is in no field: such a text matches nothing.
+        possible_ = codepage::canEncode(text);
+        if (possible_) {
+            const QByteArray bytes = codepage::encode(text);
+            text_->assign(bytes.constData(), std::size_t(bytes.size()));
+        }
+        if (!text_->empty()) finder_.emplace(text_->cbegin(), text_->cend());
+    }
 
-    bool matches(const QString& field) const {
-        switch (mode) {
-        case MatchMode::Contains: return text.isEmpty() || finder.indexIn(field) >= 0;
-        case MatchMode::BeginsWith: return field.startsWith(text);
-        case MatchMode::Equals: return TrimBlanks(field) == text;
+    bool matches(std::string_view field) const {
+        if (!possible_) return false;
+        switch (mode_) {
+        case MatchMode::Contains:
+            return !finder_ || std::search(field.begin(), field.end(), *finder_) != field.end();
+        case MatchMode::BeginsWith: return field.starts_with(*text_);
+        case MatchMode::Equals: return TrimmedBytes(field) == *text_;
         }
         return false;
     }
+
+private:
+    static std::string_view TrimmedBytes(std::string_view field) {
+        while (!field.empty() && static_cast<unsigned char>(field.front()) < 33) field.remove_prefix(1);
+        while (!field.empty() && static_cast<unsigned char>(field.back()) < 33) field.remove_suffix(1);
+        return field;
+    }
+
+    MatchMode mode_;
+    bool possible_ = true;
+    // On the heap, so the searcher's hold on it survives the matcher's moves.
+    std::unique_ptr<std::string> text_ = std::make_unique<std::string>();
+    std::optional<std::boyer_moore_horspool_searcher<std::string::const_iterator>> finder_;
 };
+
+// The field's bytes in upper case, as a search compares them: the stored bytes themselves
+// when they are upper case already (nearly always), else an upper-cased copy in scratch.
+template <int Capacity>
+std::string_view UpperBytes(const CodePageText<Capacity>& text, std::array<char, 256>& scratch) {
+    if (text.isUpper()) return text.bytes();
+    const auto& up = CodePageUpperBytes();
+    for (int i = 0; i < text.size(); ++i)
+        scratch[std::size_t(i)] = static_cast<char>(up[static_cast<unsigned char>(text.data()[i])]);
+    return {scratch.data(), std::size_t(text.size())};
+}
+
+std::string_view SearchFieldBytes(const ArticleNode& node, SearchField field, std::array<char, 256>& scratch) {
+    switch (field) {
+    case SearchField::Description: return UpperBytes(node.IndexText, scratch);
+    case SearchField::AlphaCode: return UpperBytes(node.AlphaCode, scratch);
+    case SearchField::Unit: return UpperBytes(node.Unit, scratch);
+    case SearchField::NumericCode: {
+        const auto end = std::to_chars(scratch.data(), scratch.data() + scratch.size(), node.Code).ptr;
+        return {scratch.data(), std::size_t(end - scratch.data())};
+    }
+    }
+    return {};
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
@@ -101,10 +151,13 @@ int SelectByDescriptionPrefix(const QString& text, PriceListSlot slot) {
     if (!list) return 0;
     const QString key = TrimUpper(text);
     const bool whole = key.size() >= IndexTextChars;
+    const bool possible = codepage::canEncode(key);
+    const QByteArray bytes = codepage::encode(key);
+    const std::string_view k(bytes.constData(), std::size_t(bytes.size()));
     int count = 0;
     for (ArticleNode& node : *list) {
-        const bool hit =
-            !IsDeletedNode(node) && (whole ? node.IndexText == key : node.IndexText.startsWith(key));
+        const std::string_view stored = node.IndexText.bytes();
+        const bool hit = possible && !IsDeletedNode(node) && (whole ? stored == k : stored.starts_with(k));
         node.Selected = hit;
         count += hit;
     }
@@ -116,10 +169,13 @@ int SelectByAlphaCodePrefix(const QString& code, PriceListSlot slot) {
     if (!list) return 0;
     const QString key = TrimUpper(code.left(AlphaCodeChars));
     const bool whole = key.size() >= AlphaCodeChars;
+    const bool possible = codepage::canEncode(key);
+    const QByteArray bytes = codepage::encode(key);
+    const std::string_view k(bytes.constData(), std::size_t(bytes.size()));
     int count = 0;
     for (ArticleNode& node : *list) {
-        const bool hit =
-            !IsDeletedNode(node) && (whole ? node.AlphaCode == key : node.AlphaCode.startsWith(key));
+        const std::string_view stored = node.AlphaCode.bytes();
+        const bool hit = possible && !IsDeletedNode(node) && (whole ? stored == k : stored.starts_with(k));
         node.Selected = hit;
         count += hit;
     }
@@ -206,13 +262,14 @@ int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
     const bool useAnd = !split || mode == WordMode::And;
 
     int count = 0;
+    std::array<char, 256> scratch;
     for (ArticleNode& node : *list) {
         const bool candidate = IsCandidate(node, search.scope);
         bool hit = false;
         if (candidate) {
-            const QString field = SearchFieldText(node, search.field);
+            const std::string_view field = SearchFieldBytes(node, search.field, scratch);
             if (specialStart) {
-                hit = !field.isEmpty() && !IsAsciiLetterOrDigit(field.front());
+                hit = !field.empty() && !IsAsciiLetterOrDigit(field.front());
             } else if (useAnd) {
                 hit = true;
                 for (const Matcher& m : matchers) {
@@ -279,7 +336,7 @@ int CheckDuplicateArticles(SearchScope scope, DuplicateCode code, PriceListSlot 
         QStringLiteral("Controllo duplicati (") + QString::number(candidates) + QLatin1Char(')'), true);
     // The codes met so far: one pass, where comparing every pair would be quadratic.
     QHash<std::int32_t, bool> numbers;
-    QHash<QString, bool> alphas;
+    std::unordered_set<std::string_view> alphas;  // the nodes' own bytes
     int done = 0;
     int count = 0;
     const int step = std::max(1, candidates / 100);
@@ -291,8 +348,7 @@ int CheckDuplicateArticles(SearchScope scope, DuplicateCode code, PriceListSlot 
             seen = numbers.contains(node.Code);
             if (!seen) numbers.insert(node.Code, true);
         } else {
-            seen = alphas.contains(node.AlphaCode);
-            if (!seen) alphas.insert(node.AlphaCode, true);
+            seen = !alphas.insert(node.AlphaCode.bytes()).second;
         }
         node.Duplicate = seen;
         count += seen;

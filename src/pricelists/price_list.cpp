@@ -11,9 +11,10 @@
 #include "pricelists/record_files.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace quib {
@@ -29,22 +30,110 @@ bool ValidListSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlo
 
 // --- Look-up tables ------------------------------------------------------------------------
 
+// Mixes the key bytes eight at a time (a code is at most 24 bytes).
+std::uint64_t HashKey(std::string_view key) {
+    std::array<char, 32> padded{};
+    std::memcpy(padded.data(), key.data(), std::min(key.size(), padded.size()));
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    for (std::size_t i = 0; i < key.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, padded.data() + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+// The look-up key of a node's code: the stored bytes themselves when they are one already.
+std::string_view NodeAlphaKey(const ArticleNode& node, AlphaKeyBytes& scratch) {
+    if (node.AlphaCode.isPlainKey()) return node.AlphaCode.bytes();
+    MakeAlphaKey(node.AlphaCode.data(), node.AlphaCode.size(), scratch);
+    return scratch.view();
+}
+
+bool NodeHasAlpha(const ArticleNode& node, std::string_view key) {
+    AlphaKeyBytes scratch;
+    return NodeAlphaKey(node, scratch) == key;
+}
+
 // What the tables were built from, per node: a node handed out for editing is compared with it.
 struct NodeKey {
     std::int32_t code = NoRecord;
     std::int32_t articleNo = NoRecord;
-    QString alphaCode;  // as stored (shares the node's text)
+    std::uint64_t alphaHash = 0;  // of the code as stored
 
-    explicit NodeKey(const ArticleNode& node) : code(node.Code), articleNo(node.ArticleNo), alphaCode(node.AlphaCode) {}
+    explicit NodeKey(const ArticleNode& node)
+        : code(node.Code), articleNo(node.ArticleNo), alphaHash(HashKey(node.AlphaCode.bytes())) {}
     bool matches(const ArticleNode& node) const {
-        return code == node.Code && articleNo == node.ArticleNo && alphaCode == node.AlphaCode;
+        return code == node.Code && articleNo == node.ArticleNo && alphaHash == HashKey(node.AlphaCode.bytes());
     }
+};
+
+// An open-addressing table (linear probing, at most half full) from a 32-bit tag to the node
+// that holds the key: the code itself, or the hash of an alphanumeric key (the caller then
+// compares the keys). Entries are 8 bytes, so a look-up reads one cache line of the table.
+class NodeTable {
+public:
+    struct Entry {
+        std::uint32_t tag = 0;
+        std::int32_t node = NoArticle;  // NoArticle: an empty entry
+    };
+
+    void clear() { std::vector<Entry>().swap(entries_), used_ = 0; }
+    void reserve(std::size_t keys) {
+        std::size_t capacity = 16;
+        while (capacity < keys * 2) capacity *= 2;
+        if (capacity > entries_.size()) rehash(capacity);
+    }
+
+    // The entry holding a key of tag that same(node) accepts; otherwise the empty entry where
+    // it would go.
+    template <typename Same>
+    Entry& find(std::uint32_t tag, Same same) {
+        if (entries_.empty()) reserve(8);
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = Slot(tag) & mask;; i = (i + 1) & mask) {
+            Entry& e = entries_[i];
+            if (e.node == NoArticle || (e.tag == tag && same(e.node))) return e;
+        }
+    }
+    template <typename Same>
+    int value(std::uint32_t tag, Same same) const {
+        if (entries_.empty()) return NoArticle;
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = Slot(tag) & mask;; i = (i + 1) & mask) {
+            const Entry& e = entries_[i];
+            if (e.node == NoArticle || (e.tag == tag && same(e.node))) return e.node;
+        }
+    }
+    // Fills the empty entry find gave; the reference is spent (a growth moves the entries).
+    void fill(Entry& e, std::uint32_t tag, int node) {
+        e.tag = tag;
+        e.node = node;
+        if (++used_ * 2 > entries_.size()) rehash(entries_.size() * 2);
+    }
+
+private:
+    static std::size_t Slot(std::uint32_t tag) { return std::size_t((tag * 0x9E3779B97F4A7C15ull) >> 32); }
+    void rehash(std::size_t capacity) {
+        std::vector<Entry> old(capacity);
+        old.swap(entries_);
+        const std::size_t mask = capacity - 1;
+        for (const Entry& e : old) {
+            if (e.node == NoArticle) continue;
+            std::size_t i = Slot(e.tag) & mask;
+            while (entries_[i].node != NoArticle) i = (i + 1) & mask;
+            entries_[i] = e;
+        }
+    }
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
 };
 
 struct LookupTables {
     bool valid = false;
-    QHash<std::int32_t, int> byCode;
-    QHash<QString, int> byAlpha;
+    NodeTable byCode;
+    NodeTable byAlpha;
     // The next live node with the same code, in list order (NoArticle at the end).
     std::vector<int> nextSameCode;
     std::vector<NodeKey> keys;  // one per node looked at
@@ -54,8 +143,8 @@ struct LookupTables {
         valid = false;
         byCode.clear();
         byAlpha.clear();
-        nextSameCode.clear();
-        keys.clear();
+        std::vector<int>().swap(nextSameCode);
+        std::vector<NodeKey>().swap(keys);
     }
 };
 
@@ -90,25 +179,32 @@ struct ArticleSlotEdits {
 
 namespace {
 
+std::uint32_t AlphaTag(std::string_view key) { return static_cast<std::uint32_t>(HashKey(key)); }
+std::uint32_t CodeTag(std::int32_t code) { return static_cast<std::uint32_t>(code); }
+
 // Adds the nodes from index from on. Each entry keeps the first match in list order; a later
 // node with a code already present is linked at the end of that code's chain.
 void AddToTables(LookupTables& t, const ArticleSlotList& list, std::size_t from) {
     t.nextSameCode.resize(list.size(), NoArticle);
+    AlphaKeyBytes scratch;
     for (std::size_t i = from; i < list.size(); ++i) {
         const ArticleNode& node = list[i];
         t.keys.emplace_back(node);
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
         const int n = static_cast<int>(i);
-        const auto it = t.byCode.constFind(node.Code);
-        if (it == t.byCode.cend()) {
-            t.byCode.insert(node.Code, n);
+        const std::uint32_t code = CodeTag(node.Code);
+        NodeTable::Entry& e = t.byCode.find(code, [](int) { return true; });
+        if (e.node == NoArticle) {
+            t.byCode.fill(e, code, n);
         } else {
-            int last = it.value();
+            int last = e.node;
             while (t.nextSameCode[std::size_t(last)] != NoArticle) last = t.nextSameCode[std::size_t(last)];
             t.nextSameCode[std::size_t(last)] = n;
         }
-        const QString key = AlphaCodeKey(node.AlphaCode);
-        if (!t.byAlpha.contains(key)) t.byAlpha.insert(key, n);
+        const std::string_view key = NodeAlphaKey(node, scratch);
+        const std::uint32_t tag = AlphaTag(key);
+        NodeTable::Entry& a = t.byAlpha.find(tag, [&](int m) { return NodeHasAlpha(list[std::size_t(m)], key); });
+        if (a.node == NoArticle) t.byAlpha.fill(a, tag, n);
     }
     t.valid = true;
 }
@@ -120,23 +216,31 @@ void BuildTables(PriceListSlot slot) {
     t.clear();
     ArticleSlotEdits::unchanged(ArticleList[slot], t);  // starts the notes afresh
     const ArticleSlotList& list = ArticleList[slot];
-    t.byCode.reserve(qsizetype(list.size()));
-    t.byAlpha.reserve(qsizetype(list.size()));
+    t.byCode.reserve(list.size());
+    t.byAlpha.reserve(list.size());
     t.nextSameCode.assign(list.size(), NoArticle);
     t.keys.reserve(list.size());
     for (const ArticleNode& node : list) t.keys.emplace_back(node);
+    AlphaKeyBytes scratch;
     for (std::size_t i = list.size(); i-- > 0;) {
         const ArticleNode& node = list[i];
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
         const int n = static_cast<int>(i);
-        const auto it = t.byCode.find(node.Code);
-        if (it == t.byCode.end()) {
-            t.byCode.insert(node.Code, n);
+        const std::uint32_t code = CodeTag(node.Code);
+        NodeTable::Entry& e = t.byCode.find(code, [](int) { return true; });
+        if (e.node == NoArticle) {
+            t.byCode.fill(e, code, n);
         } else {
-            t.nextSameCode[i] = it.value();
-            it.value() = n;
+            t.nextSameCode[i] = e.node;
+            e.node = n;
         }
-        t.byAlpha.insert(AlphaCodeKey(node.AlphaCode), n);
+        const std::string_view key = NodeAlphaKey(node, scratch);
+        const std::uint32_t tag = AlphaTag(key);
+        NodeTable::Entry& a = t.byAlpha.find(tag, [&](int m) { return NodeHasAlpha(list[std::size_t(m)], key); });
+        if (a.node == NoArticle)
+            t.byAlpha.fill(a, tag, n);
+        else
+            a.node = n;
     }
     t.valid = true;
 }
@@ -154,9 +258,6 @@ LookupTables& TablesOf(PriceListSlot slot) {
     return t;
 }
 
-bool NodeHasCode(const ArticleNode& node, std::int32_t code) { return node.Code == code; }
-bool NodeHasAlpha(const ArticleNode& node, const QString& key) { return AlphaCodeKey(node.AlphaCode) == key; }
-
 // A hit the tables give is still checked against its node, and the tables rebuilt once when it
 // no longer matches: a change made through a node reference kept across a look-up goes unseen.
 template <typename Lookup, typename Check>
@@ -165,7 +266,7 @@ int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int n = lookup(TablesOf(slot));
         if (n == NoArticle) return NoArticle;
-        const auto& list = ArticleList[slot];
+        const auto& list = std::as_const(ArticleList[slot]);
         if (n >= 0 && std::size_t(n) < list.size() && IsLiveArticleNo(list[n].ArticleNo) && check(list[n]))
             return n;
         BuildTables(slot);
@@ -174,6 +275,36 @@ int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
 }
 
 }  // namespace
+
+std::string_view AlphaKeyBytes::view() const { return {bytes.data(), std::size_t(size)}; }
+
+void MakeAlphaKey(const char* code, int size, AlphaKeyBytes& key) {
+    int begin = 0;
+    int end = std::min(size, AlphaCodeChars);
+    while (begin < end && static_cast<unsigned char>(code[begin]) < 33) ++begin;
+    while (end > begin && static_cast<unsigned char>(code[end - 1]) < 33) --end;
+    const auto& up = CodePageUpperBytes();
+    key.size = end - begin;
+    for (int i = 0; i < key.size; ++i)
+        key.bytes[std::size_t(i)] = static_cast<char>(up[static_cast<unsigned char>(code[begin + i])]);
+}
+
+bool MakeAlphaKey(const QString& alphaCode, AlphaKeyBytes& key) {
+    key.size = 0;
+    qsizetype begin = 0;
+    qsizetype end = alphaCode.size();
+    while (begin < end && alphaCode[begin].unicode() < 33) ++begin;
+    while (end > begin && alphaCode[end - 1].unicode() < 33) --end;
+    // Stored codes hold code-page characters only, at most 24 of them.
+    if (end - begin > AlphaCodeChars) return false;
+    const auto& up = CodePageUpperBytes();
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = alphaCode[i];
+        if (!codepage::canEncode(c)) return false;
+        key.bytes[std::size_t(key.size++)] = static_cast<char>(up[codepage::fromUnicode(c)]);
+    }
+    return true;
+}
 
 QString AlphaCodeKey(const QString& alphaCode) {
     // Most stored codes are already trimmed and in capitals: keep the text then (no copy).
@@ -190,26 +321,33 @@ QString AlphaCodeKey(const QString& alphaCode) {
 
 int LookupArticleByCode(PriceListSlot slot, std::int32_t code) {
     return LookupChecked(
-        slot, [&](LookupTables& t) { return t.byCode.value(code, NoArticle); },
-        [&](const ArticleNode& node) { return NodeHasCode(node, code); });
+        slot, [&](LookupTables& t) { return t.byCode.value(CodeTag(code), [](int) { return true; }); },
+        [&](const ArticleNode& node) { return node.Code == code; });
 }
 
-int LookupArticleByAlphaKey(PriceListSlot slot, const QString& alphaKey) {
-    return LookupChecked(
-        slot, [&](LookupTables& t) { return t.byAlpha.value(alphaKey, NoArticle); },
-        [&](const ArticleNode& node) { return NodeHasAlpha(node, alphaKey); });
-}
-
-int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QString& alphaKey) {
+int LookupArticleByAlphaKey(PriceListSlot slot, const AlphaKeyBytes& alphaKey) {
+    const std::string_view key = alphaKey.view();
     return LookupChecked(
         slot,
         [&](LookupTables& t) {
-            const auto& list = ArticleList[slot];
-            for (int n = t.byCode.value(code, NoArticle); n != NoArticle; n = t.nextSameCode[std::size_t(n)])
-                if (NodeHasAlpha(list[std::size_t(n)], alphaKey)) return n;
+            const auto& list = std::as_const(ArticleList[slot]);
+            return t.byAlpha.value(AlphaTag(key), [&](int n) { return NodeHasAlpha(list[std::size_t(n)], key); });
+        },
+        [&](const ArticleNode& node) { return NodeHasAlpha(node, key); });
+}
+
+int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const AlphaKeyBytes& alphaKey) {
+    const std::string_view key = alphaKey.view();
+    return LookupChecked(
+        slot,
+        [&](LookupTables& t) {
+            const auto& list = std::as_const(ArticleList[slot]);
+            for (int n = t.byCode.value(CodeTag(code), [](int) { return true; }); n != NoArticle;
+                 n = t.nextSameCode[std::size_t(n)])
+                if (NodeHasAlpha(list[std::size_t(n)], key)) return n;
             return NoArticle;
         },
-        [&](const ArticleNode& node) { return NodeHasCode(node, code) && NodeHasAlpha(node, alphaKey); });
+        [&](const ArticleNode& node) { return node.Code == code && NodeHasAlpha(node, key); });
 }
 
 // --- Slots ---------------------------------------------------------------------------------
@@ -243,12 +381,11 @@ void ReloadPriceList(PriceListSlot slot) {
         if (count.records > 1) list.reserve(std::size_t(count.records - 1));
         // Read sequentially in large blocks; record 0 is the header.
         constexpr qint64 BlockRecords = 8192;
-        SharedTextPool units;
         const bool read = ReadRecordBlocks(file, IndexRecordSize, count.records, BlockRecords,
                                            [&](const char* record, qint64 n) {
                                                if (n == 0) return;
                                                ArticleNode& node = list.push_back(ArticleNode());
-                                               if (!DecodeIndexRecord(record, node, &units)) sound = false;
+                                               if (!DecodeIndexRecord(record, node)) sound = false;
                                                if (!IsLiveArticleNo(node.ArticleNo)) {
                                                    list.pop_back();
                                                    return;

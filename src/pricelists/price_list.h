@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quib {
@@ -145,9 +146,20 @@ void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
 
 // The upper-cased, trimmed alphanumeric code a look-up compares.
 QString AlphaCodeKey(const QString& alphaCode);
+// The same key in code-page bytes, as the tables hold it.
+struct AlphaKeyBytes {
+    std::array<char, AlphaCodeChars> bytes{};
+    int size = 0;
+    std::string_view view() const;
+};
+// The key of stored code bytes (at most 24 are looked at).
+void MakeAlphaKey(const char* code, int size, AlphaKeyBytes& key);
+// The key of a code given as text; false when no stored code can have it (a character the
+// code page lacks, or more than 24 characters between the blanks).
+bool MakeAlphaKey(const QString& alphaCode, AlphaKeyBytes& key);
 int LookupArticleByCode(PriceListSlot slot, std::int32_t code);
-int LookupArticleByAlphaKey(PriceListSlot slot, const QString& alphaKey);
-int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const QString& alphaKey);
+int LookupArticleByAlphaKey(PriceListSlot slot, const AlphaKeyBytes& alphaKey);
+int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const AlphaKeyBytes& alphaKey);
 
 // Empties both slots, the working article and the flags (start of a run, tests).
 void ResetPriceListState();

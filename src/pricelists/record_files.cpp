@@ -24,30 +24,6 @@ namespace quib {
 
 QString RecordFileError;
 
-bool SharedTextPool::get(const char* field, int capacity, QString& text) {
-    const int n = std::min(static_cast<int>(static_cast<unsigned char>(field[0])), capacity);
-    if (n < MaxChars) {
-        for (const Entry& e : entries_)
-            if (e.size == n && std::memcmp(e.bytes.data(), field + 1, static_cast<size_t>(n)) == 0) {
-                text = e.text;
-                // A length byte beyond the field's room is damage even when the text matches.
-                return static_cast<unsigned char>(field[0]) <= capacity;
-            }
-    }
-    const bool sound = GetString(field, capacity, text);
-    if (n < MaxChars) {
-        Entry e;
-        e.size = n;
-        std::memcpy(e.bytes.data(), field + 1, static_cast<size_t>(n));
-        e.text = text;
-        if (entries_.size() < MaxEntries)
-            entries_.push_back(std::move(e));
-        else
-            entries_[next_++ % MaxEntries] = std::move(e);
-    }
-    return sound;
-}
-
 namespace {
 
 // Where each field lies in its record, named once; the writers and the readers both use these.
@@ -95,27 +71,43 @@ static_assert(DescReserved + int(std::tuple_size_v<decltype(DescriptionLineRecor
 
 constexpr int PriceBytes = 8;
 
+// A length-prefixed string field of Capacity bytes, as PutString and GetString write and read
+// it, from and to the bytes a summary keeps.
+template <int Capacity>
+void PutBytes(char* p, const CodePageText<Capacity>& text) {
+    p[0] = static_cast<char>(text.size());
+    std::memcpy(p + 1, text.data(), std::size_t(text.size()));
+    std::memset(p + 1 + text.size(), 0, std::size_t(Capacity - text.size()));
+}
+
+template <int Capacity>
+bool GetBytes(const char* p, CodePageText<Capacity>& text) {
+    const int n = static_cast<unsigned char>(p[0]);
+    text.setBytes(p + 1, std::min(n, Capacity));
+    return n <= Capacity;
+}
+
 }  // namespace
 
 void EncodeIndexRecord(const ArticleSummary& s, char* out) {
     PutInt32(out + IdxCode, s.Code);
     PutInt32(out + IdxArticleNo, s.ArticleNo);
-    PutString(out + IdxAlphaCode, s.AlphaCode, AlphaCodeChars);
+    PutBytes(out + IdxAlphaCode, s.AlphaCode);
     const std::array<std::uint16_t, 3> levels = {s.WorkBody, s.Category, s.SubCategory};
     out[IdxWorkBody] = static_cast<char>(levels[0] & 0xFF);
     out[IdxCategory] = static_cast<char>(levels[1] & 0xFF);
     out[IdxSubCategory] = static_cast<char>(levels[2] & 0xFF);
-    PutString(out + IdxUnit, s.Unit, UnitChars);
+    PutBytes(out + IdxUnit, s.Unit);
     for (int i = 0; i < 3; ++i) PutDouble(out + IdxPrices + PriceBytes * i, s.Prices[i]);
-    PutString(out + IdxIndexText, s.IndexText, IndexTextChars);
+    PutBytes(out + IdxIndexText, s.IndexText);
     std::memset(out + IdxReserved, 0, IndexRecordSize - IdxReserved);
     for (std::size_t i = 0; i < 3; ++i) out[IdxLevelHighBytes + int(i)] = static_cast<char>(levels[i] >> 8);
 }
 
-bool DecodeIndexRecord(const char* in, ArticleSummary& s, SharedTextPool* units) {
+bool DecodeIndexRecord(const char* in, ArticleSummary& s) {
     s.Code = GetInt32(in + IdxCode);
     s.ArticleNo = GetInt32(in + IdxArticleNo);
-    bool sound = GetString(in + IdxAlphaCode, AlphaCodeChars, s.AlphaCode);
+    bool sound = GetBytes(in + IdxAlphaCode, s.AlphaCode);
     const auto level = [in](int low, int i) {
         return static_cast<std::uint16_t>(static_cast<std::uint8_t>(in[low]) |
                                           static_cast<std::uint8_t>(in[IdxLevelHighBytes + i]) << 8);
@@ -123,9 +115,9 @@ bool DecodeIndexRecord(const char* in, ArticleSummary& s, SharedTextPool* units)
     s.WorkBody = level(IdxWorkBody, 0);
     s.Category = level(IdxCategory, 1);
     s.SubCategory = level(IdxSubCategory, 2);
-    sound &= units ? units->get(in + IdxUnit, UnitChars, s.Unit) : GetString(in + IdxUnit, UnitChars, s.Unit);
+    sound &= GetBytes(in + IdxUnit, s.Unit);
     for (int i = 0; i < 3; ++i) s.Prices[i] = GetDouble(in + IdxPrices + PriceBytes * i);
-    sound &= GetString(in + IdxIndexText, IndexTextChars, s.IndexText);
+    sound &= GetBytes(in + IdxIndexText, s.IndexText);
     return sound;
 }
 

@@ -33,27 +33,9 @@ struct DescriptionLineRecord {
 // Writers fill exactly the record size; readers return false when a string length was out of
 // its capacity (the string is then cut to the capacity).
 
-// Short texts that repeat from record to record (units of measure), decoded once and shared.
-class SharedTextPool {
-public:
-    // As the record readers: false when the length byte exceeds the capacity.
-    bool get(const char* field, int capacity, QString& text);
-
-private:
-    static constexpr int MaxChars = 16;
-    static constexpr std::size_t MaxEntries = 16;
-    struct Entry {
-        int size = 0;
-        std::array<char, MaxChars> bytes{};
-        QString text;
-    };
-    std::vector<Entry> entries_;
-    std::size_t next_ = 0;
-};
-
 void EncodeIndexRecord(const ArticleSummary& summary, char* out);
-// units, when given, shares the texts of repeated units among the records it decodes.
-bool DecodeIndexRecord(const char* in, ArticleSummary& summary, SharedTextPool* units = nullptr);
+// The summary keeps the texts' bytes as they are (no decoding).
+bool DecodeIndexRecord(const char* in, ArticleSummary& summary);
 void EncodeArticleRecord(const ArticleRecord& record, char* out);
 bool DecodeArticleRecord(const char* in, ArticleRecord& record);
 void EncodeDescriptionRecord(const DescriptionLineRecord& record, char* out);

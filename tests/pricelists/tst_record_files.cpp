@@ -425,7 +425,7 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
         QCOMPARE(ArticleList[0][0].AlphaCode.size(), 24);
-        QVERIFY(ArticleList[0][0].AlphaCode.startsWith(QStringLiteral("ABC")));
+        QVERIFY(ArticleList[0][0].AlphaCode.toString().startsWith(QStringLiteral("ABC")));
         QCOMPARE(ArticleList[0][0].IndexText.size(), 154);
         QVERIFY(LoadCurrentArticle(0));
         QCOMPARE(ArticleData.Unit.size(), 15);
