@@ -9,6 +9,7 @@
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArticleListEquivalence)
+QUIB_TEST_GUILESS_MAIN(TestArticleListEquivalence)
 #include "tst_article_list_equivalence.moc"
