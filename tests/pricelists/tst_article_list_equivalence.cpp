@@ -34,6 +34,8 @@ struct Plain {
     QString alpha;
     QString unit;
     QString text;
+    // The searched forms, made once: the search runs hundreds of times over the same list.
+    QString upperAlpha, upperUnit, upperText, codeText;
 };
 
 qint32 Int32At(const QByteArray& b, int at) {
@@ -72,14 +74,14 @@ QString Trim(const QString& s) {
 
 bool Live(qint32 articleNo) { return articleNo > 0 && articleNo < 999999999; }
 
-QString FieldText(const Plain& p, SearchField field) {
+const QString& FieldText(const Plain& p, SearchField field) {
     switch (field) {
-    case SearchField::Description: return Upper(p.text);
-    case SearchField::AlphaCode: return Upper(p.alpha);
-    case SearchField::Unit: return Upper(p.unit);
-    case SearchField::NumericCode: return QString::number(p.code);
+    case SearchField::Description: return p.upperText;
+    case SearchField::AlphaCode: return p.upperAlpha;
+    case SearchField::Unit: return p.upperUnit;
+    case SearchField::NumericCode: break;
     }
-    return {};
+    return p.codeText;
 }
 
 // The search rules, written out plainly over the scanned records.
@@ -107,7 +109,7 @@ std::vector<int> PlainSearch(const std::vector<Plain>& list, const std::vector<b
     std::vector<int> hits;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (s.scope == SearchScope::ListedOnly && !listed[i]) continue;
-        const QString field = FieldText(list[i], s.field);
+        const QString& field = FieldText(list[i], s.field);
         bool hit;
         if (special) {
             const QChar c = field.isEmpty() ? QChar() : field.front();
@@ -186,6 +188,10 @@ private slots:
         for (int r = 1; r * RecordSize < index.size(); ++r) {
             const QByteArray b = index.mid(r * RecordSize, RecordSize);
             Plain p{Int32At(b, 0), Int32At(b, 4), StringAt(b, 8, 24), StringAt(b, 36, 15), StringAt(b, 76, 154)};
+            p.upperAlpha = Upper(p.alpha);
+            p.upperUnit = Upper(p.unit);
+            p.upperText = Upper(p.text);
+            p.codeText = QString::number(p.code);
             if (Live(p.articleNo)) scan_.push_back(p);
         }
         QCOMPARE(ArticleList[1].size(), scan_.size());
