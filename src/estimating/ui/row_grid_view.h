@@ -61,9 +61,9 @@ public:
     std::function<void(int row, int column)> onCurrentCellChanged;
     // Called when the user resized a column.
     std::function<void()> onColumnResized;
-    // Called when the mouse is pressed on a cell (grid row and column).
     // Delete on a cell not being edited; without it the cell is emptied through the model.
-    std::function<void(int, int)> onCellCleared;
+    std::function<void(int row, int column)> onCellCleared;
+    // Called when the mouse is pressed on a cell (grid row and column).
     std::function<void(int row, int column)> onCellPressed;
     // Called on a double click on a cell (before any editing starts); true when it was used.
     std::function<bool(int row, int column)> onCellDoubleClicked;
