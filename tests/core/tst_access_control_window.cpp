@@ -8,6 +8,7 @@
 #include "core/ui/text_grid_model.h"
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -37,6 +38,7 @@
 
 using namespace quib;
 using quib::test::ReadFileBytes;
+using quib::test::RunTool;
 using quib::test::ScriptedDialogs;
 using quib::test::TempProgramFolder;
 
@@ -112,13 +114,6 @@ void TypeInCell(TFormDatiPassword& w, int row, int column, const QString& text) 
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor commits and closes on a queued call, then the Enter is reported on another.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace

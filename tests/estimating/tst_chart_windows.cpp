@@ -6,6 +6,7 @@
 #include "estimating/ui/chart_window.h"
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -44,13 +45,6 @@ QList<QBarSet*> BarSets(QChart* chart) {
     for (QAbstractSeries* series : chart->series())
         if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) sets += bars->barSets();
     return sets;
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // The colours of the chart cycle from entry `first` on.
@@ -276,13 +270,13 @@ private slots:
         OpenChartWindow(ChartKind(kind), kind == int(ChartKind::MultiBar) || kind == int(ChartKind::MultiLine) ? 3 : 0);
         QVERIFY(seen);
         QVERIFY(QFileInfo::exists(pdf));
-        const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
         // Landscape A4: 842 x 595 points.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? "))),
                  qPrintable(info));
         // The page is the chart's: its title reads back from the PDF.
-        const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Analisi di prova")), qPrintable(text));
         // The program's printer keeps its own orientation.
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);

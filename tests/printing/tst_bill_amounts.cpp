@@ -31,6 +31,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -233,19 +234,6 @@ std::int64_t Sum(const QList<std::int64_t>& values) {
 
 constexpr char Amount[] = "(-?\\d{1,3}(?:[. ]\\d{3})*,\\d\\d)";
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool HavePoppler() {
-    for (const char* tool : {"pdfinfo", "pdftotext"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
 // --- The job -----------------------------------------------------------------------------------
 
 // The bill of the rows on disk with both shares exempt from a 10 % discount; it becomes the
@@ -440,7 +428,7 @@ private slots:
         QDir().mkpath(pdfFolder);
         const QString pdf = pdfFolder + QStringLiteral("/Importi.pdf");
         QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(!text.isEmpty());
         const QString a = QString::fromLatin1(Amount);
         QCOMPARE(Sum(AllCents(text, QStringLiteral("Sommano [^\\n]*\\s") + a + QStringLiteral("\\s*\\n"))), e.works);

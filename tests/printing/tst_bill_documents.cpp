@@ -22,6 +22,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -166,19 +167,6 @@ QString Column(const QString& dumpLine, int column) {
     const QStringList c = Job::cells(dumpLine);
     const int index = column == 0 ? 2 : (column <= 2 ? column - 1 : column);
     return index < c.size() ? c[index] : QStringLiteral("<none>");
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool HavePoppler() {
-    for (const char* tool : {"pdfinfo", "pdftotext"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
 }
 
 }  // namespace
@@ -550,9 +538,9 @@ private slots:
         const QString file = folder + QStringLiteral("/Sommario_%1.pdf").arg(codeChoice);
         QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
 
-        const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         // Words with their boxes: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
-        const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+        const QString boxes = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
         struct Word {
             double top, bottom, left;
             QString text;
@@ -633,15 +621,15 @@ private slots:
         QVERIFY(WritePagesToPdf(job.engine, file, 1, pages));
         QVERIFY(job.dialogs.shown.isEmpty());
 
-        const QString info = Run(QStringLiteral("pdfinfo"), {file});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Lavoro_%1\\n").arg(GetPrintKindCode()))),
                  qPrintable(info));
         const QString last = QString::number(pages);
         const QString lastPage =
-            Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"),
+            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"),
                                                last, file, QStringLiteral("-")});
-        const QString all = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        const QString all = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         QVERIFY(all.contains(GetPrintKindTitle()));
         for (const QString& text : onLastPage) QVERIFY2(lastPage.contains(text), qPrintable(text + "\n" + lastPage));
         for (const QString& text : nowhere) QVERIFY2(!all.contains(text), qPrintable(text));

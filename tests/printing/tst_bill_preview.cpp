@@ -21,6 +21,7 @@
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -76,28 +77,15 @@ void SetUpLayout() {
     PrintDocumentKind = 0;
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool HavePoppler() {
-    for (const char* tool : {"pdfinfo", "pdftotext"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
 int PdfPages(const QString& file) {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Run(QStringLiteral("pdfinfo"), {file}));
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool(QStringLiteral("pdfinfo"), {file}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString PdfPageText(const QString& file, int page) {
     const QString n = QString::number(page);
-    return Run(QStringLiteral("pdftotext"),
+    return RunTool(QStringLiteral("pdftotext"),
                {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, file, QStringLiteral("-")});
 }
 
@@ -235,7 +223,7 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + all + QStringLiteral(" creato")});
         QCOMPARE(PdfPages(all), PrintPageCount);
         // The file is written under a temporary name first: its properties name the final file.
-        QVERIFY(Run(QStringLiteral("pdfinfo"), {all}).contains(QRegularExpression(QStringLiteral("Title:\\s+tutto\\n"))));
+        QVERIFY(RunTool(QStringLiteral("pdfinfo"), {all}).contains(QRegularExpression(QStringLiteral("Title:\\s+tutto\\n"))));
         for (int page = 1; page <= 3; ++page) {
             const QString text = PdfPageText(all, page);
             QVERIFY2(text.contains(engine.firstLineOf(page) + QLatin1Char('\n')) ||

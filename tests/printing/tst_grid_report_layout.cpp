@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "printing/grid_report_layout.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -68,13 +69,6 @@ struct RecordedReport {
         return out;
     }
 };
-
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }  // namespace
 
@@ -236,22 +230,22 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(!QFile::exists(folder.path(QStringLiteral(".elenco.pdf.tmp"))));
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("poppler-utils missing");
-        const QString info = Run(QStringLiteral("pdfinfo"), {file});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
         // The document is titled after the file the user named, not the one it was written to.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+elenco\\n"))), qPrintable(info));
-        const QString last = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+        const QString last = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                                QString::number(pages), file, QStringLiteral("-")});
         QVERIFY2(last.contains(QStringLiteral("Voce di prova numero 3000")), qPrintable(last));
         QVERIFY2(last.contains(QStringLiteral("Pag. %1/%1").arg(pages)), qPrintable(last));
-        const QString first = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"),
+        const QString first = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-l"),
                                                                 QStringLiteral("1"), file, QStringLiteral("-")});
         QVERIFY(first.contains(QStringLiteral("Pag. 1/%1").arg(pages)));
 
         // Landscape: the pages turn.
         s.Orientation = 1;
         QVERIFY(WriteGridReportPdf(s, Rows(10), file));
-        QVERIFY(Run(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(QStringLiteral("842(\\.\\d+)? x 595"))));
+        QVERIFY(RunTool(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(QStringLiteral("842(\\.\\d+)? x 595"))));
     }
 
     void previewPagesAreThePdfPages_data() {
@@ -317,12 +311,12 @@ private slots:
             RenderGridReportPage(screen, s, c, 1, previewPages).save(name + QStringLiteral("_preview.png"));
         }
         QVERIFY(WriteGridReportPdf(s, c, file));
-        const QString info = Run(QStringLiteral("pdfinfo"), {file});
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
         QVERIFY2(pages.hasMatch(), qPrintable(info));
         QCOMPARE(previewPages, pages.captured(1).toInt());
         for (int page = 1; page <= previewPages; ++page) {
-            const QString text = Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+            const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                                    QString::number(page), QStringLiteral("-l"),
                                                                    QString::number(page), file, QStringLiteral("-")});
             QVERIFY2(text.contains(QStringLiteral("Pag. %1/%2").arg(page).arg(previewPages)), qPrintable(text));

@@ -14,6 +14,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/text_report_window.h"
 #include "support/dialog_checks.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -33,13 +34,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The graphic report writes graphicPdf, then switches to the text report, which is printed
 // to textPdf and closed.

@@ -5,6 +5,7 @@
 #include "printing/mm_drawing.h"
 #include "printing/pdf_document.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -68,13 +69,6 @@ public:
 private:
     int n_;
 };
-
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 }  // namespace
 
@@ -319,9 +313,9 @@ private slots:
         }
         QVERIFY(dialogs.messages().isEmpty());
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("poppler-utils missing");
-        QVERIFY(Run(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(
+        QVERIFY(RunTool(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(
             QStringLiteral("Pages:\\s+%1\\n").arg(pdfPages))));
-        const QString lastPage = Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(pdfPages),
+        const QString lastPage = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(pdfPages),
                                                                    file, QStringLiteral("-")});
         QVERIFY(lastPage.contains(QStringLiteral("Riga 200")));
         QVERIFY(lastPage.contains(QStringLiteral("Intestazione pagina %1").arg(pdfPages)));

@@ -18,6 +18,7 @@
 #include "printing/ui/program_printer.h"
 #include "printing/ui/text_report_window.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -38,15 +39,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool HavePoppler() { return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(); }
-
 // What pdfinfo says of a file: its page count and the size of its first page in points.
 struct PdfSheet {
     int pages = -1;
@@ -54,7 +46,7 @@ struct PdfSheet {
 };
 
 PdfSheet SheetOf(const QString& file) {
-    const QString info = Run(QStringLiteral("pdfinfo"), {file});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
     PdfSheet sheet;
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     if (pages.hasMatch()) sheet.pages = pages.captured(1).toInt();
@@ -162,7 +154,7 @@ private slots:
     // A landscape report, then the bill: printed and as PDF, the bill is on A4 portrait with
     // as many pages as when it is printed alone.
     void aLandscapeReportThenTheBill() {
-        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils are not installed");
         ScriptedDialogs dialogs;
         Settings.AllJobsInWorkingFolder = false;
         RowList rows;
@@ -237,7 +229,7 @@ private slots:
             SavePrintLayout(LayoutTarget::L);
             dialogs.printReplies << PrintDialogReply{true, false, 2, 2};
             RunEstimatePrint(false);
-            if (HavePoppler()) {
+            if (HaveTools({"pdfinfo"})) {
                 // Printed on the sheet the pages were composed on, the range of the dialog.
                 const PdfSheet sheet = SheetOf(folder_->path(QStringLiteral("stampa.pdf")));
                 QVERIFY2(sheet.pages == 1 && IsA4Portrait(sheet.points), qPrintable(Describe(sheet)));
@@ -267,7 +259,7 @@ private slots:
 
     // A range left on a printer by anyone but the print in hand does not cut a text print.
     void aStaleRangeDoesNotCutATextPrint() {
-        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils are not installed");
         QPrinter printer(QPrinter::HighResolution);
         const QString pdf = folder_->path(QStringLiteral("testo.pdf"));
         SetUpStandInPrinter(printer, pdf);

@@ -11,6 +11,7 @@
 #include "printing/printer_page.h"
 #include "printing/ui/program_printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/pdf_tools.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -159,19 +160,6 @@ Pass RunPass(PrintDevice& device, int target, RecordingSurface& surface, const Q
     return pass;
 }
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool HavePoppler() {
-    for (const char* tool : {"pdfinfo", "pdftotext", "pdffonts"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
 // The body line a text was drawn on, from its cell and the target's geometry.
 int SlotOf(const Item& item, const PageGeometry& g) {
     return (item.rect.top() - g.RowY[2]) / g.LineHeight + 1;
@@ -185,7 +173,7 @@ private slots:
     void init() { ResetProgramState(); }
 
     void theSamePageOnBitmapPrinterAndPdf() {
-        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        if (!HaveTools({"pdfinfo", "pdftotext", "pdffonts"})) QSKIP("poppler-utils are not installed");
         ScriptedDialogs dialogs;
         QTemporaryDir temp;
         const QByteArray keepEnv = qgetenv("QUIB_KEEP_PAGES");
@@ -290,22 +278,22 @@ private slots:
 
         // Both PDF files: two A4 pages, their texts, the Liberation faces embedded.
         for (const QString& file : {printerPdf, pdfFile}) {
-            const QString info = Run(QStringLiteral("pdfinfo"), {file});
+            const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
             QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
             const QString text =
-                Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+                RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
             for (const QString& expected :
                  {QStringLiteral("Computo Metrico Estimativo"), QStringLiteral("Pag. 2"),
                   QStringLiteral("Quantità"), QStringLiteral("A.001"),
                   QStringLiteral("Misura 2: più lunghezza è già così."), QStringLiteral("1.001,25"),
                   lines.last().text})
                 QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + file));
-            const QString pages = Run(QStringLiteral("pdftotext"),
+            const QString pages = RunTool(QStringLiteral("pdftotext"),
                                       {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                                        QStringLiteral("2"), file, QStringLiteral("-")});
             QVERIFY(pages.contains(QStringLiteral("Pag. 2")) && !pages.contains(QStringLiteral("Pag. 1")));
-            const QString fonts = Run(QStringLiteral("pdffonts"), {file});
+            const QString fonts = RunTool(QStringLiteral("pdffonts"), {file});
             QVERIFY2(fonts.contains(QStringLiteral("LiberationSans")), qPrintable(fonts));
             QVERIFY2(fonts.contains(QStringLiteral("LiberationSerif")), qPrintable(fonts));
         }
@@ -335,7 +323,7 @@ private slots:
     }
     void pdfTextsShapedOnceMeasureAndLandAsThePainters() {
         QFETCH(QString, text);
-        if (!HavePoppler()) QSKIP("poppler's tools are not installed");
+        if (!HaveTools({"pdfinfo", "pdftotext", "pdffonts"})) QSKIP("poppler's tools are not installed");
         QTemporaryDir dir;
         const double upp = 1.332;
         struct Case {
@@ -389,7 +377,7 @@ private slots:
                 painter.drawText(QPoint(c.x, c.y + QFontMetrics(font).ascent()), text);
             }
         }
-        const QString boxes = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), shaped, QStringLiteral("-")});
+        const QString boxes = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), shaped, QStringLiteral("-")});
         QVERIFY(boxes.contains(QStringLiteral("<word ")));
         const auto words = [](const QString& html) {
             QStringList out;
@@ -397,11 +385,11 @@ private slots:
                 if (line.contains(QStringLiteral("<word "))) out << line.trimmed();
             return out;
         };
-        QCOMPARE(words(boxes), words(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), painted, QStringLiteral("-")})));
+        QCOMPARE(words(boxes), words(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), painted, QStringLiteral("-")})));
     }
 
     void pdfPagesChangeSizeBeforeTheyBegin() {
-        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        if (!HaveTools({"pdfinfo", "pdftotext", "pdffonts"})) QSKIP("poppler-utils are not installed");
         QTemporaryDir temp;
         const QString file = temp.filePath(QStringLiteral("pagine.pdf"));
         SetDefaultPrintLayout();
@@ -425,7 +413,7 @@ private slots:
         QVERIFY(pdf.finish());
 
         const QString info =
-            Run(QStringLiteral("pdfinfo"),
+            RunTool(QStringLiteral("pdfinfo"),
                 {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), file});
         QVERIFY2(info.contains(QRegularExpression(
                      QStringLiteral("Page +1 size: +595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))),
@@ -433,7 +421,7 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(
                      QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))),
                  qPrintable(info));
-        const QString second = Run(QStringLiteral("pdftotext"),
+        const QString second = RunTool(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-f"), QStringLiteral("2"), file, QStringLiteral("-")});
         QVERIFY(second.contains(QStringLiteral("orizzontale")) &&
                 !second.contains(QStringLiteral("verticale")));

@@ -8,6 +8,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/ui/text_report_window.h"
 #include "support/dialog_checks.h"
+#include "support/pdf_tools.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -41,13 +42,6 @@ TextGrid Table(const QList<QStringList>& rows) {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c) grid.setCell(r, c, rows[r][c]);
     return grid;
-}
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 int PdfPages(const QString& pdf) {

@@ -1,0 +1,20 @@
+#pragma once
+// poppler-utils from the tests: what a PDF written by the program says when read back.
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace quib::test {
+
+// The standard output of a command-line tool; empty when it fails or does not finish within
+// two minutes.
+QString RunTool(const QString& program, const QStringList& arguments);
+// True when every named tool is on the PATH.
+bool HaveTools(std::initializer_list<const char*> tools);
+// pdfinfo and pdftotext.
+bool HavePoppler();
+// The text of a PDF as `pdftotext -layout` lays it out; empty when it can't be read.
+QString PdfText(const QString& pdf);
+
+}  // namespace quib::test
