@@ -18,7 +18,9 @@
 #include "core/text.h"
 #include "core/ui/access_control_window.h"
 #include "core/ui/backup_window.h"
+#include "core/ui/calculator_window.h"
 #include "core/ui/colour_scheme_window.h"
+#include "core/ui/date_calculator_window.h"
 #include "core/ui/gradient_bar.h"
 #include "core/ui/page_bar.h"
 #include "core/ui/notes_window.h"
@@ -569,6 +571,8 @@ void TForm1::execute(Action action) {
     case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;
     case Action::Notes: ShowNotesWindow(this); break;
+    case Action::Calculator: ShowCalculator(QString(), CalculatorPlain, this); break;
+    case Action::DateCalculator: ShowDateCalculator(QString(), false, this); break;
     case Action::CustomiseInterface:
         ShowColourSchemeWindow(this, [this] { RefreshSchemeColours(); });
         RefreshSchemeColours();

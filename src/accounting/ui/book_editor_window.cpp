@@ -4,6 +4,7 @@
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
 #include "core/last_session.h"
+#include "core/ui/date_calculator_window.h"
 #include "estimating/ui/row_grid_view.h"
 
 namespace quib {
@@ -135,11 +136,11 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
     case C::InsertDocument: return [] { InsertOtherBook(); };
     case C::Sort: return [] { SortBookGrid(); };
     case C::CategoryTotals: return [] { ShowBookCategoryTotals(); };
-    // Rows from the time-and-materials lists, the prints and the date calculator come later.
+    case C::DateCalculator: return [this] { ShowDateCalculator(QString(), false, this); };
+    // Rows from the time-and-materials lists and the prints come later.
     case C::EconomyTotal:
     case C::EconomySummary:
-    case C::Print:
-    case C::DateCalculator: return {};
+    case C::Print: return {};
     default: return RowEditorWindow::commandFor(command);
     }
 }

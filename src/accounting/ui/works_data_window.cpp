@@ -1,6 +1,8 @@
 #include "accounting/ui/works_data_window.h"
 
 #include "core/dialogs.h"
+#include "core/ui/calculator_window.h"
+#include "core/ui/date_calculator_window.h"
 #include "core/ui/fixed_columns.h"
 #include "core/ui/grid_cell_delegate.h"
 
@@ -558,11 +560,8 @@ QWidget* TForm30::buildButtonPanel() {
     CopyButton = WorksButton(QStringLiteral("Copia da"), bar);
     CalculatorButton = WorksButton(QStringLiteral("Calcolatrice"), bar);
     DateCalculatorButton = WorksButton(QStringLiteral("Calcola date"), bar);
-    // The calculators come with their own windows.
-    for (QPushButton* b : {CalculatorButton, DateCalculatorButton}) {
-        b->setEnabled(false);
-        b->setToolTip(QString::fromLatin1(kNotYetAvailable));
-    }
+    CalculatorButton->setToolTip(QStringLiteral("Calcolatrice"));
+    DateCalculatorButton->setToolTip(QStringLiteral("Calcola date"));
     SaveConfigButton = WorksButton(QString(), bar);
     SaveConfigButton->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     SaveConfigButton->setToolTip(
@@ -588,6 +587,17 @@ QWidget* TForm30::buildButtonPanel() {
     connect(CopyButton, &QPushButton::clicked, this, [this] {
         commitGridEditors();
         run([this] { CopyWorksDataFromBook(form_); });
+    });
+    // The calculators open over the window with its button bar out of the way.
+    connect(CalculatorButton, &QPushButton::clicked, this, [this] {
+        buttonPanel_->hide();
+        ShowCalculator(QString(), CalculatorPlain, this);
+        buttonPanel_->show();
+    });
+    connect(DateCalculatorButton, &QPushButton::clicked, this, [this] {
+        buttonPanel_->hide();
+        ShowDateCalculator(form_.Values[std::size_t(FieldOf("61"))], false, this);
+        buttonPanel_->show();
     });
     connect(SaveConfigButton, &QPushButton::clicked, this,
             [this] { run([this] { SaveWorksDataConfiguration(form_); }); });

@@ -1,6 +1,7 @@
 #include "estimating/ui/bill_recap_window.h"
 
 #include "core/dialogs.h"
+#include "core/ui/calculator_window.h"
 #include "core/ui/grid_cell_delegate.h"
 
 #include "core/ui/gradient_bar.h"
@@ -215,9 +216,7 @@ QWidget* TForm22::buildButtonPanel() {
     CopyButton = MakeButton(QStringLiteral("Copia da ..."), bar);
     WorksDataButton = MakeButton(QStringLiteral("Dati lavoro"), bar);
     CalculatorButton = MakeButton(QStringLiteral("Calcolatrice"), bar);
-    // The calculator comes with its own window.
-    CalculatorButton->setEnabled(false);
-    CalculatorButton->setToolTip(QString::fromLatin1(kNotYetAvailable));
+    CalculatorButton->setToolTip(QStringLiteral("Calcolatrice"));
     OkButton = MakeButton(QStringLiteral("OK"), bar);
     CloseButton = MakeButton(QStringLiteral("&Chiudi"), bar);
     HelpButton = helpButton();
@@ -230,6 +229,8 @@ QWidget* TForm22::buildButtonPanel() {
 
     connect(CopyButton, &QPushButton::clicked, this, [this] { run([this] { CopyRecapFromBill(recap_); }); });
     connect(WorksDataButton, &QPushButton::clicked, this, [] { ShowWorksDataForm(WorksDataEstimatingSide); });
+    connect(CalculatorButton, &QPushButton::clicked, this,
+            [this] { ShowCalculator(QString(), CalculatorPlain, this); });
     connect(OkButton, &QPushButton::clicked, this, &TForm22::confirm);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     return buttonPanel_;

@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/ui/calculator_window.h"
 #include "core/ui/grid_widgets.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
@@ -249,10 +250,11 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
         };
     case C::Highlight: return [&e] { e.highlightCurrentArticle(); };
     case C::InsertRow: return [&e] { e.insertRow(); };
+    case C::Calculator: return [this] { calculateCurrentCell(CalculatorResult); };
     case C::Formula:
-    case C::Calculator:
-        // Both open the calculator, which is not built yet: no column check can matter before it.
-        return [] { OkMessageBox(QStringLiteral("Calcolatrice"), QString::fromUtf8(kNotYetAvailable)); };
+        return [this] {
+            if (editor_.checkFormulaColumn()) calculateCurrentCell(CalculatorFormula);
+        };
     case C::SearchReference: return [&e] { e.searchArticlesForRow(1); };
     case C::SearchDocument: return [&e] { e.searchArticlesForRow(0); };
     case C::NewArticle: return [&e] { e.insertArticle(); };
@@ -280,6 +282,12 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
     case C::Options: return [this] { editDocumentParameters(); };
     default: return {};
     }
+}
+
+void RowEditorWindow::calculateCurrentCell(int mode) {
+    const RowGrid& g = editor_.grid();
+    const QString text = g.cell(g.currentRow(), g.currentColumn());
+    editor_.applyCalculatorText(ShowCalculator(text, mode, this));
 }
 
 void RowEditorWindow::OpenOtherDocument() {
@@ -515,6 +523,7 @@ void RowEditorWindow::connectControls() {
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { GridMenu->exec(Grid->viewport()->mapToGlobal(at)); });
     PriceListBox->installEventFilter(this);
+    FormulaBox->installEventFilter(this);
     editor_.setPanelListener([this] { ShowPanel(); });
 
     connect(ChangePriceListButton, &QPushButton::clicked, this,
@@ -821,6 +830,10 @@ void RowEditorWindow::runCommand(const std::function<void()>& command) {
 bool RowEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == DescriptionMemo->viewport()) {
         runCommand(commandFor(RowEditorCommand::EditRowArticle));
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == FormulaBox) {
+        runCommand(commandFor(RowEditorCommand::Formula));
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == PriceListBox) {

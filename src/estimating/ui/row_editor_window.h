@@ -242,6 +242,9 @@ private:
     void connectControls();
     void applyGridFont();
     void finishEditing();
+    // The current cell's text through the calculator (result or formula mode); what comes
+    // back replaces the cell and the row is recomputed.
+    void calculateCurrentCell(int mode);
     void fitHeadingsToGrid(bool refit);
 
     RowEditor& editor_;

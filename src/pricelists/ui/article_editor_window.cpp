@@ -1,5 +1,6 @@
 #include "pricelists/ui/article_editor_window.h"
 
+#include "core/ui/calculator_window.h"
 #include "core/ui/gradient_bar.h"
 
 #include "core/colours.h"
@@ -250,9 +251,7 @@ QWidget* TForm5::buildDataPanel() {
     CategoriesTool = tool(QStringLiteral("Categorie"), QStringLiteral("Modifica Categorie"), 0, 0);
     UnitsTool = tool(QStringLiteral("Unità mis."), QStringLiteral("Modifica Unità di misura"), 0, 1);
     ParametersTool = tool(QStringLiteral("Parametri"), QStringLiteral("Modifica Parametri"), 1, 0);
-    CalculatorTool = tool(QStringLiteral("Calcolatrice"), QStringLiteral("Non ancora disponibile"), 1, 1);
-    // The calculator window comes with its own issue.
-    CalculatorTool->setEnabled(false);
+    CalculatorTool = tool(QStringLiteral("Calcolatrice"), QStringLiteral("Visualizza la calcolatrice"), 1, 1);
     DuplicateTool = tool(QStringLiteral("Duplica"), QStringLiteral("Duplica articolo"), 2, 0);
     ResetTool = tool(QStringLiteral("Azzera"), QStringLiteral("Azzera dati"), 2, 1);
     box->addLayout(tools);
@@ -381,6 +380,7 @@ void TForm5::connectControls() {
     connect(ParametersTool, &QToolButton::clicked, this, [this] {
         if (EditPriceListParameters(editor().Slot, this)) showEditor();
     });
+    connect(CalculatorTool, &QToolButton::clicked, this, [this] { ShowCalculator(QString(), CalculatorPlain, this); });
     connect(DuplicateTool, &QToolButton::clicked, this, [this] { editor().DuplicateArticle(); });
     connect(ResetTool, &QToolButton::clicked, this, [this] { editor().ResetData(); });
     connect(ReplaceTool, &QToolButton::clicked, this, [this] { editor().FindAndReplace(); });

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/ui/date_calculator_window.h"
 #include "printing/page_surface.h"
 #include "printing/ui/bill_preview_window.h"
 #include "printing/ui/program_printer.h"
@@ -401,8 +402,7 @@ QWidget* PrintSettingsWindow::buildSignaturesPage() {
     PlaceEdit->setObjectName(QStringLiteral("Edit1"));
     DateEdit = new QLineEdit(page);
     DateEdit->setObjectName(QStringLiteral("Edit2"));
-    CalendarButton = Button(page, QStringLiteral("Calendario"), kPrintNotYetAvailable);
-    CalendarButton->setEnabled(false);
+    CalendarButton = Button(page, QStringLiteral("Calendario"));
     PrintPlaceDateBox = Check(page, c ? "CheckBox11" : "CheckBox10",
                               c ? QStringLiteral("Stampare") : QStringLiteral("Stampare Luogo e data"));
     place->addWidget(new QLabel(QStringLiteral("Luogo"), page), 0, 0);
@@ -416,6 +416,8 @@ QWidget* PrintSettingsWindow::buildSignaturesPage() {
         const QString normal = NormalizeDateText(DateEdit->text());
         if (normal != DateEdit->text()) DateEdit->setText(normal);
     });
+    connect(CalendarButton, &QPushButton::clicked, this,
+            [this] { DateEdit->setText(ShowDateCalculator(DateEdit->text(), true, this)); });
     grid->addLayout(place, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
     return page;
