@@ -7,7 +7,9 @@
 #include "accounting/book_rows.h"
 #include "accounting/ui/book_editor_window.h"
 #include "book_fixture.h"
+#include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/ui/date_calculator_window.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "app/main_commands.h"
@@ -408,6 +410,17 @@ private slots:
         bool seen = false;
         OnBookEditor([&seen](TForm25* w) {
             seen = true;
+            // "Calcola &Date": the date calculator from today, nothing to hand back.
+            QAction* dates = w->MenuItem(QStringLiteral("Calcola &Date"));
+            QVERIFY(dates && dates->isEnabled());
+            QString opensOn;
+            WhenModal<TFormCalcDate>([&opensOn](TFormCalcDate* calc) {
+                opensOn = calc->Edit1->text();
+                QVERIFY(!calc->BitBtn2->isVisible());
+                QTest::mouseClick(calc->BitBtn1n, Qt::LeftButton);
+            });
+            dates->trigger();
+            QCOMPARE(opensOn, TodayDateText());
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
         });
         window_->RunCommand(Action::NewBook);

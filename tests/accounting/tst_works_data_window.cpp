@@ -14,6 +14,8 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "app/main_window.h"
+#include "core/ui/calculator_window.h"
+#include "core/ui/date_calculator_window.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/bill_fixture.h"
 #include "estimating/ui/bill_editor_window.h"
@@ -194,10 +196,8 @@ private slots:
             QCOMPARE(w->Pages->currentIndex(), 0);
             for (int i = 0; i < 7; ++i) QVERIFY(w->Pages->isTabVisible(i));
             QCOMPARE(w->Pages->tabText(4), QStringLiteral("SAL e Certif."));
-            for (QPushButton* b : {w->CalculatorButton, w->DateCalculatorButton}) {
-                QVERIFY(!b->isEnabled());
-                QCOMPARE(b->toolTip(), QStringLiteral("Non ancora disponibile"));
-            }
+            QCOMPARE(w->CalculatorButton->toolTip(), QStringLiteral("Calcolatrice"));
+            QCOMPARE(w->DateCalculatorButton->toolTip(), QStringLiteral("Calcola date"));
             QTest::mouseClick(w->HelpButton, Qt::LeftButton);
             Screenshots(w, QStringLiteral("contabilita"));
 
@@ -221,6 +221,33 @@ private slots:
             TypeInField(w->Edit("66"), QStringLiteral("10"));
             TypeInField(w->Edit("67"), QStringLiteral("5"));
             QCOMPARE(w->Edit("68")->text(), DateToText(4, 1, 2025));
+            // The two calculators open over the window with its button bar hidden; the date
+            // calculator starts on d61.
+            TypeInField(w->Edit("61"), QStringLiteral("15/1/2024"));
+            bool barHidden = false;
+            QString calculatorReturns, startShown;
+            WhenModal<TFormCalc>([&](TFormCalc* calc) {
+                barHidden = !w->CalculatorButton->isVisible();
+                calculatorReturns = calc->BitBtn2->isVisible() ? QStringLiteral("riporta") : QString();
+                QTest::mouseClick(calc->BitBtn3, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->CalculatorButton, Qt::LeftButton);
+            QVERIFY(barHidden);
+            QCOMPARE(calculatorReturns, QString());
+            QVERIFY(w->CalculatorButton->isVisible());
+            barHidden = false;
+            WhenModal<TFormCalcDate>([&](TFormCalcDate* dates) {
+                barHidden = !w->DateCalculatorButton->isVisible();
+                startShown = dates->Edit1->text();
+                QVERIFY(!dates->BitBtn2->isVisible());
+                QTest::mouseClick(dates->BitBtn1n, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->DateCalculatorButton, Qt::LeftButton);
+            QVERIFY(barHidden);
+            QCOMPARE(startShown, DateToText(15, 1, 2024));
+            QVERIFY(w->DateCalculatorButton->isVisible());
+            QCOMPARE(w->Edit("61")->text(), DateToText(15, 1, 2024));
+
             // Weeks: the captions follow.
             QTest::mouseClick(w->UnitButtons[1], Qt::LeftButton);
             QCOMPARE(w->Label("66")->text(), QStringLiteral("Settimane di proroga"));

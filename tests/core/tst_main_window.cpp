@@ -730,6 +730,8 @@ private slots:
             << int(Action::AccessControl) << "quib::TFormDatiPassword";
         QTest::newRow("Importa EP") << int(Action::ImportPriceList) << "quib::TFormImportaArtc";
         QTest::newRow("Personalizza interfaccia") << int(Action::CustomiseInterface) << "quib::TFormPerCol";
+        QTest::newRow("Calcolatrice") << int(Action::Calculator) << "quib::TFormCalc";
+        QTest::newRow("Calcola Date") << int(Action::DateCalculator) << "quib::TFormCalcDate";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

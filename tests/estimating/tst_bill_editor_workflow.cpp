@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/ui/calculator_window.h"
 #include "app/main_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/row_grid_model.h"
@@ -304,32 +305,83 @@ private slots:
         QCOMPARE(dialogs_->shown.size(), 1);  // "&Annulla" still asks
     }
 
-    // The calculator and the formula commands, on a factor cell or any other: the calculator
-    // is not built yet, so each says so and leaves the cell as it was.
-    void calculatorCommandsNotYetAvailable_data() {
-        QTest::addColumn<QString>("caption");
+    // The calculator on the current cell: "&Formula" (and a double click on a factor) hands back
+    // the expression, "&Calcolatrice" the value; either way the row is recomputed. Row 3 is
+    // 4 x 2 = 8 at 12,50.
+    void calculatorCommands_data() {
+        QTest::addColumn<QString>("caption");  // empty: a double click on the cell
         QTest::addColumn<int>("column");
-        QTest::newRow("calculator on a factor") << QStringLiteral("&Calcolatrice") << int(BillColNum);
-        QTest::newRow("calculator on the comment") << QStringLiteral("&Calcolatrice") << int(BillColComment);
-        QTest::newRow("calculator on the price") << QStringLiteral("&Calcolatrice") << int(BillColPrice);
-        QTest::newRow("formula on a factor") << QStringLiteral("&Formula") << int(BillColNum);
-        QTest::newRow("formula on the comment") << QStringLiteral("&Formula") << int(BillColComment);
+        QTest::addColumn<QString>("opensOn");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("formula on Num") << "&Formula" << int(BillColNum) << "4" << "2x3" << "2x3" << "12,00"
+                                        << "150,00";
+        QTest::newRow("double click on Lung") << "" << int(BillColLength) << "2" << "2,5" << "2,50" << "10,00"
+                                              << "125,00";
+        QTest::newRow("calculator on the price") << "&Calcolatrice" << int(BillColPrice) << "12,50"
+                                                 << "12,5+2,5" << "15,00" << "8,00" << "120,00";
     }
-    void calculatorCommandsNotYetAvailable() {
+    void calculatorCommands() {
         QFETCH(QString, caption);
         QFETCH(int, column);
+        QFETCH(QString, opensOn);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
         dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
         bool seen = false;
         OnEditor([&](TForm11* w) {
             seen = true;
-            ClickCell(w->Grid, 1, column);
-            const QString before = Cell(1, column);
-            ChooseMenuItem(w, QStringLiteral("&Inserisci"), caption);
-            QTRY_COMPARE(dialogs_->messages(), QStringList{QStringLiteral("Non ancora disponibile")});
-            QCOMPARE(Cell(1, column), before);
-            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
-            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
-            QVERIFY(!w->isVisible());
+            ClickCell(w->Grid, 3, column);
+            QString shownExpression;
+            WhenModal<TFormCalc>([&](TFormCalc* calc) {
+                shownExpression = calc->ComboBox1->currentText();
+                calc->ComboBox1->setEditText(typed);
+                QTest::mouseClick(calc->BitBtn2, Qt::LeftButton);
+            });
+            if (caption.isEmpty()) {
+                const QModelIndex index = w->Grid->gridModel()->indexOf(3, column);
+                QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, w->Grid->visualRect(index).center());
+            } else {
+                ChooseMenuItem(w, QStringLiteral("&Inserisci"), caption);
+            }
+            QTRY_COMPARE(Cell(3, column), cell);
+            QCOMPARE(shownExpression, opensOn);
+            QCOMPARE(Cell(3, BillColQuantity), quantity);
+            QCOMPARE(Cell(3, BillColAmount), amount);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            // A price of its own is pointed out, as when typed.
+            QCOMPARE(dialogs_->messages(), column == BillColPrice
+                                               ? QStringList{QStringLiteral("Errore: prezzo articolo diverso")}
+                                               : QStringList());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+    }
+
+    // "&Formula" away from the four factors says where to stand and opens nothing; a
+    // calculator closed without "Riporta" leaves the cell as it was.
+    void formulaOutsideTheFactors() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnEditor([&](TForm11* w) {
+            seen = true;
+            ClickCell(w->Grid, 3, BillColPrice);
+            ChooseMenuItem(w, QStringLiteral("&Inserisci"), QStringLiteral("&Formula"));
+            QTRY_COMPARE(dialogs_->messages(),
+                         QStringList{QStringLiteral("Errore: Posizionarsi su: Num, Lung, Larg o H/peso")});
+            QCOMPARE(Cell(3, BillColPrice), QStringLiteral("12,50"));
+            ClickCell(w->Grid, 3, BillColNum);
+            WhenModal<TFormCalc>([](TFormCalc* calc) {
+                calc->ComboBox1->setEditText(QStringLiteral("99"));
+                QTest::mouseClick(calc->BitBtn3, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->FormulaButton, Qt::LeftButton);
+            QCOMPARE(Cell(3, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(Cell(3, BillColAmount), QStringLiteral("100,00"));
         });
         window_->RunCommand(Action::OpenBill);
         QVERIFY(seen);

@@ -10,6 +10,8 @@
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
 #include "estimating/ui/bill_recap_window.h"
+#include "core/ui/calculator_window.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -18,6 +20,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,8 +130,17 @@ private slots:
                      QStringLiteral("Importo"));
             QCOMPARE(w->SumsView->model()->rowCount(), BillSumCount);
             QCOMPARE(w->FeesView->model()->rowCount(), BillFeeCount);
-            QVERIFY(!w->CalculatorButton->isEnabled());
-            QCOMPARE(w->CalculatorButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+            // The calculator: a plain tool, nothing handed back.
+            bool calculatorShown = false;
+            WhenModal<TFormCalc>([&](TFormCalc* calc) {
+                calculatorShown = true;
+                QVERIFY(!calc->BitBtn2->isVisible());
+                QCOMPARE(calc->ComboBox1->currentText(), QString());
+                QTest::mouseClick(calc->BitBtn3, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->CalculatorButton, Qt::LeftButton);
+            QVERIFY(calculatorShown);
+            QCOMPARE(w->CalculatorButton->toolTip(), QStringLiteral("Calcolatrice"));
             QVERIFY(w->WorksDataButton->isEnabled());
             QCOMPARE(w->HelpButton->text(), QStringLiteral("&Help"));
             QTest::mouseClick(w->HelpButton, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "app/main_commands.h"
 #include "core/paths.h"
 #include "app/main_window.h"
+#include "core/ui/calculator_window.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_list_model.h"
 #include "pricelists/price_list.h"
@@ -106,6 +107,16 @@ private slots:
             QVERIFY(!w->NavigationBar->isVisible());
             QVERIFY(!w->AutoShortBox->isChecked());
             QCOMPARE(w->CodeBox->text(), QStringLiteral("1"));  // numbered automatically
+            // The calculator tool: a plain calculator.
+            bool calculatorShown = false;
+            WhenModal<TFormCalc>([&](TFormCalc* calc) {
+                calculatorShown = true;
+                QVERIFY(!calc->BitBtn2->isVisible());
+                QTest::mouseClick(calc->BitBtn3, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->CalculatorTool, Qt::LeftButton);
+            QVERIFY(calculatorShown);
+            QCOMPARE(w->CalculatorTool->toolTip(), QStringLiteral("Visualizza la calcolatrice"));
             Type(w->CodeBox, QStringLiteral("123"), true);
             Type(w->AlphaCodeBox, QStringLiteral("01.a.001/à"), true);
             QCOMPARE(w->AlphaCodeBox->text(), QStringLiteral("01.A.001/À"));

@@ -3,7 +3,9 @@
 #include "core/config_sets.h"
 #include "core/documents.h"
 #include "core/line_file.h"
+#include "core/dates.h"
 #include "core/paths.h"
+#include "core/ui/date_calculator_window.h"
 #include "printing/print_chooser.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -12,6 +14,7 @@
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "printing/ui/program_printer.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,7 +96,7 @@ private slots:
         QCOMPARE(w.LineSpacingBox->currentText(), QStringLiteral("1,10"));
         QCOMPARE(w.TitleBox->currentText(), QStringLiteral("Computo Metrico Estimativo"));
         QCOMPARE(w.EndSignatureBoxes[0]->currentText(), QStringLiteral("il Tecnico"));
-        QVERIFY(!w.CoversButton->isEnabled() && !w.CalendarButton->isEnabled());
+        QVERIFY(!w.CoversButton->isEnabled() && w.CalendarButton->isEnabled());
         QCOMPARE(w.CoversButton->toolTip(), QStringLiteral("Non ancora disponibile"));
         QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->isChecked());  // "Stampa note lavoro"
 
@@ -147,6 +151,40 @@ private slots:
         QVERIFY(!form.PrintRequested);
         QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::L)));
         QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
+    }
+
+    // "Calendario" opens the date calculator on "data"; the date computed and taken back
+    // replaces it, a calculator closed otherwise leaves it.
+    void calendarReplacesTheDate_data() {
+        QTest::addColumn<bool>("riporta");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("calcola e riporta") << true << "15/07/2024";
+        QTest::newRow("chiudi") << false << "15/01/2024";
+    }
+    void calendarReplacesTheDate() {
+        QFETCH(bool, riporta);
+        QFETCH(QString, date);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetDateLocale(QLocale(QLocale::Italian, QLocale::Italy));
+        DetectDateOrder();
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(0);
+        TFormDtStCmet w(form);
+        w.show();
+        w.DateEdit->setText(QStringLiteral("15/01/2024"));
+        QString opensOn;
+        WhenModal<TFormCalcDate>([&](TFormCalcDate* dates) {
+            opensOn = dates->Edit1->text();
+            QVERIFY(dates->BitBtn2->isVisible());
+            QTest::mouseClick(dates->Button1n, Qt::LeftButton);  // six months on, as it opens
+            QTest::mouseClick(riporta ? dates->BitBtn2 : dates->BitBtn1n, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CalendarButton, Qt::LeftButton);
+        QCOMPARE(opensOn, QStringLiteral("15/01/2024"));
+        QCOMPARE(w.DateEdit->text(), date);
+        QVERIFY(dialogs.shown.isEmpty());
+        ResetDateState();
     }
 
     // The font buttons open the font dialog (through the seam) on the font's own family, size
