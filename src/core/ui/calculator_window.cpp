@@ -182,23 +182,17 @@ QWidget* TFormCalc::buildScientific() {
 }
 
 QWidget* TFormCalc::buildButtonBar() {
-    auto* panel = new QWidget(this);
-    panel->setAutoFillBackground(true);
-    auto* frame = new QVBoxLayout(panel);
-    frame->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new GradientBar(panel);
-    frame->addWidget(bar);
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(6, 6, 6, 6);
-    BitBtn2 = CalculatorKey(QStringLiteral("Riporta"), bar);
-    JvXPButton2 = CalculatorKey(QStringLiteral("Copy"), bar);
-    JvXPButton1 = CalculatorKey(QStringLiteral("Date"), bar);
+    QWidget* panel = nullptr;
+    QHBoxLayout* buttons = NewButtonBar(this, panel);
+    BitBtn2 = CalculatorKey(QStringLiteral("Riporta"), panel);
+    JvXPButton2 = CalculatorKey(QStringLiteral("Copy"), panel);
+    JvXPButton1 = CalculatorKey(QStringLiteral("Date"), panel);
     BitBtn1 = helpButton();
     BitBtn1->setText(QStringLiteral("Help"));
     BitBtn1->setAutoDefault(false);
     BitBtn1->setMinimumWidth(0);
     BitBtn1->setMaximumWidth(QWIDGETSIZE_MAX);
-    BitBtn3 = CalculatorKey(QStringLiteral("Chiudi"), bar);
+    BitBtn3 = CalculatorKey(QStringLiteral("Chiudi"), panel);
     buttons->addWidget(BitBtn2);
     buttons->addStretch();
     for (QPushButton* b : {JvXPButton2, JvXPButton1, BitBtn1, BitBtn3}) buttons->addWidget(b);

@@ -159,22 +159,16 @@ QWidget* TFormCalcDate::buildFields() {
 }
 
 QWidget* TFormCalcDate::buildButtonBar() {
-    auto* panel = new QWidget(this);
-    panel->setAutoFillBackground(true);
-    auto* frame = new QVBoxLayout(panel);
-    frame->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new GradientBar(panel);
-    frame->addWidget(bar);
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(6, 6, 6, 6);
-    BitBtn2 = DateCalculatorButton(QStringLiteral("Calcola e riporta"), bar);
-    Button1n = DateCalculatorButton(QString(), bar);
+    QWidget* panel = nullptr;
+    QHBoxLayout* buttons = NewButtonBar(this, panel);
+    BitBtn2 = DateCalculatorButton(QStringLiteral("Calcola e riporta"), panel);
+    Button1n = DateCalculatorButton(QString(), panel);
     BitBtn2n = helpButton();
     BitBtn2n->setText(QStringLiteral("&Help"));
     BitBtn2n->setAutoDefault(false);
     BitBtn2n->setMinimumWidth(0);
     BitBtn2n->setMaximumWidth(QWIDGETSIZE_MAX);
-    BitBtn1n = DateCalculatorButton(QStringLiteral("&Chiudi"), bar);
+    BitBtn1n = DateCalculatorButton(QStringLiteral("&Chiudi"), panel);
     buttons->addWidget(BitBtn2);
     buttons->addWidget(Button1n);
     buttons->addStretch();
@@ -207,27 +201,19 @@ void TFormCalcDate::connectControls() {
         state_.backToToday();
         showState();
     });
-    for (int i = 0; i < ModeButtons.size(); ++i)
-        connect(ModeButtons.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on || filling_) return;
-            takeFields();
-            state_.setMode(i);
-            showState();
-        });
-    for (int i = 0; i < UnitButtons.size(); ++i)
-        connect(UnitButtons.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on || filling_) return;
-            takeFields();
-            state_.setUnit(i);
-            showState();
-        });
-    for (int i = 0; i < QuickButtons.size(); ++i)
-        connect(QuickButtons.at(i), &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on || filling_) return;
-            takeFields();
-            state_.chooseQuickAmount(i);
-            showState();
-        });
+    // A radio button chosen by the user (not one ticked while the window shows the state).
+    auto onChoice = [this](const QList<QRadioButton*>& group, void (DateCalculatorState::*choose)(int)) {
+        for (int i = 0; i < group.size(); ++i)
+            connect(group.at(i), &QRadioButton::toggled, this, [this, i, choose](bool on) {
+                if (!on || filling_) return;
+                takeFields();
+                (state_.*choose)(i);
+                showState();
+            });
+    };
+    onChoice(ModeButtons, &DateCalculatorState::setMode);
+    onChoice(UnitButtons, &DateCalculatorState::setUnit);
+    onChoice(QuickButtons, &DateCalculatorState::chooseQuickAmount);
     connect(Button1n, &QPushButton::clicked, this, &TFormCalcDate::compute);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         takeFields();

@@ -2,6 +2,8 @@
 
 #include "core/colours.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -25,6 +27,18 @@ void GradientBar::paintEvent(QPaintEvent*) {
     g.setColorAt(0, topColour());
     g.setColorAt(1, bottomColour());
     p.fillRect(rect(), g);
+}
+
+QHBoxLayout* NewButtonBar(QWidget* parent, QWidget*& panel) {
+    panel = new QWidget(parent);
+    panel->setAutoFillBackground(true);
+    auto* frame = new QVBoxLayout(panel);
+    frame->setContentsMargins(2, 2, 2, 2);
+    auto* bar = new GradientBar(panel);
+    frame->addWidget(bar);
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(6, 6, 6, 6);
+    return buttons;
 }
 
 void DrawBandGradient(QPainter& painter, const QRect& rect, const QColor& first, const QColor& second) {

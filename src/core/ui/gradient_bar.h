@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QHBoxLayout;
 class QPainter;
 
 namespace quib {
@@ -23,6 +24,11 @@ private:
     QColor top_;
     QColor bottom_;
 };
+
+// The button bar at the foot of a window: a panel (it takes PanelBackground) around a
+// GradientBar. panel receives the panel for the window's layout; the buttons go into the
+// returned row.
+QHBoxLayout* NewButtonBar(QWidget* parent, QWidget*& panel);
 
 // A top-to-bottom gradient in bands: as many as the rectangle has pixel rows, at least 2 and
 // at most 255, of equal height, the colours running linearly from first to second.
