@@ -180,6 +180,7 @@ QWidget* TFormCalcDate::buildButtonBar() {
 void TFormCalcDate::connectControls() {
     for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit2), static_cast<QWidget*>(Edit3)})
         w->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column < 1) return;
         takeFields();
@@ -281,13 +282,10 @@ void TFormCalcDate::layOutCalendar() {
     StringGrid1->setRowHeight(6, std::max(0, height - 6 * rowHeight));
 }
 
-void TFormCalcDate::resizeEvent(QResizeEvent* event) {
-    QuibDialog::resizeEvent(event);
-    layOutCalendar();
-}
-
 bool TFormCalcDate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1) {
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) {
+        layOutCalendar();
+    } else if (watched == Edit1) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
