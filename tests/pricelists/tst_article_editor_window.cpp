@@ -116,6 +116,8 @@ private slots:
             });
             QTest::mouseClick(w->CalculatorTool, Qt::LeftButton);
             QVERIFY(calculatorShown);
+            w->activateWindow();  // the keys go back to the editor
+            QVERIFY(QTest::qWaitForWindowActive(w));
             QCOMPARE(w->CalculatorTool->toolTip(), QStringLiteral("Visualizza la calcolatrice"));
             Type(w->CodeBox, QStringLiteral("123"), true);
             Type(w->AlphaCodeBox, QStringLiteral("01.a.001/à"), true);
