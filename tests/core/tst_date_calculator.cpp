@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <memory>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -38,16 +40,21 @@ void ClickRadio(QRadioButton* button) { QTest::mouseClick(button, Qt::LeftButton
 
 class TestDateCalculator : public QObject {
     Q_OBJECT
+    std::unique_ptr<TempProgramFolder> folder_;  // the window's ".pos" file goes there
 
 private slots:
     void init() {
         ResetProgramState();
+        folder_ = std::make_unique<TempProgramFolder>();
         SetDateLocale(QLocale(QLocale::Italian, QLocale::Italy));
         SetDateClock([] { return QDate(2024, 3, 16); });
         DecodeToday();
         DetectDateOrder();
     }
-    void cleanup() { ResetDateState(); }
+    void cleanup() {
+        ResetDateState();
+        folder_.reset();
+    }
 
     void opensOnToday() {
         ScriptedDialogs dialogs;
