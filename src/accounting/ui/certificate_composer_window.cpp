@@ -68,6 +68,7 @@ TForm28::TForm28(CertificateComposition& certificate, QWidget* parent)
     line->addWidget(SalLabel, 1, 4);
     line->addWidget(new QLabel(QStringLiteral("Totale certificato"), this), 2, 0);
     line->addWidget(Edit6, 2, 1, 1, 2);
+    line->setColumnStretch(5, 1);  // the fields keep their widths, the space goes to the right
     top->addLayout(line);
 
     Memo2 = memo(QStringLiteral("Memo2"));

@@ -5,6 +5,7 @@
 #include "core/ui/banded_grid_model.h"
 #include "core/ui/grid_widgets.h"
 #include "printing/print_settings.h"
+#include "printing/ui/chooser_widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,14 +25,6 @@
 namespace quib {
 
 namespace {
-
-QPushButton* AddButton(QWidget* owner, QHBoxLayout* row, const QString& caption, const QString& hint) {
-    auto* b = new QPushButton(caption, owner);
-    b->setAutoDefault(false);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    row->addWidget(b);
-    return b;
-}
 
 // The four boxes of " Stampe definitive effettuate: ": they only mirror the table, so a click
 // puts them back (the owner's refresh).
@@ -64,16 +57,7 @@ TForm48::TForm48(QWidget* parent) : QuibDialog(QStringLiteral("Form48"), parent)
     auto* top = new QVBoxLayout(this);
     auto* middle = new QHBoxLayout;
 
-    RadioGroup1 = new QGroupBox(QStringLiteral(" Stampare ... "), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* grid = new QGridLayout(RadioGroup1);
-    Items = new QButtonGroup(RadioGroup1);
-    const QStringList items = AccountingPrintItems();
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], RadioGroup1);
-        Items->addButton(r, i);
-        grid->addWidget(r, i % 5, i / 5);  // two columns
-    }
+    RadioGroup1 = PrintItemsGroup(this, AccountingPrintItems(), 5, Items);
     middle->addWidget(RadioGroup1, 2);
 
     auto* side = new QVBoxLayout;
@@ -111,11 +95,11 @@ TForm48::TForm48(QWidget* parent) : QuibDialog(QStringLiteral("Form48"), parent)
     top->addWidget(PeriodLabel2);
 
     auto* row = new QHBoxLayout;
-    SettingsButton = AddButton(this, row, QStringLiteral("&Dati st."), QStringLiteral("Per modificare i dati di stampa"));
-    PreviewButton = AddButton(this, row, QStringLiteral("&Anteprima"), QStringLiteral("Visualizza l'anteprima di stampa"));
-    PrintButton = AddButton(this, row, QStringLiteral("&Stampa"), QStringLiteral("Stampa direttamente l'elaborato"));
-    HelpButton = AddButton(this, row, QStringLiteral("&Help"), QString());
-    CloseButton = AddButton(this, row, QStringLiteral("Chiudi"), QString());
+    SettingsButton = ChooserButton(this, row, QStringLiteral("&Dati st."), QStringLiteral("Per modificare i dati di stampa"));
+    PreviewButton = ChooserButton(this, row, QStringLiteral("&Anteprima"), QStringLiteral("Visualizza l'anteprima di stampa"));
+    PrintButton = ChooserButton(this, row, QStringLiteral("&Stampa"), QStringLiteral("Stampa direttamente l'elaborato"));
+    HelpButton = ChooserButton(this, row, QStringLiteral("&Help"));
+    CloseButton = ChooserButton(this, row, QStringLiteral("Chiudi"));
     top->addLayout(row);
     resize(620, 340);
 
@@ -245,12 +229,12 @@ TForm31::TForm31(SalChoiceState& state, QWidget* parent) : QuibDialog(QStringLit
     top->addLayout(options);
 
     auto* row = new QHBoxLayout;
-    PrintButton = AddButton(this, row, QStringLiteral("Stampa"), QStringLiteral("Stampa Tabella"));
-    DataButton = AddButton(this, row, QStringLiteral("Dati ..."), QString());
+    PrintButton = ChooserButton(this, row, QStringLiteral("Stampa"), QStringLiteral("Stampa Tabella"));
+    DataButton = ChooserButton(this, row, QStringLiteral("Dati ..."));
     row->addStretch(1);
-    OkButton = AddButton(this, row, QStringLiteral("OK"), QString());
-    CancelButton = AddButton(this, row, QStringLiteral("Annulla"), QString());
-    HelpButton = AddButton(this, row, QStringLiteral("Help"), QString());
+    OkButton = ChooserButton(this, row, QStringLiteral("OK"));
+    CancelButton = ChooserButton(this, row, QStringLiteral("Annulla"));
+    HelpButton = ChooserButton(this, row, QStringLiteral("Help"));
     top->addLayout(row);
 
     connect(Table, &QTableView::clicked, this, [this](const QModelIndex& index) { selectRow(model_->gridRow(index)); });
