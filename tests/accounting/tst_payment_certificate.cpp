@@ -5,6 +5,7 @@
 #include "accounting/payment_certificate.h"
 #include "core/dates.h"
 #include "core/safe_save.h"
+#include "core/scratch_notes.h"
 #include "core/text.h"
 #include "printing/print_layout.h"
 #include "support/file_bytes.h"
@@ -177,6 +178,31 @@ private slots:
         QCOMPARE(cert.Recitals.at(0), QStringLiteral("Il sottoscritto DIRETTORE DEI LAVORI"));
         QVERIFY(cert.Recitals.at(3).endsWith(QStringLiteral("somma di euro  280 000,00;")));
         QVERIFY(!cert.Recitals.join(QLatin1Char('\n')).contains(QStringLiteral("999")));
+        // A signer out of range is taken as the job data window keeps it.
+        SignerRole = 7;
+        const CertificateComposition other = Compose(2);
+        QCOMPARE(other.Signer, 2);
+        QCOMPARE(other.Recitals.at(0), QStringLiteral("Il sottoscritto RESPONSABILE DEL PROCEDIMENTO"));
+    }
+
+    // A double click on a memo edits its lines in the scratch notes; cancelled, they stay.
+    void memoInScratchNotes() {
+        TempProgramFolder folder;
+        QStringList seen;
+        bool confirm = true;
+        SetScratchNotesEditor([&] {
+            seen = ReadNotesFile(ScratchNotesPath());
+            WriteNotesFile(ScratchNotesPath(), {QStringLiteral("nuova riga")});
+            return confirm;
+        });
+        QStringList lines = {QStringLiteral("uno"), QStringLiteral("due")};
+        QVERIFY(EditLinesInScratchNotes(lines));
+        QCOMPARE(seen, (QStringList{QStringLiteral("uno"), QStringLiteral("due")}));
+        QCOMPARE(lines, QStringList{QStringLiteral("nuova riga")});
+        confirm = false;
+        QVERIFY(!EditLinesInScratchNotes(lines));
+        QCOMPARE(lines, QStringList{QStringLiteral("nuova riga")});
+        SetScratchNotesEditor(nullptr);
     }
 
     void guaranteeRetention_data() {

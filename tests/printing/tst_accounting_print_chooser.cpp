@@ -10,7 +10,9 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/rounding.h"
 #include "printing/accounting_print_chooser.h"
+#include "printing/grid_print_service.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/ui/accounting_print_chooser.h"
@@ -219,6 +221,14 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
         window.DefinitiveBox->click();
         QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(DefinitiveDoneWarning)});
+        // "Stampa Tabella": the table as report 7, titled by the window.
+        QString title;
+        InstallGraphicGridRenderer([&](const TextGrid&, int, int, int, int, int, const QSet<int>&, QString&,
+                                       const QString&, const QString& t) { title = t; });
+        window.PrintButton->click();
+        InstallGraphicGridRenderer(nullptr);
+        QCOMPARE(title, QStringLiteral("Selezionare SAL per la stampa del Libretto"));
+        QCOMPARE(CurrentReportNumber, SalChoiceReportNumber);
         window.BookNumberEdit->setFocus();
         window.BookNumberEdit->selectAll();
         QTest::keyClicks(window.BookNumberEdit, QStringLiteral("3"));
@@ -270,6 +280,7 @@ private slots:
         WhenModal<TForm48>([&](TForm48* chooser) {
             WhenModal<TForm28>([&](TForm28* composer) {
                 caption = composer->windowTitle();
+                QVERIFY(FormulasInNumbers);  // typed amounts may be formulas
                 amount = composer->Edit6->text();
                 composer->OkButton->click();
             });
@@ -285,6 +296,7 @@ private slots:
         QCOMPARE(CurrentSalNumber, 2);
         QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("CpagstLa.dat"))));
         QCOMPARE(CertificateAmount, 32190.0);
+        QVERIFY(!FormulasInNumbers);
         // The certificate's print comes with its document.
         QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(kNotYetAvailable)});
         QCOMPARE(LastAccountingPrintItem, 2);
