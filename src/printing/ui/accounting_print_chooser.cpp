@@ -179,6 +179,8 @@ void TForm48::done(int result) {
 
 TForm31::TForm31(SalChoiceState& state, QWidget* parent) : QuibDialog(QStringLiteral("Form31"), parent), state_(state) {
     setHelpPage(QString::fromLatin1(SalChoiceHelpPage));
+    // Its own size until the user has sized it.
+    setPlacement(Placement::StoredOnly);
     resize(600, 520);
     auto* top = new QVBoxLayout(this);
 
