@@ -29,6 +29,8 @@
 #include "support/dialog_checks.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
+#include "printing/ui/accounting_print_chooser.h"
+#include "support/dialog_checks.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -103,6 +105,36 @@ private slots:
         window_.reset();
         dialogs_.reset();
         folder_.reset();
+    }
+
+    // "S&tampe ...": the book is saved first, the chooser prints from its files, and the editor
+    // shows the book again afterwards.
+    void printsFromTheSavedBook() {
+        InstallAccountingChooserWindows(window_.get());
+        dialogs_->openFiles.enqueue(book_);
+        int rowsInFile = 0;
+        QString chooserCaption;
+        OnBookEditor([&](TForm25* w) {
+            ClickCell(w->Grid, 8, BookColFirstCode);
+            TypeAndEnter(w->Grid, QStringLiteral("102"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            WhenModal<TForm48>([&](TForm48* chooser) {
+                chooserCaption = chooser->windowTitle();
+                RowList rows;
+                RowFileHeader header;
+                LoadRowFile(book_, rows, true, header);
+                rowsInFile = CountRows(rows);
+                chooser->CloseButton->click();
+            });
+            w->MenuItem(QStringLiteral("S&tampe ..."))->trigger();
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QCOMPARE(Cell(8, BookColLastCode), QStringLiteral("A.02"));
+        });
+        window_->RunCommand(Action::OpenBook);
+        SetAccountingChooserWindow(nullptr);
+        SetSalChoiceWindow(nullptr);
+        QCOMPARE(chooserCaption, QStringLiteral("Stampa - ") + DisplayFileName(StripExt(book_)));
+        QCOMPARE(rowsInFile, 8);
     }
 
     // "Apri e Visualizza" on the fixture book: a row typed with a code, a formula and a measure

@@ -6,6 +6,7 @@
 #include "core/last_session.h"
 #include "core/ui/date_calculator_window.h"
 #include "estimating/ui/row_grid_view.h"
+#include "printing/accounting_print_chooser.h"
 
 namespace quib {
 
@@ -137,10 +138,16 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
     case C::Sort: return [] { SortBookGrid(); };
     case C::CategoryTotals: return [] { ShowBookCategoryTotals(); };
     case C::DateCalculator: return [this] { ShowDateCalculator(QString(), false, this); };
-    // Rows from the time-and-materials lists and the prints come later.
+    case C::Print:
+        return [] {
+            // The documents are composed from the files: only a saved book prints.
+            if (SaveBookOrAsk([] { return SaveBookAs(); }) != BookSaveOutcome::Saved) return;
+            if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();
+            LoadBookIntoEditor(false, 0);
+        };
+    // Rows from the time-and-materials lists come later.
     case C::EconomyTotal:
-    case C::EconomySummary:
-    case C::Print: return {};
+    case C::EconomySummary: return {};
     default: return RowEditorWindow::commandFor(command);
     }
 }
