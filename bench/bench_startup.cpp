@@ -1,8 +1,9 @@
 // Starting the program until its main window is shown ("--quit-when-shown") with a list of
 // 100 000 articles in both slots, against the same start with both lists empty, in the same
-// run and in turn; with the peak memory of each start, whose difference is what the two lists
-// cost. Each start runs a copy of the program in a folder of its own (the program keeps its
-// data beside itself), started once beforehand so that no start measured is the first one.
+// run and in turn; with the peak memory of each start, whose difference is what the two
+// lists cost (a start with empty lists is the program without lists). Each start runs a copy
+// of the program in a folder of its own (the program keeps its data beside itself), started
+// once beforehand so that no start measured is the first one.
 #include "list_fixture.h"
 
 #include "core/last_session.h"
@@ -26,7 +27,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -43,11 +43,20 @@ struct Start {
     bool clean = false;  // exit status 0
 };
 
-// One start of the program of folder, its output thrown away.
+// One start of the program of folder, its output thrown away. The peak memory comes from
+// /usr/bin/time, which starts the program from a process of its own: the peak the system
+// gives for a child this process starts would count this process's own memory as well.
 Start RunProgram(const QString& folder) {
+    const QByteArray timer = "/usr/bin/time";
+    const QByteArray format = "-f%M";
+    const QByteArray output = "-o";
+    const QByteArray peakFile = QFile::encodeName(folder + QStringLiteral("/peak.txt"));
     const QByteArray program = QFile::encodeName(folder + QStringLiteral("/quib"));
     const QByteArray flag = "--quit-when-shown";
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(flag.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(timer.constData()),    const_cast<char*>(format.constData()),
+                    const_cast<char*>(output.constData()),   const_cast<char*>(peakFile.constData()),
+                    const_cast<char*>(program.constData()), const_cast<char*>(flag.constData()),
+                    nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -55,15 +64,15 @@ Start RunProgram(const QString& folder) {
     Start start;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, timer.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return start;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return start;
+    if (waitpid(pid, &status, 0) != pid) return start;
     start.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    start.peakMiB = double(usage.ru_maxrss) / 1024.0;  // KiB on Linux
-    start.clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    QFile peak(QString::fromLocal8Bit(peakFile));
+    if (peak.open(QIODevice::ReadOnly)) start.peakMiB = peak.readAll().trimmed().toDouble() / 1024.0;  // KiB
+    start.clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && start.peakMiB > 0;
     return start;
 }
 
@@ -109,15 +118,22 @@ double Median(std::vector<double> values) {
 }
 
 void BM_StartWithTwoLists(benchmark::State& state) {
-    QTemporaryDir withLists, withoutLists;
-    if (!PrepareFolder(withLists.path(), Articles) || !PrepareFolder(withoutLists.path(), 0)) {
+    // QUIB_KEEP_FOLDERS=<folder> prepares the two program folders there ("lists", "empty") and
+    // keeps them, to time or profile the starts by other means.
+    const QString keep = qEnvironmentVariable("QUIB_KEEP_FOLDERS");
+    QTemporaryDir temporary;
+    const QString root = keep.isEmpty() ? temporary.path() : keep;
+    const QString withLists = root + QStringLiteral("/lists");
+    const QString withoutLists = root + QStringLiteral("/empty");
+    if (!QDir().mkpath(withLists) || !QDir().mkpath(withoutLists) || !PrepareFolder(withLists, Articles) ||
+        !PrepareFolder(withoutLists, 0)) {
         state.SkipWithError("the program folders could not be prepared");
         return;
     }
     std::vector<double> lists, empty, ratio, listsPeak, emptyPeak, extra;
     for (auto _ : state) {
-        const Start a = RunProgram(withLists.path());
-        const Start b = RunProgram(withoutLists.path());
+        const Start a = RunProgram(withLists);
+        const Start b = RunProgram(withoutLists);
         if (!a.clean || !b.clean) {
             state.SkipWithError("a start did not end cleanly");
             return;
