@@ -97,7 +97,7 @@ BENCHMARK(BM_ReloadPriceList)->Unit(benchmark::kMillisecond);
 void BM_ReloadAgainstRead(benchmark::State& state) {
     ListBase();
     using Clock = std::chrono::steady_clock;
-    double fresh = 0, warm = 0, reload = 0;
+    double fresh = 0, warm = 0, reload = 0, firstLookup = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         ReadListBytesFresh();
@@ -106,9 +106,13 @@ void BM_ReloadAgainstRead(benchmark::State& state) {
         const auto t2 = Clock::now();
         ReloadPriceList(0);
         const auto t3 = Clock::now();
+        // The first look-up after a load builds the look-up tables.
+        FindArticle(QString(), 1, LookupNumeric, 0);
+        const auto t4 = Clock::now();
         fresh += std::chrono::duration<double>(t1 - t0).count();
         warm += std::chrono::duration<double>(t2 - t1).count();
         reload += std::chrono::duration<double>(t3 - t2).count();
+        firstLookup += std::chrono::duration<double>(t4 - t3).count();
     }
     const auto avg = benchmark::Counter::kAvgIterations;
     state.counters["read_new_buffer_ms"] = benchmark::Counter(fresh * 1000, avg);
@@ -116,6 +120,8 @@ void BM_ReloadAgainstRead(benchmark::State& state) {
     state.counters["reload_ms"] = benchmark::Counter(reload * 1000, avg);
     state.counters["reload_over_new_buffer"] = reload / fresh;
     state.counters["reload_over_kept_buffer"] = reload / warm;
+    state.counters["first_lookup_ms"] = benchmark::Counter(firstLookup * 1000, avg);
+    state.counters["reload_lookup_over_kept_buffer"] = (reload + firstLookup) / warm;
 }
 BENCHMARK(BM_ReloadAgainstRead)->Unit(benchmark::kMillisecond);
 
