@@ -8,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
+#include <string>
+#include <string_view>
+#include <utility>
 
 using namespace quib;
 
@@ -62,15 +66,43 @@ ArticleSearch TwoWords() {
     return search;
 }
 
+// The words as the stored index texts hold them: code-page bytes in capitals.
+std::string StoredWord(const QString& word) {
+    char bytes[IndexTextChars];
+    return std::string(bytes, std::size_t(EncodeCodePageText(word.toUpper(), bytes, IndexTextChars)));
+}
+
+// The search against its yardstick, timed alternately in each iteration: a plain scan of the
+// same index-text bytes for both words (already in capitals), counting the articles with both.
 void BM_SearchTwoWordsContain(benchmark::State& state) {
     GenerateList();
     const ArticleSearch search = TwoWords();
-    int found = 0;
+    const std::string first = StoredWord(QStringLiteral("malta"));
+    const std::string second = StoredWord(QStringLiteral("qualità"));
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, yardstick = 0;
+    int found = 0, scanned = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         found = SearchArticles(search, 1);
         benchmark::DoNotOptimize(found);
+        const auto t1 = Clock::now();
+        scanned = 0;
+        for (const ArticleNode& node : std::as_const(ArticleList[1])) {
+            const std::string_view text = node.IndexText.bytes();
+            scanned += text.find(first) != text.npos && text.find(second) != text.npos;
+        }
+        benchmark::DoNotOptimize(scanned);
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        yardstick += std::chrono::duration<double>(t2 - t1).count();
     }
+    if (found != scanned) state.SkipWithError("the plain scan found other articles");
+    const auto avg = benchmark::Counter::kAvgIterations;
     state.counters["found"] = found;
+    state.counters["search_ms"] = benchmark::Counter(ours * 1000, avg);
+    state.counters["plain_scan_ms"] = benchmark::Counter(yardstick * 1000, avg);
+    state.counters["search_over_scan"] = ours / yardstick;
 }
 BENCHMARK(BM_SearchTwoWordsContain)->Unit(benchmark::kMillisecond);
 

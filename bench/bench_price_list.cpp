@@ -1,5 +1,6 @@
 // Loading a price list of 100 000 articles and looking articles up by code.
-#include "core/line_file.h"
+#include "list_fixture.h"
+
 #include "core/paths.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
@@ -14,6 +15,9 @@
 
 #include <chrono>
 #include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 using namespace quib;
 
@@ -21,61 +25,14 @@ namespace {
 
 constexpr int Articles = 100000;
 
-// A generated list on disk: the index, its parameters and one article record per article.
+// The generated list in a folder of its own, made the program's folder and slot 0's list.
 const QString& ListBase() {
     static QTemporaryDir dir;
     static QString base;
     if (!base.isEmpty()) return base;
     ProgramFolder = dir.path() + QLatin1Char('/');
     base = dir.filePath(QStringLiteral("Grande"));
-    const QStringList words = {
-        QStringLiteral("SCAVO"),     QStringLiteral("DI"),           QStringLiteral("SBANCAMENTO"),
-        QStringLiteral("ESEGUITO"),  QStringLiteral("CON"),          QStringLiteral("MEZZI"),
-        QStringLiteral("MECCANICI"), QStringLiteral("COMPRESO"),     QStringLiteral("ONERE"),
-        QStringLiteral("PERCHÉ"),    QStringLiteral("CALCESTRUZZO"), QStringLiteral("ARMATO")};
-    std::mt19937 random(7);
-    QByteArray index(IndexRecordSize, '\0');
-    index.reserve(qsizetype(Articles + 1) * IndexRecordSize);
-    QByteArray articles(ArticleRecordSize, '\0');
-    char record[IndexRecordSize];
-    char articleRecord[ArticleRecordSize];
-    for (int i = 1; i <= Articles; ++i) {
-        ArticleSummary s;
-        s.Code = i;
-        s.ArticleNo = i;
-        s.AlphaCode =
-            QStringLiteral("%1.A.%2").arg(i % 97, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
-        s.WorkBody = 1;
-        s.Category = std::uint8_t(i % 200);
-        s.Unit = QStringLiteral("m³");
-        s.Prices = {i * 0.25, 0, 0};
-        QString text;
-        while (text.size() < 90 + int(random() % 64))
-            text += words[random() % words.size()] + QLatin1Char(' ');
-        s.IndexText = text.left(IndexTextChars);
-        EncodeIndexRecord(s, record);
-        index.append(record, IndexRecordSize);
-        ArticleRecord a;
-        a.Code = s.Code;
-        a.AlphaCode = s.AlphaCode;
-        a.Unit = s.Unit;
-        EncodeArticleRecord(a, articleRecord);
-        articles.append(articleRecord, ArticleRecordSize);
-    }
-    auto write = [](const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-    };
-    write(base + QStringLiteral(".k7y"), index);
-    write(base + QStringLiteral(".e7p"), articles);
-    write(base + QStringLiteral(".d7s"), QByteArray(DescriptionRecordSize, '\0'));
-    QStringList params = {QStringLiteral("12"),   QStringLiteral("12"),   QStringLiteral("12"),
-                          QStringLiteral("euro"), QStringLiteral("euro"), QStringLiteral("lire"),
-                          QStringLiteral("100"),  QStringLiteral("50"),   QStringLiteral("100"),
-                          QStringLiteral("50")};
-    for (int i = 0; i < 50; ++i) params << QStringLiteral("0");
-    params << QStringLiteral("##FineDatiArch##") << QStringLiteral("##FineDatiArch##");
-    WriteLineFile(base + QStringLiteral(".d7t"), params);
+    bench::WriteGeneratedList(base, Articles);
     PriceListFile[0] = base;
     return base;
 }
@@ -140,7 +97,7 @@ BENCHMARK(BM_ReloadPriceList)->Unit(benchmark::kMillisecond);
 void BM_ReloadAgainstRead(benchmark::State& state) {
     ListBase();
     using Clock = std::chrono::steady_clock;
-    double fresh = 0, warm = 0, reload = 0;
+    double fresh = 0, warm = 0, reload = 0, firstLookup = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         ReadListBytesFresh();
@@ -149,9 +106,13 @@ void BM_ReloadAgainstRead(benchmark::State& state) {
         const auto t2 = Clock::now();
         ReloadPriceList(0);
         const auto t3 = Clock::now();
+        // The first look-up after a load builds the look-up tables.
+        FindArticle(QString(), 1, LookupNumeric, 0);
+        const auto t4 = Clock::now();
         fresh += std::chrono::duration<double>(t1 - t0).count();
         warm += std::chrono::duration<double>(t2 - t1).count();
         reload += std::chrono::duration<double>(t3 - t2).count();
+        firstLookup += std::chrono::duration<double>(t4 - t3).count();
     }
     const auto avg = benchmark::Counter::kAvgIterations;
     state.counters["read_new_buffer_ms"] = benchmark::Counter(fresh * 1000, avg);
@@ -159,6 +120,8 @@ void BM_ReloadAgainstRead(benchmark::State& state) {
     state.counters["reload_ms"] = benchmark::Counter(reload * 1000, avg);
     state.counters["reload_over_new_buffer"] = reload / fresh;
     state.counters["reload_over_kept_buffer"] = reload / warm;
+    state.counters["first_lookup_ms"] = benchmark::Counter(firstLookup * 1000, avg);
+    state.counters["reload_lookup_over_kept_buffer"] = (reload + firstLookup) / warm;
 }
 BENCHMARK(BM_ReloadAgainstRead)->Unit(benchmark::kMillisecond);
 
@@ -169,15 +132,60 @@ std::vector<std::int32_t> RandomCodes(int count) {
     return codes;
 }
 
+// The same keys in the standard library's hash map, the first live article of each key in
+// list order, the queries made beforehand: the yardstick of a look-up, timed in the same run.
+template <typename Key>
+struct PlainLookup {
+    std::unordered_map<Key, int> nodes;
+    template <typename MakeKey>
+    explicit PlainLookup(MakeKey makeKey) {
+        const auto& list = ArticleList[0];
+        nodes.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (IsLiveArticleNo(list[i].ArticleNo)) nodes.emplace(makeKey(list[i]), int(i));
+    }
+    int find(const Key& key) const {
+        const auto it = nodes.find(key);
+        return it == nodes.end() ? NoArticle : it->second;
+    }
+};
+
+std::string BothKey(std::int32_t code, const QString& alphaCode) {
+    return std::to_string(code) + '|' + alphaCode.trimmed().toUpper().toStdString();
+}
+
+// Times lookup over the queries and the plain look-up over theirs, alternating in each
+// iteration, and reports both with their ratio.
+template <typename Lookup, typename Plain>
+void TimeAgainstPlain(benchmark::State& state, std::size_t queries, Lookup lookup, Plain plain) {
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, yardstick = 0;
+    std::int64_t found = 0, plainFound = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (std::size_t i = 0; i < queries; ++i) found += lookup(i);
+        const auto t1 = Clock::now();
+        for (std::size_t i = 0; i < queries; ++i) plainFound += plain(i) != NoArticle;
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        yardstick += std::chrono::duration<double>(t2 - t1).count();
+    }
+    if (found != plainFound) state.SkipWithError("the plain look-up found other articles");
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["found"] = double(found) / double(state.iterations());
+    state.counters["lookup_ms"] = benchmark::Counter(ours * 1000, avg);
+    state.counters["plain_hash_ms"] = benchmark::Counter(yardstick * 1000, avg);
+    state.counters["lookup_over_plain"] = ours / yardstick;
+}
+
 void BM_FindArticleByCode(benchmark::State& state) {
     ListBase();
     ReloadPriceList(0);
     const auto codes = RandomCodes(1000000);
-    std::int64_t found = 0;
-    for (auto _ : state)
-        for (std::int32_t code : codes) found += FindArticle(QString(), code, LookupNumeric, 0);
-    state.counters["found"] = double(found) / double(state.iterations());
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(codes.size()));
+    const PlainLookup<std::int32_t> plain([](const ArticleNode& node) { return node.Code; });
+    TimeAgainstPlain(
+        state, codes.size(), [&](std::size_t i) { return FindArticle(QString(), codes[i], LookupNumeric, 0); },
+        [&](std::size_t i) { return plain.find(codes[i]); });
 }
 BENCHMARK(BM_FindArticleByCode)->Unit(benchmark::kMillisecond);
 
@@ -186,16 +194,19 @@ void BM_FindArticleByBothCodes(benchmark::State& state) {
     ReloadPriceList(0);
     const auto codes = RandomCodes(1000000);
     std::vector<QString> alphas;
+    std::vector<std::string> keys;
     alphas.reserve(codes.size());
-    for (std::int32_t c : codes)
+    keys.reserve(codes.size());
+    for (std::int32_t c : codes) {
         alphas.push_back(
             QStringLiteral("%1.a.%2").arg(c % 97, 2, 10, QLatin1Char('0')).arg(c, 6, 10, QLatin1Char('0')));
-    std::int64_t found = 0;
-    for (auto _ : state)
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            found += FindArticle(alphas[i], codes[i], LookupBoth, 0);
-    state.counters["found"] = double(found) / double(state.iterations());
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(codes.size()));
+        keys.push_back(BothKey(c, alphas.back()));
+    }
+    const PlainLookup<std::string> plain(
+        [](const ArticleNode& node) { return BothKey(node.Code, node.AlphaCode.toString()); });
+    TimeAgainstPlain(
+        state, codes.size(), [&](std::size_t i) { return FindArticle(alphas[i], codes[i], LookupBoth, 0); },
+        [&](std::size_t i) { return plain.find(keys[i]); });
 }
 BENCHMARK(BM_FindArticleByBothCodes)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QStringList>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -43,10 +44,19 @@ int main(int argc, char** argv) {
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),
                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 
+    // "--quit-when-shown" ends the run once the main window has started, without the closing
+    // steps of the window (the backup at exit asks the user): it times the start-up.
+    QStringList arguments = app.arguments().mid(1);
+    const bool quitWhenShown = arguments.removeAll(QStringLiteral("--quit-when-shown")) > 0;
+
     int result = 0;
     {
         // The main window first: its creation loads the settings before any other window.
-        quib::TForm1 mainWindow(programFolder, app.arguments().mid(1));
+        quib::TForm1 mainWindow(programFolder, arguments);
+        if (quitWhenShown)
+            QObject::connect(
+                &mainWindow, &quib::TForm1::startCompleted, &app, [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
         // The long-lived windows, in their order, once the settings are loaded.
         quib::CreateForm5(&mainWindow);
         quib::CreateFormTotCat(&mainWindow);

@@ -92,16 +92,18 @@ private:
 };
 
 struct ArticleSummary {
-    // The codes and the record number first: a look-up reads one cache line of a node.
+    // The prices first and the texts last, so that no field is padded: a node of a list is
+    // 248 bytes. The codes, the record number and the code's bytes lie within 64 bytes: a
+    // look-up reads one or two cache lines of a node.
+    std::array<double, 3> Prices{};
     std::int32_t Code = NoRecord;
-    std::int32_t ArticleNo = NoRecord;          // record of the article file; the article's identity
-    CodePageText<AlphaCodeChars> AlphaCode;     // at most 24 characters
+    std::int32_t ArticleNo = NoRecord;  // record of the article file; the article's identity
     // The three category levels (a level of a negative code keeps its low byte only).
     std::uint16_t WorkBody = 0;
     std::uint16_t Category = 0;
     std::uint16_t SubCategory = 0;
-    CodePageText<UnitChars> Unit;  // at most 15 characters
-    std::array<double, 3> Prices{};
+    CodePageText<AlphaCodeChars> AlphaCode;  // at most 24 characters
+    CodePageText<UnitChars> Unit;            // at most 15 characters
     CodePageText<IndexTextChars> IndexText;  // at most 154 characters, upper case
 };
 
@@ -113,6 +115,8 @@ struct ArticleNode : ArticleSummary {
     std::uint8_t Selected = 0;        // chosen by the current search or selection
     std::uint8_t Listed = 0;          // shown by the article windows
 };
+// Two lists of 100 000 articles are kept in about 50 MB.
+static_assert(sizeof(ArticleNode) <= 248);
 
 // The article file's record.
 struct ArticleRecord {

@@ -12,7 +12,12 @@
 
 #include <QFile>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -27,6 +32,21 @@ bool PriceListChanged = false;
 namespace {
 
 bool ValidListSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
+
+// Asks the system to back the whole 2 MB stretches of a large block with huge pages: the
+// 25 MB of a 100 000-article list is then mapped in a dozen steps instead of six thousand,
+// which at the start costs more than reading the list.
+void AdviseHugePages(const void* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (start + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(Huge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block, (void)bytes;
+#endif
+}
 
 // --- Look-up tables ------------------------------------------------------------------------
 
@@ -378,7 +398,10 @@ void ReloadPriceList(PriceListSlot slot) {
     if (file.open(QIODevice::ReadOnly)) {
         const RecordCount count = CountRecords(file.size(), IndexRecordSize, NoRecord);
         bool sound = count.sound;
-        if (count.records > 1) list.reserve(std::size_t(count.records - 1));
+        if (count.records > 1) {
+            list.reserve(std::size_t(count.records - 1));
+            AdviseHugePages(list.data(), std::size_t(count.records - 1) * sizeof(ArticleNode));
+        }
         // Read sequentially in large blocks; record 0 is the header.
         constexpr qint64 BlockRecords = 8192;
         const bool read = ReadRecordBlocks(file, IndexRecordSize, count.records, BlockRecords,
@@ -399,7 +422,8 @@ void ReloadPriceList(PriceListSlot slot) {
         if (!sound) ReportDamagedFile(path);
     }
     CurrentArticle[slot] = list.empty() ? NoArticle : 0;
-    BuildTables(slot);
+    // The look-up tables are built by the first look-up: a list only shown, or loaded at the
+    // start and replaced before any look-up, never pays for them.
 }
 
 void FreeArticleList(PriceListSlot slot) {
