@@ -187,7 +187,12 @@ private slots:
         // The scan: every record read from the bytes, the dead ones left out.
         for (int r = 1; r * RecordSize < index.size(); ++r) {
             const QByteArray b = index.mid(r * RecordSize, RecordSize);
-            Plain p{Int32At(b, 0), Int32At(b, 4), StringAt(b, 8, 24), StringAt(b, 36, 15), StringAt(b, 76, 154)};
+            Plain p;
+            p.code = Int32At(b, 0);
+            p.articleNo = Int32At(b, 4);
+            p.alpha = StringAt(b, 8, 24);
+            p.unit = StringAt(b, 36, 15);
+            p.text = StringAt(b, 76, 154);
             p.upperAlpha = Upper(p.alpha);
             p.upperUnit = Upper(p.unit);
             p.upperText = Upper(p.text);
