@@ -1,8 +1,8 @@
 // The measurement book at size: a book of 20 000 rows opened into the editor's grid (the row
 // file read, the quantities computed, the grid filled, every row's description found; goal
-// under 150 ms), and one cell edited and confirmed in it (the row recomputed, then every
-// amount, share and total, as the editor does after each Enter and cell change; goal under
-// 20 ms).
+// under 100 ms) against reading the row file alone in the same run, and one cell edited and
+// confirmed in it (the row recomputed, then the totals, as the editor does after each Enter
+// and cell change; goal under 5 ms) against the totals counted again from every row.
 #include "accounting/book_editing.h"
 #include "accounting/book_rows.h"
 #include "core/documents.h"
@@ -15,11 +15,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 using namespace quib;
 
 namespace {
 
 constexpr int Rows = bench::JobRows;
+
+// Milliseconds of fn, the median of runs.
+template <typename Fn>
+double MedianMilliseconds(int runs, Fn fn) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[std::size_t(runs / 2)];
+}
+
+// Baseline: the document's row file read into its rows, as the load starts.
+double ReadRowsMilliseconds(const QString& path) {
+    return MedianMilliseconds(11, [&] {
+        RowList rows;
+        RowFileHeader header;
+        LoadRowFile(path, rows, true, header);
+        benchmark::DoNotOptimize(rows.size());
+    });
+}
 
 // The job's book: rows as the bill's, with measure and register dates and register pages as a
 // real book has them.
@@ -40,12 +67,14 @@ QString WriteJob(const QString& folder) {
 
 struct Job {
     QTemporaryDir dir;
+    QString path;
     Job() {
         ProgramFolder = dir.path() + QLatin1Char('/');
         Settings.AllJobsInWorkingFolder = false;
         Settings.UseLocalRounding = true;
         Settings.PrintArticleCode = 0;
-        SelectMeasurementBook(WriteJob(dir.path()));
+        path = WriteJob(dir.path());
+        SelectMeasurementBook(path);
     }
 };
 
@@ -56,6 +85,11 @@ void BM_OpenBookIntoGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(BookGrid().cell(Rows, BookColDescription));
     }
     state.counters["rows"] = BookGrid().rowCount();
+    const double open = MedianMilliseconds(11, [] { LoadBookIntoEditor(true, 0); });
+    const double read = ReadRowsMilliseconds(job.path);
+    state.counters["open_ms"] = open;
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = open / read;
 }
 
 // Enter on a factor cell of a row not printed: the row, then every amount and total; then the
@@ -67,13 +101,23 @@ void BM_EditOneCell(benchmark::State& state) {
     grid.setCurrentCell(Rows - 10, BookColNum);
     ShowCurrentRowArticle(false);  // the editor has shown the grid once
     int i = 0;
-    for (auto _ : state) {
+    const auto edit = [&] {
         grid.setCurrentCell(Rows - 10, BookColNum);
         BookCellEdit(Rows - 10, BookColNum, (++i % 2) ? QStringLiteral("3") : QStringLiteral("4"));
         const BookKeyResult result = BookGridKeyPress(Qt::Key_Return);
         BookCurrentCellChanged(result.row, result.column);
         benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
-    }
+    };
+    for (auto _ : state) edit();
+    const double edited = MedianMilliseconds(31, edit);
+    const double whole = MedianMilliseconds(11, [] {
+        BookRowEditor().forgetKeptTotals();
+        RecalcGroupTotals();
+        benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
+    });
+    state.counters["edit_ms"] = edited;
+    state.counters["whole_ms"] = whole;
+    state.counters["ratio"] = edited / whole;
 }
 
 }  // namespace
