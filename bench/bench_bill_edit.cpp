@@ -3,6 +3,7 @@
 // cell change; goal under 5 ms and the same for both sizes), measured against the whole
 // recomputation of the same grid in the same run; the first full recomputation, and sorting
 // 3 000 rows.
+#include "bench_timing.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "estimating/bill_editing.h"
@@ -12,10 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
-#include <vector>
 
 using namespace quib;
 
@@ -59,19 +57,6 @@ void FillBillGrid(RowGrid& grid, int rows) {
 constexpr int EditRows = 20000;
 constexpr int EditRow = 10000;
 
-// Milliseconds of fn, the median of runs.
-template <typename Fn>
-double MedianMilliseconds(int runs, Fn fn) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[std::size_t(runs / 2)];
-}
-
 // Enter on a factor cell in the middle of the bill: the row, then the totals; then the cell
 // change the view reports for the move to the next column. Baseline: the same grid's totals
 // counted again from every row; "ratio" is the edit's time over it.
@@ -93,8 +78,8 @@ void BM_EditOneCell(benchmark::State& state) {
         benchmark::DoNotOptimize(BillEditor.GridWorksTotal);
     };
     for (auto _ : state) edit();
-    const double edited = MedianMilliseconds(31, edit);
-    const double whole = MedianMilliseconds(11, [] {
+    const double edited = bench::MedianMilliseconds(31, edit);
+    const double whole = bench::MedianMilliseconds(11, [] {
         BillRowEditor().forgetKeptTotals();
         RecomputeBillGrid();
         benchmark::DoNotOptimize(BillEditor.GridWorksTotal);

@@ -5,6 +5,7 @@
 // and cell change; goal under 5 ms) against the totals counted again from every row.
 #include "accounting/book_editing.h"
 #include "accounting/book_rows.h"
+#include "bench_timing.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -15,38 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
 using namespace quib;
 
 namespace {
 
 constexpr int Rows = bench::JobRows;
-
-// Milliseconds of fn, the median of runs.
-template <typename Fn>
-double MedianMilliseconds(int runs, Fn fn) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[std::size_t(runs / 2)];
-}
-
-// Baseline: the document's row file read into its rows, as the load starts.
-double ReadRowsMilliseconds(const QString& path) {
-    return MedianMilliseconds(11, [&] {
-        RowList rows;
-        RowFileHeader header;
-        LoadRowFile(path, rows, true, header);
-        benchmark::DoNotOptimize(rows.size());
-    });
-}
 
 // The job's book: rows as the bill's, with measure and register dates and register pages as a
 // real book has them.
@@ -85,8 +59,8 @@ void BM_OpenBookIntoGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(BookGrid().cell(Rows, BookColDescription));
     }
     state.counters["rows"] = BookGrid().rowCount();
-    const double open = MedianMilliseconds(11, [] { LoadBookIntoEditor(true, 0); });
-    const double read = ReadRowsMilliseconds(job.path);
+    const double open = bench::MedianMilliseconds(11, [] { LoadBookIntoEditor(true, 0); });
+    const double read = bench::ReadRowsMilliseconds(job.path);
     state.counters["open_ms"] = open;
     state.counters["read_ms"] = read;
     state.counters["ratio"] = open / read;
@@ -109,8 +83,8 @@ void BM_EditOneCell(benchmark::State& state) {
         benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
     };
     for (auto _ : state) edit();
-    const double edited = MedianMilliseconds(31, edit);
-    const double whole = MedianMilliseconds(11, [] {
+    const double edited = bench::MedianMilliseconds(31, edit);
+    const double whole = bench::MedianMilliseconds(11, [] {
         BookRowEditor().forgetKeptTotals();
         RecalcGroupTotals();
         benchmark::DoNotOptimize(BookEditor.GridWorksTotal);

@@ -37,9 +37,8 @@ RowList GeneratedBill(std::mt19937& random) {
         }
         if (random() % 3 == 0) article = int(random() % std::size(JobArticles));
         const FixtureArticle& a = JobArticles[article];
-        RowNode row = FixtureRow(a.code, a.alpha,
-                                 {factors[int(random() % 5)], factors[int(random() % 5)]}, QString(),
-                                 random() % 8 == 0 ? a.price + 1 : a.price);
+        RowNode row = FixtureRow(a.code, a.alpha, {factors[int(random() % 5)], factors[int(random() % 5)]},
+                                 QString(), random() % 8 == 0 ? a.price + 1 : a.price);
         if (article == 3) {
             row.LabourPercent = 30;
             row.SafetyPercent = 2.5f;
@@ -56,10 +55,17 @@ RowList GeneratedBill(std::mt19937& random) {
 // What the editor shows of its totals.
 QStringList ShownTotals() {
     const RowEditorPanel& p = BillPanel;
-    return {p.partialQuantity, p.partialAmount, p.totalQuantity,
-            p.totalAmount,     p.progressiveTotal, p.documentTotal,
-            p.safetyTotal,     p.labourTotal,   FormatNumber(12, false, BillEditor.GridWorksTotal),
-            FormatNumber(12, false, BillEditor.GridSafetyTotal), FormatNumber(12, false, BillEditor.GridLabourTotal)};
+    return {p.partialQuantity,
+            p.partialAmount,
+            p.totalQuantity,
+            p.totalAmount,
+            p.progressiveTotal,
+            p.documentTotal,
+            p.safetyTotal,
+            p.labourTotal,
+            FormatNumber(12, false, BillEditor.GridWorksTotal),
+            FormatNumber(12, false, BillEditor.GridSafetyTotal),
+            FormatNumber(12, false, BillEditor.GridLabourTotal)};
 }
 
 bool AnyPrefilledRow() {
@@ -85,17 +91,16 @@ QString RandomEdit(std::mt19937& random, ScriptedGridPrompts& prompts) {
         typeAt(column, any({"3", "1,5", "", "2*4", "0,333", "12"}));
         return QStringLiteral("factor %1,%2").arg(row).arg(column);
     }
-    case 2:
-        typeAt(BillColQuantity, any({"7", "2,5", ""}));
-        return QStringLiteral("quantity %1").arg(row);
+    case 2: typeAt(BillColQuantity, any({"7", "2,5", ""})); return QStringLiteral("quantity %1").arg(row);
     case 3:
         typeAt(BillColPrice, any({"12,5", "85", "86", "4,25", "", "0,01"}));
         return QStringLiteral("price %1").arg(row);
     case 4: {
         // The code of a neighbour (merging groups) or of another article (splitting one).
         const int from = std::clamp(row + (random() % 2 ? 1 : -1), 1, grid.rowCount() - 1);
-        const QString code = random() % 2 ? grid.cell(from, BillColFirstCode)
-                                          : QString::number(JobArticles[random() % std::size(JobArticles)].code);
+        const QString code = random() % 2
+                                 ? grid.cell(from, BillColFirstCode)
+                                 : QString::number(JobArticles[random() % std::size(JobArticles)].code);
         typeAt(BillColFirstCode, code);
         return QStringLiteral("code %1").arg(row);
     }
@@ -106,15 +111,11 @@ QString RandomEdit(std::mt19937& random, ScriptedGridPrompts& prompts) {
     case 6:
         typeAt(BillColWorkBody + int(random() % 3), any({"1", "0", "2", ""}));
         return QStringLiteral("category %1").arg(row);
-    case 7:
-        typeAt(BillColLumpSum, any({"S", ""}));
-        return QStringLiteral("lump sum %1").arg(row);
+    case 7: typeAt(BillColLumpSum, any({"S", ""})); return QStringLiteral("lump sum %1").arg(row);
     case 8:
         typeAt(random() % 2 ? BillColLabourPercent : BillColSafetyPercent, any({"30", "2,5", "", "10"}));
         return QStringLiteral("percentage %1").arg(row);
-    case 9:
-        typeAt(BillColComment, any({"Nota", ""}));
-        return QStringLiteral("comment %1").arg(row);
+    case 9: typeAt(BillColComment, any({"Nota", ""})); return QStringLiteral("comment %1").arg(row);
     case 10:
         BillCurrentCellChanged(row, BillColNum);
         InsertGridRow();
@@ -131,7 +132,10 @@ QString RandomEdit(std::mt19937& random, ScriptedGridPrompts& prompts) {
         if (prompts.range.lastRow < prompts.range.firstRow) prompts.range.lastRow = prompts.range.firstRow;
         if (random() % 2) {
             CopyRowGroup();
-            return QStringLiteral("copy %1-%2 to %3").arg(row).arg(prompts.range.lastRow).arg(prompts.range.targetRow);
+            return QStringLiteral("copy %1-%2 to %3")
+                .arg(row)
+                .arg(prompts.range.lastRow)
+                .arg(prompts.range.targetRow);
         }
         DeleteRowGroup();
         return QStringLiteral("delete %1-%2").arg(row).arg(prompts.range.lastRow);
@@ -173,7 +177,8 @@ private slots:
             const QString where = QStringLiteral("step %1: %2").arg(step).arg(edit);
             // A move of the current row after the edit, as a click makes it.
             if (random() % 3 == 0)
-                BillCurrentCellChanged(1 + int(random() % unsigned(BillGrid().lastFilledRow() + 1)), BillColNum);
+                BillCurrentCellChanged(1 + int(random() % unsigned(BillGrid().lastFilledRow() + 1)),
+                                       BillColNum);
             RecomputeBillGrid();
             const QStringList kept = ShownTotals();
             const int current = BillGrid().currentRow();
@@ -181,20 +186,22 @@ private slots:
             // The grid's own totals read from the cells, when every row is the document's.
             if (!AnyPrefilledRow()) {
                 const GridTotals read = SumGridTotals(BillGrid(), current);
-                const QStringList fromCells = {CurrencyPrefix() + FormatNumber(12, false, read.progressiveTotal),
-                                               CurrencyPrefix() + FormatNumber(12, false, read.documentTotal),
-                                               FormatNumber(12, false, read.safetyTotal),
-                                               FormatNumber(12, false, read.labourTotal)};
+                const QStringList fromCells = {
+                    CurrencyPrefix() + FormatNumber(12, false, read.progressiveTotal),
+                    CurrencyPrefix() + FormatNumber(12, false, read.documentTotal),
+                    FormatNumber(12, false, read.safetyTotal), FormatNumber(12, false, read.labourTotal)};
                 const QStringList shown = {kept[4], kept[5], kept[6], kept[7]};
-                QVERIFY2(shown == fromCells, qPrintable(where + QStringLiteral(": ") + shown.join(QLatin1Char('/')) +
-                                                        QStringLiteral(" != ") + fromCells.join(QLatin1Char('/'))));
+                QVERIFY2(shown == fromCells,
+                         qPrintable(where + QStringLiteral(": ") + shown.join(QLatin1Char('/')) +
+                                    QStringLiteral(" != ") + fromCells.join(QLatin1Char('/'))));
             }
 
             // Every row counted again.
             BillRowEditor().forgetKeptTotals();
             RecomputeBillGrid();
-            QVERIFY2(ShownTotals() == kept, qPrintable(where + QStringLiteral(": ") + kept.join(QLatin1Char('/')) +
-                                                       QStringLiteral(" != ") + ShownTotals().join(QLatin1Char('/'))));
+            QVERIFY2(ShownTotals() == kept,
+                     qPrintable(where + QStringLiteral(": ") + kept.join(QLatin1Char('/')) +
+                                QStringLiteral(" != ") + ShownTotals().join(QLatin1Char('/'))));
         }
         // The bill's rows as they would be saved: the recap's totals.
         const double works = BillEditor.GridWorksTotal;
