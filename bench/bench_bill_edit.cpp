@@ -1,10 +1,14 @@
-// The bill editor's grid at size: one cell edited and confirmed in a bill of 20 000 rows (the
-// row recomputed, then every amount, share and total, as the editor does after each Enter
-// and cell change; goal under 20 ms), the first full recomputation, and sorting 3 000 rows.
+// The bill editor's grid at size: one cell edited and confirmed in a bill of 20 000 and of
+// 100 000 rows (the row recomputed, then the totals, as the editor does after each Enter and
+// cell change; goal under 5 ms and the same for both sizes), measured against the whole
+// recomputation of the same grid in the same run; the first full recomputation, and sorting
+// 3 000 rows.
+#include "bench_timing.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "estimating/bill_editing.h"
 #include "estimating/bill_grid_columns.h"
+#include "estimating/row_editor.h"
 #include "estimating/row_grid_editing.h"
 
 #include <benchmark/benchmark.h>
@@ -53,23 +57,36 @@ void FillBillGrid(RowGrid& grid, int rows) {
 constexpr int EditRows = 20000;
 constexpr int EditRow = 10000;
 
-// Enter on a factor cell: the row, then every amount and total; then the cell change the
-// view reports for the move to the next column.
+// Enter on a factor cell in the middle of the bill: the row, then the totals; then the cell
+// change the view reports for the move to the next column. Baseline: the same grid's totals
+// counted again from every row; "ratio" is the edit's time over it.
 void BM_EditOneCell(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const int editRow = rows / 2;
     ResetBillEditorState();
     ResetBillEditing();
     RowGrid& grid = BillGrid();
-    FillBillGrid(grid, EditRows);
-    grid.setCurrentCell(EditRow, BillColNum);
+    FillBillGrid(grid, rows);
+    grid.setCurrentCell(editRow, BillColNum);
     ShowRowArticle(false);  // the editor has shown the grid once
     int i = 0;
-    for (auto _ : state) {
-        grid.setCurrentCell(EditRow, BillColNum);
-        BillCellEdit(EditRow, BillColNum, (++i % 2) ? QStringLiteral("3") : QStringLiteral("4"));
+    const auto edit = [&] {
+        grid.setCurrentCell(editRow, BillColNum);
+        BillCellEdit(editRow, BillColNum, (++i % 2) ? QStringLiteral("3") : QStringLiteral("4"));
         const BillKeyResult result = BillGridKeyPress(Qt::Key_Return);
         BillCurrentCellChanged(result.row, result.column);
         benchmark::DoNotOptimize(BillEditor.GridWorksTotal);
-    }
+    };
+    for (auto _ : state) edit();
+    const double edited = bench::MedianMilliseconds(31, edit);
+    const double whole = bench::MedianMilliseconds(11, [] {
+        BillRowEditor().forgetKeptTotals();
+        RecomputeBillGrid();
+        benchmark::DoNotOptimize(BillEditor.GridWorksTotal);
+    });
+    state.counters["edit_ms"] = edited;
+    state.counters["whole_ms"] = whole;
+    state.counters["ratio"] = edited / whole;
 }
 
 // The first recomputation after the grid was filled: every row read and written.
@@ -111,7 +128,7 @@ void BM_SortBillGrid(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EditOneCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditOneCell)->Arg(EditRows)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeWholeGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortBillGrid)->Arg(0)->Arg(1)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond);
 

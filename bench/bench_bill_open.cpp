@@ -1,5 +1,7 @@
 // Opening a bill of 20 000 rows into the editor's grid: the row file read, the quantities
-// computed, the grid filled and every row's description found (goal: under 150 ms).
+// computed, the grid filled and every row's description found (goal: under 100 ms), against
+// reading the row file alone in the same run ("ratio").
+#include "bench_timing.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_document.h"
@@ -34,6 +36,11 @@ void BM_OpenBillIntoGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(BillGrid().cell(Rows, BillColDescription));
     }
     state.counters["rows"] = BillGrid().rowCount();
+    const double open = bench::MedianMilliseconds(11, [] { ReloadBillIntoEditor(true, 0); });
+    const double read = bench::ReadRowsMilliseconds(bill);
+    state.counters["open_ms"] = open;
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = open / read;
 }
 
 }  // namespace

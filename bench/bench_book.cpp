@@ -1,10 +1,11 @@
 // The measurement book at size: a book of 20 000 rows opened into the editor's grid (the row
 // file read, the quantities computed, the grid filled, every row's description found; goal
-// under 150 ms), and one cell edited and confirmed in it (the row recomputed, then every
-// amount, share and total, as the editor does after each Enter and cell change; goal under
-// 20 ms).
+// under 100 ms) against reading the row file alone in the same run, and one cell edited and
+// confirmed in it (the row recomputed, then the totals, as the editor does after each Enter
+// and cell change; goal under 5 ms) against the totals counted again from every row.
 #include "accounting/book_editing.h"
 #include "accounting/book_rows.h"
+#include "bench_timing.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -40,12 +41,14 @@ QString WriteJob(const QString& folder) {
 
 struct Job {
     QTemporaryDir dir;
+    QString path;
     Job() {
         ProgramFolder = dir.path() + QLatin1Char('/');
         Settings.AllJobsInWorkingFolder = false;
         Settings.UseLocalRounding = true;
         Settings.PrintArticleCode = 0;
-        SelectMeasurementBook(WriteJob(dir.path()));
+        path = WriteJob(dir.path());
+        SelectMeasurementBook(path);
     }
 };
 
@@ -56,6 +59,11 @@ void BM_OpenBookIntoGrid(benchmark::State& state) {
         benchmark::DoNotOptimize(BookGrid().cell(Rows, BookColDescription));
     }
     state.counters["rows"] = BookGrid().rowCount();
+    const double open = bench::MedianMilliseconds(11, [] { LoadBookIntoEditor(true, 0); });
+    const double read = bench::ReadRowsMilliseconds(job.path);
+    state.counters["open_ms"] = open;
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = open / read;
 }
 
 // Enter on a factor cell of a row not printed: the row, then every amount and total; then the
@@ -67,13 +75,23 @@ void BM_EditOneCell(benchmark::State& state) {
     grid.setCurrentCell(Rows - 10, BookColNum);
     ShowCurrentRowArticle(false);  // the editor has shown the grid once
     int i = 0;
-    for (auto _ : state) {
+    const auto edit = [&] {
         grid.setCurrentCell(Rows - 10, BookColNum);
         BookCellEdit(Rows - 10, BookColNum, (++i % 2) ? QStringLiteral("3") : QStringLiteral("4"));
         const BookKeyResult result = BookGridKeyPress(Qt::Key_Return);
         BookCurrentCellChanged(result.row, result.column);
         benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
-    }
+    };
+    for (auto _ : state) edit();
+    const double edited = bench::MedianMilliseconds(31, edit);
+    const double whole = bench::MedianMilliseconds(11, [] {
+        BookRowEditor().forgetKeptTotals();
+        RecalcGroupTotals();
+        benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
+    });
+    state.counters["edit_ms"] = edited;
+    state.counters["whole_ms"] = whole;
+    state.counters["ratio"] = edited / whole;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void TextGrid::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
     columnWidths.resize(columns, 64);
+    changes_.setWhole();
 }
 
 QString TextGrid::cell(int row, int column) const {
@@ -34,6 +35,7 @@ const QString& TextGrid::cellText(int row, int column) const {
 void TextGrid::setCell(int row, int column, const QString& text) {
     if (!contains(row, column)) return;
     cells_[static_cast<size_t>(row) * columns_ + column] = text;
+    changes_.mark(row);
 }
 
 void TextGrid::clearRange(int firstRow, int lastRow) {
@@ -41,6 +43,7 @@ void TextGrid::clearRange(int firstRow, int lastRow) {
     lastRow = std::min(lastRow, rows_ - 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = 0; c < columns_; ++c) cells_[static_cast<size_t>(r) * columns_ + c].clear();
+    for (int r = firstRow; r <= lastRow; ++r) changes_.mark(r);
 }
 
 void TextGrid::swapRows(int a, int b) {
@@ -48,12 +51,15 @@ void TextGrid::swapRows(int a, int b) {
     for (int c = 0; c < columns_; ++c)
         std::swap(cells_[static_cast<size_t>(a) * columns_ + c],
                   cells_[static_cast<size_t>(b) * columns_ + c]);
+    changes_.mark(a);
+    changes_.mark(b);
 }
 
 void TextGrid::insertRow(int row) {
     row = std::clamp(row, 0, rows_);
     cells_.insert(cells_.begin() + static_cast<ptrdiff_t>(row) * columns_, columns_, QString());
     ++rows_;
+    changes_.setWhole();
 }
 
 void TextGrid::removeRow(int row) {
@@ -61,6 +67,7 @@ void TextGrid::removeRow(int row) {
     const auto first = cells_.begin() + static_cast<ptrdiff_t>(row) * columns_;
     cells_.erase(first, first + columns_);
     --rows_;
+    changes_.setWhole();
 }
 
 }  // namespace quib

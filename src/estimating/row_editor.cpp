@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace quib {
 
@@ -249,6 +250,7 @@ void RowEditor::resetEditing() {
     panel() = RowEditorPanel();
     shown_ = ShownArticle();
     figures_.clear();
+    kept_ = KeptTotals();
     currentRowNodeIndex_ = -1;
     badCell = GridCellPosition();
     state().LastWarnedRow = 0;
@@ -324,7 +326,7 @@ void RowEditor::fillDescriptions() {
     QHash<qint64, QString> texts;
     for (int row = 1; row < cells.rowCount(); ++row) {
         if (row > last) {
-            cells.setCell(row, descriptionColumn, QString());
+            if (!cells.cellText(row, descriptionColumn).isEmpty()) cells.setCell(row, descriptionColumn, QString());
             continue;
         }
         QString description;
@@ -344,7 +346,9 @@ void RowEditor::fillDescriptions() {
                 texts.insert(key, description);
             }
         }
-        cells.setCell(row, descriptionColumn, description);
+        // Only what changed is written: the totals count again the rows written.
+        if (!SameCellText(cells.cellText(row, descriptionColumn), description))
+            cells.setCell(row, descriptionColumn, description);
     }
     Cache.active = false;
     Cache.articles.clear();
@@ -596,43 +600,53 @@ const GroupRow& RowEditor::groupRowOf(int row) {
     return f.group;
 }
 
-void RowEditor::recomputeTotals() {
+namespace {
+
+// The trimmed codes a row's article is known by in the totals ("" : none).
+QString ArticleKey(QStringView numeric, QStringView alpha) {
+    if (numeric.isEmpty() && alpha.isEmpty()) return QString();
+    QString key = QString::number(numeric.size()) + QLatin1Char(':');
+    key.append(numeric);
+    key.append(alpha);
+    return key;
+}
+
+void InsertSorted(std::vector<int>& rows, int r) { rows.insert(std::lower_bound(rows.begin(), rows.end(), r), r); }
+
+void EraseSorted(std::vector<int>& rows, int r) {
+    const auto it = std::lower_bound(rows.begin(), rows.end(), r);
+    if (it != rows.end() && *it == r) rows.erase(it);
+}
+
+}  // namespace
+
+int RowEditor::countedRowAbove(int r) const {
+    for (--r; r >= 1; --r)
+        if (figures_[std::size_t(r)].counted) return r;
+    return 0;
+}
+
+bool RowEditor::countRow(int r, GridChangeBatch& batch, std::vector<int>& changedGroups) {
     RowGrid& g = grid();
-    TextGrid& cells = g.cells;
+    const TextGrid& cells = g.cells;
     const RowGridLayout& layout = g.layout();
-    const RowGridCodes c = codes();
-    // A row's figures are kept while the texts and codes they were read with stay.
-    const std::array<int, 6> stamp = {c.quantity, c.price, c.amount, Settings.RoundPercentages,
-                                      Settings.BlankThousandsSep ? 1 : 0, FormulasInNumbers ? 1 : 0};
-    if (figuresStamp_ != stamp) {
-        figures_.clear();
-        figuresStamp_ = stamp;
-    }
-    if (figures_.size() < std::size_t(cells.rowCount())) figures_.resize(std::size_t(cells.rowCount()));
-
-    const int last = g.lastFilledRow();
-    const int current = std::clamp(g.currentRow(), 1, std::max(cells.rowCount() - 1, 1));
-    const int numeric = layout.numericCodeColumn;
-    const int alpha = layout.alphaCodeColumn;
-    const int firstFactor = layout.firstFactorColumn;
-    const QString n = TrimBlanks(cells.cell(current, numeric));
-    const QString a = TrimBlanks(cells.cell(current, alpha));
-    const bool hasCodes = !(n.isEmpty() && a.isEmpty());
-
-    bool bad = false;
-    bool runOpen = true;  // no row of another article met yet walking up from the current row
-    bool pricesDiffer = false;
-    double partial = 0;
-    double articleQuantity = 0;
-    double referencePrice = 0;
-    double progressive = 0;
-    double safetyTotal = 0;
-    double labourTotal = 0;
-    GridChangeBatch batch(g);
-
-    const auto computeRow = [&](int r) -> const RowFigures& {
+    RowFigures& entry = figures_[std::size_t(r)];
+    const bool wasCounted = entry.counted;
+    const GroupRow oldGroup = kept_.bill && wasCounted ? entry.group : GroupRow();
+    const QString oldKey = entry.articleKey;
+    const bool counted = !RowBlank(cells, layout, r) && !isPrefilledRow(r);
+    if (wasCounted && entry.countedBad) --kept_.badRows;
+    entry.counted = counted;
+    entry.countedBad = false;
+    entry.articleKey.clear();
+    entry.sums = RowSums();
+    if (counted) {
         const RowFigures& f = figuresOf(r);
-        bad = bad || f.bad;
+        entry.countedBad = f.bad;
+        if (f.bad) ++kept_.badRows;
+        const int numeric = layout.numericCodeColumn;
+        const int alpha = layout.alphaCodeColumn;
+        const int firstFactor = layout.firstFactorColumn;
         if (IsNonZero(f.quantity) && NotBlank(f.quantityText)) {
             // A quantity typed without factors on a row of an article becomes "Num.".
             bool factorsBlank = true;
@@ -646,77 +660,234 @@ void RowEditor::recomputeTotals() {
         batch.setCell(r, layout.amountColumn, f.amountText);
         batch.setCell(r, layout.labourAmountColumn, f.labourAmountText);
         batch.setCell(r, layout.safetyAmountColumn, f.safetyAmountText);
-        if (!f.safetyBlank) safetyTotal += f.safetyPercent * f.amount / 100;
-        if (!f.labourBlank) labourTotal += f.labourPercent * f.amount / 100;
-        return f;
-    };
-    const auto sameArticle = [&](int r) {
-        return hasCodes && Trimmed(cells.cellText(r, numeric)) == n && Trimmed(cells.cellText(r, alpha)) == a;
-    };
-
-    // A bill's filled rows, for its article groups: those above the row (walked upwards), then
-    // those below. A prefilled row is not a row of the document until the user makes it one.
-    const bool bill = layout.document == RowDocument::Bill;
-    std::vector<int> filled;
-    if (bill) filled.reserve(std::size_t(std::max(last, 0)));
-    for (int r = std::min(current, last); r >= 1; --r) {
-        if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
-        if (bill) filled.push_back(r);
-        const RowFigures& f = computeRow(r);
-        if (sameArticle(r)) {
-            if (runOpen) partial += f.quantity;
-            if (IsZero(referencePrice))
-                referencePrice = f.price;
-            else if (FloatsDiffer(f.price, referencePrice))
-                pricesDiffer = true;
-            articleQuantity += f.quantity;
+        entry.articleKey = ArticleKey(Trimmed(cells.cellText(r, numeric)), Trimmed(cells.cellText(r, alpha)));
+        if (kept_.bill) {
+            groupRowOf(r);
         } else {
-            runOpen = false;
+            entry.sums.works = f.amount;
+            if (!f.safetyBlank) entry.sums.safety = f.safetyPercent * f.amount / 100;
+            if (!f.labourBlank) entry.sums.labour = f.labourPercent * f.amount / 100;
         }
-        progressive += f.amount;
     }
-    double documentTotal = progressive;
-    std::reverse(filled.begin(), filled.end());
-    const std::size_t filledAbove = filled.size();
-    for (int r = current + 1; r <= last; ++r) {
-        if (RowBlank(cells, layout, r) || isPrefilledRow(r)) continue;
-        if (bill) filled.push_back(r);
-        const RowFigures& f = computeRow(r);
-        if (sameArticle(r)) articleQuantity += f.quantity;
-        documentTotal += f.amount;
+    if (wasCounted != counted || oldKey != entry.articleKey) {
+        if (wasCounted && !oldKey.isEmpty()) {
+            const auto it = kept_.articleRows.find(oldKey);
+            if (it != kept_.articleRows.end()) {
+                EraseSorted(*it, r);
+                if (it->empty()) kept_.articleRows.erase(it);
+            }
+        }
+        if (counted && !entry.articleKey.isEmpty()) InsertSorted(kept_.articleRows[entry.articleKey], r);
     }
-    batch.flush();
+    if (!kept_.bill) {
+        if (kept_.building)
+            kept_.sums.setLeaf(r, entry.sums);
+        else
+            kept_.sums.set(r, entry.sums);
+        return false;
+    }
+    // A row that joins or leaves the rows, or changes what its group is made of, may split,
+    // merge or move groups: they are made again.
+    if (wasCounted != counted) return true;
+    if (!counted) return false;
+    if (!SameArticleGroup(oldGroup, entry.group)) return true;
+    if (entry.group.quantity != oldGroup.quantity) changedGroups.push_back(entry.groupFirst);
+    return false;
+}
+
+RowSums RowEditor::groupFigures(int first) {
+    const RowFigures& head = figures_[std::size_t(first)];
+    double quantity = 0;
+    // In grid order, as the rows would be split into groups once saved.
+    for (int r = first; r <= head.groupLast; ++r) {
+        const RowFigures& f = figures_[std::size_t(r)];
+        if (f.counted) quantity += f.group.quantity;
+    }
+    const RowGridCodes c = codes();
+    const GroupFigures figures =
+        ComputeGroupFigures(quantity, head.group.price, head.group.labourPercent, head.group.safetyPercent,
+                            AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages});
+    return RowSums{figures.amount, figures.labour, figures.safety};
+}
+
+void RowEditor::regroupRows() {
+    const int rowCount = int(figures_.size());
+    kept_.sums.reset(rowCount);
+    int open = -1;
+    int lastCounted = -1;
+    const auto close = [&] {
+        if (open < 0) return;
+        figures_[std::size_t(open)].groupLast = lastCounted;
+        kept_.sums.setLeaf(open, groupFigures(open));
+    };
+    for (int r = 1; r < rowCount; ++r) {
+        RowFigures& f = figures_[std::size_t(r)];
+        f.groupLast = -1;
+        if (!f.counted) {
+            f.groupFirst = -1;
+            continue;
+        }
+        if (open < 0 || !SameArticleGroup(figures_[std::size_t(open)].group, f.group)) {
+            close();
+            open = r;
+        }
+        f.groupFirst = open;
+        lastCounted = r;
+    }
+    close();
+    kept_.sums.build();
+}
+
+void RowEditor::countAllRows(GridChangeBatch& batch) {
+    const int rowCount = int(figures_.size());
+    kept_.badRows = 0;
+    kept_.articleRows.clear();
+    kept_.sums.reset(rowCount);
+    for (RowFigures& f : figures_) {
+        f.counted = false;
+        f.countedBad = false;
+        f.articleKey.clear();
+        f.groupFirst = f.groupLast = -1;
+    }
+    std::vector<int> changedGroups;
+    kept_.building = true;
+    for (int r = 1; r < rowCount; ++r) countRow(r, batch, changedGroups);
+    kept_.building = false;
+    if (kept_.bill)
+        regroupRows();
+    else
+        kept_.sums.build();
+}
+
+void RowEditor::recomputeTotals() {
+    RowGrid& g = grid();
+    TextGrid& cells = g.cells;
+    const RowGridLayout& layout = g.layout();
+    const RowGridCodes c = codes();
+    // A row's figures are kept while the texts and codes they were read with stay.
+    const std::array<int, 6> stamp = {c.quantity, c.price, c.amount, Settings.RoundPercentages,
+                                      Settings.BlankThousandsSep ? 1 : 0, FormulasInNumbers ? 1 : 0};
+    if (figuresStamp_ != stamp) {
+        figures_.clear();
+        figuresStamp_ = stamp;
+        kept_.valid = false;
+    }
+    if (figures_.size() != std::size_t(cells.rowCount())) {
+        figures_.resize(std::size_t(cells.rowCount()));
+        kept_.valid = false;
+    }
+    const bool bill = layout.document == RowDocument::Bill;
+    RowChangeLog& changes = cells.changes();
+    {
+        GridChangeBatch batch(g);
+        if (!kept_.valid || changes.whole() || kept_.bill != bill) {
+            kept_.valid = true;
+            kept_.bill = bill;
+            countAllRows(batch);
+        } else {
+            // The rows written since, and those that became or stopped being prefilled.
+            std::vector<int> rows = changes.rows();
+            std::set_symmetric_difference(prefilled_.begin(), prefilled_.end(), kept_.prefilled.begin(),
+                                          kept_.prefilled.end(), std::back_inserter(rows));
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+            bool regroup = false;
+            std::vector<int> changedGroups;
+            for (int r : rows)
+                if (r >= 1 && r < cells.rowCount()) regroup = countRow(r, batch, changedGroups) || regroup;
+            if (regroup) {
+                regroupRows();
+            } else {
+                std::sort(changedGroups.begin(), changedGroups.end());
+                changedGroups.erase(std::unique(changedGroups.begin(), changedGroups.end()), changedGroups.end());
+                for (int first : changedGroups) kept_.sums.set(first, groupFigures(first));
+            }
+        }
+        kept_.prefilled = prefilled_;
+    }
+    // The amounts just written are the totals' own.
+    changes.clear();
+
+    const int last = g.lastFilledRow();
+    const int current = std::clamp(g.currentRow(), 1, std::max(cells.rowCount() - 1, 1));
+    const int top = std::min(current, last);  // the walk up starts here
+    const QString n = TrimBlanks(cells.cell(current, layout.numericCodeColumn));
+    const QString a = TrimBlanks(cells.cell(current, layout.alphaCodeColumn));
+    const int firstMet = countedRowAbove(top + 1);  // the first counted row the walk meets
+
+    ShownTotals t;
+    bool pricesDiffer = false;
+    const auto rowsIt = kept_.articleRows.constFind(ArticleKey(n, a));
+    if (!(n.isEmpty() && a.isEmpty()) && rowsIt != kept_.articleRows.constEnd()) {
+        const std::vector<int>& articleRows = *rowsIt;
+        const auto split = std::upper_bound(articleRows.begin(), articleRows.end(), top);
+        // Walking up from the row: its run is the article's rows met before any other row.
+        bool runOpen = true;
+        int expected = firstMet;
+        for (auto it = split; it != articleRows.begin();) {
+            const int r = *--it;
+            const RowFigures& f = figures_[std::size_t(r)];
+            if (runOpen && r == expected) {
+                t.partialQuantity += f.quantity;
+                expected = countedRowAbove(r);
+            } else {
+                runOpen = false;
+            }
+            if (IsZero(t.referencePrice))
+                t.referencePrice = f.price;
+            else if (FloatsDiffer(f.price, t.referencePrice))
+                pricesDiffer = true;
+            t.articleQuantity += f.quantity;
+        }
+        for (auto it = split; it != articleRows.end(); ++it) {
+            const int r = *it;
+            if (r > current) t.articleQuantity += figures_[std::size_t(r)].quantity;
+        }
+    }
+    const RowSums whole = kept_.sums.total();
+    const AmountCodes amountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages};
     if (bill) {
         // A bill's totals are the sums of its article groups (estimating/article_groups.h);
         // the progressive total takes the groups above the row and its own group up to it.
-        ArticleGroupSplitter splitter(AmountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages}, false);
-        for (std::size_t i = 0; i < filled.size(); ++i) {
-            if (i == filledAbove) progressive = splitter.progressive();
-            splitter.addKept(groupRowOf(filled[i]), filled[i]);
+        // The figures are amounts of the code: rounding their sum gives their exact sum.
+        t.document = RoundByCode(c.amount, whole.works);
+        t.safety = RoundByCode(c.amount, whole.safety);
+        t.labour = RoundByCode(c.amount, whole.labour);
+        if (firstMet >= 1) {
+            const RowFigures& f = figures_[std::size_t(firstMet)];
+            const int first = f.groupFirst;
+            double quantity = 0;
+            for (int r = first; r <= firstMet; ++r)
+                if (figures_[std::size_t(r)].counted) quantity += figures_[std::size_t(r)].group.quantity;
+            const GroupFigures open = ComputeGroupFigures(quantity, f.group.price, 0, 0, amountCodes);
+            t.progressive = RoundByCode(c.amount, kept_.sums.prefix(first - 1).works + open.amount);
         }
-        if (filledAbove == filled.size()) progressive = splitter.progressive();
-        const BillAmounts& amounts = splitter.finish();
-        documentTotal = amounts.works;
-        safetyTotal = amounts.safety;
-        labourTotal = amounts.labour;
+    } else {
+        t.document = whole.works;
+        t.safety = whole.safety;
+        t.labour = whole.labour;
+        t.progressive = kept_.sums.prefix(top).works;
     }
+    shownTotals_ = t;
 
     RowEditorPanel& p = panel();
     const QString currency = CurrencyPrefix();
     const QString unit = article().Unit + QLatin1Char(' ');
-    p.partialQuantity = unit + RoundAndFormat(partial, c.quantity, false);
-    p.partialAmount = currency + FormatNumber(c.amount, false, RoundByCode(c.amount, partial * referencePrice));
-    p.totalQuantity = unit + RoundAndFormat(articleQuantity, c.quantity, false);
-    p.totalAmount = currency + FormatNumber(c.amount, false, RoundByCode(c.amount, articleQuantity * referencePrice));
-    p.progressiveTotal = currency + FormatNumber(c.amount, false, progressive);
-    p.documentTotal = currency + FormatNumber(c.amount, false, documentTotal);
-    p.safetyTotal = FormatNumber(c.amount, false, safetyTotal);
-    p.labourTotal = FormatNumber(c.amount, false, labourTotal);
-    state().GridWorksTotal = documentTotal;
-    state().GridSafetyTotal = safetyTotal;
-    state().GridLabourTotal = labourTotal;
+    p.partialQuantity = unit + RoundAndFormat(t.partialQuantity, c.quantity, false);
+    p.partialAmount =
+        currency + FormatNumber(c.amount, false, RoundByCode(c.amount, t.partialQuantity * t.referencePrice));
+    p.totalQuantity = unit + RoundAndFormat(t.articleQuantity, c.quantity, false);
+    p.totalAmount =
+        currency + FormatNumber(c.amount, false, RoundByCode(c.amount, t.articleQuantity * t.referencePrice));
+    p.progressiveTotal = currency + FormatNumber(c.amount, false, t.progressive);
+    p.documentTotal = currency + FormatNumber(c.amount, false, t.document);
+    p.safetyTotal = FormatNumber(c.amount, false, t.safety);
+    p.labourTotal = FormatNumber(c.amount, false, t.labour);
+    state().GridWorksTotal = t.document;
+    state().GridSafetyTotal = t.safety;
+    state().GridLabourTotal = t.labour;
 
-    if (bad) {
+    if (kept_.badRows > 0) {
         ReportBadNumber(true, QStringLiteral("nel calcolo totali"));
     } else if (pricesDiffer && current != state().LastWarnedRow) {
         state().LastWarnedRow = current;

@@ -9,8 +9,10 @@
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_rows.h"
 #include "estimating/row_model.h"
+#include "estimating/row_sum_tree.h"
 #include "pricelists/article.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace quib {
+
+class GridChangeBatch;
 
 // Rows below the document's rows that every filling adds.
 inline constexpr int SpareGridRows = 101;
@@ -336,6 +340,15 @@ private:
         bool groupValid = false;
         QString codeText, alphaText, lumpSumText, workBodyText, categoryText, subCategoryText;
         GroupRow group;
+        // What the kept totals counted of the row: counted (a row of the document), the
+        // trimmed codes its article is known by, its share of the sums (a book's row), its
+        // group's first row (a bill's row) and, on a group's first row, the group's last row.
+        bool counted = false;
+        bool countedBad = false;
+        QString articleKey;
+        RowSums sums;
+        int groupFirst = -1;
+        int groupLast = -1;
     };
     const RowFigures& figuresOf(int row);
     // A bill row as its article group sees it, the row's figures read (figuresOf) first.
@@ -350,6 +363,43 @@ private:
     int currentRowNodeIndex_ = -1;
     std::array<int, 6> figuresStamp_{};
     std::vector<RowFigures> figures_;
+
+    // The totals kept from one computation to the next: an edit counts again only the rows
+    // whose cells changed since (the grid's change log) and the groups they are in; loads,
+    // shape changes and group boundaries that move count every row again.
+    struct KeptTotals {
+        bool valid = false;
+        bool bill = false;
+        bool building = false;  // every row being counted: the sums are made once at the end
+        int badRows = 0;
+        // A bill's group figures on their first rows, a book's rows' own figures.
+        RowSumTree sums;
+        // Counted rows by article (articleKey), in grid order.
+        QHash<QString, std::vector<int>> articleRows;
+        std::set<int> prefilled;  // the prefilled rows when last counted
+    };
+    KeptTotals kept_;
+    // Counts row r again (cells and figures); true when a bill's groups must be made again.
+    bool countRow(int r, GridChangeBatch& batch, std::vector<int>& changedGroups);
+    void countAllRows(GridChangeBatch& batch);
+    // A bill's groups from the counted rows' keys, and their figures into the sums.
+    void regroupRows();
+    RowSums groupFigures(int first);
+    // The first counted row above r (0: none).
+    int countedRowAbove(int r) const;
+
+public:
+    // The next recomputeTotals counts every row again, as after a load.
+    void forgetKeptTotals() { kept_.valid = false; }
+    // The totals last shown, unrounded; the panel's texts are these written by the codes.
+    struct ShownTotals {
+        double partialQuantity = 0, articleQuantity = 0, referencePrice = 0;
+        double progressive = 0, document = 0, safety = 0, labour = 0;
+    };
+    const ShownTotals& shownTotals() const { return shownTotals_; }
+
+private:
+    ShownTotals shownTotals_;
 };
 
 }  // namespace quib
