@@ -80,8 +80,15 @@ std::int32_t SalPackedDate(int n) {
 
 bool IsRowInSalPeriod(const RowRecord& row, int n) {
     const std::int32_t date = PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year);
-    if (date == 0) return false;
-    const std::int32_t after = n == 1 ? 1 : SalPackedDate(n - 1);
+    if (date == 0 || n < 1 || n > SalCount) return false;
+    // After the nearest earlier SAL that has a date: an undated SAL before n would otherwise
+    // take every earlier row into SAL n.
+    std::int32_t after = 1;
+    for (int k = n - 1; k >= 1; --k)
+        if (IsSalDated(SalTable[k])) {
+            after = SalPackedDate(k);
+            break;
+        }
     return date > after && date <= SalPackedDate(n);
 }
 

@@ -109,7 +109,7 @@ QStringList DumpComposition(const BillPrintEngine& engine) {
         }
         return out;
     }
-    const int split = engine.Family == BillFamily::Comparison ? 1 : 2;
+    const int split = engine.DescriptionSplit() - 1;
     for (const RigaStCmet& l : engine.BillLines.lines()) {
         QStringList cells;
         for (int i = 0; i < split; ++i) cells << l.Scol[std::size_t(i)];
