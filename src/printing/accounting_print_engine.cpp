@@ -394,8 +394,9 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
             const QString currency = QString(CurrencyPrefix()).remove(QLatin1Char(' '));
             const QString priceText = FormatNumber(Settings.RoundBookPrices, true, price).replace(QLatin1Char(' '), QLatin1Char('_'));
             Tallinea alignment = Adx;
+            // The unit's blanks are kept as they are: only the gap before "Sommano" widens.
             QString text = Device.JustifyText(QStringLiteral("Prezzo_") + currency + QLatin1Char('_') + priceText +
-                                                  QStringLiteral(" Sommano_") + unit,
+                                                  QStringLiteral(" Sommano_") + QString(unit).replace(QLatin1Char(' '), QLatin1Char('_')),
                                               TableColumnSpan(0).second - TableColumnSpan(0).first, alignment);
             text.replace(QLatin1Char('_'), QLatin1Char(' '));
             columns[8] = FormatNumber(Settings.RoundBookAmounts, true, amount);

@@ -51,3 +51,44 @@ inline QString WriteDatedBook(const QString& folder, const RowList& rows = Fixtu
 }
 
 }  // namespace quib::test
+
+namespace quib::test {
+
+// count rows measured on 01/02/2024 (SAL 2), alternately of A.01 at 12,50 and A.02 at 85,00,
+// so that each row is a group of its own; row k (from 1) has the comment "Riga k", the
+// quantity 1 and a labour share of 10 %: amounts 12,50 and 85,00, labour 1,25 and 8,50.
+inline RowList LongBookRows(int count) {
+    RowList rows;
+    for (int k = 1; k <= count; ++k) {
+        const bool first = k % 2 == 1;
+        RowNode row = DatedRow(first ? 101 : 102, first ? "A.01" : "A.02", {QStringLiteral("1")}, first ? 12.5 : 85,
+                               1, 2, 2024, QStringLiteral("Riga %1").arg(k));
+        row.LabourPercent = 10;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// An article of two paragraphs, E.01, written into the book's own list (path without extension).
+inline void WriteTwoParagraphArticle(const QString& book) {
+    LoadPriceList(book, 0);
+    ResetArticleData(false);
+    ArticleData.Code = 105;
+    ArticleData.AlphaCode = QStringLiteral("E.01");
+    ArticleData.Unit = QStringLiteral("kg");
+    ArticleData.Prices = {2, 0, 0};
+    for (DescriptionChain* chain : {&ArticleData.ShortText, &ArticleData.FullText}) {
+        AppendDescriptionText(*chain, QStringLiteral("Primo paragrafo"));
+        AppendDescriptionText(*chain, QStringLiteral("Secondo paragrafo"));
+    }
+    int node = NoArticle;
+    if (OpenPriceListFiles(0)) {
+        SaveArticle(node, 0);
+        ClosePriceListFiles();
+    }
+    FreeArticleList(0);
+    PriceListFile[0].clear();
+    ResetArticleData(false);
+}
+
+}  // namespace quib::test
