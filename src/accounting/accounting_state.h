@@ -134,6 +134,8 @@ std::int32_t SalPackedDate(int n);
 // dated SAL before n (for SAL 1, or when none before is dated, after the packed value 1) and
 // not after that of SAL n. A row without a measure date belongs to no SAL.
 bool IsRowInSalPeriod(const RowRecord& row, int n);
+// The nearest SAL before n that has a date; 0 when none has.
+int PreviousDatedSal(int n);
 
 // The part of SAL n on which the tender variation is not applied: TotSicr when the book does
 // not discount safety, plus TotMand when it does not discount labour.

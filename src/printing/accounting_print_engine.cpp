@@ -16,7 +16,6 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
-#include <climits>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -253,53 +252,33 @@ void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode&
     // An article missing from both lists still shows the codes of its row.
     const std::int32_t code = found ? BookCurrentArticle.Code : row.Code;
     const QString alpha = found ? BookCurrentArticle.AlphaCode : row.AlphaCode;
-    QString columnCode;
-    QString secondCode;
+    const ArticleHeadingCodes codes =
+        HeadingCodes(code, alpha, row.CategoryCode, CodeInDescription, CategoryCodes, CategoryNames);
     if (CodeInDescription) {
-        QString text = EstimatePrintEngine::ArticleCodeText(code, alpha) + QLatin1Char(')');
-        if (CategoryCodes || CategoryNames) {
-            text += QStringLiteral("   Cat. ");
-            if (CategoryCodes) text += CategoryNumberText(row.CategoryCode) + QLatin1Char(' ');
-            if (CategoryNames) text += CategoryNameText(row.CategoryCode);
-        }
-        tableLine({item, QString(), date}, text, Asx);
+        tableLine({item, QString(), date}, codes.codeLine, Asx);
         item.clear();
         date.clear();
-    } else {
-        const int choice = Settings.PrintArticleCodeInUse;
-        columnCode = choice == 1 ? TrimBlanks(alpha) : CodeToText(code);
-        if (choice == 2) secondCode = TrimBlanks(alpha);
     }
-
-    const DescriptionChain& chain = l.ShortDescription ? BookCurrentArticle.ShortText : BookCurrentArticle.FullText;
-    DescriptionBuffer reader(chain, l.LimitDescriptionLines ? l.DescriptionMaxLines : INT_MAX);
-    Device.ApplyPrintFont(l.DescriptionFont, true);
     int written = 0;
     const auto put = [&](const QString& line, Tallinea alignment) {
         std::array<QString, 9> columns;
         if (written == 0) {
             columns[0] = item;
-            columns[1] = columnCode;
+            columns[1] = codes.columnCode;
             columns[2] = date;
         } else if (written == 1) {
-            columns[1] = secondCode;
+            columns[1] = codes.secondCode;
         }
         tableLine(columns, line, alignment);
         ++written;
     };
-    reader.fill();
-    while (!reader.text.isEmpty()) {
-        QString line;
-        Tallinea alignment = Asx;
-        CutPrintLine(reader.text, true, CutColumn::Description, line, alignment);
-        put(line, alignment);
-        reader.fill();
-    }
     // The item, the codes and the date have their lines even when the description is empty.
-    while ((written == 0 && (!item.isEmpty() || !columnCode.isEmpty() || !date.isEmpty())) ||
-           (written == 1 && !secondCode.isEmpty()))
-        put(QString(), Asx);
-    Device.ApplyPrintFont(l.DefaultFont, false);
+    PrintArticleDescription(*this, l.ShortDescription ? BookCurrentArticle.ShortText : BookCurrentArticle.FullText,
+                            put, [&] {
+                                return (written == 0 && (!item.isEmpty() || !codes.columnCode.isEmpty() ||
+                                                         !date.isEmpty())) ||
+                                       (written == 1 && !codes.secondCode.isEmpty());
+                            });
 }
 
 void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {

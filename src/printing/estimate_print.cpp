@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "printing/pdf_document.h"
+#include "printing/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <climits>
 #include <cstdio>
 
 namespace quib {
@@ -55,6 +57,41 @@ void DescriptionBuffer::fill() {
     }
     // The end of the description: no blank left over to make a line of its own.
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+}
+
+ArticleHeadingCodes HeadingCodes(std::int32_t code, const QString& alphaCode, std::int32_t categoryCode,
+                                 bool inDescription, bool categoryNumber, bool categoryName) {
+    ArticleHeadingCodes codes;
+    if (inDescription) {
+        codes.codeLine = EstimatePrintEngine::ArticleCodeText(code, alphaCode) + QLatin1Char(')');
+        if (categoryNumber || categoryName) {
+            codes.codeLine += QStringLiteral("   Cat. ");
+            if (categoryNumber) codes.codeLine += CategoryNumberText(categoryCode) + QLatin1Char(' ');
+            if (categoryName) codes.codeLine += CategoryNameText(categoryCode);
+        }
+        return codes;
+    }
+    const int choice = Settings.PrintArticleCodeInUse;
+    codes.columnCode = choice == 1 ? TrimBlanks(alphaCode) : CodeToText(code);
+    if (choice == 2) codes.secondCode = TrimBlanks(alphaCode);
+    return codes;
+}
+
+void PrintArticleDescription(BillPrintEngine& engine, const DescriptionChain& chain,
+                             const std::function<void(const QString&, Tallinea)>& put, const std::function<bool()>& owed) {
+    const PrintLayoutRecord& l = PrintLayout;
+    DescriptionBuffer reader(chain, l.LimitDescriptionLines ? l.DescriptionMaxLines : INT_MAX);
+    engine.Device.ApplyPrintFont(l.DescriptionFont, true);
+    reader.fill();
+    while (!reader.text.isEmpty()) {
+        QString line;
+        Tallinea alignment = Asx;
+        engine.CutPrintLine(reader.text, true, CutColumn::Description, line, alignment);
+        put(line, alignment);
+        reader.fill();
+    }
+    while (owed()) put(QString(), Asx);
+    engine.Device.ApplyPrintFont(l.DefaultFont, false);
 }
 
 }  // namespace estimate_print
