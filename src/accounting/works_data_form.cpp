@@ -26,8 +26,8 @@ namespace {
 
 WorksDataWindowFn Window;
 
-int AmountCode() { return Settings.RoundBookAmounts; }
-int PercentCode() { return Settings.RoundPercentages; }
+int FormAmountCode() { return Settings.RoundBookAmounts; }
+int FormPercentCode() { return Settings.RoundPercentages; }
 
 int Field(const char* number) { return WorksFieldIndex(QString::fromLatin1(number)); }
 QString& Value(WorksFormState& form, const char* number) { return form.Values[std::size_t(Field(number))]; }
@@ -55,14 +55,14 @@ QString GlobalFieldText(int i) {
     const QLatin1String n(WorksFields[std::size_t(i)].Number);
     if (n == QLatin1String("31")) return MainContract.NumRep;
     if (n == QLatin1String("32")) return MainContract.Data;
-    if (n == QLatin1String("33")) return FormatNumber(AmountCode(), true, MainContract.Importo);
+    if (n == QLatin1String("33")) return FormatNumber(FormAmountCode(), true, MainContract.Importo);
     if (n == QLatin1String("34")) return MainContract.RegLuogo;
     if (n == QLatin1String("35")) return MainContract.RegData;
     if (n == QLatin1String("36")) return MainContract.RegNum;
     if (n == QLatin1String("37")) return MainContract.Serie;
-    if (n == QLatin1String("38")) return FormatNumber(PercentCode(), true, std::fabs(TenderVariationPercent));
-    if (n == QLatin1String("39")) return FormatNumber(PercentCode(), true, CertificateVatPercent);
-    if (n == QLatin1String("42b")) return FormatNumber(AmountCode(), true, ContractAdvance);
+    if (n == QLatin1String("38")) return FormatNumber(FormPercentCode(), true, std::fabs(TenderVariationPercent));
+    if (n == QLatin1String("39")) return FormatNumber(FormPercentCode(), true, CertificateVatPercent);
+    if (n == QLatin1String("42b")) return FormatNumber(FormAmountCode(), true, ContractAdvance);
     if (n == QLatin1String("89")) return InailPolicyNumber;
     if (n == QLatin1String("90")) return InailPolicyDate;
     if (n == QLatin1String("91")) return InailPolicyStart;
@@ -103,7 +103,7 @@ public:
         const QLatin1String n(WorksFields[std::size_t(i)].Number);
         if (n == QLatin1String("31")) text(v, MainContract.NumRep);
         if (n == QLatin1String("32")) text(v, MainContract.Data);
-        if (n == QLatin1String("33")) number(v, AmountCode(), fieldName(i), MainContract.Importo);
+        if (n == QLatin1String("33")) number(v, FormAmountCode(), fieldName(i), MainContract.Importo);
         if (n == QLatin1String("34")) text(v, MainContract.RegLuogo);
         if (n == QLatin1String("35")) text(v, MainContract.RegData);
         if (n == QLatin1String("36")) text(v, MainContract.RegNum);
@@ -111,11 +111,11 @@ public:
         if (n == QLatin1String("38")) {
             // The size typed takes the sign of the buttons.
             double size = 0;
-            if (number(v, PercentCode(), fieldName(i), size) && store_)
+            if (number(v, FormPercentCode(), fieldName(i), size) && store_)
                 TenderVariationPercent = form_.Increase ? std::fabs(size) : -std::fabs(size);
         }
-        if (n == QLatin1String("39")) number(v, PercentCode(), fieldName(i), CertificateVatPercent);
-        if (n == QLatin1String("42b")) number(v, AmountCode(), fieldName(i), ContractAdvance);
+        if (n == QLatin1String("39")) number(v, FormPercentCode(), fieldName(i), CertificateVatPercent);
+        if (n == QLatin1String("42b")) number(v, FormAmountCode(), fieldName(i), ContractAdvance);
         if (n == QLatin1String("89")) text(v, InailPolicyNumber);
         if (n == QLatin1String("90")) text(v, InailPolicyDate);
         if (n == QLatin1String("91")) text(v, InailPolicyStart);
@@ -254,13 +254,13 @@ void ShowWorksDataInForm(WorksFormState& form) {
     form.Increase = TenderVariationPercent >= 0;
     form.ShowVat = CertificateShowVat;
     form.ShowRounding = CertificateShowRounding;
-    form.RoundingStepText = FormatNumber(AmountCode(), true, CertificateRoundingStep);
+    form.RoundingStepText = FormatNumber(FormAmountCode(), true, CertificateRoundingStep);
     form.Signer = ClampSignerRole(SignerRole);
     for (int r = 1; r <= SubmissionActCount; ++r) {
         const RContratti& act = SubmissionActs[r];
         form.Acts.setCell(r, ActNumRepColumn, act.NumRep);
         form.Acts.setCell(r, ActDateColumn, act.Data);
-        form.Acts.setCell(r, ActAmountColumn, FormatNumber(AmountCode(), true, act.Importo));
+        form.Acts.setCell(r, ActAmountColumn, FormatNumber(FormAmountCode(), true, act.Importo));
         form.Acts.setCell(r, ActPlaceColumn, act.RegLuogo);
         form.Acts.setCell(r, ActRegDateColumn, act.RegData);
         form.Acts.setCell(r, ActRegNumColumn, act.RegNum);
@@ -290,14 +290,14 @@ QStringList StoreWorksDataFromForm(WorksFormState& form, bool store) {
         else if (store)
             WorksPage.Values[k] = form.Values[k];
     }
-    storer.number(form.RoundingStepText, AmountCode(), QStringLiteral("Arrotonda certificato alle"),
+    storer.number(form.RoundingStepText, FormAmountCode(), QStringLiteral("Arrotonda certificato alle"),
                   CertificateRoundingStep);
     for (int r = 1; r <= SubmissionActCount; ++r) {
         RContratti& act = SubmissionActs[r];
         storer.text(form.Acts.cell(r, ActNumRepColumn), act.NumRep);
         storer.text(form.Acts.cell(r, ActDateColumn), act.Data);
         storer.number(
-            form.Acts.cell(r, ActAmountColumn), AmountCode(),
+            form.Acts.cell(r, ActAmountColumn), FormAmountCode(),
             QStringLiteral("Atto di sottomissione ") + QString::number(r) + QStringLiteral(", Importo"),
             act.Importo);
         storer.text(form.Acts.cell(r, ActPlaceColumn), act.RegLuogo);
@@ -479,15 +479,15 @@ void WorksFieldLeft(WorksFormState& form, int i, bool byKey) {
     if (i < 0 || i >= WorksFieldCount) return;
     QString& value = form.Values[std::size_t(i)];
     if (IsDateField(i) || IsSpanDateField(i)) value = NormalizeDateField(value);
-    if (IsAmountField(i)) value = NormalizeNumberText(value, AmountCode(), true);
-    if (IsPercentField(i)) value = NormalizeNumberText(value, PercentCode(), true);
+    if (IsAmountField(i)) value = NormalizeNumberText(value, FormAmountCode(), true);
+    if (IsPercentField(i)) value = NormalizeNumberText(value, FormPercentCode(), true);
     if (IsSpanDateField(i)) ComputeDateSpans(form);
     if (FieldIs(i, {"38"})) UpdateSalNets(form);
     if (byKey && FieldIs(i, {"67"})) CalculateCompletionDate(form);
 }
 
 void RoundingStepLeft(WorksFormState& form) {
-    form.RoundingStepText = NormalizeNumberText(form.RoundingStepText, AmountCode(), true);
+    form.RoundingStepText = NormalizeNumberText(form.RoundingStepText, FormAmountCode(), true);
 }
 
 void VariationSignClicked(WorksFormState& form, bool increase) {
@@ -503,7 +503,7 @@ void ActsGridEnter(WorksFormState& form, int row, int column) {
     const QString text = grid.cell(row, column);
     if (column == ActDateColumn || column == ActRegDateColumn)
         grid.setCell(row, column, NormalizeDateField(text));
-    if (column == ActAmountColumn) grid.setCell(row, column, NormalizeNumberText(text, AmountCode(), true));
+    if (column == ActAmountColumn) grid.setCell(row, column, NormalizeNumberText(text, FormAmountCode(), true));
 }
 
 void OtherDatesGridEnter(WorksFormState& form, int row, int column) {

@@ -1,4 +1,5 @@
 #include "accounting/ui/book_editor_window.h"
+#include "accounting/ui/certificate_composer_window.h"
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
@@ -17,6 +18,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
+#include "printing/ui/accounting_print_chooser.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "printing/ui/program_printer.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
         quib::InstallCategorySummaryWindow();
         quib::InstallChartWindows();
         quib::InstallEstimateChooserWindow(&mainWindow);
+        quib::InstallAccountingChooserWindows(&mainWindow);
+        quib::InstallCertificateComposerWindow(&mainWindow);
         quib::InstallPrintSettingsWindows(&mainWindow);
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);

@@ -39,6 +39,7 @@
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "pricelists/ui/text_import_window.h"
+#include "printing/accounting_print_chooser.h"
 #include "printing/print_chooser.h"
 #include "pricelists/ui/units_window.h"
 #include "pricelists/ui/xml_import_window.h"
@@ -539,6 +540,9 @@ void TForm1::execute(Action action) {
         break;
     case Action::BookData:
         if (EnsureMeasurementBookOpen()) ShowWorksDataForm(WorksDataAccountingSide);
+        break;
+    case Action::PrintBook:
+        if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();
         break;
     case Action::PrintBill:
         if (EnsureBillExists(false)) ShowEstimatePrintChooser();

@@ -2,6 +2,7 @@
 
 #include "core/documents.h"
 #include "core/paths.h"
+#include "printing/accounting_print_chooser.h"
 #include "printing/print_kinds.h"
 #include "printing/print_settings.h"
 
@@ -42,6 +43,9 @@ void ShowEstimatePrintChooser() {
 
 void SetEstimateChooserWindow(std::function<void()> window) { g_chooser = std::move(window); }
 
-void ResetPrintChooserState() { LastEstimatePrintItem = 0; }
+void ResetPrintChooserState() {
+    LastEstimatePrintItem = 0;
+    ResetAccountingChooserState();
+}
 
 }  // namespace quib

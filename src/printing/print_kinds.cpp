@@ -64,16 +64,20 @@ bool IsKnownPrintKind(int kind) { return Find(kind) != nullptr; }
 QString GetPrintKindCode() { return PrintKindCodeOf(PrintDocumentKind); }
 QString GetPrintKindTitle() { return PrintKindTitleOf(PrintDocumentKind); }
 
-QString BuildPrintFilePrefix(LayoutTarget target) {
-    return GetPrintKindCode() + (target == LayoutTarget::L ? QStringLiteral("stL") : QStringLiteral("stD"));
+QString BuildPrintFilePrefixOf(int kind, LayoutTarget target) {
+    return PrintKindCodeOf(kind) + (target == LayoutTarget::L ? QStringLiteral("stL") : QStringLiteral("stD"));
 }
+
+QString BuildPrintFilePrefix(LayoutTarget target) { return BuildPrintFilePrefixOf(PrintDocumentKind, target); }
 
 QString PrintLayoutFilePath(LayoutTarget target) {
     return DataFilePath(BuildPrintFilePrefix(target) + QStringLiteral("d.dat"));
 }
 
-QString PrintNotesFilePath(LayoutTarget target) {
-    return DataFilePath(BuildPrintFilePrefix(target) + QStringLiteral("a.dat"));
+QString PrintNotesFilePathOf(int kind, LayoutTarget target) {
+    return DataFilePath(BuildPrintFilePrefixOf(kind, target) + QStringLiteral("a.dat"));
 }
+
+QString PrintNotesFilePath(LayoutTarget target) { return PrintNotesFilePathOf(PrintDocumentKind, target); }
 
 }  // namespace quib

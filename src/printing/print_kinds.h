@@ -27,9 +27,12 @@ QString GetPrintKindTitle();
 
 // The code followed by "stL" or "stD": seven characters.
 QString BuildPrintFilePrefix(LayoutTarget target);
+QString BuildPrintFilePrefixOf(int kind, LayoutTarget target);
 // The layout file (prefix + "d.dat") and the notes file (prefix + "a.dat") of the kind in
 // hand, in the data folder.
 QString PrintLayoutFilePath(LayoutTarget target);
 QString PrintNotesFilePath(LayoutTarget target);
+// The notes file of a given kind (the certificate composer writes kind 32's).
+QString PrintNotesFilePathOf(int kind, LayoutTarget target);
 
 }  // namespace quib

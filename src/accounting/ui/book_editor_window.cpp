@@ -2,6 +2,7 @@
 
 #include "accounting/book_choice.h"
 #include "accounting/book_editing.h"
+#include "printing/accounting_print_chooser.h"
 #include "accounting/book_files.h"
 #include "core/last_session.h"
 #include "estimating/ui/row_grid_view.h"
@@ -135,10 +136,16 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
     case C::InsertDocument: return [] { InsertOtherBook(); };
     case C::Sort: return [] { SortBookGrid(); };
     case C::CategoryTotals: return [] { ShowBookCategoryTotals(); };
-    // Rows from the time-and-materials lists, the prints and the date calculator come later.
+    case C::Print:
+        return [] {
+            // The documents are composed from the files: only a saved book prints.
+            if (SaveBookOrAsk([] { return SaveBookAs(); }) != BookSaveOutcome::Saved) return;
+            if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();
+            LoadBookIntoEditor(false, 0);
+        };
+    // Rows from the time-and-materials lists and the date calculator come later.
     case C::EconomyTotal:
     case C::EconomySummary:
-    case C::Print:
     case C::DateCalculator: return {};
     default: return RowEditorWindow::commandFor(command);
     }

@@ -12,6 +12,7 @@
 #include "core/lookups.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
+#include "core/ui/banded_grid_model.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/row_grid.h"  // CurrentRowColour
 
@@ -44,56 +45,12 @@ namespace quib {
 
 TForm30* Form30 = nullptr;
 
-// The window's grids: odd rows white, even rows in the scheme's band colour, the current row
-// in the cursor colour; in the SAL grid every column but the date is a shade darker. Texts
-// take their column's colour; number columns stand on the right.
-class WorksGridModel : public TextGridModel {
+// The window's grids: banded rows, the current row in the cursor colour; in the SAL grid every
+// column but the date is a shade darker.
+class WorksGridModel : public BandedGridModel {
 public:
-    WorksGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) { setEditable(true); }
-
-    std::map<int, QColor> columnColours;
-    std::set<int> rightColumns;
-    std::set<int> readOnlyColumns;
-    int unshadedColumn = -1;  // with shade: the one column left as it is
-    bool shade = false;
-    bool tintCurrentRow = true;
-    int currentRow = -1;  // grid row
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        switch (role) {
-        case Qt::BackgroundRole: {
-            // Bands by data row: the first row under the headings (or the first row of a grid
-            // without headings) is white.
-            const bool odd = (index.row() + 1) % 2 == 1;
-            QColor back = tintCurrentRow && gridRow(index) == currentRow
-                              ? CurrentRowColour
-                              : (odd ? QColor(Qt::white) : Colours.HighlightRows1);
-            if (shade && index.column() != unshadedColumn) back = ShadeColor(back, -12);
-            return back;
-        }
-        case Qt::ForegroundRole: {
-            const auto it = columnColours.find(index.column());
-            return it == columnColours.end() ? QColor(Qt::black) : it->second;
-        }
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::Alignment(
-                (rightColumns.count(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-        default: return TextGridModel::data(index, role);
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = TextGridModel::flags(index);
-        if (readOnlyColumns.count(index.column())) f &= ~Qt::ItemIsEditable;
-        return f;
-    }
-
-    // Every cell and heading again, without a reset: an editor open stays open.
-    void refresh() {
-        if (rowCount() > 0 && columnCount() > 0) {
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-        }
+    WorksGridModel(TextGrid* grid, QObject* parent) : BandedGridModel(grid, parent) {
+        currentRowTint = CurrentRowColour;
     }
 };
 

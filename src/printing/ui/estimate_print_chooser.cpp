@@ -2,6 +2,7 @@
 
 #include "printing/print_chooser.h"
 #include "printing/print_settings.h"
+#include "printing/ui/chooser_widgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -20,19 +21,12 @@ TForm17::TForm17(QWidget* parent) : QuibDialog(QStringLiteral("Form17"), parent)
     setPlacement(Placement::StoredOnly);
     auto* top = new QVBoxLayout(this);
 
-    RadioGroup1 = new QGroupBox(QStringLiteral(" Stampare ... "), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* grid = new QGridLayout(RadioGroup1);
-    Items = new QButtonGroup(RadioGroup1);
     const QStringList items = EstimatePrintItems();
+    RadioGroup1 = PrintItemsGroup(this, items, 6, Items);
     for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], RadioGroup1);
-        Items->addButton(r, i);
-        if (!EstimatePrintItemBuilt(i)) {
-            r->setEnabled(false);
-            r->setToolTip(QStringLiteral("Non ancora disponibile"));
-        }
-        grid->addWidget(r, i % 6, i / 6);  // two columns
+        if (EstimatePrintItemBuilt(i)) continue;
+        Items->button(i)->setEnabled(false);
+        Items->button(i)->setToolTip(QStringLiteral("Non ancora disponibile"));
     }
     const int remembered = EstimatePrintItemBuilt(LastEstimatePrintItem) ? LastEstimatePrintItem : 0;
     Items->button(remembered)->setChecked(true);
@@ -40,18 +34,11 @@ TForm17::TForm17(QWidget* parent) : QuibDialog(QStringLiteral("Form17"), parent)
     top->addWidget(RadioGroup1);
 
     auto* row = new QHBoxLayout;
-    const auto button = [this, row](const QString& caption, const QString& hint) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        if (!hint.isEmpty()) b->setToolTip(hint);
-        row->addWidget(b);
-        return b;
-    };
-    SettingsButton = button(QStringLiteral("&Dati di St."), QStringLiteral("Per modificare i dati di stampa"));
-    PreviewButton = button(QStringLiteral("&Anteprima"), QStringLiteral("Visualizza l'anteprima di stampa"));
-    PrintButton = button(QStringLiteral("&Stampa"), QStringLiteral("Stampa direttamente l'elaborato"));
-    HelpButton = button(QStringLiteral("&Help"), QString());
-    CloseButton = button(QStringLiteral("Chiudi"), QString());
+    SettingsButton = ChooserButton(this, row, QStringLiteral("&Dati di St."), QStringLiteral("Per modificare i dati di stampa"));
+    PreviewButton = ChooserButton(this, row, QStringLiteral("&Anteprima"), QStringLiteral("Visualizza l'anteprima di stampa"));
+    PrintButton = ChooserButton(this, row, QStringLiteral("&Stampa"), QStringLiteral("Stampa direttamente l'elaborato"));
+    HelpButton = ChooserButton(this, row, QStringLiteral("&Help"));
+    CloseButton = ChooserButton(this, row, QStringLiteral("Chiudi"));
     top->addLayout(row);
 
     connect(SettingsButton, &QPushButton::clicked, this, [this] { dispatch(PrintSettingsEdit); });

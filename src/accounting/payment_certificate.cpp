@@ -1,0 +1,322 @@
+#include "accounting/payment_certificate.h"
+
+#include "accounting/accounting_state.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/scratch_notes.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "pricelists/article_lookup.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+
+#include <cmath>
+
+namespace quib {
+
+namespace {
+
+CertificateComposerWindowFn g_certificateWindow;
+
+int CertAmountCode() { return Settings.RoundBookAmounts; }
+double CertRound(double x) { return RoundByCode(CertAmountCode(), x); }
+// An amount as the certificate writes it: blank when zero.
+QString CertAmountText(double x) { return FormatNumber(CertAmountCode(), true, x); }
+
+QString CertDateText(int day, int month, int year) {
+    return day == 0 && month == 0 ? QString() : DateToText(day, month, year);
+}
+
+QStringList CertMemoLines(const QString& text) {
+    if (text.isEmpty()) return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+// Fills the amounts grid row by row from row 1.
+class CertGridFiller {
+public:
+    explicit CertGridFiller(TextGrid& grid) : grid_(grid) {}
+    void row(const QString& description, const QString& partial = QString(), const QString& total = QString()) {
+        grid_.setCell(next_, CertificateDescriptionColumn, description);
+        grid_.setCell(next_, CertificatePartialColumn, partial);
+        grid_.setCell(next_, CertificateTotalColumn, total);
+        ++next_;
+    }
+    void partial(const QString& description, double x) { row(description, CertAmountText(x)); }
+    void total(const QString& description, double x) { row(description, QString(), CertAmountText(x)); }
+    void blank() { row(QString()); }
+
+private:
+    TextGrid& grid_;
+    int next_ = 1;
+};
+
+QString CertContractLine(const QString& opening, const RContratti& act, const QString& registeredOn) {
+    const QString currency = CurrencyPrefix();
+    QString line = opening + TextOrDots(act.Data) + QStringLiteral(" rep. n. ") + TextOrDots(act.NumRep) +
+                   QStringLiteral(" registrato a ") + TextOrDots(act.RegLuogo) + registeredOn +
+                   TextOrDots(act.RegData);
+    if (NotBlank(act.RegNum)) line += QStringLiteral(" al n. ") + act.RegNum;
+    if (NotBlank(act.Serie)) line += QStringLiteral(" serie ") + act.Serie;
+    return line + QStringLiteral(" di ") + currency + TextOrDots(CertAmountText(act.Importo)) + QLatin1Char(';');
+}
+
+// A memo's lines for the file: trailing blank lines left out.
+QStringList CertMemoForFile(const QStringList& lines, bool keepFirst) {
+    qsizetype last = lines.size();
+    while (last > 0 && IsBlank(lines.at(last - 1))) --last;
+    if (keepFirst && last == 0) last = std::min<qsizetype>(1, lines.size());
+    QStringList kept = lines.mid(0, last);
+    if (keepFirst && kept.isEmpty()) kept << QString();
+    return kept;
+}
+
+// A typed line that equals the marker would end its section early: its first "#" goes.
+QString CertFileLine(const QString& text) {
+    QString line = CleanText(text);
+    if (line == QLatin1String(CertificateSectionEnd)) line.remove(line.indexOf(QLatin1Char('#')), 1);
+    return line;
+}
+
+}  // namespace
+
+QString CertificateSignerCaption(int signer) {
+    static const char* const captions[CertificateSignerCount] = {"Ing. Capo", "Dir. Lav.", "Resp. Pr."};
+    return signer >= 0 && signer < CertificateSignerCount ? QString::fromLatin1(captions[signer]) : QString();
+}
+
+double RoundCreditToStep(double credit, double step) {
+    const double c = CertRound(credit);
+    const double s = CertRound(step);
+    if (s == 0) return c;
+    // A credit that is a multiple of the step stays itself even when the quotient comes out a
+    // hair below the whole number in binary.
+    double q = c / s;
+    const double whole = std::nearbyint(q);
+    if (std::fabs(q - whole) < 1e-9) q = whole;
+    return CertRound(std::trunc(q) * s);
+}
+
+CertificateComposition BuildPaymentCertificate() {
+    CertificateComposition cert;
+    const int n = CurrentSalNumber >= 1 && CurrentSalNumber <= SalCount ? CurrentSalNumber : FindLastSal();
+    const TRecSAL& sal = SalTable[n];
+    const QString currency = CurrencyPrefix();
+    cert.Sal = n;
+    cert.Final = FinalSal;
+    cert.Caption = QStringLiteral("Certificato di Pagamento - ") + DisplayFileName(BookFile);
+
+    // Heading.
+    cert.Heading << WorksPage.value(u"80")
+                 << QStringLiteral("Provincia di ") + TextOrDots(WorksPage.value(u"81")) << QStringLiteral(" ")
+                 << QStringLiteral("OGGETTO:");
+    cert.Heading << CertMemoLines(WorksPage.value(u"18"));
+    if (NotBlank(WorksPage.value(u"09b")))
+        cert.Heading << QStringLiteral("COMMITTENTE:  ") + TextOrDots(WorksPage.value(u"09b"));
+    cert.Heading << QStringLiteral("IMPRESA:  ") + TextOrDots(WorksPage.value(u"11"));
+
+    cert.Number = QString::number(n);
+    cert.Date = CertDateText(sal.EGG, sal.EMM, sal.EAA);
+    cert.Ordinal = OrdinalFeminine(n);
+    cert.SalLabel = QStringLiteral("al SAL n. ") + QString::number(n) + QStringLiteral(" per i lavori fino al ") +
+                    CertDateText(sal.SGG, sal.SMM, sal.SAA);
+
+    TenderVariationPercent = RoundByCode(Settings.RoundPercentages, TenderVariationPercent);
+
+    // Amounts.
+    cert.Grid = TextGrid(CertificateGridRowCount + 1, CertificateGridColumnCount);
+    cert.Grid.setCell(0, CertificateDescriptionColumn, QStringLiteral("Descrizione"));
+    cert.Grid.setCell(0, CertificatePartialColumn, QStringLiteral("Parziali"));
+    cert.Grid.setCell(0, CertificateTotalColumn, QStringLiteral("Totali"));
+    CertGridFiller grid(cert.Grid);
+    grid.blank();
+    cert.Works = CertRound(sal.TotSAL2 + GetSalVariationAmount(n));
+    grid.partial(QStringLiteral("Per lavori e somministrazioni"), cert.Works);
+    double sum = cert.Works;
+    for (int i = 1; i <= SalSumRowCount; ++i) {
+        if (!sal.SommeOk[i] || IsZero(sal.SommeRit[i])) continue;
+        grid.partial(sal.DescSommeRit[i], sal.SommeRit[i]);
+        sum += sal.SommeRit[i];
+    }
+    cert.Sum = CertRound(sum);
+    grid.total(QStringLiteral("Sommano ") + currency, cert.Sum);
+    grid.blank();
+
+    double previous = 0;
+    for (int i = 1; i < n; ++i) previous += SalTable[i].TOTCPG;
+    cert.Previous = CertRound(previous);
+    double retentions = 0;
+    for (int i = 1; i <= SalSumRowCount; ++i)
+        if (!sal.SommeOk[i] && IsNonZero(sal.SommeRit[i])) retentions += sal.SommeRit[i];
+    cert.Retentions = CertRound(retentions);
+    cert.Deductions = CertRound(cert.Retentions + cert.Previous);
+    if (IsNonZero(cert.Deductions)) {
+        grid.row(QStringLiteral("DA CUI DETRAENDO"));
+        for (int i = 1; i <= SalSumRowCount; ++i)
+            if (!sal.SommeOk[i] && IsNonZero(sal.SommeRit[i])) grid.partial(sal.DescSommeRit[i], sal.SommeRit[i]);
+        if (IsNonZero(cert.Previous))
+            grid.partial(QStringLiteral("L'ammontare dei certificati precedenti"), cert.Previous);
+        grid.total(QStringLiteral("Totale delle detrazioni ") + currency, cert.Deductions);
+    }
+    grid.blank();
+    const double credit = CertRound(cert.Sum - cert.Deductions);
+    grid.total(QStringLiteral("RISULTA IL CREDITO DELL'IMPRESA in ") + currency, credit);
+
+    CertificateRoundingStep = CertRound(CertificateRoundingStep);
+    cert.Credit = cert.Final ? credit : RoundCreditToStep(credit, CertificateRoundingStep);
+    cert.Rounded = FloatsDiffer(cert.Credit, credit);
+    if (CertificateShowRounding && cert.Rounded)
+        grid.total(QStringLiteral("Arrotondato (a ") + CertAmountText(CertificateRoundingStep) + QStringLiteral(") ") +
+                       currency,
+                   cert.Credit);
+
+    CertificateVatPercent = RoundByCode(Settings.RoundPercentages, CertificateVatPercent);
+    cert.Vat = CertRound(cert.Credit * CertificateVatPercent / 100);
+    if (CertificateShowVat && IsNonZero(CertificateVatPercent)) {
+        grid.total(QStringLiteral("I.V.A. al ") + FormatNumber(Settings.RoundPercentages, false, CertificateVatPercent) +
+                       QLatin1Char('%'),
+                   cert.Vat);
+        grid.total(QStringLiteral("Totale I.V.A. compresa ") + currency, CertRound(cert.Credit + cert.Vat));
+    }
+
+    // Recitals.
+    cert.Recitals << QStringLiteral("Il sottoscritto ") + TextOrDots(GetSignerTitle(false));
+    MainContract.Importo = CertRound(MainContract.Importo);
+    double contractTotal = MainContract.Importo;
+    cert.Recitals << CertContractLine(QStringLiteral("VISTO il Contratto in data "), MainContract, QStringLiteral(" il "));
+    for (const RContratti& act : SubmissionActs) {
+        if (IsBlank(act.NumRep) && IsBlank(act.Data)) continue;
+        cert.Recitals << CertContractLine(QStringLiteral("l'Atto di sottomissione in data "), act,
+                                      QStringLiteral(" in data "));
+        contractTotal += CertRound(act.Importo);
+    }
+    cert.Recitals << QStringLiteral("con il quale fu affidato alla predetta Impresa l'esecuzione dei lavori "
+                                    "sopraindicati per l'aggiudicata somma di ") +
+                         currency + TextOrDots(CertAmountText(contractTotal)) + QLatin1Char(';');
+    cert.Recitals << QStringLiteral("RISULTANDO dalla contabilita' sino ad oggi che l'ammontare dei lavori eseguiti "
+                                    "e delle spese fatte ascende al netto a ") +
+                         currency + TextOrDots(CertAmountText(cert.Sum)) + QStringLiteral(" e cioe':");
+
+    // Certifying sentence.
+    cert.Certifies << QStringLiteral("C E R T I F I C A") << QStringLiteral(" ");
+    cert.Certifies << QStringLiteral("che ") + CertifiesText + QStringLiteral(", si puo' pagare all'impresa la rata di ") +
+                          currency + TextOrDots(FormatNumber(CertAmountCode(), false, cert.Credit)) +
+                          QStringLiteral(" (dicosi ") + currency +
+                          AmountInWords(CertAmountCode(), Settings.DecimalsInWords, cert.Credit) + QStringLiteral(");");
+    if (IsNonZero(sal.RITGAR)) {
+        bool earlier = false;
+        for (int i = 1; i < n; ++i) earlier = earlier || IsNonZero(SalTable[i].RITGAR);
+        cert.Certifies << QStringLiteral("cui si aggiungono ") + currency + CertAmountText(sal.RITGAR) +
+                              QStringLiteral(" corrispondenti alle ") +
+                              (earlier ? QStringLiteral("ulteriori ") : QString()) +
+                              QStringLiteral("ritenute di garanzia, coperte da fideiussione o polizza N. ") +
+                              TextOrDots(sal.Polizza) + QStringLiteral(" in data ") +
+                              TextOrDots(CertDateText(sal.PGG, sal.PMM, sal.PAA)) + QLatin1Char('.');
+    }
+
+    cert.Insurance << QStringLiteral("Gli operai dell'impresa sono assicurati presso l'I.N.A.I.L. di ") +
+                          TextOrDots(InailPolicyPlace) + QStringLiteral(" con polizza N. ") +
+                          TextOrDots(InailPolicyNumber) + QStringLiteral(" in data ") + TextOrDots(InailPolicyDate) +
+                          QStringLiteral(" con decorrenza ") + TextOrDots(InailPolicyStart) + QLatin1Char('.');
+
+    cert.Signer = ClampSignerRole(SignerRole);
+    cert.Amount = CertAmountText(cert.Credit);
+    return cert;
+}
+
+QStringList CertificateFileLines(const CertificateComposition& cert) {
+    const QString marker = QString::fromLatin1(CertificateSectionEnd);
+    QStringList lines;
+    const auto memo = [&](const QStringList& memoLines, bool keepFirst) {
+        for (const QString& line : CertMemoForFile(memoLines, keepFirst)) lines << CertFileLine(line);
+        lines << marker;
+    };
+    memo(cert.Heading, true);
+    lines << CertFileLine(QStringLiteral("CERTIFICATO N. ") + cert.Number + QStringLiteral(" per il pagamento del") +
+                      cert.Ordinal + (cert.Final ? QStringLiteral(" ed ultima") : QString()) +
+                      QStringLiteral(" rata di ") + CurrencyPrefix() + cert.Amount);
+    memo(cert.Recitals, false);
+    int lastRow = 0;
+    for (int r = 1; r < cert.Grid.rowCount(); ++r)
+        if (NotBlank(cert.Grid.cell(r, CertificateDescriptionColumn)) ||
+            NotBlank(cert.Grid.cell(r, CertificateTotalColumn)))
+            lastRow = r;
+    for (int r = 1; r <= lastRow; ++r)
+        for (int c = 0; c < CertificateGridColumnCount; ++c) lines << CertFileLine(cert.Grid.cell(r, c));
+    lines << marker;
+    memo(cert.Certifies, false);
+    lines << CertFileLine(cert.Date);
+    lines << QString::number(cert.Signer);
+    memo(cert.Insurance, false);
+    return lines;
+}
+
+QString CertificateTempFile() { return PrintNotesFilePathOf(CertificatePrintKind, LayoutTarget::L); }
+
+bool WriteCertificateTempFile(const CertificateComposition& cert) {
+    double amount = 0;
+    if (!ParseNumber(cert.Amount, CertAmountCode(), amount)) {
+        ErrorBox(QStringLiteral("Totale certificato errato"));
+        return false;
+    }
+    const DateParts date = ParseDate(cert.Date);
+    if (IsBlank(cert.Date) || DateToText(date).isEmpty()) {
+        ErrorBox(QStringLiteral("Data certificato errata"));
+        return false;
+    }
+    const QString path = CertificateTempFile();
+    QString error;
+    if (!WriteLineFile(path, CertificateFileLines(cert), &error)) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
+        return false;
+    }
+    CertificateAmount = amount;
+    CertificateDate = {std::uint16_t(date.day), std::uint16_t(date.month), std::uint16_t(date.year)};
+    return true;
+}
+
+void CertificateGridEnter(CertificateComposition& cert, int row, int column) {
+    TextGrid& grid = cert.Grid;
+    if (!grid.contains(row, column) || row < 1) return;
+    if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    if (column == CertificatePartialColumn || column == CertificateTotalColumn)
+        grid.setCell(row, column, NormalizeNumberText(grid.cell(row, column), CertAmountCode(), true));
+}
+
+void CertificateDateLeft(CertificateComposition& cert) { cert.Date = NormalizeDateText(cert.Date); }
+
+void CertificateAmountLeft(CertificateComposition& cert) {
+    cert.Amount = NormalizeNumberText(cert.Amount, CertAmountCode(), true);
+}
+
+void InsertTodayInCertificate(CertificateComposition& cert) { cert.Date = TodayText(); }
+
+bool EditLinesInScratchNotes(QStringList& lines) {
+    const QString path = ScratchNotesPath();
+    if (!WriteNotesFile(path, lines)) return false;
+    if (!EditScratchNotes()) return false;
+    lines = ReadNotesFile(path);
+    return true;
+}
+
+bool ShowCertificateComposer() {
+    LoadWorksData();
+    CertificateComposition cert = BuildPaymentCertificate();
+    if (!g_certificateWindow) return false;
+    FormulasInNumbers = true;
+    const bool confirmed = g_certificateWindow(cert);
+    FormulasInNumbers = false;
+    return confirmed;
+}
+
+void SetCertificateComposerWindow(CertificateComposerWindowFn window) { g_certificateWindow = std::move(window); }
+
+}  // namespace quib

@@ -1,0 +1,295 @@
+// The accounting print chooser and the choice of the SAL, driven as the user drives them: what
+// they show for the job's statements, what their buttons hand over, and the certificate from the
+// main window's "Stampa Elaborati" of the book to its file.
+#include "accounting/certificate_fixture.h"
+#include "accounting/payment_certificate.h"
+#include "accounting/ui/certificate_composer_window.h"
+#include "accounting/works_data_file.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "printing/accounting_print_chooser.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "printing/ui/accounting_print_chooser.h"
+#include "support/dialog_checks.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// The worked job saved as a book's works data (SAL 1 to 3 dated).
+void SaveWorkedJob(const TempProgramFolder& folder) {
+    QDir().mkpath(folder.path(QStringLiteral("job")));
+    BookFile = folder.path(QStringLiteral("job/Strada"));
+    SetUpWorkedJob();
+    QVERIFY(SaveWorksDataFile(BookFile));
+}
+
+void Undate(int n) { SalTable[n].SGG = SalTable[n].SMM = SalTable[n].SAA = 0; }
+
+}  // namespace
+
+class TestAccountingPrintChooser : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+    void cleanup() {
+        SetAccountingChooserWindow(nullptr);
+        SetSalChoiceWindow(nullptr);
+        SetCertificateComposerWindow(nullptr);
+    }
+
+    // The chooser as it opens: the last dated SAL, the boxes and the period line.
+    void opening_data() {
+        QTest::addColumn<int>("datedSals");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItemsShown");
+        QTest::addColumn<QString>("period1");
+        QTest::addColumn<QString>("period2");
+        const QString rows = QStringLiteral("Verranno considerate le voci del Libretto delle Misure la cui data è");
+        QTest::newRow("no dated SAL") << 0 << 1 << false << 1 << false
+                                      << "* * *  Data del SAL da definire  * * *" << QString();
+        QTest::newRow("SAL item, SAL 1") << 1 << 1 << true << 1 << false << rows << "precedente o uguale al 30/04/2026";
+        QTest::newRow("SAL item, SAL 2, all rows")
+            << 2 << 1 << true << 2 << true << rows << "precedente o uguale al 31/07/2026";
+        QTest::newRow("SAL item, SAL 2, its period")
+            << 2 << 1 << false << 2 << true << rows
+            << "successiva al 30/04/2026 e precedente o uguale al 31/07/2026";
+        QTest::newRow("book, SAL 2, all rows ticked")
+            << 2 << 0 << true << 2 << false << rows
+            << "successiva al 30/04/2026 e precedente o uguale al 31/07/2026";
+    }
+    void opening() {
+        QFETCH(int, datedSals);
+        QFETCH(int, item);
+        QFETCH(bool, allItems);
+        QFETCH(int, sal);
+        QFETCH(bool, allItemsShown);
+        QFETCH(QString, period1);
+        QFETCH(QString, period2);
+        TempProgramFolder folder;
+        SetUpWorkedJob();
+        for (int n = datedSals + 1; n <= 3; ++n) Undate(n);
+        LastAccountingPrintItem = item;
+        AccountingPrintAllItems = allItems;
+        TForm48 chooser;
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Stampa - ") + DisplayFileName(BookFile));
+        QVERIFY(chooser.Items->button(item)->isChecked());
+        QCOMPARE(chooser.SalEdit->value(), sal);
+        QVERIFY(!chooser.DefinitiveBox->isChecked());
+        QVERIFY(!chooser.FinalBox->isChecked());
+        QCOMPARE(!chooser.AllItemsBox->isHidden(), allItemsShown);
+        QCOMPARE(!chooser.FinalBox->isHidden(), item == 1);
+        QCOMPARE(chooser.PeriodLabel1->text(), period1);
+        QCOMPARE(chooser.PeriodLabel2->text(), period2);
+    }
+
+    // What each item shows; the box beside the SAL names the final statement or instalment.
+    void visibility_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<bool>("salPanel");
+        QTest::addColumn<QString>("finalCaption");
+        QTest::newRow("book") << 0 << true << true << QString();
+        QTest::newRow("SAL") << 1 << true << true << "SAL Finale";
+        QTest::newRow("certificate") << 2 << true << true << "Rata Finale";
+        QTest::newRow("register summary") << 4 << true << true << QString();
+        QTest::newRow("sheets to stamp") << 5 << false << false << QString();
+        QTest::newRow("sub-categories") << 8 << true << false << QString();
+    }
+    void visibility() {
+        QFETCH(int, item);
+        QFETCH(bool, settings);
+        QFETCH(bool, salPanel);
+        QFETCH(QString, finalCaption);
+        TempProgramFolder folder;
+        SetUpWorkedJob();
+        TForm48 chooser;
+        chooser.Items->button(item)->click();
+        QCOMPARE(!chooser.SettingsButton->isHidden(), settings);
+        QCOMPARE(!chooser.PreviewButton->isHidden(), settings);
+        QVERIFY(!chooser.PrintButton->isHidden());
+        QCOMPARE(!chooser.SalPanel->isHidden(), salPanel);
+        QCOMPARE(!chooser.PrintedGroup->isHidden(), salPanel);
+        QCOMPARE(!chooser.FinalBox->isHidden(), !finalCaption.isEmpty());
+        if (!finalCaption.isEmpty()) QCOMPARE(chooser.FinalBox->text(), finalCaption);
+    }
+
+    // "Fogli da vidimare" only prints; a definitive print of a SAL without a date is refused and
+    // stores nothing; the printed boxes only mirror the table.
+    void dispatch() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetUpWorkedJob();
+        Undate(3);
+        SalTable[2].StampatoCpag = true;
+        TForm48 chooser;
+        chooser.Items->button(5)->click();
+        chooser.PrintButton->click();
+        QCOMPARE(PrintDocumentKind, 35);
+        QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+        QCOMPARE(CurrentSalNumber, 0);
+
+        dialogs.clear();
+        chooser.Items->button(0)->click();
+        chooser.SalEdit->setValue(3);
+        chooser.DefinitiveBox->setChecked(true);
+        chooser.PrintButton->click();
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Data del SAL da definire")});
+        QCOMPARE(CurrentSalNumber, 0);
+        QVERIFY(!DefinitivePrint);
+        QCOMPARE(LastAccountingPrintItem, 0);
+
+        chooser.SalEdit->setValue(2);
+        QVERIFY(chooser.PrintedBoxes[2]->isChecked());
+        QVERIFY(!chooser.PrintedBoxes[0]->isChecked());
+        chooser.PrintedBoxes[0]->click();
+        chooser.PrintedBoxes[2]->click();
+        QVERIFY(!chooser.PrintedBoxes[0]->isChecked());
+        QVERIFY(chooser.PrintedBoxes[2]->isChecked());
+    }
+
+    // The choice of the SAL for each kind: caption and boxes.
+    void salChoiceForKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("definitive");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<bool>("book");
+        QTest::newRow("book") << 30 << "Selezionare SAL per la stampa del Libretto" << true << false << true;
+        QTest::newRow("SAL") << 31 << "Selezionare SAL per la stampa " << true << true << false;
+        QTest::newRow("certificate") << 32 << "Selezionare SAL per la stampa del Certificato" << true << false << false;
+        QTest::newRow("register") << 33 << "Selezionare SAL per la stampa del Regostro" << true << false << false;
+        QTest::newRow("summary") << 34 << "Selezionare SAL per la stampa del Sommario" << false << false << false;
+    }
+    void salChoiceForKind() {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(bool, definitive);
+        QFETCH(bool, final);
+        QFETCH(bool, book);
+        TempProgramFolder folder;
+        SaveWorkedJob(folder);
+        SalChoiceState state = OpenSalChoice(kind);
+        TForm31 window(state);
+        QCOMPARE(window.windowTitle(), caption);
+        QCOMPARE(!window.DefinitiveBox->isHidden(), definitive);
+        QCOMPARE(!window.FinalBox->isHidden(), final);
+        QCOMPARE(!window.BookNumberEdit->isHidden(), book);
+        QCOMPARE(state.Table.cell(2, SalChoiceTotalColumn), QStringLiteral("77 205,00"));
+        QCOMPARE(state.Table.cell(2, SalChoiceCertificateColumn), QStringLiteral("32 190,00"));
+        QCOMPARE(state.Table.cell(3, SalChoiceCertificateColumn), QString());
+        QCOMPARE(window.PeriodLabel2->text(), QStringLiteral("precedente o uguale al 30/04/2026"));
+    }
+
+    // "Stampa definitiva" on a SAL whose certificate was printed definitively warns; "OK" keeps
+    // the book number of a definitive print in the job's file.
+    void salChoiceWarningAndBookNumber() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SaveWorkedJob(folder);
+        SalTable[2].StampatoLmis = true;
+        QVERIFY(SaveWorksDataFile(BookFile));
+        SalChoiceState state = OpenSalChoice(30);
+        TForm31 window(state);
+        window.selectRow(2);
+        QVERIFY(window.PrintedBoxes[0]->isChecked());
+        QVERIFY(dialogs.messages().isEmpty());
+        window.DefinitiveBox->click();
+        QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(DefinitiveDoneWarning)});
+        window.BookNumberEdit->setFocus();
+        window.BookNumberEdit->selectAll();
+        QTest::keyClicks(window.BookNumberEdit, QStringLiteral("3"));
+        window.OkButton->click();
+        QCOMPARE(window.chosen(), 2);
+        QVERIFY(DefinitivePrint);
+        QVERIFY(!FinalSal);
+        LoadWorksData();
+        QCOMPARE(SalTable[2].NumLibr, 3);
+        QCOMPARE(SalTable[1].NumLibr, 1);
+    }
+
+    // "Dati SAL" asks for the SAL of the document selected in the chooser, whatever was
+    // printed last; its choice comes back into the chooser.
+    void salDataFromChooser() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SaveWorkedJob(folder);
+        InstallAccountingChooserWindows(nullptr);
+        PrintDocumentKind = 30;
+        TForm48 chooser;
+        chooser.Items->button(2)->click();
+        QString caption;
+        WhenModal<TForm31>([&](TForm31* window) {
+            caption = window->windowTitle();
+            window->selectRow(2);
+            window->DefinitiveBox->click();
+            window->OkButton->click();
+        });
+        chooser.SalDataButton->click();
+        QCOMPARE(caption, QStringLiteral("Selezionare SAL per la stampa del Certificato"));
+        QCOMPARE(chooser.SalEdit->value(), 2);
+        QVERIFY(chooser.DefinitiveBox->isChecked());
+        QCOMPARE(PrintDocumentKind, 30);
+    }
+
+    // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,
+    // "&Dati st.": the composer shows 32.190,00 and "&OK" writes the certificate file.
+    void certificateFromMainWindow() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const MainCommand* command = FindMainCommand(Action::PrintBook);
+        QVERIFY(command && command->built);
+        TForm1 main(folder.path(), {});
+        SaveWorkedJob(folder);
+        InstallAccountingChooserWindows(&main);
+        InstallCertificateComposerWindow(&main);
+        QString amount, caption;
+        WhenModal<TForm48>([&](TForm48* chooser) {
+            WhenModal<TForm28>([&](TForm28* composer) {
+                caption = composer->windowTitle();
+                amount = composer->Edit6->text();
+                composer->OkButton->click();
+            });
+            chooser->Items->button(2)->click();
+            chooser->SalEdit->setValue(2);
+            chooser->SettingsButton->click();
+            chooser->CloseButton->click();
+        });
+        main.RunCommand(Action::PrintBook);
+        QCOMPARE(caption, QStringLiteral("Certificato di Pagamento - ") + DisplayFileName(BookFile));
+        QCOMPARE(amount.remove(QLatin1Char(' ')), QStringLiteral("32190,00"));
+        QCOMPARE(PrintDocumentKind, 32);
+        QCOMPARE(CurrentSalNumber, 2);
+        QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("CpagstLa.dat"))));
+        QCOMPARE(CertificateAmount, 32190.0);
+        // The certificate's print comes with its document.
+        QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+        QCOMPARE(LastAccountingPrintItem, 2);
+    }
+};
+
+QUIB_TEST_MAIN(TestAccountingPrintChooser)
+#include "tst_accounting_print_chooser.moc"
