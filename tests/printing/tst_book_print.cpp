@@ -7,24 +7,35 @@
 // 1.030,40 x 1936,27 = 1.995.132,61 -> 1.995.133.
 #include "accounting/book_print_fixture.h"
 #include "accounting/book_rows.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
 #include "core/dialogs.h"
 #include "core/file_dialogs.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "printing/accounting_print.h"
+#include "printing/accounting_print_chooser.h"
+#include "printing/ui/accounting_print_chooser.h"
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
 #include "printing/print_settings.h"
 #include "printing/ui/bill_preview_window.h"
 #include "printing/ui/program_printer.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -89,6 +100,7 @@ private slots:
     void cleanup() {
         SafeSaveFaultHook = nullptr;
         SetAccountingPrintRunner(nullptr);
+        SetAccountingChooserWindow(nullptr);
     }
 
     // Key lines of the book of one SAL, as composed. The dump: page, line, kind, then columns
@@ -461,6 +473,51 @@ private slots:
         LoadWorksData();
         QCOMPARE(SalTable[2].StampatoLmis, recorded);
         QVERIFY(BookRows.empty());
+    }
+
+    // From the main window: "Stampa Elaborati" of the book, "Libretto delle misure", SAL 1,
+    // "Stampa definitiva", "&Anteprima", "Crea Pdf di tutto", the preview closed: the PDF is
+    // written and the chooser shows the book of SAL 1 printed.
+    void definitiveBookFromMainWindow() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const MainCommand* command = FindMainCommand(Action::PrintBook);
+        QVERIFY(command && command->built);
+        TForm1 main(folder.path(), {});
+        WriteDatedBook(folder.path(Job), FixtureBookRows(), DateFixtureSals, Options({2}));
+        InstallAccountingChooserWindows(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+        const QString pdf = folder.path(QStringLiteral("libretto.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        bool ticked = false;
+        bool tickedBefore = true;
+        WhenModal<TForm48>([&](TForm48* chooser) {
+            chooser->Items->button(0)->click();
+            chooser->SalEdit->setValue(1);
+            chooser->DefinitiveBox->setChecked(true);
+            tickedBefore = chooser->PrintedBoxes[0]->isChecked();
+            WhenModal<TForm29>([&](TForm29* preview) {
+                for (QAction* action : preview->findChildren<QAction*>())
+                    if (action->text() == QLatin1String("Crea Pdf di tutto")) {
+                        action->trigger();
+                        break;
+                    }
+                preview->ExitButton->trigger();
+            });
+            chooser->PreviewButton->click();
+            ticked = chooser->PrintedBoxes[0]->isChecked();
+            chooser->CloseButton->click();
+        });
+        main.RunCommand(Action::PrintBook);
+        QVERIFY(!tickedBefore);
+        QVERIFY(ticked);
+        QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + pdf + QStringLiteral(" creato")),
+                 qPrintable(dialogs.messages().join('\n')));
+        QVERIFY(PdfText(pdf).contains(QStringLiteral("Muratura in mattoni pieni")));
+        ResetWorksData();
+        LoadWorksData();
+        QVERIFY(SalTable[1].StampatoLmis);
     }
 
     void missingRowFileStopsThePrint() {
