@@ -309,23 +309,9 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
     CurrentLabourPercent = row.LabourPercent;
     if (!OnlySums) {
         if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
-        QString text = Comments ? GetRowComment(row) : QString();
-        if (Formulas) {
-            static const char* const labels[RowFactorCount] = {"Num.", "Lungh.", "Largh.", "H/Peso"};
-            for (int i = 0; i < RowFactorCount; ++i) {
-                if (!row.FactorIsFormula[std::size_t(i)]) continue;
-                QString part = QStringLiteral(" [") + QLatin1String(labels[i]) + QStringLiteral(" = ") +
-                               GetRowText(row, RowTextPart(RowNumberPart + i)) + QLatin1Char(']');
-                if (text.endsWith(QLatin1Char(']'))) part = QStringLiteral(" *") + part;
-                text += part;
-                while (text.size() > 252) {
-                    QString line;
-                    Tallinea alignment = Adx;
-                    CutPrintLine(text, false, CutColumn::Description, line, alignment);
-                    tableLine({}, line, alignment);
-                }
-            }
-        }
+        const QString text = RowMeasurementText(*this, row, Comments, Formulas, [this](const QString& line, Tallinea a) {
+            tableLine({}, line, a);
+        });
         const int q = Settings.RoundBookQuantities;
         std::array<QString, 9> columns;
         for (int i = 0; i < RowFactorCount; ++i)

@@ -396,23 +396,8 @@ void EstimatePrintEngine::rowLines(RowNode& row, Group& group) {
     if (OnlySums || group.silent) return;
 
     if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
-    QString text = l.OptionFlags[5] ? GetRowComment(row) : QString();
-    if (l.OptionFlags[4]) {
-        static const char* const labels[RowFactorCount] = {"Num.", "Lungh.", "Largh.", "H/Peso"};
-        for (int i = 0; i < RowFactorCount; ++i) {
-            if (!row.FactorIsFormula[std::size_t(i)]) continue;
-            QString part = QStringLiteral(" [") + QLatin1String(labels[i]) + QStringLiteral(" = ") +
-                           GetRowText(row, RowTextPart(RowNumberPart + i)) + QLatin1Char(']');
-            if (text.endsWith(QLatin1Char(']'))) part = QStringLiteral(" *") + part;
-            text += part;
-            while (text.size() > 252) {
-                QString line;
-                Tallinea alignment = Adx;
-                CutPrintLine(text, false, CutColumn::Description, line, alignment);
-                billLine({}, line, alignment);
-            }
-        }
-    }
+    const QString text = RowMeasurementText(*this, row, l.OptionFlags[5], l.OptionFlags[4],
+                                            [this](const QString& line, Tallinea a) { billLine({}, line, a); });
     const int q = Settings.RoundBillQuantities;
     std::array<QString, 9> columns;
     for (int i = 0; i < RowFactorCount; ++i)

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/row_model.h"
 #include "printing/pdf_document.h"
 #include "printing/print_categories.h"
 #include "printing/print_kinds.h"
@@ -92,6 +93,27 @@ void PrintArticleDescription(BillPrintEngine& engine, const DescriptionChain& ch
     }
     while (owed()) put(QString(), Asx);
     engine.Device.ApplyPrintFont(l.DefaultFont, false);
+}
+
+QString RowMeasurementText(BillPrintEngine& engine, const RowRecord& row, bool withComment, bool withFormulas,
+                           const std::function<void(const QString&, Tallinea)>& printHead) {
+    QString text = withComment ? GetRowComment(row) : QString();
+    if (!withFormulas) return text;
+    static const char* const labels[RowFactorCount] = {"Num.", "Lungh.", "Largh.", "H/Peso"};
+    for (int i = 0; i < RowFactorCount; ++i) {
+        if (!row.FactorIsFormula[std::size_t(i)]) continue;
+        QString part = QStringLiteral(" [") + QLatin1String(labels[i]) + QStringLiteral(" = ") +
+                       GetRowText(row, RowTextPart(RowNumberPart + i)) + QLatin1Char(']');
+        if (text.endsWith(QLatin1Char(']'))) part = QStringLiteral(" *") + part;
+        text += part;
+        while (text.size() > 252) {
+            QString line;
+            Tallinea alignment = Adx;
+            engine.CutPrintLine(text, false, CutColumn::Description, line, alignment);
+            printHead(line, alignment);
+        }
+    }
+    return text;
 }
 
 }  // namespace estimate_print

@@ -11,6 +11,7 @@
 
 namespace quib {
 class BillPrintEngine;
+struct RowRecord;
 }
 
 namespace quib::estimate_print {
@@ -62,5 +63,12 @@ ArticleHeadingCodes HeadingCodes(std::int32_t code, const QString& alphaCode, st
 // body font again.
 void PrintArticleDescription(BillPrintEngine& engine, const DescriptionChain& chain,
                              const std::function<void(const QString&, Tallinea)>& put, const std::function<bool()>& owed);
+
+// The text of a measurement row: its comment (withComment), then with withFormulas each factor
+// typed as a formula as " [Num. = 2*3]" (" *" before it after another one). Whenever the text
+// grows past 252 characters its head is cut to the description column and handed to
+// printHead; the rest is returned.
+QString RowMeasurementText(BillPrintEngine& engine, const RowRecord& row, bool withComment, bool withFormulas,
+                           const std::function<void(const QString&, Tallinea)>& printHead);
 
 }  // namespace quib::estimate_print

@@ -20,7 +20,9 @@
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
 #include "printing/print_settings.h"
+#include "printing/export_table.h"
 #include "printing/ui/bill_preview_window.h"
+#include "printing/ui/export_window.h"
 #include "printing/ui/program_printer.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
@@ -458,13 +460,19 @@ private slots:
         CurrentSalNumber = 2;
         DefinitivePrint = true;
         QString caption;
+        QStringList hints;
         QTimer::singleShot(0, [&] {
             if (auto* form = qobject_cast<TForm29*>(QApplication::activeModalWidget())) {
                 caption = form->windowTitle();
+                for (QAction* tool : {form->ZoomInButton, form->ZoomOutButton, form->CopyButton, form->ExportButton})
+                    hints << tool->toolTip();
                 form->reject();
             }
         });
         ShowAccountingPrintSettings(mode);
+        if (mode == PrintSettingsPreview)
+            QCOMPARE(hints, (QStringList{QStringLiteral("Ingrandisci"), QStringLiteral("Riduci"),
+                                         QStringLiteral("Copia in appunti"), QStringLiteral("Esporta Dati")}));
         if (mode == PrintSettingsPreview)
             QVERIFY2(caption.startsWith(QStringLiteral("Anteprima di Stampa - ")) && caption.endsWith(QStringLiteral("Lavori")),
                      qPrintable(caption));
@@ -518,6 +526,38 @@ private slots:
         ResetWorksData();
         LoadWorksData();
         QVERIFY(SalTable[1].StampatoLmis);
+    }
+
+    // The book's preview proposes the book's names for the PDF and the page images, and
+    // exports the composed table with the book's heads.
+    void previewNamesAndExport() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteDatedBook(folder.path(Job), FixtureBookRows(), DateFixtureSals, Options({2}));
+        CurrentSalNumber = 2;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        TForm29 form(engine);
+        form.PdfAllButton->trigger();  // cancelled
+        QCOMPARE(dialogs.fileRequests.last().fileName, QStringLiteral("Lavori_Lmis"));
+        form.SaveColourItem->trigger();  // cancelled
+        QCOMPARE(dialogs.fileRequests.last().fileName, QStringLiteral("Lavori_Lmis_1.bmp"));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activeModalWidget() == FormExpoSt;
+            if (FormExpoSt) FormExpoSt->reject();
+        });
+        form.ExportButton->trigger();
+        QVERIFY(shown);
+        QCOMPARE(ExportTable.rowCount(), int(engine.BillLines.size()) + 1);
+        const QStringList heads = {QStringLiteral("N."), QStringLiteral("Art."), QStringLiteral("data"),
+                                   QStringLiteral("L A V O R I   O   P R O V V I S T E"), QStringLiteral("Num"),
+                                   QStringLiteral("Lung"), QStringLiteral("Larg"), QStringLiteral("H/peso"),
+                                   QStringLiteral("Quant"), QStringLiteral("Fg")};
+        for (int column = 0; column < heads.size(); ++column) QCOMPARE(ExportTable.cell(0, column), heads[column]);
+        QCOMPARE(ExportTable.cell(1, 1), QStringLiteral("A.01"));
+        QCOMPARE(ExportTable.cell(1, 2), QStringLiteral("05/03/2024"));
+        FreeBookRows();
     }
 
     void missingRowFileStopsThePrint() {
