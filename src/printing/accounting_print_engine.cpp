@@ -33,19 +33,8 @@ AccountingPrintEngine::~AccountingPrintEngine() = default;
 // --- Options and table -------------------------------------------------------------------------
 
 void AccountingPrintEngine::NormaliseOptions() {
-    Device.ComputeColumnWidths();
+    NormaliseCommonOptions();
     PrintLayoutRecord& l = PrintLayout;
-    if (!l.ColourPrint) {
-        l.RuleColour = 0;
-        l.NegativeColour = 0;
-        l.LabelColour = 0;
-        l.HighlightColour = 0;
-        l.DefaultFont.Colr = 0;
-    }
-    if (!l.ItemRangeOn) {
-        l.ItemFrom = 0;
-        l.ItemTo = 999999999;
-    }
     const auto& option = l.OptionFlags;
     OnlySums = option[0];
     Formulas = option[1];

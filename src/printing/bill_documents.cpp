@@ -45,19 +45,8 @@ EstimatePrintEngine::~EstimatePrintEngine() = default;
 // --- Options -----------------------------------------------------------------------------------
 
 void EstimatePrintEngine::NormaliseOptions() {
-    Device.ComputeColumnWidths();
+    NormaliseCommonOptions();
     PrintLayoutRecord& l = PrintLayout;
-    if (!l.ColourPrint) {
-        l.RuleColour = 0;
-        l.NegativeColour = 0;
-        l.LabelColour = 0;
-        l.HighlightColour = 0;
-        l.DefaultFont.Colr = 0;
-    }
-    if (!l.ItemRangeOn) {
-        l.ItemFrom = 0;
-        l.ItemTo = 999999999;
-    }
     auto& option = l.OptionFlags;
     auto& column = l.ColumnPrintFlags;  // column k is column[k - 1]
     const auto setColumn = [&](int k, bool on) { column[std::size_t(k - 1)] = on; };

@@ -85,6 +85,22 @@ bool BillPrintEngine::PrepareTarget(int target) {
 
 void BillPrintEngine::NormaliseOptions() { Device.ComputeColumnWidths(); }
 
+void BillPrintEngine::NormaliseCommonOptions() {
+    Device.ComputeColumnWidths();
+    PrintLayoutRecord& l = PrintLayout;
+    if (!l.ColourPrint) {
+        l.RuleColour = 0;
+        l.NegativeColour = 0;
+        l.LabelColour = 0;
+        l.HighlightColour = 0;
+        l.DefaultFont.Colr = 0;
+    }
+    if (!l.ItemRangeOn) {
+        l.ItemFrom = 0;
+        l.ItemTo = 999999999;
+    }
+}
+
 TableSpec BillPrintEngine::MakeTableSpec() const {
     TableFamily family = TableFamily::Bill;
     if (Family == BillFamily::Comparison) family = TableFamily::Comparison;

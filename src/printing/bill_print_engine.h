@@ -160,6 +160,9 @@ public:
 protected:
     // Per-kind flags and the column widths (ComputeColumnWidths); every pass runs it again.
     virtual void NormaliseOptions();
+    // What the documents' own normalisations begin with: the column widths; without
+    // ColourPrint every colour of the layout black; without ItemRangeOn every item.
+    void NormaliseCommonOptions();
     // The job's print note of the document (JobNote, JobNoteOn), at the start of a composition.
     virtual void LoadJobNote();
     // The title drawn at the top of every page.
