@@ -6,6 +6,8 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 
+#include <algorithm>
+
 namespace quib {
 
 OneBasedArray<TRecSAL, SalCount> SalTable;
@@ -80,9 +82,18 @@ std::int32_t SalPackedDate(int n) {
 
 bool IsRowInSalPeriod(const RowRecord& row, int n) {
     const std::int32_t date = PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year);
-    if (date == 0) return false;
-    const std::int32_t after = n == 1 ? 1 : SalPackedDate(n - 1);
+    if (date == 0 || n < 1 || n > SalCount) return false;
+    // After the nearest earlier SAL that has a date: an undated SAL before n would otherwise
+    // take every earlier row into SAL n.
+    const int previous = PreviousDatedSal(n);
+    const std::int32_t after = previous > 0 ? SalPackedDate(previous) : 1;
     return date > after && date <= SalPackedDate(n);
+}
+
+int PreviousDatedSal(int n) {
+    for (int k = std::min(n, SalCount + 1) - 1; k >= 1; --k)
+        if (IsSalDated(SalTable[k])) return k;
+    return 0;
 }
 
 double GetSalNonDiscountedShare(int n) {

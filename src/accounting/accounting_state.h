@@ -130,10 +130,12 @@ bool IsSalDated(const TRecSAL& sal);
 int FindLastSal();
 // The packed date of SAL n (0 when n is outside 1..50 or the SAL has no date).
 std::int32_t SalPackedDate(int n);
-// Whether a book row falls in the period of SAL n: its measure date after that of SAL n - 1
-// (for SAL 1, after the packed value 1) and not after that of SAL n. A row without a measure
-// date belongs to no SAL.
+// Whether a book row falls in the period of SAL n: its measure date after that of the nearest
+// dated SAL before n (for SAL 1, or when none before is dated, after the packed value 1) and
+// not after that of SAL n. A row without a measure date belongs to no SAL.
 bool IsRowInSalPeriod(const RowRecord& row, int n);
+// The nearest SAL before n that has a date; 0 when none has.
+int PreviousDatedSal(int n);
 
 // The part of SAL n on which the tender variation is not applied: TotSicr when the book does
 // not discount safety, plus TotMand when it does not discount labour.

@@ -1,5 +1,8 @@
 #include "printing/accounting_print_chooser.h"
 
+#include "printing/accounting_print.h"
+#include "printing/print_settings.h"
+
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/payment_certificate.h"
@@ -52,9 +55,12 @@ void AccountingPrintNotBuilt() { InfoBox(QString::fromUtf8(kNotYetAvailable)); }
 
 // Kinds 30, 31, 33, 34: the book, the SAL, the register and its summary go to the accounting
 // settings dialog in the mode.
-void PrintSalDocument(const AccountingChooserState& state, int /*mode*/) {
+void PrintSalDocument(const AccountingChooserState& state, int mode) {
     if (!StoreSalPrintChoice(state)) return;
-    AccountingPrintNotBuilt();
+    if (AccountingPrintKindBuilt(PrintDocumentKind))
+        ShowAccountingPrintSettings(mode);
+    else
+        AccountingPrintNotBuilt();
 }
 
 // Kind 32: the certificate is composed first; only a confirmed composer goes on to the
@@ -93,9 +99,11 @@ std::array<QString, 2> SalPeriodLines(int n, bool allItems) {
     if (!IsSalNumber(n) || !IsSalDated(SalTable[n]))
         return {QStringLiteral("* * *  Data del SAL da definire  * * *"), QString()};
     const QString first = QStringLiteral("Verranno considerate le voci del Libretto delle Misure la cui data è");
-    if (n == 1 || allItems) return {first, QStringLiteral("precedente o uguale al ") + AccountingSalDateText(n)};
-    return {first, QStringLiteral("successiva al ") + AccountingSalDateText(n - 1) + QStringLiteral(" e precedente o uguale al ") +
-                       AccountingSalDateText(n)};
+    // The period as the prints take it: after the nearest dated SAL before n.
+    const int previous = PreviousDatedSal(n);
+    if (previous == 0 || allItems) return {first, QStringLiteral("precedente o uguale al ") + AccountingSalDateText(n)};
+    return {first, QStringLiteral("successiva al ") + AccountingSalDateText(previous) +
+                       QStringLiteral(" e precedente o uguale al ") + AccountingSalDateText(n)};
 }
 
 AccountingChooserView AccountingChooserViewOf(const AccountingChooserState& state) {

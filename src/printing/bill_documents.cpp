@@ -45,19 +45,8 @@ EstimatePrintEngine::~EstimatePrintEngine() = default;
 // --- Options -----------------------------------------------------------------------------------
 
 void EstimatePrintEngine::NormaliseOptions() {
-    Device.ComputeColumnWidths();
+    NormaliseCommonOptions();
     PrintLayoutRecord& l = PrintLayout;
-    if (!l.ColourPrint) {
-        l.RuleColour = 0;
-        l.NegativeColour = 0;
-        l.LabelColour = 0;
-        l.HighlightColour = 0;
-        l.DefaultFont.Colr = 0;
-    }
-    if (!l.ItemRangeOn) {
-        l.ItemFrom = 0;
-        l.ItemTo = 999999999;
-    }
     auto& option = l.OptionFlags;
     auto& column = l.ColumnPrintFlags;  // column k is column[k - 1]
     const auto setColumn = [&](int k, bool on) { column[std::size_t(k - 1)] = on; };
@@ -359,50 +348,29 @@ void EstimatePrintEngine::articleHeading(const RowNode& row, Group& group) {
     // An article missing from both lists still shows the codes of its row.
     const std::int32_t code = found ? BillArticle.Code : row.Code;
     const QString alpha = found ? BillArticle.AlphaCode : row.AlphaCode;
-    QString columnCode;
-    QString secondCode;
+    const ArticleHeadingCodes codes =
+        HeadingCodes(code, alpha, row.CategoryCode, CodeInDescription, CategoryNumberOn, CategoryNameOn);
     if (CodeInDescription) {
-        QString category;
-        if (CategoryNumberOn || CategoryNameOn) {
-            category = QStringLiteral("   Cat. ");
-            if (CategoryNumberOn) category += CategoryNumberText(row.CategoryCode) + QLatin1Char(' ');
-            if (CategoryNameOn) category += CategoryNameText(row.CategoryCode);
-        }
-        billLine({item}, ArticleCodeText(code, alpha) + QLatin1Char(')') + category, Asx);
+        billLine({item}, codes.codeLine, Asx);
         item.clear();
-    } else {
-        const int choice = Settings.PrintArticleCodeInUse;
-        columnCode = choice == 1 ? TrimBlanks(alpha) : CodeToText(code);
-        if (choice == 2) secondCode = TrimBlanks(alpha);
     }
-
-    const DescriptionChain& chain = l.ShortDescription ? BillArticle.ShortText : BillArticle.FullText;
-    DescriptionBuffer reader(chain, l.LimitDescriptionLines ? l.DescriptionMaxLines : INT_MAX);
-    Device.ApplyPrintFont(l.DescriptionFont, true);
     int written = 0;
     const auto put = [&](const QString& line, Tallinea alignment) {
         std::array<QString, 9> columns;
         if (written == 0) {
             columns[0] = item;
-            columns[1] = columnCode;
+            columns[1] = codes.columnCode;
         } else if (written == 1) {
-            columns[1] = secondCode;
+            columns[1] = codes.secondCode;
         }
         billLine(columns, line, alignment);
         ++written;
     };
-    reader.fill();
-    while (!reader.text.isEmpty()) {
-        QString line;
-        Tallinea alignment = Asx;
-        CutPrintLine(reader.text, true, CutColumn::Description, line, alignment);
-        put(line, alignment);
-        reader.fill();
-    }
     // The item and the codes have their lines even when the description is short or empty.
-    while ((written == 0 && (!item.isEmpty() || !columnCode.isEmpty())) || (written == 1 && !secondCode.isEmpty()))
-        put(QString(), Asx);
-    Device.ApplyPrintFont(l.DefaultFont, false);
+    PrintArticleDescription(*this, l.ShortDescription ? BillArticle.ShortText : BillArticle.FullText, put, [&] {
+        return (written == 0 && (!item.isEmpty() || !codes.columnCode.isEmpty())) ||
+               (written == 1 && !codes.secondCode.isEmpty());
+    });
 }
 
 void EstimatePrintEngine::rowLines(RowNode& row, Group& group) {
@@ -417,23 +385,8 @@ void EstimatePrintEngine::rowLines(RowNode& row, Group& group) {
     if (OnlySums || group.silent) return;
 
     if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
-    QString text = l.OptionFlags[5] ? GetRowComment(row) : QString();
-    if (l.OptionFlags[4]) {
-        static const char* const labels[RowFactorCount] = {"Num.", "Lungh.", "Largh.", "H/Peso"};
-        for (int i = 0; i < RowFactorCount; ++i) {
-            if (!row.FactorIsFormula[std::size_t(i)]) continue;
-            QString part = QStringLiteral(" [") + QLatin1String(labels[i]) + QStringLiteral(" = ") +
-                           GetRowText(row, RowTextPart(RowNumberPart + i)) + QLatin1Char(']');
-            if (text.endsWith(QLatin1Char(']'))) part = QStringLiteral(" *") + part;
-            text += part;
-            while (text.size() > 252) {
-                QString line;
-                Tallinea alignment = Adx;
-                CutPrintLine(text, false, CutColumn::Description, line, alignment);
-                billLine({}, line, alignment);
-            }
-        }
-    }
+    const QString text = RowMeasurementText(*this, row, l.OptionFlags[5], l.OptionFlags[4],
+                                            [this](const QString& line, Tallinea a) { billLine({}, line, a); });
     const int q = Settings.RoundBillQuantities;
     std::array<QString, 9> columns;
     for (int i = 0; i < RowFactorCount; ++i)

@@ -31,6 +31,8 @@ QString CutColumnText(const QString& text) { return text.left(PrintColumnChars);
 
 BillPrintEngine::BillPrintEngine() = default;
 
+BillPrintEngine::BillPrintEngine(PrintEngine engine) : Device(engine) {}
+
 BillPrintEngine::~BillPrintEngine() = default;
 
 // --- Composition -------------------------------------------------------------------------------
@@ -42,16 +44,10 @@ void BillPrintEngine::BeginComposition() {
     Npag = 1;
     pageEndPage_ = 0;
 
-    // The job's print note: the works data of the job in hand.
     JobNoteOn = false;
     JobNote.clear();
-    if (PrintLayout.PrintWorkNotes) {
-        if (Settings.OpenSameJobInBoth || IsBlank(BookFile)) BookFile = BillFile;
-        if (LoadWorksData()) {
-            JobNote = WorksPage.JobNote;
-            JobNoteOn = NotBlank(JobNote);
-        }
-    }
+    if (PrintLayout.PrintWorkNotes) LoadJobNote();
+    HighestLine = 0;
 
     RunningTotal = 0;
     LabourTotal = 0;
@@ -66,6 +62,17 @@ void BillPrintEngine::BeginComposition() {
     setSlot(1);
 }
 
+void BillPrintEngine::LoadJobNote() {
+    // The works data of the job in hand.
+    if (Settings.OpenSameJobInBoth || IsBlank(BookFile)) BookFile = BillFile;
+    if (LoadWorksData()) {
+        JobNote = WorksPage.JobNote;
+        JobNoteOn = NotBlank(JobNote);
+    }
+}
+
+QString BillPrintEngine::PageTitle() const { return GetPrintTitle(); }
+
 void BillPrintEngine::FinishComposition() { PrintPageCount = Npag; }
 
 bool BillPrintEngine::PrepareTarget(int target) {
@@ -78,15 +85,33 @@ bool BillPrintEngine::PrepareTarget(int target) {
 
 void BillPrintEngine::NormaliseOptions() { Device.ComputeColumnWidths(); }
 
+void BillPrintEngine::NormaliseCommonOptions() {
+    Device.ComputeColumnWidths();
+    PrintLayoutRecord& l = PrintLayout;
+    if (!l.ColourPrint) {
+        l.RuleColour = 0;
+        l.NegativeColour = 0;
+        l.LabelColour = 0;
+        l.HighlightColour = 0;
+        l.DefaultFont.Colr = 0;
+    }
+    if (!l.ItemRangeOn) {
+        l.ItemFrom = 0;
+        l.ItemTo = 999999999;
+    }
+}
+
 TableSpec BillPrintEngine::MakeTableSpec() const {
     TableFamily family = TableFamily::Bill;
     if (Family == BillFamily::Comparison) family = TableFamily::Comparison;
+    if (Family == BillFamily::Accounting) family = TableFamily::Accounting;
     if (Family == BillFamily::CategoryList)
         family = WideCategoryLayout ? TableFamily::CategoryListWide : TableFamily::CategoryListNarrow;
     TableSpec spec = DefaultTableSpec(family, JobNoteOn);
     switch (Family) {
     case BillFamily::Table: spec.CarryInSlot = CarryForward && PrintLayout.ColumnPrintFlags[8]; break;
-    case BillFamily::Comparison: spec.CarryInSlot = false; break;
+    case BillFamily::Comparison:
+    case BillFamily::Accounting: spec.CarryInSlot = false; break;
     case BillFamily::CategoryList:
         spec.CarryInSlot = CarryForward;
         // The wide layout's first column holds the item number and the code.
@@ -113,6 +138,7 @@ void BillPrintEngine::AdvanceLine() {
     // The first line of a page stays on it even when the body has no room: every page takes
     // at least one line, so a document always ends.
     if (Nrig > 2 && (long long)y2 + g.LineHeight > g.RowY[3]) breakPage();
+    HighestLine = std::max(HighestLine, Nrig);
 }
 
 void BillPrintEngine::breakPage() {
@@ -254,6 +280,7 @@ void BillPrintEngine::PageHead() {
     const QString description = QString::fromLatin1(CarryInCaption) + CurrencyPrefix();
     switch (Family) {
     case BillFamily::Comparison: return;
+    case BillFamily::Accounting:
     case BillFamily::Table: {
         if (!PrintLayout.ColumnPrintFlags[8]) return;
         std::array<QString, 9> columns;
@@ -476,9 +503,14 @@ void BillPrintEngine::AddEndSignatures() {
 
 // --- Drawing -----------------------------------------------------------------------------------
 
+int BillPrintEngine::DescriptionSplit() const {
+    if (Family == BillFamily::Comparison) return 2;
+    return Family == BillFamily::Accounting ? 4 : 3;
+}
+
 std::pair<int, int> BillPrintEngine::TableColumnSpan(int column) const {
     const auto& x = Device.geometry().ColumnX;
-    const int split = Family == BillFamily::Comparison ? 2 : 3;
+    const int split = DescriptionSplit();
     column = std::clamp(column, 0, 9);
     if (column == 0) return {x[std::size_t(split - 1)], x[std::size_t(split)]};
     if (column < split) return {x[std::size_t(column - 1)], x[std::size_t(column)]};
@@ -551,7 +583,7 @@ void BillPrintEngine::drawRule(bool wholeTable, int bottom) {
     if (wholeTable)
         Device.DrawLine(x[0], y, x[std::size_t(BoundaryCount() - 1)], y);
     else
-        Device.DrawLine(x[Family == BillFamily::Comparison ? 6 : 3], y, x[10], y);
+        Device.DrawLine(x[Family == BillFamily::Comparison ? 6 : std::size_t(DescriptionSplit())], y, x[10], y);
 }
 
 void BillPrintEngine::DrawCarryLine(const QString& description, const QString& amount, int top, int bottom) {
@@ -565,7 +597,7 @@ void BillPrintEngine::DrawCarryLine(const QString& description, const QString& a
 }
 
 void BillPrintEngine::DrawBillLine(const RigaStCmet& line) {
-    const int split = Family == BillFamily::Comparison ? 2 : 3;
+    const int split = DescriptionSplit();
     const auto& on = PrintLayout.ColumnPrintFlags;
     for (int column = 1; column <= 9; ++column) {
         const QString& text = line.Scol[std::size_t(column - 1)];
@@ -646,8 +678,7 @@ void BillPrintEngine::drawPageFurniture() {
     const int headGap = RoundInt(1.5 * h);
     if (l.PrintTitle) {
         Device.ApplyPrintFont(l.TitleFont, false);
-        Device.DrawTextInCell(x0, g.RowY[0] - g.TitleLineHeight - headGap, x10, g.RowY[0] - headGap, GetPrintTitle(),
-                              Act);
+        Device.DrawTextInCell(x0, g.RowY[0] - g.TitleLineHeight - headGap, x10, g.RowY[0] - headGap, PageTitle(), Act);
         Device.ApplyPrintFont(l.DefaultFont, false);
     }
     if (JobNoteOn) {

@@ -38,6 +38,7 @@ enum class BillFamily {
     Table,         // bill documents, summaries, price lists, recaps (RigaStCmet)
     Comparison,    // the comparison table (RigaStCmet; one column left of the description)
     CategoryList,  // category list and offer (RigaStLcat), seven or four columns
+    Accounting,    // the accounting documents (RigaStLmis): columns 1 to 3 left of the description
 };
 
 // Which column CutPrintLine measures: the description column of the family, or the column of
@@ -47,6 +48,8 @@ enum class CutColumn { Description, Words };
 class BillPrintEngine {
 public:
     BillPrintEngine();
+    // An engine drawing through a device of another engine (the accounting engine).
+    explicit BillPrintEngine(PrintEngine engine);
     virtual ~BillPrintEngine();
     BillPrintEngine(const BillPrintEngine&) = delete;
     BillPrintEngine& operator=(const BillPrintEngine&) = delete;
@@ -75,6 +78,8 @@ public:
     double MeasuredPartial = 0;
     double LumpSumPartial = 0;
     QString CurrentUnit;
+    // The highest line number any page reached while composing.
+    int HighestLine = 0;
 
     // The composed document.
     PrintLineList<RigaStCmet> BillLines;
@@ -111,9 +116,9 @@ public:
     // AdvanceLine and a description line of the family (empty columns).
     void AddDescriptionLine(const QString& text, Tallinea alignment);
     // The page-end line of the family (the offer's closing lines before it when last).
-    void PageFooter(bool last);
+    virtual void PageFooter(bool last);
     // The carry-in line of the family.
-    void PageHead();
+    virtual void PageHead();
     // Compose: the rule under the line composed last; draw: the rule under the current slot.
     void RuleUnderValues();
     void RuleUnderAll();
@@ -130,7 +135,7 @@ public:
     void AddEndSignatures();
 
     // The texts of the page-end and carry-in lines, as composed now.
-    QString CarryAmountText() const;
+    virtual QString CarryAmountText() const;
 
     // --- Drawing -----------------------------------------------------------------------
     // Draws page n from the lists on the target in hand.
@@ -145,6 +150,9 @@ public:
     std::pair<int, int> CategoryColumnSpan(int column) const;
     // Column boundaries in use: 11 (table), 8 (wide category list), 5 (narrow).
     int BoundaryCount() const;
+    // The table families' first column right of the description: 3 (bill), 2 (comparison),
+    // 4 (accounting).
+    int DescriptionSplit() const;
     // The slot of line k on the page.
     int SlotTop(int k) const;
     int SlotBottom(int k) const { return SlotTop(k + 1); }
@@ -152,6 +160,13 @@ public:
 protected:
     // Per-kind flags and the column widths (ComputeColumnWidths); every pass runs it again.
     virtual void NormaliseOptions();
+    // What the documents' own normalisations begin with: the column widths; without
+    // ColourPrint every colour of the layout black; without ItemRangeOn every item.
+    void NormaliseCommonOptions();
+    // The job's print note of the document (JobNote, JobNoteOn), at the start of a composition.
+    virtual void LoadJobNote();
+    // The title drawn at the top of every page.
+    virtual QString PageTitle() const;
     // The column heads in the band RowY[0]..RowY[1].
     virtual void DrawHeads();
     // A line of kind 0, 1 or 2 at y1..y2.

@@ -7,7 +7,9 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/row_model.h"
 #include "printing/pdf_document.h"
+#include "printing/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <climits>
 #include <cstdio>
 
 namespace quib {
@@ -55,6 +58,62 @@ void DescriptionBuffer::fill() {
     }
     // The end of the description: no blank left over to make a line of its own.
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+}
+
+ArticleHeadingCodes HeadingCodes(std::int32_t code, const QString& alphaCode, std::int32_t categoryCode,
+                                 bool inDescription, bool categoryNumber, bool categoryName) {
+    ArticleHeadingCodes codes;
+    if (inDescription) {
+        codes.codeLine = EstimatePrintEngine::ArticleCodeText(code, alphaCode) + QLatin1Char(')');
+        if (categoryNumber || categoryName) {
+            codes.codeLine += QStringLiteral("   Cat. ");
+            if (categoryNumber) codes.codeLine += CategoryNumberText(categoryCode) + QLatin1Char(' ');
+            if (categoryName) codes.codeLine += CategoryNameText(categoryCode);
+        }
+        return codes;
+    }
+    const int choice = Settings.PrintArticleCodeInUse;
+    codes.columnCode = choice == 1 ? TrimBlanks(alphaCode) : CodeToText(code);
+    if (choice == 2) codes.secondCode = TrimBlanks(alphaCode);
+    return codes;
+}
+
+void PrintArticleDescription(BillPrintEngine& engine, const DescriptionChain& chain,
+                             const std::function<void(const QString&, Tallinea)>& put, const std::function<bool()>& owed) {
+    const PrintLayoutRecord& l = PrintLayout;
+    DescriptionBuffer reader(chain, l.LimitDescriptionLines ? l.DescriptionMaxLines : INT_MAX);
+    engine.Device.ApplyPrintFont(l.DescriptionFont, true);
+    reader.fill();
+    while (!reader.text.isEmpty()) {
+        QString line;
+        Tallinea alignment = Asx;
+        engine.CutPrintLine(reader.text, true, CutColumn::Description, line, alignment);
+        put(line, alignment);
+        reader.fill();
+    }
+    while (owed()) put(QString(), Asx);
+    engine.Device.ApplyPrintFont(l.DefaultFont, false);
+}
+
+QString RowMeasurementText(BillPrintEngine& engine, const RowRecord& row, bool withComment, bool withFormulas,
+                           const std::function<void(const QString&, Tallinea)>& printHead) {
+    QString text = withComment ? GetRowComment(row) : QString();
+    if (!withFormulas) return text;
+    static const char* const labels[RowFactorCount] = {"Num.", "Lungh.", "Largh.", "H/Peso"};
+    for (int i = 0; i < RowFactorCount; ++i) {
+        if (!row.FactorIsFormula[std::size_t(i)]) continue;
+        QString part = QStringLiteral(" [") + QLatin1String(labels[i]) + QStringLiteral(" = ") +
+                       GetRowText(row, RowTextPart(RowNumberPart + i)) + QLatin1Char(']');
+        if (text.endsWith(QLatin1Char(']'))) part = QStringLiteral(" *") + part;
+        text += part;
+        while (text.size() > 252) {
+            QString line;
+            Tallinea alignment = Adx;
+            engine.CutPrintLine(text, false, CutColumn::Description, line, alignment);
+            printHead(line, alignment);
+        }
+    }
+    return text;
 }
 
 }  // namespace estimate_print
@@ -109,7 +168,7 @@ QStringList DumpComposition(const BillPrintEngine& engine) {
         }
         return out;
     }
-    const int split = engine.Family == BillFamily::Comparison ? 1 : 2;
+    const int split = engine.DescriptionSplit() - 1;
     for (const RigaStCmet& l : engine.BillLines.lines()) {
         QStringList cells;
         for (int i = 0; i < split; ++i) cells << l.Scol[std::size_t(i)];

@@ -120,7 +120,7 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind);
 // The description comes with its alignment sign ('<' left, '>' right, '^' centre, '=' justified);
 // marks: "v" rule under the values, "a" rule under the whole table, "d" description font,
 // "c=<colour>" the Windows colour when it is not 0. Table documents put column 1, column 2,
-// the description and columns 3 to 9; the wide category layout its column 1, the description
+// the description and columns 3 to 9 (the accounting documents columns 1 to 3 before it); the wide category layout its column 1, the description
 // and its columns 3 to 7; the narrow one the description and its columns 2 to 4.
 QStringList DumpComposition(const BillPrintEngine& engine);
 

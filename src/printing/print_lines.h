@@ -44,6 +44,10 @@ struct RigaStCmet {
     std::uint8_t Tipo = LineNormal;
 };
 
+// A line of the accounting documents other than the certificate: the same fields, kept in the
+// engine's one table list.
+using RigaStLmis = RigaStCmet;
+
 // A line of the category list and the offer: the seven texts of the wide layout (the narrow
 // one uses the first four: description, then its columns 2 to 4).
 struct RigaStLcat {

@@ -1,5 +1,7 @@
 #include "printing/print_settings.h"
 
+#include "printing/accounting_print.h"
+
 #include "core/config_sets.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -725,5 +727,17 @@ void RunPrintSettings(PrintSettingsDialog dialog, int mode) {
 
 void ShowEstimatePrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Cmet, mode); }
 void ShowListPrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Lcat, mode); }
+
+void ShowAccountingPrintSettings(int mode) {
+    if (mode == PrintSettingsEdit) {
+        InfoBox(QStringLiteral("Non ancora disponibile"));
+        return;
+    }
+    LoadPrintLayout(LayoutTarget::D);
+    const QStringList notes = LoadDialogNotes(LayoutTarget::D);
+    if (!SavePrintLayout(LayoutTarget::L)) return;
+    if (!SaveDialogNotes(LayoutTarget::L, notes)) return;
+    StartAccountingPrint(mode == PrintSettingsPreview);
+}
 
 }  // namespace quib

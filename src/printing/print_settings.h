@@ -218,5 +218,9 @@ void StartEstimatePrint(bool preview);
 // TFormDtStCmet for kinds 0 to 3 (and 8), TFormDtStLcat for kinds 4 to 7, in a mode.
 void ShowEstimatePrintSettings(int mode);
 void ShowListPrintSettings(int mode);
+// TFormDtStLmis "Stampa Libretto" for the accounting kinds: the direct modes take the saved
+// defaults of the kind as the print in hand and start the accounting engine (preview for
+// mode 2); the edit mode waits for the dialog ("Non ancora disponibile").
+void ShowAccountingPrintSettings(int mode);
 
 }  // namespace quib

@@ -1,5 +1,6 @@
 #include "printing/ui/bill_preview_window.h"
 
+#include "accounting/book_rows.h"
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -9,6 +10,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "printing/accounting_print.h"
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
 #include "printing/export_table.h"
@@ -63,9 +65,18 @@ PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, in
 
 }  // namespace
 
-TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
-    : QuibDialog(QStringLiteral("Form16"), parent), engine_(engine) {
-    SetCaption(this, QString::fromLatin1(BillPreviewCaption) + DisplayFileName(BillFile));
+TForm16::TForm16(BillPrintEngine& engine, QWidget* parent) : TForm16(engine, false, parent) {}
+
+TForm29::TForm29(AccountingPrintEngine& engine, QWidget* parent) : TForm16(engine, true, parent) {}
+
+QString TForm16::documentFile() const { return accounting_ ? BookFile : BillFile; }
+
+bool& TForm16::coverState() const { return accounting_ ? AccountingPrintCover : BillPrintCover; }
+
+TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
+    : QuibDialog(QString::fromLatin1(accounting ? "Form29" : "Form16"), parent), engine_(engine),
+      accounting_(accounting) {
+    SetCaption(this, QString::fromLatin1(BillPreviewCaption) + DisplayFileName(documentFile()));
     setHelpPage(QString::fromLatin1(BillPreviewHelpPage));
     resize(900, 700);
     askPrintRange = AskPrintRangeWithDialog;
@@ -88,8 +99,9 @@ TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    ZoomInButton = tool(QStringLiteral("+"), QStringLiteral("Ingrandisce"), &TForm16::ZoomIn);
-    ZoomOutButton = tool(QStringLiteral("-"), QStringLiteral("Riduce"), &TForm16::ZoomOut);
+    ZoomInButton = tool(QStringLiteral("+"), QString::fromLatin1(accounting ? "Ingrandisci" : "Ingrandisce"),
+                        &TForm16::ZoomIn);
+    ZoomOutButton = tool(QStringLiteral("-"), QString::fromLatin1(accounting ? "Riduci" : "Riduce"), &TForm16::ZoomOut);
     NormalButton = tool(QStringLiteral("1:1"), QStringLiteral("Normale"), &TForm16::ZoomNormal);
     ScrollBar1 = new QScrollBar(Qt::Horizontal, ToolBar1);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -120,8 +132,10 @@ TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
     PrintAllButton = toolFn(QStringLiteral("Stampa tutto"), QStringLiteral("Stampa tutte le pagine"), printAll);
     PdfPageButton = toolFn(QStringLiteral("Pdf pagina"), QStringLiteral("Crea Pdf della pagina corrente"), pdfCurrent);
     PdfAllButton = toolFn(QStringLiteral("Pdf tutto"), QStringLiteral("Crea Pdf di tutte le pagine"), pdfAll);
-    CopyButton = tool(QStringLiteral("Copia"), QStringLiteral("Copia in Appunti"), &TForm16::CopyToClipboard);
-    ExportButton = tool(QStringLiteral("Esporta"), QStringLiteral("Esporta dati"), &TForm16::ExportData);
+    CopyButton = tool(QStringLiteral("Copia"), QString::fromLatin1(accounting ? "Copia in appunti" : "Copia in Appunti"),
+                      &TForm16::CopyToClipboard);
+    ExportButton = tool(QStringLiteral("Esporta"), QString::fromLatin1(accounting ? "Esporta Dati" : "Esporta dati"),
+                        &TForm16::ExportData);
     CheckBox_Cop = new QCheckBox(QStringLiteral("Copertina"), ToolBar1);
     CheckBox_Cop->setToolTip(QStringLiteral("Indica se si vuole la stampa della Copertina"));
     QAction* coverBox = ToolBar1->addWidget(CheckBox_Cop);
@@ -134,7 +148,7 @@ TForm16::TForm16(BillPrintEngine& engine, QWidget* parent)
     coverBox->setVisible(covers);
     CoverPreviewButton->setVisible(covers);
     CoverPrintButton->setVisible(covers);
-    CheckBox_Cop->setChecked(BillPrintCover);
+    CheckBox_Cop->setChecked(coverState());
 
     // --- Menus ---
     QMenu* file = MainMenu1->addMenu(QStringLiteral("&File"));
@@ -292,7 +306,7 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
 }
 
 bool TForm16::CreatePdf(int from, int to, int mode) {
-    PdfFileName = AskPdfFileName(DefaultPdfName());
+    PdfFileName = AskPdfFileName(accounting_ ? DefaultAccountingPdfName() : DefaultPdfName());
     if (PdfFileName.isEmpty()) return false;
     PrintFailed = false;
     bool ok;
@@ -308,9 +322,9 @@ void TForm16::SavePageImageAs(int kind) {
     FileDialogRequest request;
     request.title = QStringLiteral("Salva pagina");
     request.filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp");
-    request.startFolder = CurrentDocFolder(true);
-    request.fileName = DefaultPageImageName(page_);
-    const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(true));
+    request.startFolder = CurrentDocFolder(!accounting_);
+    request.fileName = accounting_ ? DefaultAccountingPageImageName(page_) : DefaultPageImageName(page_);
+    const QString chosen = ChooseSaveFileIn(request, CurrentDocFolder(!accounting_));
     if (chosen.trimmed().isEmpty()) return;
     BusyCursor busy;
     SavePageImage(pageImage(), kind, chosen.trimmed());
@@ -323,7 +337,10 @@ void TForm16::CopyToClipboard() {
 
 void TForm16::ExportData() {
     const int kind = PrintDocumentKind;
-    if (engine_.Family == BillFamily::CategoryList) {
+    if (accounting_) {
+        const auto& accounting = static_cast<const AccountingPrintEngine&>(engine_);
+        FillExportFromBillLines(engine_.BillLines, PrintLayout.ColumnPrintFlags, 3, accounting.ExportHeads());
+    } else if (engine_.Family == BillFamily::CategoryList) {
         FillExportFromCategoryLines(engine_.CategoryLines, engine_.WideCategoryLayout);
     } else {
         std::array<QString, 10> heads;
@@ -352,6 +369,35 @@ void ShowBillPreview(BillPrintEngine& engine) {
     TForm16 form(engine, QApplication::activeWindow());
     form.exec();
     BillPrintCover = form.CheckBox_Cop->isChecked();
+}
+
+void RunAccountingPrint(bool preview) {
+    if (IsBlank(BookFile)) return;
+    if (!AccountingPrintKindBuilt(PrintDocumentKind)) {
+        InfoBox(QStringLiteral("Non ancora disponibile"));
+        return;
+    }
+    AccountingPrintEngine engine;
+    bool composed;
+    {
+        BusyCursor busy;
+        composed = ComposeAccountingDocument(engine);
+    }
+    if (composed) {
+        bool record = true;
+        TForm29 form(engine, QApplication::activeWindow());
+        if (preview) {
+            form.exec();
+            AccountingPrintCover = form.CheckBox_Cop->isChecked();
+        } else {
+            // A print cancelled at the printer dialog, or failed, is no definitive print.
+            record = form.PrintAccountingPages(PrintPageCount, PrintPageCount, PrintAllPages, TargetPrinter);
+        }
+        if (record) RecordDefinitivePrint(engine);
+    }
+    engine.BillLines.clear();
+    FreeBookRows();
+    engine.Device.FreePageBitmap();
 }
 
 void RunEstimatePrint(bool preview) {

@@ -4,6 +4,10 @@
 // printer, PDF of the page shown or of everything, page images, the clipboard and the export
 // of the composed table. Only the page in view is drawn, on the engine's page bitmap.
 //
+// TForm29 "Anteprima di Stampa - <book>" is the same window on a document of the accounting
+// engine: its document is the book, its PDF and page-image names, its "Copertina" state and
+// its export table are the book's.
+//
 // Covers come with the page models: until then "Copertina" and the cover buttons stay hidden,
 // as when covers are not allowed, and no cover page is shown or printed.
 #include "core/ui/quib_dialog.h"
@@ -32,6 +36,8 @@ struct PrintRangeChoice {
     int from = 1;
     int to = 1;
 };
+
+class AccountingPrintEngine;
 
 class TForm16 : public QuibDialog {
     Q_OBJECT
@@ -89,14 +95,30 @@ public:
     void CopyToClipboard();
     void ExportData();
 
+protected:
+    // The window of the accounting engine's documents (accounting true).
+    TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent);
+
 private:
     void zoomChanged(double factor);
+    // The document the window shows: the bill, or the book.
+    QString documentFile() const;
+    bool& coverState() const;
 
     BillPrintEngine& engine_;
+    bool accounting_ = false;
     PrinterPage sheet_;
     int page_ = 0;
     double shownZoom_ = 1;
     bool ready_ = false;
+};
+
+class TForm29 : public TForm16 {
+    Q_OBJECT
+public:
+    explicit TForm29(AccountingPrintEngine& engine, QWidget* parent = nullptr);
+    bool PrintAccountingPages(int from, int to, int mode, int target) { return PrintPages(from, to, mode, target); }
+    bool SaveAccountingPdf(int from, int to, int mode) { return CreatePdf(from, to, mode); }
 };
 
 // The bill engine's entry: the document of PrintDocumentKind composed from the open bill and
@@ -105,5 +127,11 @@ private:
 void RunEstimatePrint(bool preview);
 // The preview window on a composed document, modal; "Copertina" remembered.
 void ShowBillPreview(BillPrintEngine& engine);
+
+// The accounting engine's entry: nothing when BookFile is blank; the document of
+// PrintDocumentKind composed from the job, then previewed (preview) or printed at once; the
+// definitive print recorded after the preview closed, or after a print that printed; the
+// rows, the lines and the page bitmap freed.
+void RunAccountingPrint(bool preview);
 
 }  // namespace quib

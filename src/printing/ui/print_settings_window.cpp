@@ -1,5 +1,7 @@
 #include "printing/ui/print_settings_window.h"
 
+#include "printing/accounting_print.h"
+
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/ui/date_calculator_window.h"
@@ -689,6 +691,7 @@ void InstallPrintSettingsWindows(QWidget* parent) {
     // The pages are laid out on the sheet of the printer "Scelta stampante" sets up.
     InstallProgramPrinter();
     SetEstimatePrintRunner(RunEstimatePrint);
+    SetAccountingPrintRunner(RunAccountingPrint);
     SetPrintSettingsWindow([parent](PrintSettingsForm& form) {
         if (form.Dialog == PrintSettingsDialog::Cmet) {
             TFormDtStCmet window(form, parent);

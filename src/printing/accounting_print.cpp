@@ -1,0 +1,90 @@
+// The accounting print run's model side: composing a document from the job, the names of its
+// outputs, and the definitive print's record in the job.
+#include "printing/accounting_print.h"
+
+#include "accounting/accounting_state.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/paths.h"
+#include "core/safe_save.h"
+#include "core/text.h"
+#include "estimating/row_file.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+
+#include <QFileInfo>
+
+namespace quib {
+
+namespace {
+
+AccountingPrintRunnerFn g_runner;
+
+QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }
+
+}  // namespace
+
+bool AccountingPrintKindBuilt(int kind) { return kind == 30; }
+
+bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
+    if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
+    const QString rows = ResolveExistingPath(BookRowPath());
+    if (!QFileInfo(rows).isFile()) {
+        ErrorBox(QStringLiteral("Impossibile aprire il file ") + rows + QStringLiteral(": stampa annullata"));
+        return false;
+    }
+    LoadWorksData();
+    if (LoadBookRows(true) != RowFileStatus::Loaded || BookSaveBlocked) {
+        ErrorBox(QStringLiteral("Il file ") + rows + QStringLiteral(" non è stato letto per intero: stampa annullata"));
+        FreeBookRows();
+        return false;
+    }
+    LoadPrintLayout(LayoutTarget::L);
+    engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
+    return engine.BuildDocument();
+}
+
+QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }
+
+QString DefaultAccountingPageImageName(int page) {
+    return BareFileName(BookFile) + QLatin1Char('_') + GetPrintKindCode() + QLatin1Char('_') +
+           QString::number(page) + QStringLiteral(".bmp");
+}
+
+bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
+    if (!DefinitivePrint || engine.Kind != 30) return true;
+    const int n = engine.SalNumber;
+    if (n < 1 || n > SalCount) return true;
+    const OneBasedArray<TRecSAL, SalCount> before = SalTable;
+    SalTable[n].StampatoLmis = true;
+
+    // Both files are staged complete before either replaces its old one.
+    QString failedPath;
+    bool recorded = false;
+    {
+        FileSetReplacement files(BookFile);
+        if (!SaveWorksData()) {
+            failedPath = WorksDataPath(BookFile);
+        } else if (!BookRows.empty() && !SaveBookRows()) {
+            failedPath = BookRowPath();
+        } else {
+            QString error;
+            recorded = files.commit(&error, &failedPath);
+            if (!recorded && failedPath.isEmpty()) failedPath = WorksDataPath(BookFile);
+        }
+    }
+    if (recorded) return true;
+    SalTable = before;
+    ErrorBox(QString::fromLatin1(DefinitiveNotRecorded) + QStringLiteral(": ") + failedPath);
+    return false;
+}
+
+void SetAccountingPrintRunner(AccountingPrintRunnerFn runner) { g_runner = std::move(runner); }
+
+void StartAccountingPrint(bool preview) {
+    if (g_runner) g_runner(preview);
+}
+
+}  // namespace quib

@@ -1,0 +1,48 @@
+#pragma once
+// The accounting print run without its window: the document of PrintDocumentKind composed
+// from the job's works data and book rows, the names its outputs propose, and the record of a
+// definitive print in the job.
+//
+//   AccountingPrintEngine engine;
+//   if (ComposeAccountingDocument(engine)) {        // works data, rows, the L layout
+//       ... preview or print (printing/ui/bill_preview_window.h: RunAccountingPrint)
+//       RecordDefinitivePrint(engine);              // with DefinitivePrint only
+//   }
+#include "printing/accounting_print_engine.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quib {
+
+// Whether the accounting document of a kind is built (the book, kind 30).
+bool AccountingPrintKindBuilt(int kind);
+
+// Loads the works data and the book rows of BookFile and the L layout of PrintDocumentKind,
+// then composes the document. False, with nothing composed, when BookFile is blank, the kind
+// is not built, or the book's row file is missing or unreadable (reported by name: a print
+// never creates a job's files).
+bool ComposeAccountingDocument(AccountingPrintEngine& engine);
+
+// BookFile + "_" + the kind's code.
+QString DefaultAccountingPdfName();
+// The bare name of BookFile, the kind's code and the page: "<book>_<code>_<page>.bmp".
+QString DefaultAccountingPageImageName(int page);
+
+inline constexpr char DefinitiveNotRecorded[] = "Stampa definitiva non registrata";
+
+// With DefinitivePrint, the print of SAL n in the job: for the book, StampatoLmis of SAL n
+// (the rows were stamped while composing); then the works data and the book rows are saved
+// together: both new files are complete before either takes its name, and when one cannot be
+// written neither is replaced, SalTable gets its values back and "Stampa definitiva non
+// registrata" names the file. True when recorded, or when there was nothing to record.
+bool RecordDefinitivePrint(const AccountingPrintEngine& engine);
+
+// The accounting engine's entry (installed by the preview window): composes the document of
+// PrintDocumentKind and previews it (true) or prints it, then records a definitive print.
+using AccountingPrintRunnerFn = std::function<void(bool preview)>;
+void SetAccountingPrintRunner(AccountingPrintRunnerFn runner);
+void StartAccountingPrint(bool preview);
+
+}  // namespace quib

@@ -1,0 +1,377 @@
+#include "printing/accounting_print_engine.h"
+#include "printing/estimate_print.h"
+#include "printing/estimate_print_internal.h"
+
+#include "accounting/accounting_state.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data.h"
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "estimating/row_model.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/categories.h"
+#include "printing/print_categories.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace quib {
+
+using namespace estimate_print;
+
+AccountingPrintEngine::AccountingPrintEngine() : BillPrintEngine(PrintEngine::Accounting) {
+    Family = BillFamily::Accounting;
+}
+
+AccountingPrintEngine::~AccountingPrintEngine() = default;
+
+// --- Options and table -------------------------------------------------------------------------
+
+void AccountingPrintEngine::NormaliseOptions() {
+    NormaliseCommonOptions();
+    PrintLayoutRecord& l = PrintLayout;
+    const auto& option = l.OptionFlags;
+    OnlySums = option[0];
+    Formulas = option[1];
+    Comments = option[2];
+    CategoryCodes = option[4];
+    CategoryNames = option[5];
+    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
+    NegativeSums = option[6];
+    LabourLines = option[7];
+    WithoutAmounts = option[8];
+    auto& column = l.ColumnPrintFlags;
+    if (CodeInDescription) column[1] = false;
+    // The last column is the amount, always printed; without amounts it is the figure, printed
+    // when "Figura" is ticked.
+    if (!WithoutAmounts) column[8] = true;
+    CarryForward = !WithoutAmounts && (column[7] || column[8]);
+}
+
+TableSpec AccountingPrintEngine::MakeTableSpec() const {
+    TableSpec spec = DefaultTableSpec(TableFamily::Accounting, JobNoteOn);
+    spec.AccountingSplit = 4;
+    spec.CarryInSlot = CarryForward;
+    // Without amounts the book's rows take the page-end position too.
+    spec.CarryOutSlot = !(Kind == 30 && WithoutAmounts);
+    return spec;
+}
+
+void AccountingPrintEngine::LoadJobNote() {
+    // The works data were loaded with the rows.
+    JobNote = WorksPage.JobNote;
+    JobNoteOn = NotBlank(JobNote);
+}
+
+QString AccountingPrintEngine::PageTitle() const {
+    const QString title = GetPrintTitle();
+    if (IsBlank(title) || title.toUpper().contains(QStringLiteral("DEFAULT"))) return GetPrintKindTitle();
+    return title;
+}
+
+std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
+    return {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
+            QStringLiteral("data"), QStringLiteral("Num"), QStringLiteral("Lung"), QStringLiteral("Larg"),
+            QStringLiteral("H/peso"), QStringLiteral("Quant"), QStringLiteral("Fg")};
+}
+
+void AccountingPrintEngine::DrawHeads() {
+    BillPrintEngine::DrawHeads();
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    if (!(on[4] || on[5] || on[6])) return;
+    // "FATTORI" over the three measures, in the upper half of the head band.
+    const PageGeometry& g = Device.geometry();
+    const int middle = g.RowY[0] + (g.RowY[1] - g.RowY[0]) / 2;
+    Device.DrawTextInCell(TableColumnSpan(5).first, g.RowY[0], TableColumnSpan(7).second, middle,
+                          QStringLiteral("FATTORI"), Act);
+}
+
+// --- Carry lines -------------------------------------------------------------------------------
+
+QString AccountingPrintEngine::CarryAmountText() const {
+    return FormatNumber(Settings.RoundBookAmounts, true, RunningTotal);
+}
+
+QString AccountingPrintEngine::finalTotalText() const {
+    const PrintLayoutRecord& l = PrintLayout;
+    const QString currency = CurrencyPrefix();
+    QString text;
+    if (l.OptionFlags[7]) {
+        const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(LabourTotal * 100, RunningTotal));
+        const QString percentage = FormatNumber(Settings.RoundPercentages, true, share);
+        if (NotBlank(percentage))
+            text += QStringLiteral("(Manodopera: ") + percentage + QStringLiteral("% ") + currency + QLatin1Char(' ') +
+                    FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, LabourTotal)) +
+                    QStringLiteral(")   ");
+    }
+    if (l.TotalInLire)
+        text += QStringLiteral("(Totale in Lire ") +
+                FormatNumber(Settings.RoundLireTotal, true, RoundByCode(Settings.RoundLireTotal, RunningTotal * LireRate)) +
+                QStringLiteral(")     ");
+    return text + QString::fromLatin1(FinalTotalCaption) + currency;
+}
+
+void AccountingPrintEngine::PageFooter(bool last) {
+    if (Mode == EngineMode::Draw || (LastLines && !last)) return;
+    std::array<QString, 9> columns;
+    QString description;
+    if (CarryForward) {
+        description = last ? finalTotalText() : QString::fromLatin1(CarryOutCaption) + CurrencyPrefix();
+        columns[8] = CarryAmountText();
+    }
+    AddBillLine(columns, description, LinePageEnd, Adx);
+    if (last) LastLines = true;
+}
+
+void AccountingPrintEngine::PageHead() {
+    if (Mode == EngineMode::Draw || LastLines || !CarryForward) return;
+    std::array<QString, 9> columns;
+    columns[8] = CarryAmountText();
+    AddBillLine(columns, QString::fromLatin1(CarryInCaption) + CurrencyPrefix(), LineCarryIn, Adx);
+}
+
+// --- Lines -------------------------------------------------------------------------------------
+
+void AccountingPrintEngine::tableLine(const std::array<QString, 9>& columns, const QString& description,
+                                      Tallinea alignment) {
+    AdvanceLine();
+    if (rowFirstPage_ == 0) rowFirstPage_ = Npag;
+    AddBillLine(columns, description, LineNormal, alignment);
+}
+
+void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns) {
+    do {
+        QString line;
+        Tallinea a = alignment;
+        CutPrintLine(text, false, CutColumn::Description, line, a);
+        tableLine(text.isEmpty() ? lastColumns : std::array<QString, 9>{}, line, a);
+    } while (!text.isEmpty());
+}
+
+// --- The measurement book ----------------------------------------------------------------------
+
+bool AccountingPrintEngine::BuildDocument() {
+    Kind = PrintDocumentKind;
+    if (Kind != 30) return false;
+    Family = BillFamily::Accounting;
+    HeadTexts = {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
+                 QStringLiteral("data"), QStringLiteral("Num"), QString(), QString(), QString(),
+                 QStringLiteral("Quant"), QStringLiteral("Importo")};
+    LowerHeadTexts = {QString(), QStringLiteral("ord"), QStringLiteral("El."), QString(), QString(),
+                      QStringLiteral("Lung"), QStringLiteral("Larg"), QStringLiteral("H/peso"), QString(), QString()};
+    if (PrintLayout.OptionFlags[8]) HeadTexts[9] = QStringLiteral("Fg");
+    BuildBookOrRegisterPages();
+    return true;
+}
+
+void AccountingPrintEngine::BuildBookOrRegisterPages() {
+    const PrintLayoutRecord& l = PrintLayout;
+    // The print's order is its own: the rows go back to the book's order afterwards, as the
+    // definitive print saves them.
+    std::unordered_map<const RowNode*, std::size_t> bookOrder;
+    if (l.SortOrder >= 1 && l.SortOrder <= 7) {
+        std::size_t i = 0;
+        for (const RowNode& row : BookRows) bookOrder[&row] = i++;
+        SortBookRows(l.SortOrder, l.SortAscending, l.NewProgressiveNumber);
+    }
+    if (CurrentSalNumber < 2 || CurrentSalNumber > SalCount) CurrentSalNumber = 1;
+    SalNumber = CurrentSalNumber;
+    GroupPrice = GroupPositive = GroupNegative = 0;
+    SafetyAmount = LabourAmount = CurrentLabourPercent = 0;
+    LastBookNumber = LastBookPage = 0;
+    LastLines = false;
+    BeginComposition();
+    if (CategoryNames) LoadPriceListCategories(0);
+    NotesAt(1);
+
+    bool open = false;
+    for (RowNode& row : BookRows) {
+        if (!InPrintItemRange(row.OrderNumber) || !IsRowInSalPeriod(row, SalNumber)) continue;
+        const bool newGroup = !open || row.Code != groupCode_ || row.AlphaCode != groupAlpha_ ||
+                              std::fabs(row.Price - groupOpeningPrice_) > ZeroTolerance;
+        if (newGroup) {
+            if (open) CloseBookArticleGroup();
+            open = true;
+            groupCode_ = row.Code;
+            groupAlpha_ = row.AlphaCode;
+            groupOpeningPrice_ = row.Price;
+            GroupPrice = GroupPositive = GroupNegative = 0;
+            PrintArticleGroupHeading(row.OrderNumber, row,
+                                     DateToText(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year));
+        }
+        PrintBookRowLines(row);
+    }
+    // No row selected: one empty group still closes.
+    if (!open) CurrentUnit.clear();
+    CloseBookArticleGroup();
+    PageFooter(true);
+    NotesAt(2);
+    if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
+    NotesAt(3);
+    FinishComposition();
+    if (!bookOrder.empty())
+        BookRows.sort([&](const RowNode& a, const RowNode& b) { return bookOrder[&a] < bookOrder[&b]; });
+}
+
+void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText) {
+    const PrintLayoutRecord& l = PrintLayout;
+    const bool found = LookupBookArticle(row.Code, row.AlphaCode);
+    CurrentUnit = found ? BookCurrentArticle.Unit.left(UnitChars) : QString();
+    QString item = FormatNumber(1, true, ordinal);
+    QString date = dateText;
+
+    if (!RowHasArticleCode(row.Code, row.AlphaCode)) {
+        QString text = OnlySums ? GetRowComment(row) : QString();
+        do {
+            QString line;
+            Tallinea alignment = Asx;
+            CutPrintLine(text, true, CutColumn::Description, line, alignment);
+            tableLine({item, QString(), date}, line, alignment);
+            item.clear();
+            date.clear();
+        } while (!text.isEmpty());
+        return;
+    }
+
+    // An article missing from both lists still shows the codes of its row.
+    const std::int32_t code = found ? BookCurrentArticle.Code : row.Code;
+    const QString alpha = found ? BookCurrentArticle.AlphaCode : row.AlphaCode;
+    const ArticleHeadingCodes codes =
+        HeadingCodes(code, alpha, row.CategoryCode, CodeInDescription, CategoryCodes, CategoryNames);
+    if (CodeInDescription) {
+        tableLine({item, QString(), date}, codes.codeLine, Asx);
+        item.clear();
+        date.clear();
+    }
+    int written = 0;
+    const auto put = [&](const QString& line, Tallinea alignment) {
+        std::array<QString, 9> columns;
+        if (written == 0) {
+            columns[0] = item;
+            columns[1] = codes.columnCode;
+            columns[2] = date;
+        } else if (written == 1) {
+            columns[1] = codes.secondCode;
+        }
+        tableLine(columns, line, alignment);
+        ++written;
+    };
+    // The item, the codes and the date have their lines even when the description is empty.
+    PrintArticleDescription(*this, l.ShortDescription ? BookCurrentArticle.ShortText : BookCurrentArticle.FullText,
+                            put, [&] {
+                                return (written == 0 && (!item.isEmpty() || !codes.columnCode.isEmpty() ||
+                                                         !date.isEmpty())) ||
+                                       (written == 1 && !codes.secondCode.isEmpty());
+                            });
+}
+
+void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {
+    row.Quantity = RoundByCode(Settings.RoundBookQuantities, row.Quantity);
+    if (GroupPrice < row.Price) {
+        if (IsNonZero(GroupPrice))
+            ErrorBox(QLatin1Char('"') + GetRowComment(row) + QLatin1Char('/') + row.AlphaCode + QLatin1Char('"') +
+                     QString::fromLatin1(WrongPriceSuffix));
+        GroupPrice = row.Price;
+    }
+    if (row.Quantity >= 0)
+        GroupPositive += row.Quantity;
+    else
+        GroupNegative += row.Quantity;
+    LastBookNumber = row.BookNumber;
+    LastBookPage = row.BookPage;
+    if (IsNonZero(row.SafetyPercent) && Settings.BookNoDiscountOnSafety)
+        SafetyAmount += row.Quantity * GroupPrice * row.SafetyPercent / 100;
+    if (IsNonZero(row.LabourPercent) && Settings.BookNoDiscountOnLabour)
+        LabourAmount += row.Quantity * GroupPrice * row.LabourPercent / 100;
+}
+
+void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
+    const PrintLayoutRecord& l = PrintLayout;
+    const int pageBefore = Npag;
+    rowFirstPage_ = 0;
+    AccumulateBookRow(row);
+    CurrentLabourPercent = row.LabourPercent;
+    if (!OnlySums) {
+        if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
+        const QString text = RowMeasurementText(*this, row, Comments, Formulas, [this](const QString& line, Tallinea a) {
+            tableLine({}, line, a);
+        });
+        const int q = Settings.RoundBookQuantities;
+        std::array<QString, 9> columns;
+        for (int i = 0; i < RowFactorCount; ++i)
+            columns[std::size_t(3 + i)] = FormatNumber(q, true, RoundByCode(q, row.Factors[std::size_t(i)]));
+        columns[7] = FormatNumber(q, true, row.Quantity);
+        if (WithoutAmounts && row.Figure != 0) columns[8] = QString::number(row.Figure);
+        textLines(text, Adx, columns);
+        Device.SetFontColour(l.DefaultFont.Colr);
+    }
+    if (StampBookRows) {
+        // The page of the row's first line, the one it opened when it opened one; a row that
+        // printed no line stands on the page in hand.
+        const int page = rowFirstPage_ > 0 ? rowFirstPage_ : pageBefore;
+        row.BookPage = l.FirstPageNumber + page - 1;
+        row.BookNumber = SalTable[SalNumber].NumLibr;
+    }
+}
+
+void AccountingPrintEngine::CloseBookArticleGroup() {
+    const PrintLayoutRecord& l = PrintLayout;
+    const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
+    GroupPrice = price;
+    const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
+    const double amount = RoundByCode(Settings.RoundBookAmounts, quantity * price);
+    const int q = Settings.RoundBookQuantities;
+    const QString unit = CurrentUnit;
+    if (l.ColumnPrintFlags[7]) {
+        RuleUnderValues();
+        if (NegativeSums && IsNonZero(GroupNegative)) {
+            if (IsNonZero(GroupPositive)) {
+                std::array<QString, 9> columns;
+                columns[7] = FormatNumber(q, true, RoundByCode(q, GroupPositive));
+                textLines(QStringLiteral("Somme positive ") + unit, Adx, columns);
+            }
+            Device.SetFontColour(l.NegativeColour);
+            std::array<QString, 9> columns;
+            columns[7] = FormatNumber(q, true, RoundByCode(q, GroupNegative));
+            textLines(QStringLiteral("Somme negative ") + unit, Adx, columns);
+            Device.SetFontColour(l.DefaultFont.Colr);
+        }
+        std::array<QString, 9> columns;
+        columns[7] = FormatNumber(q, true, quantity);
+        if (!WithoutAmounts && IsNonZero(price)) {
+            // The price at the left edge, "Sommano" and the unit at the right one.
+            const QString currency = QString(CurrencyPrefix()).remove(QLatin1Char(' '));
+            const QString priceText = FormatNumber(Settings.RoundBookPrices, true, price).replace(QLatin1Char(' '), QLatin1Char('_'));
+            Tallinea alignment = Adx;
+            // The unit's blanks are kept as they are: only the gap before "Sommano" widens.
+            QString text = Device.JustifyText(QStringLiteral("Prezzo_") + currency + QLatin1Char('_') + priceText +
+                                                  QStringLiteral(" Sommano_") + QString(unit).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                              TableColumnSpan(0).second - TableColumnSpan(0).first, alignment);
+            text.replace(QLatin1Char('_'), QLatin1Char(' '));
+            columns[8] = FormatNumber(Settings.RoundBookAmounts, true, amount);
+            tableLine(columns, text, alignment == Agf ? Agf : Adx);
+        } else {
+            textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
+        }
+        if (LabourLines) {
+            const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
+            const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
+            if (NotBlank(percentText)) {
+                const double labour = percent * amount / 100;
+                LabourTotal += labour;
+                textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
+                              FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
+                          Asx, {});
+            }
+        }
+    }
+    RunningTotal += amount;
+    RuleUnderAll();
+}
+
+}  // namespace quib

@@ -1,0 +1,96 @@
+#pragma once
+// The accounting print engine: the bill engine's composition and pagination (line slots, page
+// break, CutPrintLine, notes, signatures, page drawing) on the accounting table, with what the
+// accounting documents do their own way: columns 1 to 3 left of the description, the carry
+// lines of the kind in its own columns and words, no page-end or carry-in line once the final
+// total is written, the title rule of the accounting kinds and the two-row column heads.
+//
+// The measurement book (kind 30) is built here: the rows of the SAL in hand, in article groups
+// (heading, measurement lines, "Sommano"), the final "Totale", notes and signatures. With a
+// definitive print every printed row is stamped with its book number and page.
+#include "printing/bill_print_engine.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quib {
+
+struct RowNode;
+
+class AccountingPrintEngine : public BillPrintEngine {
+public:
+    AccountingPrintEngine();
+    ~AccountingPrintEngine() override;
+
+    // The kind composed (PrintDocumentKind when the build began) and the SAL in hand.
+    int Kind = 30;
+    int SalNumber = 1;
+    // Rows are stamped with their book number and page (a definitive book print).
+    bool StampBookRows = false;
+
+    // Options of the book, from OptionFlags.
+    bool OnlySums = false;           // "solo Somme"
+    bool Formulas = false;           // "Formule"
+    bool Comments = false;           // "Commenti"
+    bool CodeInDescription = false;  // "Codice in Lav." or a category option
+    bool CategoryCodes = false;      // "Codici Categorie"
+    bool CategoryNames = false;      // "Descriz. Categorie"
+    bool NegativeSums = false;       // "Somme negative"
+    bool LabourLines = false;        // "% Manodopera"
+    bool WithoutAmounts = false;     // "Senza Importi"
+
+    // Running values of the document (besides RunningTotal and LabourTotal of the engine).
+    double GroupPrice = 0;
+    double GroupPositive = 0;
+    double GroupNegative = 0;
+    double SafetyAmount = 0;  // not subject to the tender variation
+    double LabourAmount = 0;
+    double CurrentLabourPercent = 0;
+    std::int32_t LastBookNumber = 0;
+    std::int32_t LastBookPage = 0;
+    // From the final total on: page breaks add no page-end or carry-in line.
+    bool LastLines = false;
+
+    // Composes the document of PrintDocumentKind from the works data and book rows in memory
+    // and the layout in hand; false (nothing composed) for a kind not built yet.
+    bool BuildDocument();
+    void BuildBookOrRegisterPages();
+    void PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText);
+    void PrintBookRowLines(RowNode& row);
+    void AccumulateBookRow(RowNode& row);
+    void CloseBookArticleGroup();
+
+    void PageFooter(bool last) override;
+    void PageHead() override;
+    QString CarryAmountText() const override;
+    TableSpec MakeTableSpec() const override;
+
+    // The heads of the export table of the kind: [0] the description, [1..9] the columns.
+    std::array<QString, 10> ExportHeads() const;
+
+protected:
+    void NormaliseOptions() override;
+    void LoadJobNote() override;
+    QString PageTitle() const override;
+    void DrawHeads() override;
+
+private:
+    // AdvanceLine and a line of the table.
+    void tableLine(const std::array<QString, 9>& columns, const QString& description, Tallinea alignment);
+    // The text wrapped to the description column; the last line carries lastColumns.
+    void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
+    QString finalTotalText() const;
+
+    // The code, alphanumeric code and price of the row that opened the group in hand.
+    std::int32_t groupCode_ = 0;
+    QString groupAlpha_;
+    double groupOpeningPrice_ = 0;
+    // The page of the first line the row in hand printed; 0 while it printed none.
+    int rowFirstPage_ = 0;
+};
+
+inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
+inline constexpr char WrongPriceSuffix[] = " ha il prezzo errato";
+
+}  // namespace quib
