@@ -319,6 +319,129 @@ private slots:
         QVERIFY2(messages.first().contains(variant), qPrintable(messages.first()));
         QCOMPARE(BillFile, StripExt(job.bill));
     }
+
+    // The recaps: one line per group with its share, sorted by amount descending, the numbers
+    // of the collection order kept. Rows: A.01 125,00 in 1/2/3, A.02 340,00 in 2/2/0, C.01
+    // 368,00 in 0/0/0, D.01 42,50 in 1/5/3.
+    void categoryRecaps_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<double>>("amounts");
+        // Work bodies 1 and 2; body 0 left out.
+        QTest::newRow("9 work bodies") << 9 << QList<int>{2, 1} << QList<int>{2, 1} << QList<double>{340, 167.5};
+        // Categories 2, 0 (kept) and 5.
+        QTest::newRow("10 categories") << 10 << QList<int>{1, 2, 3} << QList<int>{2, 0, 5}
+                                       << QList<double>{465, 368, 42.5};
+        QTest::newRow("11 sub-categories") << 11 << QList<int>{2, 1} << QList<int>{0, 3} << QList<double>{708, 167.5};
+    }
+    void categoryRecaps() {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, numbers);
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<double>, amounts);
+        Job job({Row(101, "A.01", QStringLiteral("10"), 12.5, 1002003), Row(102, "A.02", QStringLiteral("4"), 85, 2002000),
+                 Row(104, "C.01", QStringLiteral("20"), 18.4), Row(1234, "D.01", QStringLiteral("10"), 4.25, 1005003)});
+        QVERIFY(job.compose(kind, [](PrintLayoutRecord& l) {
+            for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = true;
+            l.SortOrder = 3;
+            l.SortAscending = false;
+            l.NewProgressiveNumber = false;
+        }));
+        QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
+        QStringList groups;
+        for (const QString& l : job.dump)
+            if (l.contains(QStringLiteral(" t0 ")) && !Job::cell(l, 0).isEmpty()) groups << l;
+        QCOMPARE(groups.size(), numbers.size());
+        double shares = 0;
+        double total = 0;
+        for (int i = 0; i < groups.size(); ++i) {
+            QCOMPARE(Job::cell(groups[i], 0), QString::number(numbers[i]));
+            QCOMPARE(Job::cell(groups[i], 1), QString::number(keys[i]));
+            QCOMPARE(Job::cell(groups[i], 9), Amount(amounts[i]));
+            bool ok = false;
+            shares += QLocale(QLocale::Italian).toDouble(Job::cell(groups[i], 8), &ok);
+            QVERIFY2(ok, qPrintable(groups[i]));
+            total += amounts[i];
+        }
+        QVERIFY2(qAbs(shares - 100) <= 0.01 * groups.size(), qPrintable(QString::number(shares)));
+        // The final line carries the whole.
+        const QStringList ends = job.dump.filter(QStringLiteral(" t4 "));
+        QVERIFY(!ends.isEmpty());
+        QVERIFY2(ends.last().contains(Amount(total)), qPrintable(ends.last()));
+    }
+
+    // Without the amount column no page-end line carries an amount.
+    void recapWithoutAmounts() {
+        RowList rows;
+        for (int body = 1; body <= 60; ++body) rows.push_back(Row(101, "A.01", QStringLiteral("1"), 10 * body, body * 1000000));
+        Job job(rows);
+        QVERIFY(job.compose(9, [](PrintLayoutRecord& l) {
+            for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = i != 3;
+        }));
+        QVERIFY(PrintPageCount >= 2);
+        const QStringList ends = job.dump.filter(QStringLiteral(" t4 "));
+        QCOMPARE(ends.size(), PrintPageCount);
+        const auto noAmount = [](const QString& line) {
+            return !line.mid(line.indexOf(QLatin1Char('|'))).contains(QRegularExpression(QStringLiteral("\\d")));
+        };
+        for (const QString& end : ends) QVERIFY2(noAmount(end), qPrintable(end));
+    }
+
+    // Each kind in a PDF file: as many pages as composed, the total on the last page.
+    void eachKindToPdf_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("total");
+        // The comparison's project and variant works: 853,00 and 830,50 (one line).
+        QTest::newRow("8 Quadro comparativo") << 8 << Amount(830.5);
+        QTest::newRow("9 Corpi d'opera") << 9 << Amount(507.5 * 30);
+        QTest::newRow("10 Categorie") << 10 << Amount(875.5 * 30);
+        QTest::newRow("11 Sub-Categorie") << 11 << Amount(875.5 * 30);
+    }
+    void eachKindToPdf() {
+        QFETCH(int, kind);
+        QFETCH(QString, total);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        // Thirty copies of the rows, each copy in work bodies and categories of its own.
+        RowList rows;
+        RowList variant;
+        for (int copy = 0; copy < 30; ++copy) {
+            const auto code = [copy](int body, int category, int sub) {
+                return (body + 3 * copy) * 1000000 + (category + 6 * copy) * 1000 + (sub ? sub + 4 * copy : 0);
+            };
+            rows.push_back(Row(101, "A.01", QStringLiteral("10"), 12.5, code(1, 2, 3)));
+            rows.push_back(Row(102, "A.02", QStringLiteral("4"), 85, code(2, 2, 0)));
+            rows.push_back(Row(104, "C.01", QStringLiteral("20"), 18.4));
+            rows.push_back(Row(1234, "D.01", QStringLiteral("10"), 4.25, code(1, 5, 3)));
+        }
+        if (kind == 8) {
+            rows = ProjectRows();
+            variant = VariantRows();
+        }
+        Job job(rows, kind == 8 ? variant : VariantRows());
+        QVERIFY(job.compose(kind, [&](PrintLayoutRecord& l) {
+            if (kind == 8) {
+                l.OptionFlags[2] = false;
+                l.OptionFlags[3] = false;
+                l.SummaryOnNewPage = false;
+            } else {
+                for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = true;
+            }
+        }));
+        const int pages = PrintPageCount;
+        if (kind != 8) QVERIFY2(pages >= 2, "the recap runs over pages");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Lavoro_%1.pdf").arg(GetPrintKindCode());
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, pages));
+        QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+        const QString last = QString::number(pages);
+        const QString lastPage =
+            RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"),
+                                               last, file, QStringLiteral("-")});
+        QVERIFY2(lastPage.contains(total), qPrintable(total + QLatin1Char('\n') + lastPage));
+    }
 };
 
 QUIB_TEST_MAIN(TestComparisonDocuments)
