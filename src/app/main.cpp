@@ -17,6 +17,7 @@
 #include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
+#include "printing/ui/comparison_chooser_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "printing/ui/program_printer.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         quib::InstallCategorySummaryWindow();
         quib::InstallChartWindows();
         quib::InstallEstimateChooserWindow(&mainWindow);
+        quib::InstallComparisonChooserWindow(&mainWindow);
         quib::InstallPrintSettingsWindows(&mainWindow);
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);
