@@ -3,7 +3,7 @@
 // through the composition dump; then each kind written to a PDF file and read back.
 //
 // The expected figures are worked by hand from the rows below (see each test).
-// QUIB_DUMP=1 prints every composition.
+// QUIB_DUMP=1 prints every composition; QUIB_KEEP_PAGES=<folder> keeps the PDF files.
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -431,7 +431,10 @@ private slots:
         const int pages = PrintPageCount;
         if (kind != 8) QVERIFY2(pages >= 2, "the recap runs over pages");
         QTemporaryDir temp;
-        const QString file = temp.path() + QStringLiteral("/Lavoro_%1.pdf").arg(GetPrintKindCode());
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Lavoro_%1.pdf").arg(GetPrintKindCode());
         QVERIFY(WritePagesToPdf(job.engine, file, 1, pages));
         QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
         const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
