@@ -1,7 +1,8 @@
 // A bill of 20 000 rows printed as its documents are: composed from the job on disk (rows,
 // price lists, layout) and written to a PDF file of about a thousand pages (goals: under 3 s
 // on one core, at most 7 KB per page). The offer (kind 7) of the same bill is composed and
-// written as well.
+// written as well, and so is the comparison table (kind 8) of the bill beside a variant of
+// another 20 000 rows (goal: under 5 s on one core).
 //
 // The baseline, measured in the same run: the texts the PDF pages draw, each in its font,
 // shaped once by QFontMetricsF::horizontalAdvance (the least a writer that shapes every text
@@ -11,6 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_state.h"
 #include "estimating/row_file.h"
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
@@ -88,11 +90,20 @@ double ShapingPass(const QList<RecordingSurface::Item>& texts) {
     return CpuSeconds() - start;
 }
 
+// The variant of the comparison: the same articles, changing on about one row in three.
+QString WriteVariant(const QString& folder) {
+    const bench::JobArticles articles = bench::MakeJobArticles(true);
+    return bench::WriteJob(folder, QStringLiteral("Variante"), QStringLiteral("c6d"), articles,
+                           bench::MakeJobRows(articles, 3));
+}
+
 void PrintToPdf(benchmark::State& state, int kind) {
     QTemporaryDir dir;
     ProgramFolder = dir.path() + QLatin1Char('/');
     Settings.AllJobsInWorkingFolder = false;
+    const QString variant = kind == 8 ? WriteVariant(dir.path()) : QString();
     SetCurrentBill(WriteJob(dir.path()));
+    CompareBillFile = StripExt(variant);
     PrintDocumentKind = kind;
     SetDefaultPrintLayout();
     SavePrintLayout(LayoutTarget::L);
@@ -135,11 +146,13 @@ void PrintToPdf(benchmark::State& state, int kind) {
 
 void BM_BillToPdf(benchmark::State& state) { PrintToPdf(state, 0); }
 void BM_OfferToPdf(benchmark::State& state) { PrintToPdf(state, 7); }
+void BM_ComparisonToPdf(benchmark::State& state) { PrintToPdf(state, 8); }
 
 }  // namespace
 
 BENCHMARK(BM_BillToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ComparisonToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -19,6 +19,7 @@
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
 #include "printing/ui/accounting_print_chooser.h"
+#include "printing/ui/comparison_chooser_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "printing/ui/program_printer.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         quib::InstallEstimateChooserWindow(&mainWindow);
         quib::InstallAccountingChooserWindows(&mainWindow);
         quib::InstallCertificateComposerWindow(&mainWindow);
+        quib::InstallComparisonChooserWindow(&mainWindow);
         quib::InstallPrintSettingsWindows(&mainWindow);
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);

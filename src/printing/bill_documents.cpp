@@ -127,6 +127,8 @@ void EstimatePrintEngine::NormaliseOptions() {
 void EstimatePrintEngine::DrawHeads() {
     if (Family == BillFamily::CategoryList)
         DrawCategoryHeads();
+    else if (Family == BillFamily::Comparison)
+        DrawComparisonHeads();
     else if (Kind >= 9 && Kind <= 11)
         DrawRecapHeads();
     else
@@ -227,10 +229,15 @@ void EstimatePrintEngine::textLines(QString text, Tallinea alignment, const std:
 
 bool EstimatePrintEngine::BuildDocument() {
     Kind = PrintDocumentKind;
-    if (Kind < 0 || Kind > 7) return false;
-    Family = Kind == 6 || Kind == 7 ? BillFamily::CategoryList : BillFamily::Table;
+    if (Kind < 0 || Kind > 11) return false;
+    Family = Kind == 6 || Kind == 7 ? BillFamily::CategoryList
+             : Kind == 8            ? BillFamily::Comparison
+                                    : BillFamily::Table;
     sectionBase_ = 0;
-    if (Family == BillFamily::CategoryList)
+    if (Kind == 8) return BuildComparison();
+    if (Kind >= 9)
+        BuildCategoryRecap();
+    else if (Family == BillFamily::CategoryList)
         BuildCategoryList();
     else
         BuildBillDocument();

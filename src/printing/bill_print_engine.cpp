@@ -205,6 +205,8 @@ void BillPrintEngine::AddDescriptionLine(const QString& text, Tallinea alignment
 QString BillPrintEngine::CarryAmountText() const {
     // The category list carries no amounts.
     if (Family == BillFamily::CategoryList && PrintDocumentKind == 6) return QString();
+    // A recap without its amount column carries nothing.
+    if (PrintDocumentKind >= 9 && PrintDocumentKind <= 11 && !PrintLayout.ColumnPrintFlags[8]) return QString();
     return FormatNumber(Settings.RoundBillAmounts, true, RunningTotal);
 }
 

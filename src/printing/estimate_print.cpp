@@ -3,10 +3,15 @@
 #include "printing/estimate_print.h"
 #include "printing/estimate_print_internal.h"
 
+#include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
+#include "estimating/row_file.h"
 #include "estimating/row_model.h"
 #include "printing/pdf_document.h"
 #include "printing/print_categories.h"
@@ -119,10 +124,22 @@ QString RowMeasurementText(BillPrintEngine& engine, const RowRecord& row, bool w
 }  // namespace estimate_print
 
 bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
-    if (IsBlank(BillFile) || kind < 0 || kind > 7) return false;
+    if (IsBlank(BillFile) || kind < 0 || kind > 11) return false;
     PrintDocumentKind = kind;
     FreeSortLists();
-    LoadBill(true);
+    if (kind == 8) {
+        // The comparison stops on a project it cannot read: its articles would all show as new.
+        const QString rows = ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt));
+        if (!QFileInfo(rows).isFile()) {
+            ErrorBox(QStringLiteral("File non trovato: ") + rows);
+            return false;
+        }
+        LoadBillSummary();
+        if (LoadBillRows(true) != RowFileStatus::Loaded) return false;
+        if (BillAutoRecalc) ComputeBillSummary();
+    } else {
+        LoadBill(true);
+    }
     LoadPrintLayout(LayoutTarget::L);
     return engine.BuildDocument();
 }

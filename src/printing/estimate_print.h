@@ -4,6 +4,8 @@
 //   0 "Computo Metrico Estimativo"  1 "Computo Metrico"  2 "Sommario del Computo Metrico"
 //   3 "Stima dei Lavori"  4 "Elenco Prezzi"  5 "Elenco Descrittivo"   (the bill documents)
 //   6 "Lista Categorie di Lavoro"  7 "Offerta Lavori"                 (the category list)
+//   8 "Quadro comparativo"                                           (two bills side by side)
+//   9 "Riepilogo per Corpi d'opera"  10 "Riepilogo per Categorie"  11 "Riepilogo per Sub-Categorie"
 //
 // Use from the preview and the print commands:
 //
@@ -60,6 +62,23 @@ public:
     void BuildBillDocument();
     // Kinds 6 and 7.
     void BuildCategoryList();
+    // Kind 8: the bill in memory (the project) beside the rows of CompareBillFile (the
+    // variant). False, with a message naming the file, when the variant's rows cannot be read;
+    // BillFile is the project's again on every path, the rows in memory the variant's.
+    bool BuildComparison();
+    // Kinds 9 to 11.
+    void BuildCategoryRecap();
+
+    // The comparison table's line: AdvanceLine and the line, texts of columns not printed
+    // dropped. values: columns 2 to 9.
+    void AddComparisonLine(const QString& column1, const QString& description, Tallinea alignment,
+                           const std::array<QString, 8>& values = {});
+    // The description wrapped into comparison lines, the values on the first line only.
+    void AddComparisonLines(QString description, Tallinea alignment, const std::array<QString, 8>& values = {},
+                            bool justify = false);
+    // A recap group's line: the amount in column 9, the percentage in column 8.
+    void AddRecapLine(const QString& number, const QString& code, const QString& description, const QString& amount,
+                      const QString& percentage, Tallinea alignment);
 
     // The composed line of the category layouts: AdvanceLine and the line (compose mode).
     // columns: the texts of the other columns in the order of RigaStLcat (Scol2a to Scol7b).
@@ -69,6 +88,14 @@ public:
     void DrawBillHeads();
     void DrawRecapHeads();
     void DrawCategoryHeads();
+    void DrawComparisonHeads();
+
+    // The comparison's four totals as composed: project, variant, negative and positive
+    // differences.
+    double ProjectTotal = 0;
+    double VariantTotal = 0;
+    double NegativeTotal = 0;
+    double PositiveTotal = 0;
 
     // The code an article shows by PrintCodeChoice: 0 numeric, 1 alphanumeric, 2 both.
     static QString ArticleCodeText(std::int32_t code, const QString& alphaCode);
@@ -94,6 +121,13 @@ private:
     void recap();
     void startSections();
 
+    // --- comparison ---
+    bool twoLineComparison() const;
+    void comparisonEntry(std::size_t index);
+    void comparisonTotals(const QString& label, bool fullRule);
+    void comparisonVariation(double percent, double safety, double labour, double& total, int column);
+    void comparisonRecap();
+
     // --- category list ---
     void entryLines(std::size_t index);
     void listSectionHeading(bool lumpSum);
@@ -112,7 +146,7 @@ private:
 
 // Sets PrintDocumentKind, loads the open bill (LoadBill with its header), the L layout and
 // notes of the kind, and composes its document: PrintPageCount pages on engine. False when
-// no bill is open or the kind is not one of 0 to 7.
+// no bill is open, the kind is not one of 0 to 11, or (kind 8) a bill's rows cannot be read.
 bool ComposeBillDocument(EstimatePrintEngine& engine, int kind);
 
 // The composed document as text, one line per print line, in composition order:

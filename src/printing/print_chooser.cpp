@@ -3,6 +3,7 @@
 #include "core/documents.h"
 #include "core/paths.h"
 #include "printing/accounting_print_chooser.h"
+#include "printing/comparison_chooser.h"
 #include "printing/print_kinds.h"
 #include "printing/print_settings.h"
 
@@ -19,11 +20,11 @@ QStringList EstimatePrintItems() {
             QStringLiteral("Sommario del computo metrico"), QStringLiteral("Stima lavori"),
             QStringLiteral("Elenco prezzi"),                QStringLiteral("Elenco descrittivo"),
             QStringLiteral("Lista categorie lavori"),       QStringLiteral("Stima categorie lavori"),
-            QStringLiteral("Quadro comparativo"),           QStringLiteral("Riepilogo corpi d''opera"),
+            QStringLiteral("Quadro comparativo"),           QStringLiteral("Riepilogo corpi d'opera"),
             QStringLiteral("Riepilogo x categorie"),        QStringLiteral("Riepilogo x sub-categorie")};
 }
 
-bool EstimatePrintItemBuilt(int item) { return item >= 0 && item <= 7; }
+bool EstimatePrintItemBuilt(int item) { return item >= 0 && item <= 8; }
 
 QString EstimateChooserCaption() { return QStringLiteral("Stampa - ") + DisplayFileName(BillFile); }
 
@@ -33,8 +34,10 @@ void DispatchEstimatePrint(int item, int mode) {
     LastEstimatePrintItem = item;
     if (item <= 3)
         ShowEstimatePrintSettings(mode);
-    else
+    else if (item <= 7)
         ShowListPrintSettings(mode);
+    else if (ShowComparisonChooser())
+        ShowEstimatePrintSettings(mode);
 }
 
 void ShowEstimatePrintChooser() {

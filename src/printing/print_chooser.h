@@ -14,15 +14,16 @@ extern int LastEstimatePrintItem;
 
 // The twelve items of " Stampare ... ", in order (item n is kind n).
 QStringList EstimatePrintItems();
-// Whether the document of an item is built (kinds 0 to 7); the others wait for their
-// documents ("Non ancora disponibile").
+// Whether the document of an item is built (kinds 0 to 8); the others wait for their
+// settings dialog ("Non ancora disponibile").
 bool EstimatePrintItemBuilt(int item);
 // "Stampa - " + the bill's display name.
 QString EstimateChooserCaption();
 inline constexpr char EstimateChooserHelpPage[] = "computo\\stampa_computo.html";
 
 // PrintDocumentKind := item, remembered as the next preselection; then the dialog of the
-// kind in the mode (PrintSettingsMode). Items not built do nothing.
+// kind in the mode (PrintSettingsMode); the comparison table (8) first asks for its two bills
+// and goes on only when they are confirmed. Items not built do nothing.
 void DispatchEstimatePrint(int item, int mode);
 
 // Shows the chooser modally (the window installs itself); returns when it is closed.

@@ -325,9 +325,10 @@ private slots:
             w.show();
             QCOMPARE(w.windowTitle(), QStringLiteral("Stampa - ") + DisplayFileName(BillFile));
             QCOMPARE(w.Items->buttons().size(), 12);
-            QCOMPARE(w.Items->button(9)->text(), QStringLiteral("Riepilogo corpi d''opera"));
+            QCOMPARE(w.Items->button(9)->text(), QStringLiteral("Riepilogo corpi d'opera"));
             QCOMPARE(w.Items->checkedId(), 0);
-            for (int i = 8; i < 12; ++i) QVERIFY(!w.Items->button(i)->isEnabled());
+            QVERIFY(w.Items->button(8)->isEnabled());
+            for (int i = 9; i < 12; ++i) QVERIFY(!w.Items->button(i)->isEnabled());
             w.Items->button(5)->click();
             w.PreviewButton->click();
             w.Items->button(2)->click();

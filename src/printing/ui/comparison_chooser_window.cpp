@@ -1,0 +1,77 @@
+#include "printing/ui/comparison_chooser_window.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quib {
+
+TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent) {
+    SetCaption(this, QStringLiteral("Quadro comparativo"));
+    setPlacement(Placement::StoredOnly);
+    choice_ = BeginComparisonChoice();
+    auto* top = new QVBoxLayout(this);
+    const auto frame = [this, top](const QString& caption, QLabel*& name, QPushButton*& browse) {
+        auto* box = new QGroupBox(caption, this);
+        auto* row = new QHBoxLayout(box);
+        name = new QLabel(box);
+        name->setMinimumWidth(260);
+        browse = new QPushButton(QStringLiteral("Sfoglia"), box);
+        browse->setAutoDefault(false);
+        row->addWidget(name, 1);
+        row->addWidget(browse);
+        top->addWidget(box);
+        return box;
+    };
+    ProjectFrame = frame(QStringLiteral(" Computo di progetto "), ProjectName, ProjectBrowse);
+    VariantFrame = frame(QStringLiteral(" Computo di perizia "), VariantName, VariantBrowse);
+
+    auto* buttons = new QHBoxLayout;
+    SumsButton = new QPushButton(QStringLiteral("&Somme a disposizione"), this);
+    // The sums window comes with its own issue.
+    SumsButton->setEnabled(false);
+    SumsButton->setToolTip(QStringLiteral("Non ancora disponibile"));
+    PrintButton = new QPushButton(QStringLiteral("Stampa"), this);
+    CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
+    for (QPushButton* b : {SumsButton, PrintButton, CancelButton}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+
+    connect(ProjectBrowse, &QPushButton::clicked, this, [this] {
+        if (BrowseComparisonProject(choice_)) refresh();
+    });
+    connect(VariantBrowse, &QPushButton::clicked, this, [this] {
+        if (BrowseComparisonVariant(choice_)) refresh();
+    });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        if (!ConfirmComparisonChoice(choice_)) return;
+        Confirmed = true;
+        accept();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &TForm20::reject);
+    refresh();
+}
+
+void TForm20::refresh() {
+    ProjectName->setText(ComparisonFrameText(choice_.ProjectPath));
+    VariantName->setText(ComparisonFrameText(choice_.VariantPath));
+}
+
+void TForm20::reject() {
+    CancelComparisonChoice(choice_);
+    QuibDialog::reject();
+}
+
+void InstallComparisonChooserWindow(QWidget* parent) {
+    SetComparisonChooserWindow([parent] {
+        TForm20 chooser(parent);
+        chooser.exec();
+        return chooser.Confirmed;
+    });
+}
+
+}  // namespace quib
