@@ -133,7 +133,6 @@ struct Job {
 };
 
 QString Amount(double x) { return FormatNumber(12, true, x); }
-QString Quantity(double x) { return FormatNumber(12, true, x); }
 
 // Columns 2 to 9 of a comparison line, blank for zero.
 QStringList Values(const QString& line) {
