@@ -20,7 +20,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
 const QString PriceWarning = QStringLiteral("Errore: prezzo articolo diverso");
 const QString GuardQuestion = QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica");
 
@@ -135,7 +134,7 @@ private slots:
         grid.setCell(5, BookColRegisterDate, QStringLiteral("xyz"));
         SetBookModified(true, false);
         QVERIFY(!SaveBook());
-        QCOMPARE(dialogs.messages(), QStringList{Error(QStringLiteral("/Quantità/date/date/"))});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Quantità/date/date/"))});
         QCOMPARE(BookRowEditor().badCell.row, 2);
         QCOMPARE(BookRowEditor().badCell.column, int(BookColQuantity));
         QCOMPARE(ReadFileBytes(book), before);
@@ -260,10 +259,10 @@ private slots:
             << none << none;
         QTest::newRow("a wrong measure date stays, reported")
             << "@8,8|=31/02/2024|E" << QStringList{"8,8=31/02/2024", "8,9="} << "8,8" << FixtureBookTotal
-            << QStringList{Error(QStringLiteral("Data misurazione errata"))} << none;
+            << QStringList{ErrorText(QStringLiteral("Data misurazione errata"))} << none;
         QTest::newRow("a wrong register date stays, reported")
             << "@3,9|=abc|E" << QStringList{"3,9=abc", "4,2=102"} << "3,9" << FixtureBookTotal
-            << QStringList{Error(QStringLiteral("Data registrazione errata"))} << none;
+            << QStringList{ErrorText(QStringLiteral("Data registrazione errata"))} << none;
         QTest::newRow("+ takes the cell above")
             << "@3,3|=+|E" << QStringList{"3,3=Fondazioni"} << "3,4" << FixtureBookTotal << none << none;
         QTest::newRow("a zero factor is skipped")
@@ -466,7 +465,7 @@ private slots:
         BookGrid().setCell(2, BookColAmount, QStringLiteral("x"));
         dialogs.clear();
         ShowBookCategoryTotals();
-        QVERIFY(dialogs.messages().contains(Error(QStringLiteral("Dati numerici errati: colonna importi"))));
+        QVERIFY(dialogs.messages().contains(ErrorText(QStringLiteral("Dati numerici errati: colonna importi"))));
     }
 
     // A row typed with a formula and a date, saved: the row file holds it, and the book opens

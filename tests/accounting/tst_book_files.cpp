@@ -26,8 +26,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
-
 // Every file of the folder, hidden ones included, with its bytes.
 QMap<QString, QByteArray> AllFiles(const QString& folder) {
     QMap<QString, QByteArray> out;
@@ -190,7 +188,7 @@ private slots:
         dialogs.clear();
         dialogs.saveFiles.enqueue(jobs.path(QStringLiteral("Copia")));
         QVERIFY(!SaveBookAs());
-        QVERIFY(dialogs.messages().first().startsWith(Error(QStringLiteral("Impossibile copiare la lista "))));
+        QVERIFY(dialogs.messages().first().startsWith(ErrorText(QStringLiteral("Impossibile copiare la lista "))));
         QCOMPARE(Listing(jobs.folder), before);
         QCOMPARE(BookFile, StripExt(jobs.book));
         QVERIFY(BookEditor.Modified);

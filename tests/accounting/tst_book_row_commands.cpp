@@ -17,8 +17,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
-
 QStringList ClipboardLines() {
     QStringList lines;
     ReadLineFile(GetRowClipboardPath(), lines);
@@ -236,9 +234,9 @@ private slots:
         QTest::newRow("onto row 40: no growth") << 2 << 4 << 40 << 130 << QStringList{};
         QTest::newRow("onto row 110: the grid grows") << 2 << 4 << 110 << 130 + 101 << QStringList{};
         QTest::newRow("onto row 3, inside the range") << 2 << 4 << 3 << 130 << QStringList{};
-        QTest::newRow("end before start") << 4 << 2 << 40 << 130 << QStringList{Error(QStringLiteral("Intervallo errato"))};
+        QTest::newRow("end before start") << 4 << 2 << 40 << 130 << QStringList{ErrorText(QStringLiteral("Intervallo errato"))};
         QTest::newRow("target beyond the grid")
-            << 2 << 4 << 131 << 130 << QStringList{Error(QStringLiteral("Intervallo errato"))};
+            << 2 << 4 << 131 << 130 << QStringList{ErrorText(QStringLiteral("Intervallo errato"))};
     }
     void copyAndDeleteRanges() {
         QFETCH(int, first);

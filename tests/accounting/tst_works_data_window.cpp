@@ -49,7 +49,7 @@ using namespace quib::test;
 
 namespace {
 
-QString Amount(double v) { return FormatNumber(Settings.RoundBookAmounts, true, v); }
+QString BookAmount(double v) { return FormatNumber(Settings.RoundBookAmounts, true, v); }
 
 QString Cell(QTableView* view, int gridRow, int column) {
     auto* model = static_cast<TextGridModel*>(view->model());
@@ -209,7 +209,7 @@ private slots:
             // "Contratti": the contract amount, written again; a discount of 10 %.
             ShowPage(w, ContractsPage);
             TypeInField(w->Edit("33"), QStringLiteral("250000"));
-            QCOMPARE(w->Edit("33")->text(), Amount(250000));
+            QCOMPARE(w->Edit("33")->text(), BookAmount(250000));
             QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
             TypeInField(w->Edit("38"), QStringLiteral("10"), Qt::Key_Tab);
 
@@ -259,7 +259,7 @@ private slots:
             TypeInCell(w->SalView, 3, SalDateColumn, QStringLiteral("15/3/2024"), Qt::Key_Return);
             QCOMPARE(Cell(w->SalView, 3, SalDateColumn), DateToText(15, 3, 2024));
             TypeInCell(w->SalView, 3, SalGrossColumn, QStringLiteral("1000"), Qt::Key_Tab);
-            QCOMPARE(Cell(w->SalView, 3, SalNetColumn), Amount(900));
+            QCOMPARE(Cell(w->SalView, 3, SalNetColumn), BookAmount(900));
             QCOMPARE(Cell(w->SumsView, 3, SumDescriptionColumn),
                      QStringLiteral("Ritenuta cauzionale del 5%"));
             TypeInCell(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"),
@@ -410,7 +410,7 @@ private slots:
             TypeInCell(w->SumsView, 6, SumAmountColumn, QStringLiteral("1"), Qt::Key_Return);
             typeOver(w->SumsView, 6, SumDescriptionColumn, QStringLiteral("Revisione prezzi"),
                      SumAmountColumn);
-            QCOMPARE(Cell(w->SumsView, 6, SumAmountColumn), Amount(7));
+            QCOMPARE(Cell(w->SumsView, 6, SumAmountColumn), BookAmount(7));
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
             QVERIFY(!w->isVisible());
         });

@@ -44,7 +44,7 @@ using quib::test::TempProgramFolder;
 
 namespace {
 
-const QString kAdmin = QStringLiteral("AMMINISTRATORE");
+const QString kAdminUser = QStringLiteral("AMMINISTRATORE");
 
 // The main window of a run in a data folder of its own.
 struct MainRun {
@@ -127,8 +127,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("administrator") << kAdmin << "segreto" << true;
-        QTest::newRow("wrong password") << kAdmin << "TOLV RAP" << false;
+        QTest::newRow("administrator") << kAdminUser << "segreto" << true;
+        QTest::newRow("wrong password") << kAdminUser << "TOLV RAP" << false;
         QTest::newRow("a user") << "MARIO"
                                 << "PW1" << false;
         QTest::newRow("cancelled") << ""
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(w.focusWidget(), w.StringGrid1);
         });
         QCOMPARE(opened, opens);
-        QCOMPARE(dialogs.proposedNames, QStringList{kAdmin});
+        QCOMPARE(dialogs.proposedNames, QStringList{kAdminUser});
         QCOMPARE(dialogs.messages(),
                  opens ? QStringList() : QStringList{"Errore: Accesso consentito al solo Amministratore"});
     }
@@ -163,7 +163,7 @@ private slots:
         WriteUsers();
         const QByteArray before = ReadFileBytes(run.userFile());
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("SEGRETO"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("SEGRETO"));
         const bool opened = WithAccessWindow(*run.window, [](TFormDatiPassword& w) {
             QCOMPARE(w.UserNameLabel->text(), QString("MARIO"));
             QCOMPARE(States(w),
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(!AccessControlOn && !AccessControlOnCopy);
 
         // The toggle's setting lasts for the run: after three presses the next one blocks.
-        dialogs.passwords << qMakePair(kAdmin, QString("SEGRETO"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("SEGRETO"));
         QVERIFY(WithAccessWindow(*run.window, [](TFormDatiPassword& w) {
             QCOMPARE(w.ToggleButton->text(), QString("Liberi"));
             w.ToggleButton->click();
@@ -215,7 +215,7 @@ private slots:
         MainRun run;
         WriteUsers();
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("SEGRETO"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("SEGRETO"));
         QVERIFY(WithAccessWindow(*run.window, [](TFormDatiPassword& w) {
             w.show();
             w.activateWindow();
@@ -238,7 +238,7 @@ private slots:
         MainRun run;
         WriteUsers();
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("SEGRETO"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("SEGRETO"));
         QVERIFY(!run.window->MenuAction(Action::Pause)->isVisible());
         bool closed = false;
         QVERIFY(WithAccessWindow(*run.window, [&closed](TFormDatiPassword& w) {
@@ -277,7 +277,7 @@ private slots:
         WriteUsers();
         const QByteArray before = ReadFileBytes(run.userFile());
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("SEGRETO"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("SEGRETO"));
         bool stayedOpen = false;
         QVERIFY(WithAccessWindow(*run.window, [&](TFormDatiPassword& w) {
             w.show();
@@ -313,7 +313,7 @@ private slots:
         MainRun run;
         QVERIFY(QDir().mkpath(run.userFile()));
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("TOLV RAP"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("TOLV RAP"));
         bool stayedOpen = false;
         QVERIFY(WithAccessWindow(*run.window, [&](TFormDatiPassword& w) {
             w.PageControl1->setCurrentIndex(1);
@@ -334,7 +334,7 @@ private slots:
         WriteAccessLog("Inizio: MARIO");
         const QString log = run.folder.path("quibLog.dat");
         ScriptedDialogs dialogs;
-        dialogs.passwords << qMakePair(kAdmin, QString("TOLV RAP"));
+        dialogs.passwords << qMakePair(kAdminUser, QString("TOLV RAP"));
         QString shownCaption;
         QStringList shownLines;
         QVERIFY(WithAccessWindow(*run.window, [&](TFormDatiPassword& w) {

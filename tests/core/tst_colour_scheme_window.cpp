@@ -30,13 +30,13 @@ using namespace quib::test;
 
 namespace {
 
-ColourScheme Distinct() {
+ColourScheme DistinctScheme() {
     ColourScheme s;
     for (int i = 0; i < ColourScheme::FieldCount; ++i) s.field(i) = SchemeColour(qint32(0x030507 * (i + 1)));
     return s;
 }
 
-void WriteScheme(const TempProgramFolder& folder, int number, const ColourScheme& scheme) {
+void WriteSchemeFile(const TempProgramFolder& folder, int number, const ColourScheme& scheme) {
     QVERIFY(WriteLineFile(folder.path(ColourSchemeFileName(number)), ColourSchemeLines(scheme)));
 }
 
@@ -134,23 +134,23 @@ private slots:
 
     void defaultThenOkSavesNothing() {
         TempProgramFolder folder;
-        WriteScheme(folder, 3, Distinct());
+        WriteSchemeFile(folder, 3, DistinctScheme());
         ColourSchemeNumber = 3;
         const bool ok = RunWindow([](TFormPerCol* w) {
-            QCOMPARE(FieldColours(w), SchemeColours(Distinct()));
+            QCOMPARE(FieldColours(w), SchemeColours(DistinctScheme()));
             Click(w->EditCheck);
             Click(w->DefaultButton);
             QCOMPARE(FieldColours(w), SchemeColours(ColourScheme()));
             Click(w->OkButton);
         });
         QVERIFY(ok);
-        QVERIFY(Colours == Distinct());  // the stored scheme applied again
-        QVERIFY(ReadScheme(3) == Distinct());
+        QVERIFY(Colours == DistinctScheme());  // the stored scheme applied again
+        QVERIFY(ReadScheme(3) == DistinctScheme());
     }
 
     void defaultThenSaveStoresTheBuiltInScheme() {
         TempProgramFolder folder;
-        WriteScheme(folder, 3, Distinct());
+        WriteSchemeFile(folder, 3, DistinctScheme());
         ColourSchemeNumber = 3;
         RunWindow([](TFormPerCol* w) {
             Click(w->EditCheck);
@@ -162,7 +162,7 @@ private slots:
 
     void tryThenCancelRestores() {
         TempProgramFolder folder;
-        WriteScheme(folder, 2, Distinct());
+        WriteSchemeFile(folder, 2, DistinctScheme());
         ColourSchemeNumber = 2;
         int tries = 0;
         ColourScheme tried;
@@ -179,8 +179,8 @@ private slots:
             &tries);
         QVERIFY(!ok);
         QCOMPARE(tries, 1);
-        QCOMPARE(tried.GradientLight.stored(), PermuteChannels(Distinct().GradientLight.stored(), 1));
-        QVERIFY(Colours == Distinct());
+        QCOMPARE(tried.GradientLight.stored(), PermuteChannels(DistinctScheme().GradientLight.stored(), 1));
+        QVERIFY(Colours == DistinctScheme());
         QCOMPARE(ColourSchemeNumber, 2);
     }
 
@@ -220,15 +220,15 @@ private slots:
 
     void choosingAnEntryLoadsIt() {
         TempProgramFolder folder;
-        WriteScheme(folder, 5, Distinct());
+        WriteSchemeFile(folder, 5, DistinctScheme());
         RunWindow([](TFormPerCol* w) {
             w->SchemeList->setCurrentIndex(5);
-            QCOMPARE(FieldColours(w), SchemeColours(Distinct()));
-            QVERIFY(Colours == Distinct());
+            QCOMPARE(FieldColours(w), SchemeColours(DistinctScheme()));
+            QVERIFY(Colours == DistinctScheme());
             Click(w->OkButton);
         });
         QCOMPARE(ColourSchemeNumber, 5);
-        QVERIFY(Colours == Distinct());
+        QVERIFY(Colours == DistinctScheme());
     }
 
     void sixFiltersGiveTheSchemeBack() {
@@ -333,7 +333,7 @@ private slots:
 
     void panelColoursFollowTheScheme() {
         TitlePanel panel;
-        Colours = Distinct();
+        Colours = DistinctScheme();
         panel.applyColours();
         QCOMPARE(panel.gradientOuter(), QColor(Colours.GradientDark));
         QCOMPARE(panel.gradientCentre(), QColor(Colours.GradientLight));

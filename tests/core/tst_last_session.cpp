@@ -24,7 +24,7 @@ using namespace quib::test;
 
 namespace {
 
-const QDate kToday(2022, 6, 11);
+const QDate kSessionDay(2022, 6, 11);
 
 QString DefaultDocPath() { return MakeFilePath(DefaultDocFolder(), QStringLiteral("Esempio 1")); }
 
@@ -49,7 +49,7 @@ private slots:
         const QStringList initial = LastSessionLines();
         ResetLastSessionState();
         QCOMPARE(initial, LastSessionLines());
-        SetDateClock([] { return kToday; });
+        SetDateClock([] { return kSessionDay; });
     }
 
     void cleanupTestCase() { SetDateClock({}); }

@@ -43,9 +43,9 @@ using quib::test::WriteFileBytes;
 
 namespace {
 
-const QDate kToday(2024, 3, 15);
+const QDate kSettingsDay(2024, 3, 15);
 
-qint32 Packed(const QDate& d) { return PackDate(d.day(), d.month(), d.year()); }
+qint32 PackedDay(const QDate& d) { return PackDate(d.day(), d.month(), d.year()); }
 
 // The lines of "quibpsys.dat", numbered from 1 as the file's table numbers them.
 QString SettingsLine(const TempProgramFolder& folder, int number) {
@@ -60,16 +60,16 @@ void WriteHelp(const TempProgramFolder& folder, int number, const QByteArray& ti
 }
 
 // The main window of a run in its own data folder, on 15 March 2024.
-struct Run {
+struct SettingsRun {
     TempProgramFolder folder;
     std::unique_ptr<TForm1> window;
-    explicit Run(std::function<void()> beforeStart = {}) {
-        SetDateClock([] { return kToday; });
-        SetSessionClock([] { return QDateTime(kToday, QTime(11, 0)); });
+    explicit SettingsRun(std::function<void()> beforeStart = {}) {
+        SetDateClock([] { return kSettingsDay; });
+        SetSessionClock([] { return QDateTime(kSettingsDay, QTime(11, 0)); });
         if (beforeStart) beforeStart();
         window = std::make_unique<TForm1>(folder.path(), QStringList{});
     }
-    ~Run() {
+    ~SettingsRun() {
         window.reset();
         SetSessionClock({});
         ResetDateState();
@@ -87,9 +87,9 @@ private slots:
     // the values in force and into "quibpsys.dat".
     void f12ChangesEveryPage() {
         ScriptedDialogs dialogs;
-        Run run;
+        SettingsRun run;
         WriteHelp(run.folder, 102, "Pagina dei prezzi");
-        BackupLastDay = {Packed(kToday), Packed(kToday), 0};
+        BackupLastDay = {PackedDay(kSettingsDay), PackedDay(kSettingsDay), 0};
         bool seen = false;
         WhenModal<TFormDatSys>([&](TFormDatSys* w) {
             seen = true;
@@ -230,7 +230,7 @@ private slots:
         Settings.UserHeaderLines[0] = "Studio Bianchi";
         Settings.PrintFirstHeaderLine = true;
         QVERIFY(SaveSystemSettings());
-        BackupLastDay = {Packed(kToday), Packed(kToday), 0};
+        BackupLastDay = {PackedDay(kSettingsDay), PackedDay(kSettingsDay), 0};
         OnModal<TFormDatSys>([](TFormDatSys* w) {
             QVERIFY(w->FirstLineBox->isChecked());
             w->HeaderEdits[0]->selectAll();
@@ -248,8 +248,8 @@ private slots:
         QVERIFY(ShowSystemSettings(false));
         QVERIFY(!Settings.PrintFirstHeaderLine);
         QCOMPARE(Settings.UserHeaderLines[0], QString());
-        QCOMPARE(BackupLastDay[0], Packed(QDate(2024, 1, 2)));
-        QCOMPARE(BackupLastDay[1], Packed(kToday));
+        QCOMPARE(BackupLastDay[0], PackedDay(QDate(2024, 1, 2)));
+        QCOMPARE(BackupLastDay[1], PackedDay(kSettingsDay));
         QCOMPARE(BackupLastDay[2], 0);
         QCOMPARE(dialogs.messages(), QStringList{"Errore: Valore numerico errato"});
         QCOMPARE(Settings.PdfScaleFactor, 1.332);
@@ -260,13 +260,13 @@ private slots:
         TempProgramFolder folder;
         Settings.BackupFolderOn = {true, false, true};
         QVERIFY(SaveSystemSettings());
-        BackupLastDay = {Packed(kToday), Packed(kToday), Packed(kToday)};
+        BackupLastDay = {PackedDay(kSettingsDay), PackedDay(kSettingsDay), PackedDay(kSettingsDay)};
         TFormDatSys w(false);
         QVERIFY(!w.SaveGroup->isHidden() && !w.FoldersGroup->isHidden());
         QVERIFY(w.HourSpin->isHidden());
         QVERIFY(w.FolderEdits[1]->isHidden() && w.LastDateEdits[1]->isHidden());
         QVERIFY(!w.FolderEdits[2]->isHidden() && !w.LastDateEdits[2]->isHidden());
-        QCOMPARE(w.LastDateEdits[2]->date(), kToday);
+        QCOMPARE(w.LastDateEdits[2]->date(), kSettingsDay);
         w.AtTimeBox->click();
         QVERIFY(!w.HourSpin->isHidden() && !w.MinuteSpin->isHidden());
         w.FolderBoxes[0]->click();
@@ -387,7 +387,7 @@ private slots:
     // The first start: "DatiUtente.txt" opens the window on " Menu ", then goes.
     void firstStartOpensTheMenuPage() {
         ScriptedDialogs dialogs;
-        Run run([] {});
+        SettingsRun run([] {});
         QVERIFY(WriteFileBytes(run.folder.path("DatiUtente.txt"), "primo avvio"));
         bool seen = false;
         WhenModal<TFormDatSys>([&](TFormDatSys* w) {
@@ -414,13 +414,13 @@ private slots:
     // settings untouched.
     void backupWindow() {
         ScriptedDialogs dialogs;
-        Run run;
+        SettingsRun run;
         QTemporaryDir chosen;
         QVERIFY(WriteFileBytes(run.folder.path("Lavori/Strada.c6d"), "computo"));
         QVERIFY(WriteFileBytes(run.folder.path("Lavori/foto.jpg"), "foto"));
         const QByteArray settingsBefore = ReadFileBytes(run.folder.path("quibpsys.dat"));
         const auto foldersBefore = Settings.BackupFolders;
-        BackupLastDay = {0, Packed(kToday.addDays(-3)), 0};
+        BackupLastDay = {0, PackedDay(kSettingsDay.addDays(-3)), 0};
         bool seen = false;
         OnModal<TFormSavPer>([&](TFormSavPer* w) {
             seen = true;
@@ -443,7 +443,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());  // closed after the backup
         QCOMPARE(dialogs.messages(), QStringList{"Salvataggio Dati terminato"});
         QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), (QStringList{"0-Data.txt", "Strada.c6d"}));
-        QCOMPARE(BackupLastDay[1], Packed(kToday));
+        QCOMPARE(BackupLastDay[1], PackedDay(kSettingsDay));
         QCOMPARE(Settings.BackupFolders, foldersBefore);
         QCOMPARE(Settings.BackupDays[1], 19);
         QVERIFY(Settings.BackupConfirm);
@@ -454,7 +454,7 @@ private slots:
     // and the first close of the program backs up (folder 3's month folder first).
     void firstStartShowsNoBackupDateAndBacksUpAtExit() {
         ScriptedDialogs dialogs;
-        Run run;
+        SettingsRun run;
         QCOMPARE(BackupLastDay, (std::array<qint32, 3>{0, 0, 0}));
         {
             TFormDatSys w(false);
@@ -475,7 +475,7 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.messages().at(0).contains("Salva3-Mar"));
         QVERIFY(QFileInfo::exists(run.folder.path("Salva3-Mar/Strada.c6d")));
-        QCOMPARE(BackupLastDay, (std::array<qint32, 3>{0, 0, Packed(kToday)}));
+        QCOMPARE(BackupLastDay, (std::array<qint32, 3>{0, 0, PackedDay(kSettingsDay)}));
     }
 
     // Reading is enough: the letter "N" of the utilities opens the window, no letter does not.

@@ -18,7 +18,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
 const QString PriceWarning = QStringLiteral("Errore: prezzo articolo diverso");
 
 }  // namespace
@@ -92,7 +91,7 @@ private slots:
             << FixtureBillTotal + 510 << none << none;
         QTest::newRow("a bad factor is reported for the row")
             << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=10,00"} << FixtureBillTotal - 2550 + 850
-            << QStringList{Error(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
+            << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
     }
     void keys() {
         QFETCH(QString, script);
@@ -321,7 +320,7 @@ private slots:
         if (room >= 0) {
             QCOMPARE(
                 dialogs.messages(),
-                QStringList{Error(QStringLiteral("Testo troppo lungo: la cella può contenere al massimo %1 "
+                QStringList{ErrorText(QStringLiteral("Testo troppo lungo: la cella può contenere al massimo %1 "
                                                  "caratteri")
                                       .arg(room))});
             QVERIFY(grid.cell(13, column).isEmpty());
@@ -347,7 +346,7 @@ private slots:
         const RowNode firstBefore = BillRows.front();
         dialogs.clear();
         QVERIFY(!SaveBill());
-        QCOMPARE(dialogs.messages(), QStringList{Error(QStringLiteral("/Prezzo/Corpo/Lungh."))});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Prezzo/Corpo/Lungh."))});
         QCOMPARE(BillGridBadCell.row, 5);
         QCOMPARE(BillGridBadCell.column, 9);
         QCOMPARE(ReadFileBytes(bill), before);

@@ -46,10 +46,10 @@ using namespace quib::test;
 
 namespace {
 
-QString Cell(int row, int column) { return BillGrid().cell(row, column); }
+QString BillCell(int row, int column) { return BillGrid().cell(row, column); }
 
 // Runs checks on the editor once it is shown, and closes it however the checks end.
-void OnEditor(std::function<void(TForm11*)> checks) {
+void OnActiveEditor(std::function<void(TForm11*)> checks) {
     OnModal<TForm11>([checks](TForm11* w) {
         struct Closer {
             TForm11* w;
@@ -83,16 +83,16 @@ void ChooseMenuItem(TForm11* w, const QString& menuTitle, const QString& caption
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-QStringList FilesNamed(const QString& folder, const QString& base) {
+QStringList ExtensionsNamed(const QString& folder, const QString& base) {
     QStringList out;
     for (const QString& name : QDir(folder).entryList({base + QStringLiteral(".*")}, QDir::Files))
         out << name.mid(base.size() + 1);
     return out;
 }
 
-QStringList LocalListExtensions(const QString& folder, const QString& base) {
+QStringList ListExtensionsIn(const QString& folder, const QString& base) {
     QStringList out;
-    for (const QString& ext : FilesNamed(folder, base))
+    for (const QString& ext : ExtensionsNamed(folder, base))
         if (QStringList{"cat", "d7s", "d7t", "e7p", "k7y"}.contains(ext)) out << ext;
     return out;
 }
@@ -145,7 +145,7 @@ private slots:
         const QString bill = job_ + QStringLiteral("/Nuovo.c6d");
         dialogs_->openFiles.enqueue(bill);
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             RowGridView* grid = w->Grid;
             QCOMPARE(BillGrid().lastFilledRow(), 1);
@@ -154,10 +154,10 @@ private slots:
             // A code typed in the code column: the row takes the article.
             ClickCell(grid, 1, BillColFirstCode);
             TypeAndEnter(grid, QStringLiteral("101"));
-            QCOMPARE(Cell(1, BillColFirstCode), QStringLiteral("101"));
-            QCOMPARE(Cell(1, BillColLastCode), QStringLiteral("A.01"));
-            QCOMPARE(Cell(1, BillColPrice), QStringLiteral("12,50"));
-            QCOMPARE(Cell(1, BillColDescription),
+            QCOMPARE(BillCell(1, BillColFirstCode), QStringLiteral("101"));
+            QCOMPARE(BillCell(1, BillColLastCode), QStringLiteral("A.01"));
+            QCOMPARE(BillCell(1, BillColPrice), QStringLiteral("12,50"));
+            QCOMPARE(BillCell(1, BillColDescription),
                      QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
             QCOMPARE(w->DescriptionMemo->toPlainText(),
                      QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
@@ -169,16 +169,16 @@ private slots:
             CheckCurrentCell(grid, 1, BillColNum);
             TypeAndEnter(grid, QStringLiteral("2*3"));
             TypeAndEnter(grid, QStringLiteral("1,5"));
-            QCOMPARE(Cell(1, BillColNum), QStringLiteral("2*3"));
-            QCOMPARE(Cell(1, BillColLength), QStringLiteral("1,50"));
-            QCOMPARE(Cell(1, BillColQuantity), QStringLiteral("9,00"));
-            QCOMPARE(Cell(1, BillColAmount), QStringLiteral("112,50"));
+            QCOMPARE(BillCell(1, BillColNum), QStringLiteral("2*3"));
+            QCOMPARE(BillCell(1, BillColLength), QStringLiteral("1,50"));
+            QCOMPARE(BillCell(1, BillColQuantity), QStringLiteral("9,00"));
+            QCOMPARE(BillCell(1, BillColAmount), QStringLiteral("112,50"));
             CheckCurrentCell(grid, 1, BillColWidth);
             PressEnter(grid);
             PressEnter(grid);
             // From "H/Peso" to the next row's code, which takes the codes of the row above.
             CheckCurrentCell(grid, 2, BillColFirstCode);
-            QCOMPARE(Cell(2, BillColFirstCode), QStringLiteral("101"));
+            QCOMPARE(BillCell(2, BillColFirstCode), QStringLiteral("101"));
 
             // Words in the code column: the selection window opens on them; a row is chosen.
             bool searched = false;
@@ -200,20 +200,20 @@ private slots:
             });
             TypeAndEnter(grid, QStringLiteral("muratura"));
             QVERIFY(searched);
-            QCOMPARE(Cell(2, BillColFirstCode), QStringLiteral("102"));
-            QCOMPARE(Cell(2, BillColLastCode), QStringLiteral("A.02"));
-            QCOMPARE(Cell(2, BillColPrice), QStringLiteral("85,00"));
-            QCOMPARE(Cell(2, BillColDescription), QStringLiteral("Muratura in mattoni pieni"));
+            QCOMPARE(BillCell(2, BillColFirstCode), QStringLiteral("102"));
+            QCOMPARE(BillCell(2, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(BillCell(2, BillColPrice), QStringLiteral("85,00"));
+            QCOMPARE(BillCell(2, BillColDescription), QStringLiteral("Muratura in mattoni pieni"));
             CheckCurrentCell(grid, 2, BillColComment);
             PressEnter(grid);
             // Tab leaves a factor as Enter does, and the grid moves on by itself.
             TypeInCell(grid, QStringLiteral("10"));
             QTest::keyClick(OpenCellEditor(grid), Qt::Key_Tab);
             CheckCurrentCell(grid, 2, BillColLength);
-            QCOMPARE(Cell(2, BillColNum), QStringLiteral("10,00"));
+            QCOMPARE(BillCell(2, BillColNum), QStringLiteral("10,00"));
             TypeAndEnter(grid, QStringLiteral("3"));
-            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("30,00"));
-            QCOMPARE(Cell(2, BillColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(BillCell(2, BillColQuantity), QStringLiteral("30,00"));
+            QCOMPARE(BillCell(2, BillColAmount), QStringLiteral("2.550,00"));
             QCOMPARE(w->BillTotal->text(), QStringLiteral("euro  2.662,50"));
 
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
@@ -255,14 +255,14 @@ private slots:
         // "Apri e Visualizza": the grid shows the rows as they were typed.
         dialogs_->openFiles.enqueue(bill);
         bool reopened = false;
-        OnEditor([&reopened](TForm11* w) {
+        OnActiveEditor([&reopened](TForm11* w) {
             reopened = true;
             QCOMPARE(BillGrid().lastFilledRow(), 2);
-            QCOMPARE(Cell(1, BillColNum), QStringLiteral("2*3"));
-            QCOMPARE(Cell(1, BillColLength), QStringLiteral("1,50"));
-            QCOMPARE(Cell(1, BillColQuantity), QStringLiteral("9,00"));
-            QCOMPARE(Cell(2, BillColLastCode), QStringLiteral("A.02"));
-            QCOMPARE(Cell(2, BillColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(BillCell(1, BillColNum), QStringLiteral("2*3"));
+            QCOMPARE(BillCell(1, BillColLength), QStringLiteral("1,50"));
+            QCOMPARE(BillCell(1, BillColQuantity), QStringLiteral("9,00"));
+            QCOMPARE(BillCell(2, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(BillCell(2, BillColAmount), QStringLiteral("2.550,00"));
             QCOMPARE(w->BillTotal->text(), QStringLiteral("euro  2.662,50"));
             QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
@@ -278,23 +278,23 @@ private slots:
     void escapeCancelsTheCellOnly() {
         dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             RowGridView* grid = w->Grid;
             ClickCell(grid, 2, BillColNum);
             TypeAndEnter(grid, QStringLiteral("4"));
             CheckCurrentCell(grid, 2, BillColLength);
             QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
-            const QString quantity = Cell(2, BillColQuantity);
+            const QString quantity = BillCell(2, BillColQuantity);
             QTest::keyClick(grid, Qt::Key_Escape);
             QVERIFY(w->isVisible());
             TypeInCell(grid, QStringLiteral("99"));
             QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
             QVERIFY(w->isVisible());
             QVERIFY(!OpenCellEditor(grid));
-            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
-            QCOMPARE(Cell(2, BillColQuantity), quantity);
-            QVERIFY(Cell(2, BillColLength) != QStringLiteral("99"));
+            QCOMPARE(BillCell(2, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(BillCell(2, BillColQuantity), quantity);
+            QVERIFY(BillCell(2, BillColLength) != QStringLiteral("99"));
             QVERIFY(dialogs_->shown.isEmpty());
             dialogs_->answers.enqueue(AnswerNo);
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
@@ -333,7 +333,7 @@ private slots:
         QFETCH(QString, amount);
         dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             ClickCell(w->Grid, 3, column);
             QString shownExpression;
@@ -348,10 +348,10 @@ private slots:
             } else {
                 ChooseMenuItem(w, QStringLiteral("&Inserisci"), caption);
             }
-            QTRY_COMPARE(Cell(3, column), cell);
+            QTRY_COMPARE(BillCell(3, column), cell);
             QCOMPARE(shownExpression, opensOn);
-            QCOMPARE(Cell(3, BillColQuantity), quantity);
-            QCOMPARE(Cell(3, BillColAmount), amount);
+            QCOMPARE(BillCell(3, BillColQuantity), quantity);
+            QCOMPARE(BillCell(3, BillColAmount), amount);
             QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
             // A price of its own is pointed out, as when typed.
             QCOMPARE(dialogs_->messages(), column == BillColPrice
@@ -367,21 +367,21 @@ private slots:
     void formulaOutsideTheFactors() {
         dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             ClickCell(w->Grid, 3, BillColPrice);
             ChooseMenuItem(w, QStringLiteral("&Inserisci"), QStringLiteral("&Formula"));
             QTRY_COMPARE(dialogs_->messages(),
                          QStringList{QStringLiteral("Errore: Posizionarsi su: Num, Lung, Larg o H/peso")});
-            QCOMPARE(Cell(3, BillColPrice), QStringLiteral("12,50"));
+            QCOMPARE(BillCell(3, BillColPrice), QStringLiteral("12,50"));
             ClickCell(w->Grid, 3, BillColNum);
             WhenModal<TFormCalc>([](TFormCalc* calc) {
                 calc->ComboBox1->setEditText(QStringLiteral("99"));
                 QTest::mouseClick(calc->BitBtn3, Qt::LeftButton);
             });
             QTest::mouseClick(w->FormulaButton, Qt::LeftButton);
-            QCOMPARE(Cell(3, BillColNum), QStringLiteral("4,00"));
-            QCOMPARE(Cell(3, BillColAmount), QStringLiteral("100,00"));
+            QCOMPARE(BillCell(3, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(BillCell(3, BillColAmount), QStringLiteral("100,00"));
         });
         window_->RunCommand(Action::OpenBill);
         QVERIFY(seen);
@@ -392,22 +392,22 @@ private slots:
     void deleteClearsTheCell() {
         dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             RowGridView* grid = w->Grid;
             ClickCell(grid, 2, BillColNum);
             TypeAndEnter(grid, QStringLiteral("4"));
-            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("21,00"));  // 4 x 5,25
+            QCOMPARE(BillCell(2, BillColQuantity), QStringLiteral("21,00"));  // 4 x 5,25
             ClickCell(grid, 2, BillColNum);
             TypeInCell(grid, QStringLiteral("12"));
             QTest::keyClick(OpenCellEditor(grid), Qt::Key_Home);
             QTest::keyClick(OpenCellEditor(grid), Qt::Key_Delete);
             QCOMPARE(OpenCellEditor(grid)->text(), QStringLiteral("2"));
             QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
-            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(BillCell(2, BillColNum), QStringLiteral("4,00"));
             QTest::keyClick(grid, Qt::Key_Delete);
-            QCOMPARE(Cell(2, BillColNum), QString());
-            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("5,25"));  // an empty Num counts 1
+            QCOMPARE(BillCell(2, BillColNum), QString());
+            QCOMPARE(BillCell(2, BillColQuantity), QStringLiteral("5,25"));  // an empty Num counts 1
             QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
             dialogs_->answers.enqueue(AnswerNo);
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
@@ -427,13 +427,13 @@ private slots:
         const QString archive = folder_->path(QStringLiteral("archivio"));
         QDir().mkpath(copies);
         QDir().mkpath(archive);
-        const QStringList listExtensions = LocalListExtensions(job_, QStringLiteral("Lavoro"));
+        const QStringList listExtensions = ListExtensionsIn(job_, QStringLiteral("Lavoro"));
         QVERIFY(listExtensions.contains(QStringLiteral("k7y")));
         dialogs_->openFiles.enqueue(bill);
         dialogs_->saveFiles.enqueue(copies + QStringLiteral("/Copia"));
         dialogs_->saveFiles.enqueue(archive + QStringLiteral("/Storico"));
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             RowGridView* grid = w->Grid;
             ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("Salva con &Nome"));
@@ -442,19 +442,19 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile));
             QStringList expected = QStringList(listExtensions) << QStringLiteral("c6d");
             expected.sort();
-            QCOMPARE(FilesNamed(copies, QStringLiteral("Copia")), expected);
+            QCOMPARE(ExtensionsNamed(copies, QStringLiteral("Copia")), expected);
             QCOMPARE(BillGrid().lastFilledRow(), 12);
 
             // A change, then the window's "&Annulla": the question, answered Annulla.
             ClickCell(grid, 2, BillColNum);
             TypeAndEnter(grid, QStringLiteral("4"));
-            QCOMPARE(Cell(2, BillColQuantity), QStringLiteral("21,00"));
+            QCOMPARE(BillCell(2, BillColQuantity), QStringLiteral("21,00"));
             dialogs_->answers.enqueue(AnswerCancel);
             QTest::mouseClick(w->CancelButton, Qt::LeftButton);
             QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Salvare le modifiche")});
             QCOMPARE(dialogs_->shown[0].request.title, QStringLiteral("Computo Metrico"));
             QVERIFY(w->isVisible());
-            QCOMPARE(Cell(2, BillColNum), QStringLiteral("4,00"));
+            QCOMPARE(BillCell(2, BillColNum), QStringLiteral("4,00"));
 
             // "Archivia in ...": the archive and its own list; the editor closes unasked.
             ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("Archivia in ..."));
@@ -467,7 +467,7 @@ private slots:
         const QString stored = archive + QStringLiteral("/Storico");
         QStringList expected = QStringList(listExtensions) << QStringLiteral("c6d");
         expected.sort();
-        QCOMPARE(FilesNamed(archive, QStringLiteral("Storico")), expected);
+        QCOMPARE(ExtensionsNamed(archive, QStringLiteral("Storico")), expected);
         RowList rows;
         RowFileHeader header;
         QCOMPARE(LoadRowFile(stored + QStringLiteral(".c6d"), rows, true, header), RowFileStatus::Loaded);
@@ -485,11 +485,11 @@ private slots:
         dialogs_->clear();
         dialogs_->openFiles.enqueue(stored + QStringLiteral(".c6d"));
         bool again = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             again = true;
             QCOMPARE(PriceListFile[0], stored);
             QCOMPARE(PriceListFile[1], stored);
-            QCOMPARE(Cell(2, BillColDescription),
+            QCOMPARE(BillCell(2, BillColDescription),
                      QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
             // Typed without Enter, then the window's "&Annulla": the text counts as a change.
             ClickCell(w->Grid, 3, BillColNum);
@@ -521,14 +521,14 @@ private slots:
             CurrencyPrefix() + FormatNumber(12, false, FixtureBillTotal + 1062.5);  // 12,5 x 85
         dialogs_->openFiles.enqueue(bill);
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             RowGridView* grid = w->Grid;
             ClickCell(grid, 13, BillColFirstCode);
             TypeAndEnter(grid, QStringLiteral("102"));
             for (int i = 0; i < 5; ++i) PressEnter(grid);
             CheckCurrentCell(grid, 14, BillColFirstCode);
-            QCOMPARE(Cell(14, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(BillCell(14, BillColLastCode), QStringLiteral("A.02"));
             ClickCell(grid, 13, BillColQuantity);
             TypeInCell(grid, QStringLiteral("12,5"));
             if (how == QLatin1String("toolbar")) {
@@ -537,8 +537,8 @@ private slots:
                 QVERIFY(button);
                 QTest::mouseClick(button, Qt::LeftButton);
                 QCOMPARE(BillGrid().lastFilledRow(), 13);
-                QCOMPARE(Cell(13, BillColQuantity), QStringLiteral("12,50"));
-                QCOMPARE(Cell(13, BillColAmount), QStringLiteral("1.062,50"));
+                QCOMPARE(BillCell(13, BillColQuantity), QStringLiteral("12,50"));
+                QCOMPARE(BillCell(13, BillColAmount), QStringLiteral("1.062,50"));
                 QCOMPARE(w->BillTotal->text(), total);
             } else if (how == QLatin1String("ok")) {
                 QTest::mouseClick(w->OkButton, Qt::LeftButton);
@@ -563,11 +563,11 @@ private slots:
 
         dialogs_->openFiles.enqueue(bill);
         bool reopened = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             reopened = true;
             QCOMPARE(BillGrid().lastFilledRow(), 13);
-            QCOMPARE(Cell(13, BillColQuantity), QStringLiteral("12,50"));
-            QCOMPARE(Cell(13, BillColAmount), QStringLiteral("1.062,50"));
+            QCOMPARE(BillCell(13, BillColQuantity), QStringLiteral("12,50"));
+            QCOMPARE(BillCell(13, BillColAmount), QStringLiteral("1.062,50"));
             QCOMPARE(w->BillTotal->text(), total);
         });
         window_->RunCommand(Action::OpenBill);
@@ -594,7 +594,7 @@ private slots:
         const QByteArray before = ReadFileBytes(bill);
         dialogs_->openFiles.enqueue(bill);
         bool seen = false;
-        OnEditor([&](TForm11* w) {
+        OnActiveEditor([&](TForm11* w) {
             seen = true;
             ClickCell(w->Grid, 2, BillColNum);
             TypeInCell(w->Grid, QStringLiteral("4"));
@@ -604,11 +604,11 @@ private slots:
                 QVERIFY(button);
                 QTest::mouseClick(button, Qt::LeftButton);
                 // Saved, and the grid rebuilt from what was saved.
-                QCOMPARE(Cell(2, BillColNum), QStringLiteral("4"));
+                QCOMPARE(BillCell(2, BillColNum), QStringLiteral("4"));
                 QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
             } else if (how == QLatin1String("menu save")) {
                 ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("&Salva"));
-                QCOMPARE(Cell(2, BillColNum), QStringLiteral("4"));
+                QCOMPARE(BillCell(2, BillColNum), QStringLiteral("4"));
             } else if (how == QLatin1String("ok")) {
                 QTest::mouseClick(w->OkButton, Qt::LeftButton);
             } else if (how == QLatin1String("menu exit")) {

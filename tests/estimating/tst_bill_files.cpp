@@ -24,7 +24,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
 const QString SaveQuestion = QStringLiteral("Salvare le modifiche");
 
 // The next save of the file at path fails as a full disk would make it fail: once the new
@@ -205,7 +204,7 @@ private slots:
         const QString saveAs = QStringLiteral("Salva con nome");
         const QString archive = QStringLiteral("Archivia");
         const QString target = QStringLiteral("copie/Nuovo");
-        const QString refused = Error(QStringLiteral("Impossibile salvare il file "));
+        const QString refused = ErrorText(QStringLiteral("Impossibile salvare il file "));
         const QString overwrite = QStringLiteral("Confermi riscrittura ");
         const QList<int> none;
         const QStringList quiet;
@@ -224,7 +223,7 @@ private slots:
                                                            << QStringList{refused};
         QTest::newRow("Salva con nome, the price list copy fails")
             << saveAs << false << target << false << none << target + QStringLiteral(".k7y") << false
-            << QStringList{Error(QStringLiteral("Impossibile copiare l'elenco prezzi del computo in "))};
+            << QStringList{ErrorText(QStringLiteral("Impossibile copiare l'elenco prezzi del computo in "))};
         QTest::newRow("Salva con nome over an existing bill, Si")
             << saveAs << true << target << true << QList<int>{AnswerYes} << QString() << true
             << QStringList{overwrite};
@@ -389,7 +388,7 @@ private slots:
             const QString step = QStringLiteral("operation %1").arg(failAt);
             QVERIFY2(!saved, qPrintable(step));
             QVERIFY2(AllFiles(copies) == before, qPrintable(step));
-            QVERIFY2(dialogs.messages().last().startsWith(Error(QStringLiteral("Impossibile "))),
+            QVERIFY2(dialogs.messages().last().startsWith(ErrorText(QStringLiteral("Impossibile "))),
                      qPrintable(dialogs.messages().join('\n')));
             QCOMPARE(BillFile, StripExt(bill));
             QVERIFY(BillEditor.Modified);
@@ -477,7 +476,7 @@ private slots:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        const QString refused = Error(QStringLiteral("Impossibile salvare il file "));
+        const QString refused = ErrorText(QStringLiteral("Impossibile salvare il file "));
         QTest::newRow("unchanged") << false << true << false << 0 << none << QString() << true << false << none;
         QTest::newRow("Si") << true << true << false << int(AnswerYes) << none << QString() << true << true
                             << QStringList{SaveQuestion};

@@ -18,7 +18,7 @@ using namespace quib::test;
 
 namespace {
 
-RowNode Row(std::int32_t code, const QString& alpha, const QStringList& factors, double price) {
+RowNode FactorRow(std::int32_t code, const QString& alpha, const QStringList& factors, double price) {
     RowNode row;
     row.Code = code;
     row.AlphaCode = alpha;
@@ -142,7 +142,7 @@ private slots:
 
         // A row shows its codes in the chosen columns.
         Settings.ArticleCodePriority = 1;
-        RowList rows{Row(1234, QStringLiteral("A.01"), {QStringLiteral("2")}, 10)};
+        RowList rows{FactorRow(1234, QStringLiteral("A.01"), {QStringLiteral("2")}, 10)};
         const RowGrid grid = ShowRows(rows);
         QCOMPARE(grid.cell(1, 2), QStringLiteral("A.01"));
         QCOMPARE(grid.cell(1, 19), QStringLiteral("1.234"));
@@ -163,7 +163,7 @@ private slots:
 
     // What each column of a shown row holds: numbers from the rounded values, zero blank.
     void rowShownInTheGrid() {
-        RowNode row = Row(1234567, QStringLiteral("A.01"), {QStringLiteral("2"), QStringLiteral("3,5")}, 10.005);
+        RowNode row = FactorRow(1234567, QStringLiteral("A.01"), {QStringLiteral("2"), QStringLiteral("3,5")}, 10.005);
         SetRowComment(row, QStringLiteral("Fondazioni"));
         row.CategoryCode = PackCategory(1, 12, 0);
         row.LabourPercent = 30;
@@ -192,9 +192,9 @@ private slots:
     }
 
     void formulaFactorAndInheritedPrice() {
-        RowList rows{Row(5, QStringLiteral("X"), {QStringLiteral("2*3"), QStringLiteral("1,5")}, 4),
-                     Row(5, QStringLiteral("X"), {QStringLiteral("2")}, 0),   // same article: price of the row above
-                     Row(6, QStringLiteral("Y"), {QStringLiteral("2")}, 0)};  // another article: no price
+        RowList rows{FactorRow(5, QStringLiteral("X"), {QStringLiteral("2*3"), QStringLiteral("1,5")}, 4),
+                     FactorRow(5, QStringLiteral("X"), {QStringLiteral("2")}, 0),   // same article: price of the row above
+                     FactorRow(6, QStringLiteral("Y"), {QStringLiteral("2")}, 0)};  // another article: no price
         const RowGrid grid = ShowRows(rows);
         QCOMPARE(grid.cell(1, 4), QStringLiteral("2*3"));  // a formula stays as typed
         QCOMPARE(grid.cell(1, 8), QStringLiteral("9,00"));
@@ -228,11 +228,11 @@ private slots:
     }
 
     void panelTotals() {
-        RowList rows{Row(1, QStringLiteral("A"), {QStringLiteral("2")}, 10),   // 20
-                     Row(1, QStringLiteral("A"), {QStringLiteral("3")}, 10),   // 30
-                     Row(2, QStringLiteral("B"), {QStringLiteral("1")}, 100),  // 100
-                     Row(1, QStringLiteral("A"), {QStringLiteral("4")}, 12),   // 48
-                     Row(1, QStringLiteral("A"), {QStringLiteral("5")}, 10)};  // 50
+        RowList rows{FactorRow(1, QStringLiteral("A"), {QStringLiteral("2")}, 10),   // 20
+                     FactorRow(1, QStringLiteral("A"), {QStringLiteral("3")}, 10),   // 30
+                     FactorRow(2, QStringLiteral("B"), {QStringLiteral("1")}, 100),  // 100
+                     FactorRow(1, QStringLiteral("A"), {QStringLiteral("4")}, 12),   // 48
+                     FactorRow(1, QStringLiteral("A"), {QStringLiteral("5")}, 10)};  // 50
         rows.back().SafetyPercent = 10;
         const RowGrid grid = ShowRows(rows);
         const BillGridTotals at4 = SumBillGrid(grid, 4);
@@ -258,7 +258,7 @@ private slots:
     }
 
     void tableModelFollowsTheGrid() {
-        RowList rows{Row(1, QStringLiteral("A"), {QStringLiteral("2")}, 10)};
+        RowList rows{FactorRow(1, QStringLiteral("A"), {QStringLiteral("2")}, 10)};
         RowGrid grid = ShowRows(rows);
         grid.writeHeadings(800);
         RowGridTableModel model(&grid);

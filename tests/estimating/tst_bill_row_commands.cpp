@@ -17,8 +17,6 @@ using namespace quib::test;
 
 namespace {
 
-QString Error(const QString& text) { return QStringLiteral("Errore: ") + text; }
-
 // Column 0 of rows 1 to n: the rows' numbers at loading.
 QStringList RowNumbers(int n) {
     QStringList numbers;
@@ -105,7 +103,7 @@ private slots:
         const int rows = grid.rowCount();
         grid.setCell(5, 9, QStringLiteral("abc"));
         QVERIFY(!GrowGrid(5));
-        QCOMPARE(dialogs.messages(), QStringList{Error(QStringLiteral("/Prezzo"))});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Prezzo"))});
         QCOMPARE(grid.rowCount(), rows);
         QCOMPARE(grid.cell(5, 9), QStringLiteral("abc"));
         grid.setCell(5, 9, QStringLiteral("85"));
@@ -173,19 +171,19 @@ private slots:
             << FixtureBillTotal + 112.5 + 2550 << none << rows + 101;
         QTest::newRow("copy: last row before the first")
             << "copy" << 4 << 3 << 13 << QStringList{"13,19="} << FixtureBillTotal
-            << QStringList{Error(QStringLiteral("Intervallo errato"))} << rows;
+            << QStringList{ErrorText(QStringLiteral("Intervallo errato"))} << rows;
         QTest::newRow("copy: target beyond the grid")
             << "copy" << 2 << 3 << rows + 1 << QStringList{} << FixtureBillTotal
-            << QStringList{Error(QStringLiteral("Intervallo errato"))} << rows;
+            << QStringList{ErrorText(QStringLiteral("Intervallo errato"))} << rows;
         QTest::newRow("copy: last row beyond the grid")
             << "copy" << 2 << rows + 1 << 13 << QStringList{} << FixtureBillTotal
-            << QStringList{Error(QStringLiteral("Intervallo errato"))} << rows;
+            << QStringList{ErrorText(QStringLiteral("Intervallo errato"))} << rows;
         QTest::newRow("delete rows 2-4")
             << "delete" << 2 << 4 << 0 << QStringList{"2,19=", "4,4=", "4,0=4", "5,19=A.02"}
             << FixtureBillTotal - 343.75 << none << rows;
         QTest::newRow("delete: first row 0")
             << "delete" << 0 << 4 << 0 << QStringList{"2,19=A.01"} << FixtureBillTotal
-            << QStringList{Error(QStringLiteral("Intervallo errato"))} << rows;
+            << QStringList{ErrorText(QStringLiteral("Intervallo errato"))} << rows;
         QTest::newRow("to the clipboard and pasted")
             << "clipboard" << 9 << 11 << 0 << QStringList{"13,19=A.02", "14,4=2", "15,19=D.01", "15,2=1.234"}
             << FixtureBillTotal + 1275 + 510 + 425 << none << rows;
@@ -426,7 +424,7 @@ private slots:
             << 4 << int(QuickEditArithmeticOp) << QString() << QString() << 2.0 << int(QuickEditMultiply)
             << true << 1 << 1 << QStringList{"2,4=4,00", "2,8=21,00", "4,4=2*3", "4,8=9,00", "1,4="}
             << 2 * FixtureBillTotal - 112.5
-            << QStringList{Error(QStringLiteral("Dati numerici errati: Modifica rapida dei Dati"))};
+            << QStringList{ErrorText(QStringLiteral("Dati numerici errati: Modifica rapida dei Dati"))};
         QTest::newRow("Num. doubled on rows 2 and 3")
             << 4 << int(QuickEditArithmeticOp) << QString() << QString() << 2.0 << int(QuickEditMultiply)
             << false << 2 << 3 << QStringList{"2,4=4,00", "3,4=8,00", "5,4=10"}
@@ -504,7 +502,7 @@ private slots:
         BillCurrentCellChanged(5, 9);
         QVERIFY(!CheckFormulaColumn());
         QCOMPARE(dialogs.messages(),
-                 QStringList{Error(QStringLiteral("Posizionarsi su: Num, Lung, Larg o H/peso"))});
+                 QStringList{ErrorText(QStringLiteral("Posizionarsi su: Num, Lung, Larg o H/peso"))});
         BillCurrentCellChanged(5, 5);
         QVERIFY(CheckFormulaColumn());
         ApplyCalculatorText(QStringLiteral("2*4"));

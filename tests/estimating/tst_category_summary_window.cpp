@@ -44,18 +44,18 @@ using namespace quib::test;
 
 namespace {
 
-QString Cell(QTableView* view, int gridRow, int column) {
+QString SummaryCell(QTableView* view, int gridRow, int column) {
     return view->model()->index(gridRow - 1, column).data().toString();
 }
 
 QStringList Column(QTableView* view, int column, int rows) {
     QStringList cells;
-    for (int row = 1; row <= rows; ++row) cells << Cell(view, row, column);
+    for (int row = 1; row <= rows; ++row) cells << SummaryCell(view, row, column);
     return cells;
 }
 
 // Types text into a grid cell's editor and leaves it with the key, as the user would.
-void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
+void TypeInSummaryCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
     const QModelIndex index = view->model()->index(gridRow - 1, column);
     view->setCurrentIndex(index);
     view->edit(index);
@@ -270,7 +270,7 @@ private slots:
             w->Grid->setFocus();
             w->Grid->setCurrentIndex(w->Grid->model()->index(0, column));
             QTest::keyClick(w->Grid, Qt::Key_Delete);
-            QCOMPARE(Cell(w->Grid, 1, column), cell);
+            QCOMPARE(SummaryCell(w->Grid, 1, column), cell);
             QCOMPARE(w->TotalLabel->text(), total);
             QCOMPARE(Column(w->Grid, SummaryShareColumn, 4), shares);
             QVERIFY(w->isVisible());
@@ -361,14 +361,14 @@ private slots:
             QCOMPARE(w->InitButton->toolTip(), QStringLiteral("Aggiorna la tabella dei Corpi d\u2019opera"));
             QVERIFY(!w->ShowTableButton->isVisibleTo(w));
             QCOMPARE(w->helpPage(), QStringLiteral("computo\\tabella_corpi_opera.html"));
-            TypeInCell(w->Grid, 1, SummaryAmountColumn, QStringLiteral("1000"), Qt::Key_Return);
-            TypeInCell(w->Grid, 2, SummaryAmountColumn, QStringLiteral("2500,5"), Qt::Key_Tab);
-            QCOMPARE(Cell(w->Grid, 2, SummaryAmountColumn), QStringLiteral("2.500,50"));
+            TypeInSummaryCell(w->Grid, 1, SummaryAmountColumn, QStringLiteral("1000"), Qt::Key_Return);
+            TypeInSummaryCell(w->Grid, 2, SummaryAmountColumn, QStringLiteral("2500,5"), Qt::Key_Tab);
+            QCOMPARE(SummaryCell(w->Grid, 2, SummaryAmountColumn), QStringLiteral("2.500,50"));
             // "Ricalcola" (shown while "Ricalcola %" is off) brings total and shares up to date.
             QVERIFY(w->RecalcButton->isVisibleTo(w));
             QTest::mouseClick(w->RecalcButton, Qt::LeftButton);
             QCOMPARE(w->TotalLabel->text(), QStringLiteral("3.500,50"));
-            QCOMPARE(Cell(w->Grid, 1, SummaryShareColumn), QStringLiteral("28,57"));
+            QCOMPARE(SummaryCell(w->Grid, 1, SummaryShareColumn), QStringLiteral("28,57"));
             QTest::mouseClick(w->SaveTableButton, Qt::LeftButton);
             QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         });
@@ -384,11 +384,11 @@ private slots:
         // Read back.
         RunSummary(main, Action::BillWorkBodies, [&](TForm23* w) {
             QCOMPARE(Column(w->Grid, SummaryAmountColumn, 2), (QStringList{"1.000,00", "2.500,50"}));
-            QCOMPARE(Cell(w->Grid, 3, SummaryCodeColumn), QString());
+            QCOMPARE(SummaryCell(w->Grid, 3, SummaryCodeColumn), QString());
             QCOMPARE(w->InitButton->text(), QStringLiteral("Aggiorna"));
             // "Aggiorna" adds the named work body without amount.
             QTest::mouseClick(w->InitButton, Qt::LeftButton);
-            QCOMPARE(Cell(w->Grid, 3, SummaryDescriptionColumn), QStringLiteral("Sistemazioni esterne"));
+            QCOMPARE(SummaryCell(w->Grid, 3, SummaryDescriptionColumn), QStringLiteral("Sistemazioni esterne"));
             QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         });
     }
@@ -404,7 +404,7 @@ private slots:
         SetCurrentBill(bill_);
         dialogs_->answers.enqueue(AnswerNo);
         RunSummary(main, Action::BillWorkBodies, [&](TForm23* w) {
-            QCOMPARE(Cell(w->Grid, 1, SummaryCodeColumn), QString());
+            QCOMPARE(SummaryCell(w->Grid, 1, SummaryCodeColumn), QString());
             QCOMPARE(w->InitButton->text(), QStringLiteral("Inizializza"));
             QTest::mouseClick(w->CloseButton, Qt::LeftButton);
         });

@@ -24,7 +24,7 @@ using namespace quib::test;
 
 namespace {
 
-void TypeInField(QLineEdit* edit, const QString& text) {
+void TypeInPhaseField(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -89,10 +89,10 @@ private slots:
             QVERIFY(w->BadWeatherEdit->isVisible());
             QVERIFY(!w->ReasonEdit->isVisible());
 
-            TypeInField(w->AmountEdit, QStringLiteral("10000"));
+            TypeInPhaseField(w->AmountEdit, QStringLiteral("10000"));
             QCOMPARE(w->AmountEdit->text(), QStringLiteral("10 000,00"));
             QVERIFY(!w->isInfoShaded(w->AmountEdit));
-            TypeInField(w->ShareEdit, QStringLiteral("40"));
+            TypeInPhaseField(w->ShareEdit, QStringLiteral("40"));
             QCOMPARE(w->LabourAmountEdit->text(), QStringLiteral("4 000,00"));
             QCOMPARE(w->HoursEdit->text(), QStringLiteral("160"));
             QCOMPARE(w->WorkingDaysEdit->text(), QStringLiteral("10"));
@@ -132,7 +132,7 @@ private slots:
 
             QTest::mouseClick(w->AutoComputeBox, Qt::LeftButton);
             QVERIFY(w->CalculateButton->isVisible());
-            TypeInField(w->ExtraDaysEdit, QStringLiteral("4"));
+            TypeInPhaseField(w->ExtraDaysEdit, QStringLiteral("4"));
             QCOMPARE(w->WorkingDaysEdit->text(), QStringLiteral("5"));  // not computed by itself
             QTest::mouseClick(w->CalculateButton, Qt::LeftButton);
             QCOMPARE(w->WorkingDaysEdit->text(), QStringLiteral("7"));

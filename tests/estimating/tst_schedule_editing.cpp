@@ -56,11 +56,11 @@ void SetPhaseRow(int row, const PhaseRow& p) {
     g.setCell(row, PhaseLabourAmountColumn, QString::fromUtf8(p.labour));
 }
 
-void SetThreePhases(int firstRow = FirstPhaseRow) {
+void SetThreePhasesFrom(int firstRow = FirstPhaseRow) {
     for (const PhaseRow& p : kThreePhases) SetPhaseRow(firstRow++, p);
 }
 
-QString Cell(int row, int column) { return Schedule.Phases.cell(row, column); }
+QString PhaseCell(int row, int column) { return Schedule.Phases.cell(row, column); }
 
 template <typename T>
 void Enqueue(QQueue<T>& queue, std::initializer_list<std::type_identity_t<T>> items) {
@@ -153,7 +153,7 @@ private slots:
     // --- Totals ------------------------------------------------------------------------------
 
     void totalsOfThreePhases() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         const ScheduleTotals t = ShowScheduleTotals();
         QCOMPARE(t.firstStart, QStringLiteral("Lun 03/06/2024"));
         QCOMPARE(t.lastEnd, QStringLiteral("Ven 19/07/2024"));
@@ -186,7 +186,7 @@ private slots:
     }
 
     void earlyStartIsReportedOnce() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         // Two phases start before the works start: the last one met is named.
         Schedule.Phases.setCell(4, PhaseStartColumn, QStringLiteral("Mer 05/06/2024"));
         Schedule.WorksStart = {10, 6, 2024};
@@ -215,17 +215,17 @@ private slots:
     // --- Rows --------------------------------------------------------------------------------
 
     void deletingRows() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         const int last = Schedule.Phases.rowCount() - 1;
         SetPhaseRow(last, kThreePhases[0]);
         QVERIFY(!DeletePhaseRow(Schedule, 1));
         QVERIFY(!Schedule.ScheduleModified);
         QVERIFY(DeletePhaseRow(Schedule, 2));
-        QCOMPARE(Cell(2, PhaseDescriptionColumn), QStringLiteral("Murature"));
-        QCOMPARE(Cell(3, PhaseDescriptionColumn), QStringLiteral("Finiture"));
-        QCOMPARE(Cell(4, PhaseDescriptionColumn), QString());
-        QCOMPARE(Cell(2, PhaseOrdinalColumn), QStringLiteral("1"));  // the ordinals stay
-        QCOMPARE(Cell(last - 1, PhaseDescriptionColumn), QStringLiteral("Scavi"));
+        QCOMPARE(PhaseCell(2, PhaseDescriptionColumn), QStringLiteral("Murature"));
+        QCOMPARE(PhaseCell(3, PhaseDescriptionColumn), QStringLiteral("Finiture"));
+        QCOMPARE(PhaseCell(4, PhaseDescriptionColumn), QString());
+        QCOMPARE(PhaseCell(2, PhaseOrdinalColumn), QStringLiteral("1"));  // the ordinals stay
+        QCOMPARE(PhaseCell(last - 1, PhaseDescriptionColumn), QStringLiteral("Scavi"));
         QVERIFY(Schedule.ScheduleModified);
         // The last grid row can be deleted too.
         QVERIFY(DeletePhaseRow(Schedule, last - 1));
@@ -247,7 +247,7 @@ private slots:
     }
 
     void clearingTablesAsks() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         Schedule.LinksActive = false;
         Enqueue(dialogs_->answers, {AnswerNo, AnswerYes, AnswerYes, AnswerNo, AnswerYes});
         QVERIFY(!AskClearPhaseTable());
@@ -266,7 +266,7 @@ private slots:
                               "Confermi inizializzazione tabella Festività", "Inserire le ferie",
                               "Confermi azzeramento tabella Festività"}));
 
-        SetThreePhases();
+        SetThreePhasesFrom();
         LinkAllPhasesAndActivate();
         QVERIFY(Schedule.LinksActive);
         QCOMPARE(LastLinkRow(), 2);
@@ -279,7 +279,7 @@ private slots:
     // --- Clipboard ---------------------------------------------------------------------------
 
     void clipboardCopyAppendPaste() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         QVERIFY(CopyPhasesToClipboard(3, 2, false));  // either order
         QVERIFY(CopyPhasesToClipboard(4, 4, true));
         QStringList lines;
@@ -296,20 +296,20 @@ private slots:
         QVERIFY(CopyPhasesToClipboard(2, 4, false));
         // Pasting over empty rows asks nothing; over any filled row it asks once.
         QCOMPARE(PastePhasesFromClipboard(10), 3);
-        QCOMPARE(Cell(12, PhaseDescriptionColumn), QStringLiteral("Finiture"));
-        QCOMPARE(Cell(12, PhaseOrdinalColumn), QStringLiteral("11"));
+        QCOMPARE(PhaseCell(12, PhaseDescriptionColumn), QStringLiteral("Finiture"));
+        QCOMPARE(PhaseCell(12, PhaseOrdinalColumn), QStringLiteral("11"));
         QVERIFY(Schedule.ScheduleModified);
         Schedule.ScheduleModified = false;
         // The current row is empty, the third row to be overwritten is not.
         SetPhaseRow(7, kThreePhases[0]);
         Enqueue(dialogs_->answers, {AnswerNo});
         QCOMPARE(PastePhasesFromClipboard(5), 0);
-        QCOMPARE(Cell(5, PhaseDescriptionColumn), QString());
+        QCOMPARE(PhaseCell(5, PhaseDescriptionColumn), QString());
         QVERIFY(!Schedule.ScheduleModified);
         Enqueue(dialogs_->answers, {AnswerYes});
         QCOMPARE(PastePhasesFromClipboard(5), 3);
-        QCOMPARE(Cell(7, PhaseDescriptionColumn), QStringLiteral("Finiture"));
-        QCOMPARE(Cell(8, PhaseDescriptionColumn), QString());
+        QCOMPARE(PhaseCell(7, PhaseDescriptionColumn), QStringLiteral("Finiture"));
+        QCOMPARE(PhaseCell(8, PhaseDescriptionColumn), QString());
         QCOMPARE(dialogs_->messages(), QStringList({"Confermi riscrittura riga", "Confermi riscrittura riga"}));
 
         // Heading rows take nothing; a missing clipboard is reported.
@@ -372,7 +372,7 @@ private slots:
         QVERIFY(ScheduleTableKey(Schedule, ScheduleTable::BadWeather, true));
         QCOMPARE(Schedule.BadWeather.cell(1, 1), QStringLiteral("5"));
         // A link copied from the row above gets its names.
-        SetThreePhases();
+        SetThreePhasesFrom();
         Schedule.Links.setCell(1, LinkSuccessorColumn, QStringLiteral("02"));
         Schedule.Links.setCell(2, LinkSuccessorColumn, QStringLiteral("+"));
         Schedule.Links.setCurrent(2, LinkSuccessorColumn);
@@ -383,7 +383,7 @@ private slots:
     // --- Opening and saving ------------------------------------------------------------------
 
     void openingAnUnreadableFileKeepsTheSchedule() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         QVERIFY(SaveScheduleFile());
         // A damaged file: its header counts more phases than it holds.
         QStringList lines;
@@ -400,7 +400,7 @@ private slots:
         Enqueue(dialogs_->openFiles, {damaged});
         QVERIFY(!OpenOtherSchedule());
         QCOMPARE(ScheduleFile, kept);
-        QCOMPARE(Cell(2, PhaseDescriptionColumn), QStringLiteral("Scavi a mano"));
+        QCOMPARE(PhaseCell(2, PhaseDescriptionColumn), QStringLiteral("Scavi a mano"));
         QVERIFY(Schedule.ScheduleModified);
         QCOMPARE(dialogs_->messages().size(), 2);  // the question and the damaged file
         // "Salva" writes the schedule on screen to its own file, not over the chosen one.
@@ -417,7 +417,7 @@ private slots:
     }
 
     void saveAs() {
-        SetThreePhases();
+        SetThreePhasesFrom();
         QVERIFY(SaveScheduleFile());
         const QString other = folder_->path(QStringLiteral("Altro.CrP"));
         QVERIFY(WriteFileBytes(other, "vecchio"));

@@ -23,7 +23,7 @@ QString Weekday(const DateParts& d) { return WeekdayDateText(d.day, d.month, d.y
 
 // A phase row from its number, description, start, end (the start when not given) and the
 // labour data that make its working days: hours (with one worker and eight hours a day).
-void SetPhase(int row, const QString& number, const QString& start, const QString& end, const QString& hours) {
+void SetPhaseDates(int row, const QString& number, const QString& start, const QString& end, const QString& hours) {
     TextGrid& g = Schedule.Phases;
     g.setCell(row, PhaseNumberColumn, number);
     g.setCell(row, PhaseDescriptionColumn, QStringLiteral("Fase ") + number);
@@ -34,7 +34,7 @@ void SetPhase(int row, const QString& number, const QString& start, const QStrin
     g.setCell(row, PhaseHoursPerDayColumn, QStringLiteral("8"));
 }
 
-QString Cell(int row, int column) { return Schedule.Phases.cell(row, column); }
+QString PhaseGridCell(int row, int column) { return Schedule.Phases.cell(row, column); }
 
 }  // namespace
 
@@ -281,7 +281,7 @@ private slots:
             Schedule.Phases.setCell(r, PhaseWorkersColumn, p[4]);
         }
         const QString before =
-            Cell(row, PhaseNumberColumn) + Cell(row, PhaseStartColumn) + Cell(row, PhaseWorkersColumn);
+            PhaseGridCell(row, PhaseNumberColumn) + PhaseGridCell(row, PhaseStartColumn) + PhaseGridCell(row, PhaseWorkersColumn);
         PhaseFields phase;
         const DateParts kept{1, 1, 2001};
         phase.Start = phase.End = kept;
@@ -296,12 +296,12 @@ private slots:
         QTEST(phase.Workers, "workers");
         QTEST(phase.HoursPerDay, "hoursPerDay");
         // Nothing is written to the row until the phase is confirmed.
-        QCOMPARE(Cell(row, PhaseNumberColumn) + Cell(row, PhaseStartColumn) + Cell(row, PhaseWorkersColumn),
+        QCOMPARE(PhaseGridCell(row, PhaseNumberColumn) + PhaseGridCell(row, PhaseStartColumn) + PhaseGridCell(row, PhaseWorkersColumn),
                  before);
     }
 
     void confirmedPhaseKeepsItsAmount() {
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Lun 03/06/2024"),
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Lun 03/06/2024"),
                  QString());
         Schedule.Phases.setCell(2, PhaseAmountColumn, QStringLiteral("1234,56"));
         Schedule.Phases.setCell(2, PhaseLabourAmountColumn, QStringLiteral("99,99"));
@@ -313,8 +313,8 @@ private slots:
         });
         QVERIFY(EditPhaseRow(2, PhaseEditInteractive));
         QCOMPARE(shown, 1);
-        QCOMPARE(Cell(2, PhaseAmountColumn), QStringLiteral("1 234,56"));
-        QCOMPARE(Cell(2, PhaseLabourAmountColumn), QStringLiteral("99,99"));
+        QCOMPARE(PhaseGridCell(2, PhaseAmountColumn), QStringLiteral("1 234,56"));
+        QCOMPARE(PhaseGridCell(2, PhaseLabourAmountColumn), QStringLiteral("99,99"));
         QVERIFY(Schedule.ScheduleModified);
     }
 
@@ -324,7 +324,7 @@ private slots:
         QVERIFY(!IsPhaseRowFilled(Schedule, 2));
 
         Schedule.WorksStart = {5, 6, 2024};
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("zzz"), QStringLiteral("8"));
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("zzz"), QStringLiteral("8"));
         QStringList seen;
         SetPhaseDataEditor([&](PhaseFields& phase) {
             seen << phase.Phase << Weekday(phase.End) << phase.WorkingDays;
@@ -336,8 +336,8 @@ private slots:
         QVERIFY(!EditPhaseRow(2, PhaseEditInteractive));
         QCOMPARE(seen, QStringList({"01", "Mar 04/06/2024", "1"}));
         QCOMPARE(dialogs_->messages(), QStringList{"Errore: Data iniziale precedente a quella di consegna lavori"});
-        QCOMPARE(Cell(2, PhaseDescriptionColumn), QStringLiteral("Fase 01"));
-        QCOMPARE(Cell(2, PhaseEndColumn), QStringLiteral("zzz"));
+        QCOMPARE(PhaseGridCell(2, PhaseDescriptionColumn), QStringLiteral("Fase 01"));
+        QCOMPARE(PhaseGridCell(2, PhaseEndColumn), QStringLiteral("zzz"));
         QVERIFY(!Schedule.AutoCompute);  // the box is the schedule's option, stored with it
         QVERIFY(Schedule.ScheduleModified);
         Schedule.ScheduleModified = false;
@@ -347,56 +347,56 @@ private slots:
             return true;
         });
         QVERIFY(!EditPhaseRow(2, PhaseEditInteractive));
-        QCOMPARE(Cell(2, PhaseDescriptionColumn), QStringLiteral("cambiata"));
-        QCOMPARE(Cell(2, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));  // the picker's date
+        QCOMPARE(PhaseGridCell(2, PhaseDescriptionColumn), QStringLiteral("cambiata"));
+        QCOMPARE(PhaseGridCell(2, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));  // the picker's date
         QVERIFY(Schedule.ScheduleModified);
     }
 
     // --- Over many phases -------------------------------------------------------------------
 
     void recalculateChainingRows() {
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("40"));
-        SetPhase(3, QStringLiteral("02"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("16"));
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("40"));
+        SetPhaseDates(3, QStringLiteral("02"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("16"));
         // Row 4 has no phase: passed over, and the chain goes on past it.
-        SetPhase(5, QStringLiteral("03"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("8"));
+        SetPhaseDates(5, QStringLiteral("03"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("8"));
         RecalculatePhases(true, 0, 0, true, false, false);
         QVERIFY(dialogs_->shown.isEmpty());
-        QCOMPARE(Cell(2, PhaseEndColumn), QStringLiteral("Lun 10/06/2024"));
-        QCOMPARE(Cell(3, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
-        QCOMPARE(Cell(3, PhaseEndColumn), QStringLiteral("Mer 12/06/2024"));
-        QCOMPARE(Cell(5, PhaseStartColumn), QStringLiteral("Mer 12/06/2024"));
-        QCOMPARE(Cell(5, PhaseEndColumn), QStringLiteral("Gio 13/06/2024"));
+        QCOMPARE(PhaseGridCell(2, PhaseEndColumn), QStringLiteral("Lun 10/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseEndColumn), QStringLiteral("Mer 12/06/2024"));
+        QCOMPARE(PhaseGridCell(5, PhaseStartColumn), QStringLiteral("Mer 12/06/2024"));
+        QCOMPARE(PhaseGridCell(5, PhaseEndColumn), QStringLiteral("Gio 13/06/2024"));
         QVERIFY(!IsPhaseRowFilled(Schedule, 4));
-        QVERIFY(Cell(4, PhaseStartColumn).isEmpty());
+        QVERIFY(PhaseGridCell(4, PhaseStartColumn).isEmpty());
         QVERIFY(Schedule.ScheduleModified);
     }
 
     void recalculateChainingLinks() {
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("40"));
-        SetPhase(3, QStringLiteral("02"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("8"));
-        SetPhase(4, QStringLiteral("03"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("8"));
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("40"));
+        SetPhaseDates(3, QStringLiteral("02"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("8"));
+        SetPhaseDates(4, QStringLiteral("03"), QStringLiteral("Lun 01/01/2024"), QString(), QStringLiteral("8"));
         Schedule.Links.setCell(1, LinkPredecessorColumn, QStringLiteral("01"));
         Schedule.Links.setCell(1, LinkSuccessorColumn, QStringLiteral("03"));
         RecalculatePhases(true, 0, 0, false, true, false);
-        QCOMPARE(Cell(3, PhaseStartColumn), QStringLiteral("Lun 03/06/2024"));  // not linked
-        QCOMPARE(Cell(4, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
-        QCOMPARE(Cell(4, PhaseEndColumn), QStringLiteral("Mar 11/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("Lun 03/06/2024"));  // not linked
+        QCOMPARE(PhaseGridCell(4, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
+        QCOMPARE(PhaseGridCell(4, PhaseEndColumn), QStringLiteral("Mar 11/06/2024"));
 
         // Only the selection.
         Schedule.Phases.setCell(3, PhaseHoursColumn, QStringLiteral("16"));
         Schedule.Phases.setCell(4, PhaseHoursColumn, QStringLiteral("16"));
         RecalculatePhases(false, 3, 3, false, true, false);
-        QCOMPARE(Cell(3, PhaseEndColumn), QStringLiteral("Mer 05/06/2024"));
-        QCOMPARE(Cell(4, PhaseEndColumn), QStringLiteral("Mar 11/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseEndColumn), QStringLiteral("Mer 05/06/2024"));
+        QCOMPARE(PhaseGridCell(4, PhaseEndColumn), QStringLiteral("Mar 11/06/2024"));
     }
 
     void recalculateReportsOnce() {
         Schedule.WorksStart = {4, 6, 2024};
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("8"));
-        SetPhase(3, QStringLiteral("02"), QStringLiteral("abc"), QString(), QStringLiteral("8"));
-        SetPhase(4, QStringLiteral("03"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("otto"));
-        SetPhase(5, QStringLiteral("04"), QStringLiteral("31/02/2024"), QString(), QStringLiteral("8"));
-        SetPhase(6, QStringLiteral("05"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Lun 03/06/2024"),
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("8"));
+        SetPhaseDates(3, QStringLiteral("02"), QStringLiteral("abc"), QString(), QStringLiteral("8"));
+        SetPhaseDates(4, QStringLiteral("03"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("otto"));
+        SetPhaseDates(5, QStringLiteral("04"), QStringLiteral("31/02/2024"), QString(), QStringLiteral("8"));
+        SetPhaseDates(6, QStringLiteral("05"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Lun 03/06/2024"),
                  QStringLiteral("8"));
         Schedule.Phases.setCell(6, PhaseEndColumn, QStringLiteral("no"));
         RecalculatePhases(true, 0, 0, false, false, false);
@@ -405,9 +405,9 @@ private slots:
                               "Errore: Data iniziale precedente a quella di consegna lavori, righe 1, 3, 5",
                               "Errore: Dati numerici errati"}));
         // Rows without a start to compute from stay as they were; a missing end is computed.
-        QCOMPARE(Cell(3, PhaseStartColumn), QStringLiteral("abc"));
-        QVERIFY(Cell(3, PhaseWorkingDaysColumn).isEmpty());
-        QCOMPARE(Cell(6, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("abc"));
+        QVERIFY(PhaseGridCell(3, PhaseWorkingDaysColumn).isEmpty());
+        QCOMPARE(PhaseGridCell(6, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));
 
         // With automatic computation off an end that does not read can't be written back.
         dialogs_->clear();
@@ -415,21 +415,21 @@ private slots:
         Schedule.Phases.setCell(6, PhaseEndColumn, QStringLiteral("no"));
         QVERIFY(!EditPhaseRow(6, PhaseEditBatch));
         QCOMPARE(dialogs_->messages(), QStringList{"Errore: Data fine errata, riga 5"});
-        QCOMPARE(Cell(6, PhaseEndColumn), QStringLiteral("no"));
+        QCOMPARE(PhaseGridCell(6, PhaseEndColumn), QStringLiteral("no"));
     }
 
     void shiftStarts() {
-        SetPhase(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Mar 04/06/2024"),
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Mar 04/06/2024"),
                  QStringLiteral("8"));
-        SetPhase(3, QStringLiteral("02"), QStringLiteral("Ven 07/06/2024"), QStringLiteral("Lun 10/06/2024"),
+        SetPhaseDates(3, QStringLiteral("02"), QStringLiteral("Ven 07/06/2024"), QStringLiteral("Lun 10/06/2024"),
                  QStringLiteral("8"));
         ShiftRequest request;
         request.days = 3;
         request.recalculate = false;
         ShiftPhaseStarts(request);
-        QCOMPARE(Cell(2, PhaseStartColumn), QStringLiteral("Gio 06/06/2024"));
-        QCOMPARE(Cell(3, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
-        QCOMPARE(Cell(2, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));  // ends move only by recalculating
+        QCOMPARE(PhaseGridCell(2, PhaseStartColumn), QStringLiteral("Gio 06/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("Lun 10/06/2024"));
+        QCOMPARE(PhaseGridCell(2, PhaseEndColumn), QStringLiteral("Mar 04/06/2024"));  // ends move only by recalculating
         QVERIFY(Schedule.ScheduleModified);
 
         // One working day back, the selection only, then recomputed.
@@ -440,9 +440,9 @@ private slots:
         request.selectionLast = 9;
         request.recalculate = true;
         ShiftPhaseStarts(request);
-        QCOMPARE(Cell(2, PhaseStartColumn), QStringLiteral("Gio 06/06/2024"));
-        QCOMPARE(Cell(3, PhaseStartColumn), QStringLiteral("Ven 07/06/2024"));
-        QCOMPARE(Cell(3, PhaseEndColumn), QStringLiteral("Lun 10/06/2024"));
+        QCOMPARE(PhaseGridCell(2, PhaseStartColumn), QStringLiteral("Gio 06/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("Ven 07/06/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseEndColumn), QStringLiteral("Lun 10/06/2024"));
         QVERIFY(dialogs_->shown.isEmpty());
 
         // An unreadable start is reported once, shift and recalculation together.
@@ -458,9 +458,9 @@ private slots:
     }
 
     void linkAllPhases() {
-        SetPhase(2, QStringLiteral("01"), QString(), QString(), QString());
-        SetPhase(4, QStringLiteral("02"), QString(), QString(), QString());
-        SetPhase(5, QStringLiteral("03"), QString(), QString(), QString());
+        SetPhaseDates(2, QStringLiteral("01"), QString(), QString(), QString());
+        SetPhaseDates(4, QStringLiteral("02"), QString(), QString(), QString());
+        SetPhaseDates(5, QStringLiteral("03"), QString(), QString(), QString());
         Schedule.Links.setCell(7, LinkPredecessorColumn, QStringLiteral("09"));
         LinkAllPhases();
         QCOMPARE(LastLinkRow(), 2);

@@ -40,7 +40,7 @@ using namespace quib::test;
 
 namespace {
 
-void SetPhase(int row, const QString& number, const QString& description, const QString& start,
+void SetPhaseRow(int row, const QString& number, const QString& description, const QString& start,
               const QString& end, const QString& amount, const QString& hours) {
     TextGrid& g = Schedule.Phases;
     g.setCell(row, PhaseNumberColumn, number);
@@ -53,15 +53,15 @@ void SetPhase(int row, const QString& number, const QString& description, const 
 }
 
 void SetThreePhases() {
-    SetPhase(2, QStringLiteral("01"), QStringLiteral("Scavi"), QStringLiteral("Lun 03/06/2024"),
+    SetPhaseRow(2, QStringLiteral("01"), QStringLiteral("Scavi"), QStringLiteral("Lun 03/06/2024"),
              QStringLiteral("Lun 17/06/2024"), QStringLiteral("10 000,00"), QStringLiteral("160"));
-    SetPhase(3, QStringLiteral("02"), QStringLiteral("Murature"), QStringLiteral("Mar 18/06/2024"),
+    SetPhaseRow(3, QStringLiteral("02"), QStringLiteral("Murature"), QStringLiteral("Mar 18/06/2024"),
              QStringLiteral("Ven 05/07/2024"), QStringLiteral("20 000,00"), QStringLiteral("300"));
-    SetPhase(4, QStringLiteral("03"), QStringLiteral("Finiture"), QStringLiteral("Lun 08/07/2024"),
+    SetPhaseRow(4, QStringLiteral("03"), QStringLiteral("Finiture"), QStringLiteral("Lun 08/07/2024"),
              QStringLiteral("Ven 19/07/2024"), QStringLiteral("5 000,00"), QStringLiteral("90"));
 }
 
-void TypeInField(QLineEdit* edit, const QString& text) {
+void TypeInScheduleField(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -385,9 +385,9 @@ private slots:
             OnModal<TFormCronoPdati>([](TFormCronoPdati* p) {
                 QCOMPARE(p->PhaseEdit->text(), QStringLiteral("01"));
                 p->DescriptionBox->setEditText(QStringLiteral("Scavi di fondazione"));
-                TypeInField(p->AmountEdit, QStringLiteral("10000"));
-                TypeInField(p->ShareEdit, QStringLiteral("40"));
-                TypeInField(p->HourlyCostEdit, QStringLiteral("25"));
+                TypeInScheduleField(p->AmountEdit, QStringLiteral("10000"));
+                TypeInScheduleField(p->ShareEdit, QStringLiteral("40"));
+                TypeInScheduleField(p->HourlyCostEdit, QStringLiteral("25"));
                 QTest::mouseClick(p->OkButton, Qt::LeftButton);
             });
             w->MenuItem(QStringLiteral("Dati lavoro"))->trigger();

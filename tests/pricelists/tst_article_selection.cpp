@@ -27,7 +27,7 @@ namespace {
 
 using Codes = QList<int>;
 
-void AddNode(PriceListSlot slot, std::int32_t code, const QString& alpha, const QString& unit,
+void AddArticleNode(PriceListSlot slot, std::int32_t code, const QString& alpha, const QString& unit,
              const QString& text, int workBody = 0, int category = 0, int sub = 0) {
     ArticleNode node;
     node.Code = code;
@@ -46,16 +46,16 @@ void AddNode(PriceListSlot slot, std::int32_t code, const QString& alpha, const 
 // a description that begins with a sign.
 void LoadFixtureList() {
     ArticleList[1].clear();
-    AddNode(1, 10, "A.01.001", "MC", "SCAVO DI SBANCAMENTO IN TERRENO DI QUALSIASI NATURA", 1, 2, 3);
-    AddNode(1, 20, "A.01.002", "M2", "MURATURA IN MATTONI PIENI E MALTA DI CALCE", 1, 2, 0);
-    AddNode(1, 30, "B.02.001", "MC", "CALCESTRUZZO PER FONDAZIONI, CALCESTRUZZO DOSATO A 300 KG", 1, 5, 0);
-    AddNode(1, 40, "B.02.002", "KG", "ACCIAIO IN BARRE PER CEMENTO ARMATO ", 2, 5, 0);  // as stored
-    AddNode(1, 50, "C.03.001", "CAD", QStringLiteral("PORTA IN LEGNO DI CILIEGIO, QUALITÀ EXTRA"), 2, 0, 0);
-    AddNode(1, 60, "C.03.002", "M2", "PITTURA LAVABILE PER ESTERNI, RESA ELEVATA", 0, 7, 0);
-    AddNode(1, 70, "c.03.003", "m2", QStringLiteral("INTONACO CIVILE PER INTERNI, PERCHÉ PIÙ RESISTENTE"), 0,
+    AddArticleNode(1, 10, "A.01.001", "MC", "SCAVO DI SBANCAMENTO IN TERRENO DI QUALSIASI NATURA", 1, 2, 3);
+    AddArticleNode(1, 20, "A.01.002", "M2", "MURATURA IN MATTONI PIENI E MALTA DI CALCE", 1, 2, 0);
+    AddArticleNode(1, 30, "B.02.001", "MC", "CALCESTRUZZO PER FONDAZIONI, CALCESTRUZZO DOSATO A 300 KG", 1, 5, 0);
+    AddArticleNode(1, 40, "B.02.002", "KG", "ACCIAIO IN BARRE PER CEMENTO ARMATO ", 2, 5, 0);  // as stored
+    AddArticleNode(1, 50, "C.03.001", "CAD", QStringLiteral("PORTA IN LEGNO DI CILIEGIO, QUALITÀ EXTRA"), 2, 0, 0);
+    AddArticleNode(1, 60, "C.03.002", "M2", "PITTURA LAVABILE PER ESTERNI, RESA ELEVATA", 0, 7, 0);
+    AddArticleNode(1, 70, "c.03.003", "m2", QStringLiteral("INTONACO CIVILE PER INTERNI, PERCHÉ PIÙ RESISTENTE"), 0,
             0, 0);
-    AddNode(1, 80, "", "M", "", 0, 0, 0);
-    AddNode(1, 90, "D.01", "M", "(*) VOCE A CORPO", 0, 0, 0);
+    AddArticleNode(1, 80, "", "M", "", 0, 0, 0);
+    AddArticleNode(1, 90, "D.01", "M", "(*) VOCE A CORPO", 0, 0, 0);
 }
 
 Codes SelectedCodes(PriceListSlot slot = 1) {
@@ -269,8 +269,8 @@ private slots:
 
     void wholeLengthCodeMustBeEqual() {
         const QString code(24, QLatin1Char('X'));
-        AddNode(1, 100, code, "M", "A");
-        AddNode(1, 101, code.left(23) + "Y", "M", "B");
+        AddArticleNode(1, 100, code, "M", "A");
+        AddArticleNode(1, 101, code.left(23) + "Y", "M", "B");
         QCOMPARE(SelectByAlphaCodePrefix(code + "ZZ", 1), 1);  // cut to 24 first
         QCOMPARE(SelectedCodes(), Codes{100});
     }
@@ -325,12 +325,12 @@ private slots:
         QFETCH(bool, numeric);
         QFETCH(bool, listedOnly);
         QFETCH(QList<int>, expected);
-        AddNode(1, 500, "X.1", "M", "");   // 9
-        AddNode(1, 501, "X.1", "M", "");   // 10
-        AddNode(1, 502, "X.1", "M", "");   // 11
-        AddNode(1, 503, " X.1", "M", "");  // 12
-        AddNode(1, 500, "Y.1", "M", "");   // 13
-        AddNode(1, 20, "Y.2", "M", "");    // 14
+        AddArticleNode(1, 500, "X.1", "M", "");   // 9
+        AddArticleNode(1, 501, "X.1", "M", "");   // 10
+        AddArticleNode(1, 502, "X.1", "M", "");   // 11
+        AddArticleNode(1, 503, " X.1", "M", "");  // 12
+        AddArticleNode(1, 500, "Y.1", "M", "");   // 13
+        AddArticleNode(1, 20, "Y.2", "M", "");    // 14
         for (ArticleNode& node : ArticleList[1]) node.Listed = 0;
         ArticleList[1][9].Listed = ArticleList[1][11].Listed = 1;
         const int count =
@@ -378,7 +378,7 @@ private slots:
         QFETCH(int, listed);
         QFETCH(int, rows);
         ArticleList[1].clear();
-        for (int i = 0; i < 50; ++i) AddNode(1, i + 1, QString::number(i + 1), "M", "VOCE");
+        for (int i = 0; i < 50; ++i) AddArticleNode(1, i + 1, QString::number(i + 1), "M", "VOCE");
         for (int i = 0; i < listed; ++i) ArticleList[1][std::size_t(i)].Selected = 1;
         MarkListedArticles(false, false, 1);
         QCOMPARE(ArticleTableRowCount(listed), rows);

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "text_import_setup.h"
 #include "pricelists/price_list_builder.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ using namespace quib::test;
 
 namespace {
 
-using Setup = std::function<void(TextImportOptions&)>;
+using Setup = TextImportSetup;
 
 // A data folder with an empty reference list "Listino" whose first price has three decimals.
 struct ListFixture {
@@ -79,7 +80,6 @@ TextImportOptions Importing(const Setup& setup = {}) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Setup)
 
 class TestTextImport : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "text_import_setup.h"
 
 #include <QTest>
 
@@ -19,7 +20,7 @@ using namespace quib::test;
 
 namespace {
 
-using Setup = std::function<void(TextImportOptions&)>;
+using Setup = TextImportSetup;
 
 const QString Target = QStringLiteral("../Listino");
 
@@ -76,7 +77,6 @@ TextGrid ConversionGrid() {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(TextImportOptions)
 
 class TestTextImportSettings : public QObject {

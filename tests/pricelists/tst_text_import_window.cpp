@@ -56,7 +56,7 @@ void Click(QAbstractButton* button) {
 
 // The articles of slot 1 read back from its files: numeric code / alphanumeric code, unit,
 // price 1 and the full description.
-QStringList StoredArticles(const QString& list) {
+QStringList StoredArticlesWithCodes(const QString& list) {
     LoadPriceList(list, 1);
     QStringList out;
     for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(LastImportSettingsName, QStringLiteral("Regione"));
         // The user's notes were kept.
         QCOMPARE(ReadFileBytes(BackupName(ScratchNotesPath())), QByteArray("Le mie note\r\n"));
-        QCOMPARE(StoredArticles(list), (QStringList{"1/01.A|m3|12.5|Scavo di sbancamento",
+        QCOMPARE(StoredArticlesWithCodes(list), (QStringList{"1/01.A|m3|12.5|Scavo di sbancamento",
                                                     "2/01.B|mq|0|Rinterro con materiale 'arido",
                                                     "3/02.A|m|8|Recinzione di cantiere in rete metallica ml"}));
 

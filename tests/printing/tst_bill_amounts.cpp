@@ -232,7 +232,7 @@ std::int64_t Sum(const QList<std::int64_t>& values) {
     return s;
 }
 
-constexpr char Amount[] = "(-?\\d{1,3}(?:[. ]\\d{3})*,\\d\\d)";
+constexpr char kAmountPattern[] = "(-?\\d{1,3}(?:[. ]\\d{3})*,\\d\\d)";
 
 // --- The job -----------------------------------------------------------------------------------
 
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
         const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(!text.isEmpty());
-        const QString a = QString::fromLatin1(Amount);
+        const QString a = QString::fromLatin1(kAmountPattern);
         QCOMPARE(Sum(AllCents(text, QStringLiteral("Sommano [^\\n]*\\s") + a + QStringLiteral("\\s*\\n"))), e.works);
         QCOMPARE(OneCents(text, QStringLiteral("Totale euro\\s+") + a), e.works);
         QCOMPARE(OneCents(text, QStringLiteral("Totale Computo Metrico euro\\s+") + a), e.works);

@@ -17,7 +17,7 @@ using namespace quib::test;
 namespace {
 
 // A table of rows of texts; row 0 the heads.
-TextGrid Table(const QList<QStringList>& rows, int fixedRows = 1) {
+TextGrid ExportGrid(const QList<QStringList>& rows, int fixedRows = 1) {
     int columns = 0;
     for (const QStringList& row : rows) columns = std::max(columns, int(row.size()));
     TextGrid grid(int(rows.size()), columns);
@@ -107,7 +107,7 @@ private slots:
         QFETCH(bool, anyLength);
         QFETCH(bool, fieldNames);
         QFETCH(QStringList, expected);
-        const TextGrid table = Table({{"Descr", "Qta", "Um"}, {"abcdefg", "12", "mq"}, {"x", "-3", " m"}});
+        const TextGrid table = ExportGrid({{"Descr", "Qta", "Um"}, {"abcdefg", "12", "mq"}, {"x", "-3", " m"}});
         ExportSettings s;
         s.Layout = layout;
         s.Delimiter = delimiter;
@@ -121,7 +121,7 @@ private slots:
     }
 
     void csvQuotingOfTheSemicolonCell() {
-        const TextGrid table = Table({{"a"}, {"uno"}, {"due;tre"}});
+        const TextGrid table = ExportGrid({{"a"}, {"uno"}, {"due;tre"}});
         ExportSettings s;
         s.Delimiter = ExportCsvDelimiter;
         s.Qualifier = 0;
@@ -151,7 +151,7 @@ private slots:
         s.Delimiter = delimiter;
         s.Qualifier = qualifier;
         s.AnyLength = true;
-        const QString bytes = codepage::decode(ExportFileBytes(Table(rows), s));
+        const QString bytes = codepage::decode(ExportFileBytes(ExportGrid(rows), s));
         const QChar quote = qualifier == 1 ? QLatin1Char('\'') : QLatin1Char('"');
         QList<QStringList> read = ReadCsv(bytes, ExportDelimiterText(delimiter, QString()).at(0), quote);
         QCOMPARE(read.size(), rows.size());
@@ -166,7 +166,7 @@ private slots:
     // Which rows and fields: head rows, empty rows, excluded fields, tables wider than ten
     // columns (the columns past the tenth follow the tenth's settings).
     void rowsAndFields() {
-        TextGrid table = Table({{"N. Ord.", "Descrizione"}, {"Tariffa", "LAVORI"}, {"1", "Scavo"}, {" ", ""}, {"2", "Rinterro"}}, 2);
+        TextGrid table = ExportGrid({{"N. Ord.", "Descrizione"}, {"Tariffa", "LAVORI"}, {"1", "Scavo"}, {" ", ""}, {"2", "Rinterro"}}, 2);
         ExportSettings s;
         s.AnyLength = true;
         s.FieldNames = false;
@@ -183,7 +183,7 @@ private slots:
             heads << QStringLiteral("C%1").arg(c);
             values << QStringLiteral("valore%1").arg(c);
         }
-        table = Table({heads, values});
+        table = ExportGrid({heads, values});
         ExportSettings wide;
         wide.Layout = 1;
         FitExportSettings(wide, table);
@@ -290,7 +290,7 @@ private slots:
     void writeExportFile() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const TextGrid table = Table({{"Quantità"}, {"più"}});
+        const TextGrid table = ExportGrid({{"Quantità"}, {"più"}});
         ExportSettings s;
         s.AnyLength = true;
         s.OutputFile = QStringLiteral("uscita");

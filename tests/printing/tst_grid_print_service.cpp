@@ -21,7 +21,7 @@ using namespace quib::test;
 
 namespace {
 
-TextGrid Table(const QList<QStringList>& rows) {
+TextGrid ServiceTable(const QList<QStringList>& rows) {
     int columns = 0;
     for (const QStringList& row : rows) columns = std::max(columns, int(row.size()));
     TextGrid grid(int(rows.size()), columns);
@@ -91,7 +91,7 @@ private slots:
     // choice is remembered as its twelfth letter.
     void rendererIsRememberedPerReport() {
         ScriptedTextView view;
-        const TextGrid grid = Table({{"Conto", "Saldo"}, {"Cassa", "10,00"}});
+        const TextGrid grid = ServiceTable({{"Conto", "Saldo"}, {"Cassa", "10,00"}});
         graphicNext_ << false;
         QString flags;
         PrintGrid(grid, 12, 0, 1, 0, 1, 0, {0}, flags, "Saldi", "", "");
@@ -148,7 +148,7 @@ private slots:
     // when the report ends. An empty footer prints nothing in the text report.
     void headerAndFooterFiles() {
         ScriptedTextView view;
-        const TextGrid grid = Table({{"A"}, {"1"}});
+        const TextGrid grid = ServiceTable({{"A"}, {"1"}});
         graphicNext_ << false;
         QString flags;
         PrintGrid(grid, 1, 0, 0, 0, 1, 0, {0}, flags, "Titolo", "riga uno|riga due", "");
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QDir().mkpath(NoteTempFile('1')));  // a folder where the file should go
         ReportRendererChoices = QStringLiteral("N");
         QString flags;
-        PrintGrid(Table({{"A"}, {"1"}}), 1, 0, 0, 0, 1, 0, {0}, flags, "Titolo", "intestazione", "");
+        PrintGrid(ServiceTable({{"A"}, {"1"}}), 1, 0, 0, 0, 1, 0, {0}, flags, "Titolo", "intestazione", "");
         QVERIFY(QDir().rmdir(NoteTempFile('1')));
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages()[0].contains(QStringLiteral("Note1StGraf.tmp")));
@@ -191,7 +191,7 @@ private slots:
         QStringList heads;
         for (int c = 0; c < 12; ++c) heads << QString(QChar('a' + c));
         QString flags;
-        PrintGrid(Table({heads}), 1, 0, 11, 0, 0, 0, {}, flags, "T", "", "");
+        PrintGrid(ServiceTable({heads}), 1, 0, 11, 0, 0, 0, {}, flags, "T", "", "");
         QCOMPARE(flags, QStringLiteral("SSSSSSSSS"));
         QCOMPARE(view.shownReports.value(0).at(3), QStringLiteral("  a b c d e f g h i "));
     }
@@ -206,7 +206,7 @@ private slots:
             return true;
         };
         QString flags = QStringLiteral("SS");
-        PrintGrid(Table({{"uno", "due"}}), 1, 0, 1, 0, 0, 0, {}, flags, "T", "", "");
+        PrintGrid(ServiceTable({{"uno", "due"}}), 1, 0, 1, 0, 0, 0, {}, flags, "T", "", "");
         QCOMPARE(view.shownReports.size(), 2);
         QCOMPARE(view.shownReports[0].at(3), QStringLiteral("  uno due "));
         QCOMPARE(view.shownReports[1].at(3), QStringLiteral("  due "));
@@ -229,7 +229,7 @@ private slots:
         QFETCH(int, a);
         QFETCH(int, b);
         QFETCH(int, last);
-        QCOMPARE(FindLastFilledGridRow(Table(rows), a, b), last);
+        QCOMPARE(FindLastFilledGridRow(ServiceTable(rows), a, b), last);
     }
 
     void registry() {
@@ -258,7 +258,7 @@ private slots:
         LoadReportMemo('1');
         QVERIFY(ReportMemo.isEmpty());
 
-        const TextGrid grid = Table({{"a", "b"}, {"c", "d"}});
+        const TextGrid grid = ServiceTable({{"a", "b"}, {"c", "d"}});
         CopyGridToReportGrid(grid);
         QCOMPARE(ReportGrid.rowCount(), 2);
         QCOMPARE(ReportGrid.cell(1, 1), QStringLiteral("d"));

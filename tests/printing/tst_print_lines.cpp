@@ -28,7 +28,7 @@ namespace {
 using Item = RecordingSurface::Item;
 
 // Measures with real fonts and paints nowhere.
-class MeasuringSurface : public PainterSurface {
+class TextMeasuringSurface : public PainterSurface {
 public:
     QSize pageSize() const override { return {886, 1253}; }
     double unitsPerPoint() const override { return 96.0 / 72.0; }
@@ -44,7 +44,7 @@ private:
 struct Fixture {
     TempProgramFolder folder;
     ScriptedDialogs dialogs;
-    MeasuringSurface measuring;
+    TextMeasuringSurface measuring;
     RecordingSurface recording{measuring};
     BillPrintEngine engine;
 
@@ -97,7 +97,7 @@ QList<Placed> CategoryLines(const BillPrintEngine& engine, bool wide) {
     return out;
 }
 
-QString Amount(double x) { return FormatNumber(Settings.RoundBillAmounts, true, x); }
+QString BillAmount(double x) { return FormatNumber(Settings.RoundBillAmounts, true, x); }
 
 const Item* FindText(const QList<Item>& items, const QString& text) {
     for (const Item& item : items)
@@ -202,7 +202,7 @@ private slots:
             QCOMPARE(carry[i].page, page);
             QCOMPARE(carry[i].kind, kind);
             QCOMPARE(carry[i].text, text);
-            QCOMPARE(carry[i].amount, Amount(amount));
+            QCOMPARE(carry[i].amount, BillAmount(amount));
         };
         expect(0, 1, LinePageEnd, QStringLiteral("a Riportare ") + euro, 80);
         expect(1, 2, LineCarryIn, QStringLiteral("Riporto ") + euro, 80);
@@ -226,7 +226,7 @@ private slots:
         QTest::newRow("plain") << false << false << true << total;
         QTest::newRow("labour share")
             << true << false << true
-            << QStringLiteral("(Manodopera: 25% ") + euro + QStringLiteral(" ") + Amount(50) + QStringLiteral(")   ") +
+            << QStringLiteral("(Manodopera: 25% ") + euro + QStringLiteral(" ") + BillAmount(50) + QStringLiteral(")   ") +
                    total;
         QTest::newRow("lire") << false << true << true
                               << QStringLiteral("(Lire ") + FormatNumber(Settings.RoundLireTotal, true, 387254) +
@@ -250,7 +250,7 @@ private slots:
         const RigaStCmet& last = *f.engine.BillLines.head();
         QCOMPARE(int(last.Tipo), int(LinePageEnd));
         QCOMPARE(last.Slav, text);
-        QCOMPARE(last.Scol[8], amountColumn ? Amount(200) : QString());
+        QCOMPARE(last.Scol[8], amountColumn ? BillAmount(200) : QString());
         QCOMPARE(last.Allinea2, Adx);
         // A document on one page has that one page-end line.
         int pageEnds = 0;
@@ -275,10 +275,10 @@ private slots:
         for (const Placed& p : Lines(f.engine))
             if (p.kind == LinePageEnd || p.kind == LineCarryIn)
                 carry << QStringLiteral("%1:%2%3").arg(p.page).arg(p.text, p.amount);
-        QCOMPARE(carry, QStringList({QStringLiteral("1:Totale ") + euro + Amount(600),
-                                     QStringLiteral("2:Riporto ") + euro + Amount(600),
-                                     QStringLiteral("2:a Riportare ") + euro + Amount(600),
-                                     QStringLiteral("3:Riporto ") + euro + Amount(600)}));
+        QCOMPARE(carry, QStringList({QStringLiteral("1:Totale ") + euro + BillAmount(600),
+                                     QStringLiteral("2:Riporto ") + euro + BillAmount(600),
+                                     QStringLiteral("2:a Riportare ") + euro + BillAmount(600),
+                                     QStringLiteral("3:Riporto ") + euro + BillAmount(600)}));
     }
 
     // Carry-forward off: no "Riporto", blank page ends, and the pages still get their number
@@ -323,15 +323,15 @@ private slots:
             f.engine.RunningTotal += 100;
             std::array<QString, 7> texts;
             texts[0] = QStringLiteral("articolo %1").arg(i);
-            (wide ? texts[6] : texts[3]) = Amount(100);
+            (wide ? texts[6] : texts[3]) = BillAmount(100);
             f.engine.AddCategoryLine(texts, LineNormal, Asx);
         }
         f.engine.PageFooter(true);
         f.engine.FinishComposition();
 
         const QString euro = CurrencyPrefix();
-        const QString carried = kind == 6 ? QString() : Amount(1000);
-        const QString total = kind == 6 ? QString() : Amount(1200);
+        const QString carried = kind == 6 ? QString() : BillAmount(1000);
+        const QString total = kind == 6 ? QString() : BillAmount(1200);
         const QList<Placed> lines = CategoryLines(f.engine, wide);
         QStringList got;
         for (const Placed& p : lines)
@@ -559,7 +559,7 @@ private slots:
         }
         bool amountInColumn9 = false;
         for (const Item& item : texts)
-            if (item.text == Amount(1) && item.rect.left() == amount.first)
+            if (item.text == BillAmount(1) && item.rect.left() == amount.first)
                 amountInColumn9 = item.x1 + f.engine.Device.TextWidthOnTarget(item.text) <= amount.second;
         QVERIFY(amountInColumn9);
 

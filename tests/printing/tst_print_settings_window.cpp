@@ -42,7 +42,7 @@ using namespace quib::test;
 
 namespace {
 
-QStringList FileLines(const QString& path) {
+QStringList StoredLines(const QString& path) {
     QStringList lines;
     if (!ReadLineFile(path, lines)) return {QStringLiteral("<none>")};
     return lines;
@@ -132,10 +132,10 @@ private slots:
         w.PreviewButton->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(form.PrintRequested && form.Preview);
-        const QStringList layout = FileLines(PrintLayoutFilePath(LayoutTarget::L));
+        const QStringList layout = StoredLines(PrintLayoutFilePath(LayoutTarget::L));
         QCOMPARE(layout.at(0), QStringLiteral("12"));
         QCOMPARE(layout.at(75), QStringLiteral("Lavori di via Roma"));
-        QCOMPARE(FileLines(PrintNotesFilePath(LayoutTarget::L)), QStringList({"Prima nota", "Seconda nota"}));
+        QCOMPARE(StoredLines(PrintNotesFilePath(LayoutTarget::L)), QStringList({"Prima nota", "Seconda nota"}));
         QVERIFY(!QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::D)));
     }
 
@@ -250,7 +250,7 @@ private slots:
         w.FontButtons[2]->click();
         w.SaveDefaultsButton->click();
         QVERIFY(w.isVisible());
-        const QStringList d = FileLines(PrintLayoutFilePath(LayoutTarget::D));
+        const QStringList d = StoredLines(PrintLayoutFilePath(LayoutTarget::D));
         QCOMPARE(PrintKindCodeOf(1), QStringLiteral("CmQt"));
         QCOMPARE(d.at(48), QString::number(0x112233));
         QCOMPARE(d.at(103), QStringLiteral("Courier New"));
@@ -258,7 +258,7 @@ private slots:
         // "Ripristina conf. iniziale" shows the defaults again and writes nothing.
         w.RestoreButton->click();
         QVERIFY(w.ColourPanels[0]->styleSheet().contains(QStringLiteral("#808000")));  // 0x008080 is BGR
-        QCOMPARE(FileLines(PrintLayoutFilePath(LayoutTarget::D)), d);
+        QCOMPARE(StoredLines(PrintLayoutFilePath(LayoutTarget::D)), d);
     }
 
     void namedConfigurationRoundTrip() {
@@ -306,7 +306,7 @@ private slots:
         SetSpin(w.ThicknessEdit, 25);
         w.PrintButton->click();
         QVERIFY(form.PrintRequested && !form.Preview);
-        QCOMPARE(FileLines(PrintLayoutFilePath(LayoutTarget::L)).at(47), QStringLiteral("25"));
+        QCOMPARE(StoredLines(PrintLayoutFilePath(LayoutTarget::L)).at(47), QStringLiteral("25"));
     }
 
     // The chooser: its items, the remembered one, the modes its buttons hand over.

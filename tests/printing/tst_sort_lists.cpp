@@ -27,7 +27,7 @@ struct RowSpec {
     int lumpSum = 0;
 };
 
-RowList Rows(const QList<RowSpec>& specs) {
+RowList ListRows(const QList<RowSpec>& specs) {
     RowList rows;
     for (const RowSpec& s : specs) {
         RowNode& row = AppendRowNode(rows);
@@ -76,7 +76,7 @@ private slots:
         PrintLayout.ItemRangeOn = true;
         PrintLayout.ItemFrom = 1;
         PrintLayout.ItemTo = 5;
-        CollectCategoryArticles(Rows({
+        CollectCategoryArticles(ListRows({
             {1, 10, QString(), 2, 10, 1001},
             {2, 10, QString(), 3, 12, 1001},        // another price: another entry
             {3, 10, QString(), 1, 10.00004, 1001},  // the same price within 0.00005
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QStringList, order);
         PrintLayout.SortAscending = ascending;
         PrintLayout.NewProgressiveNumber = renumber;
-        CollectCategoryArticles(Rows({{1, 1, QString(), 5, 10, 3000},
+        CollectCategoryArticles(ListRows({{1, 1, QString(), 5, 10, 3000},
                                       {2, 2, QString(), 1, 30, 3000},
                                       {3, 3, QString(), 2, 10, 1000},
                                       {4, 4, QString(), 2, 20, 5000}}));
@@ -130,7 +130,7 @@ private slots:
     // "€" (0x80) stands before "É" (0xC9) though its UTF-16 value is higher.
     void textKeysCompareCodePageBytes() {
         PrintLayout.SortAscending = true;
-        CollectCategoryArticles(Rows({{1, 0, QStringLiteral("É1"), 1, 1},
+        CollectCategoryArticles(ListRows({{1, 0, QStringLiteral("É1"), 1, 1},
                                       {1, 0, QStringLiteral("10"), 1, 1},
                                       {1, 0, QStringLiteral("€1"), 1, 1},
                                       {1, 0, QStringLiteral("9"), 1, 1},
@@ -149,7 +149,7 @@ private slots:
         CategoryNames[0][1] = QStringLiteral("strutture");
         CategoryNames[0][2] = QStringLiteral("Impianti");
         CategoryNames[0][3] = QStringLiteral("finiture");
-        const RowList rows = Rows({{1, 1, QString(), 1, 1.006, PackCategory(2, 1, 0)},
+        const RowList rows = ListRows({{1, 1, QString(), 1, 1.006, PackCategory(2, 1, 0)},
                                    {2, 2, QString(), 3, 10, PackCategory(1, 0, 0)},
                                    {3, 3, QString(), 1, 1.006, PackCategory(2, 5, 0)},
                                    {4, 4, QString(), 1, 99, PackCategory(0, 4, 0)},
@@ -176,11 +176,11 @@ private slots:
     // Comparison: one entry per article with the highest price of each side; the safety and
     // labour shares of each side.
     void comparison() {
-        RowList project = Rows({{1, 7, QString(), 2, 10}, {2, 7, QString(), 3, 12}, {3, 8, QString(), 1, 100}});
+        RowList project = ListRows({{1, 7, QString(), 2, 10}, {2, 7, QString(), 3, 12}, {3, 8, QString(), 1, 100}});
         project.front().SafetyPercent = 10;
         project.back().LabourPercent = 25;
         CollectComparison(true, project);
-        CollectComparison(false, Rows({{1, 9, QString(), 4, 5}, {2, 8, QString(), 3, 90}}));
+        CollectComparison(false, ListRows({{1, 9, QString(), 4, 5}, {2, 8, QString(), 3, 90}}));
         QStringList got;
         for (const ComparisonEntry& e : ComparisonList)
             got << QStringLiteral("%1:%2 %3x%4 %5x%6")

@@ -35,7 +35,7 @@ using namespace quib::test;
 
 namespace {
 
-TextGrid Table(const QList<QStringList>& rows) {
+TextGrid ReportTable(const QList<QStringList>& rows) {
     int columns = 0;
     for (const QStringList& row : rows) columns = std::max(columns, int(row.size()));
     TextGrid grid(int(rows.size()), columns);
@@ -44,7 +44,7 @@ TextGrid Table(const QList<QStringList>& rows) {
     return grid;
 }
 
-int PdfPages(const QString& pdf) {
+int PdfPageCount(const QString& pdf) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
     p.waitForFinished(30000);
@@ -73,7 +73,7 @@ private slots:
 
     // The report in its editor; "Parametri" with a column unticked builds it again.
     void parametersRebuildTheReport() {
-        const TextGrid grid = Table({{"Codice", "Descrizione", "Prezzo"}, {"A.1", "Scavo", "12,50"}});
+        const TextGrid grid = ReportTable({{"Codice", "Descrizione", "Prezzo"}, {"A.1", "Scavo", "12,50"}});
         QStringList firstText, secondText;
         bool sawParameters = false;
         WhenModal<TFormAnteprimaSt>([&](TFormAnteprimaSt* w) {
@@ -206,7 +206,7 @@ private slots:
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         FormAnteprimaSt->printTo(printer);
-        const int pages = PdfPages(pdf);
+        const int pages = PdfPageCount(pdf);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         const QString text = PdfText(pdf);
         QVERIFY(text.contains(QStringLiteral("riga 1 del rapporto")));
@@ -217,7 +217,7 @@ private slots:
     // them as two values.
     void adjacentAmountsPrintApart() {
 
-        const TextGrid grid = Table({{"Descrizione", "Netto", "Lordo"}, {"Scavo", "120 870,37", "1 234,00"}});
+        const TextGrid grid = ReportTable({{"Descrizione", "Netto", "Lordo"}, {"Scavo", "120 870,37", "1 234,00"}});
         BeginTextReport();
         QString flags = QStringLiteral("SSS");
         AddGridToTextReport(grid, 0, 1, 0, {0}, flags);

@@ -70,4 +70,7 @@ private:
     DialogHandler* previous_ = nullptr;
 };
 
+// An error message as the message window shows it.
+inline QString ErrorText(const QString& message) { return QStringLiteral("Errore: ") + message; }
+
 }  // namespace quib::test
