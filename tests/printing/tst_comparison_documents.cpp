@@ -58,7 +58,7 @@ RowList VariantRows() {
             Row(104, "C.01", QStringLiteral("20"), 18.4, 0, 10), Row(1234, "D.01", QStringLiteral("10"), 4.25)};
 }
 
-struct Job {
+struct ComparisonJob {
     TempProgramFolder folder;
     ScriptedDialogs dialogs;
     EstimatePrintEngine engine;
@@ -66,7 +66,7 @@ struct Job {
     QString variant;
     QStringList dump;
 
-    explicit Job(const RowList& rows = ProjectRows(), const RowList& variantRows = VariantRows()) {
+    explicit ComparisonJob(const RowList& rows = ProjectRows(), const RowList& variantRows = VariantRows()) {
         Settings.AllJobsInWorkingFolder = false;
         const QString job = folder.path(QStringLiteral("job"));
         bill = WriteFixtureJob(job, rows);
@@ -132,17 +132,17 @@ struct Job {
     }
 };
 
-QString Amount(double x) { return FormatNumber(12, true, x); }
+QString ComparisonAmount(double x) { return FormatNumber(12, true, x); }
 
 // Columns 2 to 9 of a comparison line, blank for zero.
 QStringList Values(const QString& line) {
     QStringList values;
-    for (int k = 2; k <= 9; ++k) values << Job::cell(line, k);
+    for (int k = 2; k <= 9; ++k) values << ComparisonJob::cell(line, k);
     return values;
 }
 QStringList Expect(std::initializer_list<double> amounts) {
     QStringList values;
-    for (double x : amounts) values << Amount(x);
+    for (double x : amounts) values << ComparisonAmount(x);
     return values;
 }
 
@@ -164,7 +164,7 @@ private slots:
     }
     void entries() {
         QFETCH(bool, twoLines);
-        Job job;
+        ComparisonJob job;
         QVERIFY(job.compose(8, [&](PrintLayoutRecord& l) {
             l.OptionFlags[2] = twoLines;
             l.OptionFlags[3] = false;
@@ -194,7 +194,7 @@ private slots:
         // Four articles, numbered, each after an empty line; no recap asked.
         QCOMPARE(job.lines(QStringLiteral("Importo netto")).size(), 0);
         int numbered = 0;
-        for (const QString& l : job.dump) numbered += Job::cell(l, 0).isEmpty() ? 0 : 1;
+        for (const QString& l : job.dump) numbered += ComparisonJob::cell(l, 0).isEmpty() ? 0 : 1;
         QCOMPARE(numbered, 4);
         // The project's rows are those of the variant now; BillFile is the project's again.
         QCOMPARE(BillFile, StripExt(job.bill));
@@ -212,7 +212,7 @@ private slots:
     void recap() {
         QFETCH(bool, twoLines);
         QFETCH(double, projectWorks);
-        Job job;
+        ComparisonJob job;
         job.summary([] {
             BillVariationPercent = 5;
             VariantVariationPercent = -3;
@@ -234,16 +234,16 @@ private slots:
         const QString increase = job.line(QStringLiteral("A sommare"));
         QVERIFY2(job.textFrom(increase).startsWith(QStringLiteral("A sommare l'aumento del ") + percent(5) +
                                                    QStringLiteral("% su ") + currency.trimmed() + QLatin1Char(' ') +
-                                                   Amount(projectBase)),
+                                                   ComparisonAmount(projectBase)),
                  qPrintable(job.textFrom(increase)));
-        QCOMPARE(Job::cell(increase, twoLines ? 7 : 6), Amount(projectIncrease));
+        QCOMPARE(ComparisonJob::cell(increase, twoLines ? 7 : 6), ComparisonAmount(projectIncrease));
         // Variant: 830,50 - 36,80 = 793,70; 3% of it is 23,811, rounded 23,81, taken off.
         const QString reduction = job.line(QStringLiteral("A dedurre"));
         QVERIFY2(job.textFrom(reduction).startsWith(QStringLiteral("A dedurre il ribasso del ") + percent(3) +
                                                     QStringLiteral("% su ") + currency.trimmed() + QLatin1Char(' ') +
-                                                    Amount(793.7)),
+                                                    ComparisonAmount(793.7)),
                  qPrintable(job.textFrom(reduction)));
-        QCOMPARE(Job::cell(reduction, 7), Amount(-23.81));
+        QCOMPARE(ComparisonJob::cell(reduction, 7), ComparisonAmount(-23.81));
 
         const double project = projectWorks + projectIncrease;  // 893,81 or 872,81
         const double variant = 806.69;  // 830,50 - 23,81
@@ -290,7 +290,7 @@ private slots:
 
     // No percentages and no sums: the totals, one empty sums row, the difference line.
     void bareRecap() {
-        Job job;
+        ComparisonJob job;
         QVERIFY(job.compose(8, [](PrintLayoutRecord& l) {
             l.OptionFlags[2] = false;
             l.OptionFlags[3] = true;
@@ -300,7 +300,7 @@ private slots:
         const int sumsAt = int(job.dump.indexOf(job.line(QStringLiteral("DISPOSIZIONE"))));
         const int totalAt = int(job.dump.indexOf(job.line(QStringLiteral("Importo complessivo"))));
         QCOMPARE(totalAt - sumsAt, 2);
-        QCOMPARE(Job::cell(job.dump[sumsAt + 1], 1), QStringLiteral("<"));
+        QCOMPARE(ComparisonJob::cell(job.dump[sumsAt + 1], 1), QStringLiteral("<"));
         // 853,00 against 830,50.
         QCOMPARE(Values(job.line(QStringLiteral("Differenze di progetto"))), Expect({0, 0, 0, 0, 0, 0, 22.5, 0}));
         QVERIFY(job.line(QStringLiteral("Differenze di perizia")).isEmpty());
@@ -308,7 +308,7 @@ private slots:
 
     // A variant that is missing stops the print with a message naming it.
     void missingVariant() {
-        Job job;
+        ComparisonJob job;
         const QString variant = job.variant;
         QVERIFY(QFile::remove(variant));
         QVERIFY(!job.compose(8));
@@ -339,7 +339,7 @@ private slots:
         QFETCH(QList<int>, numbers);
         QFETCH(QList<int>, keys);
         QFETCH(QList<double>, amounts);
-        Job job({Row(101, "A.01", QStringLiteral("10"), 12.5, 1002003), Row(102, "A.02", QStringLiteral("4"), 85, 2002000),
+        ComparisonJob job({Row(101, "A.01", QStringLiteral("10"), 12.5, 1002003), Row(102, "A.02", QStringLiteral("4"), 85, 2002000),
                  Row(104, "C.01", QStringLiteral("20"), 18.4), Row(1234, "D.01", QStringLiteral("10"), 4.25, 1005003)});
         QVERIFY(job.compose(kind, [](PrintLayoutRecord& l) {
             for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = true;
@@ -350,16 +350,16 @@ private slots:
         QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
         QStringList groups;
         for (const QString& l : job.dump)
-            if (l.contains(QStringLiteral(" t0 ")) && !Job::cell(l, 0).isEmpty()) groups << l;
+            if (l.contains(QStringLiteral(" t0 ")) && !ComparisonJob::cell(l, 0).isEmpty()) groups << l;
         QCOMPARE(groups.size(), numbers.size());
         double shares = 0;
         double total = 0;
         for (int i = 0; i < groups.size(); ++i) {
-            QCOMPARE(Job::cell(groups[i], 0), QString::number(numbers[i]));
-            QCOMPARE(Job::cell(groups[i], 1), QString::number(keys[i]));
-            QCOMPARE(Job::cell(groups[i], 9), Amount(amounts[i]));
+            QCOMPARE(ComparisonJob::cell(groups[i], 0), QString::number(numbers[i]));
+            QCOMPARE(ComparisonJob::cell(groups[i], 1), QString::number(keys[i]));
+            QCOMPARE(ComparisonJob::cell(groups[i], 9), ComparisonAmount(amounts[i]));
             bool ok = false;
-            shares += QLocale(QLocale::Italian).toDouble(Job::cell(groups[i], 8), &ok);
+            shares += QLocale(QLocale::Italian).toDouble(ComparisonJob::cell(groups[i], 8), &ok);
             QVERIFY2(ok, qPrintable(groups[i]));
             total += amounts[i];
         }
@@ -367,14 +367,14 @@ private slots:
         // The final line carries the whole.
         const QStringList ends = job.dump.filter(QStringLiteral(" t4 "));
         QVERIFY(!ends.isEmpty());
-        QVERIFY2(ends.last().contains(Amount(total)), qPrintable(ends.last()));
+        QVERIFY2(ends.last().contains(ComparisonAmount(total)), qPrintable(ends.last()));
     }
 
     // Without the amount column no page-end line carries an amount.
     void recapWithoutAmounts() {
         RowList rows;
         for (int body = 1; body <= 60; ++body) rows.push_back(Row(101, "A.01", QStringLiteral("1"), 10 * body, body * 1000000));
-        Job job(rows);
+        ComparisonJob job(rows);
         QVERIFY(job.compose(9, [](PrintLayoutRecord& l) {
             for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = i != 3;
         }));
@@ -392,10 +392,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("total");
         // The comparison's project and variant works: 853,00 and 830,50 (one line).
-        QTest::newRow("8 Quadro comparativo") << 8 << Amount(830.5);
-        QTest::newRow("9 Corpi d'opera") << 9 << Amount(507.5 * 30);
-        QTest::newRow("10 Categorie") << 10 << Amount(875.5 * 30);
-        QTest::newRow("11 Sub-Categorie") << 11 << Amount(875.5 * 30);
+        QTest::newRow("8 Quadro comparativo") << 8 << ComparisonAmount(830.5);
+        QTest::newRow("9 Corpi d'opera") << 9 << ComparisonAmount(507.5 * 30);
+        QTest::newRow("10 Categorie") << 10 << ComparisonAmount(875.5 * 30);
+        QTest::newRow("11 Sub-Categorie") << 11 << ComparisonAmount(875.5 * 30);
     }
     void eachKindToPdf() {
         QFETCH(int, kind);
@@ -417,7 +417,7 @@ private slots:
             rows = ProjectRows();
             variant = VariantRows();
         }
-        Job job(rows, kind == 8 ? variant : VariantRows());
+        ComparisonJob job(rows, kind == 8 ? variant : VariantRows());
         QVERIFY(job.compose(kind, [&](PrintLayoutRecord& l) {
             if (kind == 8) {
                 l.OptionFlags[2] = false;
