@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quib {
 
 namespace {
@@ -23,6 +25,7 @@ class RebarReader {
 public:
     explicit RebarReader(const QStringList& lines) : lines_(lines) {}
     bool atEnd() const { return pos_ >= lines_.size(); }
+    qsizetype remaining() const { return std::max<qsizetype>(0, lines_.size() - pos_); }
     QString text() { return pos_ < lines_.size() ? lines_.at(pos_++) : (++pos_, QString()); }
     int integer() {
         bool bad = false;
@@ -87,7 +90,12 @@ void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) 
         }
         for (int i = 0; i < RebarReservedLines; ++i) in.text();
     }
-    for (int i = 1; i <= RebarDiameterCount && !in.atEnd(); ++i) {
+    // An entry cut in half keeps its default.
+    for (int i = 1; i <= RebarDiameterCount; ++i) {
+        if (in.remaining() < 2) {
+            badLine = in.badLine;
+            return;  // cut in the table: no rows follow
+        }
         RebarDiameterEntry& e = RebarDiameterTable[i];
         e.Diameter = in.integer();
         e.Weight = in.real();
