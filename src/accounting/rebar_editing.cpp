@@ -152,6 +152,7 @@ void ComputeRebarTotals(RebarEditorState& e) {
         const int diameter = IntegerCell(Cell(e, r, RebarDiameterColumn), bad);
         AddRebarLengthByDiameter(diameter, length);
     }
+    e.totals.fixedRows = 0;
     e.totals.resize(4, 1);
     e.totals.setCell(0, 0, QStringLiteral("Diametro"));
     e.totals.setCell(1, 0, QStringLiteral("Peso spec."));
