@@ -62,12 +62,16 @@ QStringList RebarFileLines(const RebarRowList& rows, int* rowsWritten) {
     for (int i = 1; i <= RebarDiameterCount; ++i)
         lines << QString::number(RebarDiameterTable[i].Diameter) << FormatScientific(RebarDiameterTable[i].Weight);
     int written = 0;
-    const QString* previous = nullptr;
+    QString previous;
+    bool first = true;
     for (const RLfer& row : rows) {
-        const bool heading = NotBlank(row.Struttura6) && (!previous || row.Struttura6 != *previous);
-        previous = &row.Struttura6;
+        // Compared as written, so that the file read back keeps the same rows.
+        const QString text = SingleLine(CleanText(row.Struttura6));
+        const bool heading = NotBlank(text) && (first || text != previous);
+        previous = text;
+        first = false;
         if (!IsNonZero(row.Quant) && !heading) continue;
-        lines << QStringLiteral("0") << SingleLine(CleanText(row.Struttura6)) << QString::number(row.Diametro)
+        lines << QStringLiteral("0") << text << QString::number(row.Diametro)
               << QString::number(row.Figura) << FormatScientific(row.Lungh) << FormatScientific(row.Psimili)
               << FormatScientific(row.Puguali) << FormatScientific(row.Quant);
         ++written;
