@@ -249,6 +249,7 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     auto* bottom = new QHBoxLayout;
     totalsModel_ = new TextGridModel(&RebarEditor.totals, this);
     totalsModel_->setStripedRows(true);
+    for (int c = 1; c <= RebarDiameterCount; ++c) totalsModel_->setNumericColumn(c, true);
     TotalsGrid = MakeView(this, totalsModel_);
     TotalsGrid->horizontalHeader()->setVisible(false);
     TotalsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
