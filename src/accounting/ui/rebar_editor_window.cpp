@@ -15,6 +15,7 @@
 #include "core/ui/calculator_window.h"
 #include "core/ui/grid_cell_delegate.h"
 #include "core/ui/text_grid_model.h"
+#include "estimating/row_editor.h"
 #include "printing/grid_print_service.h"
 
 #include <QBrush>
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 namespace quib {
@@ -313,8 +315,30 @@ void TForm34::prepare() {
     if (QPushButton* b = button(QStringLiteral("&Ripeti ultima riga"))) b->setChecked(false);
     PartialButton->setChecked(RebarEditor.partialTotals);
     refresh();
-    if (AutoWidthBox->isChecked()) fitColumns();
+    TextGrid& g = RebarEditor.grid;
+    g.columnWidths.resize(RebarColumnCount, 64);
+    if (AutoWidthBox->isChecked()) {
+        fitColumns();
+    } else {
+        if (LoadColumnWidths(kRebarEditorNumber)) {
+            const double scale = std::max(1.0, logicalDpiX() / 96.0);
+            for (int c = 0; c < RebarColumnCount; ++c)
+                if (ColumnWidths[c] > 0) g.columnWidths[c] = int(std::lround(ColumnWidths[c] * scale));
+        }
+        ApplyColumnWidths(Grid, g);
+    }
+    widthChecksum_ = ColumnWidthChecksum(g);
     setCurrentCell(1, RebarStructureColumn);
+}
+
+void TForm34::storeColumnWidths() {
+    TextGrid& g = RebarEditor.grid;
+    g.columnWidths.resize(RebarColumnCount, 64);
+    for (int c = 0; c < RebarColumnCount; ++c) g.columnWidths[c] = Grid->columnWidth(c);
+    if (ColumnWidthChecksum(g) == widthChecksum_) return;
+    ClearColumnWidths();
+    for (int c = 0; c < RebarColumnCount; ++c) ColumnWidths[c] = g.columnWidths[c];
+    if (SaveColumnWidths(kRebarEditorNumber)) widthChecksum_ = ColumnWidthChecksum(g);
 }
 
 void TForm34::fitColumns() {
@@ -415,6 +439,7 @@ void TForm34::done(int result) {
     RebarAutoColumnWidths = AutoWidthBox->isChecked();
     RebarLastFittedColumn = RebarEditor.spreadColumn;
     FormulasInNumbers = false;
+    storeColumnWidths();
     QuibDialog::done(result);
 }
 

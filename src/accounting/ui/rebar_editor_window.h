@@ -64,6 +64,8 @@ private:
     void command(const QString& text);
     void syncCurrent();
     void fitColumns();
+    void storeColumnWidths();  // to the column-width file when they changed
+    qint64 widthChecksum_ = 0;
     TextGridModel* model_ = nullptr;
     TextGridModel* totalsModel_ = nullptr;
     QList<QPushButton*> buttons_;
