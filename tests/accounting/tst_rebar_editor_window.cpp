@@ -179,6 +179,34 @@ private slots:
         QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
     }
 
+    // A weight that does not read keeps "Pesi Specifici" open and names its row; a weight
+    // changed there recomputes the rows and the totals.
+    void weightTableChangesTheTotals() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Pesi.LdF")));
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            QTableView* grid = w->Grid;
+            ClickCell(grid, 1, RebarStructureColumn);
+            for (const char* text : {"Trave", "10", "", "2", "1"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 1,23 Kg"));  // 2 x 0,617
+            WhenModal<TForm35>([&](TForm35* t) {
+                seen = true;
+                t->grid().setCell(6, RebarWeightValueColumn, QStringLiteral("(1,5"));
+                QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                QVERIFY(t->isVisible());
+                QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: riga 6")});
+                t->grid().setCell(6, RebarWeightValueColumn, QStringLiteral("1,5"));
+                QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                QVERIFY(!t->isVisible());
+            });
+            QTest::mouseClick(w->button(QStringLiteral("&Pesi Specifici")), Qt::LeftButton);
+            QVERIFY(seen);
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 3,00 Kg"));
+            QCOMPARE(Cell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
+        });
+        window_->RunCommand(Action::NewRebar);
+    }
+
     void openingAMissingScheduleWarns() {
         dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Nessuno.LdF")));
         OnRebarEditor([](TForm34* w) { w->reject(); });

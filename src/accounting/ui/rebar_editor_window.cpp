@@ -459,6 +459,8 @@ void ShowRebarScheduleEditor(QWidget* parent) {
     Form34->prepare();
     Form34->exec();
     FormulasInNumbers = false;
+    // What was not saved was declined on closing: nothing is left to ask about.
+    RebarEditor.modified = false;
     RebarEditor.grid.setRowCount(10);
 }
 
