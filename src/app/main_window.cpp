@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/session_start.h"
+#include "accounting/rebar_editing.h"
+#include "accounting/ui/rebar_editor_window.h"
 #include "accounting/book_choice.h"
 #include "accounting/book_files.h"
 #include "accounting/book_rows.h"
@@ -571,6 +573,11 @@ void TForm1::execute(Action action) {
         if (OpenDocumentOwnList(bill)) ShowCategoryLists(0, DocumentCategoriesHelp(bill), 1, this);
         break;
     }
+    case Action::NewRebar: OpenRebarFromMenu(true, this); break;
+    case Action::OpenRebar: OpenRebarFromMenu(false, this); break;
+    case Action::ViewRebar:
+        if (EnsureRebarScheduleOpen()) ShowRebarScheduleEditor(this);
+        break;
     case Action::OpenSchedule: RunScheduleCommand(true); break;
     case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;

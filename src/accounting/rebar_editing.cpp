@@ -1,0 +1,409 @@
+#include "accounting/rebar_editing.h"
+
+#include "accounting/rebar_file.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quib {
+
+RebarEditorState RebarEditor;
+
+namespace {
+
+const QString kRebarFilter = QStringLiteral("Libretto dei Ferri|*.LdF");
+
+int NumbersCode() { return Settings.RoundRebarNumbers; }
+int LengthsCode() { return Settings.RoundRebarLengths; }
+int WeightsCode() { return Settings.RoundRebarWeights; }
+
+// The code a factor column is read and written with.
+int FactorCode(int column) { return column == RebarLengthColumn ? LengthsCode() : NumbersCode(); }
+
+QString Cell(const RebarEditorState& e, int row, int column) { return e.grid.cell(row, column); }
+
+// An integer cell (diameter, figure): the number rounded, 0 when blank.
+int IntegerCell(const QString& text, bool& bad) {
+    double value = 0;
+    if (!ParseNumber(text, 1, value)) {
+        bad = true;
+        return 0;
+    }
+    if (!(std::fabs(value) < 2147483647.0)) {
+        bad = true;
+        return 0;
+    }
+    return int(value);
+}
+
+void Renumber(RebarEditorState& e) {
+    for (int r = 1; r < e.grid.rowCount(); ++r) e.grid.setCell(r, RebarNumberColumn, QString::number(r));
+}
+
+void FillRow(RebarEditorState& e, int r, const RLfer& row) {
+    e.grid.setCell(r, RebarStructureColumn, row.Struttura6);
+    e.grid.setCell(r, RebarDiameterColumn, IntToTextOrBlank(row.Diametro));
+    e.grid.setCell(r, RebarSimilarColumn, FormatNumber(NumbersCode(), true, row.Psimili));
+    e.grid.setCell(r, RebarLengthColumn, FormatNumber(LengthsCode(), true, row.Lungh));
+    e.grid.setCell(r, RebarEqualColumn, FormatNumber(NumbersCode(), true, row.Puguali));
+    e.grid.setCell(r, RebarFigureColumn, QString::number(row.Figura));
+    ComputeRebarRow(e, r, false);
+}
+
+}  // namespace
+
+QString RebarColumnHeading(int column, bool longText) {
+    static const char* const kShort[RebarColumnCount] = {"N.",       "Struttura e posizione ferri", "d",
+                                                         "P.Simili", "Lunghezza",                   "N.Ferri Ug.",
+                                                         "Fig",      "Prodotto",                    "Peso Unit.",
+                                                         "Peso Tot."};
+    static const char* const kLong[RebarColumnCount] = {"N.",           "Struttura e posizione ferri", "diametro",
+                                                        "Pezzi Simili", "Lunghezza",  "N.Ferri Uguali",
+                                                        "Figura",       "Prodotto",   "Peso Unitario",
+                                                        "Peso Totale"};
+    if (column < 0 || column >= RebarColumnCount) return QString();
+    return QString::fromLatin1(longText ? kLong[column] : kShort[column]);
+}
+
+bool RebarColumnRecomputes(int column) {
+    return (column >= RebarDiameterColumn && column <= RebarEqualColumn) ||
+           (column >= RebarProductColumn && column <= RebarWeightColumn);
+}
+
+QString RebarEditorCaption(const RebarEditorState& e) {
+    return QStringLiteral("Libretto dei Ferri - ") + RebarFile + ModifiedTag(e.modified);
+}
+
+void SetRebarHeadings(RebarEditorState& e, bool longText) {
+    for (int c = 0; c < RebarColumnCount; ++c) e.grid.setCell(0, c, RebarColumnHeading(c, longText));
+}
+
+bool IsBlankRebarRow(const RebarEditorState& e, int row) {
+    return IsBlank(Cell(e, row, RebarStructureColumn)) && IsBlank(Cell(e, row, RebarDiameterColumn)) &&
+           IsBlank(Cell(e, row, RebarProductColumn));
+}
+
+int LastFilledRebarRow(const RebarEditorState& e) {
+    for (int r = e.grid.rowCount() - 1; r >= 1; --r)
+        if (!IsBlankRebarRow(e, r)) return r;
+    return 0;
+}
+
+void FillRebarGrid(RebarEditorState& e, int spareRows) {
+    const bool longText = e.grid.cell(0, RebarDiameterColumn) == RebarColumnHeading(RebarDiameterColumn, true);
+    e.grid.resize(1 + int(RebarRows.size()) + spareRows, RebarColumnCount);
+    e.grid.clearRange(1, e.grid.rowCount() - 1);
+    SetRebarHeadings(e, longText);
+    Renumber(e);
+    int r = 1;
+    for (const RLfer& row : RebarRows) FillRow(e, r++, row);
+    e.grid.setCurrent(1, RebarStructureColumn);
+}
+
+void GrowRebarGrid(RebarEditorState& e, int spareRows) {
+    const int keep = std::max(LastFilledRebarRow(e), e.grid.rowCount() - 1);
+    e.grid.setRowCount(keep + 1 + spareRows);
+    Renumber(e);
+}
+
+bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack) {
+    bool bad = false;
+    double factors[3] = {};
+    const int columns[3] = {RebarSimilarColumn, RebarLengthColumn, RebarEqualColumn};
+    for (int i = 0; i < 3; ++i) {
+        bool error = false;
+        factors[i] = TextToFloat(Cell(e, row, columns[i]), FactorCode(columns[i]), error);
+        if (error) bad = true;
+    }
+    if (bad) ErrorBox(QStringLiteral("dati numerici errati"));
+    const double product = RebarRowProduct(factors[0], factors[1], factors[2]);
+    if (!IsNonZero(product)) {
+        for (int c = RebarProductColumn; c <= RebarWeightColumn; ++c) e.grid.setCell(row, c, QString());
+    } else {
+        bool diameterBad = false;
+        const double w = GetRebarUnitWeight(IntegerCell(Cell(e, row, RebarDiameterColumn), diameterBad));
+        e.grid.setCell(row, RebarProductColumn, FormatNumber(LengthsCode(), true, product));
+        e.grid.setCell(row, RebarUnitWeightColumn,
+                       FormatNumber(WeightsCode(), true, RoundByCode(LengthsCode(), factors[1]) * w));
+        e.grid.setCell(row, RebarWeightColumn, FormatNumber(WeightsCode(), true, product * w));
+    }
+    // A factor that did not read keeps its text, for the user to mend it.
+    if (writeBack && !bad)
+        for (int i = 0; i < 3; ++i)
+            e.grid.setCell(row, columns[i], FormatNumber(FactorCode(columns[i]), true, factors[i]));
+    return !bad;
+}
+
+void ComputeRebarTotals(RebarEditorState& e) {
+    ClearRebarDiameterTotals();
+    bool bad = false;
+    const int last = e.partialTotals ? std::min(e.grid.currentRow, e.grid.rowCount() - 1) : e.grid.rowCount() - 1;
+    for (int r = last; r >= 1; --r) {
+        const double length = TextToFloat(Cell(e, r, RebarProductColumn), LengthsCode(), bad);
+        const int diameter = IntegerCell(Cell(e, r, RebarDiameterColumn), bad);
+        AddRebarLengthByDiameter(diameter, length);
+    }
+    e.totals.fixedRows = 0;
+    e.totals.resize(4, 1);
+    e.totals.setCell(0, 0, QStringLiteral("Diametro"));
+    e.totals.setCell(1, 0, QStringLiteral("Peso spec."));
+    e.totals.setCell(2, 0, QStringLiteral("Lunghezza"));
+    e.totals.setCell(3, 0, QStringLiteral("Peso totale"));
+    double sumLength = 0, sumWeight = 0;
+    for (int i = 1; i <= RebarDiameterCount; ++i) {
+        const RebarDiameterEntry& d = RebarDiameterTable[i];
+        if (!IsNonZero(d.Length)) continue;
+        const double weight = RoundByCode(WeightsCode(), d.Length * d.Weight);
+        const int c = e.totals.columnCount();
+        e.totals.setColumnCount(c + 1);
+        e.totals.setCell(0, c, QString::number(d.Diameter));
+        e.totals.setCell(1, c, FormatNumber(WeightsCode(), false, d.Weight));
+        e.totals.setCell(2, c, FormatNumber(LengthsCode(), false, d.Length));
+        e.totals.setCell(3, c, FormatNumber(WeightsCode(), false, weight));
+        sumLength += d.Length;
+        sumWeight += weight;
+    }
+    e.lengthLabel = QStringLiteral("Lunghezza ") + FormatNumber(LengthsCode(), false, sumLength) + QStringLiteral(" m");
+    e.weightLabel = QStringLiteral("Peso ") + FormatNumber(WeightsCode(), false, sumWeight) + QStringLiteral(" Kg");
+    ReportBadNumber(bad, QString());
+}
+
+QString RebarTotalsFooter(const RebarEditorState& e) {
+    return (e.partialTotals ? QStringLiteral("Parziali: ") : QStringLiteral("Totali: ")) + e.lengthLabel +
+           QStringLiteral("  ") + e.weightLabel;
+}
+
+void RebarCellEntered(RebarEditorState& e, bool enter) {
+    TextGrid& g = e.grid;
+    const int row = g.currentRow, column = g.currentColumn;
+    if (!g.contains(row, column) || row < 1) return;
+    e.modified = true;
+    if (row > 1 && g.cell(row, column) == QLatin1String("+")) g.setCell(row, column, g.cell(row - 1, column));
+    if (RebarColumnRecomputes(column)) {
+        ComputeRebarRow(e, row, true);
+        ComputeRebarTotals(e);
+    }
+    if (!enter) {
+        if (column + 1 < RebarColumnCount) g.setCurrent(row, column + 1);
+        else if (row + 1 < g.rowCount())
+            g.setCurrent(row + 1, RebarStructureColumn);
+        return;
+    }
+    if (column < RebarEqualColumn) {
+        g.setCurrent(row, column + 1);
+        return;
+    }
+    if (row + 1 >= g.rowCount()) GrowRebarGrid(e);
+    const int next = row + 1;
+    if (IsBlankRebarRow(e, next)) {
+        if (e.repeatMode) {
+            for (int c = RebarStructureColumn; c < RebarColumnCount; ++c) g.setCell(next, c, g.cell(row, c));
+        } else {
+            g.setCell(next, RebarDiameterColumn, g.cell(row, RebarDiameterColumn));
+        }
+    }
+    g.setCurrent(next, RebarStructureColumn);
+    if (e.repeatMode) ComputeRebarTotals(e);
+}
+
+RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QStringList* badHeadings) {
+    RebarRowList rows;
+    const int last = LastFilledRebarRow(e);
+    bool badColumn[RebarColumnCount] = {};
+    auto real = [&](int r, int c, int code) {
+        bool bad = false;
+        const double value = TextToFloat(Cell(e, r, c), code, bad);
+        if (bad) badColumn[c] = true;
+        return value;
+    };
+    auto integer = [&](int r, int c) {
+        bool bad = false;
+        const int value = IntegerCell(Cell(e, r, c), bad);
+        if (bad) badColumn[c] = true;
+        return value;
+    };
+    std::int32_t n = 0;
+    for (int r = 1; r <= last; ++r) {
+        if (!keepBlank && IsBlankRebarRow(e, r)) continue;
+        RLfer row;
+        row.Struttura6 = Cell(e, r, RebarStructureColumn);
+        row.Diametro = integer(r, RebarDiameterColumn);
+        row.Figura = integer(r, RebarFigureColumn);
+        row.Psimili = real(r, RebarSimilarColumn, NumbersCode());
+        row.Puguali = real(r, RebarEqualColumn, NumbersCode());
+        row.Lungh = real(r, RebarLengthColumn, LengthsCode());
+        row.Quant = real(r, RebarProductColumn, LengthsCode());
+        row.NumProg = ++n;
+        rows.push_back(std::move(row));
+    }
+    if (badHeadings)
+        for (int c = 0; c < RebarColumnCount; ++c)
+            if (badColumn[c]) badHeadings->append(Cell(e, 0, c));
+    return rows;
+}
+
+void ReloadRebarEditor(RebarEditorState& e) {
+    LoadRebarSchedule();
+    FillRebarGrid(e);
+    e.modified = false;
+    ComputeRebarTotals(e);
+}
+
+bool SaveRebarEditor(RebarEditorState& e) {
+    if (IsBlank(RebarFile) && !AskSaveRebarAs()) return false;
+    QStringList bad;
+    RebarRowList rows = RebarRowsFromGrid(e, false, &bad);
+    if (!bad.isEmpty()) {
+        // The typed text stays: nothing is written until it reads.
+        ErrorBox(QStringLiteral("/") + bad.join(QLatin1Char('/')) + QStringLiteral("/"));
+        return false;
+    }
+    RebarRows = std::move(rows);
+    RebarRowCount = int(RebarRows.size());
+    if (!SaveRebarSchedule()) return false;
+    const int row = e.grid.currentRow, column = e.grid.currentColumn;
+    ReloadRebarEditor(e);
+    if (e.grid.contains(row, column)) e.grid.setCurrent(row, column);
+    return true;
+}
+
+bool AskSaveRebarEditor(RebarEditorState& e) {
+    if (!e.modified) return true;
+    switch (AskQuestion(QStringLiteral("Libretto dei Ferri"), QStringLiteral("Salvare le modifiche"), false, true)) {
+    case AnswerYes: return SaveRebarEditor(e);
+    case AnswerNo: return true;
+    default: return false;
+    }
+}
+
+void DeleteRebarRow(RebarEditorState& e) {
+    const int row = e.grid.currentRow;
+    if (row < 1 || row >= e.grid.rowCount()) return;
+    if (!e.deleteAll) {
+        const int answer = AskQuestion(QStringLiteral("Cancella riga"), QStringLiteral("Confermi cancellazione riga"),
+                                       true, false);
+        if (answer == AnswerAll) e.deleteAll = true;
+        else if (answer != AnswerYes)
+            return;
+    }
+    for (int c = RebarStructureColumn; c < RebarColumnCount; ++c) e.grid.setCell(row, c, QString());
+    e.modified = true;
+    ComputeRebarTotals(e);
+}
+
+void InsertRebarRow(RebarEditorState& e) {
+    TextGrid& g = e.grid;
+    const int row = std::max(1, g.currentRow);
+    if (row >= g.rowCount() - 2 || !IsBlankRebarRow(e, g.rowCount() - 1)) GrowRebarGrid(e);
+    g.insertRow(row);
+    g.setRowCount(g.rowCount() - 1);  // the last (blank) row makes room
+    Renumber(e);
+    e.modified = true;
+    ComputeRebarTotals(e);
+}
+
+void ToggleRebarRepeat(RebarEditorState& e) {
+    e.repeatMode = !e.repeatMode;
+    const int row = e.grid.currentRow;
+    if (!e.repeatMode || row < 2 || row >= e.grid.rowCount()) return;
+    if (!IsBlankRebarRow(e, row) && NotBlank(Cell(e, row, RebarProductColumn))) return;
+    for (int c = RebarStructureColumn; c < RebarColumnCount; ++c) e.grid.setCell(row, c, Cell(e, row - 1, c));
+    e.modified = true;
+    ComputeRebarTotals(e);
+}
+
+void ApplyRebarCellText(RebarEditorState& e, const QString& text) {
+    const int row = e.grid.currentRow, column = e.grid.currentColumn;
+    if (!e.grid.contains(row, column) || row < 1 || column < 1) return;
+    e.grid.setCell(row, column, text);
+    e.modified = true;
+    ComputeRebarRow(e, row, true);
+    ComputeRebarTotals(e);
+}
+
+bool AskOpenRebarSchedule(bool askSaveFirst) {
+    if (askSaveFirst && !AskSaveRebarEditor(RebarEditor)) return false;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Libretto da aprire");
+    request.filter = kRebarFilter;
+    request.fileName = SafeDialogFileName(RebarFile);
+    request.startFolder = FolderOfFile(RebarFile);
+    request.allowNewFile = true;
+    const QString chosen = ChooseOpenFileIn(request, FolderOfFile(RebarFile));
+    if (chosen.isEmpty()) return false;
+    RebarFile = StripExt(chosen);
+    return true;
+}
+
+bool EnsureRebarScheduleOpen() { return NotBlank(RebarFile) || AskOpenRebarSchedule(false); }
+
+bool AskSaveRebarAs() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Salva con nome");
+    request.filter = kRebarFilter;
+    request.fileName = SafeDialogFileName(RebarFile);
+    request.confirmsOverwrite = true;
+    const QString chosen = ChooseSaveFileIn(request, FolderOfFile(RebarFile));
+    if (chosen.isEmpty()) return false;
+    const QString file = DefaultExt(chosen, QString::fromLatin1(RebarFileExt));
+    if (!ConfirmOverwrite(ResolveExistingPath(file))) return false;
+    RebarFile = StripExt(file);
+    return true;
+}
+
+// --- Weight table ----------------------------------------------------------------------------
+
+void FillRebarWeightGrid(TextGrid& grid) {
+    grid.resize(RebarDiameterCount + 1, 2);
+    grid.setCell(0, RebarWeightDiameterColumn, QStringLiteral("Diametro"));
+    grid.setCell(0, RebarWeightValueColumn, QStringLiteral("Peso Spec."));
+    for (int i = 1; i <= RebarDiameterCount; ++i) {
+        RebarDiameterEntry& d = RebarDiameterTable[i];
+        d.Weight = RoundByCode(WeightsCode(), d.Weight);
+        grid.setCell(i, RebarWeightDiameterColumn, IntToTextOrBlank(d.Diameter));
+        grid.setCell(i, RebarWeightValueColumn, FormatNumber(WeightsCode(), false, d.Weight));
+    }
+    grid.setCurrent(1, RebarWeightValueColumn);
+}
+
+void RebarWeightCellEntered(TextGrid& grid) {
+    const int row = grid.currentRow, column = grid.currentColumn;
+    if (!grid.contains(row, column) || row < 1) return;
+    if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    double value = 0;
+    if (column == RebarWeightValueColumn) {
+        if (ParseNumber(grid.cell(row, column), WeightsCode(), value))
+            grid.setCell(row, column, FormatNumber(WeightsCode(), false, value));
+    } else if (ParseNumber(grid.cell(row, column), 1, value) && std::fabs(value) < 2147483647.0) {
+        grid.setCell(row, column, IntToTextOrBlank(qint64(value)));
+    }
+}
+
+bool StoreRebarWeightGrid(const TextGrid& grid) {
+    auto table = RebarDiameterTable;
+    for (int i = 1; i <= RebarDiameterCount && i < grid.rowCount(); ++i) {
+        bool bad = false;
+        const int diameter = TextToInt(grid.cell(i, RebarWeightDiameterColumn).trimmed(), bad);
+        const double weight = TextToFloat(grid.cell(i, RebarWeightValueColumn), WeightsCode(), bad);
+        if (bad) {
+            ErrorBox(QStringLiteral("Dati numerici errati: riga ") + QString::number(i));
+            return false;
+        }
+        table[i].Diameter = diameter;
+        table[i].Weight = weight;
+    }
+    RebarDiameterTable = table;
+    SortRebarDiameterTable();
+    return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,169 @@
+#include "accounting/rebar_file.h"
+
+#include "core/busy_cursor.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/safe_save.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quib {
+
+namespace {
+
+// One value after another with the number of the line it came from; past the end every
+// line is empty.
+class RebarReader {
+public:
+    explicit RebarReader(const QStringList& lines) : lines_(lines) {}
+    bool atEnd() const { return pos_ >= lines_.size(); }
+    qsizetype remaining() const { return std::max<qsizetype>(0, lines_.size() - pos_); }
+    QString text() { return pos_ < lines_.size() ? lines_.at(pos_++) : (++pos_, QString()); }
+    int integer() {
+        bool bad = false;
+        const int value = NumberLineToInt(text(), bad);
+        note(bad);
+        return value;
+    }
+    double real() {
+        const QString line = text();
+        double value = 0;
+        if (IsBlank(line)) return 0;
+        note(!TryParsePlainReal(line, value));
+        return value;
+    }
+    int badLine = 0;
+
+private:
+    void note(bool bad) {
+        if (bad && badLine == 0) badLine = int(pos_);
+    }
+    const QStringList& lines_;
+    qsizetype pos_ = 0;
+};
+
+}  // namespace
+
+QString RebarScheduleFile() { return ChangeExt(RebarFile, QString::fromLatin1(RebarFileExt)); }
+
+QStringList RebarFileLines(const RebarRowList& rows, int* rowsWritten) {
+    QStringList lines;
+    lines << QStringLiteral("1") << QString::number(Settings.RoundRebarNumbers)
+          << QString::number(Settings.RoundRebarLengths) << QString::number(Settings.RoundRebarWeights);
+    for (int i = 0; i < RebarReservedLines; ++i) lines << QStringLiteral("0");
+    for (int i = 1; i <= RebarDiameterCount; ++i)
+        lines << QString::number(RebarDiameterTable[i].Diameter) << FormatScientific(RebarDiameterTable[i].Weight);
+    int written = 0;
+    QString previous;
+    bool first = true;
+    for (const RLfer& row : rows) {
+        // Compared as written, so that the file read back keeps the same rows.
+        const QString text = SingleLine(CleanText(row.Struttura6));
+        const bool heading = NotBlank(text) && (first || text != previous);
+        previous = text;
+        first = false;
+        if (!IsNonZero(row.Quant) && !heading) continue;
+        lines << QStringLiteral("0") << text << QString::number(row.Diametro)
+              << QString::number(row.Figura) << FormatScientific(row.Lungh) << FormatScientific(row.Psimili)
+              << FormatScientific(row.Puguali) << FormatScientific(row.Quant);
+        ++written;
+    }
+    if (rowsWritten) *rowsWritten = written;
+    return lines;
+}
+
+void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) {
+    rows.clear();
+    SetDefaultRebarDiameterTable();
+    RebarReader in(lines);
+    if (in.text() == QLatin1String("1")) {
+        // A code line that is missing or does not read keeps the code in use.
+        for (int* code : {&Settings.RoundRebarNumbers, &Settings.RoundRebarLengths, &Settings.RoundRebarWeights}) {
+            const bool present = !in.atEnd();
+            const int before = in.badLine;
+            const int value = in.integer();
+            if (present && in.badLine == before) *code = value;
+        }
+        for (int i = 0; i < RebarReservedLines; ++i) in.text();
+    }
+    // An entry cut in half keeps its default.
+    for (int i = 1; i <= RebarDiameterCount; ++i) {
+        if (in.remaining() < 2) {
+            badLine = in.badLine;
+            return;  // cut in the table: no rows follow
+        }
+        RebarDiameterEntry& e = RebarDiameterTable[i];
+        e.Diameter = in.integer();
+        e.Weight = in.real();
+        e.Length = 0;
+    }
+    std::int32_t n = 0;
+    while (!in.atEnd()) {
+        RLfer row;
+        in.text();  // row tag
+        row.Struttura6 = in.text();
+        row.Diametro = in.integer();
+        row.Figura = in.integer();
+        row.Lungh = in.real();
+        row.Psimili = in.real();
+        row.Puguali = in.real();
+        row.Quant = in.real();
+        row.NumProg = ++n;
+        rows.push_back(std::move(row));
+    }
+    badLine = in.badLine;
+}
+
+bool LoadRebarSchedule() {
+    FreeRebarRows();
+    SetDefaultRebarDiameterTable();
+    if (IsBlank(RebarFile)) return false;
+    const QString path = ResolveExistingPath(RebarScheduleFile());
+    if (!QFileInfo(path).isFile()) return false;
+    QStringList lines;
+    QString error;
+    {
+        BusyCursor busy;
+        if (!ReadLineFile(path, lines, &error)) return false;
+    }
+    if (!error.isEmpty()) ErrorBox(error);
+    int badLine = 0;
+    ReadRebarLines(lines, RebarRows, badLine);
+    RebarRowCount = int(RebarRows.size());
+    if (badLine)
+        ReportBadNumber(true, QStringLiteral("file ") + path + QStringLiteral(", riga ") + QString::number(badLine));
+    return true;
+}
+
+bool SaveRebarSchedule() {
+    if (IsBlank(RebarFile)) return false;
+    const QString path = ResolveExistingPath(RebarScheduleFile());
+    int written = 0;
+    const QStringList lines = RebarFileLines(RebarRows, &written);
+    if (written == 0) {
+        // Nothing worth keeping: the file goes, its last content stays as the backup.
+        if (QFileInfo(path).isFile()) RenameToOld(path);
+        return true;
+    }
+    QString error;
+    bool saved = false;
+    {
+        BusyCursor busy;
+        saved = WriteFileWithBackup(path, JoinLines(lines), ResolveExistingPath(BackupName(path)), &error);
+    }
+    if (!saved) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quib

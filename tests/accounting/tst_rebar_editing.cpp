@@ -1,0 +1,229 @@
+#include "accounting/rebar_editing.h"
+#include "accounting/rebar_file.h"
+#include "accounting/rebar_state.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+RebarEditorState& E() { return RebarEditor; }
+
+// Types a row's cells as the user would, each confirmed with Tab.
+void TypeRow(int row, const QStringList& cells) {
+    for (int i = 0; i < cells.size(); ++i) {
+        E().grid.setCurrent(row, 1 + i);
+        E().grid.setCell(row, 1 + i, cells[i]);
+        RebarCellEntered(E(), false);
+    }
+}
+
+QStringList RowCells(int row) {
+    QStringList cells;
+    for (int c = 1; c < RebarColumnCount; ++c) cells << E().grid.cell(row, c);
+    return cells;
+}
+
+}  // namespace
+
+class TestRebarEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ResetProgramState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        RebarFile = folder_->path(QStringLiteral("Ferri"));
+        Settings.RoundRebarNumbers = 12;
+        Settings.RoundRebarLengths = 12;
+        Settings.RoundRebarWeights = 12;
+        E() = RebarEditorState();
+        ReloadRebarEditor(E());
+    }
+    void cleanup() {
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    void rowComputation_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown");
+        // 2 x 2,50 x 4 of d 12 (0,888 kg/m): 20 m, 20 x 0,888 = 17,76 kg, 2,5 x 0,888 = 2,22.
+        QTest::newRow("d 12") << QStringList{"Pilastro", "12", "2", "2,5", "4", "3"}
+                              << QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "3", "20,00", "2,22", "17,76"};
+        QTest::newRow("zero factor left out") << QStringList{"", "8", "", "2", "4"}
+                                              << QStringList{"", "8", "", "2,00", "4,00", "", "8,00", "0,79", "3,16"};
+        QTest::newRow("diameter not in the table: no weight")
+            << QStringList{"", "31", "1", "3"} << QStringList{"", "31", "1,00", "3,00", "", "", "3,00", "", ""};
+        QTest::newRow("no factor: no product") << QStringList{"Trave", "10"}
+                                               << QStringList{"Trave", "10", "", "", "", "", "", "", ""};
+    }
+    void rowComputation() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        TypeRow(1, typed);
+        QCOMPARE(RowCells(1), shown);
+        QVERIFY(E().modified);
+        QVERIFY(dialogs_->shown.isEmpty());
+    }
+
+    void badFactorIsReportedAndKept() {
+        TypeRow(1, {"", "12", "2", "2,5x"});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: dati numerici errati")});
+        QCOMPARE(E().grid.cell(1, RebarLengthColumn), QStringLiteral("2,5x"));
+    }
+
+    void enterFromColumnFiveCopiesTheDiameter() {
+        TypeRow(1, {"Pilastro", "12", "2", "2,5"});
+        E().grid.setCurrent(1, RebarEqualColumn);
+        E().grid.setCell(1, RebarEqualColumn, QStringLiteral("4"));
+        RebarCellEntered(E(), true);
+        QCOMPARE(E().grid.currentRow, 2);
+        QCOMPARE(E().grid.currentColumn, int(RebarStructureColumn));
+        QCOMPARE(RowCells(2), (QStringList{"", "12", "", "", "", "", "", "", ""}));
+        // In repeat mode the whole row comes down.
+        ToggleRebarRepeat(E());
+        E().grid.setCurrent(2, RebarEqualColumn);
+        RebarCellEntered(E(), true);
+        QCOMPARE(RowCells(3), RowCells(2));
+        // "+" takes the cell above.
+        E().grid.setCurrent(4, RebarDiameterColumn);
+        E().grid.setCell(4, RebarDiameterColumn, QStringLiteral("+"));
+        RebarCellEntered(E(), true);
+        QCOMPARE(E().grid.cell(4, RebarDiameterColumn), QStringLiteral("12"));
+        QCOMPARE(E().grid.currentColumn, int(RebarSimilarColumn));
+    }
+
+    void totalsPerDiameterAndPartial() {
+        TypeRow(1, {"A", "12", "2", "2,5", "4"});   // 20 m of d 12
+        TypeRow(2, {"B", "8", "", "3", "10"});      // 30 m of d 8
+        TypeRow(3, {"C", "12", "", "1", "5"});      // 5 m of d 12
+        E().grid.setCurrent(2, 1);
+        ComputeRebarTotals(E());
+        QCOMPARE(E().totals.columnCount(), 3);
+        QCOMPARE(E().totals.cell(0, 1), QStringLiteral("8"));
+        QCOMPARE(E().totals.cell(1, 1), QStringLiteral("0,40"));
+        QCOMPARE(E().totals.cell(2, 1), QStringLiteral("30,00"));
+        QCOMPARE(E().totals.cell(3, 1), QStringLiteral("11,85"));   // 30 x 0,395
+        QCOMPARE(E().totals.cell(2, 2), QStringLiteral("25,00"));
+        QCOMPARE(E().totals.cell(3, 2), QStringLiteral("22,20"));   // 25 x 0,888
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 55,00 m"));
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 34,05 Kg"));
+        QCOMPARE(RebarTotalsFooter(E()), QStringLiteral("Totali: Lunghezza 55,00 m  Peso 34,05 Kg"));
+        E().partialTotals = true;  // rows 1 to the current one
+        ComputeRebarTotals(E());
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 50,00 m"));
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 29,61 Kg"));
+        QCOMPARE(RebarTotalsFooter(E()), QStringLiteral("Parziali: Lunghezza 50,00 m  Peso 29,61 Kg"));
+    }
+
+    void deletedRowStaysUntilTheSave() {
+        TypeRow(1, {"A", "12", "2", "2,5", "4"});
+        TypeRow(2, {"B", "8", "", "3", "10"});
+        TypeRow(3, {"C", "12", "", "1", "5"});
+        E().grid.setCurrent(2, 3);
+        dialogs_->answers << AnswerYes;
+        DeleteRebarRow(E());
+        QCOMPARE(RowCells(2), QStringList(9, QString()));
+        QCOMPARE(E().grid.cell(2, 0), QStringLiteral("2"));
+        QCOMPARE(E().grid.cell(3, RebarStructureColumn), QStringLiteral("C"));
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 25,00 m"));
+        QVERIFY(SaveRebarEditor(E()));
+        QVERIFY(!E().modified);
+        QCOMPARE(E().grid.cell(2, RebarStructureColumn), QStringLiteral("C"));
+        QCOMPARE(LastFilledRebarRow(E()), 2);
+        // "Tutti" is not asked again.
+        dialogs_->answers << AnswerAll;
+        DeleteRebarRow(E());
+        DeleteRebarRow(E());
+        QCOMPARE(dialogs_->shown.size(), 2);
+    }
+
+    void cellThatDoesNotReadStopsTheSave() {
+        TypeRow(1, {"A", "12", "2", "2,5", "4"});
+        E().grid.setCell(1, RebarDiameterColumn, QStringLiteral("1x"));
+        E().grid.setCell(1, RebarFigureColumn, QStringLiteral("?"));
+        QVERIFY(!SaveRebarEditor(E()));
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: /d/Fig/")});
+        QVERIFY(!QFileInfo::exists(RebarScheduleFile()));
+        QCOMPARE(E().grid.cell(1, RebarDiameterColumn), QStringLiteral("1x"));
+    }
+
+    void gridGrowsKeepingEveryRowAndTheWeights() {
+        // A heading, then rows without product, past the spare rows.
+        const int rows = RebarSpareRows + 20;
+        E().grid.setCurrent(1, 1);
+        E().grid.setCell(1, RebarStructureColumn, QStringLiteral("Solaio"));
+        for (int r = 2; r <= rows; ++r) {
+            if (r >= E().grid.rowCount() - 2) {
+                E().grid.setCurrent(r, 1);
+                InsertRebarRow(E());
+            }
+            E().grid.setCell(r, RebarDiameterColumn, QStringLiteral("10"));
+        }
+        QVERIFY(E().grid.rowCount() > rows);
+        QCOMPARE(LastFilledRebarRow(E()), rows);
+        QCOMPARE(E().grid.cell(1, RebarStructureColumn), QStringLiteral("Solaio"));
+        for (int r = 2; r <= rows; ++r) QCOMPARE(E().grid.cell(r, RebarDiameterColumn), QStringLiteral("10"));
+        // A weight typed in the table stays, and recomputes the totals.
+        TypeRow(rows, {"", "10", "", "2", "1"});
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 1,23 Kg"));  // 2 x 0,617
+        TextGrid weights;
+        FillRebarWeightGrid(weights);
+        QCOMPARE(weights.cell(6, RebarWeightDiameterColumn), QStringLiteral("10"));
+        weights.setCell(6, RebarWeightValueColumn, QStringLiteral("1,5"));
+        QVERIFY(StoreRebarWeightGrid(weights));
+        ComputeRebarTotals(E());
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 3,00 Kg"));
+        E().grid.setCurrent(3, 1);
+        InsertRebarRow(E());
+        QCOMPARE(GetRebarUnitWeight(10), 1.5);
+        QCOMPARE(LastFilledRebarRow(E()), rows + 1);
+        QCOMPARE(RowCells(3), QStringList(9, QString()));
+    }
+
+    void weightThatDoesNotReadNamesTheRow() {
+        TextGrid weights;
+        FillRebarWeightGrid(weights);
+        QCOMPARE(weights.cell(1, RebarWeightValueColumn), QStringLiteral("0,15"));  // by the weights' code
+        weights.setCell(4, RebarWeightValueColumn, QStringLiteral("abc"));
+        weights.setCell(1, RebarWeightDiameterColumn, QStringLiteral("50"));
+        QVERIFY(!StoreRebarWeightGrid(weights));
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: riga 4")});
+        QCOMPARE(RebarDiameterTable[1].Diameter, 5);  // unchanged
+        weights.setCell(4, RebarWeightValueColumn, QStringLiteral("0,40"));
+        QVERIFY(StoreRebarWeightGrid(weights));
+        QCOMPARE(RebarDiameterTable[36].Diameter, 50);  // sorted
+        QCOMPARE(RebarDiameterTable[1].Diameter, 6);
+    }
+
+    void closingAsksToSave() {
+        TypeRow(1, {"A", "12", "2", "2,5", "4"});
+        dialogs_->answers << AnswerCancel;
+        QVERIFY(!AskSaveRebarEditor(E()));
+        dialogs_->answers << AnswerYes;
+        QVERIFY(AskSaveRebarEditor(E()));
+        QVERIFY(QFileInfo::exists(RebarScheduleFile()));
+        QCOMPARE(dialogs_->shown.at(0).request.title, QStringLiteral("Libretto dei Ferri"));
+        QCOMPARE(dialogs_->shown.at(0).request.message, QStringLiteral("Salvare le modifiche"));
+    }
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+};
+
+QUIB_TEST_GUILESS_MAIN(TestRebarEditing)
+#include "tst_rebar_editing.moc"

@@ -1,0 +1,222 @@
+// The rebar schedule editor used as a user uses it: a new schedule from the main window, rows
+// typed with the keyboard, totals per diameter, a row deleted, saved, opened again.
+#include "accounting/rebar_editing.h"
+#include "accounting/rebar_file.h"
+#include "accounting/ui/rebar_editor_window.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "support/dialog_checks.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QString Cell(int row, int column) { return RebarEditor.grid.cell(row, column); }
+
+QStringList RowCells(int row) {
+    QStringList cells;
+    for (int c = 1; c < RebarColumnCount; ++c) cells << Cell(row, c);
+    return cells;
+}
+
+void ClickCell(QTableView* grid, int row, int column) {
+    const QModelIndex i = grid->model()->index(row - 1, column);
+    grid->scrollTo(i);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+    QCOMPARE(grid->currentIndex(), i);
+}
+
+// Types the text into the current cell's editor and leaves it with Enter.
+void TypeAndEnter(QTableView* grid, const QString& text) {
+    if (!text.isEmpty()) {
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else {
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
+}
+
+void CheckCurrent(QTableView* grid, int row, int column) {
+    QCOMPARE(grid->currentIndex().row() + 1, row);
+    QCOMPARE(grid->currentIndex().column(), column);
+}
+
+void OnRebarEditor(std::function<void(TForm34*)> checks) {
+    OnModal<TForm34>([checks](TForm34* w) {
+        struct Closer {
+            TForm34* w;
+            ~Closer() {
+                if (w->isVisible()) {
+                    RebarEditor.modified = false;
+                    w->reject();
+                }
+            }
+        } closer{w};
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        checks(w);
+    });
+}
+
+}  // namespace
+
+class TestRebarEditorWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<TForm1> window_;
+
+private slots:
+    void init() {
+        ResetProgramState();
+        RebarEditor = RebarEditorState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        window_ = std::make_unique<TForm1>(folder_->path(), QStringList{});
+        Settings.BlankThousandsSep = false;
+        Settings.UseLocalRounding = true;
+        Settings.RoundRebarNumbers = 12;
+        Settings.RoundRebarLengths = 12;
+        Settings.RoundRebarWeights = 12;
+    }
+    void cleanup() {
+        window_.reset();
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    void newScheduleTypedSavedAndOpenedAgain() {
+        for (Action a : {Action::NewRebar, Action::OpenRebar, Action::ViewRebar})
+            QVERIFY(FindMainCommand(a)->built);
+        const QString file = folder_->path(QStringLiteral("Ferri.LdF"));
+        dialogs_->openFiles.enqueue(file);
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Libretto dei Ferri - ") + StripExtForTest(file));
+            ClickCell(grid, 1, RebarStructureColumn);
+            for (const char* text : {"Pilastro", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            QCOMPARE(RowCells(1),
+                     (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "", "20,00", "2,22", "17,76"}));
+            // From column 5 onto a blank row: the diameter comes down.
+            CheckCurrent(grid, 2, RebarStructureColumn);
+            QCOMPARE(Cell(2, RebarDiameterColumn), QStringLiteral("12"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            for (const char* text : {"Trave", "8", "", "3", "10"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            for (const char* text : {"Solaio", "12", "", "1", "5"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            CheckCurrent(grid, 4, RebarStructureColumn);
+            // Totals per diameter: d 8 30 m, d 12 25 m.
+            QCOMPARE(RebarEditor.totals.columnCount(), 3);
+            QCOMPARE(w->TotalsGrid->model()->index(0, 1).data().toString(), QStringLiteral("8"));
+            QCOMPARE(w->TotalsGrid->model()->index(3, 2).data().toString(), QStringLiteral("22,20"));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 55,00 m"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 34,05 Kg"));
+            // "parziali": rows 1 to the current one.
+            ClickCell(grid, 2, RebarSimilarColumn);
+            QTest::mouseClick(w->PartialButton, Qt::LeftButton, {}, QPoint(6, w->PartialButton->height() / 2));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 50,00 m"));
+            QCOMPARE(RebarTotalsFooter(RebarEditor), QStringLiteral("Parziali: Lunghezza 50,00 m  Peso 29,61 Kg"));
+            QTest::mouseClick(w->TotalButton, Qt::LeftButton, {}, QPoint(6, w->TotalButton->height() / 2));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 55,00 m"));
+            // Deleting row 2 empties it; it goes at the save.
+            dialogs_->answers.enqueue(AnswerYes);
+            QTest::mouseClick(w->button(QStringLiteral("&Cancella riga")), Qt::LeftButton);
+            QCOMPARE(RowCells(2), QStringList(9, QString()));
+            QCOMPARE(Cell(3, RebarStructureColumn), QStringLiteral("Solaio"));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 25,00 m"));
+            QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(file));
+            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Solaio"));
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->button(QStringLiteral("&Esci")), Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::NewRebar);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->fileRequests.first().title, QStringLiteral("Libretto da aprire"));
+        QCOMPARE(dialogs_->shown.size(), 1);  // the delete question only
+
+        // "Apri" shows the same rows and totals.
+        dialogs_->clear();
+        dialogs_->openFiles.enqueue(file);
+        seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QCOMPARE(RowCells(1),
+                     (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "0", "20,00", "2,22", "17,76"}));
+            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Solaio"));
+            QCOMPARE(LastFilledRebarRow(RebarEditor), 2);
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 25,00 m"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 22,20 Kg"));
+            QTest::mouseClick(w->button(QStringLiteral("&Esci")), Qt::LeftButton);
+        });
+        window_->RunCommand(Action::OpenRebar);
+        QVERIFY(seen);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+    }
+
+    // A weight that does not read keeps "Pesi Specifici" open and names its row; a weight
+    // changed there recomputes the rows and the totals.
+    void weightTableChangesTheTotals() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Pesi.LdF")));
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            QTableView* grid = w->Grid;
+            ClickCell(grid, 1, RebarStructureColumn);
+            for (const char* text : {"Trave", "10", "", "2", "1"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 1,23 Kg"));  // 2 x 0,617
+            WhenModal<TForm35>([&](TForm35* t) {
+                seen = true;
+                t->grid().setCell(6, RebarWeightValueColumn, QStringLiteral("(1,5"));
+                QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                QVERIFY(t->isVisible());
+                QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: riga 6")});
+                t->grid().setCell(6, RebarWeightValueColumn, QStringLiteral("1,5"));
+                QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                QVERIFY(!t->isVisible());
+            });
+            QTest::mouseClick(w->button(QStringLiteral("&Pesi Specifici")), Qt::LeftButton);
+            QVERIFY(seen);
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 3,00 Kg"));
+            QCOMPARE(Cell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
+        });
+        window_->RunCommand(Action::NewRebar);
+    }
+
+    void openingAMissingScheduleWarns() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Nessuno.LdF")));
+        OnRebarEditor([](TForm34* w) { w->reject(); });
+        window_->RunCommand(Action::OpenRebar);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto dei ferri non trovato")});
+    }
+
+private:
+    static QString StripExtForTest(const QString& f) { return f.left(f.size() - 4); }
+};
+
+QUIB_TEST_MAIN(TestRebarEditorWindow)
+#include "tst_rebar_editor_window.moc"
