@@ -29,7 +29,7 @@ void TypeRow(int row, const QStringList& cells) {
     }
 }
 
-QStringList RowCells(int row) {
+QStringList RebarRowCells(int row) {
     QStringList cells;
     for (int c = 1; c < RebarColumnCount; ++c) cells << E().grid.cell(row, c);
     return cells;
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(QStringList, shown);
         TypeRow(1, typed);
-        QCOMPARE(RowCells(1), shown);
+        QCOMPARE(RebarRowCells(1), shown);
         QVERIFY(E().modified);
         QVERIFY(dialogs_->shown.isEmpty());
     }
@@ -92,12 +92,12 @@ private slots:
         RebarCellEntered(E(), true);
         QCOMPARE(E().grid.currentRow, 2);
         QCOMPARE(E().grid.currentColumn, int(RebarStructureColumn));
-        QCOMPARE(RowCells(2), (QStringList{"", "12", "", "", "", "", "", "", ""}));
+        QCOMPARE(RebarRowCells(2), (QStringList{"", "12", "", "", "", "", "", "", ""}));
         // In repeat mode the whole row comes down.
         ToggleRebarRepeat(E());
         E().grid.setCurrent(2, RebarEqualColumn);
         RebarCellEntered(E(), true);
-        QCOMPARE(RowCells(3), RowCells(2));
+        QCOMPARE(RebarRowCells(3), RebarRowCells(2));
         // "+" takes the cell above.
         E().grid.setCurrent(4, RebarDiameterColumn);
         E().grid.setCell(4, RebarDiameterColumn, QStringLiteral("+"));
@@ -136,7 +136,7 @@ private slots:
         E().grid.setCurrent(2, 3);
         dialogs_->answers << AnswerYes;
         DeleteRebarRow(E());
-        QCOMPARE(RowCells(2), QStringList(9, QString()));
+        QCOMPARE(RebarRowCells(2), QStringList(9, QString()));
         QCOMPARE(E().grid.cell(2, 0), QStringLiteral("2"));
         QCOMPARE(E().grid.cell(3, RebarStructureColumn), QStringLiteral("C"));
         QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 25,00 m"));
@@ -191,7 +191,7 @@ private slots:
         InsertRebarRow(E());
         QCOMPARE(GetRebarUnitWeight(10), 1.5);
         QCOMPARE(LastFilledRebarRow(E()), rows + 1);
-        QCOMPARE(RowCells(3), QStringList(9, QString()));
+        QCOMPARE(RebarRowCells(3), QStringList(9, QString()));
     }
 
     void weightThatDoesNotReadNamesTheRow() {

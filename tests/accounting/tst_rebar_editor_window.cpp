@@ -31,7 +31,7 @@ namespace {
 
 QString Cell(int row, int column) { return RebarEditor.grid.cell(row, column); }
 
-QStringList RowCells(int row) {
+QStringList RebarWindowRowCells(int row) {
     QStringList cells;
     for (int c = 1; c < RebarColumnCount; ++c) cells << Cell(row, c);
     return cells;
@@ -120,7 +120,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("Libretto dei Ferri - ") + StripExtForTest(file));
             ClickCell(grid, 1, RebarStructureColumn);
             for (const char* text : {"Pilastro", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
-            QCOMPARE(RowCells(1),
+            QCOMPARE(RebarWindowRowCells(1),
                      (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "", "20,00", "2,22", "17,76"}));
             // From column 5 onto a blank row: the diameter comes down.
             CheckCurrent(grid, 2, RebarStructureColumn);
@@ -145,7 +145,7 @@ private slots:
             // Deleting row 2 empties it; it goes at the save.
             dialogs_->answers.enqueue(AnswerYes);
             QTest::mouseClick(w->button(QStringLiteral("&Cancella riga")), Qt::LeftButton);
-            QCOMPARE(RowCells(2), QStringList(9, QString()));
+            QCOMPARE(RebarWindowRowCells(2), QStringList(9, QString()));
             QCOMPARE(Cell(3, RebarStructureColumn), QStringLiteral("Solaio"));
             QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 25,00 m"));
             QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
@@ -166,7 +166,7 @@ private slots:
         seen = false;
         OnRebarEditor([&](TForm34* w) {
             seen = true;
-            QCOMPARE(RowCells(1),
+            QCOMPARE(RebarWindowRowCells(1),
                      (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "0", "20,00", "2,22", "17,76"}));
             QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Solaio"));
             QCOMPARE(LastFilledRebarRow(RebarEditor), 2);
