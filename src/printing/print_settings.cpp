@@ -360,6 +360,7 @@ QStringList LineSpacingItems() {
 }
 
 PrintSettingsDialog PrintSettingsDialogOf(int kind) {
+    if ((kind >= 9 && kind <= 11) || (kind >= 36 && kind <= 38)) return PrintSettingsDialog::Riep;
     return kind >= 4 && kind <= 7 ? PrintSettingsDialog::Lcat : PrintSettingsDialog::Cmet;
 }
 

@@ -126,7 +126,7 @@ QStringList PrintTitleItems();
 // The items of the "Interlinea" list.
 QStringList LineSpacingItems();
 inline constexpr char PrintSettingsHelpPage[] = "computo/dati_stampa.html";
-// The dialog of a bill kind: Cmet for 0 to 3 and 8, Lcat for 4 to 7.
+// The dialog of a kind: Lcat for 4 to 7, Riep for the recaps (9 to 11, 36 to 38), else Cmet.
 PrintSettingsDialog PrintSettingsDialogOf(int kind);
 
 // --- The dialog's steps -----------------------------------------------------------------------
