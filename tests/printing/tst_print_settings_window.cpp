@@ -359,8 +359,10 @@ private slots:
         QList<QPair<int, bool>> printed;  // kind, preview
         SetEstimatePrintRunner([&](bool preview) { printed << qMakePair(PrintDocumentKind, preview); });
         QList<int> dialogs;
+        QList<PrintSettingsDialog> shapes;
         SetPrintSettingsWindow([&](PrintSettingsForm& form) {
             dialogs << form.Kind;
+            shapes << form.Dialog;
             PressPrintButton(form, true);
         });
         {
@@ -371,21 +373,26 @@ private slots:
             QCOMPARE(w.Items->button(9)->text(), QStringLiteral("Riepilogo corpi d'opera"));
             QCOMPARE(w.Items->checkedId(), 0);
             QVERIFY(w.Items->button(8)->isEnabled());
-            for (int i = 9; i < 12; ++i) QVERIFY(!w.Items->button(i)->isEnabled());
+            for (int i = 9; i < 12; ++i) QVERIFY(w.Items->button(i)->isEnabled());
             w.Items->button(5)->click();
             w.PreviewButton->click();
             w.Items->button(2)->click();
             w.PrintButton->click();
             w.SettingsButton->click();
+            w.Items->button(10)->click();
+            w.PreviewButton->click();
+            w.Items->button(11)->click();
+            w.SettingsButton->click();
             QVERIFY(w.isVisible());  // stays open until "Chiudi"
             w.CloseButton->click();
             QVERIFY(!w.isVisible());
         }
-        QCOMPARE(printed, (QList<QPair<int, bool>>{{5, true}, {2, false}, {2, true}}));
-        QCOMPARE(dialogs, QList<int>{2});
-        QCOMPARE(LastEstimatePrintItem, 2);
+        QCOMPARE(printed, (QList<QPair<int, bool>>{{5, true}, {2, false}, {2, true}, {10, true}, {11, true}}));
+        QCOMPARE(dialogs, (QList<int>{2, 11}));
+        QCOMPARE(shapes, (QList<PrintSettingsDialog>{PrintSettingsDialog::Cmet, PrintSettingsDialog::Riep}));
+        QCOMPARE(LastEstimatePrintItem, 11);
         TForm17 again;
-        QCOMPARE(again.Items->checkedId(), 2);
+        QCOMPARE(again.Items->checkedId(), 11);
     }
 
     // The installed windows run modally from the entries.
