@@ -24,7 +24,7 @@ QStringList EstimatePrintItems() {
             QStringLiteral("Riepilogo x categorie"),        QStringLiteral("Riepilogo x sub-categorie")};
 }
 
-bool EstimatePrintItemBuilt(int item) { return item >= 0 && item <= 8; }
+bool EstimatePrintItemBuilt(int item) { return item >= 0 && item <= 11; }
 
 QString EstimateChooserCaption() { return QStringLiteral("Stampa - ") + DisplayFileName(BillFile); }
 
@@ -36,6 +36,8 @@ void DispatchEstimatePrint(int item, int mode) {
         ShowEstimatePrintSettings(mode);
     else if (item <= 7)
         ShowListPrintSettings(mode);
+    else if (item >= 9)
+        ShowSummaryPrintSettings(mode, true);
     else if (ShowComparisonChooser())
         ShowEstimatePrintSettings(mode);
 }

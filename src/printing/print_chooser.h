@@ -14,8 +14,7 @@ extern int LastEstimatePrintItem;
 
 // The twelve items of " Stampare ... ", in order (item n is kind n).
 QStringList EstimatePrintItems();
-// Whether the document of an item is built (kinds 0 to 8); the others wait for their
-// settings dialog ("Non ancora disponibile").
+// Whether the document of an item is built: every item (0 to 11) is.
 bool EstimatePrintItemBuilt(int item);
 // "Stampa - " + the bill's display name.
 QString EstimateChooserCaption();

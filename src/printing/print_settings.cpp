@@ -46,6 +46,13 @@ const QStringList& BaseSortItems() {
 }
 
 bool IsCmet(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Cmet; }
+bool IsLcat(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Lcat; }
+
+// The recap dialog's four widths: order number, category code, share, amount.
+int RiepWidthIndex(int i) {
+    static const int at[] = {0, 1, 7, 8};
+    return at[i];
+}
 
 // --- Controls of the named configurations ------------------------------------------------------
 
@@ -121,12 +128,8 @@ int CountOf3(const F&) { return 3; }
 int CountOf4(const F&) { return 4; }
 int SortCount(const F& f) { return static_cast<int>(f.SortItems.size()); }
 
-// The controls shared by both dialogs under the same names.
-void AddCommonControls(std::vector<ControlBinding>& c) {
-    c.push_back(Flag("CheckBox1", &F::LimitLines));
-    c.push_back(Flag("CheckBox2", &F::ColourPrint));
-    c.push_back(Flag("CheckBox3", &F::NewProgressive));
-    c.push_back(Flag("CheckBox4", &F::Ascending));
+// The lists, edits and the first two colour panels: the same names in every dialog.
+void AddTextControls(std::vector<ControlBinding>& c) {
     c.push_back(TextAt("ComboBox1", &F::EndSignatures, 0));
     c.push_back(Text("ComboBox2", &F::LineSpacingText));
     for (int i = 0; i < 5; ++i) {
@@ -141,6 +144,15 @@ void AddCommonControls(std::vector<ControlBinding>& c) {
     c.push_back(Text("Edit2", &F::Date));
     c.push_back(Number("Panel2", &F::LabelColour));
     c.push_back(Number("Panel3", &F::RuleColour));
+}
+
+// The controls shared by the bill and list dialogs under the same names.
+void AddCommonControls(std::vector<ControlBinding>& c) {
+    AddTextControls(c);
+    c.push_back(Flag("CheckBox1", &F::LimitLines));
+    c.push_back(Flag("CheckBox2", &F::ColourPrint));
+    c.push_back(Flag("CheckBox3", &F::NewProgressive));
+    c.push_back(Flag("CheckBox4", &F::Ascending));
     c.push_back(Group("RadioGroup1", &F::CodeChoice, CountOf3));
     c.push_back(Group("RadioGroup2", &F::SortOrder, SortCount));
 }
@@ -235,6 +247,48 @@ std::vector<ControlBinding> LcatControls() {
     return c;
 }
 
+std::vector<ControlBinding> RiepControls() {
+    std::vector<ControlBinding> c;
+    AddTextControls(c);
+    c.push_back(Flag("CheckBox1", &F::NotesOnNewPage));
+    c.push_back(Flag("CheckBox2", &F::ColourPrint));
+    c.push_back(Flag("CheckBox3", &F::Ascending));
+    c.push_back(Flag("CheckBox4", &F::NewProgressive));
+    c.push_back(Flag("CheckBox5", &F::FitColumns));
+    c.push_back(Flag("CheckBox6", &F::PrintEnd));
+    c.push_back(Flag("CheckBox7", &F::PrintPage));
+    c.push_back(Flag("CheckBox8", &F::PrintTitle));
+    c.push_back(Flag("CheckBox9", &F::PrintPlaceDate));
+    c.push_back(Flag("CheckBox10", &F::Justified));
+    c.push_back(Flag("CheckBox11", &F::TotalInLire));
+    c.push_back(Flag("CheckBox12", &F::PrintWorkNotes));
+    c.push_back(List("CheckListBox1", &F::OptionTicks));
+    c.push_back(Number("Panel5", &F::NegativeColour));
+    c.push_back(Radio("RadioButton1", &F::NotesChoice, 0));
+    c.push_back(Radio("RadioButton2", &F::NotesChoice, 1));
+    c.push_back(Radio("RadioButton8", &F::NotesChoice, 2));
+    c.push_back(Radio("RadioButton9", &F::NotesChoice, 3));
+    c.push_back(Radio("RadioButton3", &F::ItemRangeChoice, 0));
+    c.push_back(Radio("RadioButton4", &F::ItemRangeChoice, 1));
+    c.push_back(Radio("RadioButton5", &F::PageNumberChoice, 0));
+    c.push_back(Radio("RadioButton6", &F::PageNumberChoice, 1));
+    c.push_back(Radio("RadioButton7", &F::PageNumberChoice, 2));
+    c.push_back(Group("RadioGroup1", &F::SortOrder, SortCount));
+    c.push_back(Width("SpinEdit5", 0));
+    c.push_back(Width("SpinEdit6", 1));
+    c.push_back(Width("SpinEdit7", 7));
+    c.push_back(Width("SpinEdit1", 8));
+    c.push_back(Number("SpinEdit2", &F::ItemFrom));
+    c.push_back(Number("SpinEdit3", &F::ItemTo));
+    c.push_back(Number("SpinEdit4", &F::FirstPage));
+    c.push_back(Number("SpinEdit8", &F::TopMargin));
+    c.push_back(Number("SpinEdit9", &F::BottomMargin));
+    c.push_back(Number("SpinEdit10", &F::LeftMargin));
+    c.push_back(Number("SpinEdit11", &F::RightMargin));
+    c.push_back(Number("SpinEdit12", &F::Thickness));
+    return c;
+}
+
 // Control names compared as text with "_" before the digits (and every other character).
 bool ControlNameLess(const char* a, const char* b) {
     const auto key = [](char ch) { return ch == '_' ? '\x01' : ch; };
@@ -252,7 +306,13 @@ const std::vector<ControlBinding>& SortedControls(PrintSettingsDialog dialog) {
     };
     static const std::vector<ControlBinding> cmet = sorted(CmetControls());
     static const std::vector<ControlBinding> lcat = sorted(LcatControls());
-    return dialog == PrintSettingsDialog::Cmet ? cmet : lcat;
+    static const std::vector<ControlBinding> riep = sorted(RiepControls());
+    switch (dialog) {
+    case PrintSettingsDialog::Cmet: return cmet;
+    case PrintSettingsDialog::Lcat: return lcat;
+    case PrintSettingsDialog::Riep: break;
+    }
+    return riep;
 }
 
 // A text line of the fixed part must never read as the closing line.
@@ -267,12 +327,21 @@ QString ConfigText(const QString& text) {
 // --- Fixed texts ------------------------------------------------------------------------------
 
 QString PrintSettingsCaption(PrintSettingsDialog dialog) {
-    return dialog == PrintSettingsDialog::Cmet ? QStringLiteral("Dati Stampa Computo")
-                                               : QStringLiteral("Dati Stampa Lista Categorie ...");
+    switch (dialog) {
+    case PrintSettingsDialog::Cmet: return QStringLiteral("Dati Stampa Computo");
+    case PrintSettingsDialog::Lcat: return QStringLiteral("Dati Stampa Lista Categorie ...");
+    case PrintSettingsDialog::Riep: break;
+    }
+    return QStringLiteral("Stampa Riepilogo x Categorie");
 }
 
 QString PrintSettingsConfigExtension(PrintSettingsDialog dialog) {
-    return dialog == PrintSettingsDialog::Cmet ? QStringLiteral("~04") : QStringLiteral("~05");
+    switch (dialog) {
+    case PrintSettingsDialog::Cmet: return QStringLiteral("~04");
+    case PrintSettingsDialog::Lcat: return QStringLiteral("~05");
+    case PrintSettingsDialog::Riep: break;
+    }
+    return QStringLiteral("~06");
 }
 
 QStringList PrintSignatureItems() {
@@ -291,6 +360,7 @@ QStringList LineSpacingItems() {
 }
 
 PrintSettingsDialog PrintSettingsDialogOf(int kind) {
+    if ((kind >= 9 && kind <= 11) || (kind >= 36 && kind <= 38)) return PrintSettingsDialog::Riep;
     return kind >= 4 && kind <= 7 ? PrintSettingsDialog::Lcat : PrintSettingsDialog::Cmet;
 }
 
@@ -303,6 +373,20 @@ void AdaptDialogToKind(PrintSettingsForm& form) {
     form.WidthShown.fill(false);
     form.WidthLabels.fill(QString());
     const QString file = DisplayFileName(BillFile);
+    if (form.Dialog == PrintSettingsDialog::Riep) {
+        // One layout for every recap: the caption stays, four widths show.
+        form.Caption = PrintSettingsCaption(form.Dialog);
+        form.SortItems = Texts({"Nessuno", "Codice ", "Descrizione", "Importo"});
+        form.ColumnItems.clear();
+        form.OptionItems = Texts({"Numero d'ordine", "Codice categoria", "Percentuale", "Importo"});
+        const QStringList labels = Texts({"N. d'ordine", "Codice categoria", "Percentuale", "Importo"});
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t at = static_cast<std::size_t>(RiepWidthIndex(i));
+            form.WidthLabels[at] = labels[i];
+            form.WidthShown[at] = true;
+        }
+        return;
+    }
     if (IsCmet(form)) {
         if (kind == 8) {
             form.ColumnItems = Texts({"Numero d'ordine", "Qta progetto", "Qta perizia", "Qta dif. neg.", "Qta dif. pos.",
@@ -350,7 +434,7 @@ void AdaptDialogToKind(PrintSettingsForm& form) {
 }
 
 void UpdateListWidthLabels(PrintSettingsForm& form) {
-    if (IsCmet(form)) return;
+    if (!IsLcat(form)) return;
     form.WidthShown.fill(false);
     form.WidthLabels.fill(QString());
     QStringList labels;
@@ -455,14 +539,16 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
     l.ColourPrint = form.ColourPrint;
     l.LabelColour = form.LabelColour;
     l.RuleColour = form.RuleColour;
-    if (cmet) l.NegativeColour = form.NegativeColour;
+    if (!IsLcat(form)) l.NegativeColour = form.NegativeColour;
     l.HighlightColour = form.HighlightColour;
     l.NotesPosition = form.NotesChoice >= 0 && form.NotesChoice <= 2 ? form.NotesChoice : 3;
     l.NotesOnNewPage = form.NotesOnNewPage;
 
-    // TFormDtStLcat shows six widths: the other three keep what they hold.
-    const int widths = cmet ? 9 : 6;
-    for (int i = 0; i < widths; ++i) l.ColumnPercents[static_cast<std::size_t>(i)] = form.Widths[static_cast<std::size_t>(i)];
+    // TFormDtStLcat shows six widths, TFormDtStRiep four: the others keep what they hold.
+    for (int i = 0; i < 9; ++i) {
+        const bool shown = cmet || (IsLcat(form) ? i < 6 : i < 2 || i > 6);
+        if (shown) l.ColumnPercents[static_cast<std::size_t>(i)] = form.Widths[static_cast<std::size_t>(i)];
+    }
     UnpackColumnWidths();
     l.FitColumnsToFont = form.FitColumns;
     l.RuleThickness = cmet ? Modulo(form.Thickness, 21) : form.Thickness;
@@ -483,7 +569,7 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
 
     if (cmet && form.CategoryLevel >= 0 && form.CategoryLevel <= 3) l.CategoryLevel = form.CategoryLevel;
     l.SummaryOnNewPage = form.SummaryOnNewPage;
-    if (!cmet) l.BlankLinesAfterLumpSum = form.BlankLines;
+    if (IsLcat(form)) l.BlankLinesAfterLumpSum = form.BlankLines;
     l.TotalInLire = form.TotalInLire;
     l.HighlightLumpSum = form.HighlightLumpSum;
     l.LumpSumOnNewPage = form.LumpSumOnNewPage;
@@ -651,7 +737,7 @@ void ReadNamedPrintSettings(PrintSettingsForm& form, const QStringList& lines, c
     }
     in.skipToEndOfFixedPart();
     form.Notes = in.readPart();
-    if (!IsCmet(form)) UpdateListWidthLabels(form);
+    UpdateListWidthLabels(form);
     ReportBadNumber(in.faulty(), fileName);
 }
 
@@ -704,7 +790,7 @@ void StartEstimatePrint(bool preview) {
 
 namespace {
 
-void RunPrintSettings(PrintSettingsDialog dialog, int mode) {
+void RunPrintSettings(PrintSettingsDialog dialog, int mode, const std::function<void(bool)>& start = StartEstimatePrint) {
     PrintSettingsForm form;
     form.Dialog = dialog;
     form.Caption = PrintSettingsCaption(dialog);
@@ -714,19 +800,23 @@ void RunPrintSettings(PrintSettingsDialog dialog, int mode) {
         AdaptDialogToKind(form);
         ShowLayoutInDialog(form);
         if (g_window) g_window(form);
-        if (form.PrintRequested) StartEstimatePrint(form.Preview);
+        if (form.PrintRequested) start(form.Preview);
         return;
     }
     // Straight to the engine with the defaults of the kind as the print in hand.
     if (!SavePrintLayout(LayoutTarget::L)) return;
     if (!SaveDialogNotes(LayoutTarget::L, form.Notes)) return;
-    StartEstimatePrint(mode == PrintSettingsPreview);
+    start(mode == PrintSettingsPreview);
 }
 
 }  // namespace
 
 void ShowEstimatePrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Cmet, mode); }
 void ShowListPrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Lcat, mode); }
+
+void ShowSummaryPrintSettings(int mode, bool engine) {
+    RunPrintSettings(PrintSettingsDialog::Riep, mode, engine ? StartEstimatePrint : StartAccountingPrint);
+}
 
 void ShowAccountingPrintSettings(int mode) {
     if (mode == PrintSettingsEdit) {

@@ -10,9 +10,10 @@
 //     mode 2, 3   D saved as L, notes of D as notes of L, the engine (preview for 2)
 //   "Salva configurazione" commits to D; "Annulla" stores nothing.
 //
-// Two dialogs are served: TFormDtStCmet "Dati Stampa Computo" (kinds 0 to 3 and 8, named
-// configurations "~04") and TFormDtStLcat "Dati Stampa Lista Categorie ..." (kinds 4 to 7,
-// "~05"). Their controls keep the names of the dialogs' layouts; the named configuration
+// Three dialogs are served: TFormDtStCmet "Dati Stampa Computo" (kinds 0 to 3 and 8, named
+// configurations "~04"), TFormDtStLcat "Dati Stampa Lista Categorie ..." (kinds 4 to 7,
+// "~05") and TFormDtStRiep "Stampa Riepilogo x Categorie" (the recaps, kinds 9 to 11 and 36
+// to 38, "~06"). Their controls keep the names of the dialogs' layouts; the named configuration
 // files list the controls' values in the order of those names.
 //
 // Named configuration file: one line per control (flags and radio buttons "1"/"0", check
@@ -36,6 +37,7 @@ enum PrintSettingsMode { PrintSettingsEdit = 1, PrintSettingsPreview = 2, PrintS
 enum class PrintSettingsDialog {
     Cmet,  // TFormDtStCmet
     Lcat,  // TFormDtStLcat
+    Riep,  // TFormDtStRiep
 };
 
 // The values of a dialog's controls. A radio set holds the index of its ticked button (-1:
@@ -116,7 +118,7 @@ struct PrintSettingsForm {
 // --- Fixed texts ------------------------------------------------------------------------------
 
 QString PrintSettingsCaption(PrintSettingsDialog dialog);
-// The extension of the dialog's named configurations: "~04", "~05".
+// The extension of the dialog's named configurations: "~04", "~05", "~06".
 QString PrintSettingsConfigExtension(PrintSettingsDialog dialog);
 // The items of the signature lists and of the title list.
 QStringList PrintSignatureItems();
@@ -124,7 +126,7 @@ QStringList PrintTitleItems();
 // The items of the "Interlinea" list.
 QStringList LineSpacingItems();
 inline constexpr char PrintSettingsHelpPage[] = "computo/dati_stampa.html";
-// The dialog of a bill kind: Cmet for 0 to 3 and 8, Lcat for 4 to 7.
+// The dialog of a kind: Lcat for 4 to 7, Riep for the recaps (9 to 11, 36 to 38), else Cmet.
 PrintSettingsDialog PrintSettingsDialogOf(int kind);
 
 // --- The dialog's steps -----------------------------------------------------------------------
@@ -222,5 +224,8 @@ void ShowListPrintSettings(int mode);
 // defaults of the kind as the print in hand and start the accounting engine (preview for
 // mode 2); the edit mode waits for the dialog ("Non ancora disponibile").
 void ShowAccountingPrintSettings(int mode);
+// TFormDtStRiep for the recaps: engine true starts the bill engine (kinds 9 to 11), false the
+// accounting engine (kinds 36 to 38), from every mode.
+void ShowSummaryPrintSettings(int mode, bool engine);
 
 }  // namespace quib

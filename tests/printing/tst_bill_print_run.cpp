@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -130,6 +131,40 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +") + total)),
                  qPrintable(text.right(600)));
         QCOMPARE(LastEstimatePrintItem, 0);
+    }
+
+    // "Riepilogo x categorie" straight to the preview ("&Anteprima" of the chooser): the
+    // defaults are the print in hand, the preview's pages hold the bill's total.
+    void recapFromTheMainWindow() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = WriteFixtureJob(folder.path(QStringLiteral("job")));
+        TForm1 main(folder.path(), {});
+        InstallEstimateChooserWindow(&main);
+        InstallPrintSettingsWindows(&main);
+        BillFile.clear();
+        dialogs.openFiles << bill;
+        const QString pdf = folder.path(QStringLiteral("riepilogo.pdf"));
+        dialogs.saveFiles << pdf;
+        QString pages;
+        WhenModal<TForm17>([&](TForm17* chooser) {
+            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+                pages = preview->Label1->text();
+                preview->PdfAllButton->trigger();
+                preview->ExitButton->trigger();
+                WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+            });
+            chooser->Items->button(10)->click();  // "Riepilogo x categorie"
+            chooser->PreviewButton->click();
+        });
+        main.RunCommand(Action::PrintBill);
+        QCOMPARE(PrintDocumentKind, 10);
+        QVERIFY2(pages.startsWith(QStringLiteral("1/1")), qPrintable(pages));
+        QVERIFY(QFileInfo::exists(PrintLayoutFilePath(LayoutTarget::L)));
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("11[. ]134,15"))), qPrintable(text.right(600)));
+        QCOMPARE(LastEstimatePrintItem, 10);
     }
 };
 

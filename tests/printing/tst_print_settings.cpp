@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "printing/accounting_print.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/print_settings.h"
@@ -189,6 +190,77 @@ private slots:
         QCOMPARE(Settings.PrintArticleCodeInUse, scenarioCode);
     }
 
+    // The recaps' "~06" file: its own control names over the same layout, the thickness
+    // shown reduced.
+    void goldenSummaryConfiguration() {
+        TempProgramFolder folder;
+        ScenarioLayout();
+        PrintDocumentKind = 9;
+        SetPrintTitle(QStringLiteral("Perizia € 2024"));  // the title is the kind's
+        PrintLayout.RuleThickness = 25;
+        PrintSettingsForm form = ShownForm(PrintSettingsDialog::Riep);
+        QCOMPARE(form.Caption, QStringLiteral("Stampa Riepilogo x Categorie"));
+        form.Notes = {QStringLiteral("Prima riga"), QStringLiteral("  "), QStringLiteral("Ultima è qui")};
+        const QString path = folder.path(QStringLiteral("Prova.~06"));
+        QVERIFY(SaveNamedPrintSettings(form, path));
+        QCOMPARE(ReadFileBytes(path), ReadFileBytes(FixturePath(QStringLiteral("golden_print_config.~06"))));
+
+        // Read back over the defaults and stored: the four widths shown come back, the five
+        // hidden keep the defaults' values.
+        SetDefaultPrintLayout();
+        const PrintLayoutRecord defaults = PrintLayout;
+        PrintSettingsForm other = ShownForm(PrintSettingsDialog::Riep);
+        QVERIFY(LoadNamedPrintSettings(other, path));
+        StoreDialogInLayout(other);
+        const std::array<int, 9> expected = {21, 22, defaults.ColumnPercents[2], defaults.ColumnPercents[3],
+                                             defaults.ColumnPercents[4], defaults.ColumnPercents[5],
+                                             defaults.ColumnPercents[6], 28, 29};
+        QCOMPARE(PrintLayout.ColumnPercents, expected);
+        QCOMPARE(PrintLayout.NegativeColour, 0x070809);
+        QCOMPARE(PrintLayout.SortOrder, 3);
+        QCOMPARE(PrintLayout.HighlightColour, defaults.HighlightColour);
+        QCOMPARE(other.Notes, QStringList({"Prima riga", "", "Ultima è qui"}));
+    }
+
+    // ShowSummaryPrintSettings: the engine argument picks the engine of every mode.
+    void summaryEngines_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("engine");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("bill engine, preview") << int(PrintSettingsPreview) << true << 10;
+        QTest::newRow("accounting engine, print") << int(PrintSettingsPrint) << false << 37;
+        QTest::newRow("bill engine, edit") << int(PrintSettingsEdit) << true << 11;
+        QTest::newRow("accounting engine, edit") << int(PrintSettingsEdit) << false << 36;
+    }
+    void summaryEngines() {
+        QFETCH(int, mode);
+        QFETCH(bool, engine);
+        QFETCH(int, kind);
+        TempProgramFolder folder;
+        PrintDocumentKind = kind;
+        SetDefaultPrintLayout();
+        QVERIFY(SavePrintLayout(LayoutTarget::D));
+        QString shownCaption;
+        int shownPage = -1;
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            shownCaption = form.Caption;
+            shownPage = form.Dialog == PrintSettingsDialog::Riep ? 1 : 0;
+            QVERIFY(PressPrintButton(form, true));
+        });
+        EngineCalls bill;
+        QList<bool> accounting;
+        SetAccountingPrintRunner([&](bool preview) { accounting << preview; });
+        ShowSummaryPrintSettings(mode, engine);
+        SetAccountingPrintRunner(nullptr);
+        const QList<bool> expected{mode != PrintSettingsPrint};
+        QCOMPARE(engine ? bill.previews : accounting, expected);
+        QVERIFY((engine ? accounting : bill.previews).isEmpty());
+        if (mode == PrintSettingsEdit) {
+            QCOMPARE(shownCaption, QStringLiteral("Stampa Riepilogo x Categorie"));
+            QCOMPARE(shownPage, 1);
+        }
+    }
+
     // A configuration is the controls' and not the kind's: one saved for kind 0 fills the
     // same controls with kind 8 in hand; a short list of ticks leaves the rest ticked.
     void configurationAcrossKinds() {
@@ -295,17 +367,25 @@ private slots:
         QCOMPARE(*value, layoutAfterStore);
     }
 
-    // The list dialog stores the thickness as typed and shows it reduced.
+    // The list and recap dialogs store the thickness as typed and show it reduced.
+    void listThicknessAsTyped_data() {
+        QTest::addColumn<int>("dialog");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("list") << int(PrintSettingsDialog::Lcat) << 6;
+        QTest::newRow("recap") << int(PrintSettingsDialog::Riep) << 9;
+    }
     void listThicknessAsTyped() {
+        QFETCH(int, dialog);
+        QFETCH(int, kind);
         TempProgramFolder folder;
-        PrintDocumentKind = 6;
+        PrintDocumentKind = kind;
         SetDefaultPrintLayout();
-        PrintSettingsForm form = ShownForm(PrintSettingsDialog::Lcat);
+        PrintSettingsForm form = ShownForm(PrintSettingsDialog(dialog));
         form.Thickness = 25;
         QVERIFY(CommitPrintSettings(form, LayoutTarget::L));
         QCOMPARE(FileLines(PrintLayoutFilePath(LayoutTarget::L)).at(47), QStringLiteral("25"));
         QVERIFY(LoadPrintLayout(LayoutTarget::L));
-        QCOMPARE(ShownForm(PrintSettingsDialog::Lcat).Thickness, 4);
+        QCOMPARE(ShownForm(PrintSettingsDialog(dialog)).Thickness, 4);
     }
 
     void emptyDateBecomesToday() {

@@ -283,6 +283,49 @@ private slots:
         QCOMPARE(w.NotesMemo->toPlainText(), QStringLiteral("nota salvata"));
     }
 
+    // The recaps' dialog: the list dialog's widgets under its own names, one widget per
+    // control of its configurations; the share's panel edits the negative colour.
+    void recapDialog() {
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada.c6d");
+        PrintSettingsForm form = FormOfKind(10);
+        QCOMPARE(form.Dialog, PrintSettingsDialog::Riep);
+        TFormDtStRiep w(form);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Stampa Riepilogo x Categorie"));
+        QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("Data/Firme"));
+        QVERIFY(!w.PageControl1->isTabVisible(5));
+        for (const QString& name : PrintSettingsControlNames(PrintSettingsDialog::Riep)) {
+            const QList<QWidget*> found = w.findChildren<QWidget*>(name);
+            QVERIFY2(found.size() == 1, qPrintable(name));
+        }
+        QCOMPARE(w.SortGroup->buttons().size(), 4);
+        QCOMPARE(w.SortGroup->button(1)->text(), QStringLiteral("Codice "));
+        QCOMPARE(w.OptionList->count(), 4);
+        QVERIFY(!w.LimitLinesBox->isVisible());
+        w.PageControl1->setCurrentIndex(3);
+        QVERIFY(w.WidthEdits[7]->isVisible() && !w.WidthEdits[2]->isVisible());
+        QCOMPARE(w.WidthLabels[7]->text(), QStringLiteral("Percentuale"));
+        w.PageControl1->setCurrentIndex(1);
+        QVERIFY(w.TotalInLireBox->isVisible() && w.PrintWorkNotesBox->isVisible());
+
+        w.colourPicker = [](int& colour) {
+            colour = 0x123456;
+            return true;
+        };
+        SetSpin(w.WidthEdits[8], 33);
+        SetSpin(w.ThicknessEdit, 25);
+        w.findChild<QPushButton*>(QStringLiteral("Panel5"))->click();
+        QList<bool> previews;
+        SetEstimatePrintRunner([&](bool preview) { previews << preview; });
+        w.PreviewButton->click();
+        QCOMPARE(previews, QList<bool>{});  // the entry starts the engine, not the window
+        QVERIFY(LoadPrintLayout(LayoutTarget::L));
+        QCOMPARE(PrintLayout.NegativeColour, 0x123456);
+        QCOMPARE(PrintLayout.ColumnPercents[8], 33);
+        QCOMPARE(PrintLayout.RuleThickness, 25);
+    }
+
     void listDialogRelabelsWidths() {
         TempProgramFolder folder;
         BillFile = QStringLiteral("/lavori/Strada.c6d");
@@ -316,8 +359,10 @@ private slots:
         QList<QPair<int, bool>> printed;  // kind, preview
         SetEstimatePrintRunner([&](bool preview) { printed << qMakePair(PrintDocumentKind, preview); });
         QList<int> dialogs;
+        QList<PrintSettingsDialog> shapes;
         SetPrintSettingsWindow([&](PrintSettingsForm& form) {
             dialogs << form.Kind;
+            shapes << form.Dialog;
             PressPrintButton(form, true);
         });
         {
@@ -328,21 +373,26 @@ private slots:
             QCOMPARE(w.Items->button(9)->text(), QStringLiteral("Riepilogo corpi d'opera"));
             QCOMPARE(w.Items->checkedId(), 0);
             QVERIFY(w.Items->button(8)->isEnabled());
-            for (int i = 9; i < 12; ++i) QVERIFY(!w.Items->button(i)->isEnabled());
+            for (int i = 9; i < 12; ++i) QVERIFY(w.Items->button(i)->isEnabled());
             w.Items->button(5)->click();
             w.PreviewButton->click();
             w.Items->button(2)->click();
             w.PrintButton->click();
             w.SettingsButton->click();
+            w.Items->button(10)->click();
+            w.PreviewButton->click();
+            w.Items->button(11)->click();
+            w.SettingsButton->click();
             QVERIFY(w.isVisible());  // stays open until "Chiudi"
             w.CloseButton->click();
             QVERIFY(!w.isVisible());
         }
-        QCOMPARE(printed, (QList<QPair<int, bool>>{{5, true}, {2, false}, {2, true}}));
-        QCOMPARE(dialogs, QList<int>{2});
-        QCOMPARE(LastEstimatePrintItem, 2);
+        QCOMPARE(printed, (QList<QPair<int, bool>>{{5, true}, {2, false}, {2, true}, {10, true}, {11, true}}));
+        QCOMPARE(dialogs, (QList<int>{2, 11}));
+        QCOMPARE(shapes, (QList<PrintSettingsDialog>{PrintSettingsDialog::Cmet, PrintSettingsDialog::Riep}));
+        QCOMPARE(LastEstimatePrintItem, 11);
         TForm17 again;
-        QCOMPARE(again.Items->checkedId(), 2);
+        QCOMPARE(again.Items->checkedId(), 11);
     }
 
     // The installed windows run modally from the entries.

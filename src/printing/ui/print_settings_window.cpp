@@ -115,8 +115,9 @@ static bool ChoosePrintFont(FontDialogValues& v) {
 }
 
 PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* parent)
-    : QuibDialog(form.Dialog == PrintSettingsDialog::Cmet ? QStringLiteral("FormDtStCmet")
-                                                          : QStringLiteral("FormDtStLcat"),
+    : QuibDialog(form.Dialog == PrintSettingsDialog::Cmet   ? QStringLiteral("FormDtStCmet")
+                 : form.Dialog == PrintSettingsDialog::Riep ? QStringLiteral("FormDtStRiep")
+                                                            : QStringLiteral("FormDtStLcat"),
                  parent),
       form_(form) {
     setHelpPage(QString::fromLatin1(PrintSettingsHelpPage));
@@ -128,8 +129,57 @@ PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* paren
         return true;
     };
     build();
+    if (riep()) adaptToRecap();
     showForm();
-    PageControl1->setCurrentIndex(1);  // "Dati"
+    PageControl1->setCurrentIndex(riep() ? 4 : 1);  // "Data/Firme" or "Dati"
+}
+
+void PrintSettingsWindow::adaptToRecap() {
+    const auto rename = [](QObject* o, const char* name) { o->setObjectName(QString::fromLatin1(name)); };
+    // What the recaps have no use for: hidden, nameless so no name is taken twice.
+    for (QWidget* w : {ShortButton->parentWidget(), static_cast<QWidget*>(CodeGroup->parent())}) {
+        w->hide();
+        for (QObject* child : w->findChildren<QObject*>()) child->setObjectName(QString());
+        w->setObjectName(QString());
+    }
+    PageControl1->setTabVisible(5, false);  // "Preferenze"
+    rename(BlankLinesEdit, "");
+    rename(SummaryOnNewPageBox, "");
+    rename(HighlightLumpSumBox, "");
+    rename(LumpSumOnNewPageBox, "");
+    FontButtons[1]->hide();  // no work descriptions
+
+    rename(SortBox, "RadioGroup1");
+    AllItemsButton->parentWidget()->setProperty("title", QStringLiteral(" Voci da analizzare "));
+    rename(AscendingBox, "CheckBox3");
+    AscendingBox->setText(QStringLiteral("Ordine crescente"));
+    rename(NewProgressiveBox, "CheckBox4");
+    rename(JustifiedBox, "CheckBox10");
+    static const char* const notes[] = {"RadioButton1", "RadioButton2", "RadioButton8", "RadioButton9"};
+    for (int i = 0; i < 4; ++i) rename(NotesGroup->button(i), notes[i]);
+    rename(NotesOnNewPageBox, "CheckBox1");
+    rename(FitColumnsBox, "CheckBox5");
+    FitColumnsBox->setText(QStringLiteral("Adegua alla dimensione dei caratteri "));
+    rename(PrintEndBox, "CheckBox6");
+    rename(PrintPageBox, "CheckBox7");
+    rename(PrintTitleBox, "CheckBox8");
+    rename(PrintPlaceDateBox, "CheckBox9");
+
+    // The third panel shows the shares' colour, the layout's negative colour.
+    QPushButton* share = ColourPanels[3];
+    share->disconnect(this);
+    share->setText(QStringLiteral("Percentuale"));
+    connect(share, &QPushButton::clicked, this, [this] { pickColour(2); });
+    ColourPanels[2] = share;
+    ColourPanels[3] = nullptr;
+
+    auto* data = static_cast<QGridLayout*>(PageControl1->widget(1)->layout());
+    rename(TotalInLireBox, "CheckBox11");
+    TotalInLireBox->setText(QStringLiteral("Stampa Totale in Lire"));
+    TotalInLireBox->disconnect(this);  // no width labels follow it here
+    rename(PrintWorkNotesBox, "CheckBox12");
+    data->addWidget(TotalInLireBox, 3, 0);
+    data->addWidget(PrintWorkNotesBox, 4, 0);
 }
 
 PrintSettingsWindow::~PrintSettingsWindow() = default;
@@ -308,10 +358,12 @@ QWidget* PrintSettingsWindow::buildSizesPage() {
                                             "SpinEdit15", "SpinEdit16", "SpinEdit17", "SpinEdit18"};
     static const char* const lcatNames[] = {"SpinEdit_1", "SpinEdit_2", "SpinEdit_3", "SpinEdit_4", "SpinEdit_5",
                                             "SpinEdit_6"};
-    const int count = c ? 9 : 6;
+    // The recaps show four of the nine: order number, category code, share, amount.
+    static const char* const riepNames[] = {"SpinEdit5", "SpinEdit6", "", "", "", "", "", "SpinEdit7", "SpinEdit1"};
+    const int count = c || riep() ? 9 : 6;
     for (int i = 0; i < count; ++i) {
         auto* label = new QLabel(widths);
-        auto* edit = Spin(widths, c ? cmetNames[i] : lcatNames[i], 0, 100);
+        auto* edit = Spin(widths, c ? cmetNames[i] : riep() ? riepNames[i] : lcatNames[i], 0, 100);
         WidthLabels[static_cast<std::size_t>(i)] = label;
         WidthEdits[static_cast<std::size_t>(i)] = edit;
         wl->addWidget(label, i, 0);
@@ -695,6 +747,9 @@ void InstallPrintSettingsWindows(QWidget* parent) {
     SetPrintSettingsWindow([parent](PrintSettingsForm& form) {
         if (form.Dialog == PrintSettingsDialog::Cmet) {
             TFormDtStCmet window(form, parent);
+            window.exec();
+        } else if (form.Dialog == PrintSettingsDialog::Riep) {
+            TFormDtStRiep window(form, parent);
             window.exec();
         } else {
             TFormDtStLcat window(form, parent);

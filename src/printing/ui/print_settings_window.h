@@ -114,6 +114,10 @@ public:
 
 private:
     bool cmet() const { return form_.Dialog == PrintSettingsDialog::Cmet; }
+    bool riep() const { return form_.Dialog == PrintSettingsDialog::Riep; }
+    // TFormDtStRiep: the list dialog's widgets under the recap dialog's names, the controls it
+    // has not hidden, its two flags moved to "Dati".
+    void adaptToRecap();
     void build();
     QWidget* buildArticlesPage();
     QWidget* buildDataPage();
@@ -141,6 +145,13 @@ public:
 };
 
 class TFormDtStLcat : public PrintSettingsWindow {
+    Q_OBJECT
+public:
+    using PrintSettingsWindow::PrintSettingsWindow;
+};
+
+// "Stampa Riepilogo x Categorie" (the recaps): opens on "Data/Firme".
+class TFormDtStRiep : public PrintSettingsWindow {
     Q_OBJECT
 public:
     using PrintSettingsWindow::PrintSettingsWindow;
