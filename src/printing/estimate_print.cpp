@@ -5,6 +5,8 @@
 
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/paths.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
