@@ -8,6 +8,10 @@
 // The measurement book (kind 30) is built here: the rows of the SAL in hand, in article groups
 // (heading, measurement lines, "Sommano"), the final "Totale", notes and signatures. With a
 // definitive print every printed row is stamped with its book number and page.
+//
+// The accounting register (kind 33) walks the same rows with its own columns: the book number
+// and page of each row, the group's quantity, price and amount, the works total and the amount
+// paid to date on the carry lines, opened by the advance and the certificates already issued.
 #include "printing/bill_print_engine.h"
 
 #include <QString>
@@ -28,6 +32,8 @@ public:
     int SalNumber = 1;
     // Rows are stamped with their book number and page (a definitive book print).
     bool StampBookRows = false;
+    // Rows are stamped "R.C." with their order number (a definitive register print).
+    bool StampRegisterRows = false;
 
     // Options of the book, from OptionFlags.
     bool OnlySums = false;           // "solo Somme"
@@ -39,6 +45,7 @@ public:
     bool NegativeSums = false;       // "Somme negative"
     bool LabourLines = false;        // "% Manodopera"
     bool WithoutAmounts = false;     // "Senza Importi"
+    bool PreviousTotalLine = false;  // "Totale Precedente" (register)
 
     // Running values of the document (besides RunningTotal and LabourTotal of the engine).
     double GroupPrice = 0;
@@ -49,6 +56,9 @@ public:
     double CurrentLabourPercent = 0;
     std::int32_t LastBookNumber = 0;
     std::int32_t LastBookPage = 0;
+    // Register: the advance plus the certificates issued, and the works total before the SAL.
+    double AmountPaid = 0;
+    double PreviousWorksTotal = 0;
     // From the final total on: page breaks add no page-end or carry-in line.
     bool LastLines = false;
 
@@ -60,6 +70,11 @@ public:
     void PrintBookRowLines(RowNode& row);
     void AccumulateBookRow(RowNode& row);
     void CloseBookArticleGroup();
+    void CloseRegisterArticleGroup();
+    // The advance, the works total before SAL n and the certificates issued (rows up to the
+    // lower key are the previous SALs' works).
+    void PrintRegisterOpening(std::int32_t lowerKey);
+    bool IsRegister() const { return Kind == 33; }
 
     void PageFooter(bool last) override;
     void PageHead() override;
@@ -81,6 +96,10 @@ private:
     // The text wrapped to the description column; the last line carries lastColumns.
     void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     QString finalTotalText() const;
+    // The carry values of the kind: the works total, and the amount paid in the register.
+    void putCarryValues(std::array<QString, 9>& columns) const;
+    void closeGroup();
+    void printLabourLine(double amount);
 
     // The code, alphanumeric code and price of the row that opened the group in hand.
     std::int32_t groupCode_ = 0;
@@ -91,6 +110,7 @@ private:
 };
 
 inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
+inline constexpr char RegisterHeadDescription[] = "LAVORI O PROVVISTE";
 inline constexpr char WrongPriceSuffix[] = " ha il prezzo errato";
 
 }  // namespace quib

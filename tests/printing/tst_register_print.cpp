@@ -1,0 +1,216 @@
+// The accounting register printed for a SAL: the opening (advance, previous total, the last
+// certificate issued), the groups' quantity, price and amount, the carry lines with the amount
+// paid, and the definitive print's "R.C." stamps.
+//
+// Figures worked by hand. The job: advance 8 661,33; SALs on 31/03, 30/06 and 30/09/2024;
+// certificate 1 of 28 520,00 on 05/04/2024, certificate 2 of 32 190,00 on 05/07/2024.
+// Rows: A.02 85,00 x 500 = 42 500,00 (SAL 1), A.01 12,50 x 2 776,40 = 34 705,00 (SAL 2),
+// A.01 12,50 x 1 708,20 = 21 352,50 (SAL 3). Up to SAL 2: 77 205,00; to SAL 3: 98 557,50.
+// Paid before SAL 3: 8 661,33 + 28 520,00 = 37 181,33; with certificate 2: 69 371,33.
+#include "accounting/book_print_fixture.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "estimating/row_file.h"
+#include "printing/accounting_print.h"
+#include "printing/bill_preview.h"
+#include "printing/estimate_print.h"
+#include "printing/print_layout.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QFile>
+#include <QSet>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+const QString Job = QStringLiteral("job");
+
+RowList ThreeSalRows() {
+    return {DatedRow(102, "A.02", {QStringLiteral("500")}, 85, 10, 2, 2024, QStringLiteral("Muri")),
+            DatedRow(101, "A.01", {QStringLiteral("2776,4")}, 12.5, 10, 5, 2024, QStringLiteral("Scavo")),
+            DatedRow(101, "A.01", {QStringLiteral("1708,2")}, 12.5, 10, 8, 2024, QStringLiteral("Scavo 2"))};
+}
+
+void ThreeSalJob(bool advance) {
+    DateSal(1, 31, 3, 2024);
+    DateSal(2, 30, 6, 2024);
+    DateSal(3, 30, 9, 2024);
+    ContractAdvance = advance ? 8661.33 : 0;
+    SalTable[1].TOTCPG = 28520;
+    SalTable[1].EGG = 5, SalTable[1].EMM = 4, SalTable[1].EAA = 2024;
+    SalTable[2].TOTCPG = 32190;
+    SalTable[2].EGG = 5, SalTable[2].EMM = 7, SalTable[2].EAA = 2024;
+}
+
+// The register of the three-SAL job with the options listed ticked.
+QString WriteRegister(const QString& folder, QList<int> options, bool advance = true,
+                      const RowList& rows = ThreeSalRows()) {
+    const QString book = WriteDatedBook(folder, rows, [advance] { ThreeSalJob(advance); });
+    PrintDocumentKind = 33;
+    LoadPrintLayout(LayoutTarget::D);
+    PrintLayout.OptionFlags.fill(false);
+    for (int i : options) PrintLayout.OptionFlags[std::size_t(i)] = true;
+    PrintLayout.ColumnPrintFlags.fill(true);
+    SavePrintLayout(LayoutTarget::L);
+    return book;
+}
+
+QStringList Compose(AccountingPrintEngine& engine) {
+    if (!ComposeAccountingDocument(engine)) return {};
+    return DumpComposition(engine);
+}
+
+// The body lines of the dump (page, line and kind dropped) that match a pattern.
+QStringList Matching(const QStringList& dump, const QString& pattern) {
+    return dump.filter(QRegularExpression(pattern));
+}
+
+}  // namespace
+
+class TestRegisterPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+
+    // Key lines of the register, as composed (dump: columns 1 to 3, the description with its
+    // alignment sign, columns 4 to 9). Options: 2 "Commenti", 7 "Riporto", 8 "Totale Precedente".
+    void composition_data() {
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("advance");
+        QTest::addColumn<QList<int>>("options");
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<QStringList>("absent");
+        const QList<int> all = {2, 7, 8};
+        QTest::newRow("SAL 1 opens with the advance")
+            << 1 << true << all
+            << QStringList{R"(^p1 l2 t0 \|\|\|\|>Anticipazione contrattuale\|\|\|\|\|\|8 661,33\|$)",
+                           R"(^p1 l3 t0 \|\|\|\|<\|)",
+                           R"(\|1\|A\.02\|)",
+                           R"(>Muri\|\|\|500,00\|\|\|\| v$)",
+                           R"(>Sommano m²\|\|\|500,00\|85,00\|42 500,00\|\|)",
+                           R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|42 500,00\|8 661,33\|$)"}
+            << QStringList{R"(A\.01)", R"(Emesso)", R"(Totale Precedente)"};
+        QTest::newRow("SAL 1 without advance: no opening, no blank line")
+            << 1 << false << all
+            << QStringList{R"(^p1 l2 t0 \|1\|A\.02\|)", R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|42 500,00\|\|$)"}
+            << QStringList{R"(Anticipazione)", R"(Emesso)"};
+        QTest::newRow("SAL 3 carries the previous works and certificates")
+            << 3 << true << all
+            << QStringList{R"(^p1 l2 t0 \|\|\|\|>Totale Precedente\|\|\|\|\|77 205,00\|37 181,33\|$)",
+                           R"(^p1 l3 t0 \|\|\|\|>Emesso certificato di pagamento N\. 2 il\|\|\|\|\|\|\|$)",
+                           R"(^p1 l4 t0 \|\|\|\|>05/07/2024 per euro +\|\|\|\|\|\|32 190,00\|$)",
+                           R"(^p1 l5 t0 \|\|\|\|<\|)",
+                           R"(\|\d\|A\.01\|)",
+                           R"(>Sommano m³\|\|\|1 708,20\|12,50\|21 352,50\|\|)",
+                           R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|98 557,50\|69 371,33\|$)"}
+            << QStringList{R"(Anticipazione)", R"(A\.02)", R"(2 776,40)"};
+        QTest::newRow("SAL 3 without \"Totale Precedente\": the certificate line only")
+            << 3 << true << QList<int>{2, 7}
+            << QStringList{R"(^p1 l2 t0 \|\|\|\|>Emesso certificato di pagamento N\. 2 il\|)",
+                           R"(^p1 l3 t0 \|\|\|\|>05/07/2024 per euro +\|\|\|\|\|\|32 190,00\|$)",
+                           R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|98 557,50\|69 371,33\|$)"}
+            << QStringList{R"(Totale Precedente)"};
+        QTest::newRow("\"Riporto\" off: an empty end-of-page line, no total")
+            << 3 << true << QList<int>{2, 8}
+            << QStringList{R"(>Totale Precedente\|)", R"(t4 \|\|\|\|>\|\|\|\|\|\|\|$)"}
+            << QStringList{R"(Totale euro)", R"(Riport)"};
+    }
+    void composition() {
+        QFETCH(int, sal);
+        QFETCH(bool, advance);
+        QFETCH(QList<int>, options);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteRegister(folder.path(Job), options, advance);
+        CurrentSalNumber = sal;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QVERIFY(!dump.isEmpty());
+        int from = 0;
+        for (const QString& pattern : inOrder) {
+            const QRegularExpression re(pattern);
+            int at = from;
+            while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
+            QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + dump.join(QLatin1Char('\n'))));
+            from = at + 1;
+        }
+        for (const QString& pattern : absent)
+            QVERIFY2(Matching(dump, pattern).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + dump.join(QLatin1Char('\n'))));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // A definitive book print stamps the rows' book number and page; the register then shows
+    // them, and a definitive register writes "R.C." into its printed rows and nothing else.
+    void definitiveStamps() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = WriteRegister(folder.path(Job), {2, 7, 8});
+        SalTable[2].NumLibr = 4;
+        SaveWorksData();
+        PrintDocumentKind = 30;
+        LoadPrintLayout(LayoutTarget::D);
+        PrintLayout.FirstPageNumber = 7;
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 2;
+        DefinitivePrint = true;
+        {
+            AccountingPrintEngine bookEngine;
+            QVERIFY(!Compose(bookEngine).isEmpty());
+            QVERIFY(RecordDefinitivePrint(bookEngine));
+        }
+
+        const QString rowsPath = ChangeExt(book, QString::fromLatin1(BookRowFileExt));
+        const QByteArray before = ReadFileBytes(rowsPath);
+        PrintDocumentKind = 33;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QVERIFY2(!Matching(dump, R"(>Scavo\|4\|7\|2 776,40\|\|\|\| v$)").isEmpty(), qPrintable(dump.join(QLatin1Char('\n'))));
+        QVERIFY(RecordDefinitivePrint(engine));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        FreeBookRows();
+        ResetWorksData();
+        QVERIFY(LoadWorksDataAndRows(true));
+        QVERIFY(SalTable[2].StampatoRcon);
+        QVERIFY(!SalTable[1].StampatoRcon && !SalTable[3].StampatoRcon);
+        // Only the row of SAL 2 (measured in May) was printed.
+        for (const RowNode& row : BookRows)
+            QCOMPARE(row.RegisterPage, row.MeasureDate.Month == 5 ? row.OrderNumber : 0);
+
+        // In the row file only the "R.C." field of one record changed (records of 801 bytes, the
+        // field 4 bytes at 573 of its record).
+        const QByteArray after = ReadFileBytes(rowsPath);
+        QCOMPARE(after.size(), before.size());
+        QSet<int> records;
+        for (int i = 0; i < after.size(); ++i) {
+            if (after[i] == before[i]) continue;
+            QVERIFY2(i % 801 >= 573 && i % 801 < 577, qPrintable(QString::number(i)));
+            records << i / 801;
+        }
+        QCOMPARE(records.size(), 1);
+    }
+
+    // The export table's heads of the register.
+    void exportHeads() {
+        AccountingPrintEngine engine;
+        engine.Kind = 33;
+        const auto heads = engine.ExportHeads();
+        QCOMPARE(QStringList(heads.begin(), heads.end()),
+                 (QStringList{"LAVORI O PROVVISTE", "N.", "Art.", "data", "n.", "pag", "Quant", "Prezzo", "liquidato",
+                              "pagato"}));
+    }
+};
+
+QUIB_TEST_MAIN(TestRegisterPrint)
+#include "tst_register_print.moc"
