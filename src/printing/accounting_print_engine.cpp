@@ -12,6 +12,7 @@
 #include "estimating/row_model.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
+#include "pricelists/work_body_amounts.h"
 #include "printing/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -45,6 +46,11 @@ void AccountingPrintEngine::NormaliseOptions() {
     NegativeSums = option[6];
     auto& column = l.ColumnPrintFlags;
     if (CodeInDescription) column[1] = false;
+    const bool sections = l.HighlightLumpSum && (Kind == 30 || Kind == 31 || Kind == 33 || Kind == 34);
+    const int lumpOption = Kind == 30 ? 9 : 10;
+    LumpSumAmounts = sections && option[std::size_t(lumpOption)];
+    LumpSumPercentages = sections && option[std::size_t(lumpOption + 1)];
+    LumpSumPartials = sections && option[std::size_t(lumpOption + 2)];
     if (Kind == 33) {
         // "Riporto" puts the works total and the amount paid on the carry lines.
         PreviousTotalLine = option[8];
@@ -232,6 +238,22 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     if (CategoryNames) LoadPriceListCategories(0);
     NotesAt(1);
     const bool register_ = Kind == 33;
+    const bool sections = l.HighlightLumpSum;
+    MeasuredSection = LumpSumSection = Section::Absent;
+    MeasuredSubtotal = LumpSumSubtotal = 0;
+    SectionSubtotals = false;
+    if (sections) {
+        if (bookOrder.empty()) {
+            std::size_t i = 0;
+            for (const RowNode& row : BookRows) bookOrder[&row] = i++;
+        }
+        SortBookRows(8, true, false);
+        LoadWorkBodyAmounts(BookFile);
+        SumWorkBodyAmounts();
+        if (HasMeasuredRows(BookRows)) MeasuredSection = Section::Pending;
+        if (HasLumpSumRows(BookRows)) LumpSumSection = Section::Pending;
+        SectionSubtotals = MeasuredSection == Section::Pending && LumpSumSection == Section::Pending && Kind != 30;
+    }
     if (register_) {
         const int previous = PreviousDatedSal(SalNumber);
         PrintRegisterOpening(previous > 0 ? SalPackedDate(previous) : 1);
@@ -244,7 +266,11 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
                               std::fabs(row.Price - groupOpeningPrice_) > ZeroTolerance;
         if (newGroup) {
             if (open) closeGroup();
+        }
+        if (sections) SectionsBeforeRow(row.LumpSum != 0);
+        if (newGroup) {
             open = true;
+            groupLumpSum_ = row.LumpSum != 0;
             groupCode_ = row.Code;
             groupAlpha_ = row.AlphaCode;
             groupOpeningPrice_ = row.Price;
@@ -258,6 +284,10 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     // No row selected: one empty group still closes.
     if (!open) CurrentUnit.clear();
     closeGroup();
+    if (LumpSumSection == Section::Open)
+        SectionSubtotal(true);
+    else if (MeasuredSection == Section::Open)
+        SectionSubtotal(false);
     PageFooter(true);
     NotesAt(2);
     if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
@@ -268,6 +298,15 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
 }
 
 void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText) {
+    headingLines(ordinal, row, dateText);
+    if (row.LumpSum == 0 || !(LumpSumAmounts || LumpSumPercentages)) return;
+    // The contract amount of the row's work body, and its share of the work-body amounts.
+    highlightedLines(LumpSumNote(QStringLiteral("Importo categoria"), QStringLiteral("Aliquota"),
+                                 FindWorkBodyAmount(row.CategoryCode / 1000000), true),
+                     Asx, {});
+}
+
+void AccountingPrintEngine::headingLines(int ordinal, const RowNode& row, const QString& dateText) {
     const PrintLayoutRecord& l = PrintLayout;
     const bool found = LookupBookArticle(row.Code, row.AlphaCode);
     CurrentUnit = found ? BookCurrentArticle.Unit.left(UnitChars) : QString();
@@ -425,10 +464,16 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
         } else {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         }
+        groupPartialNote(amount);
         if (LabourLines) printLabourLine(amount);
     }
     RunningTotal += amount;
     RuleUnderAll();
+}
+
+void AccountingPrintEngine::groupPartialNote(double amount) {
+    if (groupLumpSum_ && LumpSumPartials)
+        highlightedLines(LumpSumNote(QStringLiteral("Parziale"), QStringLiteral("Incidenza"), amount, true), Asx, {});
 }
 
 // --- The accounting register ------------------------------------------------------------------
@@ -509,10 +554,75 @@ void AccountingPrintEngine::CloseRegisterArticleGroup() {
         columns[6] = FormatNumber(Settings.RoundBookPrices, true, price);
         columns[7] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
+        groupPartialNote(amount);
         if (LabourLines) printLabourLine(amount);
     }
     RunningTotal += amount;
     RuleUnderAll();
+}
+
+// --- The lump-sum and measured sections -------------------------------------------------------
+
+void AccountingPrintEngine::highlightedLines(const QString& text, Tallinea alignment,
+                                             const std::array<QString, 9>& lastColumns) {
+    Device.SetFontColour(PrintLayout.HighlightColour);
+    textLines(text, alignment, lastColumns);
+    Device.SetFontColour(PrintLayout.DefaultFont.Colr);
+}
+
+QString AccountingPrintEngine::LumpSumNote(const QString& labelA, const QString& labelB, double amount,
+                                           bool withAmount) const {
+    QString note = QStringLiteral("(");
+    if (withAmount && LumpSumAmounts) {
+        if (NotBlank(labelA)) note += labelA + QLatin1Char(' ');
+        note += CurrencyPrefix() + QLatin1Char(' ') + FormatNumber(Settings.RoundBookAmounts, true, amount);
+        if (LumpSumPercentages) note += QStringLiteral(" - ");
+    }
+    if (LumpSumPercentages) {
+        if (NotBlank(labelB)) note += labelB + QLatin1Char(' ');
+        // No work-body amounts (no file, or all zero): the share is 0, not a division by zero.
+        note += FormatNumber(Settings.RoundPercentages, false, SafeDiv(amount * 100, WorkBodyAmountsTotal)) +
+                QLatin1Char('%');
+    }
+    return note + QLatin1Char(')');
+}
+
+void AccountingPrintEngine::SectionsBeforeRow(bool lumpSum) {
+    if (!lumpSum && MeasuredSection == Section::Pending) {
+        SectionSubtotal(true);
+        tableLine({}, QString(), Asx);
+        highlightedLines(QStringLiteral("LAVORI A MISURA"), Act, {});
+        tableLine({}, QString(), Asx);
+        MeasuredSection = Section::Open;
+    } else if (lumpSum && LumpSumSection == Section::Pending) {
+        SectionSubtotal(false);
+        if (PrintLayout.LumpSumOnNewPage && MeasuredSection != Section::Pending) NewPage();
+        tableLine({}, QString(), Asx);
+        highlightedLines(QStringLiteral("LAVORI A CORPO"), Act, {});
+        if (LumpSumAmounts)
+            highlightedLines(LumpSumNote(QStringLiteral("Totale importo"), QString(), WorkBodyAmountsTotal, true), Act, {});
+        tableLine({}, QString(), Asx);
+        LumpSumSection = Section::Open;
+    }
+}
+
+void AccountingPrintEngine::SectionSubtotal(bool lumpSum) {
+    Section& state = lumpSum ? LumpSumSection : MeasuredSection;
+    if (!SectionSubtotals || state != Section::Open) return;
+    double& value = lumpSum ? LumpSumSubtotal : MeasuredSubtotal;
+    value = RunningTotal - PreviousWorksTotal - (lumpSum ? MeasuredSubtotal : LumpSumSubtotal);
+    // The amount column of the kind: 8 in the register, 9 in the book.
+    const std::size_t column = Kind == 33 ? 7 : 8;
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    if (on[column] || on[8]) {
+        std::array<QString, 9> columns;
+        columns[column] = FormatNumber(Settings.RoundBookAmounts, true, value);
+        const QString text = lumpSum ? LumpSumNote(QString(), QStringLiteral("Parziale Lavori a CORPO"), value, false)
+                                     : QStringLiteral("Parziale Lavori a MISURA ") + CurrencyPrefix();
+        highlightedLines(text, Adx, columns);
+        tableLine({}, QString(), Asx);
+    }
+    state = Section::Closed;
 }
 
 }  // namespace quib

@@ -46,6 +46,18 @@ public:
     bool LabourLines = false;        // "% Manodopera"
     bool WithoutAmounts = false;     // "Senza Importi"
     bool PreviousTotalLine = false;  // "Totale Precedente" (register)
+    // The lump-sum options, acting with "Evidenziare voci a corpo/misura".
+    bool LumpSumAmounts = false;      // "Importi a corpo"
+    bool LumpSumPercentages = false;  // "Percentuali a corpo"
+    bool LumpSumPartials = false;     // "\"sommano\" a corpo"
+
+    // The measured ("a misura") and lump-sum ("a corpo") sections of the document.
+    enum class Section { Absent, Pending, Open, Closed };
+    Section MeasuredSection = Section::Absent;
+    Section LumpSumSection = Section::Absent;
+    bool SectionSubtotals = false;
+    double MeasuredSubtotal = 0;
+    double LumpSumSubtotal = 0;
 
     // Running values of the document (besides RunningTotal and LabourTotal of the engine).
     double GroupPrice = 0;
@@ -74,6 +86,11 @@ public:
     // The advance, the works total before SAL n and the certificates issued (rows up to the
     // lower key are the previous SALs' works).
     void PrintRegisterOpening(std::int32_t lowerKey);
+    // The sections' headings and subtotals before a row of the flag (lump-sum or measured).
+    void SectionsBeforeRow(bool lumpSum);
+    void SectionSubtotal(bool lumpSum);
+    // "(A amount - B percentage)" of a lump-sum amount over the work-body amounts.
+    QString LumpSumNote(const QString& labelA, const QString& labelB, double amount, bool withAmount) const;
     bool IsRegister() const { return Kind == 33; }
 
     void PageFooter(bool last) override;
@@ -100,6 +117,11 @@ private:
     void putCarryValues(std::array<QString, 9>& columns) const;
     void closeGroup();
     void printLabourLine(double amount);
+    void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
+    void headingLines(int ordinal, const RowNode& row, const QString& dateText);
+    // "Parziale" and "Incidenza" of a lump-sum group's amount.
+    void groupPartialNote(double amount);
+    bool groupLumpSum_ = false;
 
     // The code, alphanumeric code and price of the row that opened the group in hand.
     std::int32_t groupCode_ = 0;

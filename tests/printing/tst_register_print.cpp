@@ -13,6 +13,7 @@
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "estimating/row_file.h"
+#include "pricelists/work_body_amounts.h"
 #include "printing/accounting_print.h"
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
@@ -199,6 +200,94 @@ private slots:
             records << i / 801;
         }
         QCOMPARE(records.size(), 1);
+    }
+
+    // The lump-sum and measured sections over a SAL 1 of one measured row (A.01 12,50 x 8 =
+    // 100,00) and one lump-sum row of work body 2 (B.01 5 000,00), work-body amounts 20 000,00
+    // (body 2) and 30 000,00 (body 1): share of body 2 = 40 %, of the group 5 000 / 50 000 = 10 %.
+    // Options by kind: the book's lump-sum options are 9 to 11, the register's 10 to 12.
+    void sections_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("amountsFile");
+        QTest::addColumn<bool>("newPage");
+        QTest::addColumn<QList<int>>("lumpOptions");  // 0 amounts, 1 percentages, 2 "sommano"
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("register, amounts and percentages, subtotals")
+            << 33 << true << false << QList<int>{0, 1, 2}
+            << QStringList{R"(\^LAVORI A MISURA\|.* C=FF0000$)", R"(\|A\.01\|)",
+                           R"(>Parziale Lavori a MISURA euro +\|\|\|\|\|100,00\|\|)",
+                           R"(\^LAVORI A CORPO\|)",
+                           R"(\^\(Totale importo euro +50 000,00 - 100(,0+)?%\)\|)",
+                           R"(\|B\.01\|)",
+                           R"(<\(Importo categoria euro +20 000,00 -\|)", R"(<Aliquota 40(,0+)?%\)\|)",
+                           R"(>Sommano a corpo\|\|\|1,00\|5 000,00\|5 000,00\|\|)",
+                           R"(<\(Parziale euro +5 000,00 - Incidenza 10(,0+)?%\)\|)",
+                           R"(>\(Parziale Lavori a CORPO 10(,0+)?%\)\|\|\|\|\|5 000,00\|\|)",
+                           R"(t4 .*Totale euro +\|\|\|\|\|5 100,00\|)"}
+            << QStringList{};
+        QTest::newRow("register, amounts only")
+            << 33 << true << false << QList<int>{0}
+            << QStringList{R"(\^\(Totale importo euro +50 000,00\)\|)", R"(<\(Importo categoria euro +20 000,00\)\|)",
+                           R"(>\(\)\|\|\|\|\|5 000,00\|\|)"}
+            << QStringList{R"(Aliquota)", R"(Parziale euro)", R"(%)"};
+        QTest::newRow("register, percentages only, no work-body amounts: 0 %")
+            << 33 << false << false << QList<int>{1}
+            << QStringList{R"(<\(Aliquota 0(,0+)?%\)\|)", R"(>\(Parziale Lavori a CORPO 0(,0+)?%\)\|)"}
+            << QStringList{R"(Totale importo)", R"(Importo categoria)"};
+        QTest::newRow("book: sections without subtotals, lump-sum works on a new page")
+            << 30 << true << true << QList<int>{0, 1, 2}
+            << QStringList{R"(^p1 .*\^LAVORI A MISURA\|)", R"(^p2 l\d+ t0 .*\^LAVORI A CORPO\|)",
+                           R"(^p2 l\d+ t0 .*<\(Importo categoria euro +20 000,00 - Aliquota 40(,0+)?%\)\|)",
+                           R"(<\(Parziale euro +5 000,00 - Incidenza 10(,0+)?%\)\|)"}
+            << QStringList{R"(Parziale Lavori)"};
+    }
+    void sections() {
+        QFETCH(int, kind);
+        QFETCH(bool, amountsFile);
+        QFETCH(bool, newPage);
+        QFETCH(QList<int>, lumpOptions);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowNode measured = DatedRow(101, "A.01", {QStringLiteral("8")}, 12.5, 10, 2, 2024, QStringLiteral("Scavo"));
+        RowNode lump = DatedRow(103, "B.01", {QStringLiteral("1")}, 5000, 10, 2, 2024, QStringLiteral("Impianto"));
+        lump.LumpSum = 1;
+        lump.CategoryCode = 2 * 1000000 + 1000 + 1;
+        // The lump-sum row first: the sections put the measured works before it.
+        const QString book = WriteDatedBook(folder.path(Job), {lump, measured}, [] { ThreeSalJob(false); });
+        if (amountsFile) {
+            ClearWorkBodyAmounts();
+            WorkBodyAmounts[0] = {20000, 2};
+            WorkBodyAmounts[1] = {30000, 1};
+            QVERIFY(SaveWorkBodyAmounts(book));
+            ClearWorkBodyAmounts();
+        }
+        PrintDocumentKind = kind;
+        LoadPrintLayout(LayoutTarget::D);
+        PrintLayout.OptionFlags.fill(false);
+        PrintLayout.OptionFlags[2] = true;
+        PrintLayout.OptionFlags[7] = kind == 33;  // the register's "Riporto"
+        for (int i : lumpOptions) PrintLayout.OptionFlags[std::size_t((kind == 30 ? 9 : 10) + i)] = true;
+        PrintLayout.ColumnPrintFlags.fill(true);
+        PrintLayout.HighlightLumpSum = true;
+        PrintLayout.LumpSumOnNewPage = newPage;
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        const QString all = dump.join(QLatin1Char('\n'));
+        int from = 0;
+        for (const QString& pattern : inOrder) {
+            const QRegularExpression re(pattern);
+            int at = from;
+            while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
+            QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + all));
+            from = at + 1;
+        }
+        for (const QString& pattern : absent) QVERIFY2(Matching(dump, pattern).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + all));
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // The export table's heads of the register.
