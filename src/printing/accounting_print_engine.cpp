@@ -164,6 +164,12 @@ void AccountingPrintEngine::PageHead() {
     AddBillLine(columns, QString::fromLatin1(CarryInCaption) + CurrencyPrefix(), LineCarryIn, Adx);
 }
 
+void AccountingPrintEngine::DrawCarryColumns(const RigaStCmet& line, int top, int bottom) {
+    if (Kind != 33 || !PrintLayout.ColumnPrintFlags[7]) return;
+    const auto cell = TableColumnSpan(8);
+    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[7], Adx);
+}
+
 void AccountingPrintEngine::putCarryValues(std::array<QString, 9>& columns) const {
     if (Kind != 33) {
         columns[8] = CarryAmountText();

@@ -106,6 +106,8 @@ protected:
     void LoadJobNote() override;
     QString PageTitle() const override;
     void DrawHeads() override;
+    // The register's works total in column 8 of its carry lines.
+    void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
 
 private:
     // AdvanceLine and a line of the table.

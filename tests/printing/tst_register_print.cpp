@@ -19,12 +19,15 @@
 #include "printing/estimate_print.h"
 #include "printing/print_layout.h"
 #include "support/file_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QFile>
+#include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -286,6 +289,28 @@ private slots:
         const QStringList dump = Compose(engine);
         VerifyLines(dump, inOrder, absent);
         if (QTest::currentTestFailed()) return;
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The register of SAL 3 written to PDF: the two-row heads ("Libretto" over "n." and "pag",
+    // "Importo" over "liquidato" and "pagato") and the opening on the page.
+    void pdfPage() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteRegister(folder.path(Job), {2, 7, 8});
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(out);
+        const QString pdf = out + QStringLiteral("/registro.pdf");
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char* expected : {"Libretto", "Importo", "LAVORI O PROVVISTE", "liquidato", "pagato", "unitario",
+                                     "Totale Precedente", "77 205,00", "37 181,33", "98 557,50", "69 371,33"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + QStringLiteral("\n") + text));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
