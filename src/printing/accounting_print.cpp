@@ -26,7 +26,7 @@ QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFi
 
 }  // namespace
 
-bool AccountingPrintKindBuilt(int kind) { return kind == 30; }
+bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33; }
 
 bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
@@ -43,6 +43,7 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     }
     LoadPrintLayout(LayoutTarget::L);
     engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
+    engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
     return engine.BuildDocument();
 }
 
@@ -54,11 +55,14 @@ QString DefaultAccountingPageImageName(int page) {
 }
 
 bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
-    if (!DefinitivePrint || engine.Kind != 30) return true;
+    if (!DefinitivePrint || (engine.Kind != 30 && engine.Kind != 33)) return true;
     const int n = engine.SalNumber;
     if (n < 1 || n > SalCount) return true;
     const OneBasedArray<TRecSAL, SalCount> before = SalTable;
-    SalTable[n].StampatoLmis = true;
+    if (engine.Kind == 30)
+        SalTable[n].StampatoLmis = true;
+    else
+        SalTable[n].StampatoRcon = true;
 
     // Both files are staged complete before either replaces its old one.
     QString failedPath;

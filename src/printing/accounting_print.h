@@ -16,7 +16,7 @@
 
 namespace quib {
 
-// Whether the accounting document of a kind is built (the book, kind 30).
+// Whether the accounting document of a kind is built (the book, kind 30, and the register, 33).
 bool AccountingPrintKindBuilt(int kind);
 
 // Loads the works data and the book rows of BookFile and the L layout of PrintDocumentKind,
@@ -32,8 +32,8 @@ QString DefaultAccountingPageImageName(int page);
 
 inline constexpr char DefinitiveNotRecorded[] = "Stampa definitiva non registrata";
 
-// With DefinitivePrint, the print of SAL n in the job: for the book, StampatoLmis of SAL n
-// (the rows were stamped while composing); then the works data and the book rows are saved
+// With DefinitivePrint, the print of SAL n in the job: StampatoLmis of SAL n for the book,
+// StampatoRcon for the register (the rows were stamped while composing); then the works data and the book rows are saved
 // together: both new files are complete before either takes its name, and when one cannot be
 // written neither is replaced, SalTable gets its values back and "Stampa definitiva non
 // registrata" names the file. True when recorded, or when there was nothing to record.

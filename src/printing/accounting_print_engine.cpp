@@ -13,6 +13,7 @@
 #include "estimating/row_model.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
+#include "pricelists/work_body_amounts.h"
 #include "printing/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -44,10 +45,24 @@ void AccountingPrintEngine::NormaliseOptions() {
     CategoryNames = option[5];
     CodeInDescription = option[3] || CategoryCodes || CategoryNames;
     NegativeSums = option[6];
-    LabourLines = option[7];
-    WithoutAmounts = option[8];
     auto& column = l.ColumnPrintFlags;
     if (CodeInDescription) column[1] = false;
+    const bool sections = l.HighlightLumpSum && (Kind == 30 || Kind == 31 || Kind == 33 || Kind == 34);
+    const int lumpOption = Kind == 30 ? 9 : 10;
+    LumpSumAmounts = sections && option[std::size_t(lumpOption)];
+    LumpSumPercentages = sections && option[std::size_t(lumpOption + 1)];
+    LumpSumPartials = sections && option[std::size_t(lumpOption + 2)];
+    if (Kind == 33) {
+        // "Riporto" puts the works total and the amount paid on the carry lines.
+        PreviousTotalLine = option[8];
+        LabourLines = option[9];
+        WithoutAmounts = false;
+        CarryForward = option[7] && (column[7] || column[8]);
+        return;
+    }
+    PreviousTotalLine = false;
+    LabourLines = option[7];
+    WithoutAmounts = option[8];
     // The last column is the amount, always printed; without amounts it is the figure, printed
     // when "Figura" is ticked.
     if (!WithoutAmounts) column[8] = true;
@@ -76,6 +91,10 @@ QString AccountingPrintEngine::PageTitle() const {
 }
 
 std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
+    if (Kind == 33)
+        return {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
+                QStringLiteral("data"), QStringLiteral("n."), QStringLiteral("pag"), QStringLiteral("Quant"),
+                QStringLiteral("Prezzo"), QStringLiteral("liquidato"), QStringLiteral("pagato")};
     return {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
             QStringLiteral("data"), QStringLiteral("Num"), QStringLiteral("Lung"), QStringLiteral("Larg"),
             QStringLiteral("H/peso"), QStringLiteral("Quant"), QStringLiteral("Fg")};
@@ -84,10 +103,20 @@ std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
 void AccountingPrintEngine::DrawHeads() {
     BillPrintEngine::DrawHeads();
     const auto& on = PrintLayout.ColumnPrintFlags;
-    if (!(on[4] || on[5] || on[6])) return;
-    // "FATTORI" over the three measures, in the upper half of the head band.
     const PageGeometry& g = Device.geometry();
     const int middle = g.RowY[0] + (g.RowY[1] - g.RowY[0]) / 2;
+    if (Kind == 33) {
+        // "Libretto" over its number and page, "Importo" over the two amounts.
+        if (on[3] || on[4])
+            Device.DrawTextInCell(TableColumnSpan(4).first, g.RowY[0], TableColumnSpan(5).second, middle,
+                                  QStringLiteral("Libretto"), Act);
+        if (on[7] || on[8])
+            Device.DrawTextInCell(TableColumnSpan(8).first, g.RowY[0], TableColumnSpan(9).second, middle,
+                                  QStringLiteral("Importo"), Act);
+        return;
+    }
+    if (!(on[4] || on[5] || on[6])) return;
+    // "FATTORI" over the three measures, in the upper half of the head band.
     Device.DrawTextInCell(TableColumnSpan(5).first, g.RowY[0], TableColumnSpan(7).second, middle,
                           QStringLiteral("FATTORI"), Act);
 }
@@ -123,7 +152,7 @@ void AccountingPrintEngine::PageFooter(bool last) {
     QString description;
     if (CarryForward) {
         description = last ? finalTotalText() : QString::fromLatin1(CarryOutCaption) + CurrencyPrefix();
-        columns[8] = CarryAmountText();
+        putCarryValues(columns);
     }
     AddBillLine(columns, description, LinePageEnd, Adx);
     if (last) LastLines = true;
@@ -132,8 +161,23 @@ void AccountingPrintEngine::PageFooter(bool last) {
 void AccountingPrintEngine::PageHead() {
     if (Mode == EngineMode::Draw || LastLines || !CarryForward) return;
     std::array<QString, 9> columns;
-    columns[8] = CarryAmountText();
+    putCarryValues(columns);
     AddBillLine(columns, QString::fromLatin1(CarryInCaption) + CurrencyPrefix(), LineCarryIn, Adx);
+}
+
+void AccountingPrintEngine::DrawCarryColumns(const RigaStCmet& line, int top, int bottom) {
+    if (Kind != 33 || !PrintLayout.ColumnPrintFlags[7]) return;
+    const auto cell = TableColumnSpan(8);
+    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[7], Adx);
+}
+
+void AccountingPrintEngine::putCarryValues(std::array<QString, 9>& columns) const {
+    if (Kind != 33) {
+        columns[8] = CarryAmountText();
+        return;
+    }
+    columns[7] = CarryAmountText();
+    columns[8] = FormatNumber(Settings.RoundBookAmounts, true, AmountPaid);
 }
 
 // --- Lines -------------------------------------------------------------------------------------
@@ -158,8 +202,18 @@ void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const st
 
 bool AccountingPrintEngine::BuildDocument() {
     Kind = PrintDocumentKind;
-    if (Kind != 30) return false;
+    if (Kind != 30 && Kind != 33) return false;
     Family = BillFamily::Accounting;
+    if (Kind == 33) {
+        HeadTexts = {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
+                     QStringLiteral("data"), QString(), QString(), QStringLiteral("Quant"), QStringLiteral("Prezzo"),
+                     QString(), QString()};
+        LowerHeadTexts = {QString(), QStringLiteral("ord"), QStringLiteral("El."), QString(), QStringLiteral("n."),
+                          QStringLiteral("pag"), QString(), QStringLiteral("unitario"), QStringLiteral("liquidato"),
+                          QStringLiteral("pagato")};
+        BuildBookOrRegisterPages();
+        return true;
+    }
     HeadTexts = {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                  QStringLiteral("data"), QStringLiteral("Num"), QString(), QString(), QString(),
                  QStringLiteral("Quant"), QStringLiteral("Importo")};
@@ -185,10 +239,32 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     GroupPrice = GroupPositive = GroupNegative = 0;
     SafetyAmount = LabourAmount = CurrentLabourPercent = 0;
     LastBookNumber = LastBookPage = 0;
+    AmountPaid = PreviousWorksTotal = 0;
     LastLines = false;
     BeginComposition();
     if (CategoryNames) LoadPriceListCategories(0);
     NotesAt(1);
+    const bool register_ = Kind == 33;
+    const bool sections = l.HighlightLumpSum;
+    MeasuredSection = LumpSumSection = Section::Absent;
+    MeasuredSubtotal = LumpSumSubtotal = 0;
+    SectionSubtotals = false;
+    if (sections) {
+        if (bookOrder.empty()) {
+            std::size_t i = 0;
+            for (const RowNode& row : BookRows) bookOrder[&row] = i++;
+        }
+        SortBookRows(8, true, false);
+        LoadWorkBodyAmounts(BookFile);
+        SumWorkBodyAmounts();
+        if (HasMeasuredRows(BookRows)) MeasuredSection = Section::Pending;
+        if (HasLumpSumRows(BookRows)) LumpSumSection = Section::Pending;
+        SectionSubtotals = MeasuredSection == Section::Pending && LumpSumSection == Section::Pending && Kind != 30;
+    }
+    if (register_) {
+        const int previous = PreviousDatedSal(SalNumber);
+        PrintRegisterOpening(previous > 0 ? SalPackedDate(previous) : 1);
+    }
 
     bool open = false;
     for (RowNode& row : BookRows) {
@@ -196,20 +272,29 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
         const bool newGroup = !open || row.Code != groupCode_ || row.AlphaCode != groupAlpha_ ||
                               std::fabs(row.Price - groupOpeningPrice_) > ZeroTolerance;
         if (newGroup) {
-            if (open) CloseBookArticleGroup();
+            if (open) closeGroup();
+        }
+        if (sections) SectionsBeforeRow(row.LumpSum != 0);
+        if (newGroup) {
             open = true;
+            groupLumpSum_ = row.LumpSum != 0;
             groupCode_ = row.Code;
             groupAlpha_ = row.AlphaCode;
             groupOpeningPrice_ = row.Price;
             GroupPrice = GroupPositive = GroupNegative = 0;
-            PrintArticleGroupHeading(row.OrderNumber, row,
-                                     DateToText(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year));
+            const RowDate& date = register_ ? row.RegisterDate : row.MeasureDate;
+            PrintArticleGroupHeading(row.OrderNumber, row, DateToText(date.Day, date.Month, date.Year));
         }
         PrintBookRowLines(row);
+        if (StampRegisterRows) row.RegisterPage = row.OrderNumber;
     }
     // No row selected: one empty group still closes.
     if (!open) CurrentUnit.clear();
-    CloseBookArticleGroup();
+    closeGroup();
+    if (LumpSumSection == Section::Open)
+        SectionSubtotal(true);
+    else if (MeasuredSection == Section::Open)
+        SectionSubtotal(false);
     PageFooter(true);
     NotesAt(2);
     if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
@@ -220,6 +305,15 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
 }
 
 void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText) {
+    headingLines(ordinal, row, dateText);
+    if (row.LumpSum == 0 || !(LumpSumAmounts || LumpSumPercentages)) return;
+    // The contract amount of the row's work body, and its share of the work-body amounts.
+    highlightedLines(LumpSumNote(QStringLiteral("Importo categoria"), QStringLiteral("Aliquota"),
+                                 FindWorkBodyAmount(row.CategoryCode / 1000000), true),
+                     Asx, {});
+}
+
+void AccountingPrintEngine::headingLines(int ordinal, const RowNode& row, const QString& dateText) {
     const PrintLayoutRecord& l = PrintLayout;
     const bool found = LookupBookArticle(row.Code, row.AlphaCode);
     CurrentUnit = found ? BookCurrentArticle.Unit.left(UnitChars) : QString();
@@ -306,8 +400,15 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
         std::array<QString, 9> columns;
         for (int i = 0; i < RowFactorCount; ++i)
             columns[std::size_t(3 + i)] = FormatNumber(q, true, RoundByCode(q, row.Factors[std::size_t(i)]));
-        columns[7] = FormatNumber(q, true, row.Quantity);
-        if (WithoutAmounts && row.Figure != 0) columns[8] = QString::number(row.Figure);
+        if (Kind == 33) {
+            columns = {};
+            columns[3] = FormatNumber(1, true, row.BookNumber);
+            columns[4] = FormatNumber(1, true, row.BookPage);
+            columns[5] = FormatNumber(q, true, row.Quantity);
+        } else {
+            columns[7] = FormatNumber(q, true, row.Quantity);
+            if (WithoutAmounts && row.Figure != 0) columns[8] = QString::number(row.Figure);
+        }
         textLines(text, Adx, columns);
         Device.SetFontColour(l.DefaultFont.Colr);
     }
@@ -318,6 +419,17 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
         row.BookPage = l.FirstPageNumber + page - 1;
         row.BookNumber = SalTable[SalNumber].NumLibr;
     }
+}
+
+void AccountingPrintEngine::printLabourLine(double amount) {
+    const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
+    const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
+    if (IsBlank(percentText)) return;
+    const double labour = percent * amount / 100;
+    LabourTotal += labour;
+    textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
+                  FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
+              Asx, {});
 }
 
 void AccountingPrintEngine::CloseBookArticleGroup() {
@@ -359,20 +471,165 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
         } else {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         }
-        if (LabourLines) {
-            const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
-            const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
-            if (NotBlank(percentText)) {
-                const double labour = percent * amount / 100;
-                LabourTotal += labour;
-                textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
-                              FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
-                          Asx, {});
-            }
-        }
+        groupPartialNote(amount);
+        if (LabourLines) printLabourLine(amount);
     }
     RunningTotal += amount;
     RuleUnderAll();
+}
+
+void AccountingPrintEngine::groupPartialNote(double amount) {
+    if (groupLumpSum_ && LumpSumPartials)
+        highlightedLines(LumpSumNote(QStringLiteral("Parziale"), QStringLiteral("Incidenza"), amount, true), Asx, {});
+}
+
+// --- The accounting register ------------------------------------------------------------------
+
+void AccountingPrintEngine::closeGroup() {
+    if (Kind == 33)
+        CloseRegisterArticleGroup();
+    else
+        CloseBookArticleGroup();
+}
+
+void AccountingPrintEngine::PrintRegisterOpening(std::int32_t lowerKey) {
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    const int a = Settings.RoundBookAmounts;
+    bool printed = false;
+    if (SalNumber == 1 && on[8] && IsNonZero(ContractAdvance)) {
+        std::array<QString, 9> columns;
+        columns[8] = FormatNumber(a, true, ContractAdvance);
+        textLines(QStringLiteral("Anticipazione contrattuale"), Adx, columns);
+        printed = true;
+    }
+    AmountPaid = ContractAdvance;
+    if (SalNumber > 1 && (on[7] || on[8])) {
+        double previous = 0;
+        for (const RowNode& row : BookRows) {
+            const std::int32_t key = PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year);
+            if (key > 0 && key <= lowerKey) previous += RoundByCode(a, row.Quantity * row.Price);
+        }
+        RunningTotal = PreviousWorksTotal = previous;
+        for (int k = 1; k <= SalNumber - 2; ++k) AmountPaid += SalTable[k].TOTCPG;
+        if (PreviousTotalLine) {
+            std::array<QString, 9> columns;
+            columns[7] = FormatNumber(a, true, RunningTotal);
+            columns[8] = FormatNumber(a, true, AmountPaid);
+            textLines(QStringLiteral("Totale Precedente"), Adx, columns);
+        }
+        const TRecSAL& last = SalTable[SalNumber - 1];
+        AmountPaid += last.TOTCPG;
+        std::array<QString, 9> columns;
+        columns[8] = FormatNumber(a, true, last.TOTCPG);
+        textLines(QStringLiteral("Emesso certificato di pagamento N. ") + QString::number(SalNumber - 1) +
+                      QStringLiteral(" il ") + DateToText(last.EGG, last.EMM, last.EAA) + QStringLiteral(" per ") +
+                      CurrencyPrefix(),
+                  Adx, columns);
+        printed = true;
+    }
+    if (printed) tableLine({}, QString(), Asx);
+}
+
+void AccountingPrintEngine::CloseRegisterArticleGroup() {
+    const PrintLayoutRecord& l = PrintLayout;
+    const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
+    GroupPrice = price;
+    const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
+    const double amount = RoundByCode(Settings.RoundBookAmounts, quantity * price);
+    const int q = Settings.RoundBookQuantities;
+    const QString unit = CurrentUnit;
+    if (l.ColumnPrintFlags[5]) {
+        RuleUnderValues();
+        if (NegativeSums && IsNonZero(GroupNegative)) {
+            if (IsNonZero(GroupPositive)) {
+                std::array<QString, 9> columns;
+                columns[5] = FormatNumber(q, true, RoundByCode(q, GroupPositive));
+                textLines(QStringLiteral("Somme positive ") + unit, Adx, columns);
+            }
+            Device.SetFontColour(l.NegativeColour);
+            std::array<QString, 9> columns;
+            columns[5] = FormatNumber(q, true, RoundByCode(q, GroupNegative));
+            textLines(QStringLiteral("Somme negative ") + unit, Adx, columns);
+            Device.SetFontColour(l.DefaultFont.Colr);
+        }
+        std::array<QString, 9> columns;
+        if (OnlySums) {
+            columns[3] = FormatNumber(1, true, LastBookNumber);
+            columns[4] = FormatNumber(1, true, LastBookPage);
+        }
+        columns[5] = FormatNumber(q, true, quantity);
+        columns[6] = FormatNumber(Settings.RoundBookPrices, true, price);
+        columns[7] = FormatNumber(Settings.RoundBookAmounts, true, amount);
+        textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
+        groupPartialNote(amount);
+        if (LabourLines) printLabourLine(amount);
+    }
+    RunningTotal += amount;
+    RuleUnderAll();
+}
+
+// --- The lump-sum and measured sections -------------------------------------------------------
+
+void AccountingPrintEngine::highlightedLines(const QString& text, Tallinea alignment,
+                                             const std::array<QString, 9>& lastColumns) {
+    Device.SetFontColour(PrintLayout.HighlightColour);
+    textLines(text, alignment, lastColumns);
+    Device.SetFontColour(PrintLayout.DefaultFont.Colr);
+}
+
+QString AccountingPrintEngine::LumpSumNote(const QString& labelA, const QString& labelB, double amount,
+                                           bool withAmount) const {
+    QString note = QStringLiteral("(");
+    if (withAmount && LumpSumAmounts) {
+        if (NotBlank(labelA)) note += labelA + QLatin1Char(' ');
+        note += CurrencyPrefix() + QLatin1Char(' ') + FormatNumber(Settings.RoundBookAmounts, true, amount);
+        if (LumpSumPercentages) note += QStringLiteral(" - ");
+    }
+    if (LumpSumPercentages) {
+        if (NotBlank(labelB)) note += labelB + QLatin1Char(' ');
+        // No work-body amounts (no file, or all zero): the share is 0, not a division by zero.
+        note += FormatNumber(Settings.RoundPercentages, false, SafeDiv(amount * 100, WorkBodyAmountsTotal)) +
+                QLatin1Char('%');
+    }
+    return note + QLatin1Char(')');
+}
+
+void AccountingPrintEngine::SectionsBeforeRow(bool lumpSum) {
+    if (!lumpSum && MeasuredSection == Section::Pending) {
+        SectionSubtotal(true);
+        tableLine({}, QString(), Asx);
+        highlightedLines(QStringLiteral("LAVORI A MISURA"), Act, {});
+        tableLine({}, QString(), Asx);
+        MeasuredSection = Section::Open;
+    } else if (lumpSum && LumpSumSection == Section::Pending) {
+        SectionSubtotal(false);
+        if (PrintLayout.LumpSumOnNewPage && MeasuredSection != Section::Pending) NewPage();
+        tableLine({}, QString(), Asx);
+        highlightedLines(QStringLiteral("LAVORI A CORPO"), Act, {});
+        if (LumpSumAmounts)
+            highlightedLines(LumpSumNote(QStringLiteral("Totale importo"), QString(), WorkBodyAmountsTotal, true), Act, {});
+        tableLine({}, QString(), Asx);
+        LumpSumSection = Section::Open;
+    }
+}
+
+void AccountingPrintEngine::SectionSubtotal(bool lumpSum) {
+    Section& state = lumpSum ? LumpSumSection : MeasuredSection;
+    if (!SectionSubtotals || state != Section::Open) return;
+    double& value = lumpSum ? LumpSumSubtotal : MeasuredSubtotal;
+    value = RunningTotal - PreviousWorksTotal - (lumpSum ? MeasuredSubtotal : LumpSumSubtotal);
+    // The amount column of the kind: 8 in the register, 9 in the book.
+    const std::size_t column = Kind == 33 ? 7 : 8;
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    if (on[column] || on[8]) {
+        std::array<QString, 9> columns;
+        columns[column] = FormatNumber(Settings.RoundBookAmounts, true, value);
+        const QString text = lumpSum ? LumpSumNote(QString(), QStringLiteral("Parziale Lavori a CORPO"), value, false)
+                                     : QStringLiteral("Parziale Lavori a MISURA ") + CurrencyPrefix();
+        highlightedLines(text, Adx, columns);
+        tableLine({}, QString(), Asx);
+    }
+    state = Section::Closed;
 }
 
 }  // namespace quib

@@ -8,6 +8,10 @@
 // The measurement book (kind 30) is built here: the rows of the SAL in hand, in article groups
 // (heading, measurement lines, "Sommano"), the final "Totale", notes and signatures. With a
 // definitive print every printed row is stamped with its book number and page.
+//
+// The accounting register (kind 33) walks the same rows with its own columns: the book number
+// and page of each row, the group's quantity, price and amount, the works total and the amount
+// paid to date on the carry lines, opened by the advance and the certificates already issued.
 #include "printing/bill_print_engine.h"
 
 #include <QString>
@@ -28,6 +32,8 @@ public:
     int SalNumber = 1;
     // Rows are stamped with their book number and page (a definitive book print).
     bool StampBookRows = false;
+    // Rows are stamped "R.C." with their order number (a definitive register print).
+    bool StampRegisterRows = false;
 
     // Options of the book, from OptionFlags.
     bool OnlySums = false;           // "solo Somme"
@@ -39,6 +45,19 @@ public:
     bool NegativeSums = false;       // "Somme negative"
     bool LabourLines = false;        // "% Manodopera"
     bool WithoutAmounts = false;     // "Senza Importi"
+    bool PreviousTotalLine = false;  // "Totale Precedente" (register)
+    // The lump-sum options, acting with "Evidenziare voci a corpo/misura".
+    bool LumpSumAmounts = false;      // "Importi a corpo"
+    bool LumpSumPercentages = false;  // "Percentuali a corpo"
+    bool LumpSumPartials = false;     // "\"sommano\" a corpo"
+
+    // The measured ("a misura") and lump-sum ("a corpo") sections of the document.
+    enum class Section { Absent, Pending, Open, Closed };
+    Section MeasuredSection = Section::Absent;
+    Section LumpSumSection = Section::Absent;
+    bool SectionSubtotals = false;
+    double MeasuredSubtotal = 0;
+    double LumpSumSubtotal = 0;
 
     // Running values of the document (besides RunningTotal and LabourTotal of the engine).
     double GroupPrice = 0;
@@ -49,6 +68,9 @@ public:
     double CurrentLabourPercent = 0;
     std::int32_t LastBookNumber = 0;
     std::int32_t LastBookPage = 0;
+    // Register: the advance plus the certificates issued, and the works total before the SAL.
+    double AmountPaid = 0;
+    double PreviousWorksTotal = 0;
     // From the final total on: page breaks add no page-end or carry-in line.
     bool LastLines = false;
 
@@ -60,6 +82,16 @@ public:
     void PrintBookRowLines(RowNode& row);
     void AccumulateBookRow(RowNode& row);
     void CloseBookArticleGroup();
+    void CloseRegisterArticleGroup();
+    // The advance, the works total before SAL n and the certificates issued (rows up to the
+    // lower key are the previous SALs' works).
+    void PrintRegisterOpening(std::int32_t lowerKey);
+    // The sections' headings and subtotals before a row of the flag (lump-sum or measured).
+    void SectionsBeforeRow(bool lumpSum);
+    void SectionSubtotal(bool lumpSum);
+    // "(A amount - B percentage)" of a lump-sum amount over the work-body amounts.
+    QString LumpSumNote(const QString& labelA, const QString& labelB, double amount, bool withAmount) const;
+    bool IsRegister() const { return Kind == 33; }
 
     void PageFooter(bool last) override;
     void PageHead() override;
@@ -74,6 +106,8 @@ protected:
     void LoadJobNote() override;
     QString PageTitle() const override;
     void DrawHeads() override;
+    // The register's works total in column 8 of its carry lines.
+    void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
 
 private:
     // AdvanceLine and a line of the table.
@@ -81,6 +115,15 @@ private:
     // The text wrapped to the description column; the last line carries lastColumns.
     void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     QString finalTotalText() const;
+    // The carry values of the kind: the works total, and the amount paid in the register.
+    void putCarryValues(std::array<QString, 9>& columns) const;
+    void closeGroup();
+    void printLabourLine(double amount);
+    void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
+    void headingLines(int ordinal, const RowNode& row, const QString& dateText);
+    // "Parziale" and "Incidenza" of a lump-sum group's amount.
+    void groupPartialNote(double amount);
+    bool groupLumpSum_ = false;
 
     // The code, alphanumeric code and price of the row that opened the group in hand.
     std::int32_t groupCode_ = 0;
@@ -91,6 +134,7 @@ private:
 };
 
 inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
+inline constexpr char RegisterHeadDescription[] = "LAVORI O PROVVISTE";
 inline constexpr char WrongPriceSuffix[] = " ha il prezzo errato";
 
 }  // namespace quib

@@ -559,8 +559,10 @@ void BillPrintEngine::DrawPage(int n) {
             colourOf(line.Colore);
             if (line.Tipo == LineCarryIn) {
                 DrawCarryLine(line.Slav, line.Scol[8], g.RowY[1], g.RowY[2]);
+                DrawCarryColumns(line, g.RowY[1], g.RowY[2]);
             } else if (line.Tipo == LinePageEnd) {
                 DrawCarryLine(line.Slav, line.Scol[8], g.RowY[3], g.RowY[4]);
+                DrawCarryColumns(line, g.RowY[3], g.RowY[4]);
             } else {
                 DrawBillLine(line);
                 if (line.LineaPrec) drawRule(false, y2);
@@ -597,6 +599,8 @@ void BillPrintEngine::DrawCarryLine(const QString& description, const QString& a
         cell = TableColumnSpan(9);
     Device.DrawTextInCell(cell.first, top, cell.second, bottom, amount, Adx);
 }
+
+void BillPrintEngine::DrawCarryColumns(const RigaStCmet&, int, int) {}
 
 void BillPrintEngine::DrawBillLine(const RigaStCmet& line) {
     const int split = DescriptionSplit();

@@ -174,6 +174,8 @@ protected:
     virtual void DrawCategoryLine(const RigaStLcat& line);
     // The texts of a page-end or carry-in line in its band.
     virtual void DrawCarryLine(const QString& description, const QString& amount, int top, int bottom);
+    // Values of a carry line in columns other than the amount's (none here).
+    virtual void DrawCarryColumns(const RigaStCmet& line, int top, int bottom);
 
 private:
     // The current page, line, colour and description-font flag, the alignment and the kind
