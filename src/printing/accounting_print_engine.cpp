@@ -432,28 +432,42 @@ void AccountingPrintEngine::printLabourLine(double amount) {
               Asx, {});
 }
 
+// The group's price, quantity and amount, each rounded by its code once (the price kept
+// rounded for the lines that follow).
+AccountingPrintEngine::GroupFigures AccountingPrintEngine::groupFigures() {
+    GroupPrice = RoundByCode(Settings.RoundBookPrices, GroupPrice);
+    GroupFigures g;
+    g.price = GroupPrice;
+    g.quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
+    g.amount = RoundByCode(Settings.RoundBookAmounts, g.quantity * g.price);
+    return g;
+}
+
+// "Somme positive" and "Somme negative" of a group with negative rows, the quantity in column.
+void AccountingPrintEngine::signedSumLines(int column) {
+    if (!NegativeSums || !IsNonZero(GroupNegative)) return;
+    const int q = Settings.RoundBookQuantities;
+    if (IsNonZero(GroupPositive)) {
+        std::array<QString, 9> columns;
+        columns[std::size_t(column)] = FormatNumber(q, true, RoundByCode(q, GroupPositive));
+        textLines(QStringLiteral("Somme positive ") + CurrentUnit, Adx, columns);
+    }
+    Device.SetFontColour(PrintLayout.NegativeColour);
+    std::array<QString, 9> columns;
+    columns[std::size_t(column)] = FormatNumber(q, true, RoundByCode(q, GroupNegative));
+    textLines(QStringLiteral("Somme negative ") + CurrentUnit, Adx, columns);
+    Device.SetFontColour(PrintLayout.DefaultFont.Colr);
+}
+
 void AccountingPrintEngine::CloseBookArticleGroup() {
     const PrintLayoutRecord& l = PrintLayout;
-    const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
-    GroupPrice = price;
-    const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
-    const double amount = RoundByCode(Settings.RoundBookAmounts, quantity * price);
+    const GroupFigures g = groupFigures();
+    const double price = g.price, quantity = g.quantity, amount = g.amount;
     const int q = Settings.RoundBookQuantities;
     const QString unit = CurrentUnit;
     if (l.ColumnPrintFlags[7]) {
         RuleUnderValues();
-        if (NegativeSums && IsNonZero(GroupNegative)) {
-            if (IsNonZero(GroupPositive)) {
-                std::array<QString, 9> columns;
-                columns[7] = FormatNumber(q, true, RoundByCode(q, GroupPositive));
-                textLines(QStringLiteral("Somme positive ") + unit, Adx, columns);
-            }
-            Device.SetFontColour(l.NegativeColour);
-            std::array<QString, 9> columns;
-            columns[7] = FormatNumber(q, true, RoundByCode(q, GroupNegative));
-            textLines(QStringLiteral("Somme negative ") + unit, Adx, columns);
-            Device.SetFontColour(l.DefaultFont.Colr);
-        }
+        signedSumLines(7);
         std::array<QString, 9> columns;
         columns[7] = FormatNumber(q, true, quantity);
         if (!WithoutAmounts && IsNonZero(price)) {
@@ -532,26 +546,13 @@ void AccountingPrintEngine::PrintRegisterOpening(std::int32_t lowerKey) {
 
 void AccountingPrintEngine::CloseRegisterArticleGroup() {
     const PrintLayoutRecord& l = PrintLayout;
-    const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
-    GroupPrice = price;
-    const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
-    const double amount = RoundByCode(Settings.RoundBookAmounts, quantity * price);
+    const GroupFigures g = groupFigures();
+    const double price = g.price, quantity = g.quantity, amount = g.amount;
     const int q = Settings.RoundBookQuantities;
     const QString unit = CurrentUnit;
     if (l.ColumnPrintFlags[5]) {
         RuleUnderValues();
-        if (NegativeSums && IsNonZero(GroupNegative)) {
-            if (IsNonZero(GroupPositive)) {
-                std::array<QString, 9> columns;
-                columns[5] = FormatNumber(q, true, RoundByCode(q, GroupPositive));
-                textLines(QStringLiteral("Somme positive ") + unit, Adx, columns);
-            }
-            Device.SetFontColour(l.NegativeColour);
-            std::array<QString, 9> columns;
-            columns[5] = FormatNumber(q, true, RoundByCode(q, GroupNegative));
-            textLines(QStringLiteral("Somme negative ") + unit, Adx, columns);
-            Device.SetFontColour(l.DefaultFont.Colr);
-        }
+        signedSumLines(5);
         std::array<QString, 9> columns;
         if (OnlySums) {
             columns[3] = FormatNumber(1, true, LastBookNumber);

@@ -118,6 +118,13 @@ private:
     // The carry values of the kind: the works total, and the amount paid in the register.
     void putCarryValues(std::array<QString, 9>& columns) const;
     void closeGroup();
+    struct GroupFigures {
+        double price = 0;
+        double quantity = 0;
+        double amount = 0;
+    };
+    GroupFigures groupFigures();
+    void signedSumLines(int column);
     void printLabourLine(double amount);
     void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     void headingLines(int ordinal, const RowNode& row, const QString& dateText);
