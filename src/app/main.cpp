@@ -8,6 +8,7 @@
 #include "core/ui/shared_windows.h"
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/bill_recap_window.h"
+#include "estimating/ui/comparison_sums_window.h"
 #include "estimating/ui/category_summary_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/chart_window.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
         quib::CreateFormSelezMan(&mainWindow);
         quib::CreateForm30(&mainWindow);
         quib::InstallBillRecapWindow();
+        quib::InstallComparisonSumsWindow();
         quib::InstallCategorySummaryWindow();
         quib::InstallChartWindows();
         quib::InstallEstimateChooserWindow(&mainWindow);

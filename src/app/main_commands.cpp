@@ -185,7 +185,7 @@ std::vector<MainCommand> BuildTable() {
                  .module = 2,
                  .refresh = true,
                  .built = true},
-                {.action = A::ComparisonSums, .menu = "Somme Quadro Comparativo", .module = 2},
+                {.action = A::ComparisonSums, .menu = "Somme Quadro Comparativo", .module = 2, .built = true},
                 {.action = A::BillToBook,
                  .menu = "Crea Libretto",
                  .module = 2,

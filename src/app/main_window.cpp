@@ -32,6 +32,7 @@
 #include "costbook/cost_state.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
+#include "estimating/comparison_sums.h"
 #include "estimating/category_summary.h"
 #include "estimating/row_file.h"
 #include "estimating/schedule_editing.h"
@@ -552,6 +553,9 @@ void TForm1::execute(Action action) {
         if (EnsureBillExists(false)) ShowEstimatePrintChooser();
         break;
     case Action::BillRecap: RunBillRecapCommand(); break;
+    case Action::ComparisonSums:
+        if (EnsureBillChosen()) ShowComparisonSums(BillFile);
+        break;
     case Action::BillCategorySummary:
         if (EnsureBillExists(false)) ShowCategorySummary(1, false, 0, 1);
         break;

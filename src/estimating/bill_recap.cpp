@@ -345,15 +345,20 @@ void RecapGridEnter(RecapWindowState& recap, RecapGrid which, int row, int colum
 
 void RecapCalculate(RecapWindowState& recap) { RecomputeAndTotal(recap); }
 
-bool CopyRecapFromBill(RecapWindowState& recap) {
+QString ChooseBillToCopyFrom() {
     FileDialogRequest request;
     request.title = QStringLiteral("Computo da aprire");
     request.filter = QStringLiteral("Computo Metrico|*.c6d");
     request.startFolder = CurrentDocFolder(true);
     const QString chosen = ChooseOpenFileIn(request, CurrentDocFolder(true));
+    return chosen.isEmpty() ? QString() : StripExt(chosen);
+}
+
+bool CopyRecapFromBill(RecapWindowState& recap) {
+    const QString chosen = ChooseBillToCopyFrom();
     if (chosen.isEmpty()) return false;
     const QString current = BillFile;
-    BillFile = StripExt(chosen);
+    BillFile = chosen;
     LoadBillSummary();
     FillRecapWindow(recap);
     BillFile = current;

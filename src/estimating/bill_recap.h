@@ -42,6 +42,9 @@ struct BillSummarySnapshot {
     bool autoRecalc = true;
 };
 BillSummarySnapshot TakeBillSummary();
+// "Copia da ...": the bill chosen in the open dialog (in the current bill's folder), without
+// its extension; empty when none.
+QString ChooseBillToCopyFrom();
 void RestoreBillSummary(const BillSummarySnapshot& snapshot);
 
 // What the recap window holds.

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/bill_recap.h"
 #include "estimating/bill_summary_file.h"
 
 #include <QFileInfo>
@@ -136,6 +137,35 @@ bool CopyComparisonSumsFrom(ComparisonSumsForm& form, const QString& otherBillPa
     if (!LoadBillSummary()) return false;
     FillComparisonFields(form);
     return true;
+}
+
+bool ChooseComparisonSumsSource(ComparisonSumsForm& form) {
+    const QString chosen = ChooseBillToCopyFrom();
+    return !chosen.isEmpty() && CopyComparisonSumsFrom(form, chosen);
+}
+
+namespace {
+ComparisonSumsWindowFn SumsWindow;
+}  // namespace
+
+void SetComparisonSumsWindow(ComparisonSumsWindowFn window) { SumsWindow = std::move(window); }
+
+bool ShowComparisonSums(const QString& billPath) {
+    const QString kept = BillFile;
+    // Another bill's summary (the comparison's project) must not stay in the current one's place.
+    const bool other = billPath != kept;
+    const BillSummarySnapshot before = TakeBillSummary();
+    BillFile = billPath;
+    LoadBillSummary();
+    ComparisonSumsForm form;
+    FillComparisonSums(form);
+    const bool formulas = FormulasInNumbers;
+    FormulasInNumbers = true;
+    const bool confirmed = SumsWindow && SumsWindow(form);
+    FormulasInNumbers = formulas;
+    if (other) RestoreBillSummary(before);
+    BillFile = kept;
+    return confirmed;
 }
 
 QString ComparisonSumsFooter(const ComparisonSumsForm& form) {

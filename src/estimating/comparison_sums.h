@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace quib {
 
@@ -38,5 +39,18 @@ bool CopyComparisonSumsFrom(ComparisonSumsForm& form, const QString& otherBillPa
 // The print's footer line: the label, then for each group its caption, the ticked variation,
 // " del ", the percentage and "%" (empty when the percentage is blank), two blanks apart.
 QString ComparisonSumsFooter(const ComparisonSumsForm& form);
+
+// "Copia da ...": asks for a bill (filter "Computo Metrico|*.c6d", in the current bill's
+// folder) and copies its comparison fields into the form. False when none is chosen or it
+// can't be read.
+bool ChooseComparisonSumsSource(ComparisonSumsForm& form);
+
+// The window: runs modally on the filled form; true when closed with "OK" (which stored).
+using ComparisonSumsWindowFn = std::function<bool(ComparisonSumsForm&)>;
+void SetComparisonSumsWindow(ComparisonSumsWindowFn window);
+
+// The sums of billPath (without extension) in the window, numbers read as formulas while it
+// shows. BillFile names that bill meanwhile and is the same afterwards. True after "OK".
+bool ShowComparisonSums(const QString& billPath);
 
 }  // namespace quib

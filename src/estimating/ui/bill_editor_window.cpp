@@ -6,6 +6,7 @@
 #include "estimating/bill_editing.h"
 #include "estimating/bill_files.h"
 #include "estimating/bill_recap.h"
+#include "estimating/comparison_sums.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/ui/row_grid_view.h"
 #include "printing/print_chooser.h"
@@ -149,6 +150,11 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
         return [] {
             EndCopyDataMode();
             ShowBillRecapFromEditor(BillEditor.GridWorksTotal, BillEditor.GridSafetyTotal, BillEditor.GridLabourTotal);
+        };
+    case C::ComparisonSums:
+        return [] {
+            EndCopyDataMode();
+            ShowComparisonSums(BillFile);
         };
     default: return RowEditorWindow::commandFor(command);
     }

@@ -1,5 +1,8 @@
 #include "printing/ui/comparison_chooser_window.h"
 
+#include "core/paths.h"
+#include "estimating/comparison_sums.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +33,6 @@ TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent)
 
     auto* buttons = new QHBoxLayout;
     SumsButton = new QPushButton(QStringLiteral("&Somme a disposizione"), this);
-    // The sums window comes with its own issue.
-    SumsButton->setEnabled(false);
-    SumsButton->setToolTip(QStringLiteral("Non ancora disponibile"));
     PrintButton = new QPushButton(QStringLiteral("Stampa"), this);
     CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
     for (QPushButton* b : {SumsButton, PrintButton, CancelButton}) {
@@ -46,6 +46,9 @@ TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent)
     });
     connect(VariantBrowse, &QPushButton::clicked, this, [this] {
         if (BrowseComparisonVariant(choice_)) refresh();
+    });
+    connect(SumsButton, &QPushButton::clicked, this, [this] {
+        if (!choice_.ProjectPath.isEmpty()) ShowComparisonSums(StripExt(choice_.ProjectPath));
     });
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         if (!ConfirmComparisonChoice(choice_)) return;
