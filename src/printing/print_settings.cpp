@@ -47,6 +47,7 @@ const QStringList& BaseSortItems() {
 
 bool IsCmet(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Cmet; }
 bool IsLcat(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Lcat; }
+bool IsLmis(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Lmis; }
 
 // The recap dialog's four widths: order number, category code, share, amount.
 int RiepWidthIndex(int i) {
@@ -128,14 +129,9 @@ int CountOf3(const F&) { return 3; }
 int CountOf4(const F&) { return 4; }
 int SortCount(const F& f) { return static_cast<int>(f.SortItems.size()); }
 
-// The lists, edits and the first two colour panels: the same names in every dialog.
-void AddTextControls(std::vector<ControlBinding>& c) {
-    c.push_back(TextAt("ComboBox1", &F::EndSignatures, 0));
-    c.push_back(Text("ComboBox2", &F::LineSpacingText));
-    for (int i = 0; i < 5; ++i) {
-        static const char* const names[] = {"ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"};
-        c.push_back(TextAt(names[i], &F::EndSignatures, i + 1));
-    }
+// The page signatures, title, place, date and the first two colour panels: the same names in
+// every dialog.
+void AddPageTextControls(std::vector<ControlBinding>& c) {
     c.push_back(TextAt("ComboBox8", &F::PageSignatures, 0));
     c.push_back(TextAt("ComboBox9", &F::PageSignatures, 1));
     c.push_back(TextAt("ComboBox10", &F::PageSignatures, 2));
@@ -144,6 +140,17 @@ void AddTextControls(std::vector<ControlBinding>& c) {
     c.push_back(Text("Edit2", &F::Date));
     c.push_back(Number("Panel2", &F::LabelColour));
     c.push_back(Number("Panel3", &F::RuleColour));
+}
+
+// The lists, edits and the first two colour panels of the bill's dialogs.
+void AddTextControls(std::vector<ControlBinding>& c) {
+    c.push_back(TextAt("ComboBox1", &F::EndSignatures, 0));
+    c.push_back(Text("ComboBox2", &F::LineSpacingText));
+    for (int i = 0; i < 5; ++i) {
+        static const char* const names[] = {"ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"};
+        c.push_back(TextAt(names[i], &F::EndSignatures, i + 1));
+    }
+    AddPageTextControls(c);
 }
 
 // The controls shared by the bill and list dialogs under the same names.
@@ -289,6 +296,63 @@ std::vector<ControlBinding> RiepControls() {
     return c;
 }
 
+std::vector<ControlBinding> LmisControls() {
+    std::vector<ControlBinding> c;
+    // The lists take other names here: "Interlinea" is ComboBox1, the end signatures 2 to 7.
+    c.push_back(Text("ComboBox1", &F::LineSpacingText));
+    static const char* const ends[] = {"ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"};
+    for (int i = 0; i < 6; ++i) c.push_back(TextAt(ends[i], &F::EndSignatures, i));
+    AddPageTextControls(c);
+    c.push_back(Number("Panel4", &F::NegativeColour));
+    c.push_back(Number("Panel6", &F::HighlightColour));
+    c.push_back(Flag("CheckBox1", &F::LimitLines));
+    c.push_back(Flag("CheckBox2", &F::NotesOnNewPage));
+    c.push_back(Flag("CheckBox3", &F::NewProgressive));
+    c.push_back(Flag("CheckBox4", &F::Ascending));
+    c.push_back(Flag("CheckBox5", &F::ColourPrint));
+    c.push_back(Flag("CheckBox6", &F::FitColumns));
+    c.push_back(Flag("CheckBox7", &F::PrintEnd));
+    c.push_back(Flag("CheckBox8", &F::PrintPage));
+    c.push_back(Flag("CheckBox9", &F::PrintTitle));
+    c.push_back(Flag("CheckBox10", &F::PrintPlaceDate));
+    c.push_back(Flag("CheckBox11", &F::Justified));
+    c.push_back(Flag("CheckBox12", &F::TotalInLire));
+    c.push_back(Flag("CheckBox13", &F::LumpSumOnNewPage));
+    c.push_back(Flag("CheckBox14", &F::HighlightLumpSum));
+    c.push_back(Flag("CheckBox15", &F::PrintWorkNotes));
+    c.push_back(List("CheckListBox1", &F::ColumnTicks));
+    c.push_back(List("CheckListBox2", &F::OptionTicks));
+    c.push_back(Radio("RadioButton1", &F::DescriptionChoice, 0));
+    c.push_back(Radio("RadioButton2", &F::DescriptionChoice, 1));
+    c.push_back(Radio("RadioButton3", &F::ItemRangeChoice, 0));
+    c.push_back(Radio("RadioButton4", &F::ItemRangeChoice, 1));
+    c.push_back(Radio("RadioButton5", &F::NotesChoice, 0));
+    c.push_back(Radio("RadioButton6", &F::NotesChoice, 1));
+    c.push_back(Radio("RadioButton7", &F::NotesChoice, 2));
+    c.push_back(Radio("RadioButton8", &F::NotesChoice, 3));
+    c.push_back(Radio("RadioButton9", &F::PageNumberChoice, 0));
+    c.push_back(Radio("RadioButton10", &F::PageNumberChoice, 1));
+    c.push_back(Radio("RadioButton11", &F::PageNumberChoice, 2));
+    c.push_back(Group("RadioGroup1", &F::CodeChoice, CountOf3));
+    c.push_back(Group("RadioGroup2", &F::SortOrder, SortCount));
+    c.push_back(Group("RadioGroup3", &F::CategoryLevel, CountOf4));
+    c.push_back(Number("SpinEdit1", &F::MaxLines));
+    c.push_back(Number("SpinEdit2", &F::ItemFrom));
+    c.push_back(Number("SpinEdit3", &F::ItemTo));
+    c.push_back(Number("SpinEdit4", &F::FirstPage));
+    static const char* const widths[] = {"SpinEdit5",  "SpinEdit6",  "SpinEdit7",  "SpinEdit8", "SpinEdit9",
+                                         "SpinEdit10", "SpinEdit11", "SpinEdit12", "SpinEdit13"};
+    for (int i = 0; i < 9; ++i) c.push_back(Width(widths[i], i));
+    c.push_back(Number("SpinEdit14", &F::TopMargin));
+    c.push_back(Number("SpinEdit15", &F::BottomMargin));
+    c.push_back(Number("SpinEdit16", &F::LeftMargin));
+    c.push_back(Number("SpinEdit17", &F::RightMargin));
+    c.push_back(Number("SpinEdit18", &F::Thickness));
+    c.push_back(Number("SpinEdit19", &F::DiameterFrom));
+    c.push_back(Number("SpinEdit20", &F::DiameterTo));
+    return c;
+}
+
 // Control names compared as text with "_" before the digits (and every other character).
 bool ControlNameLess(const char* a, const char* b) {
     const auto key = [](char ch) { return ch == '_' ? '\x01' : ch; };
@@ -307,9 +371,11 @@ const std::vector<ControlBinding>& SortedControls(PrintSettingsDialog dialog) {
     static const std::vector<ControlBinding> cmet = sorted(CmetControls());
     static const std::vector<ControlBinding> lcat = sorted(LcatControls());
     static const std::vector<ControlBinding> riep = sorted(RiepControls());
+    static const std::vector<ControlBinding> lmis = sorted(LmisControls());
     switch (dialog) {
     case PrintSettingsDialog::Cmet: return cmet;
     case PrintSettingsDialog::Lcat: return lcat;
+    case PrintSettingsDialog::Lmis: return lmis;
     case PrintSettingsDialog::Riep: break;
     }
     return riep;
@@ -330,6 +396,7 @@ QString PrintSettingsCaption(PrintSettingsDialog dialog) {
     switch (dialog) {
     case PrintSettingsDialog::Cmet: return QStringLiteral("Dati Stampa Computo");
     case PrintSettingsDialog::Lcat: return QStringLiteral("Dati Stampa Lista Categorie ...");
+    case PrintSettingsDialog::Lmis: return QStringLiteral("Stampa Libretto");
     case PrintSettingsDialog::Riep: break;
     }
     return QStringLiteral("Stampa Riepilogo x Categorie");
@@ -339,17 +406,25 @@ QString PrintSettingsConfigExtension(PrintSettingsDialog dialog) {
     switch (dialog) {
     case PrintSettingsDialog::Cmet: return QStringLiteral("~04");
     case PrintSettingsDialog::Lcat: return QStringLiteral("~05");
+    case PrintSettingsDialog::Lmis: return QStringLiteral("~07");
     case PrintSettingsDialog::Riep: break;
     }
     return QStringLiteral("~06");
 }
 
-QStringList PrintSignatureItems() {
+QStringList PrintSignatureItems(PrintSettingsDialog dialog) {
+    if (dialog == PrintSettingsDialog::Lmis)
+        return Texts({"il Direttore dei Lavori", "l'Ing. Capo", "l'Impresa", "il Tecnico", "il Committente",
+                      "l'Amministrazione Appaltante", "l'Appaltatore"});
     return Texts({"il Direttore dei Lavori", "l'Ing. Capo", "l'Impresa", "il Tecnico", "il Committente",
                   "Il Sindaco"});
 }
 
-QStringList PrintTitleItems() {
+QStringList PrintTitleItems(PrintSettingsDialog dialog) {
+    if (dialog == PrintSettingsDialog::Lmis)
+        return Texts({"Libretto delle Misure", "Registro di Contabilità", "Sommario del Registro di Contabilità",
+                      "DEFAULT (lo crea il programma)", "Certificato di Pagamento", "Fogli da vidimare",
+                      "Libretto dei Ferri"});
     return Texts({"Computo Metrico Estimativo", "Computo Metrico", "Sommario del Computo Metrico", "Stima dei Lavori",
                   "Riepilogo per Categorie", "Elenco Prezzi", "Elenco Descrittivo", "Lista Categorie di Lavoro",
                   "Offerta Lavori", "Quadro Comparativo"});
@@ -361,10 +436,68 @@ QStringList LineSpacingItems() {
 
 PrintSettingsDialog PrintSettingsDialogOf(int kind) {
     if ((kind >= 9 && kind <= 11) || (kind >= 36 && kind <= 38)) return PrintSettingsDialog::Riep;
+    if (kind == 30 || kind == 31 || kind == 33 || kind == 34) return PrintSettingsDialog::Lmis;
     return kind >= 4 && kind <= 7 ? PrintSettingsDialog::Lcat : PrintSettingsDialog::Cmet;
 }
 
 // --- The dialog's steps -----------------------------------------------------------------------
+
+namespace {
+
+// TFormDtStLmis: the lists and the nine width labels of the book, the SAL, the register or
+// its summary (any other kind is taken as the book).
+void AdaptBookDialogToKind(PrintSettingsForm& form) {
+    const int kind = form.Kind;
+    form.SortItems = BaseSortItems();
+    form.SortItems << QStringLiteral("data Misura") << QStringLiteral("data Registro");
+    const QStringList common = Texts({"solo Somme", "Formule", "Commenti", "Codice in Lav.", "Codici Categorie",
+                                      "Descriz. Categorie"});
+    const QStringList lumpSum = QStringList{QStringLiteral("Importi a corpo"), QStringLiteral("Percentuali a corpo"),
+                                            QStringLiteral("\"sommano\" a corpo")};
+    QStringList labels;
+    const char* caption = "Stampa Libretto delle Misure - ";
+    switch (kind) {
+    case 31:
+        form.ColumnItems = Texts({"Numero d'ordine", "Codice articolo", "Quantità", "Prezzo Unitario", "Importo"});
+        form.OptionItems = common + Texts({"Somme negative", "Riporto", "% Manodopera"}) + lumpSum;
+        labels = Texts({"N° d'ordine", "Codice aticolo", "", "Quantità", "Prezzo Un.", "Importo", "", "", ""});
+        caption = "Stampa S.A.L. - ";
+        break;
+    case 33:
+        form.ColumnItems = Texts({"Numero d'ordine", "Codice articolo", "Data", "Num. Libretto", "Pag. Libretto",
+                                  "Quantità", "Prezzo", "Imp.Liquidato", "Imp.Pagato"});
+        form.OptionItems =
+            common + Texts({"Somme negative", "Riporto", "Totale Precedente", "% Manodopera"}) + lumpSum;
+        labels = Texts({"N° d'ordine", "Codice aticolo", "Data", "Lib.Num", "Lib.Pag", "Quantità", "Prezzo",
+                        "Imp.Liquid", "Imp.Pagato"});
+        caption = "Stampa Registro di Contabilità - ";
+        break;
+    case 34:
+        form.ColumnItems =
+            Texts({"Numero d'ordine", "Codice articolo", "Reg.Cont.", "Quantità", "Prezzo Unitario", "Importo"});
+        form.OptionItems = common + Texts({"Riporto", "S.A.L. precedenti", "% Manodopera"}) + lumpSum;
+        labels = Texts({"N° d'ordine", "Codice aticolo", "", "Reg.Cont.", "Quantità", "Prezzo Un.", "Importo", "", ""});
+        caption = "Stampa Sommario del Registro di Cont. - ";
+        break;
+    default:
+        form.ColumnItems = Texts({"Numero d'ordine", "Codice articolo", "Data", "Numero", "Lunghezza", "Larghezza",
+                                  "H/peso", "Quantità", "Figura"});
+        form.OptionItems =
+            common + Texts({"Somme negative", "% Manodopera", "Senza Importi"}) + lumpSum;
+        labels = Texts({"N° d'ordine", "Codice aticolo", "Data", "Numero", "Lunghezza", "Larghezza", "H/Peso",
+                        "Quantità", "Fig/Importo"});
+        break;
+    }
+    for (int i = 0; i < 9; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        form.WidthLabels[at] = labels[i];
+        const bool hidden = ((kind == 31 || kind == 34) && (i == 2 || i == 7 || i == 8)) || (kind == 31 && i == 6);
+        form.WidthShown[at] = !hidden;
+    }
+    form.Caption = QString::fromUtf8(caption) + DisplayFileName(BookFile);
+}
+
+}  // namespace
 
 void AdaptDialogToKind(PrintSettingsForm& form) {
     const int kind = PrintDocumentKind;
@@ -385,6 +518,10 @@ void AdaptDialogToKind(PrintSettingsForm& form) {
             form.WidthLabels[at] = labels[i];
             form.WidthShown[at] = true;
         }
+        return;
+    }
+    if (IsLmis(form)) {
+        AdaptBookDialogToKind(form);
         return;
     }
     if (IsCmet(form)) {
@@ -462,6 +599,8 @@ void ShowLayoutInDialog(PrintSettingsForm& form) {
     form.LimitLines = l.LimitDescriptionLines;
     form.MaxLines = l.DescriptionMaxLines;
     form.CodeChoice = Modulo(Settings.PrintArticleCodeInUse, 3);
+    form.DiameterFrom = l.DiameterFrom;
+    form.DiameterTo = l.DiameterTo;
     form.ItemRangeChoice = l.ItemRangeOn ? 1 : 0;
     form.ItemFrom = l.ItemFrom;
     form.ItemTo = l.ItemTo;
@@ -522,6 +661,10 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
     l.LimitDescriptionLines = form.LimitLines;
     l.DescriptionMaxLines = form.MaxLines;
     if (form.CodeChoice >= 0) Settings.PrintArticleCodeInUse = Modulo(form.CodeChoice, 3);
+    if (IsLmis(form)) {
+        l.DiameterFrom = form.DiameterFrom;
+        l.DiameterTo = form.DiameterTo;
+    }
     l.ItemRangeOn = form.ItemRangeChoice == 1;
     l.ItemFrom = form.ItemFrom;
     l.ItemTo = form.ItemTo;
@@ -546,12 +689,14 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
 
     // TFormDtStLcat shows six widths, TFormDtStRiep four: the others keep what they hold.
     for (int i = 0; i < 9; ++i) {
-        const bool shown = cmet || (IsLcat(form) ? i < 6 : i < 2 || i > 6);
+        const bool shown = cmet || (IsLmis(form) ? form.WidthShown[static_cast<std::size_t>(i)]
+                                    : IsLcat(form) ? i < 6
+                                                   : i < 2 || i > 6);
         if (shown) l.ColumnPercents[static_cast<std::size_t>(i)] = form.Widths[static_cast<std::size_t>(i)];
     }
     UnpackColumnWidths();
     l.FitColumnsToFont = form.FitColumns;
-    l.RuleThickness = cmet ? Modulo(form.Thickness, 21) : form.Thickness;
+    l.RuleThickness = cmet || IsLmis(form) ? Modulo(form.Thickness, 21) : form.Thickness;
     l.TopMarginPercent = form.TopMargin;
     l.BottomMarginPercent = form.BottomMargin;
     l.LeftMarginPercent = form.LeftMargin;
@@ -567,7 +712,7 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
     l.PrintDate = form.Date;
     l.PrintPlaceDate = form.PrintPlaceDate;
 
-    if (cmet && form.CategoryLevel >= 0 && form.CategoryLevel <= 3) l.CategoryLevel = form.CategoryLevel;
+    if ((cmet || IsLmis(form)) && form.CategoryLevel >= 0 && form.CategoryLevel <= 3) l.CategoryLevel = form.CategoryLevel;
     l.SummaryOnNewPage = form.SummaryOnNewPage;
     if (IsLcat(form)) l.BlankLinesAfterLumpSum = form.BlankLines;
     l.TotalInLire = form.TotalInLire;
@@ -818,16 +963,6 @@ void ShowSummaryPrintSettings(int mode, bool engine) {
     RunPrintSettings(PrintSettingsDialog::Riep, mode, engine ? StartEstimatePrint : StartAccountingPrint);
 }
 
-void ShowAccountingPrintSettings(int mode) {
-    if (mode == PrintSettingsEdit) {
-        InfoBox(QStringLiteral("Non ancora disponibile"));
-        return;
-    }
-    LoadPrintLayout(LayoutTarget::D);
-    const QStringList notes = LoadDialogNotes(LayoutTarget::D);
-    if (!SavePrintLayout(LayoutTarget::L)) return;
-    if (!SaveDialogNotes(LayoutTarget::L, notes)) return;
-    StartAccountingPrint(mode == PrintSettingsPreview);
-}
+void ShowAccountingPrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Lmis, mode, StartAccountingPrint); }
 
 }  // namespace quib

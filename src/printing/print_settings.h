@@ -13,7 +13,8 @@
 // Three dialogs are served: TFormDtStCmet "Dati Stampa Computo" (kinds 0 to 3 and 8, named
 // configurations "~04"), TFormDtStLcat "Dati Stampa Lista Categorie ..." (kinds 4 to 7,
 // "~05") and TFormDtStRiep "Stampa Riepilogo x Categorie" (the recaps, kinds 9 to 11 and 36
-// to 38, "~06"). Their controls keep the names of the dialogs' layouts; the named configuration
+// to 38, "~06"); and TFormDtStLmis "Stampa Libretto" (the book, the SAL, the register and
+// its summary, kinds 30, 31, 33, 34, "~07"). Their controls keep the names of the dialogs' layouts; the named configuration
 // files list the controls' values in the order of those names.
 //
 // Named configuration file: one line per control (flags and radio buttons "1"/"0", check
@@ -38,6 +39,7 @@ enum class PrintSettingsDialog {
     Cmet,  // TFormDtStCmet
     Lcat,  // TFormDtStLcat
     Riep,  // TFormDtStRiep
+    Lmis,  // TFormDtStLmis
 };
 
 // The values of a dialog's controls. A radio set holds the index of its ticked button (-1:
@@ -59,6 +61,8 @@ struct PrintSettingsForm {
     bool LimitLines = false;    // "massimo numero di righe"
     int MaxLines = 0;
     int CodeChoice = 0;       // " Codice ": 0 "numerico", 1 "alfanumerico", 2 "entrambi"
+    int DiameterFrom = 0;     // TFormDtStLmis: the diameter range, shown for the rebar only
+    int DiameterTo = 0;
     int ItemRangeChoice = 0;  // 0 "Tutte", 1 "da N°"
     int ItemFrom = 0;
     int ItemTo = 0;
@@ -118,15 +122,16 @@ struct PrintSettingsForm {
 // --- Fixed texts ------------------------------------------------------------------------------
 
 QString PrintSettingsCaption(PrintSettingsDialog dialog);
-// The extension of the dialog's named configurations: "~04", "~05", "~06".
+// The extension of the dialog's named configurations: "~04" to "~07".
 QString PrintSettingsConfigExtension(PrintSettingsDialog dialog);
-// The items of the signature lists and of the title list.
-QStringList PrintSignatureItems();
-QStringList PrintTitleItems();
+// The items of the signature lists and of the title list: the accounting dialog has its own.
+QStringList PrintSignatureItems(PrintSettingsDialog dialog = PrintSettingsDialog::Cmet);
+QStringList PrintTitleItems(PrintSettingsDialog dialog = PrintSettingsDialog::Cmet);
 // The items of the "Interlinea" list.
 QStringList LineSpacingItems();
 inline constexpr char PrintSettingsHelpPage[] = "computo/dati_stampa.html";
-// The dialog of a kind: Lcat for 4 to 7, Riep for the recaps (9 to 11, 36 to 38), else Cmet.
+// The dialog of a kind: Lcat for 4 to 7, Riep for the recaps (9 to 11, 36 to 38), Lmis for
+// 30, 31, 33 and 34, else Cmet.
 PrintSettingsDialog PrintSettingsDialogOf(int kind);
 
 // --- The dialog's steps -----------------------------------------------------------------------
@@ -220,9 +225,8 @@ void StartEstimatePrint(bool preview);
 // TFormDtStCmet for kinds 0 to 3 (and 8), TFormDtStLcat for kinds 4 to 7, in a mode.
 void ShowEstimatePrintSettings(int mode);
 void ShowListPrintSettings(int mode);
-// TFormDtStLmis "Stampa Libretto" for the accounting kinds: the direct modes take the saved
-// defaults of the kind as the print in hand and start the accounting engine (preview for
-// mode 2); the edit mode waits for the dialog ("Non ancora disponibile").
+// TFormDtStLmis "Stampa Libretto" for the book, the SAL, the register and its summary, as
+// ShowEstimatePrintSettings but starting the accounting engine.
 void ShowAccountingPrintSettings(int mode);
 // TFormDtStRiep for the recaps: engine true starts the bill engine (kinds 9 to 11), false the
 // accounting engine (kinds 36 to 38), from every mode.

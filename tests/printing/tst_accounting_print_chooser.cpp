@@ -15,7 +15,9 @@
 #include "printing/grid_print_service.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "printing/accounting_print.h"
 #include "printing/ui/accounting_print_chooser.h"
+#include "printing/ui/print_settings_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -25,6 +27,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -263,6 +267,57 @@ private slots:
         QCOMPARE(chooser.SalEdit->value(), 2);
         QVERIFY(chooser.DefinitiveBox->isChecked());
         QCOMPARE(PrintDocumentKind, 30);
+    }
+
+    // "Registro di contabilità", "&Dati st.": the register's settings dialog; a title and a
+    // margin changed reach the print in hand with "&Anteprima", and "Annulla" leaves its files.
+    void registerSettingsFromChooser() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SaveWorkedJob(folder);
+        InstallAccountingChooserWindows(nullptr);
+        InstallPrintSettingsWindows(nullptr);
+        QList<bool> previews;
+        QString title;
+        int margin = -1;
+        SetAccountingPrintRunner([&](bool preview) {
+            previews << preview;
+            QVERIFY(LoadPrintLayout(LayoutTarget::L));
+            title = GetPrintTitle();
+            margin = PrintLayout.LeftMarginPercent;
+        });
+        TForm48 chooser;
+        chooser.Items->button(3)->click();
+        chooser.SalEdit->setValue(3);
+        QVERIFY(chooser.SettingsButton->isEnabled());
+        QString caption;
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* w) {
+            caption = w->windowTitle();
+            QVERIFY(!w->TotalInLireBox->isHidden());
+            w->TitleBox->setEditText(QStringLiteral("Registro lavori di via Roma"));
+            w->LeftEdit->setValue(17);
+            w->PreviewButton->click();
+        });
+        chooser.SettingsButton->click();
+        QCOMPARE(caption, QStringLiteral("Stampa Registro di Contabilità - ") + DisplayFileName(BookFile));
+        QCOMPARE(PrintDocumentKind, 33);
+        QCOMPARE(previews, QList<bool>{true});
+        QCOMPARE(title, QStringLiteral("Registro lavori di via Roma"));
+        QCOMPARE(margin, 17);
+
+        QFile layoutFile(PrintLayoutFilePath(LayoutTarget::L));
+        QVERIFY(layoutFile.open(QIODevice::ReadOnly));
+        const QByteArray before = layoutFile.readAll();
+        layoutFile.close();
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* w) {
+            w->LeftEdit->setValue(3);
+            w->CancelButton->click();
+        });
+        chooser.SettingsButton->click();
+        QCOMPARE(previews.size(), 1);
+        QVERIFY(layoutFile.open(QIODevice::ReadOnly));
+        QCOMPARE(layoutFile.readAll(), before);
+        SetAccountingPrintRunner(nullptr);
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,

@@ -222,6 +222,79 @@ private slots:
         QCOMPARE(other.Notes, QStringList({"Prima riga", "", "Ultima è qui"}));
     }
 
+    // The accounting dialog's "~07" file: its own control names, the thickness shown reduced;
+    // read back and stored, the thickness goes in reduced and the hidden widths keep theirs.
+    void goldenBookConfiguration() {
+        TempProgramFolder folder;
+        ScenarioLayout();
+        PrintDocumentKind = 33;
+        SetPrintTitle(QStringLiteral("Perizia € 2024"));
+        PrintLayout.RuleThickness = 25;
+        PrintSettingsForm form = ShownForm(PrintSettingsDialog::Lmis);
+        QCOMPARE(form.Caption, QStringLiteral("Stampa Registro di Contabilità - ") + DisplayFileName(BookFile));
+        form.Notes = {QStringLiteral("Prima riga"), QStringLiteral("  "), QStringLiteral("Ultima è qui")};
+        const QString path = folder.path(QStringLiteral("Prova.~07"));
+        QVERIFY(SaveNamedPrintSettings(form, path));
+        QCOMPARE(ReadFileBytes(path), ReadFileBytes(FixturePath(QStringLiteral("golden_print_config.~07"))));
+
+        SetDefaultPrintLayout();
+        PrintSettingsForm other = ShownForm(PrintSettingsDialog::Lmis);
+        QVERIFY(LoadNamedPrintSettings(other, path));
+        other.Thickness = 46;  // as typed: stored reduced
+        StoreDialogInLayout(other);
+        QCOMPARE(PrintLayout.RuleThickness, 4);
+        QCOMPARE(PrintLayout.ColumnPercents, (std::array<int, 9>{21, 22, 23, 24, 25, 26, 27, 28, 29}));
+        QCOMPARE(PrintLayout.CategoryLevel, 3);
+        QCOMPARE(PrintLayout.NegativeColour, 0x070809);
+        QCOMPARE(other.Notes, QStringList({"Prima riga", "", "Ultima è qui"}));
+
+        // The SAL hides widths 2, 6, 7 and 8: they keep what the layout held.
+        PrintDocumentKind = 31;
+        SetDefaultPrintLayout();
+        const PrintLayoutRecord defaults = PrintLayout;
+        PrintSettingsForm sal = ShownForm(PrintSettingsDialog::Lmis);
+        sal.Widths = {21, 22, 23, 24, 25, 26, 27, 28, 29};
+        StoreDialogInLayout(sal);
+        QCOMPARE(PrintLayout.ColumnPercents,
+                 (std::array<int, 9>{21, 22, defaults.ColumnPercents[2], 24, 25, 26, defaults.ColumnPercents[6],
+                                     defaults.ColumnPercents[7], defaults.ColumnPercents[8]}));
+    }
+
+    // What each accounting kind shows: caption, lists and widths.
+    void bookDialogKinds_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("shown");  // the width numbers shown, "1" or "0" each
+        QTest::newRow("book") << 30 << QStringLiteral("Stampa Libretto delle Misure - ") << 9 << 12 << "111111111";
+        QTest::newRow("SAL") << 31 << QStringLiteral("Stampa S.A.L. - ") << 5 << 12 << "110111000";
+        QTest::newRow("register") << 33 << QStringLiteral("Stampa Registro di Contabilità - ") << 9 << 13
+                                  << "111111111";
+        QTest::newRow("summary") << 34 << QStringLiteral("Stampa Sommario del Registro di Cont. - ") << 6 << 12
+                                 << "110111100";
+    }
+    void bookDialogKinds() {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(int, columns);
+        QFETCH(int, options);
+        QFETCH(QString, shown);
+        TempProgramFolder folder;
+        PrintDocumentKind = kind;
+        QCOMPARE(PrintSettingsDialogOf(kind), PrintSettingsDialog::Lmis);
+        SetDefaultPrintLayout();
+        const PrintSettingsForm form = ShownForm(PrintSettingsDialog::Lmis);
+        QCOMPARE(form.Caption, caption + DisplayFileName(BookFile));
+        QCOMPARE(form.ColumnItems.size(), columns);
+        QCOMPARE(form.OptionItems.size(), options);
+        QCOMPARE(form.OptionItems.last(), QStringLiteral("\"sommano\" a corpo"));
+        QCOMPARE(form.SortItems.last(), QStringLiteral("data Registro"));
+        QString widths;
+        for (bool w : form.WidthShown) widths += w ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(widths, shown);
+    }
+
     // ShowSummaryPrintSettings: the engine argument picks the engine of every mode.
     void summaryEngines_data() {
         QTest::addColumn<int>("mode");

@@ -326,6 +326,40 @@ private slots:
         QCOMPARE(PrintLayout.RuleThickness, 25);
     }
 
+    // The accounting dialog: one widget per control of its configurations, its own lists;
+    // "Totale in Lire" hidden for the book only.
+    void bookDialog_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("lire");
+        QTest::newRow("book") << 30 << false;
+        QTest::newRow("register") << 33 << true;
+    }
+    void bookDialog() {
+        QFETCH(int, kind);
+        QFETCH(bool, lire);
+        TempProgramFolder folder;
+        PrintSettingsForm form = FormOfKind(kind);
+        QCOMPARE(form.Dialog, PrintSettingsDialog::Lmis);
+        TFormDtStLmis w(form);
+        w.show();
+        QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("Dati"));
+        for (const QString& name : PrintSettingsControlNames(PrintSettingsDialog::Lmis)) {
+            if (name == QLatin1String("SpinEdit19") || name == QLatin1String("SpinEdit20")) continue;
+            const QList<QWidget*> found = w.findChildren<QWidget*>(name);
+            QVERIFY2(found.size() == 1, qPrintable(name));
+        }
+        QCOMPARE(w.EndSignatureBoxes[0]->count(), 7);
+        QCOMPARE(w.EndSignatureBoxes[0]->itemText(6), QStringLiteral("l'Appaltatore"));
+        QCOMPARE(w.TitleBox->itemText(0), QStringLiteral("Libretto delle Misure"));
+        QCOMPARE(w.SortGroup->buttons().size(), 6);
+        QVERIFY(w.SummaryOnNewPageBox->isHidden());
+        QCOMPARE(!w.TotalInLireBox->isHidden(), lire);
+        SetSpin(w.RightEdit, 9);
+        w.PreviewButton->click();
+        QVERIFY(LoadPrintLayout(LayoutTarget::L));
+        QCOMPARE(PrintLayout.RightMarginPercent, 9);
+    }
+
     void listDialogRelabelsWidths() {
         TempProgramFolder folder;
         BillFile = QStringLiteral("/lavori/Strada.c6d");

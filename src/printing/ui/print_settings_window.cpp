@@ -117,6 +117,7 @@ static bool ChoosePrintFont(FontDialogValues& v) {
 PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* parent)
     : QuibDialog(form.Dialog == PrintSettingsDialog::Cmet   ? QStringLiteral("FormDtStCmet")
                  : form.Dialog == PrintSettingsDialog::Riep ? QStringLiteral("FormDtStRiep")
+                 : form.Dialog == PrintSettingsDialog::Lmis ? QStringLiteral("FormDtStLmis")
                                                             : QStringLiteral("FormDtStLcat"),
                  parent),
       form_(form) {
@@ -130,6 +131,7 @@ PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* paren
     };
     build();
     if (riep()) adaptToRecap();
+    if (lmis()) adaptToBook();
     showForm();
     PageControl1->setCurrentIndex(riep() ? 4 : 1);  // "Data/Firme" or "Dati"
 }
@@ -182,6 +184,64 @@ void PrintSettingsWindow::adaptToRecap() {
     data->addWidget(PrintWorkNotesBox, 4, 0);
 }
 
+void PrintSettingsWindow::adaptToBook() {
+    const auto rename = [](QObject* o, const char* name) { o->setObjectName(QString::fromLatin1(name)); };
+    ShortButton->parentWidget()->setProperty("title", QStringLiteral("Stampa Descrizione"));
+    rename(ShortButton, "RadioButton1");
+    rename(WholeButton, "RadioButton2");
+    rename(MaxLinesEdit, "SpinEdit1");
+    rename(AllItemsButton, "RadioButton3");
+    rename(ItemRangeButton, "RadioButton4");
+    rename(ItemFromEdit, "SpinEdit2");
+    rename(ItemToEdit, "SpinEdit3");
+    SortBox->setTitle(QStringLiteral(" Ordinamento stampa "));
+    rename(JustifiedBox, "CheckBox11");
+    rename(NotesOnNewPageBox, "CheckBox2");
+    rename(ColourPrintBox, "CheckBox5");
+    static const char* const notes[] = {"RadioButton5", "RadioButton6", "RadioButton7", "RadioButton8"};
+    for (int i = 0; i < 4; ++i) rename(NotesGroup->button(i), notes[i]);
+    static const char* const pages[] = {"RadioButton9", "RadioButton10", "RadioButton11"};
+    for (int i = 0; i < 3; ++i) rename(PageNumberGroup->button(i), pages[i]);
+    rename(FirstPageEdit, "SpinEdit4");
+    static const char* const widths[] = {"SpinEdit5",  "SpinEdit6",  "SpinEdit7",  "SpinEdit8", "SpinEdit9",
+                                         "SpinEdit10", "SpinEdit11", "SpinEdit12", "SpinEdit13"};
+    for (int i = 0; i < 9; ++i) rename(WidthEdits[static_cast<std::size_t>(i)], widths[i]);
+    rename(FitColumnsBox, "CheckBox6");
+    rename(ThicknessEdit, "SpinEdit18");
+    rename(LineSpacingBox, "ComboBox1");
+    rename(TopEdit, "SpinEdit14");
+    rename(BottomEdit, "SpinEdit15");
+    rename(LeftEdit, "SpinEdit16");
+    rename(RightEdit, "SpinEdit17");
+    static const char* const ends[] = {"ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6", "ComboBox7"};
+    for (int i = 0; i < 6; ++i) {
+        QComboBox* box = EndSignatureBoxes[static_cast<std::size_t>(i)];
+        rename(box, ends[i]);
+        box->clear();
+        box->addItems(PrintSignatureItems(form_.Dialog));
+    }
+    rename(PrintEndBox, "CheckBox7");
+    for (QComboBox* box : PageSignatureBoxes) {
+        box->clear();
+        box->addItems(PrintSignatureItems(form_.Dialog));
+    }
+    rename(PrintPageBox, "CheckBox8");
+    TitleBox->clear();
+    TitleBox->addItems(PrintTitleItems(form_.Dialog));
+    rename(PrintTitleBox, "CheckBox9");
+    rename(PrintPlaceDateBox, "CheckBox10");
+    PrintPlaceDateBox->setText(QStringLiteral("Stampare luogo e data"));
+    // No summary flag in this dialog; the book has no lire total.
+    SummaryOnNewPageBox->hide();
+    rename(SummaryOnNewPageBox, "");
+    rename(TotalInLireBox, "CheckBox12");
+    TotalInLireBox->setText(QStringLiteral("Totale in Lire"));
+    TotalInLireBox->setVisible(form_.Kind != 30);
+    rename(LumpSumOnNewPageBox, "CheckBox13");
+    rename(HighlightLumpSumBox, "CheckBox14");
+    rename(PrintWorkNotesBox, "CheckBox15");
+}
+
 PrintSettingsWindow::~PrintSettingsWindow() = default;
 
 void PrintSettingsWindow::build() {
@@ -189,7 +249,7 @@ void PrintSettingsWindow::build() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildArticlesPage(), QStringLiteral("Articoli"));
-    PageControl1->addTab(buildDataPage(), cmet() ? QStringLiteral("Dati ") : QStringLiteral("Dati"));
+    PageControl1->addTab(buildDataPage(), form_.Dialog == PrintSettingsDialog::Cmet ? QStringLiteral("Dati ") : QStringLiteral("Dati"));
     PageControl1->addTab(buildNotesPage(), QStringLiteral("Note"));
     PageControl1->addTab(buildSizesPage(), QStringLiteral("Dimensioni"));
     PageControl1->addTab(buildSignaturesPage(), QStringLiteral("Data/Firme"));
@@ -750,6 +810,9 @@ void InstallPrintSettingsWindows(QWidget* parent) {
             window.exec();
         } else if (form.Dialog == PrintSettingsDialog::Riep) {
             TFormDtStRiep window(form, parent);
+            window.exec();
+        } else if (form.Dialog == PrintSettingsDialog::Lmis) {
+            TFormDtStLmis window(form, parent);
             window.exec();
         } else {
             TFormDtStLcat window(form, parent);

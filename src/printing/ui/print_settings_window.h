@@ -113,11 +113,15 @@ public:
     QPushButton* LoadNamedButton = nullptr;
 
 private:
-    bool cmet() const { return form_.Dialog == PrintSettingsDialog::Cmet; }
+    // TFormDtStLmis is built on the bill dialog's full set of controls.
+    bool cmet() const { return form_.Dialog == PrintSettingsDialog::Cmet || lmis(); }
+    bool lmis() const { return form_.Dialog == PrintSettingsDialog::Lmis; }
     bool riep() const { return form_.Dialog == PrintSettingsDialog::Riep; }
     // TFormDtStRiep: the list dialog's widgets under the recap dialog's names, the controls it
     // has not hidden, its two flags moved to "Dati".
     void adaptToRecap();
+    // TFormDtStLmis: the bill dialog's widgets under the book dialog's names and lists.
+    void adaptToBook();
     void build();
     QWidget* buildArticlesPage();
     QWidget* buildDataPage();
@@ -152,6 +156,13 @@ public:
 
 // "Stampa Riepilogo x Categorie" (the recaps): opens on "Data/Firme".
 class TFormDtStRiep : public PrintSettingsWindow {
+    Q_OBJECT
+public:
+    using PrintSettingsWindow::PrintSettingsWindow;
+};
+
+// "Stampa Libretto" (the book, the SAL, the register and its summary): opens on "Dati".
+class TFormDtStLmis : public PrintSettingsWindow {
     Q_OBJECT
 public:
     using PrintSettingsWindow::PrintSettingsWindow;
