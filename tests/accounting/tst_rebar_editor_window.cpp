@@ -8,6 +8,7 @@
 #include "core/documents.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "printing/grid_print_service.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -205,6 +206,37 @@ private slots:
             QCOMPARE(Cell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
         });
         window_->RunCommand(Action::NewRebar);
+    }
+
+    // "Stampa Tabella": the table as its report, the two totals labels in its footer.
+    void printTableCarriesBothTotals() {
+        QStringList footer;
+        QString title;
+        InstallGraphicGridRenderer([&](const TextGrid&, int, int, int, int, int, const QSet<int>&, QString&,
+                                       const QString&, const QString& t) {
+            title = t;
+            LoadReportMemo('2');
+            footer = ReportMemo;
+        });
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Stampa.LdF")));
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            ClickCell(grid, 1, RebarStructureColumn);
+            for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));  // 20 m of d 12 at 0,888
+            QPushButton* print = w->button(QStringLiteral("Stampa Tabella"));
+            QVERIFY(print);
+            QTest::mouseClick(print, Qt::LeftButton);
+            QVERIFY(title.startsWith(QStringLiteral("Libretto dei Ferri")));
+            const QString expected =
+                QStringLiteral("Totali: ") + w->LengthLabel->text() + QStringLiteral("  ") + w->WeightLabel->text();
+            QVERIFY2(footer.contains(expected), qPrintable(footer.join(QLatin1Char('|')) + QStringLiteral(" / ") + expected));
+        });
+        window_->RunCommand(Action::NewRebar);
+        InstallGraphicGridRenderer(nullptr);
+        QVERIFY(seen);
     }
 
     void openingAMissingScheduleWarns() {
