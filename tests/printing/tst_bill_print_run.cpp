@@ -12,6 +12,7 @@
 #include "printing/print_layout.h"
 #include "printing/print_settings.h"
 #include "printing/ui/bill_preview_window.h"
+#include "printing/ui/comparison_chooser_window.h"
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "support/dialog_checks.h"
@@ -165,6 +166,53 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("11[. ]134,15"))), qPrintable(text.right(600)));
         QCOMPARE(LastEstimatePrintItem, 10);
+    }
+
+    // "Quadro comparativo" from the main window: both bills chosen in its window, "Stampa"
+    // goes straight to the preview ("&Anteprima" of the chooser); the PDF has the preview's pages.
+    void comparisonFromTheMainWindow() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString project = WriteFixtureJob(folder.path(QStringLiteral("progetto")));
+        const QString variant = WriteFixtureJob(folder.path(QStringLiteral("perizia")));
+        TForm1 main(folder.path(), {});
+        InstallEstimateChooserWindow(&main);
+        InstallComparisonChooserWindow(&main);
+        InstallPrintSettingsWindows(&main);
+        BillFile.clear();
+        dialogs.openFiles << project << project << variant;
+        const QString pdf = folder.path(QStringLiteral("quadro.pdf"));
+        dialogs.saveFiles << pdf;
+        QString pages;
+        bool chosen = false;
+        WhenModal<TForm17>([&](TForm17* chooser) {
+            WhenModal<TForm20>([&](TForm20* comparison) {
+                WhenModal<TForm16>([&, chooser](TForm16* preview) {
+                    pages = preview->Label1->text();
+                    preview->PdfAllButton->trigger();
+                    preview->ExitButton->trigger();
+                    WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+                });
+                comparison->ProjectBrowse->click();
+                comparison->VariantBrowse->click();
+                chosen = !comparison->ProjectName->text().isEmpty() && !comparison->VariantName->text().isEmpty();
+                comparison->PrintButton->click();
+            });
+            chooser->Items->button(8)->click();  // "Quadro comparativo"
+            chooser->PreviewButton->click();
+        });
+        main.RunCommand(Action::PrintBill);
+        QVERIFY(chosen);
+        QCOMPARE(PrintDocumentKind, 8);
+        const qsizetype slash = pages.indexOf(QLatin1Char('/'));
+        QVERIFY2(slash > 0, qPrintable(pages));
+        const QString count = pages.mid(slash + 1).section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(count.toInt() > 0, qPrintable(pages));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +") + count + QStringLiteral("\\b"))),
+                 qPrintable(info));
+        QCOMPARE(LastEstimatePrintItem, 8);
     }
 };
 
