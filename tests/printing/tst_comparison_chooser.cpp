@@ -77,6 +77,21 @@ private slots:
         QCOMPARE(CompareBillFile, QStringLiteral("/lavori/Strada_perizia"));
     }
 
+    // A click on a frame's name or on the frame itself browses as its "Sfoglia" does.
+    void clickOnNameOrFrameBrowses() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada");
+        dialogs.openFiles << QStringLiteral("/lavori/Strada_perizia.c6d") << QStringLiteral("/lavori/Ponte.c6d");
+        TForm20 w;
+        w.show();
+        QTest::mouseClick(w.VariantName, Qt::LeftButton);
+        QCOMPARE(w.VariantName->text(), QStringLiteral("Strada_perizia"));
+        QTest::mouseClick(w.ProjectFrame, Qt::LeftButton, {}, QPoint(4, w.ProjectFrame->height() - 4));
+        QCOMPARE(w.ProjectName->text(), QStringLiteral("Ponte"));
+        QCOMPARE(BillFile, QStringLiteral("/lavori/Ponte"));
+    }
+
     // The chooser's item 8 goes on to the settings only when the bills are confirmed.
     void dispatch() {
         TempProgramFolder folder;

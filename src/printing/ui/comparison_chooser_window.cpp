@@ -1,11 +1,13 @@
 #include "printing/ui/comparison_chooser_window.h"
 
 #include "core/paths.h"
+#include "core/ui/gradient_bar.h"
 #include "estimating/comparison_sums.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,12 +28,16 @@ TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent)
         row->addWidget(name, 1);
         row->addWidget(browse);
         top->addWidget(box);
+        // A click on the frame or on the name browses as "Sfoglia" does.
+        box->installEventFilter(this);
+        name->installEventFilter(this);
         return box;
     };
     ProjectFrame = frame(QStringLiteral(" Computo di progetto "), ProjectName, ProjectBrowse);
     VariantFrame = frame(QStringLiteral(" Computo di perizia "), VariantName, VariantBrowse);
 
-    auto* buttons = new QHBoxLayout;
+    QWidget* panel = nullptr;
+    QHBoxLayout* buttons = NewButtonBar(this, panel);
     SumsButton = new QPushButton(QStringLiteral("&Somme a disposizione"), this);
     PrintButton = new QPushButton(QStringLiteral("Stampa"), this);
     CancelButton = new QPushButton(QStringLiteral("Annulla"), this);
@@ -39,7 +45,7 @@ TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    top->addLayout(buttons);
+    top->addWidget(panel);
 
     connect(ProjectBrowse, &QPushButton::clicked, this, [this] {
         if (BrowseComparisonProject(choice_)) refresh();
@@ -57,6 +63,21 @@ TForm20::TForm20(QWidget* parent) : QuibDialog(QStringLiteral("Form20"), parent)
     });
     connect(CancelButton, &QPushButton::clicked, this, &TForm20::reject);
     refresh();
+}
+
+bool TForm20::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ProjectFrame || watched == ProjectName) {
+            ProjectBrowse->click();
+            return true;
+        }
+        if (watched == VariantFrame || watched == VariantName) {
+            VariantBrowse->click();
+            return true;
+        }
+    }
+    return QuibDialog::eventFilter(watched, event);
 }
 
 void TForm20::refresh() {
