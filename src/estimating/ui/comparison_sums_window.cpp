@@ -4,6 +4,7 @@
 #include "core/documents.h"
 #include "core/settings.h"
 #include "core/ui/calculator_window.h"
+#include "core/ui/gradient_bar.h"
 #include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
@@ -126,7 +127,9 @@ TForm21::TForm21(ComparisonSumsForm& form, QWidget* parent)
         MakeVariationGroup(QStringLiteral(" Perizia "), VariantPercentEdit, VariantIncrease, VariantReduction, this));
     layout->addLayout(groups);
 
-    auto* buttons = new QHBoxLayout;
+    // The buttons on the gradient bar, in its panel, as the program's other windows have them.
+    QWidget* panel = nullptr;
+    QHBoxLayout* buttons = NewButtonBar(this, panel);
     CopyButton = MakeSumsButton(QStringLiteral("Copia da ..."), this);
     CalculatorButton = MakeSumsButton(QStringLiteral("Calcolatrice"), this);
     CalculatorButton->setToolTip(QStringLiteral("Calcolatrice"));
@@ -139,7 +142,7 @@ TForm21::TForm21(ComparisonSumsForm& form, QWidget* parent)
     for (QPushButton* b : {CopyButton, CalculatorButton, PrintButton}) buttons->addWidget(b);
     buttons->addStretch();
     for (QPushButton* b : {OkButton, CloseButton, HelpButton}) buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addWidget(panel);
 
     connect(CopyButton, &QPushButton::clicked, this, [this] {
         pull();
