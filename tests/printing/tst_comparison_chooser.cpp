@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "estimating/comparison_sums.h"
 #include "printing/comparison_chooser.h"
 #include "printing/print_chooser.h"
 #include "printing/print_kinds.h"
@@ -90,6 +91,27 @@ private slots:
         QTest::mouseClick(w.ProjectFrame, Qt::LeftButton, {}, QPoint(4, w.ProjectFrame->height() - 4));
         QCOMPARE(w.ProjectName->text(), QStringLiteral("Ponte"));
         QCOMPARE(BillFile, QStringLiteral("/lavori/Ponte"));
+    }
+
+    // "&Somme a disposizione" opens the sums of the project shown, even before "Stampa".
+    void sumsOfTheProjectShown() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        BillFile = QStringLiteral("/lavori/Strada");
+        dialogs.openFiles << QStringLiteral("/lavori/Ponte.c6d");
+        QString label;
+        SetComparisonSumsWindow([&](ComparisonSumsForm& form) {
+            label = form.Label;
+            return false;
+        });
+        TForm20 w;
+        w.show();
+        w.ProjectBrowse->click();
+        w.SumsButton->click();
+        SetComparisonSumsWindow({});
+        QVERIFY2(label.startsWith(QStringLiteral("Dati relativi al computo: ")) && label.endsWith(QStringLiteral("Ponte")),
+                 qPrintable(label));
+        QVERIFY(!w.Confirmed);
     }
 
     // The chooser's item 8 goes on to the settings only when the bills are confirmed.
