@@ -210,6 +210,19 @@ std::vector<ControlBinding> CmetControls() {
     return c;
 }
 
+// The item range, first page, margins and thickness, named alike in the list dialog and the
+// recaps' dialog (the lists are sorted by name where they are used).
+void AddRangeAndMarginControls(std::vector<ControlBinding>& c) {
+    c.push_back(Number("SpinEdit2", &F::ItemFrom));
+    c.push_back(Number("SpinEdit3", &F::ItemTo));
+    c.push_back(Number("SpinEdit4", &F::FirstPage));
+    c.push_back(Number("SpinEdit8", &F::TopMargin));
+    c.push_back(Number("SpinEdit9", &F::BottomMargin));
+    c.push_back(Number("SpinEdit10", &F::LeftMargin));
+    c.push_back(Number("SpinEdit11", &F::RightMargin));
+    c.push_back(Number("SpinEdit12", &F::Thickness));
+}
+
 std::vector<ControlBinding> LcatControls() {
     std::vector<ControlBinding> c;
     AddCommonControls(c);
@@ -242,14 +255,7 @@ std::vector<ControlBinding> LcatControls() {
                                          "SpinEdit_4", "SpinEdit_5", "SpinEdit_6"};
     for (int i = 0; i < 6; ++i) c.push_back(Width(widths[i], i));
     c.push_back(Number("SpinEdit1", &F::MaxLines));
-    c.push_back(Number("SpinEdit2", &F::ItemFrom));
-    c.push_back(Number("SpinEdit3", &F::ItemTo));
-    c.push_back(Number("SpinEdit4", &F::FirstPage));
-    c.push_back(Number("SpinEdit8", &F::TopMargin));
-    c.push_back(Number("SpinEdit9", &F::BottomMargin));
-    c.push_back(Number("SpinEdit10", &F::LeftMargin));
-    c.push_back(Number("SpinEdit11", &F::RightMargin));
-    c.push_back(Number("SpinEdit12", &F::Thickness));
+    AddRangeAndMarginControls(c);
     c.push_back(Number("SpinEdit13", &F::BlankLines));
     return c;
 }
@@ -285,14 +291,7 @@ std::vector<ControlBinding> RiepControls() {
     c.push_back(Width("SpinEdit6", 1));
     c.push_back(Width("SpinEdit7", 7));
     c.push_back(Width("SpinEdit1", 8));
-    c.push_back(Number("SpinEdit2", &F::ItemFrom));
-    c.push_back(Number("SpinEdit3", &F::ItemTo));
-    c.push_back(Number("SpinEdit4", &F::FirstPage));
-    c.push_back(Number("SpinEdit8", &F::TopMargin));
-    c.push_back(Number("SpinEdit9", &F::BottomMargin));
-    c.push_back(Number("SpinEdit10", &F::LeftMargin));
-    c.push_back(Number("SpinEdit11", &F::RightMargin));
-    c.push_back(Number("SpinEdit12", &F::Thickness));
+    AddRangeAndMarginControls(c);
     return c;
 }
 
