@@ -98,6 +98,7 @@ struct EngineCalls {
     QList<bool> previews;
     QStringList layoutAtStart;  // the L layout file's lines when the engine started
     QStringList notesAtStart;
+    QList<bool> accountingPreviews;  // the same, from the accounting engine
     EngineCalls() {
         SetEstimatePrintRunner([this](bool preview) {
             previews << preview;
@@ -105,7 +106,18 @@ struct EngineCalls {
             notesAtStart = FileLines(PrintNotesFilePath(LayoutTarget::L));
         });
     }
-    ~EngineCalls() { SetEstimatePrintRunner(nullptr); }
+    // Records the accounting engine's calls too.
+    void watchAccounting() {
+        SetAccountingPrintRunner([this](bool preview) {
+            accountingPreviews << preview;
+            layoutAtStart = FileLines(PrintLayoutFilePath(LayoutTarget::L));
+            notesAtStart = FileLines(PrintNotesFilePath(LayoutTarget::L));
+        });
+    }
+    ~EngineCalls() {
+        SetEstimatePrintRunner(nullptr);
+        SetAccountingPrintRunner(nullptr);
+    }
 };
 
 // The D files of kind 0 with a margin and notes of their own.
@@ -591,31 +603,52 @@ private slots:
     void directModes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("kind");
-        QTest::newRow("preview") << int(PrintSettingsPreview) << 0;
-        QTest::newRow("print") << int(PrintSettingsPrint) << 3;
-        QTest::newRow("list preview") << int(PrintSettingsPreview) << 6;
+        QTest::addColumn<bool>("notes");  // D notes to carry over; none erases the old L notes
+        QTest::newRow("preview") << int(PrintSettingsPreview) << 0 << true;
+        QTest::newRow("print") << int(PrintSettingsPrint) << 3 << true;
+        QTest::newRow("list preview") << int(PrintSettingsPreview) << 6 << true;
+        QTest::newRow("book preview") << int(PrintSettingsPreview) << 30 << true;
+        QTest::newRow("book print, no D notes") << int(PrintSettingsPrint) << 30 << false;
+        QTest::newRow("SAL preview") << int(PrintSettingsPreview) << 31 << true;
+        QTest::newRow("SAL print") << int(PrintSettingsPrint) << 31 << true;
+        QTest::newRow("register preview") << int(PrintSettingsPreview) << 33 << true;
+        QTest::newRow("register print") << int(PrintSettingsPrint) << 33 << true;
+        QTest::newRow("register summary preview") << int(PrintSettingsPreview) << 34 << true;
+        QTest::newRow("register summary print, no D notes") << int(PrintSettingsPrint) << 34 << false;
     }
     void directModes() {
         QFETCH(int, mode);
         QFETCH(int, kind);
+        QFETCH(bool, notes);
         TempProgramFolder folder;
         PrintDocumentKind = kind;
         SetDefaultPrintLayout();
         PrintLayout.LeftMarginPercent = 17;
         QVERIFY(SavePrintLayout(LayoutTarget::D));
-        QVERIFY(SaveDialogNotes(LayoutTarget::D, {QStringLiteral("Nota D")}));
+        if (notes) QVERIFY(SaveDialogNotes(LayoutTarget::D, {QStringLiteral("Nota D")}));
+        // An older print in hand, replaced whole.
+        QVERIFY(WriteLineFile(PrintLayoutFilePath(LayoutTarget::L), {"old"}));
+        QVERIFY(WriteLineFile(PrintNotesFilePath(LayoutTarget::L), {"old notes", "second"}));
         bool shown = false;
         SetPrintSettingsWindow([&](PrintSettingsForm&) { shown = true; });
         EngineCalls engine;
+        engine.watchAccounting();
         if (kind < 4)
             ShowEstimatePrintSettings(mode);
-        else
+        else if (kind < 30)
             ShowListPrintSettings(mode);
+        else
+            ShowAccountingPrintSettings(mode);
         QVERIFY(!shown);
-        QCOMPARE(engine.previews, QList<bool>{mode == PrintSettingsPreview});
+        QCOMPARE(kind < 30 ? engine.previews : engine.accountingPreviews, QList<bool>{mode == PrintSettingsPreview});
+        QVERIFY((kind < 30 ? engine.accountingPreviews : engine.previews).isEmpty());
         QCOMPARE(engine.layoutAtStart, FileLines(PrintLayoutFilePath(LayoutTarget::D)));
         QCOMPARE(engine.layoutAtStart.at(0), QStringLiteral("17"));
-        QCOMPARE(engine.notesAtStart, QStringList{"Nota D"});
+        QCOMPARE(engine.notesAtStart, notes ? QStringList{"Nota D"} : QStringList{"<none>"});
+        QCOMPARE(ReadFileBytes(PrintLayoutFilePath(LayoutTarget::L)), ReadFileBytes(PrintLayoutFilePath(LayoutTarget::D)));
+        QCOMPARE(QFileInfo::exists(PrintNotesFilePath(LayoutTarget::L)), notes);
+        if (notes)
+            QCOMPARE(ReadFileBytes(PrintNotesFilePath(LayoutTarget::L)), ReadFileBytes(PrintNotesFilePath(LayoutTarget::D)));
     }
 
     // Edit mode: what each way of closing the dialog leaves in the files.
