@@ -1,6 +1,7 @@
 // The accounting print chooser and the choice of the SAL, driven as the user drives them: what
 // they show for the job's statements, what their buttons hand over, and the certificate from the
 // main window's "Stampa Elaborati" of the book to its file.
+#include "accounting/book_print_fixture.h"
 #include "accounting/certificate_fixture.h"
 #include "accounting/payment_certificate.h"
 #include "accounting/ui/certificate_composer_window.h"
@@ -17,8 +18,11 @@
 #include "printing/print_layout.h"
 #include "printing/accounting_print.h"
 #include "printing/ui/accounting_print_chooser.h"
+#include "printing/ui/bill_preview_window.h"
 #include "printing/ui/print_settings_window.h"
 #include "support/dialog_checks.h"
+#include "support/file_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -33,6 +37,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -52,6 +58,28 @@ void SaveWorkedJob(const TempProgramFolder& folder) {
 }
 
 void Undate(int n) { SalTable[n].SGG = SalTable[n].SMM = SalTable[n].SAA = 0; }
+
+// The words of a PDF's first page with their left edge, and the page's width, from
+// `pdftotext -bbox`.
+struct FirstPageWords {
+    double width = 0;
+    QList<std::pair<double, QString>> words;
+};
+
+FirstPageWords ReadFirstPageWords(const QString& pdf) {
+    FirstPageWords page;
+    const QString html = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                  QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression pageTag(QStringLiteral("<page width=\"([0-9.]+)\""));
+    if (const auto m = pageTag.match(html); m.hasMatch()) page.width = m.captured(1).toDouble();
+    const QRegularExpression wordTag(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = wordTag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        page.words.append({m.captured(1).toDouble(), m.captured(2)});
+    }
+    return page;
+}
 
 }  // namespace
 
@@ -318,6 +346,70 @@ private slots:
         QVERIFY(layoutFile.open(QIODevice::ReadOnly));
         QCOMPARE(layoutFile.readAll(), before);
         SetAccountingPrintRunner(nullptr);
+    }
+
+    // The same from the job's saved rows through the real engine: the preview's "Crea Pdf di
+    // tutto" writes a first page with the title typed and the wider left margin; "Annulla" then
+    // leaves both L files as the preview wrote them.
+    void registerPreviewToPdf() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteDatedBook(folder.path(QStringLiteral("job")));
+        InstallAccountingChooserWindows(nullptr);
+        InstallPrintSettingsWindows(nullptr);
+        const QString pdf = folder.path(QStringLiteral("registro.pdf"));
+        dialogs.saveFiles << pdf;
+        const QString title = QStringLiteral("Registro lavori di via Roma");
+        bool previewed = false;
+        TForm48 chooser;
+        chooser.Items->button(3)->click();  // "Registro di contabilità"
+        chooser.SalEdit->setValue(3);
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* w) {
+            w->TitleBox->setEditText(title);
+            w->LeftEdit->setValue(17);
+            w->NotesMemo->setPlainText(QStringLiteral("Nota del registro"));
+            WhenModal<TForm29>([&](TForm29* preview) {
+                previewed = true;
+                preview->PdfAllButton->trigger();
+                preview->ExitButton->trigger();
+            });
+            w->PreviewButton->click();
+        });
+        chooser.SettingsButton->click();
+        QVERIFY(previewed);
+        QCOMPARE(PrintDocumentKind, 33);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+
+        const FirstPageWords page = ReadFirstPageWords(pdf);
+        QVERIFY(page.width > 0 && !page.words.isEmpty());
+        QStringList text;
+        double left = page.width;
+        for (const auto& [x, word] : page.words) {
+            text << word;
+            left = std::min(left, x);
+        }
+        const QString joined = text.join(QLatin1Char(' '));
+        QVERIFY2(joined.contains(title), qPrintable(joined));
+        // 17 % of the width inside the sheet's edge, where the default leaves 5 %.
+        QVERIFY2(left / page.width > 0.15 && left / page.width < 0.25,
+                 qPrintable(QString::number(left) + QStringLiteral(" of ") + QString::number(page.width)));
+
+        const QString layoutPath = PrintLayoutFilePath(LayoutTarget::L);
+        const QString notesPath = PrintNotesFilePath(LayoutTarget::L);
+        const QByteArray layoutBefore = ReadFileBytes(layoutPath);
+        const QByteArray notesBefore = ReadFileBytes(notesPath);
+        QVERIFY(!layoutBefore.isEmpty() && !notesBefore.isEmpty());
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* w) {
+            w->TitleBox->setEditText(QStringLiteral("Altro titolo"));
+            w->LeftEdit->setValue(3);
+            w->NotesMemo->setPlainText(QStringLiteral("Altra nota"));
+            w->CancelButton->click();
+        });
+        chooser.SettingsButton->click();
+        QCOMPARE(ReadFileBytes(layoutPath), layoutBefore);
+        QCOMPARE(ReadFileBytes(notesPath), notesBefore);
+        QCOMPARE(dialogs.messages().size(), 1);
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,
