@@ -100,25 +100,47 @@ std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
             QStringLiteral("H/peso"), QStringLiteral("Quant"), QStringLiteral("Fg")};
 }
 
+namespace {
+
+// A head over a run of columns, in the upper half of the head band.
+struct SpannedHead {
+    const char* text;
+    int first;  // columns of TableColumnSpan
+    int last;
+};
+
+// The register's "Libretto" over its number and page and "Importo" over the two amounts; the
+// book's "FATTORI" over the three measures. Only the heads of a run with a printed column.
+std::vector<SpannedHead> SpannedHeadsOf(int kind) {
+    const auto& on = PrintLayout.ColumnPrintFlags;
+    std::vector<SpannedHead> heads;
+    if (kind == 33) {
+        if (on[3] || on[4]) heads.push_back({"Libretto", 4, 5});
+        if (on[7] || on[8]) heads.push_back({"Importo", 8, 9});
+    } else if (on[4] || on[5] || on[6]) {
+        heads.push_back({"FATTORI", 5, 7});
+    }
+    return heads;
+}
+
+int HeadBandMiddle(const PageGeometry& g) { return g.RowY[0] + (g.RowY[1] - g.RowY[0]) / 2; }
+
+}  // namespace
+
 void AccountingPrintEngine::DrawHeads() {
     BillPrintEngine::DrawHeads();
-    const auto& on = PrintLayout.ColumnPrintFlags;
     const PageGeometry& g = Device.geometry();
-    const int middle = g.RowY[0] + (g.RowY[1] - g.RowY[0]) / 2;
-    if (Kind == 33) {
-        // "Libretto" over its number and page, "Importo" over the two amounts.
-        if (on[3] || on[4])
-            Device.DrawTextInCell(TableColumnSpan(4).first, g.RowY[0], TableColumnSpan(5).second, middle,
-                                  QStringLiteral("Libretto"), Act);
-        if (on[7] || on[8])
-            Device.DrawTextInCell(TableColumnSpan(8).first, g.RowY[0], TableColumnSpan(9).second, middle,
-                                  QStringLiteral("Importo"), Act);
-        return;
-    }
-    if (!(on[4] || on[5] || on[6])) return;
-    // "FATTORI" over the three measures, in the upper half of the head band.
-    Device.DrawTextInCell(TableColumnSpan(5).first, g.RowY[0], TableColumnSpan(7).second, middle,
-                          QStringLiteral("FATTORI"), Act);
+    for (const SpannedHead& head : SpannedHeadsOf(Kind))
+        Device.DrawTextInCell(TableColumnSpan(head.first).first, g.RowY[0], TableColumnSpan(head.last).second,
+                              HeadBandMiddle(g), QString::fromLatin1(head.text), Act);
+}
+
+int AccountingPrintEngine::ColumnRuleTop(int x) const {
+    // A rule inside a spanned head starts below it, so that it does not strike the head through.
+    for (const SpannedHead& head : SpannedHeadsOf(Kind))
+        if (x > TableColumnSpan(head.first).first && x < TableColumnSpan(head.last).second)
+            return HeadBandMiddle(Device.geometry());
+    return BillPrintEngine::ColumnRuleTop(x);
 }
 
 // --- Carry lines -------------------------------------------------------------------------------

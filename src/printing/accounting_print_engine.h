@@ -106,6 +106,7 @@ protected:
     void LoadJobNote() override;
     QString PageTitle() const override;
     void DrawHeads() override;
+    int ColumnRuleTop(int x) const override;
     // The register's works total in column 8 of its carry lines.
     void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
 

@@ -709,6 +709,11 @@ void BillPrintEngine::drawPageFurniture() {
     Device.SetFontSize(l.DefaultFont.Size);
 }
 
+int BillPrintEngine::ColumnRuleTop(int) const {
+    const PageGeometry& g = Device.geometry();
+    return Family == BillFamily::Comparison ? g.RowY[1] : g.RowY[0];
+}
+
 void BillPrintEngine::drawPageFrame() {
     const PageGeometry& g = Device.geometry();
     Device.SetFontColour(PrintLayout.LabelColour);
@@ -721,8 +726,10 @@ void BillPrintEngine::drawPageFrame() {
     Device.DrawBox(left - u, g.RowY[0] - u, right + u, g.RowY[4] + u);
     Device.DrawBox(left - u + 1, g.RowY[0] - u + 1, right + u - 1, g.RowY[4] + u - 1);
     Device.DrawLine(left, g.RowY[1] - 2, right, g.RowY[1] - 2);
-    const int top = Family == BillFamily::Comparison ? g.RowY[1] : g.RowY[0];
-    for (int i = 0; i < n; ++i) Device.DrawLine(g.ColumnX[std::size_t(i)], top, g.ColumnX[std::size_t(i)], g.RowY[4]);
+    for (int i = 0; i < n; ++i) {
+        const int x = g.ColumnX[std::size_t(i)];
+        Device.DrawLine(x, ColumnRuleTop(x), x, g.RowY[4]);
+    }
     for (int y : g.RowY) Device.DrawLine(left, y, right, y);
     Device.DrawLine(left, g.RowY[3] - u, right, g.RowY[3] - u);
 }

@@ -169,6 +169,10 @@ protected:
     virtual QString PageTitle() const;
     // The column heads in the band RowY[0]..RowY[1].
     virtual void DrawHeads();
+    // Where the frame's column rule at x starts: the top of the head band, or lower where a
+    // head spans the columns on both sides of it (the comparison table's rules start below
+    // its own heads).
+    virtual int ColumnRuleTop(int x) const;
     // A line of kind 0, 1 or 2 at y1..y2.
     virtual void DrawBillLine(const RigaStCmet& line);
     virtual void DrawCategoryLine(const RigaStLcat& line);

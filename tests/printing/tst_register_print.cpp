@@ -17,6 +17,7 @@
 #include "printing/accounting_print.h"
 #include "printing/bill_preview.h"
 #include "printing/estimate_print.h"
+#include "printing/page_surface.h"
 #include "printing/print_layout.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <climits>
 
 using namespace quib;
 using namespace quib::test;
@@ -312,6 +315,71 @@ private slots:
                                      "Totale Precedente", "77 205,00", "37 181,33", "98 557,50", "69 371,33"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + QStringLiteral("\n") + text));
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // A head over two or three columns is not struck through: the rules between its columns
+    // start below it, those at its edges run from the top of the head band.
+    void spannedHeads_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("heads");
+        QTest::addColumn<QList<int>>("innerRules");
+        QTest::newRow("register") << 33 << QStringList{"Libretto", "Importo"} << QList<int>{1, 1};
+        QTest::newRow("book") << 30 << QStringList{"FATTORI"} << QList<int>{2};
+    }
+    void spannedHeads() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, heads);
+        QFETCH(QList<int>, innerRules);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteRegister(folder.path(Job), {2, 7, 8});
+        PrintDocumentKind = kind;
+        if (kind != 33) {
+            LoadPrintLayout(LayoutTarget::D);
+            PrintLayout.ColumnPrintFlags.fill(true);
+            QVERIFY(SavePrintLayout(LayoutTarget::L));
+        }
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        RecordingSurface page(engine.Device.PageBitmap());
+        engine.Device.SetSurface(TargetPageBitmap, &page);
+        page.beginPage();
+        engine.DrawPage(1);
+        engine.Device.SetSurface(TargetPageBitmap, nullptr);
+
+        QList<RecordingSurface::Item> verticals;
+        for (const auto& item : page.items())
+            if (item.kind == RecordingSurface::ItemKind::Line && item.x1 == item.x2) verticals << item;
+        for (qsizetype h = 0; h < heads.size(); ++h) {
+            QRect cell;
+            for (const auto& text : page.texts())
+                if (text.text == heads[h]) cell = text.rect;
+            QVERIFY2(cell.isValid(), qPrintable(heads[h]));
+            const int left = cell.left(), right = cell.left() + cell.width();
+            int inside = 0;
+            int leftEdge = -1, rightEdge = -1;  // the tops of the nearest rules either side
+            int leftX = INT_MIN, rightX = INT_MAX;
+            for (const auto& rule : verticals) {
+                const int x = rule.x1, top = std::min(rule.y1, rule.y2);
+                if (x > left && x < right) {
+                    ++inside;
+                    QVERIFY2(top >= cell.top() + cell.height(),
+                             qPrintable(heads[h] + QStringLiteral(": a rule at x %1 from y %2, the head %3 to %4")
+                                                       .arg(x).arg(top).arg(cell.top()).arg(cell.bottom())));
+                } else if (x <= left && x > leftX) {
+                    leftX = x;
+                    leftEdge = top;
+                } else if (x >= right && x < rightX) {
+                    rightX = x;
+                    rightEdge = top;
+                }
+            }
+            QCOMPARE(inside, innerRules[h]);
+            QVERIFY(leftEdge >= 0 && leftEdge <= cell.top());
+            QVERIFY(rightEdge >= 0 && rightEdge <= cell.top());
+        }
+        FreeBookRows();
     }
 
     // The export table's heads of the register.
