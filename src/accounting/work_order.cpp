@@ -267,7 +267,7 @@ void FillRowFromArticle(TextGrid& g, int row, const ArticleCells& cols, bool for
     };
     put(cols.unit, a.Unit);
     put(cols.price, FormatNumber(Settings.RoundBookPrices, false, price));
-    put(cols.description, JoinDescriptionLines(a.ShortText));
+    put(cols.description, TrimBlanks(JoinDescriptionLines(a.ShortText)));
     put(cols.code, CodeToText(a.Code));
     put(1, a.AlphaCode);
 }
