@@ -131,42 +131,32 @@ void MarkNotYetAvailable(QAbstractButton* b) {
 
 }  // namespace
 
-// One grid of the order with its key rules.
-class WorkOrderGridView : public SmallTableView {
-public:
-    WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int table, QWidget* parent)
-        : SmallTableView(new WorkOrderGridModel(&WorkOrderGridOf(order, kind, table), kind), parent),
-          order_(order), kind_(kind), table_(table) {
-        keyRule = [this](bool enter) { return WorkOrderGridKey(order_, kind_, table_, enter); };
-    }
-    WorkOrderGrid kind() const { return kind_; }
-    int table() const { return table_; }
-    TextGrid& grid() { return WorkOrderGridOf(order_, kind_, table_); }
-    void fitColumns() override {
-        const std::vector<double>& shares = ColumnShares(kind_);
-        const int width = viewport()->width();
-        int used = 0;
-        for (std::size_t c = 0; c < shares.size(); ++c)
-            if (shares[c] >= 0) {
-                setColumnWidth(int(c), int(width * shares[c] / 100.0));
-                used += int(width * shares[c] / 100.0);
-            }
-        for (std::size_t c = 0; c < shares.size(); ++c)
-            if (shares[c] < 0) setColumnWidth(int(c), std::max(width - used, 40));
-    }
+WorkOrderGridView::WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int table, QWidget* parent)
+    : SmallTableView(new WorkOrderGridModel(&WorkOrderGridOf(order, kind, table), kind), parent),
+      order_(order), kind_(kind), table_(table) {
+    keyRule = [this](bool enter) { return WorkOrderGridKey(order_, kind_, table_, enter); };
+}
 
-protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-        SmallTableView::currentChanged(current, previous);
-        // The current row's colour follows the cursor.
-        refreshCells();
-    }
+TextGrid& WorkOrderGridView::grid() { return WorkOrderGridOf(order_, kind_, table_); }
 
-private:
-    WorkOrder& order_;
-    WorkOrderGrid kind_;
-    int table_;
-};
+void WorkOrderGridView::fitColumns() {
+    const std::vector<double>& shares = ColumnShares(kind_);
+    const int width = viewport()->width();
+    int used = 0;
+    for (std::size_t c = 0; c < shares.size(); ++c)
+        if (shares[c] >= 0) {
+            setColumnWidth(int(c), int(width * shares[c] / 100.0));
+            used += int(width * shares[c] / 100.0);
+        }
+    for (std::size_t c = 0; c < shares.size(); ++c)
+        if (shares[c] < 0) setColumnWidth(int(c), std::max(width - used, 40));
+}
+
+void WorkOrderGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    SmallTableView::currentChanged(current, previous);
+    // The current row's colour follows the cursor.
+    refreshCells();
+}
 
 TFormBuonoLav::TFormBuonoLav(QWidget* parent) : QuibDialog(QStringLiteral("FormBuonoLav"), parent) {
     SetCaption(this, QStringLiteral("Buono Lavoro"));

@@ -3,6 +3,7 @@
 // the order of accounting/work_order.h. Created by each opening, shown modally and freed.
 #include "accounting/work_order.h"
 #include "core/ui/quib_dialog.h"
+#include "estimating/ui/schedule_grids.h"
 
 #include <QStringList>
 
@@ -24,7 +25,24 @@ class QToolButton;
 
 namespace quib {
 
-class WorkOrderGridView;
+// One grid of the order, typed into with its key rules.
+class WorkOrderGridView : public SmallTableView {
+    Q_OBJECT
+public:
+    WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int table, QWidget* parent);
+    WorkOrderGrid kind() const { return kind_; }
+    int table() const { return table_; }
+    TextGrid& grid();
+    void fitColumns() override;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    WorkOrder& order_;
+    WorkOrderGrid kind_;
+    int table_;
+};
 
 // "MemoApp.tmp" of the data folder: the order copied by "Copia".
 QString WorkOrderClipboardFile();
