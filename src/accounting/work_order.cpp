@@ -469,7 +469,8 @@ void ApplyWorkOrderFieldFallbacks(WorkOrder& order) {
 namespace {
 
 // The lines of a day's text taken one by one, trimmed; past the end every line is empty and
-// the end flag stops every later section.
+// the end flag stops every later section. A line break inside a line (a lone CR) reads as the
+// blank the writer would put there, so a text reads the same once written again.
 class OrderLineReader {
 public:
     explicit OrderLineReader(const QStringList& lines) : lines_(lines) {}
@@ -478,7 +479,7 @@ public:
             end_ = true;
             return QString();
         }
-        return TrimBlanks(lines_[pos_++]);
+        return TrimBlanks(SingleLine(lines_[pos_++]));
     }
     bool atEnd() const { return end_; }
     int left() const { return int(lines_.size() - pos_); }
