@@ -6,6 +6,7 @@
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
+#include "core/lookups.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -65,7 +66,8 @@ public:
         if (role == Qt::BackgroundRole) {
             if (row == grid()->currentRow) return CurrentRowColour;
             if (row % 2 == 1) return QColor(Qt::white);
-            return kind_ == WorkOrderGrid::Labour ? QColor(Colours.Table1.resolved()).darker(130)
+            // The labour tables band in the fixed cells' colour, lightened.
+            return kind_ == WorkOrderGrid::Labour ? ShadeColor(Colours.Table2.resolved(), 30)
                                                   : Colours.Table2.resolved();
         }
         if (role == Qt::ForegroundRole) return textColour(index.column());
