@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <memory>
@@ -185,6 +186,41 @@ private slots:
             QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QStringLiteral("8"));
         }, true);
         QVERIFY(tuesday && tuesday->contains(QStringLiteral("Mario Rossi")));
+    }
+
+    // " Giorno " moves the overtime to the holiday table; a field renamed "[...]" hides its box,
+    // and "Salva in default" keeps the fields for the next orders; the defaults stored.
+    void dayKindFieldsAndDefaults() {
+        dialogs_->textReplies.enqueue(AskTextReply{true, QString(), true});
+        dialogs_->answers.enqueue(AnswerYes);
+        const auto text = OnOrder(5, {}, [](TFormBuonoLav* w) {
+            TypeMarioRossi(w);
+            w->DayKindButtons->button(HolidayOrder)->click();
+            QCOMPARE(w->DateLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            // 6 to 18 on a holiday: 12 hours less the lunch hour, all of them holiday hours.
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("11"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QString());
+            QCOMPARE(ShownCell(w->LabourGrids[2], 1, LabourHoursColumn), QStringLiteral("11"));
+            QCOMPARE(ShownCell(w->LabourGrids[2], 1, LabourAmountColumn), QStringLiteral("469,70"));
+
+            QTest::mouseDClick(w->FieldCaptionLabels[1], Qt::LeftButton);
+            QCOMPARE(w->FieldCaptionLabels[1]->text(), QStringLiteral("[...]"));
+            QVERIFY(w->FieldValueEdits[1]->isHidden());
+            w->FieldValueEdits[0]->setText(QStringLiteral("Fognatura"));
+            w->StoreFieldsButton->click();
+
+            // Category 2 has no holiday default: stored from the table, it has one.
+            w->showLabourTable(HolidayLabour);
+            QVERIFY(w->StoreDefaultsButton->isEnabled());
+            w->order().Labour[HolidayLabour].setCell(2, LabourCodeColumn, QStringLiteral("512"));
+            w->StoreDefaultsButton->click();
+        }, true);
+        QVERIFY(text);
+        QCOMPARE(text->at(text->size() - 21), QStringLiteral("3"));  // the day kind
+        QCOMPARE(CustomFieldLabels[7], QStringLiteral("[...]"));
+        QCOMPARE(CustomFieldTexts[6], QStringLiteral("Fognatura"));
+        QCOMPARE(WorkOrderDataTexts[1][HolidayLabour], QStringLiteral("512"));
+        QVERIFY(dialogs_->messages().join(QLatin1Char('|')).contains(QStringLiteral("Confermi variazione articoli di default")));
     }
 
     // An hour box that does not read, or lies outside 0 to 24, keeps its value.
