@@ -97,15 +97,15 @@ void ScheduleTableModel::refreshCells() {
     if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-ScheduleTableDelegate::ScheduleTableDelegate(ScheduleTableView* view) : GridCellDelegate(view), view_(view) {}
+SmallTableDelegate::SmallTableDelegate(SmallTableView* view) : GridCellDelegate(view), view_(view) {}
 
-QWidget* ScheduleTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                             const QModelIndex& index) const {
+QWidget* SmallTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
     editor_ = QStyledItemDelegate::createEditor(parent, option, index);
     return editor_;
 }
 
-bool ScheduleTableDelegate::eventFilter(QObject* object, QEvent* event) {
+bool SmallTableDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* editor = qobject_cast<QWidget*>(object);
@@ -120,10 +120,10 @@ bool ScheduleTableDelegate::eventFilter(QObject* object, QEvent* event) {
     return GridCellDelegate::eventFilter(object, event);
 }
 
-ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTableView(parent) {
-    model_ = new ScheduleTableModel(table, this);
-    setModel(model_);
-    delegate_ = new ScheduleTableDelegate(this);
+SmallTableView::SmallTableView(TextGridModel* model, QWidget* parent) : QTableView(parent), gridModel_(model) {
+    gridModel_->setParent(this);
+    setModel(gridModel_);
+    delegate_ = new SmallTableDelegate(this);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -135,14 +135,79 @@ ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent) : QTa
     // The tables are narrow: their columns fit the view (fitColumns), so nothing scrolls sideways.
     horizontalHeader()->setStretchLastSection(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (table == ScheduleTable::BadWeather) horizontalHeader()->setVisible(false);
     SetGridRowHeight(this, 18);
-    connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
 }
 
-void ScheduleTableView::resizeEvent(QResizeEvent* event) {
+void SmallTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();
+    horizontalScrollBar()->setValue(0);
+}
+
+void SmallTableView::reloadGrid() {
+    gridModel_->reload();
+    followGridCurrentCell();
+}
+
+void SmallTableView::refreshCells() {
+    const int rows = gridModel_->rowCount();
+    const int columns = gridModel_->columnCount();
+    if (rows > 0 && columns > 0) emit gridModel_->dataChanged(gridModel_->index(0, 0), gridModel_->index(rows - 1, columns - 1));
+}
+
+void SmallTableView::followGridCurrentCell() {
+    const TextGrid* g = gridModel_->grid();
+    QModelIndex index = gridModel_->indexOf(g->currentRow, g->currentColumn);
+    if (!index.isValid()) index = gridModel_->index(0, g->columnCount() > 1 ? 1 : 0);
+    if (!index.isValid()) return;
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+    horizontalScrollBar()->setValue(0);
+}
+
+void SmallTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) gridModel_->grid()->setCurrent(gridModel_->gridRow(current), current.column());
+}
+
+void SmallTableView::commitOpenEditor() {
+    QWidget* editor = delegate_->openEditor();
+    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void SmallTableView::applyKey(int key, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) gridModel_->grid()->setCurrent(gridModel_->gridRow(current), current.column());
+    const bool changedCells = keyRule && keyRule(IsEnterKey(key));
+    refreshCells();
+    if (changedCells) emit changed();
+    if (IsEnterKey(key)) {
+        followGridCurrentCell();
+        return;
+    }
+    // Tab goes on to the table's own move to the next cell.
+    QKeyEvent tab(QEvent::KeyPress, key, modifiers);
+    QTableView::keyPressEvent(&tab);
+}
+
+void SmallTableView::keyPressEvent(QKeyEvent* event) {
+    if (state() != QAbstractItemView::EditingState && IsRuleKey(event->key()) &&
+        event->modifiers() == Qt::NoModifier) {
+        applyKey(event->key(), event->modifiers());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent)
+    : SmallTableView(new ScheduleTableModel(table), parent) {
+    model_ = static_cast<ScheduleTableModel*>(gridModel());
+    if (table == ScheduleTable::BadWeather) horizontalHeader()->setVisible(false);
+    keyRule = [table](bool enter) { return ScheduleTableKey(Schedule, table, enter); };
+    connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
 }
 
 void ScheduleTableView::fitColumns() {
@@ -170,59 +235,6 @@ void ScheduleTableView::fitColumns() {
     }
     }
     horizontalScrollBar()->setValue(0);
-}
-
-void ScheduleTableView::reloadGrid() {
-    model_->reload();
-    followGridCurrentCell();
-}
-
-void ScheduleTableView::followGridCurrentCell() {
-    const TextGrid* g = model_->grid();
-    QModelIndex index = model_->indexOf(g->currentRow, g->currentColumn);
-    if (!index.isValid()) index = model_->index(0, g->columnCount() > 1 ? 1 : 0);
-    if (!index.isValid()) return;
-    if (currentIndex() != index) setCurrentIndex(index);
-    scrollTo(index);
-    horizontalScrollBar()->setValue(0);
-}
-
-void ScheduleTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (current.isValid())
-        model_->grid()->setCurrent(model_->gridRow(current), current.column());
-}
-
-void ScheduleTableView::commitOpenEditor() {
-    QWidget* editor = delegate_->openEditor();
-    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
-void ScheduleTableView::applyKey(int key, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) model_->grid()->setCurrent(model_->gridRow(current), current.column());
-    const bool changedCells = ScheduleTableKey(Schedule, model_->table(), IsEnterKey(key));
-    model_->refreshCells();
-    if (changedCells) emit changed();
-    if (IsEnterKey(key)) {
-        followGridCurrentCell();
-        return;
-    }
-    // Tab goes on to the table's own move to the next cell.
-    QKeyEvent tab(QEvent::KeyPress, key, modifiers);
-    QTableView::keyPressEvent(&tab);
-}
-
-void ScheduleTableView::keyPressEvent(QKeyEvent* event) {
-    if (state() != QAbstractItemView::EditingState && IsRuleKey(event->key()) &&
-        event->modifiers() == Qt::NoModifier) {
-        applyKey(event->key(), event->modifiers());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
 }
 
 }  // namespace quib

@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+
 namespace quib {
 
 // The phase table with both heading rows in the header, and the cell look of PhaseCellLook in
@@ -52,14 +54,14 @@ private:
     ScheduleTable table_;
 };
 
-class ScheduleTableView;
+class SmallTableView;
 
 // The program's small-grid look; Enter and Tab in an open cell editor: the text is committed,
 // then the table's key rule runs as if no editor had been open.
-class ScheduleTableDelegate : public GridCellDelegate {
+class SmallTableDelegate : public GridCellDelegate {
     Q_OBJECT
 public:
-    explicit ScheduleTableDelegate(ScheduleTableView* view);
+    explicit SmallTableDelegate(SmallTableView* view);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     QWidget* openEditor() const { return editor_; }
@@ -68,28 +70,36 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    ScheduleTableView* view_;
+    SmallTableView* view_;
     mutable QPointer<QWidget> editor_;
 };
 
-class ScheduleTableView : public QTableView {
+// A small table typed into in place over a text grid: Enter and Tab run the table's key rule
+// on the current cell, then Enter goes where the rule put the grid's current cell and Tab
+// moves on as the table does. The schedule's tables and the work order's grids are of it.
+class SmallTableView : public QTableView {
     Q_OBJECT
 public:
-    ScheduleTableView(ScheduleTable table, QWidget* parent = nullptr);
-    ScheduleTableModel* tableModel() const { return model_; }
-    // Enter or Tab on the current cell: the table's rule (ScheduleTableKey), then the move.
+    // The view takes a model over the grid it shows (parented to the view).
+    SmallTableView(TextGridModel* model, QWidget* parent = nullptr);
+    TextGridModel* gridModel() const { return gridModel_; }
+    // The rule of Enter (true) or Tab (false) on the grid's current cell; true when cells changed.
+    std::function<bool(bool enter)> keyRule;
+    // Enter or Tab on the current cell: the table's rule, then the move.
     void applyKey(int key, Qt::KeyboardModifiers modifiers);
     // The grid's current cell into the view.
     void followGridCurrentCell();
     // The text being typed goes into the grid, as leaving the cell would do.
     void commitOpenEditor();
-    // The model shown again after the grid was replaced (a schedule read).
+    // The model shown again after the grid was replaced.
     void reloadGrid();
-    // The columns share the visible width (the link table by LayoutLinkGrid).
-    void fitColumns();
+    // Every cell shown again (after a rule changed cells behind the model's back).
+    void refreshCells();
+    // The columns share the visible width.
+    virtual void fitColumns() {}
 
 signals:
-    // A cell changed: the window shows the schedule as modified.
+    // A cell changed: the window shows its document as modified.
     void changed();
 
 protected:
@@ -98,8 +108,20 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    TextGridModel* gridModel_ = nullptr;
+    SmallTableDelegate* delegate_ = nullptr;
+};
+
+class ScheduleTableView : public SmallTableView {
+    Q_OBJECT
+public:
+    ScheduleTableView(ScheduleTable table, QWidget* parent = nullptr);
+    ScheduleTableModel* tableModel() const { return model_; }
+    // The columns share the visible width (the link table by LayoutLinkGrid).
+    void fitColumns() override;
+
+private:
     ScheduleTableModel* model_ = nullptr;
-    ScheduleTableDelegate* delegate_ = nullptr;
 };
 
 }  // namespace quib

@@ -1,0 +1,186 @@
+#pragma once
+// A day's work order of a time-and-materials list without its window: the materials, the
+// people present with their hours, the three labour price tables, the two memos, the day kind
+// and data fields 7 and 8; the split of worked hours into ordinary and overtime, the tables
+// rebuilt from the people present, the article look-ups and the order's text, which the
+// fortnight list keeps one per day.
+#include "core/dates.h"
+#include "core/text_grid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quib {
+
+// Materials and hire ("Materiali e Noli").
+enum MaterialColumn {
+    MaterialNumberColumn = 0,
+    MaterialAlphaCodeColumn = 1,
+    MaterialDescriptionColumn = 2,
+    MaterialUnitColumn = 3,
+    MaterialQuantityColumn = 4,
+    MaterialPriceColumn = 5,
+    MaterialAmountColumn = 6,
+    MaterialCodeColumn = 7,
+    MaterialColumnCount = 8,
+};
+// People present ("Operai").
+enum PersonColumn {
+    PersonNumberColumn = 0,
+    PersonCategoryColumn = 1,
+    PersonNameColumn = 2,
+    PersonHoursColumn = 3,
+    PersonStartColumn = 4,
+    PersonEndColumn = 5,
+    PersonOrdinaryColumn = 6,
+    PersonOvertimeColumn = 7,
+    PersonColumnCount = 8,
+};
+// The labour price tables.
+enum LabourColumn {
+    LabourLabelColumn = 0,
+    LabourAlphaCodeColumn = 1,
+    LabourDescriptionColumn = 2,
+    LabourPeopleColumn = 3,
+    LabourHoursColumn = 4,
+    LabourPriceColumn = 5,
+    LabourAmountColumn = 6,
+    LabourUnitColumn = 7,
+    LabourCodeColumn = 8,
+    LabourColumnCount = 9,
+};
+enum LabourTable { OrdinaryLabour = 0, OvertimeLabour = 1, HolidayLabour = 2 };
+inline constexpr int LabourCategories = 6;
+inline constexpr int WorkOrderStartRows = 60;
+
+// Day kinds of " Giorno ".
+enum WorkOrderDayKind { WeekdayOrder = 0, SaturdayOrder = 1, HolidayOrder = 2 };
+
+inline constexpr char WorkOrderVersion[] = "VersioneBuonoLav60";
+inline constexpr char WorkOrderEndMark[] = "##FineListaBuoLav##";
+// The fortnight list's own section end: a day's text must not hold it either.
+inline constexpr char EconomyListEndMark[] = "##FineListaListQu##";
+
+struct WorkOrder {
+    TextGrid Materials;
+    TextGrid People;
+    std::array<TextGrid, 3> Labour;  // ordinary, overtime, holiday
+    QStringList WorksDone;           // "Lavori Eseguiti"
+    QStringList Notes;               // "Appunti (interni)"
+    int DayKind = WeekdayOrder;
+    // Data fields 7 and 8: caption and value.
+    std::array<QString, 2> FieldCaptions;
+    std::array<QString, 2> FieldValues;
+
+    WorkOrder();
+};
+
+// The date of the order shown or read; set by the caller first.
+extern DateParts WorkOrderDate;
+
+// The grids at their starting size with their headings and row numbers, every cell blank.
+void ClearWorkOrder(WorkOrder& order);
+// Headings and row numbers written again (after rows moved or the grids grew).
+void WriteWorkOrderHeadings(WorkOrder& order);
+
+QString DayKindCaption(int dayKind);  // "Feriale (Ordinario)", "Sabato (Straordinario)", "Festivo "
+QString LabourTableName(int table);   // "Ordinario", "Straordinario", "Festivo"
+
+// The last row, searching up, whose columns 1 and 2 together are not blank; 0 when none.
+int LastMaterialRow(const WorkOrder& order);
+int LastPersonRow(const WorkOrder& order);
+int LastLabourRow(const WorkOrder& order, int table);
+
+// 1, 2, 3 give the kinds 0, 1, 2; any other code the kind of WorkOrderDate's weekday
+// (Saturday and Sunday: 1).
+int DayKindFromCode(int code);
+
+// --- Hours -------------------------------------------------------------------------------------
+
+// Splits a person's hours (texts as typed, read with Settings.RoundHours) by the ordinary
+// window, the lunch break and the daily cap of the last-use values. False, with both hours 0,
+// when the span ends before it starts and no hours were typed: nothing tells the hours then.
+bool SplitWorkedHours(double& ordinary, double& overtime, const QString& hours, const QString& start,
+                      const QString& end, bool allOvertime, bool& badNumber);
+
+// What one recomputation met, reported once at its end.
+struct HoursReport {
+    bool badNumber = false;
+    QList<int> unsplitRows;       // rows whose hours nothing tells
+    QList<int> unknownCategories;  // "Art." values without a labour row
+};
+// Splits one person's hours into "Ore", "Norm", "Stra" (force, or WorkOrderAutoHours,
+// overwrites them; otherwise only blank cells are written).
+void RecomputePersonHours(WorkOrder& order, int row, bool force, HoursReport& report);
+// "N.Op", "Ore" and "Importo" of the three tables rebuilt from the people present.
+void RecomputeLabourTables(WorkOrder& order, HoursReport& report);
+// The messages of a recomputation, each once.
+void ReportHours(const HoursReport& report);
+// Every person, then the tables, then the messages.
+void RecomputeAllHours(WorkOrder& order, bool force);
+// One person (not forced), then the tables and the messages.
+void RecomputeHoursRow(WorkOrder& order, int row);
+
+// --- Articles ----------------------------------------------------------------------------------
+
+// Fills a row from the book's article of its codes: the unit, price, description and numeric
+// code when forced or blank, the alphanumeric code the same; a materials row then gets its
+// amount.
+void FillMaterialRow(WorkOrder& order, int row, bool force);
+void FillLabourRow(WorkOrder& order, int table, int row, bool force);
+// "Importo" of a materials row = "Prezzo" x "Q.tà".
+void RecomputeMaterialAmount(WorkOrder& order, int row);
+
+// Search targets: materials, or a labour table.
+inline constexpr int MaterialsTarget = 1;
+inline constexpr int OrdinaryTarget = 31;
+inline constexpr int OvertimeTarget = 32;
+inline constexpr int HolidayTarget = 33;
+// Looks the text up among the alphanumeric codes of the reference list; the article chosen
+// goes into the row of the target grid, which is filled from it. True when one was chosen.
+bool SearchWorkOrderArticle(WorkOrder& order, int target, int row, const QString& text);
+
+// The table's six default codes into its code column, each row with a code filled from its
+// article; without force only when the table holds no code.
+void LoadDefaultLabourArticles(WorkOrder& order, int table, bool force);
+// The table's code column (blanks too) becomes its defaults.
+void StoreDefaultLabourArticles(const WorkOrder& order, int table);
+bool LabourTableHasCode(const WorkOrder& order, int table);
+bool LabourKindHasDefault(int table);
+// Each kind without any default code takes the table's codes that are not blank.
+void AdoptLabourDefaults(const WorkOrder& order);
+
+// --- Grid commands -----------------------------------------------------------------------------
+
+enum class WorkOrderGrid { Materials, People, Labour };
+TextGrid& WorkOrderGridOf(WorkOrder& order, WorkOrderGrid grid, int table = 0);
+// The row removed, the rows below moving up, the last one blanked.
+void DeleteWorkOrderRow(WorkOrder& order, WorkOrderGrid grid, int table, int row);
+// Every data cell blanked.
+void ClearWorkOrderGrid(WorkOrder& order, WorkOrderGrid grid, int table);
+// Enter (or Tab) on the grid's current cell: the "+" rule and the column's rule; with Enter
+// the current cell moves on. True when cells changed.
+bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool enter);
+// Fields 7 and 8 whose caption is blank take the default caption, else their fallback.
+void ApplyWorkOrderFieldFallbacks(WorkOrder& order);
+
+// --- Text --------------------------------------------------------------------------------------
+
+struct WorkOrderCounts {
+    int materialRows = 0, materialColumns = 0;
+    int personRows = 0, personColumns = 0;
+    int labourRows = 0, labourColumns = 0;
+};
+// Reads a day's text into the order (the hours are then recomputed, not forced); with
+// countsOnly only the six counts are read and the order is left alone.
+WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, bool countsOnly);
+// The six counts of a day's text.
+WorkOrderCounts WorkOrderTextCounts(const QStringList& lines);
+// Recomputes the hours (not forced), then gives the order's text.
+QStringList SaveWorkOrder(WorkOrder& order);
+// The text of the order as it stands, without recomputing.
+QStringList WorkOrderText(const WorkOrder& order);
+
+}  // namespace quib

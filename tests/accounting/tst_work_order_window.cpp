@@ -1,0 +1,256 @@
+// The work order window "Buono Lavoro" as a works director uses it: a day opened for the first
+// time, people and materials typed in, "OK" giving the day's text and the same order shown
+// again from it, "Chiudi", "Copia" on one day and "Incolla" on the next, the hour boxes.
+#include "accounting/ui/work_order_window.h"
+#include "core/dialogs.h"
+#include "core/last_session.h"
+#include "core/text_grid.h"
+#include "core/ui/text_grid_model.h"
+#include "estimating/ui/schedule_grids.h"
+#include "support/dialog_checks.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+#include "work_order_fixture.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Types into a cell of one of the order's grids and leaves it with the key, as the user would.
+void TypeInOrderCell(SmallTableView* view, int gridRow, int column, const QString& text, Qt::Key key = Qt::Key_Return) {
+    TextGridModel* model = view->gridModel();
+    const QModelIndex index = model->indexOf(gridRow, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    QCoreApplication::processEvents();
+}
+
+QString ShownCell(SmallTableView* view, int gridRow, int column) {
+    return view->gridModel()->data(view->gridModel()->indexOf(gridRow, column), Qt::DisplayRole).toString();
+}
+
+// Opens the day's order, runs the checks on the window and closes it with the button given
+// (nullptr: "Chiudi"); a failed check still closes it.
+std::optional<QStringList> OnOrder(int day, const QStringList& text, std::function<void(TFormBuonoLav*)> checks,
+                                   bool ok = false) {
+    OnModal<TFormBuonoLav>([checks, ok](TFormBuonoLav* w) {
+        struct Closer {
+            TFormBuonoLav* w;
+            bool ok;
+            ~Closer() { (ok ? w->OkButton : w->CloseButton)->click(); }
+        } closer{w, ok};
+        checks(w);
+    });
+    return ShowWorkOrder(day, 8, 2024, text);
+}
+
+// Mario Rossi, category 1, from 6 to 18, typed into the people grid.
+void TypeMarioRossi(TFormBuonoLav* w) {
+    TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("1"));
+    TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("mario rossi"));
+    TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
+    TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+}
+
+}  // namespace
+
+class TestWorkOrderWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ResetProgramState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        WriteWorkOrderJob(folder_->path(QStringLiteral("job")));
+    }
+    void cleanup() {
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // A day opened for the first time: blank grids, the default labour articles, the captions'
+    // fallbacks and the day kind of its weekday.
+    void firstOpening_data() {
+        QTest::addColumn<int>("day");  // of August 2024
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("weekday");
+        QTest::newRow("monday") << 5 << "Feriale (Ordinario)" << "Lunedi   05/08/2024";
+        QTest::newRow("saturday") << 3 << "Sabato (Straordinario)" << "Sabato   03/08/2024";
+        QTest::newRow("sunday") << 4 << "Sabato (Straordinario)" << "Domenica   04/08/2024";
+    }
+    void firstOpening() {
+        QFETCH(int, day);
+        QFETCH(QString, kind);
+        QFETCH(QString, weekday);
+        const auto result = OnOrder(day, {}, [&](TFormBuonoLav* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Buono Lavoro del %1/08/2024").arg(day, 2, 10, QLatin1Char('0')));
+            QCOMPARE(w->DayKindButtons->checkedButton()->text(), kind);
+            QCOMPARE(w->DateLabel->text(), weekday);
+            QCOMPARE(w->Tabs->tabText(w->Tabs->currentIndex()), QStringLiteral("Operai"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QString());
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourAlphaCodeColumn), QStringLiteral("OP.1"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 2, LabourPriceColumn), QStringLiteral("36,60"));
+            QCOMPARE(ShownCell(w->LabourGrids[1], 2, LabourDescriptionColumn), QStringLiteral("Straordinario qualificato"));
+            QCOMPARE(ShownCell(w->LabourGrids[2], 1, LabourAlphaCodeColumn), QStringLiteral("FE.1"));
+            QCOMPARE(w->FieldCaptionLabels[0]->text(), QStringLiteral("Parte d'opera"));
+            QCOMPARE(w->FieldCaptionLabels[1]->text(), QStringLiteral("Comune"));
+            QCOMPARE(w->LabourLabel->text(), QStringLiteral("   Prezzi Lavoro Ordinario   "));
+        });
+        QVERIFY(!result);
+    }
+
+    // Typed times give the split and the tables; a material code fills its row; "OK" gives the
+    // text, which opens the same order again.
+    void typedOrderConfirmedAndShownAgain() {
+        const auto text = OnOrder(5, {}, [](TFormBuonoLav* w) {
+            TypeMarioRossi(w);
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonHoursColumn), QStringLiteral("11"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOrdinaryColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourAmountColumn), QStringLiteral("244,00"));
+            QCOMPARE(ShownCell(w->LabourGrids[1], 1, LabourAmountColumn), QStringLiteral("105,00"));
+            // The cursor went on to the next row.
+            QCOMPARE(w->order().People.currentRow, 2);
+
+            w->Tabs->setCurrentIndex(1);
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialAlphaCodeColumn, QStringLiteral("A.01"));
+            QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialUnitColumn), QStringLiteral("m³"));
+            QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialPriceColumn), QStringLiteral("12,50"));
+            QCOMPARE(w->order().Materials.currentColumn, int(MaterialQuantityColumn));
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialQuantityColumn, QStringLiteral("3"));
+            QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialAmountColumn), QStringLiteral("37,50"));
+            // A click on the row shows its article under the grid.
+            const QRect cell = w->MaterialsGrid->visualRect(w->MaterialsGrid->gridModel()->indexOf(1, MaterialUnitColumn));
+            QTest::mouseClick(w->MaterialsGrid->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(w->MaterialLine1->text(),
+                     QStringLiteral("A.01) Scavo a sezione obbligata in terreno di qualsiasi natura"));
+            QCOMPARE(w->MaterialLine2->text(), QStringLiteral("12,50 / m³"));
+            w->WorksDoneMemo->setPlainText(QStringLiteral("Scavo per la condotta\nRinterro"));
+            w->FieldValueEdits[0]->setText(QStringLiteral("Fognatura"));
+        }, true);
+        QVERIFY(text);
+        QVERIFY(text->contains(QStringLiteral("Mario Rossi")));
+        QVERIFY(text->contains(QStringLiteral("Rinterro")));
+
+        // Opened again from the text: the same order; "Chiudi" gives nothing, so the caller keeps
+        // the text it had.
+        const auto closed = OnOrder(5, *text, [](TFormBuonoLav* w) {
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+            QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialAmountColumn), QStringLiteral("37,50"));
+            QCOMPARE(w->WorksDoneMemo->toPlainText(), QStringLiteral("Scavo per la condotta\nRinterro"));
+            QCOMPARE(w->FieldValueEdits[0]->text(), QStringLiteral("Fognatura"));
+            w->NotesMemo->setPlainText(QStringLiteral("non salvato"));
+        });
+        QVERIFY(!closed);
+        const auto again = OnOrder(5, *text, [](TFormBuonoLav*) {}, true);
+        QCOMPARE(*again, *text);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // "Copia" on Monday, "Incolla" on Tuesday.
+    void copyMondayPasteTuesday() {
+        QVERIFY(!QFile::exists(WorkOrderClipboardFile()));
+        OnOrder(5, {}, [](TFormBuonoLav* w) {
+            QVERIFY(!w->PasteButton->isEnabled());
+            TypeMarioRossi(w);
+            w->CopyButton->click();
+            QVERIFY(w->PasteButton->isEnabled());
+        });
+        QVERIFY(QFile::exists(WorkOrderClipboardFile()));
+        const auto tuesday = OnOrder(6, {}, [](TFormBuonoLav* w) {
+            QVERIFY(w->PasteButton->isEnabled());
+            w->PasteButton->click();
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QStringLiteral("8"));
+        }, true);
+        QVERIFY(tuesday && tuesday->contains(QStringLiteral("Mario Rossi")));
+    }
+
+    // " Giorno " moves the overtime to the holiday table; a field renamed "[...]" hides its box,
+    // and "Salva in default" keeps the fields for the next orders; the defaults stored.
+    void dayKindFieldsAndDefaults() {
+        dialogs_->textReplies.enqueue(AskTextReply{true, QString(), true});
+        dialogs_->answers.enqueue(AnswerYes);
+        const auto text = OnOrder(5, {}, [](TFormBuonoLav* w) {
+            TypeMarioRossi(w);
+            w->DayKindButtons->button(HolidayOrder)->click();
+            QCOMPARE(w->DateLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            // 6 to 18 on a holiday: 12 hours less the lunch hour, all of them holiday hours.
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("11"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QString());
+            QCOMPARE(ShownCell(w->LabourGrids[2], 1, LabourHoursColumn), QStringLiteral("11"));
+            QCOMPARE(ShownCell(w->LabourGrids[2], 1, LabourAmountColumn), QStringLiteral("469,70"));
+
+            QTest::mouseDClick(w->FieldCaptionLabels[1], Qt::LeftButton);
+            QCOMPARE(w->FieldCaptionLabels[1]->text(), QStringLiteral("[...]"));
+            QVERIFY(w->FieldValueEdits[1]->isHidden());
+            w->FieldValueEdits[0]->setText(QStringLiteral("Fognatura"));
+            w->StoreFieldsButton->click();
+
+            // Category 2 has no holiday default: stored from the table, it has one.
+            w->showLabourTable(HolidayLabour);
+            QVERIFY(w->StoreDefaultsButton->isEnabled());
+            w->order().Labour[HolidayLabour].setCell(2, LabourCodeColumn, QStringLiteral("512"));
+            w->StoreDefaultsButton->click();
+        }, true);
+        QVERIFY(text);
+        QCOMPARE(text->at(text->size() - 21), QStringLiteral("3"));  // the day kind
+        QCOMPARE(CustomFieldLabels[7], QStringLiteral("[...]"));
+        QCOMPARE(CustomFieldTexts[6], QStringLiteral("Fognatura"));
+        QCOMPARE(WorkOrderDataTexts[1][HolidayLabour], QStringLiteral("512"));
+        QVERIFY(dialogs_->messages().join(QLatin1Char('|')).contains(QStringLiteral("Confermi variazione articoli di default")));
+    }
+
+    // An hour box that does not read, or lies outside 0 to 24, keeps its value.
+    void hourBoxes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("half hours") << "7,5" << 7.5 << false;
+        QTest::newRow("not a number") << "otto" << 8.0 << true;
+        QTest::newRow("past a day") << "30" << 8.0 << true;
+        QTest::newRow("negative") << "-1" << 8.0 << true;
+    }
+    void hourBoxes() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        OnOrder(5, {}, [&](TFormBuonoLav* w) {
+            w->Tabs->setCurrentIndex(4);
+            w->HoursPerDayEdit->setFocus();
+            w->HoursPerDayEdit->selectAll();
+            QTest::keyClicks(w->HoursPerDayEdit, typed);
+            QTest::keyClick(w->HoursPerDayEdit, Qt::Key_Return);
+        });
+        QTEST(HoursPerDay, "hours");
+        QCOMPARE(dialogs_->messages().contains(QStringLiteral("Errore: Valore numerico errato")), refused);
+    }
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+};
+
+QUIB_TEST_MAIN(TestWorkOrderWindow)
+#include "tst_work_order_window.moc"
