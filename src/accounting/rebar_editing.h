@@ -43,6 +43,8 @@ struct RebarEditorState {
     bool partialTotals = false;  // " Calcola ": "parziali " (else "totali  ")
     bool deleteAll = false;      // "Tutti" answered to the row-delete question
     int spreadColumn = 5;        // columns auto-sized from 0 up to this one
+    bool copyMode = false;       // "Copia &Dato": a click writes copyText into the cell
+    QString copyText;            // the edit box "Dato da copiare"
 };
 extern RebarEditorState RebarEditor;
 

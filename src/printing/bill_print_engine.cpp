@@ -507,7 +507,7 @@ void BillPrintEngine::AddEndSignatures() {
 
 int BillPrintEngine::DescriptionSplit() const {
     if (Family == BillFamily::Comparison) return 2;
-    return Family == BillFamily::Accounting ? 4 : 3;
+    return Family == BillFamily::Accounting ? AccountingSplit : 3;
 }
 
 std::pair<int, int> BillPrintEngine::TableColumnSpan(int column) const {
