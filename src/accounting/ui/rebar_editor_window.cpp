@@ -345,7 +345,10 @@ void TForm34::showCopyMode() {
 
 void TForm34::cellClicked(int row, int column) {
     const bool changed = RebarCellClicked(RebarEditor, row, column);
-    if (changed) refresh();
+    if (changed) {
+        refresh();
+        setCurrentCell(row, column);
+    }
     CopyEdit->setText(RebarEditor.copyText);
 }
 
