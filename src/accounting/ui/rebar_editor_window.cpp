@@ -205,7 +205,9 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     setHelpPage(QStringLiteral("allegati\\visualizza_libretto_ferri.html"));
     resize(980, 620);
     auto* layout = new QVBoxLayout(this);
+    // Two rows of buttons: the files and prints, then the rows and tools.
     auto* bar = new QHBoxLayout;
+    auto* tools = new QHBoxLayout;
     const QStringList texts = {"&Apri",          "&Salva",         "Salva con &Nome", "OK",
                                "&Esci",          "S&tampa Libretto", "Stampa Tabella", "&Cancella riga",
                                "&Riga",          "&Ripeti ultima riga", "Copia &Dato", "&Mod. Rapida Dati",
@@ -216,12 +218,13 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
         if (text == QLatin1String("&Ripeti ultima riga") || text == QLatin1String("Copia &Dato")) b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this, text] { command(text); });
         buttons_ << b;
-        bar->addWidget(b);
+        (buttons_.size() <= 7 ? bar : tools)->addWidget(b);
     }
     QPushButton* help = helpButton();
     help->setText(QStringLiteral("&Help"));
-    bar->addWidget(help);
+    tools->addWidget(help);
     bar->addStretch();
+    tools->addStretch();
     // The commands of the menus, also in the grid's pop-up menu.
     MainMenu = new QMenuBar(this);
     layout->setMenuBar(MainMenu);
@@ -242,6 +245,7 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
              QStringLiteral("Tabella Strutture"), QStringLiteral("Crea tabella Strutture"),
              QStringLiteral("Opzioni ...")});
     layout->addLayout(bar);
+    layout->addLayout(tools);
 
     model_ = new RebarGridModel(&RebarEditor.grid, this);
     model_->setEditable(true);
