@@ -170,6 +170,9 @@ protected:
     virtual QString PageTitle() const;
     // The column heads in the band RowY[0]..RowY[1].
     virtual void DrawHeads();
+    // The head of one column in a cell of the head band: HeadTexts[index] alone, or over
+    // LowerHeadTexts[index] when that is not empty.
+    void DrawHeadCell(std::pair<int, int> cell, int index);
     // A line of kind 0, 1 or 2 at y1..y2.
     virtual void DrawBillLine(const RigaStCmet& line);
     virtual void DrawCategoryLine(const RigaStLcat& line);

@@ -256,24 +256,13 @@ void RebarSchedulePrintEngine::DrawBillLine(const RigaStCmet& line) {
 void RebarSchedulePrintEngine::DrawHeads() {
     const PageGeometry& g = Device.geometry();
     const int top = g.RowY[0];
-    const int bottom = g.RowY[1];
-    const int middle = top + (bottom - top) / 2;
-    const auto draw = [&](std::pair<int, int> cell, int index) {
-        const QString& upper = HeadTexts[std::size_t(index)];
-        const QString& lower = LowerHeadTexts[std::size_t(index)];
-        if (lower.isEmpty()) {
-            Device.DrawTextInCell(cell.first, top, cell.second, bottom, upper, Act);
-        } else {
-            Device.DrawTextInCell(cell.first, top, cell.second, middle, upper, Act);
-            Device.DrawTextInCell(cell.first, middle, cell.second, bottom, lower, Act);
-        }
-    };
-    draw(TableColumnSpan(0), 0);
+    const int middle = top + (g.RowY[1] - top) / 2;
+    DrawHeadCell(TableColumnSpan(0), 0);
     const auto& on = PrintLayout.ColumnPrintFlags;
     for (int column = NumberColumn; column <= FigureColumn; ++column) {
         if (!on[std::size_t(column - 1)]) continue;
         if (column != LengthsColumn) {
-            draw(TableColumnSpan(column), column);
+            DrawHeadCell(TableColumnSpan(column), column);
             continue;
         }
         // "Lunghezze in m" over one head per diameter.
@@ -281,7 +270,7 @@ void RebarSchedulePrintEngine::DrawHeads() {
         Device.DrawTextInCell(span.first, top, span.second, middle, HeadTexts[std::size_t(column)], Act);
         for (int k = 0; k < RebarPrintDiameterCount; ++k) {
             const auto cell = diameterSpan(k);
-            Device.DrawTextInCell(cell.first, middle, cell.second, bottom,
+            Device.DrawTextInCell(cell.first, middle, cell.second, g.RowY[1],
                                   QStringLiteral("d ") + QString::number(RebarPrintDiameters[std::size_t(k + 1)].Diameter),
                                   Act);
         }

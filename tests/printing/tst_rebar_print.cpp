@@ -398,11 +398,7 @@ private slots:
         WhenModal<TFormDtStLmis>([&](TFormDtStLmis* settings) {
             caption = settings->windowTitle();
             WhenModal<TForm29>([&](TForm29* preview) {
-                for (QAction* action : preview->findChildren<QAction*>())
-                    if (action->text() == QLatin1String("Crea Pdf di tutto")) {
-                        action->trigger();
-                        break;
-                    }
+                QVERIFY(TriggerAction(preview, QStringLiteral("Crea Pdf di tutto")));
                 preview->ExitButton->trigger();
             });
             settings->PreviewButton->click();
