@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "printing/grid_print_service.h"
+#include "core/value_table.h"
 #include "printing/print_settings.h"
 #include "support/file_bytes.h"
 #include "support/dialog_checks.h"
@@ -298,6 +299,34 @@ private slots:
         });
         window_->RunCommand(Action::NewRebar);
         QVERIFY(seen);
+    }
+
+    // A double click on a structure picks it from "Tabella Strutture" instead of editing it.
+    void doubleClickPicksAStructure() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Strutture.LdF")));
+        QString caption;
+        SetValueTablePicker([&](const ValueTablePickRequest& request) {
+            caption = request.caption;
+            ValueTablePickReply reply;
+            reply.picked = true;
+            reply.value = QStringLiteral("Pilastro P3");
+            return reply;
+        });
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            const QModelIndex i = grid->model()->index(1, RebarStructureColumn);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Pilastro P3"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            QVERIFY(!grid->isPersistentEditorOpen(grid->currentIndex()));
+            QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));  // no editor opened
+        });
+        window_->RunCommand(Action::NewRebar);
+        SetValueTablePicker({});
+        QVERIFY(seen);
+        QCOMPARE(caption, QStringLiteral("Tabella Strutture"));
     }
 
     void openingAMissingScheduleWarns() {

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +64,22 @@ public:
 
 private:
     std::function<void(bool)> rule_;
+};
+
+// Hands a double click on a view's viewport to a rule; the click is consumed when the rule
+// took it.
+class DoubleClickRule : public QObject {
+public:
+    DoubleClickRule(QObject* parent, std::function<bool(const QPoint&)> rule) : QObject(parent), rule_(std::move(rule)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            rule_(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QPoint&)> rule_;
 };
 
 // The editor's colours: structure in dark red, product in red, the current row marked,
@@ -262,12 +279,14 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
             [this, popup](const QPoint& at) { popup->exec(Grid->viewport()->mapToGlobal(at)); });
     connect(Grid, &QTableView::clicked, this,
             [this](const QModelIndex& i) { cellClicked(model_->gridRow(i), i.column()); });
-    connect(Grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        // The structures table on the structure column.
-        if (i.column() != RebarStructureColumn) return;
-        if (QWidget* editor = Grid->indexWidget(i)) editor->close();
+    // A double click on the structure column picks from the structures table instead of editing.
+    Grid->viewport()->installEventFilter(new DoubleClickRule(this, [this](const QPoint& at) {
+        const QModelIndex i = Grid->indexAt(at);
+        if (!i.isValid() || i.column() != RebarStructureColumn) return false;
+        setCurrentCell(model_->gridRow(i), i.column());
         command(QStringLiteral("Tabella Strutture"));
-    });
+        return true;
+    }));
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         syncCurrent();
         if (RebarEditor.partialTotals) {
