@@ -48,6 +48,11 @@ struct RebarEditorState {
 };
 extern RebarEditorState RebarEditor;
 
+// "Ottimizza larghezza colonne": the column the spread would reach from a column (2 and above
+// as they are, others 5), and the caption naming it: Spazia col. da "N." a "<heading>".
+int RebarSpreadColumnFrom(int column);
+QString RebarSpreadCaption(const RebarEditorState& e, int column);
+
 // "Libretto dei Ferri - " + RebarFile, with the modified tag.
 QString RebarEditorCaption(const RebarEditorState& e);
 

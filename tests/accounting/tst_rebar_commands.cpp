@@ -309,6 +309,14 @@ private slots:
         QCOMPARE(RowTexts(5).first(), QStringLiteral("Solaio"));
     }
 
+    // "Ottimizza larghezza colonne" names the column the spread reaches from the current one.
+    void spreadCaption() {
+        QCOMPARE(RebarSpreadCaption(Ed(), RebarLengthColumn), QStringLiteral("Spazia col. da \"N.\" a \"Lunghezza\""));
+        QCOMPARE(RebarSpreadCaption(Ed(), RebarStructureColumn),
+                 QStringLiteral("Spazia col. da \"N.\" a \"N.Ferri Ug.\""));
+        QCOMPARE(RebarSpreadColumnFrom(RebarWeightColumn), int(RebarWeightColumn));
+    }
+
 private:
     std::unique_ptr<TempProgramFolder> folder_;
     std::unique_ptr<ScriptedDialogs> dialogs_;

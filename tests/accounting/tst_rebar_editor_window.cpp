@@ -293,6 +293,11 @@ private slots:
             QCOMPARE(Cell(3, RebarDiameterColumn), QStringLiteral("12"));
             QTest::mouseClick(w->button(QStringLiteral("&Riga")), Qt::LeftButton);
             QVERIFY(!copy->isChecked());
+            ClickCell(grid, 1, RebarSimilarColumn);
+            QCOMPARE(w->SpreadItem->text(), QStringLiteral("Spazia col. da \"N.\" a \"") +
+                                                Cell(0, RebarSimilarColumn) + QStringLiteral("\""));
+            w->SpreadItem->trigger();
+            QCOMPARE(RebarEditor.spreadColumn, int(RebarSimilarColumn));
             for (const char* text : {"&Libretto", "C&ancella gruppo di  righe", "Copia/incolla gruppo di righe",
                                      "Tabella Strutture", "Crea tabella Strutture", "Opzioni ..."})
                 QVERIFY2(w->action(QString::fromUtf8(text)), text);

@@ -261,6 +261,13 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
             {QStringLiteral("C&ancella gruppo di  righe"), QStringLiteral("Copia/incolla gruppo di righe"),
              QStringLiteral("Tabella Strutture"), QStringLiteral("Crea tabella Strutture"),
              QStringLiteral("Opzioni ...")});
+    SpreadItem = MainMenu->actions().last()->menu()->addAction(QString());
+    popup->addAction(SpreadItem);
+    connect(SpreadItem, &QAction::triggered, this, [this] {
+        syncCurrent();
+        RebarEditor.spreadColumn = RebarSpreadColumnFrom(RebarEditor.grid.currentColumn);
+        fitColumns();
+    });
     layout->addLayout(bar);
     layout->addLayout(tools);
 
@@ -289,6 +296,7 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     }));
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         syncCurrent();
+        SpreadItem->setText(RebarSpreadCaption(RebarEditor, RebarEditor.grid.currentColumn));
         if (RebarEditor.partialTotals) {
             ComputeRebarTotals(RebarEditor);
             totalsModel_->reload();
@@ -412,6 +420,7 @@ void TForm34::prepare() {
     }
     widthChecksum_ = ColumnWidthChecksum(g);
     setCurrentCell(1, RebarStructureColumn);
+    SpreadItem->setText(RebarSpreadCaption(RebarEditor, RebarStructureColumn));
 }
 
 void TForm34::storeColumnWidths() {

@@ -54,6 +54,7 @@ public:
     QCheckBox* AutoWidthBox = nullptr;
     QLineEdit* CopyEdit = nullptr;  // "Dato da copiare"
     QMenuBar* MainMenu = nullptr;
+    QAction* SpreadItem = nullptr;  // "Ottimizza larghezza colonne", captioned by its spread
     QPushButton* button(const QString& text) const;
     // A command of the menus and the grid's pop-up menu, by its text.
     QAction* action(const QString& text) const;
