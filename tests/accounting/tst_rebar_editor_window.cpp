@@ -62,6 +62,12 @@ void TypeAndEnter(QTableView* grid, const QString& text) {
     }
 }
 
+// Row 1 typed: "Trave", 20 m of d 12 (2 x 2,5 x 4).
+void TypeTraveRow(QTableView* grid) {
+    ClickCell(grid, 1, RebarStructureColumn);
+    for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+}
+
 void CheckCurrent(QTableView* grid, int row, int column) {
     QCOMPARE(grid->currentIndex().row() + 1, row);
     QCOMPARE(grid->currentIndex().column(), column);
@@ -226,8 +232,7 @@ private slots:
         OnRebarEditor([&](TForm34* w) {
             seen = true;
             QTableView* grid = w->Grid;
-            ClickCell(grid, 1, RebarStructureColumn);
-            for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            TypeTraveRow(grid);
             QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));  // 20 m of d 12 at 0,888
             QPushButton* print = w->button(QStringLiteral("Stampa Tabella"));
             QVERIFY(print);
@@ -257,8 +262,7 @@ private slots:
         OnRebarEditor([&](TForm34* w) {
             seen = true;
             QTableView* grid = w->Grid;
-            ClickCell(grid, 1, RebarStructureColumn);
-            for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            TypeTraveRow(grid);
             QPushButton* print = w->button(QStringLiteral("S&tampa Libretto"));
             QVERIFY(print && print->isEnabled());
             QTest::mouseClick(print, Qt::LeftButton);
@@ -282,8 +286,7 @@ private slots:
         OnRebarEditor([&](TForm34* w) {
             seen = true;
             QTableView* grid = w->Grid;
-            ClickCell(grid, 1, RebarStructureColumn);
-            for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            TypeTraveRow(grid);
             ClickCell(grid, 1, RebarDiameterColumn);
             QCOMPARE(w->CopyEdit->text(), QStringLiteral("12"));
             QPushButton* copy = w->button(QStringLiteral("Copia &Dato"));
