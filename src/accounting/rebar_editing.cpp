@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/lookups.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -77,6 +78,13 @@ QString RebarColumnHeading(int column, bool longText) {
 bool RebarColumnRecomputes(int column) {
     return (column >= RebarDiameterColumn && column <= RebarEqualColumn) ||
            (column >= RebarProductColumn && column <= RebarWeightColumn);
+}
+
+int RebarSpreadColumnFrom(int column) { return std::min(DefaultIfBelow(column, 2, 5), RebarColumnCount - 1); }
+
+QString RebarSpreadCaption(const RebarEditorState& e, int column) {
+    return QStringLiteral("Spazia col. da \"") + e.grid.cell(0, RebarNumberColumn) + QStringLiteral("\" a \"") +
+           e.grid.cell(0, RebarSpreadColumnFrom(column)) + QStringLiteral("\"");
 }
 
 QString RebarEditorCaption(const RebarEditorState& e) {

@@ -43,8 +43,15 @@ struct RebarEditorState {
     bool partialTotals = false;  // " Calcola ": "parziali " (else "totali  ")
     bool deleteAll = false;      // "Tutti" answered to the row-delete question
     int spreadColumn = 5;        // columns auto-sized from 0 up to this one
+    bool copyMode = false;       // "Copia &Dato": a click writes copyText into the cell
+    QString copyText;            // the edit box "Dato da copiare"
 };
 extern RebarEditorState RebarEditor;
+
+// "Ottimizza larghezza colonne": the column the spread would reach from a column (2 and above
+// as they are, others 5), and the caption naming it: Spazia col. da "N." a "<heading>".
+int RebarSpreadColumnFrom(int column);
+QString RebarSpreadCaption(const RebarEditorState& e, int column);
 
 // "Libretto dei Ferri - " + RebarFile, with the modified tag.
 QString RebarEditorCaption(const RebarEditorState& e);

@@ -46,6 +46,7 @@
 #include "pricelists/ui/text_import_window.h"
 #include "printing/accounting_print_chooser.h"
 #include "printing/print_chooser.h"
+#include "printing/rebar_schedule_print.h"
 #include "pricelists/ui/units_window.h"
 #include "pricelists/ui/xml_import_window.h"
 
@@ -581,6 +582,9 @@ void TForm1::execute(Action action) {
     case Action::OpenRebar: OpenRebarFromMenu(false, this); break;
     case Action::ViewRebar:
         if (EnsureRebarScheduleOpen()) ShowRebarScheduleEditor(this);
+        break;
+    case Action::PrintRebar:
+        if (EnsureRebarScheduleOpen()) PrintRebarSchedule();
         break;
     case Action::OpenSchedule: RunScheduleCommand(true); break;
     case Action::ViewSchedule: RunScheduleCommand(false); break;

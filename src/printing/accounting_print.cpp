@@ -13,6 +13,7 @@
 #include "estimating/row_file.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "printing/rebar_schedule_print.h"
 
 #include <QFileInfo>
 
@@ -26,10 +27,19 @@ QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFi
 
 }  // namespace
 
-bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33; }
+bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33 || kind == 45; }
+
+std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
+    if (kind == 45) return std::make_unique<RebarSchedulePrintEngine>();
+    return std::make_unique<AccountingPrintEngine>();
+}
 
 bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
+    if (PrintDocumentKind == 45) {
+        LoadPrintLayout(LayoutTarget::L);
+        return engine.BuildDocument();
+    }
     const QString rows = ResolveExistingPath(BookRowPath());
     if (!QFileInfo(rows).isFile()) {
         ErrorBox(QStringLiteral("Impossibile aprire il file ") + rows + QStringLiteral(": stampa annullata"));

@@ -13,16 +13,20 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace quib {
 
-// Whether the accounting document of a kind is built (the book, kind 30, and the register, 33).
+// Whether the accounting document of a kind is built (the book, kind 30, the register, 33, and
+// the rebar schedule, 45).
 bool AccountingPrintKindBuilt(int kind);
+// The engine that composes a kind: the rebar schedule has one of its own.
+std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);
 
 // Loads the works data and the book rows of BookFile and the L layout of PrintDocumentKind,
 // then composes the document. False, with nothing composed, when BookFile is blank, the kind
 // is not built, or the book's row file is missing or unreadable (reported by name: a print
-// never creates a job's files).
+// never creates a job's files). The rebar schedule reads only its own file and the layout.
 bool ComposeAccountingDocument(AccountingPrintEngine& engine);
 
 // BookFile + "_" + the kind's code.

@@ -76,7 +76,7 @@ public:
 
     // Composes the document of PrintDocumentKind from the works data and book rows in memory
     // and the layout in hand; false (nothing composed) for a kind not built yet.
-    bool BuildDocument();
+    virtual bool BuildDocument();
     void BuildBookOrRegisterPages();
     void PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText);
     void PrintBookRowLines(RowNode& row);

@@ -507,7 +507,7 @@ void BillPrintEngine::AddEndSignatures() {
 
 int BillPrintEngine::DescriptionSplit() const {
     if (Family == BillFamily::Comparison) return 2;
-    return Family == BillFamily::Accounting ? 4 : 3;
+    return Family == BillFamily::Accounting ? AccountingSplit : 3;
 }
 
 std::pair<int, int> BillPrintEngine::TableColumnSpan(int column) const {
@@ -640,28 +640,29 @@ void BillPrintEngine::DrawCategoryLine(const RigaStLcat& line) {
     if (line.RigaDescrOk) Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
 }
 
-void BillPrintEngine::DrawHeads() {
+void BillPrintEngine::DrawHeadCell(std::pair<int, int> cell, int index) {
     const PageGeometry& g = Device.geometry();
     const int top = g.RowY[0];
     const int bottom = g.RowY[1];
     const int middle = top + (bottom - top) / 2;
-    const auto draw = [&](std::pair<int, int> cell, int index) {
-        const QString& upper = HeadTexts[std::size_t(index)];
-        const QString& lower = LowerHeadTexts[std::size_t(index)];
-        if (lower.isEmpty()) {
-            Device.DrawTextInCell(cell.first, top, cell.second, bottom, upper, Act);
-        } else {
-            Device.DrawTextInCell(cell.first, top, cell.second, middle, upper, Act);
-            Device.DrawTextInCell(cell.first, middle, cell.second, bottom, lower, Act);
-        }
-    };
+    const QString& upper = HeadTexts[std::size_t(index)];
+    const QString& lower = LowerHeadTexts[std::size_t(index)];
+    if (lower.isEmpty()) {
+        Device.DrawTextInCell(cell.first, top, cell.second, bottom, upper, Act);
+    } else {
+        Device.DrawTextInCell(cell.first, top, cell.second, middle, upper, Act);
+        Device.DrawTextInCell(cell.first, middle, cell.second, bottom, lower, Act);
+    }
+}
+
+void BillPrintEngine::DrawHeads() {
     if (Family == BillFamily::CategoryList) {
-        for (int column = 1; column < BoundaryCount(); ++column) draw(CategoryColumnSpan(column), column);
+        for (int column = 1; column < BoundaryCount(); ++column) DrawHeadCell(CategoryColumnSpan(column), column);
         return;
     }
-    draw(TableColumnSpan(0), 0);
+    DrawHeadCell(TableColumnSpan(0), 0);
     for (int column = 1; column <= 9; ++column)
-        if (PrintLayout.ColumnPrintFlags[std::size_t(column - 1)]) draw(TableColumnSpan(column), column);
+        if (PrintLayout.ColumnPrintFlags[std::size_t(column - 1)]) DrawHeadCell(TableColumnSpan(column), column);
 }
 
 void BillPrintEngine::drawPageFurniture() {

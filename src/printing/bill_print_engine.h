@@ -61,6 +61,7 @@ public:
     bool WideCategoryLayout = false;  // category list: seven columns (else four)
     bool CarryForward = false;        // carry-forward lines on
     bool PricesOn = true;             // columns 8 and 9 drawn (table family)
+    int AccountingSplit = 4;          // accounting family: first column right of the description
 
     // --- Position and state ------------------------------------------------------------
     EngineMode Mode = EngineMode::Compose;
@@ -151,7 +152,7 @@ public:
     // Column boundaries in use: 11 (table), 8 (wide category list), 5 (narrow).
     int BoundaryCount() const;
     // The table families' first column right of the description: 3 (bill), 2 (comparison),
-    // 4 (accounting).
+    // AccountingSplit (accounting: 4, 2 for the rebar schedule).
     int DescriptionSplit() const;
     // The slot of line k on the page.
     int SlotTop(int k) const;
@@ -173,6 +174,9 @@ protected:
     // head spans the columns on both sides of it (the comparison table's rules start below
     // its own heads).
     virtual int ColumnRuleTop(int x) const;
+    // The head of one column in a cell of the head band: HeadTexts[index] alone, or over
+    // LowerHeadTexts[index] when that is not empty.
+    void DrawHeadCell(std::pair<int, int> cell, int index);
     // A line of kind 0, 1 or 2 at y1..y2.
     virtual void DrawBillLine(const RigaStCmet& line);
     virtual void DrawCategoryLine(const RigaStLcat& line);

@@ -435,7 +435,7 @@ QStringList LineSpacingItems() {
 
 PrintSettingsDialog PrintSettingsDialogOf(int kind) {
     if ((kind >= 9 && kind <= 11) || (kind >= 36 && kind <= 38)) return PrintSettingsDialog::Riep;
-    if (kind == 30 || kind == 31 || kind == 33 || kind == 34) return PrintSettingsDialog::Lmis;
+    if (kind == 30 || kind == 31 || kind == 33 || kind == 34 || kind == 45) return PrintSettingsDialog::Lmis;
     return kind >= 4 && kind <= 7 ? PrintSettingsDialog::Lcat : PrintSettingsDialog::Cmet;
 }
 
@@ -443,10 +443,35 @@ PrintSettingsDialog PrintSettingsDialogOf(int kind) {
 
 namespace {
 
+// TFormDtStLmis for the rebar schedule: the description group is its diameter range.
+void AdaptRebarDialog(PrintSettingsForm& form) {
+    form.DescriptionTitle = QStringLiteral("Stampa Ferri");
+    form.DescriptionChoices = Texts({"dal Diametro", "Tutti"});
+    form.DiameterRangeShown = true;
+    form.SortItems = Texts({"Nessuno", "Struttura", "Diametro", "Lunghezza", "Prodotto", "Figura"});
+    form.ColumnItems = Texts({"Numero d'ordine", "Diametro", "Parti Simili", "Lunghezza", "N. Ferri Uguali",
+                              "Lunghezze d", "Peso", "Figura"});
+    form.OptionItems = Texts({"P.Simili + N.Ferri Ug.", "Evidenzia valori negativi", "Riporta Peso Totale"});
+    const QStringList labels = Texts({"N° d'ordine", "Diametro", "P.Simili", "Lunghezza", "N.Feri Ug", "Lunghezze d",
+                                      "Peso", "Figura", ""});
+    for (int i = 0; i < 9; ++i) {
+        form.WidthLabels[static_cast<std::size_t>(i)] = labels[i];
+        form.WidthShown[static_cast<std::size_t>(i)] = i < 8;
+    }
+    form.Caption = QStringLiteral("Libretto dei Ferri - ") + RebarFile;
+}
+
 // TFormDtStLmis: the lists and the nine width labels of the book, the SAL, the register or
 // its summary (any other kind is taken as the book).
 void AdaptBookDialogToKind(PrintSettingsForm& form) {
     const int kind = form.Kind;
+    form.DiameterRangeShown = false;
+    if (kind == 45) {
+        AdaptRebarDialog(form);
+        return;
+    }
+    form.DescriptionTitle = QStringLiteral("Stampa Descrizione");
+    form.DescriptionChoices = Texts({"Ridotta", "Intera"});
     form.SortItems = BaseSortItems();
     form.SortItems << QStringLiteral("data Misura") << QStringLiteral("data Registro");
     const QStringList common = Texts({"solo Somme", "Formule", "Commenti", "Codice in Lav.", "Codici Categorie",

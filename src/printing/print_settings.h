@@ -14,7 +14,7 @@
 // configurations "~04"), TFormDtStLcat "Dati Stampa Lista Categorie ..." (kinds 4 to 7,
 // "~05") and TFormDtStRiep "Stampa Riepilogo x Categorie" (the recaps, kinds 9 to 11 and 36
 // to 38, "~06"); and TFormDtStLmis "Stampa Libretto" (the book, the SAL, the register and
-// its summary, kinds 30, 31, 33, 34, "~07"). Their controls keep the names of the dialogs' layouts; the named configuration
+// its summary, kinds 30, 31, 33, 34, and the rebar schedule, 45, "~07"). Their controls keep the names of the dialogs' layouts; the named configuration
 // files list the controls' values in the order of those names.
 //
 // Named configuration file: one line per control (flags and radio buttons "1"/"0", check
@@ -55,6 +55,10 @@ struct PrintSettingsForm {
     QStringList OptionItems;  // option check list
     std::array<QString, 9> WidthLabels;
     std::array<bool, 9> WidthShown{};
+    // TFormDtStLmis: the description group (the rebar schedule makes it its diameter range).
+    QString DescriptionTitle;         // " Descrizione ", "Stampa Descrizione" or "Stampa Ferri"
+    QStringList DescriptionChoices;   // "Ridotta", "Intera" or "dal Diametro", "Tutti"
+    bool DiameterRangeShown = false;  // "dal Diametro" ... "al ": the rebar schedule only
 
     // --- "Articoli" ---
     int DescriptionChoice = 0;  // 0 "Ridotta", 1 "Intera"
@@ -131,7 +135,7 @@ QStringList PrintTitleItems(PrintSettingsDialog dialog = PrintSettingsDialog::Cm
 QStringList LineSpacingItems();
 inline constexpr char PrintSettingsHelpPage[] = "computo/dati_stampa.html";
 // The dialog of a kind: Lcat for 4 to 7, Riep for the recaps (9 to 11, 36 to 38), Lmis for
-// 30, 31, 33 and 34, else Cmet.
+// 30, 31, 33, 34 and 45, else Cmet.
 PrintSettingsDialog PrintSettingsDialogOf(int kind);
 
 // --- The dialog's steps -----------------------------------------------------------------------

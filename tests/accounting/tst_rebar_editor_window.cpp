@@ -9,6 +9,9 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "printing/grid_print_service.h"
+#include "core/value_table.h"
+#include "printing/print_settings.h"
+#include "support/file_bytes.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -57,6 +60,12 @@ void TypeAndEnter(QTableView* grid, const QString& text) {
     } else {
         QTest::keyClick(grid, Qt::Key_Return);
     }
+}
+
+// Row 1 typed: "Trave", 20 m of d 12 (2 x 2,5 x 4).
+void TypeTraveRow(QTableView* grid) {
+    ClickCell(grid, 1, RebarStructureColumn);
+    for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
 }
 
 void CheckCurrent(QTableView* grid, int row, int column) {
@@ -223,8 +232,7 @@ private slots:
         OnRebarEditor([&](TForm34* w) {
             seen = true;
             QTableView* grid = w->Grid;
-            ClickCell(grid, 1, RebarStructureColumn);
-            for (const char* text : {"Trave", "12", "2", "2,5", "4"}) TypeAndEnter(grid, QString::fromUtf8(text));
+            TypeTraveRow(grid);
             QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));  // 20 m of d 12 at 0,888
             QPushButton* print = w->button(QStringLiteral("Stampa Tabella"));
             QVERIFY(print);
@@ -237,6 +245,96 @@ private slots:
         window_->RunCommand(Action::NewRebar);
         InstallGraphicGridRenderer(nullptr);
         QVERIFY(seen);
+    }
+
+    // "S&tampa Libretto": the schedule on screen is saved before the print dialog opens; the
+    // dialog names the schedule, and the editor reads it again afterwards.
+    void printScheduleSavesFirst() {
+        const QString file = folder_->path(QStringLiteral("Stampa.LdF"));
+        dialogs_->openFiles.enqueue(file);
+        QByteArray onDisk;
+        QString caption;
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            caption = form.Caption;
+            onDisk = ReadFileBytes(file);
+        });
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            TypeTraveRow(grid);
+            QPushButton* print = w->button(QStringLiteral("S&tampa Libretto"));
+            QVERIFY(print && print->isEnabled());
+            QTest::mouseClick(print, Qt::LeftButton);
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QCOMPARE(Cell(1, RebarProductColumn), QStringLiteral("20,00"));
+        });
+        const QString book = BookFile;
+        window_->RunCommand(Action::NewRebar);
+        SetPrintSettingsWindow({});
+        QVERIFY(seen);
+        QCOMPARE(caption, QStringLiteral("Libretto dei Ferri - ") + StripExtForTest(file));
+        QVERIFY(onDisk.contains("Trave"));
+        QCOMPARE(BookFile, book);
+    }
+
+    // "Copia &Dato": a click copies a cell, and with the button down a click writes it; the
+    // row commands are in the menus and the grid's pop-up menu.
+    void copyValueByClicks() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Copia.LdF")));
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            TypeTraveRow(grid);
+            ClickCell(grid, 1, RebarDiameterColumn);
+            QCOMPARE(w->CopyEdit->text(), QStringLiteral("12"));
+            QPushButton* copy = w->button(QStringLiteral("Copia &Dato"));
+            QTest::mouseClick(copy, Qt::LeftButton);
+            QVERIFY(copy->isChecked());
+            ClickCell(grid, 3, RebarDiameterColumn);
+            QCOMPARE(Cell(3, RebarDiameterColumn), QStringLiteral("12"));
+            QTest::mouseClick(w->button(QStringLiteral("&Riga")), Qt::LeftButton);
+            QVERIFY(!copy->isChecked());
+            ClickCell(grid, 1, RebarSimilarColumn);
+            QCOMPARE(w->SpreadItem->text(), QStringLiteral("Spazia col. da \"N.\" a \"") +
+                                                Cell(0, RebarSimilarColumn) + QStringLiteral("\""));
+            w->SpreadItem->trigger();
+            QCOMPARE(RebarEditor.spreadColumn, int(RebarSimilarColumn));
+            for (const char* text : {"&Libretto", "C&ancella gruppo di  righe", "Copia/incolla gruppo di righe",
+                                     "Tabella Strutture", "Crea tabella Strutture", "Opzioni ..."})
+                QVERIFY2(w->action(QString::fromUtf8(text)), text);
+        });
+        window_->RunCommand(Action::NewRebar);
+        QVERIFY(seen);
+    }
+
+    // A double click on a structure picks it from "Tabella Strutture" instead of editing it.
+    void doubleClickPicksAStructure() {
+        dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Strutture.LdF")));
+        QString caption;
+        SetValueTablePicker([&](const ValueTablePickRequest& request) {
+            caption = request.caption;
+            ValueTablePickReply reply;
+            reply.picked = true;
+            reply.value = QStringLiteral("Pilastro P3");
+            return reply;
+        });
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            const QModelIndex i = grid->model()->index(1, RebarStructureColumn);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Pilastro P3"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            QVERIFY(!grid->isPersistentEditorOpen(grid->currentIndex()));
+            QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));  // no editor opened
+        });
+        window_->RunCommand(Action::NewRebar);
+        SetValueTablePicker({});
+        QVERIFY(seen);
+        QCOMPARE(caption, QStringLiteral("Tabella Strutture"));
     }
 
     void openingAMissingScheduleWarns() {

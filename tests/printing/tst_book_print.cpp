@@ -506,11 +506,7 @@ private slots:
             chooser->DefinitiveBox->setChecked(true);
             tickedBefore = chooser->PrintedBoxes[0]->isChecked();
             WhenModal<TForm29>([&](TForm29* preview) {
-                for (QAction* action : preview->findChildren<QAction*>())
-                    if (action->text() == QLatin1String("Crea Pdf di tutto")) {
-                        action->trigger();
-                        break;
-                    }
+                QVERIFY(TriggerAction(preview, QStringLiteral("Crea Pdf di tutto")));
                 preview->ExitButton->trigger();
             });
             chooser->PreviewButton->click();

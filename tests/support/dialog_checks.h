@@ -3,6 +3,7 @@
 // help pages a window asks for, and what it leaves in its ".pos" file.
 #include "core/window_placement.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QStringList>
@@ -66,6 +67,17 @@ void WhenModalThenClose(std::function<void(T*)> action) {
         action(window);
         if (window->isVisible()) window->done(QDialog::Rejected);
     });
+}
+
+// Triggers the first action of the window (menu item or tool button) with that text; false
+// when it has none.
+inline bool TriggerAction(QWidget* window, const QString& text) {
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    return false;
 }
 
 // Moves the shown window one pixel to the right and closes it; its bounds just before closing.

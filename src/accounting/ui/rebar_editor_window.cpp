@@ -1,5 +1,6 @@
 #include "accounting/ui/rebar_editor_window.h"
 
+#include "accounting/rebar_commands.h"
 #include "accounting/rebar_editing.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
@@ -25,7 +26,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -39,8 +44,6 @@ namespace quib {
 TForm34* Form34 = nullptr;
 
 namespace {
-
-const QString kNotYet = QStringLiteral("Non ancora disponibile");
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -61,6 +64,22 @@ public:
 
 private:
     std::function<void(bool)> rule_;
+};
+
+// Hands a double click on a view's viewport to a rule; the click is consumed when the rule
+// took it.
+class DoubleClickRule : public QObject {
+public:
+    DoubleClickRule(QObject* parent, std::function<bool(const QPoint&)> rule) : QObject(parent), rule_(std::move(rule)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            rule_(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QPoint&)> rule_;
 };
 
 // The editor's colours: structure in dark red, product in red, the current row marked,
@@ -203,28 +222,54 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     setHelpPage(QStringLiteral("allegati\\visualizza_libretto_ferri.html"));
     resize(980, 620);
     auto* layout = new QVBoxLayout(this);
+    // Two rows of buttons: the files and prints, then the rows and tools.
     auto* bar = new QHBoxLayout;
-    const QStringList built = {"&Apri",       "&Salva",  "Salva con &Nome",      "OK",          "&Esci",
-                               "Stampa Tabella", "&Cancella riga", "&Riga", "&Ripeti ultima riga",
-                               "&Pesi Specifici", "&Calcolatrice"};
-    const QStringList later = {"S&tampa Libretto", "&Ordina", "Copia &Dato", "&Mod. Rapida Dati", "&Libretto"};
-    for (const QString& text : built + later) {
+    auto* tools = new QHBoxLayout;
+    const QStringList texts = {"&Apri",          "&Salva",         "Salva con &Nome", "OK",
+                               "&Esci",          "S&tampa Libretto", "Stampa Tabella", "&Cancella riga",
+                               "&Riga",          "&Ripeti ultima riga", "Copia &Dato", "&Mod. Rapida Dati",
+                               "&Ordina",        "&Pesi Specifici", "&Calcolatrice"};
+    for (const QString& text : texts) {
         auto* b = new QPushButton(text, this);
         b->setAutoDefault(false);
-        if (later.contains(text)) {
-            b->setEnabled(false);
-            b->setToolTip(kNotYet);
-        }
-        if (text == QLatin1String("&Ripeti ultima riga")) b->setCheckable(true);
+        if (text == QLatin1String("&Ripeti ultima riga") || text == QLatin1String("Copia &Dato")) b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this, text] { command(text); });
         buttons_ << b;
-        bar->addWidget(b);
+        (buttons_.size() <= 7 ? bar : tools)->addWidget(b);
     }
     QPushButton* help = helpButton();
     help->setText(QStringLiteral("&Help"));
-    bar->addWidget(help);
+    tools->addWidget(help);
     bar->addStretch();
+    tools->addStretch();
+    // The commands of the menus, also in the grid's pop-up menu.
+    MainMenu = new QMenuBar(this);
+    layout->setMenuBar(MainMenu);
+    auto* popup = new QMenu(this);
+    const auto addMenu = [&](const QString& title, const QStringList& items) {
+        QMenu* menu = MainMenu->addMenu(title);
+        for (const QString& text : items) {
+            QAction* a = menu->addAction(text);
+            connect(a, &QAction::triggered, this, [this, text] { command(text); });
+            actions_ << a;
+            popup->addAction(a);
+        }
+        popup->addSeparator();
+    };
+    addMenu(QStringLiteral("&Inserisci"), {QStringLiteral("&Libretto")});
+    addMenu(QStringLiteral("&Modifica"),
+            {QStringLiteral("C&ancella gruppo di  righe"), QStringLiteral("Copia/incolla gruppo di righe"),
+             QStringLiteral("Tabella Strutture"), QStringLiteral("Crea tabella Strutture"),
+             QStringLiteral("Opzioni ...")});
+    SpreadItem = MainMenu->actions().last()->menu()->addAction(QString());
+    popup->addAction(SpreadItem);
+    connect(SpreadItem, &QAction::triggered, this, [this] {
+        syncCurrent();
+        RebarEditor.spreadColumn = RebarSpreadColumnFrom(RebarEditor.grid.currentColumn);
+        fitColumns();
+    });
     layout->addLayout(bar);
+    layout->addLayout(tools);
 
     model_ = new RebarGridModel(&RebarEditor.grid, this);
     model_->setEditable(true);
@@ -236,8 +281,22 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     delegate->setLeaveByKey([this](bool down) { enterCell(down); });
     Grid->setItemDelegate(delegate);
     Grid->installEventFilter(new KeyRule(this, [this](bool down) { enterCell(down); }));
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup->exec(Grid->viewport()->mapToGlobal(at)); });
+    connect(Grid, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { cellClicked(model_->gridRow(i), i.column()); });
+    // A double click on the structure column picks from the structures table instead of editing.
+    Grid->viewport()->installEventFilter(new DoubleClickRule(this, [this](const QPoint& at) {
+        const QModelIndex i = Grid->indexAt(at);
+        if (!i.isValid() || i.column() != RebarStructureColumn) return false;
+        setCurrentCell(model_->gridRow(i), i.column());
+        command(QStringLiteral("Tabella Strutture"));
+        return true;
+    }));
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         syncCurrent();
+        SpreadItem->setText(RebarSpreadCaption(RebarEditor, RebarEditor.grid.currentColumn));
         if (RebarEditor.partialTotals) {
             ComputeRebarTotals(RebarEditor);
             totalsModel_->reload();
@@ -285,12 +344,43 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     right->addWidget(WeightLabel);
     right->addWidget(scope);
     right->addWidget(AutoWidthBox);
+    right->addWidget(new QLabel(QStringLiteral("Dato da copiare"), this));
+    CopyEdit = new QLineEdit(this);
+    connect(CopyEdit, &QLineEdit::textEdited, this, [](const QString& text) { RebarEditor.copyText = text; });
+    right->addWidget(CopyEdit);
     bottom->addLayout(right);
     layout->addLayout(bottom);
 }
 
 TForm34::~TForm34() {
     if (Form34 == this) Form34 = nullptr;
+}
+
+QAction* TForm34::action(const QString& text) const {
+    for (QAction* a : actions_)
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+void TForm34::showCopyMode() {
+    if (QPushButton* b = button(QStringLiteral("Copia &Dato"))) b->setChecked(RebarEditor.copyMode);
+    if (RebarEditor.copyMode)
+        Grid->viewport()->setCursor(Qt::DragCopyCursor);
+    else
+        Grid->viewport()->unsetCursor();
+    Grid->setEditTriggers(RebarEditor.copyMode ? QAbstractItemView::NoEditTriggers
+                                               : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                                     QAbstractItemView::EditKeyPressed);
+    CopyEdit->setText(RebarEditor.copyText);
+}
+
+void TForm34::cellClicked(int row, int column) {
+    const bool changed = RebarCellClicked(RebarEditor, row, column);
+    if (changed) {
+        refresh();
+        setCurrentCell(row, column);
+    }
+    CopyEdit->setText(RebarEditor.copyText);
 }
 
 QPushButton* TForm34::button(const QString& text) const {
@@ -303,6 +393,7 @@ void TForm34::prepare() {
     RebarEditor.spreadColumn = DefaultIfBelow(RebarLastFittedColumn, 2, 5);
     RebarEditor.deleteAll = false;
     RebarEditor.repeatMode = false;
+    RebarEditor.copyMode = false;
     AutoWidthBox->setChecked(RebarAutoColumnWidths);
     longHeadings_ = Grid->viewport()->width() > 700;
     SetRebarHeadings(RebarEditor, longHeadings_);
@@ -329,6 +420,7 @@ void TForm34::prepare() {
     }
     widthChecksum_ = ColumnWidthChecksum(g);
     setCurrentCell(1, RebarStructureColumn);
+    SpreadItem->setText(RebarSpreadCaption(RebarEditor, RebarStructureColumn));
 }
 
 void TForm34::storeColumnWidths() {
@@ -379,6 +471,8 @@ void TForm34::command(const QString& text) {
     syncCurrent();
     RebarEditorState& e = RebarEditor;
     const int row = e.grid.currentRow, column = e.grid.currentColumn;
+    if (text != QLatin1String("Copia &Dato")) EndRebarCopyMode(e);
+    showCopyMode();
     if (text == QLatin1String("&Apri")) {
         if (AskOpenRebarSchedule(true)) {
             ReloadRebarEditor(e);
@@ -393,6 +487,35 @@ void TForm34::command(const QString& text) {
         if (SaveRebarEditor(e)) QDialog::done(Accepted);
     } else if (text == QLatin1String("&Esci")) {
         reject();
+    } else if (text == QLatin1String("S&tampa Libretto")) {
+        SaveAndPrintRebarSchedule(e);
+        refresh();
+    } else if (text == QLatin1String("C&ancella gruppo di  righe")) {
+        DeleteRebarRowGroup(e);
+        refresh();
+    } else if (text == QLatin1String("Copia/incolla gruppo di righe")) {
+        CopyRebarRowGroup(e);
+        refresh();
+    } else if (text == QLatin1String("&Mod. Rapida Dati")) {
+        QuickEditRebarColumn(e);
+        refresh();
+    } else if (text == QLatin1String("Copia &Dato")) {
+        ToggleRebarCopyMode(e);
+        showCopyMode();
+    } else if (text == QLatin1String("&Ordina")) {
+        SortRebarEditor(e);
+        refresh();
+    } else if (text == QLatin1String("Opzioni ...")) {
+        EditRebarRounding(e);
+        refresh();
+    } else if (text == QLatin1String("&Libretto")) {
+        AskInsertRebarSchedule(e);
+        refresh();
+    } else if (text == QLatin1String("Crea tabella Strutture")) {
+        SaveRebarStructuresTable(e);
+    } else if (text == QLatin1String("Tabella Strutture")) {
+        PickRebarStructure(e);
+        refresh();
     } else if (text == QLatin1String("Stampa Tabella")) {
         PrintGrid(e.grid, 8, 0, 0, 0, LastFilledRebarRow(e), 0, ReportLeftAlignedColumns(8), ReportColumnFlags(8),
                   windowTitle(), QString(), RebarTotalsFooter(e));

@@ -3,8 +3,11 @@
 #include "core/text_grid.h"
 #include "core/ui/quib_dialog.h"
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -49,7 +52,12 @@ public:
     QRadioButton* PartialButton = nullptr;
     QRadioButton* TotalButton = nullptr;
     QCheckBox* AutoWidthBox = nullptr;
+    QLineEdit* CopyEdit = nullptr;  // "Dato da copiare"
+    QMenuBar* MainMenu = nullptr;
+    QAction* SpreadItem = nullptr;  // "Ottimizza larghezza colonne", captioned by its spread
     QPushButton* button(const QString& text) const;
+    // A command of the menus and the grid's pop-up menu, by its text.
+    QAction* action(const QString& text) const;
 
     void prepare();    // the opening steps
     void refresh();    // the grids and labels from the state
@@ -62,6 +70,8 @@ protected:
 
 private:
     void command(const QString& text);
+    void cellClicked(int row, int column);
+    void showCopyMode();
     void syncCurrent();
     void fitColumns();
     void storeColumnWidths();  // to the column-width file when they changed
@@ -69,6 +79,7 @@ private:
     TextGridModel* model_ = nullptr;
     TextGridModel* totalsModel_ = nullptr;
     QList<QPushButton*> buttons_;
+    QList<QAction*> actions_;
     bool longHeadings_ = false;
 };
 

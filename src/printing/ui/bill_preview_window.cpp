@@ -17,6 +17,7 @@
 #include "printing/page_preview.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "printing/rebar_schedule_print.h"
 #include "printing/sort_lists.h"
 #include "printing/ui/export_window.h"
 #include "printing/ui/page_preview_window.h"
@@ -337,7 +338,9 @@ void TForm16::CopyToClipboard() {
 
 void TForm16::ExportData() {
     const int kind = PrintDocumentKind;
-    if (accounting_) {
+    if (const auto* rebar = dynamic_cast<const RebarSchedulePrintEngine*>(&engine_)) {
+        rebar->FillExportTable();
+    } else if (accounting_) {
         const auto& accounting = static_cast<const AccountingPrintEngine&>(engine_);
         FillExportFromBillLines(engine_.BillLines, PrintLayout.ColumnPrintFlags, 3, accounting.ExportHeads());
     } else if (engine_.Family == BillFamily::CategoryList) {
@@ -377,7 +380,8 @@ void RunAccountingPrint(bool preview) {
         InfoBox(QStringLiteral("Non ancora disponibile"));
         return;
     }
-    AccountingPrintEngine engine;
+    const std::unique_ptr<AccountingPrintEngine> owner = NewAccountingPrintEngine(PrintDocumentKind);
+    AccountingPrintEngine& engine = *owner;
     bool composed;
     {
         BusyCursor busy;
@@ -397,6 +401,7 @@ void RunAccountingPrint(bool preview) {
     }
     engine.BillLines.clear();
     FreeBookRows();
+    FreeRebarRows();
     engine.Device.FreePageBitmap();
 }
 

@@ -186,10 +186,27 @@ void PrintSettingsWindow::adaptToRecap() {
 
 void PrintSettingsWindow::adaptToBook() {
     const auto rename = [](QObject* o, const char* name) { o->setObjectName(QString::fromLatin1(name)); };
-    ShortButton->parentWidget()->setProperty("title", QStringLiteral("Stampa Descrizione"));
+    ShortButton->parentWidget()->setProperty("title", form_.DescriptionTitle);
+    if (form_.DescriptionChoices.size() == 2) {
+        ShortButton->setText(form_.DescriptionChoices[0]);
+        WholeButton->setText(form_.DescriptionChoices[1]);
+    }
     rename(ShortButton, "RadioButton1");
     rename(WholeButton, "RadioButton2");
     rename(MaxLinesEdit, "SpinEdit1");
+    if (form_.DiameterRangeShown) {
+        // The rebar schedule: the diameter range in place of the line limit and the code.
+        rename(DiameterFromEdit, "SpinEdit19");
+        rename(DiameterToEdit, "SpinEdit20");
+        for (QWidget* w : ShortButton->parentWidget()->findChildren<QWidget*>()) {
+            const bool range = w == DiameterFromEdit || w == DiameterToEdit ||
+                               (qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->text() == QLatin1String("al "));
+            if (range) w->show();
+        }
+        LimitLinesBox->hide();
+        MaxLinesEdit->hide();
+        static_cast<QWidget*>(CodeGroup->parent())->hide();
+    }
     rename(AllItemsButton, "RadioButton3");
     rename(ItemRangeButton, "RadioButton4");
     rename(ItemFromEdit, "SpinEdit2");
@@ -276,6 +293,16 @@ QWidget* PrintSettingsWindow::buildArticlesPage() {
     dl->addWidget(WholeButton, 1, 0);
     dl->addWidget(LimitLinesBox, 2, 0);
     dl->addWidget(MaxLinesEdit, 2, 1);
+    // The rebar schedule's diameter range, shown by TFormDtStLmis for it only.
+    DiameterFromEdit = Spin(description, "", 0, 999);
+    DiameterToEdit = Spin(description, "", 0, 999);
+    auto* diameterTo = new QLabel(QStringLiteral("al "), description);
+    dl->addWidget(DiameterFromEdit, 0, 1);
+    dl->addWidget(diameterTo, 0, 2);
+    dl->addWidget(DiameterToEdit, 0, 3);
+    for (QWidget* w : {static_cast<QWidget*>(DiameterFromEdit), static_cast<QWidget*>(DiameterToEdit),
+                       static_cast<QWidget*>(diameterTo)})
+        w->hide();
     connect(LimitLinesBox, &QCheckBox::toggled, this, [this] { updateStates(); });
     grid->addWidget(description, 0, 0);
 
@@ -650,6 +677,8 @@ void PrintSettingsWindow::showForm() {
     CheckId(ShortButton->group(), f.DescriptionChoice);
     LimitLinesBox->setChecked(f.LimitLines);
     MaxLinesEdit->setValue(f.MaxLines);
+    DiameterFromEdit->setValue(f.DiameterFrom);
+    DiameterToEdit->setValue(f.DiameterTo);
     CheckId(CodeGroup, f.CodeChoice);
     CheckId(AllItemsButton->group(), f.ItemRangeChoice);
     ItemFromEdit->setValue(f.ItemFrom);
@@ -699,6 +728,8 @@ void PrintSettingsWindow::readForm() {
     f.DescriptionChoice = ShortButton->group()->checkedId();
     f.LimitLines = LimitLinesBox->isChecked();
     f.MaxLines = MaxLinesEdit->value();
+    f.DiameterFrom = DiameterFromEdit->value();
+    f.DiameterTo = DiameterToEdit->value();
     f.CodeChoice = CodeGroup->checkedId();
     f.ItemRangeChoice = AllItemsButton->group()->checkedId();
     f.ItemFrom = ItemFromEdit->value();

@@ -46,6 +46,8 @@ public:
     QRadioButton* WholeButton = nullptr;  // "Intera"
     QCheckBox* LimitLinesBox = nullptr;   // "massimo numero di righe"
     QSpinBox* MaxLinesEdit = nullptr;
+    QSpinBox* DiameterFromEdit = nullptr;  // TFormDtStLmis, rebar schedule: "dal Diametro"
+    QSpinBox* DiameterToEdit = nullptr;    // "al "
     QButtonGroup* CodeGroup = nullptr;  // " Codice "
     QRadioButton* AllItemsButton = nullptr;    // "Tutte"
     QRadioButton* ItemRangeButton = nullptr;   // "da N°"
