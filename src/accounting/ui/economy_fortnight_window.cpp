@@ -31,7 +31,9 @@ constexpr int kListTab = 1;
 TFormLeggimmaa::TFormLeggimmaa(QWidget* parent) : QuibDialog(QStringLiteral("FormLeggimmaa"), parent) {
     SetCaption(this, QStringLiteral("Lavori: ") + DisplayFileName(BookFile));
     setHelpPage(QStringLiteral("contabilita\\lavori_economia.html"));
-    resize(560, 400);
+    // A small window: its design size unless the user moved it.
+    setPlacement(Placement::StoredOnly);
+    resize(560, 330);
     auto* layout = new QVBoxLayout(this);
     Tabs = new QTabWidget(this);
 
@@ -95,6 +97,7 @@ TFormLeggimmaa::TFormLeggimmaa(QWidget* parent) : QuibDialog(QStringLiteral("For
         b->setAutoDefault(false);
         bar->addWidget(b);
     }
+    OkButton->setDefault(true);
     bar->addStretch();
     bar->addWidget(helpButton());
     layout->addLayout(bar);

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/ui/calculator_window.h"
 #include "core/ui/gradient_bar.h"
+#include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
@@ -119,6 +120,7 @@ QTableView* MakeReadOnlyView(QWidget* parent, TextGridModel* model) {
     view->setWordWrap(false);
     view->verticalHeader()->setVisible(false);
     view->horizontalHeader()->setHighlightSections(false);
+    SetGridRowHeight(view, 18);
     return view;
 }
 
@@ -293,6 +295,16 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
     layout->addWidget(panel);
 }
 
+void TFormListQu::showEvent(QShowEvent* event) {
+    QuibDialog::showEvent(event);
+    fitColumns();
+}
+
+void TFormListQu::resizeEvent(QResizeEvent* event) {
+    QuibDialog::resizeEvent(event);
+    fitColumns();
+}
+
 TFormListQu::~TFormListQu() {
     if (FormListQu == this) FormListQu = nullptr;
 }
@@ -385,6 +397,7 @@ void TFormListQu::showCurrentRow() {
 }
 
 void TFormListQu::fitColumns() {
+    if (!Grid || !TotalsGrid) return;
     const int width = std::max(400, Grid->viewport()->width());
     auto share = [width](double percent) { return std::max(12, int(std::lround(width * percent / 100))); };
     Grid->setColumnWidth(ListNumberColumn, share(2.5));
