@@ -14,8 +14,8 @@
 #include "core/ui/gradient_bar.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
-#include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
+#include "estimating/ui/styled_grid_model.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -41,65 +41,23 @@ bool EconomyListModified = false;
 bool EconomyListSaveOnClose = false;
 TFormListQu* FormListQu = nullptr;
 
-// The table shown through the row grids' delegate: both heading rows in the header, the look
-// of each cell from EconomyListCellLook.
-class EconomyListGridModel : public TextGridModel {
+// The table shown through the row grids' delegate: both heading rows in the header, Saturdays
+// and Sundays in their colours there too.
+class EconomyListGridModel : public StyledGridModel {
 public:
-    explicit EconomyListGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) {
+    EconomyListGridModel(TextGrid* grid, QObject* parent)
+        : StyledGridModel(
+              grid, [grid](int row, int column) { return EconomyListCellLook(row, column, grid->currentRow); },
+              parent) {
+        setTwoRowHeading(true);
         for (int c = 0; c < ListColumnCount; ++c) setNumericColumn(c, IsNumericListColumn(c));
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && grid()) {
-            if (role == Qt::DisplayRole) return grid()->cell(0, section) + QLatin1Char('\n') + grid()->cell(1, section);
-            if (role == Qt::ForegroundRole) {
-                const QColor day = ListDayColour(section);
-                if (day.isValid()) return QBrush(day);
-            }
+        if (orientation == Qt::Horizontal && role == Qt::ForegroundRole) {
+            const QColor day = ListDayColour(section);
+            if (day.isValid()) return QBrush(day);
         }
-        return TextGridModel::headerData(section, orientation, role);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!grid() || !index.isValid()) return {};
-        switch (role) {
-        case Qt::ForegroundRole:
-        case Qt::BackgroundRole:
-        case CellMarginRole:
-        case CellLeftShiftRole:
-        case CellOwnDrawingRole: {
-            const CellStyle style = EconomyListCellLook(gridRow(index), index.column(), grid()->currentRow);
-            if (role == Qt::ForegroundRole) return QBrush(style.text);
-            if (role == Qt::BackgroundRole) return QBrush(style.background);
-            if (role == CellMarginRole) return style.margin;
-            if (role == CellLeftShiftRole) return style.leftShift;
-            return style.ownDrawing;
-        }
-        default: return TextGridModel::data(index, role);
-        }
-    }
-};
-
-class EconomyTotalsGridModel : public TextGridModel {
-public:
-    explicit EconomyTotalsGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) {
-        for (int c = EconomyTotalsQuantityColumn; c < EconomyTotalsColumnCount; ++c) setNumericColumn(c, true);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!grid() || !index.isValid()) return {};
-        switch (role) {
-        case Qt::ForegroundRole:
-        case Qt::BackgroundRole:
-        case CellMarginRole:
-        case CellLeftShiftRole:
-        case CellOwnDrawingRole: {
-            const CellStyle style = EconomyTotalsCellLook(gridRow(index), index.column());
-            if (role == Qt::ForegroundRole) return QBrush(style.text);
-            if (role == Qt::BackgroundRole) return QBrush(style.background);
-            if (role == CellMarginRole) return style.margin;
-            if (role == CellLeftShiftRole) return style.leftShift;
-            return style.ownDrawing;
-        }
-        default: return TextGridModel::data(index, role);
-        }
+        return StyledGridModel::headerData(section, orientation, role);
     }
 };
 
@@ -183,7 +141,8 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
     auto* totalsPage = new QWidget(Tabs);
     auto* totalsLayout = new QHBoxLayout(totalsPage);
     PrepareEconomyTotalsGrid(totals_);
-    totalsModel_ = new EconomyTotalsGridModel(&totals_, this);
+    totalsModel_ = new StyledGridModel(&totals_, EconomyTotalsCellLook, this);
+    for (int c = EconomyTotalsQuantityColumn; c < EconomyTotalsColumnCount; ++c) totalsModel_->setNumericColumn(c, true);
     TotalsGrid = MakeReadOnlyView(totalsPage, totalsModel_);
     totalsLayout->addWidget(TotalsGrid, 1);
     auto* sums = new QGroupBox(QStringLiteral(" Sommano "), totalsPage);

@@ -17,7 +17,7 @@ class QTableView;
 namespace quib {
 
 class EconomyListGridModel;
-class EconomyTotalsGridModel;
+class StyledGridModel;
 
 // Set when a field, the notes, a box or a day's order changed since the list was read.
 extern bool EconomyListModified;
@@ -77,7 +77,7 @@ private:
     TextGrid grid_;
     TextGrid totals_;
     EconomyListGridModel* model_ = nullptr;
-    EconomyTotalsGridModel* totalsModel_ = nullptr;
+    StyledGridModel* totalsModel_ = nullptr;
     QList<QPushButton*> buttons_;
     bool filling_ = false;  // the window is being filled: changes are not the user's
 };
