@@ -9,6 +9,7 @@
 #include "accounting/ui/economy_list_window.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
+#include "printing/grid_print_service.h"
 #include "book_fixture.h"
 #include "core/documents.h"
 #include "core/last_session.h"
@@ -284,10 +285,23 @@ private slots:
 
         for (const char* name : {"0052024", "1052024", "1012025"})
             QVERIFY(WriteFileBytes(book_ + QString::fromLatin1(name) + QStringLiteral(".L6e"), QByteArray("x\r\n")));
-        WhenModalThenClose<TFormLeggimmaa>([](TFormLeggimmaa* c) {
+        QString printedTitle, printedFile;
+        int printedLastRow = -1;
+        InstallGraphicGridRenderer([&](const TextGrid& grid, int lastRow, int, int, int, int, const QSet<int>&, QString&,
+                                       const QString&, const QString& title) {
+            printedTitle = title;
+            printedLastRow = lastRow;
+            printedFile = grid.cell(3, BrowserFileColumn);
+        });
+        WhenModalThenClose<TFormLeggimmaa>([&](TFormLeggimmaa* c) {
             QCOMPARE(c->windowTitle(), QStringLiteral("Lavori: ") + DisplayFileName(BookFile));
             c->Tabs->setCurrentIndex(1);
             QVERIFY(c->PrintButton->isVisible());
+            // "Stampa": the table as its report, to its last list, under the window's caption.
+            QTest::mouseClick(c->PrintButton, Qt::LeftButton);
+            QCOMPARE(printedTitle, c->windowTitle());
+            QCOMPARE(printedLastRow, 3);
+            QCOMPARE(printedFile, FileNameOf(book_) + QStringLiteral("1012025.L6e"));
             QVERIFY(c->DeleteAllButton->isEnabled());
             const QModelIndex first = c->Table->model()->index(0, BrowserBookColumn);
             const QPoint at = c->Table->visualRect(first).center();
@@ -295,6 +309,7 @@ private slots:
             QTest::mouseDClick(c->Table->viewport(), Qt::LeftButton, {}, at);
         });
         QVERIFY(ChooseEconomyFortnight(month, year, firstHalf, window_.get()));
+        InstallGraphicGridRenderer(nullptr);
         QCOMPARE(month, 5);
         QCOMPARE(year, 2024);
         QVERIFY(!firstHalf);
