@@ -167,6 +167,19 @@ private slots:
         const QString path = GetEconomyListPath();
         QVERIFY(SaveEconomyList());
         QCOMPARE(ReadFileBytes(path), golden);
+
+        // Header only (the book's entry): the totals texts, nothing of the days or settings.
+        const EconomyList before = EconomyListInHand;
+        EconomyListInHand = EconomyList();
+        PriceColumn = 0;
+        TimeMaterialsTotal.clear();
+        QVERIFY(LoadEconomyList(false));
+        QCOMPARE(TimeMaterialsTotal, QStringLiteral("1.234,50"));
+        QCOMPARE(TimeMaterialsTo, QStringLiteral("31/03/2024"));
+        QVERIFY(EconomyListInHand.EconomyDayOrders[0].isEmpty());
+        QCOMPARE(PriceColumn, 0);
+        EconomyListInHand = before;
+        PriceColumn = 1;
         EconomyListInHand.Notes = {"Seconda versione"};
         QVERIFY(SaveEconomyList());
         QCOMPARE(ReadFileBytes(BackupName(path)), golden);

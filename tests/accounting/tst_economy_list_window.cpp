@@ -140,6 +140,13 @@ private slots:
                               QTest::keyClicks(w->FieldValues[3], QStringLiteral("7"));
                               QTest::keyClicks(w->FieldValues[2], QStringLiteral("Rossi Costruzioni"));
                               QVERIFY(EconomyListModified);
+                              // A caption renamed by a double click; "Salva in default" keeps it for new lists.
+                              dialogs_->textReplies.enqueue({true, QStringLiteral("Committente"), false});
+                              QTest::mouseDClick(w->FieldCaptions[0], Qt::LeftButton);
+                              QCOMPARE(dialogs_->textRequests.last().caption, QStringLiteral("Definizione Nome Campo"));
+                              QCOMPARE(w->FieldCaptions[0]->text(), QStringLiteral("Committente"));
+                              QTest::mouseClick(w->button(QStringLiteral("Salva in default")), Qt::LeftButton);
+                              QCOMPARE(CustomFieldLabels[0], QStringLiteral("Committente"));
                               w->NotesMemo->setPlainText(QStringLiteral("Ritirare il DDT\n  seconda riga"));
                               QTest::mouseClick(w->button(QStringLiteral("OK")), Qt::LeftButton);
                               QVERIFY(!w->isVisible());
@@ -153,6 +160,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Ritirare il DDT")));
         QVERIFY(lines.contains(QStringLiteral("seconda riga")));  // cleaned as every text of the file
         QVERIFY(lines.contains(QStringLiteral("Rossi Costruzioni")));
+        QVERIFY(lines.contains(QStringLiteral("Committente")));
         QCOMPARE(lines.at(2), QStringLiteral("16/03/2024"));
 
         // The chooser remembers the half month: "OK" at once opens the same list.
