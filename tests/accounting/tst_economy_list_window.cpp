@@ -14,6 +14,7 @@
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/paths.h"
+#include "core/safe_save.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -249,6 +250,31 @@ private slots:
         expected[3] = QStringLiteral("15/03/2024");
         QCOMPARE(SplitLines(ReadFileBytes(first)), expected);
         QVERIFY(EconomyListFirstHalf);
+    }
+
+    // "OK" when the file can't be written: the list is named in an error and the window stays
+    // open with its changes; once the disk takes it, "OK" saves and closes.
+    void okOnAWriteErrorKeepsTheWindow() {
+        bool shown = false;
+        OnChooserThenList([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 6, 2024, false); },
+                          [&](TFormListQu* w) {
+                              shown = true;
+                              w->NetBox->click();
+                              QVERIFY(EconomyListModified);
+                              SafeSaveFaultHook = [](const QString&) { return false; };
+                              QTest::mouseClick(w->button(QStringLiteral("OK")), Qt::LeftButton);
+                              SafeSaveFaultHook = nullptr;
+                              QVERIFY(w->isVisible());
+                              QVERIFY(EconomyListModified);
+                              QCOMPARE(dialogs_->messages().size(), 1);
+                              QVERIFY2(dialogs_->messages().first().contains(FileNameOf(book_) + QStringLiteral("0062024.L6e")), qPrintable(dialogs_->messages().join(QLatin1Char(10))));
+                              QTest::mouseClick(w->button(QStringLiteral("OK")), Qt::LeftButton);
+                              QVERIFY(!w->isVisible());
+                          });
+        window_->RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QVERIFY(QFileInfo::exists(book_ + QStringLiteral("0062024.L6e")));
+        QVERIFY(!TimeListNetOfOvertime);
     }
 
     // Notes typed, then "Annulla": the question; "Annulla" keeps the window, "No" closes it
