@@ -225,12 +225,12 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
 
     QWidget* panel = nullptr;
     QHBoxLayout* bar = NewButtonBar(this, panel);
-    struct Spec {
+    struct ButtonDef {
         const char* text;
         const char* hint;
         bool built;
     };
-    const Spec specs[] = {
+    const ButtonDef buttonDefs[] = {
         {"OK", "Salva i dati ed esce", true},
         {"Annulla", "", true},
         {"Salva con...", "Salva su un'altra lista", true},
@@ -240,7 +240,7 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         {"Manuale", "Visualizza il manuale", true},
         {"Calcolatrice", "Visualizza la calcolatrice", true},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : buttonDefs) {
         const QString text = QString::fromLatin1(s.text);
         auto* b = new QPushButton(text, this);
         b->setAutoDefault(false);
