@@ -286,6 +286,7 @@ std::vector<MainCommand> BuildTable() {
                  .toolbar = "Economia",
                  .pageBar = "Lavori in Economia",
                  .module = 3,
+                 .built = true,
                  .separatorBefore = true},
             });
     AddArea(t, Area::Attachments,

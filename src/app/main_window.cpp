@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/session_start.h"
 #include "accounting/rebar_editing.h"
+#include "accounting/ui/economy_list_window.h"
 #include "accounting/ui/rebar_editor_window.h"
 #include "accounting/book_choice.h"
 #include "accounting/book_files.h"
@@ -578,6 +579,12 @@ void TForm1::execute(Action action) {
         if (OpenDocumentOwnList(bill)) ShowCategoryLists(0, DocumentCategoriesHelp(bill), 1, this);
         break;
     }
+    case Action::EconomyLists:
+        if (EnsureMeasurementBookOpen()) {
+            SelectMeasurementBook(BookFile);
+            ShowEconomyListEditor(this);
+        }
+        break;
     case Action::NewRebar: OpenRebarFromMenu(true, this); break;
     case Action::OpenRebar: OpenRebarFromMenu(false, this); break;
     case Action::ViewRebar:

@@ -2,6 +2,8 @@
 
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
+#include "accounting/economy_list.h"
+#include "accounting/economy_list_browser.h"
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
 #include "core/dates.h"
@@ -72,6 +74,8 @@ void InitProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+    ResetEconomyListState();
+    ResetEconomyBrowserState();
     ResetWorksData();
     ResetWorksDataFileState();
 }

@@ -2,6 +2,8 @@
 
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
+#include "accounting/economy_list.h"
+#include "accounting/economy_list_browser.h"
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
@@ -53,6 +55,8 @@ void ResetProgramState() {
     ResetBillState();
     ResetBookState();
     ResetRebarState();
+    ResetEconomyListState();
+    ResetEconomyBrowserState();
     ResetWorksData();
     ResetWorksDataFileState();
     ResetScheduleState();

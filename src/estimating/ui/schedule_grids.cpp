@@ -20,33 +20,10 @@ bool IsRuleKey(int key) { return IsEnterKey(key) || key == Qt::Key_Tab; }
 
 // --- Phase grid --------------------------------------------------------------------------------
 
-PhaseGridModel::PhaseGridModel(TextGrid* grid, QObject* parent) : TextGridModel(grid, parent) {
+PhaseGridModel::PhaseGridModel(TextGrid* grid, QObject* parent)
+    : StyledGridModel(grid, [](int row, int column) { return PhaseCellLook(row, column, false); }, parent) {
+    setTwoRowHeading(true);
     for (int c = 0; c < PhaseColumnCount; ++c) setNumericColumn(c, IsNumericPhaseColumn(c));
-}
-
-QVariant PhaseGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && grid())
-        return grid()->cell(0, section) + QLatin1Char('\n') + grid()->cell(1, section);
-    return TextGridModel::headerData(section, orientation, role);
-}
-
-QVariant PhaseGridModel::data(const QModelIndex& index, int role) const {
-    if (!grid() || !index.isValid()) return {};
-    switch (role) {
-    case Qt::ForegroundRole:
-    case Qt::BackgroundRole:
-    case CellMarginRole:
-    case CellLeftShiftRole:
-    case CellOwnDrawingRole: {
-        const CellStyle style = PhaseCellLook(gridRow(index), index.column(), false);
-        if (role == Qt::ForegroundRole) return QBrush(style.text);
-        if (role == Qt::BackgroundRole) return QBrush(style.background);
-        if (role == CellMarginRole) return style.margin;
-        if (role == CellLeftShiftRole) return style.leftShift;
-        return style.ownDrawing;
-    }
-    default: return TextGridModel::data(index, role);
-    }
 }
 
 void PhaseGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

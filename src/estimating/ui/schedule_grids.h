@@ -7,6 +7,7 @@
 #include "core/ui/text_grid_model.h"
 #include "estimating/schedule_editing.h"
 #include "estimating/ui/row_grid_view.h"
+#include "estimating/ui/styled_grid_model.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -18,12 +19,10 @@ namespace quib {
 
 // The phase table with both heading rows in the header, and the cell look of PhaseCellLook in
 // the row grids' style roles.
-class PhaseGridModel : public TextGridModel {
+class PhaseGridModel : public StyledGridModel {
     Q_OBJECT
 public:
     explicit PhaseGridModel(TextGrid* grid, QObject* parent = nullptr);
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 };
 
 // The row grids' drawing; the selected rows keep the table's own highlight, so that a

@@ -1,0 +1,296 @@
+#include "accounting/economy_list.h"
+
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
+#include "core/busy_cursor.h"
+#include "core/dates.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/safe_save.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+#include <QFileInfo>
+
+namespace quib {
+
+int EconomyListMonth = 0;
+int EconomyListYear = 0;
+bool EconomyListFirstHalf = true;
+QString TimeMaterialsTotal;
+QString TimeMaterialsFrom;
+QString TimeMaterialsTo;
+std::array<QString, EconomyFieldCount> EconomyFieldCaptions;
+std::array<QString, EconomyFieldCount> EconomyFieldValues;
+EconomyList EconomyListInHand;
+
+namespace {
+
+constexpr int kListReservedLines = 30;
+constexpr int kListDayTrailerLines = 6;
+
+bool IsListMarker(const QString& line) { return TrimBlanks(line) == QLatin1String(EconomyListMarker); }
+
+// The lines of a section: up to its marker (dropped) or the end of the file.
+QStringList TakeListSection(LineReader& in) {
+    QStringList lines;
+    while (!in.atEnd()) {
+        const QString line = in.next();
+        if (IsListMarker(line)) break;
+        lines << line;
+    }
+    return lines;
+}
+
+void SkipListSection(LineReader& in) {
+    while (!in.atEnd())
+        if (IsListMarker(in.next())) break;
+}
+
+// Reads a real into value when it reads and lies within 0..limit; else notes a bad number and
+// leaves value as it was.
+void ReadListHours(LineReader& in, double& value, bool& bad) {
+    bool error = false;
+    const double read = TextToFloat(in.next(), 17, error);
+    if (error || read < 0 || read > 24) {
+        bad = true;
+        return;
+    }
+    value = read;
+}
+
+QString FieldFallbackCaption(int i) {
+    switch (i) {
+    case 0: return QStringLiteral("Ente");
+    case 1: return QStringLiteral("Ufficio");
+    case 2: return QStringLiteral("Ditta");
+    case 3: return QStringLiteral("Lavoro in Economia - Lista N.");
+    default: return QString::fromLatin1(EconomyHiddenCaption);
+    }
+}
+
+void RefreshHalfMonthDates() {
+    if (EconomyListMonth < 1 || EconomyListMonth > 12) return;
+    const int first = EconomyListFirstHalf ? 1 : 16;
+    const int last = EconomyListFirstHalf ? 15 : DaysInMonth(EconomyListMonth, EconomyListYear);
+    TimeMaterialsFrom = DateToText(first, EconomyListMonth, EconomyListYear);
+    TimeMaterialsTo = DateToText(last, EconomyListMonth, EconomyListYear);
+}
+
+}  // namespace
+
+void ResetEconomyListState() {
+    EconomyListMonth = 0;
+    EconomyListYear = 0;
+    EconomyListFirstHalf = true;
+    TimeMaterialsTotal.clear();
+    TimeMaterialsFrom.clear();
+    TimeMaterialsTo.clear();
+    EconomyFieldCaptions = {};
+    EconomyFieldValues = {};
+    EconomyListInHand = EconomyList();
+}
+
+void FreeEconomyDayLists() {
+    for (QStringList& day : EconomyListInHand.EconomyDayOrders) day.clear();
+    EconomyListInHand.Notes.clear();
+}
+
+QString EconomyListPathOf(const QString& bookPath, int month, int year, bool firstHalf) {
+    return bookPath + BoolToShortStr(firstHalf) + IntTo2Digits(month) + QString::number(year) + QLatin1Char('.') +
+           QLatin1String(EconomyListExt);
+}
+
+QString GetEconomyListPath() {
+    return EconomyListPathOf(BookFile, EconomyListMonth, EconomyListYear, EconomyListFirstHalf);
+}
+
+int EconomyDaysInHalf() {
+    if (EconomyListFirstHalf) return 15;
+    if (EconomyListMonth < 1 || EconomyListMonth > 12) return 16;
+    return DaysInMonth(EconomyListMonth, EconomyListYear) - 15;
+}
+
+int EconomyDayNumber(int dayIndex) {
+    if (dayIndex < 1 || dayIndex > EconomyDayCount || dayIndex > EconomyDaysInHalf()) return 0;
+    return EconomyListFirstHalf ? dayIndex : 15 + dayIndex;
+}
+
+QString EscapeMarkerLine(const QString& line) {
+    const QString trimmed = TrimBlanks(line);
+    if (trimmed == QLatin1String(EconomyListMarker) || trimmed == QLatin1String(WorkOrderMarker)) {
+        QString escaped = line;
+        escaped.remove(escaped.indexOf(QLatin1Char('#')), 1);
+        return escaped;
+    }
+    return line;
+}
+
+QStringList EconomyListLines(const EconomyList& list) {
+    RefreshHalfMonthDates();
+    const QString marker = QString::fromLatin1(EconomyListMarker);
+    const QString zero = QStringLiteral("0");
+    QStringList lines;
+    lines << QString::fromLatin1(EconomyListVersion) << CleanText(TimeMaterialsTotal) << CleanText(TimeMaterialsFrom)
+          << CleanText(TimeMaterialsTo);
+    for (const QString& total : list.SectionTotals) lines << CleanText(total);
+    for (int i = 0; i < kListReservedLines; ++i) lines << zero;
+    lines << marker;
+    for (const QStringList& day : list.EconomyDayOrders) {
+        // The order's lines as they came; only a list marker could cut the file short.
+        for (const QString& line : day) lines << (IsListMarker(line) ? EscapeMarkerLine(line) : SingleLine(line));
+        lines << marker;
+    }
+    for (int i = 0; i < kListDayTrailerLines; ++i) lines << zero;
+    lines << marker;
+    for (const QString& note : list.Notes) lines << EscapeMarkerLine(CleanText(note));
+    lines << marker;
+    lines << QString::number(PriceColumn) << FormatStoredReal(WorkOrderOrdinaryFrom)
+          << FormatStoredReal(WorkOrderOrdinaryTo);
+    for (const auto& category : WorkOrderDataTexts)
+        for (const QString& code : category) lines << CleanText(code);
+    for (int i = 0; i < EconomyListFieldCount; ++i)
+        lines << CleanText(EconomyFieldCaptions[std::size_t(i)]) << CleanText(EconomyFieldValues[std::size_t(i)]);
+    lines << FormatStoredReal(WorkOrderLunchFrom) << FormatStoredReal(WorkOrderLunchTo)
+          << BoolToShortStr(TimeListNetOfOvertime) << BoolToShortStr(TimeListShowStaffNames);
+    for (int i = 0; i < kListReservedLines; ++i) lines << zero;
+    lines << marker;
+    return lines;
+}
+
+EconomyListReading ReadEconomyListLines(const QStringList& lines, EconomyList& list, bool full) {
+    EconomyListReading result;
+    LineReader in(lines);
+    if (in.next() == QLatin1String(EconomyListVersion)) {
+        result.versionMatched = true;
+        TimeMaterialsTotal = in.next();
+        TimeMaterialsFrom = in.next();
+        TimeMaterialsTo = in.next();
+        for (QString& total : list.SectionTotals) total = in.next();
+        SkipListSection(in);
+    }
+    // After a foreign first line the days start on the second line.
+    if (!full) return result;
+    bool& bad = result.badNumber;
+    for (QStringList& day : list.EconomyDayOrders) day = TakeListSection(in);
+    SkipListSection(in);
+    list.Notes = TakeListSection(in);
+
+    bool error = false;
+    const int column = NumberLineToInt(in.next(), error);
+    // The price column picks one of an article's three prices.
+    if (error || column < 0 || column > 2)
+        bad = true;
+    else
+        PriceColumn = column;
+    ReadListHours(in, WorkOrderOrdinaryFrom, bad);
+    ReadListHours(in, WorkOrderOrdinaryTo, bad);
+    for (auto& category : WorkOrderDataTexts)
+        for (QString& code : category) code = in.next();
+    for (int i = 0; i < EconomyListFieldCount; ++i) {
+        EconomyFieldCaptions[std::size_t(i)] = in.next();
+        EconomyFieldValues[std::size_t(i)] = in.next();
+    }
+    ReadListHours(in, WorkOrderLunchFrom, bad);
+    ReadListHours(in, WorkOrderLunchTo, bad);
+    error = false;
+    const int net = NumberLineToInt(in.next(), error);
+    if (!error) TimeListNetOfOvertime = net > 0;
+    bad = bad || error;
+    error = false;
+    const int names = NumberLineToInt(in.next(), error);
+    if (!error) TimeListShowStaffNames = names > 0;
+    bad = bad || error;
+    SkipListSection(in);
+    return result;
+}
+
+bool LoadEconomyList(bool full) {
+    TimeMaterialsTotal.clear();
+    TimeMaterialsFrom.clear();
+    TimeMaterialsTo.clear();
+    for (int i = 0; i < EconomyListFieldCount; ++i) EconomyFieldCaptions[std::size_t(i)].clear();
+    bool read = false;
+    bool bad = false;
+    QString path;
+    if (NotBlank(BookFile)) {
+        path = ResolveExistingPath(GetEconomyListPath());
+        QStringList lines;
+        QString error;
+        if (QFileInfo(path).isFile()) {
+            BusyCursor busy;
+            read = ReadLineFile(path, lines, &error);
+        }
+        if (!error.isEmpty()) ErrorBox(error);
+        if (read) bad = ReadEconomyListLines(lines, EconomyListInHand, full).badNumber;
+    }
+    ReportBadNumber(bad, QStringLiteral("file ") + path);
+    ApplyEconomyFieldDefaults(false);
+    return read;
+}
+
+QString EconomyListDescription(int month, int year, bool firstHalf) {
+    return (firstHalf ? QStringLiteral("Prima") : QStringLiteral("Seconda")) +
+           QStringLiteral(" lista relativa alla  quindicina del mese di ") + MonthName(month) +
+           QStringLiteral(" del ") + QString::number(year) + QLatin1Char('.');
+}
+
+bool SaveEconomyList() {
+    if (IsBlank(BookFile)) {
+        ErrorBox(QStringLiteral("Nessun Libretto delle Misure aperto: impossibile salvare la ") +
+                 EconomyListDescription(EconomyListMonth, EconomyListYear, EconomyListFirstHalf));
+        return false;
+    }
+    const QString path = ResolveExistingPath(GetEconomyListPath());
+    QString error;
+    bool saved = false;
+    {
+        BusyCursor busy;
+        saved = WriteFileWithBackup(path, JoinLines(EconomyListLines(EconomyListInHand)),
+                                    ResolveExistingPath(BackupName(path)), &error);
+    }
+    if (!saved) {
+        ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
+        return false;
+    }
+    return true;
+}
+
+void ApplyEconomyFieldDefaults(bool withValues) {
+    for (int i = 0; i < EconomyListFieldCount; ++i) {
+        QString& caption = EconomyFieldCaptions[std::size_t(i)];
+        if (IsBlank(caption)) caption = CustomFieldLabels[std::size_t(i)];
+        if (IsBlank(caption)) caption = FieldFallbackCaption(i);
+    }
+    const bool firstThreeBlank =
+        IsBlank(EconomyFieldValues[0]) && IsBlank(EconomyFieldValues[1]) && IsBlank(EconomyFieldValues[2]);
+    if (!withValues && !firstThreeBlank) return;
+    for (int i = 0; i < EconomyListFieldCount; ++i) {
+        QString& value = EconomyFieldValues[std::size_t(i)];
+        if (IsBlank(value)) value = CustomFieldTexts[std::size_t(i)];
+    }
+    if (IsBlank(EconomyFieldValues[0])) EconomyFieldValues[0] = Settings.UserHeaderLines[0];
+    if (IsBlank(EconomyFieldValues[1])) EconomyFieldValues[1] = Settings.UserHeaderLines[1];
+    if (IsBlank(EconomyFieldValues[2]) && LoadWorksData()) EconomyFieldValues[2] = WorksPage.value(u"11");
+}
+
+void ResetEconomyFieldsToDefaults() {
+    for (int i = 0; i < EconomyListFieldCount; ++i) {
+        EconomyFieldCaptions[std::size_t(i)] = CustomFieldLabels[std::size_t(i)];
+        EconomyFieldValues[std::size_t(i)] = CustomFieldTexts[std::size_t(i)];
+    }
+    ApplyEconomyFieldDefaults(true);
+}
+
+void StoreEconomyFieldDefaults() {
+    for (int i = 0; i < EconomyListFieldCount; ++i) {
+        CustomFieldLabels[std::size_t(i)] = EconomyFieldCaptions[std::size_t(i)];
+        CustomFieldTexts[std::size_t(i)] = EconomyFieldValues[std::size_t(i)];
+    }
+}
+
+}  // namespace quib
