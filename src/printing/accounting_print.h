@@ -16,7 +16,8 @@
 
 namespace quib {
 
-// Whether the accounting document of a kind is built (the book, kind 30, and the register, 33).
+// Whether the accounting document of a kind is built: the book (30), the SAL (31), the payment
+// certificate (32) and the register (33).
 bool AccountingPrintKindBuilt(int kind);
 
 // Loads the works data and the book rows of BookFile and the L layout of PrintDocumentKind,
@@ -33,8 +34,10 @@ QString DefaultAccountingPageImageName(int page);
 inline constexpr char DefinitiveNotRecorded[] = "Stampa definitiva non registrata";
 
 // With DefinitivePrint, the print of SAL n in the job: StampatoLmis of SAL n for the book,
-// StampatoRcon for the register (the rows were stamped while composing); then the works data and the book rows are saved
-// together: both new files are complete before either takes its name, and when one cannot be
+// StampatoRcon for the register (the rows were stamped while composing), for the SAL
+// StampatoDsal with its totals to date (TotSAL2, TotSicr, TotMand) and PercMan, for the
+// certificate StampatoCpag with CertificateAmount and CertificateDate. The works data, and for
+// the book and the register the book rows, are then saved together: both new files are complete before either takes its name, and when one cannot be
 // written neither is replaced, SalTable gets its values back and "Stampa definitiva non
 // registrata" names the file. True when recorded, or when there was nothing to record.
 bool RecordDefinitivePrint(const AccountingPrintEngine& engine);

@@ -1,4 +1,5 @@
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/certificate_settings_window.h"
 
 #include "printing/accounting_print.h"
 
@@ -98,7 +99,7 @@ QList<bool> ListTicks(const QListWidget* list) {
 
 // The font dialog on a print font: its own family name, size and style; the name comes back
 // as it was unless another family was chosen.
-static bool ChoosePrintFont(FontDialogValues& v) {
+bool ChoosePrintFont(FontDialogValues& v) {
     QFont font(v.family);
     font.setBold(v.bold);
     font.setItalic(v.italic);
@@ -813,6 +814,9 @@ void InstallPrintSettingsWindows(QWidget* parent) {
             window.exec();
         } else if (form.Dialog == PrintSettingsDialog::Lmis) {
             TFormDtStLmis window(form, parent);
+            window.exec();
+        } else if (form.Dialog == PrintSettingsDialog::Cert) {
+            TFormDtStCert window(form, parent);
             window.exec();
         } else {
             TFormDtStLcat window(form, parent);

@@ -168,6 +168,9 @@ public:
     using PrintSettingsWindow::PrintSettingsWindow;
 };
 
+// The font dialog on a print font (the dialog seam): true when confirmed.
+bool ChoosePrintFont(FontDialogValues& values);
+
 // Installs the dialogs as the window of the print-settings entries, and the bill engine's
 // preview and print (RunEstimatePrint) as the engine they start.
 void InstallPrintSettingsWindows(QWidget* parent);
