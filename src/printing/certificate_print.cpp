@@ -224,6 +224,9 @@ QString CertificateAmountText(double amount) {
 bool AccountingPrintEngine::BuildCertificatePages() {
     CertificateFile file;
     if (!LoadCertificateFile(file)) return false;
+    // The certificate of the SAL in hand: its record goes to that SAL.
+    if (CurrentSalNumber < 1 || CurrentSalNumber > SalCount) CurrentSalNumber = FindLastSal();
+    SalNumber = CurrentSalNumber;
     BeginComposition();
     composeCertificate(file);
     return true;
@@ -282,7 +285,7 @@ void AccountingPrintEngine::composeCertificate(const CertificateFile& file) {
 
     // 7. The previous certificates' box, back at the place kept for it.
     if (l.OptionFlags[0]) {
-        const int n = std::clamp(CurrentSalNumber, 1, SalCount);
+        const int n = SalNumber;
         c.page = c.boxPage;
         c.line = c.boxLine;
         const auto boxRow = [&](const QString& a, const QString& b, const QString& v, std::uint8_t cells) -> RigaStCpag& {
