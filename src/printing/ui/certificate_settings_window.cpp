@@ -21,26 +21,6 @@ namespace quib {
 
 namespace {
 
-QCheckBox* CertCheck(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QSpinBox* CertSpin(QWidget* parent, const char* name, int low, int high) {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(low, high);
-    return s;
-}
-
-QPushButton* CertButton(QWidget* parent, const QString& caption, const QString& hint = QString()) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    return b;
-}
-
 // The widths in the order of the spin edits: "Numero", "Data", "Importo", "Parziali", "Totali".
 constexpr std::array<std::size_t, 5> CertWidthAt = {0, 1, 2, 4, 5};
 
@@ -65,17 +45,17 @@ TFormDtStCert::TFormDtStCert(PrintSettingsForm& form, QWidget* parent)
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    PrintButton = CertButton(panel, QStringLiteral("&Stampa"));
-    PreviewButton = CertButton(panel, QStringLiteral("&Anteprima"), QStringLiteral("Anteprima su video "));
-    CancelButton = CertButton(panel, QStringLiteral("Annulla"));
-    HelpButton = CertButton(panel, QStringLiteral("&Help"));
-    PrinterButton = CertButton(panel, QStringLiteral("Scelta stampante"));
-    SaveDefaultsButton = CertButton(panel, QStringLiteral("Salva configurazione"));
-    RestoreButton = CertButton(panel, QStringLiteral("Ripristina conf. iniziale"));
-    SaveNamedButton = CertButton(panel, QStringLiteral("M"),
+    PrintButton = PrintSettingsButton(panel, QStringLiteral("&Stampa"));
+    PreviewButton = PrintSettingsButton(panel, QStringLiteral("&Anteprima"), QStringLiteral("Anteprima su video "));
+    CancelButton = PrintSettingsButton(panel, QStringLiteral("Annulla"));
+    HelpButton = PrintSettingsButton(panel, QStringLiteral("&Help"));
+    PrinterButton = PrintSettingsButton(panel, QStringLiteral("Scelta stampante"));
+    SaveDefaultsButton = PrintSettingsButton(panel, QStringLiteral("Salva configurazione"));
+    RestoreButton = PrintSettingsButton(panel, QStringLiteral("Ripristina conf. iniziale"));
+    SaveNamedButton = PrintSettingsButton(panel, QStringLiteral("M"),
                                  QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
     LoadNamedButton =
-        CertButton(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
+        PrintSettingsButton(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
     SaveNamedButton->setFixedWidth(28);
     LoadNamedButton->setFixedWidth(28);
     for (QPushButton* b : {PrintButton, PreviewButton, CancelButton, HelpButton, PrinterButton, SaveDefaultsButton,
@@ -103,15 +83,15 @@ QWidget* TFormDtStCert::buildDataPage() {
     auto* layout = new QVBoxLayout(page);
     auto* print = new QGroupBox(QStringLiteral(" Stampa ... "), page);
     auto* printLayout = new QVBoxLayout(print);
-    PreviousBox = CertCheck(print, "CheckBox2", QStringLiteral("Certificati precedenti"));
-    InsuranceBox = CertCheck(print, "CheckBox4", QStringLiteral("Dichiarazione Polizza Infortuni"));
+    PreviousBox = PrintSettingsCheck(print, "CheckBox2", QStringLiteral("Certificati precedenti"));
+    InsuranceBox = PrintSettingsCheck(print, "CheckBox4", QStringLiteral("Dichiarazione Polizza Infortuni"));
     printLayout->addWidget(PreviousBox);
     printLayout->addWidget(InsuranceBox);
     layout->addWidget(print);
 
     auto* colours = new QGroupBox(QStringLiteral(" Colori "), page);
     auto* colourLayout = new QHBoxLayout(colours);
-    ColourPrintBox = CertCheck(colours, "CheckBox1", QStringLiteral("stampa a colori"));
+    ColourPrintBox = PrintSettingsCheck(colours, "CheckBox1", QStringLiteral("stampa a colori"));
     colourLayout->addWidget(ColourPrintBox);
     const char* names[] = {"Panel2", "Panel3"};
     const QString captions[] = {QStringLiteral("Etichette"), QStringLiteral("Linee")};
@@ -124,7 +104,7 @@ QWidget* TFormDtStCert::buildDataPage() {
         connect(panel, &QPushButton::clicked, this, [this, i] { pickColour(i); });
     }
     layout->addWidget(colours);
-    JustifiedBox = CertCheck(page, "CheckBox5", QStringLiteral("Giustifica"));
+    JustifiedBox = PrintSettingsCheck(page, "CheckBox5", QStringLiteral("Giustifica"));
     layout->addWidget(JustifiedBox);
     layout->addStretch(1);
     return page;
@@ -141,7 +121,7 @@ QWidget* TFormDtStCert::buildSizesPage() {
     const QString labels[] = {QStringLiteral("Numero"), QStringLiteral("Data"), QStringLiteral("Importo"),
                               QStringLiteral("Parziali"), QStringLiteral("Totali")};
     for (int i = 0; i < 5; ++i) {
-        WidthEdits[std::size_t(i)] = CertSpin(columns, names[i], 0, 100);
+        WidthEdits[std::size_t(i)] = PrintSettingsSpin(columns, names[i], 0, 100);
         const int row = i < 3 ? 1 : 3;
         const int column = i < 3 ? i : i - 3;
         auto* cell = new QHBoxLayout;
@@ -152,10 +132,10 @@ QWidget* TFormDtStCert::buildSizesPage() {
     layout->addWidget(columns);
 
     auto* lines = new QHBoxLayout;
-    FitColumnsBox = CertCheck(page, "CheckBox3", QStringLiteral("Adegua alla dimensione dei caratteri "));
+    FitColumnsBox = PrintSettingsCheck(page, "CheckBox3", QStringLiteral("Adegua alla dimensione dei caratteri "));
     lines->addWidget(FitColumnsBox);
     lines->addWidget(new QLabel(QStringLiteral("Spessore Linee "), page));
-    ThicknessEdit = CertSpin(page, "SpinEdit1", 0, 20);
+    ThicknessEdit = PrintSettingsSpin(page, "SpinEdit1", 0, 20);
     lines->addWidget(ThicknessEdit);
     lines->addWidget(new QLabel(QStringLiteral("Interlinea"), page));
     LineSpacingBox = new QComboBox(page);
@@ -168,10 +148,10 @@ QWidget* TFormDtStCert::buildSizesPage() {
 
     auto* margins = new QGroupBox(QStringLiteral(" Margini di Stampa in % "), page);
     auto* marginGrid = new QGridLayout(margins);
-    TopEdit = CertSpin(margins, "SpinEdit2", 0, 100);
-    BottomEdit = CertSpin(margins, "SpinEdit3", 0, 100);
-    LeftEdit = CertSpin(margins, "SpinEdit4", 0, 100);
-    RightEdit = CertSpin(margins, "SpinEdit5", 0, 100);
+    TopEdit = PrintSettingsSpin(margins, "SpinEdit2", 0, 100);
+    BottomEdit = PrintSettingsSpin(margins, "SpinEdit3", 0, 100);
+    LeftEdit = PrintSettingsSpin(margins, "SpinEdit4", 0, 100);
+    RightEdit = PrintSettingsSpin(margins, "SpinEdit5", 0, 100);
     const QString marginCaptions[] = {QStringLiteral("Superiore"), QStringLiteral("Inferiore"),
                                       QStringLiteral("Sinistro"), QStringLiteral("Destro")};
     QSpinBox* marginEdits[] = {TopEdit, BottomEdit, LeftEdit, RightEdit};
@@ -181,7 +161,7 @@ QWidget* TFormDtStCert::buildSizesPage() {
     }
     layout->addWidget(margins);
 
-    FontButton = CertButton(page, QStringLiteral("Caratteri di default"));
+    FontButton = PrintSettingsButton(page, QStringLiteral("Caratteri di default"));
     connect(FontButton, &QPushButton::clicked, this, [this] {
         // The font is no control of the dialog: the layout takes the choice at once.
         FontDialogValues v = FontDialogStart(PrintLayout.DefaultFont);

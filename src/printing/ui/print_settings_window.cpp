@@ -97,6 +97,14 @@ QList<bool> ListTicks(const QListWidget* list) {
 
 }  // namespace
 
+QSpinBox* PrintSettingsSpin(QWidget* parent, const char* name, int low, int high) { return Spin(parent, name, low, high); }
+QCheckBox* PrintSettingsCheck(QWidget* parent, const char* name, const QString& caption) {
+    return Check(parent, name, caption);
+}
+QPushButton* PrintSettingsButton(QWidget* parent, const QString& caption, const QString& hint) {
+    return Button(parent, caption, hint);
+}
+
 // The font dialog on a print font: its own family name, size and style; the name comes back
 // as it was unless another family was chosen.
 bool ChoosePrintFont(FontDialogValues& v) {

@@ -168,6 +168,12 @@ public:
     using PrintSettingsWindow::PrintSettingsWindow;
 };
 
+// The controls of the settings dialogs: a spin edit and a check box with the name of the
+// dialog's layout, and a button that is no default button.
+QSpinBox* PrintSettingsSpin(QWidget* parent, const char* name, int low, int high);
+QCheckBox* PrintSettingsCheck(QWidget* parent, const char* name, const QString& caption);
+QPushButton* PrintSettingsButton(QWidget* parent, const QString& caption, const QString& hint = QString());
+
 // The font dialog on a print font (the dialog seam): true when confirmed.
 bool ChoosePrintFont(FontDialogValues& values);
 
