@@ -26,6 +26,7 @@
 #include "printing/ui/bill_preview_window.h"
 #include "support/dialog_checks.h"
 #include "support/pdf_tools.h"
+#include "support/preview_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -345,14 +346,7 @@ private slots:
                 chooser->DefinitiveBox->setChecked(true);
                 chooser->FinalBox->setChecked(final);
                 if (item == 2) WhenModal<TForm28>([](TForm28* composer) { composer->OkButton->click(); });
-                WhenModal<TForm29>([](TForm29* preview) {
-                    for (QAction* action : preview->findChildren<QAction*>())
-                        if (action->text() == QLatin1String("Crea Pdf di tutto")) {
-                            action->trigger();
-                            break;
-                        }
-                    preview->ExitButton->trigger();
-                });
+                WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
                 chooser->PreviewButton->click();
                 chooser->CloseButton->click();
             });
