@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "printing/page_surface.h"
 #include "printing/ui/print_settings_window.h"
-#include "printing/ui/program_printer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace quib {
 
 namespace {
@@ -29,13 +30,8 @@ constexpr std::array<std::size_t, 5> CertWidthAt = {0, 1, 2, 4, 5};
 TFormDtStCert::TFormDtStCert(PrintSettingsForm& form, QWidget* parent)
     : QuibDialog(QStringLiteral("FormDtStCert"), parent), form_(form) {
     setHelpPage(QString::fromLatin1(PrintSettingsHelpPage));
-    fontPicker = [](FontDialogValues& v) { return ChoosePrintFont(v); };
-    colourPicker = [](int& colour) {
-        qint32 chosen = colour;
-        if (!ChooseColour(chosen)) return false;
-        colour = chosen;
-        return true;
-    };
+    fontPicker = ChoosePrintFont;
+    colourPicker = ChoosePrintColour;
     auto* top = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->addTab(buildDataPage(), QStringLiteral("Dati"));
@@ -52,12 +48,7 @@ TFormDtStCert::TFormDtStCert(PrintSettingsForm& form, QWidget* parent)
     PrinterButton = PrintSettingsButton(panel, QStringLiteral("Scelta stampante"));
     SaveDefaultsButton = PrintSettingsButton(panel, QStringLiteral("Salva configurazione"));
     RestoreButton = PrintSettingsButton(panel, QStringLiteral("Ripristina conf. iniziale"));
-    SaveNamedButton = PrintSettingsButton(panel, QStringLiteral("M"),
-                                 QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
-    LoadNamedButton =
-        PrintSettingsButton(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
-    SaveNamedButton->setFixedWidth(28);
-    LoadNamedButton->setFixedWidth(28);
+    std::tie(SaveNamedButton, LoadNamedButton) = NamedConfigurationButtons(panel);
     for (QPushButton* b : {PrintButton, PreviewButton, CancelButton, HelpButton, PrinterButton, SaveDefaultsButton,
                            RestoreButton, SaveNamedButton, LoadNamedButton})
         row->addWidget(b);
@@ -66,11 +57,8 @@ TFormDtStCert::TFormDtStCert(PrintSettingsForm& form, QWidget* parent)
     connect(PreviewButton, &QPushButton::clicked, this, [this] { printOrPreview(true); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, &QuibDialog::showHelp);
-    connect(PrinterButton, &QPushButton::clicked, this, [this] { ChoosePrinter(this); });
-    connect(SaveDefaultsButton, &QPushButton::clicked, this, [this] { act([this] { SavePrintConfiguration(form_); }); });
-    connect(RestoreButton, &QPushButton::clicked, this, [this] { act([this] { RestoreInitialConfiguration(form_); }); });
-    connect(SaveNamedButton, &QPushButton::clicked, this, [this] { act([this] { SaveNamedConfiguration(form_); }); });
-    connect(LoadNamedButton, &QPushButton::clicked, this, [this] { act([this] { LoadNamedConfiguration(form_); }); });
+    ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
+                                [this](const std::function<void()>& step) { act(step); });
 
     showForm();
     PageControl1->setCurrentIndex(1);  // "Dimensioni"

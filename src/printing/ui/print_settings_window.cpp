@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace quib {
 
 namespace {
@@ -105,6 +107,32 @@ QPushButton* PrintSettingsButton(QWidget* parent, const QString& caption, const 
     return Button(parent, caption, hint);
 }
 
+std::pair<QPushButton*, QPushButton*> NamedConfigurationButtons(QWidget* panel) {
+    QPushButton* save =
+        Button(panel, QStringLiteral("M"), QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
+    QPushButton* load = Button(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
+    save->setFixedWidth(28);
+    load->setFixedWidth(28);
+    return {save, load};
+}
+
+void ConnectConfigurationButtons(QDialog* window, PrintSettingsForm& form, const ConfigurationButtons& buttons,
+                                 const std::function<void(const std::function<void()>&)>& act) {
+    PrintSettingsForm* f = &form;
+    QObject::connect(buttons.printer, &QPushButton::clicked, window, [window] { ChoosePrinter(window); });
+    QObject::connect(buttons.saveDefaults, &QPushButton::clicked, window, [f, act] { act([f] { SavePrintConfiguration(*f); }); });
+    QObject::connect(buttons.restore, &QPushButton::clicked, window, [f, act] { act([f] { RestoreInitialConfiguration(*f); }); });
+    QObject::connect(buttons.saveNamed, &QPushButton::clicked, window, [f, act] { act([f] { SaveNamedConfiguration(*f); }); });
+    QObject::connect(buttons.loadNamed, &QPushButton::clicked, window, [f, act] { act([f] { LoadNamedConfiguration(*f); }); });
+}
+
+bool ChoosePrintColour(int& colour) {
+    qint32 chosen = colour;
+    if (!ChooseColour(chosen)) return false;
+    colour = chosen;
+    return true;
+}
+
 // The font dialog on a print font: its own family name, size and style; the name comes back
 // as it was unless another family was chosen.
 bool ChoosePrintFont(FontDialogValues& v) {
@@ -131,13 +159,8 @@ PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* paren
                  parent),
       form_(form) {
     setHelpPage(QString::fromLatin1(PrintSettingsHelpPage));
-    fontPicker = [](FontDialogValues& v) { return ChoosePrintFont(v); };
-    colourPicker = [](int& colour) {
-        qint32 chosen = colour;
-        if (!ChooseColour(chosen)) return false;
-        colour = chosen;
-        return true;
-    };
+    fontPicker = ChoosePrintFont;
+    colourPicker = ChoosePrintColour;
     build();
     if (riep()) adaptToRecap();
     if (lmis()) adaptToBook();
@@ -609,11 +632,7 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     PrinterButton = Button(panel, QStringLiteral("Scelta stampante"));
     SaveDefaultsButton = Button(panel, QStringLiteral("Salva configurazione"));
     RestoreButton = Button(panel, QStringLiteral("Ripristina conf. iniziale"));
-    SaveNamedButton =
-        Button(panel, QStringLiteral("M"), QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
-    LoadNamedButton = Button(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
-    SaveNamedButton->setFixedWidth(28);
-    LoadNamedButton->setFixedWidth(28);
+    std::tie(SaveNamedButton, LoadNamedButton) = NamedConfigurationButtons(panel);
     for (QPushButton* b : {PrintButton, PreviewButton, CoversButton, CancelButton, HelpButton, PrinterButton,
                            SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton})
         row->addWidget(b);
@@ -621,11 +640,8 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     connect(PreviewButton, &QPushButton::clicked, this, [this] { printOrPreview(true); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, &QuibDialog::showHelp);
-    connect(PrinterButton, &QPushButton::clicked, this, [this] { ChoosePrinter(this); });
-    connect(SaveDefaultsButton, &QPushButton::clicked, this, [this] { act([this] { SavePrintConfiguration(form_); }); });
-    connect(RestoreButton, &QPushButton::clicked, this, [this] { act([this] { RestoreInitialConfiguration(form_); }); });
-    connect(SaveNamedButton, &QPushButton::clicked, this, [this] { act([this] { SaveNamedConfiguration(form_); }); });
-    connect(LoadNamedButton, &QPushButton::clicked, this, [this] { act([this] { LoadNamedConfiguration(form_); }); });
+    ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
+                                [this](const std::function<void()>& step) { act(step); });
 }
 
 void PrintSettingsWindow::showForm() {
