@@ -60,6 +60,7 @@ TFormDtStCert::TFormDtStCert(PrintSettingsForm& form, QWidget* parent)
     ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
                                 [this](const std::function<void()>& step) { act(step); });
 
+    resize(620, 400);
     showForm();
     PageControl1->setCurrentIndex(1);  // "Dimensioni"
 }
