@@ -6,6 +6,8 @@
 #include "accounting/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
+#include "core/last_session.h"
+#include "core/rounding.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
@@ -27,7 +29,7 @@ QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFi
 
 }  // namespace
 
-bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33 || kind == 45; }
+bool AccountingPrintKindBuilt(int kind) { return (kind >= 30 && kind <= 33) || kind == 45; }
 
 std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
     if (kind == 45) return std::make_unique<RebarSchedulePrintEngine>();
@@ -65,14 +67,37 @@ QString DefaultAccountingPageImageName(int page) {
 }
 
 bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
-    if (!DefinitivePrint || (engine.Kind != 30 && engine.Kind != 33)) return true;
+    if (!DefinitivePrint || !AccountingPrintKindBuilt(engine.Kind)) return true;
     const int n = engine.SalNumber;
     if (n < 1 || n > SalCount) return true;
     const OneBasedArray<TRecSAL, SalCount> before = SalTable;
-    if (engine.Kind == 30)
-        SalTable[n].StampatoLmis = true;
-    else
-        SalTable[n].StampatoRcon = true;
+    TRecSAL& sal = SalTable[n];
+    switch (engine.Kind) {
+    case 30: sal.StampatoLmis = true; break;
+    case 33: sal.StampatoRcon = true; break;
+    case 31: {
+        // The statement's figures to date: a SAL printed by its period adds those of SAL n - 1.
+        const double t = engine.RunningTotal;
+        const bool toDate = AccountingPrintAllItems || n <= 1;
+        const TRecSAL* previous = toDate ? nullptr : &SalTable[n - 1];
+        sal.StampatoDsal = true;
+        sal.TotSAL2 = t + (previous ? previous->TotSAL2 : 0);
+        sal.TotSicr = engine.SalSafety + (previous ? previous->TotSicr : 0);
+        sal.TotMand = engine.SalLabour + (previous ? previous->TotMand : 0);
+        sal.PercMan = IsNonZero(t) ? engine.LabourTotal * 100 / t : 0;
+        break;
+    }
+    case 32:
+        sal.StampatoCpag = true;
+        sal.TOTCPG = CertificateAmount;
+        sal.EGG = CertificateDate.day;
+        sal.EMM = CertificateDate.month;
+        sal.EAA = CertificateDate.year;
+        break;
+    default: break;
+    }
+    // The book and the register stamped the rows: they are saved with the works data.
+    const bool withRows = engine.Kind == 30 || engine.Kind == 33;
 
     // Both files are staged complete before either replaces its old one.
     QString failedPath;
@@ -81,7 +106,7 @@ bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
         FileSetReplacement files(BookFile);
         if (!SaveWorksData()) {
             failedPath = WorksDataPath(BookFile);
-        } else if (!BookRows.empty() && !SaveBookRows()) {
+        } else if (withRows && !BookRows.empty() && !SaveBookRows()) {
             failedPath = BookRowPath();
         } else {
             QString error;

@@ -17,8 +17,8 @@
 
 namespace quib {
 
-// Whether the accounting document of a kind is built (the book, kind 30, the register, 33, and
-// the rebar schedule, 45).
+// Whether the accounting document of a kind is built: the book (30), the SAL (31), the payment
+// certificate (32), the register (33) and the rebar schedule (45).
 bool AccountingPrintKindBuilt(int kind);
 // The engine that composes a kind: the rebar schedule has one of its own.
 std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);
@@ -37,8 +37,10 @@ QString DefaultAccountingPageImageName(int page);
 inline constexpr char DefinitiveNotRecorded[] = "Stampa definitiva non registrata";
 
 // With DefinitivePrint, the print of SAL n in the job: StampatoLmis of SAL n for the book,
-// StampatoRcon for the register (the rows were stamped while composing); then the works data and the book rows are saved
-// together: both new files are complete before either takes its name, and when one cannot be
+// StampatoRcon for the register (the rows were stamped while composing), for the SAL
+// StampatoDsal with its totals to date (TotSAL2, TotSicr, TotMand) and PercMan, for the
+// certificate StampatoCpag with CertificateAmount and CertificateDate. The works data, and for
+// the book and the register the book rows, are then saved together: both new files are complete before either takes its name, and when one cannot be
 // written neither is replaced, SalTable gets its values back and "Stampa definitiva non
 // registrata" names the file. True when recorded, or when there was nothing to record.
 bool RecordDefinitivePrint(const AccountingPrintEngine& engine);

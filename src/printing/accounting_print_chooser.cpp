@@ -65,10 +65,10 @@ void PrintSalDocument(const AccountingChooserState& state, int mode) {
 
 // Kind 32: the certificate is composed first; only a confirmed composer goes on to the
 // certificate's settings dialog in the mode.
-void PrintCertificate(const AccountingChooserState& state, int /*mode*/) {
+void PrintCertificate(const AccountingChooserState& state, int mode) {
     if (!StoreSalPrintChoice(state)) return;
     if (!ShowCertificateComposer()) return;
-    AccountingPrintNotBuilt();
+    ShowCertificatePrintSettings(mode);
 }
 
 // Kind 35: the sheets to stamp, whatever the mode.

@@ -38,6 +38,13 @@ void AccountingPrintEngine::NormaliseOptions() {
     NormaliseCommonOptions();
     PrintLayoutRecord& l = PrintLayout;
     const auto& option = l.OptionFlags;
+    if (IsCertificate()) return;
+    if (IsSal()) {
+        // "Numero d'ordine", "Codice articolo", "Quantità", "Prezzo Unitario", "Importo": the
+        // date column stays off, and nothing stands right of the amount.
+        const auto& d = salDialogColumns_;
+        l.ColumnPrintFlags = {d[0], d[1], false, d[2], d[3], d[4], false, false, false};
+    }
     OnlySums = option[0];
     Formulas = option[1];
     Comments = option[2];
@@ -48,7 +55,7 @@ void AccountingPrintEngine::NormaliseOptions() {
     auto& column = l.ColumnPrintFlags;
     if (CodeInDescription) column[1] = false;
     const bool sections = l.HighlightLumpSum && (Kind == 30 || Kind == 31 || Kind == 33 || Kind == 34);
-    const int lumpOption = Kind == 30 ? 9 : 10;
+    const int lumpOption = Kind == 30 || Kind == 31 ? 9 : 10;
     LumpSumAmounts = sections && option[std::size_t(lumpOption)];
     LumpSumPercentages = sections && option[std::size_t(lumpOption + 1)];
     LumpSumPartials = sections && option[std::size_t(lumpOption + 2)];
@@ -61,6 +68,13 @@ void AccountingPrintEngine::NormaliseOptions() {
         return;
     }
     PreviousTotalLine = false;
+    if (IsSal()) {
+        // "Riporto" carries the works total in column 6.
+        LabourLines = option[8];
+        WithoutAmounts = false;
+        CarryForward = option[7] && (column[5] || column[8]);
+        return;
+    }
     LabourLines = option[7];
     WithoutAmounts = option[8];
     // The last column is the amount, always printed; without amounts it is the figure, printed
@@ -70,6 +84,16 @@ void AccountingPrintEngine::NormaliseOptions() {
 }
 
 TableSpec AccountingPrintEngine::MakeTableSpec() const {
+    if (IsCertificate()) {
+        // Boxes 1 to 3 the previous certificates and 4 a gap, only with "Certificati
+        // precedenti"; 5 the descriptions, 6 and 7 "Parziali" and "Totali".
+        TableSpec spec = DefaultTableSpec(TableFamily::Certificate, false);
+        const bool box = PrintLayout.OptionFlags[0];
+        spec.ColumnOn = {box, box, box, box, true, true, false, false, false};
+        spec.HeaderBand = spec.FooterBand = spec.SignatureBand = false;
+        spec.CarryInSlot = spec.CarryOutSlot = false;
+        return spec;
+    }
     TableSpec spec = DefaultTableSpec(TableFamily::Accounting, JobNoteOn);
     spec.AccountingSplit = 4;
     spec.CarryInSlot = CarryForward;
@@ -86,11 +110,16 @@ void AccountingPrintEngine::LoadJobNote() {
 
 QString AccountingPrintEngine::PageTitle() const {
     const QString title = GetPrintTitle();
-    if (IsBlank(title) || title.toUpper().contains(QStringLiteral("DEFAULT"))) return GetPrintKindTitle();
-    return title;
+    if (NotBlank(title) && !title.toUpper().contains(QStringLiteral("DEFAULT"))) return title;
+    if (IsSal()) return SalTitle(SalNumber, FinalSal);
+    return GetPrintKindTitle();
 }
 
 std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
+    if (IsSal())
+        return {QStringLiteral("INDICAZIONE DEI LAVORI"), QStringLiteral("N."), QStringLiteral("Art."), QString(),
+                QStringLiteral("Quantita'"), QStringLiteral("Prezzo"), QStringLiteral("Importo"), QString(),
+                QString(), QString()};
     if (Kind == 33)
         return {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                 QStringLiteral("data"), QStringLiteral("n."), QStringLiteral("pag"), QStringLiteral("Quant"),
@@ -110,14 +139,15 @@ struct SpannedHead {
 };
 
 // The register's "Libretto" over its number and page and "Importo" over the two amounts; the
-// book's "FATTORI" over the three measures. Only the heads of a run with a printed column.
+// book's "FATTORI" over the three measures (the SAL has none). Only the heads of a run with a
+// printed column.
 std::vector<SpannedHead> SpannedHeadsOf(int kind) {
     const auto& on = PrintLayout.ColumnPrintFlags;
     std::vector<SpannedHead> heads;
     if (kind == 33) {
         if (on[3] || on[4]) heads.push_back({"Libretto", 4, 5});
         if (on[7] || on[8]) heads.push_back({"Importo", 8, 9});
-    } else if (on[4] || on[5] || on[6]) {
+    } else if (kind == 30 && (on[4] || on[5] || on[6])) {
         heads.push_back({"FATTORI", 5, 7});
     }
     return heads;
@@ -188,12 +218,22 @@ void AccountingPrintEngine::PageHead() {
 }
 
 void AccountingPrintEngine::DrawCarryColumns(const RigaStCmet& line, int top, int bottom) {
+    if (IsSal()) {
+        // The SAL carries its works total in column 6.
+        const auto cell = TableColumnSpan(6);
+        Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[5], Adx);
+        return;
+    }
     if (Kind != 33 || !PrintLayout.ColumnPrintFlags[7]) return;
     const auto cell = TableColumnSpan(8);
     Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[7], Adx);
 }
 
 void AccountingPrintEngine::putCarryValues(std::array<QString, 9>& columns) const {
+    if (IsSal()) {
+        columns[5] = CarryAmountText();
+        return;
+    }
     if (Kind != 33) {
         columns[8] = CarryAmountText();
         return;
@@ -224,8 +264,19 @@ void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const st
 
 bool AccountingPrintEngine::BuildDocument() {
     Kind = PrintDocumentKind;
-    if (Kind != 30 && Kind != 33) return false;
     Family = BillFamily::Accounting;
+    if (IsCertificate()) return BuildCertificatePages();
+    if (IsSal()) {
+        HeadTexts = {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."), QString(),
+                     QStringLiteral("Quantita'"), QStringLiteral("Prezzo"), QStringLiteral("Importo"), QString(),
+                     QString(), QString()};
+        LowerHeadTexts = {QString(), QStringLiteral("ord"), QStringLiteral("El."), QString(), QString(),
+                          QStringLiteral("unitario"), QString(), QString(), QString(), QString()};
+        std::copy_n(PrintLayout.ColumnPrintFlags.begin(), 5, salDialogColumns_.begin());
+        BuildSalPages();
+        return true;
+    }
+    if (Kind != 30 && Kind != 33) return false;
     if (Kind == 33) {
         HeadTexts = {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                      QStringLiteral("data"), QString(), QString(), QStringLiteral("Quant"), QStringLiteral("Prezzo"),
@@ -246,11 +297,11 @@ bool AccountingPrintEngine::BuildDocument() {
     return true;
 }
 
-void AccountingPrintEngine::BuildBookOrRegisterPages() {
+AccountingPrintEngine::BookOrder AccountingPrintEngine::BeginBookDocument() {
     const PrintLayoutRecord& l = PrintLayout;
     // The print's order is its own: the rows go back to the book's order afterwards, as the
     // definitive print saves them.
-    std::unordered_map<const RowNode*, std::size_t> bookOrder;
+    BookOrder bookOrder;
     if (l.SortOrder >= 1 && l.SortOrder <= 7) {
         std::size_t i = 0;
         for (const RowNode& row : BookRows) bookOrder[&row] = i++;
@@ -266,12 +317,10 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     BeginComposition();
     if (CategoryNames) LoadPriceListCategories(0);
     NotesAt(1);
-    const bool register_ = Kind == 33;
-    const bool sections = l.HighlightLumpSum;
     MeasuredSection = LumpSumSection = Section::Absent;
     MeasuredSubtotal = LumpSumSubtotal = 0;
     SectionSubtotals = false;
-    if (sections) {
+    if (l.HighlightLumpSum) {
         if (bookOrder.empty()) {
             std::size_t i = 0;
             for (const RowNode& row : BookRows) bookOrder[&row] = i++;
@@ -283,6 +332,30 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
         if (HasLumpSumRows(BookRows)) LumpSumSection = Section::Pending;
         SectionSubtotals = MeasuredSection == Section::Pending && LumpSumSection == Section::Pending && Kind != 30;
     }
+    return bookOrder;
+}
+
+void AccountingPrintEngine::CloseOpenSection() {
+    if (LumpSumSection == Section::Open)
+        SectionSubtotal(true);
+    else if (MeasuredSection == Section::Open)
+        SectionSubtotal(false);
+}
+
+void AccountingPrintEngine::EndBookDocument(const BookOrder& bookOrder) {
+    const PrintLayoutRecord& l = PrintLayout;
+    NotesAt(2);
+    if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
+    NotesAt(3);
+    FinishComposition();
+    if (!bookOrder.empty())
+        BookRows.sort([&](const RowNode& a, const RowNode& b) { return bookOrder.at(&a) < bookOrder.at(&b); });
+}
+
+void AccountingPrintEngine::BuildBookOrRegisterPages() {
+    const BookOrder bookOrder = BeginBookDocument();
+    const bool register_ = Kind == 33;
+    const bool sections = PrintLayout.HighlightLumpSum;
     if (register_) {
         const int previous = PreviousDatedSal(SalNumber);
         PrintRegisterOpening(previous > 0 ? SalPackedDate(previous) : 1);
@@ -313,17 +386,9 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     // No row selected: one empty group still closes.
     if (!open) CurrentUnit.clear();
     closeGroup();
-    if (LumpSumSection == Section::Open)
-        SectionSubtotal(true);
-    else if (MeasuredSection == Section::Open)
-        SectionSubtotal(false);
+    CloseOpenSection();
     PageFooter(true);
-    NotesAt(2);
-    if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
-    NotesAt(3);
-    FinishComposition();
-    if (!bookOrder.empty())
-        BookRows.sort([&](const RowNode& a, const RowNode& b) { return bookOrder[&a] < bookOrder[&b]; });
+    EndBookDocument(bookOrder);
 }
 
 void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText) {
@@ -422,7 +487,10 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
         std::array<QString, 9> columns;
         for (int i = 0; i < RowFactorCount; ++i)
             columns[std::size_t(3 + i)] = FormatNumber(q, true, RoundByCode(q, row.Factors[std::size_t(i)]));
-        if (Kind == 33) {
+        if (IsSal()) {
+            columns = {};
+            columns[3] = FormatNumber(q, true, row.Quantity);
+        } else if (Kind == 33) {
             columns = {};
             columns[3] = FormatNumber(1, true, row.BookNumber);
             columns[4] = FormatNumber(1, true, row.BookPage);
@@ -522,7 +590,9 @@ void AccountingPrintEngine::groupPartialNote(double amount) {
 // --- The accounting register ------------------------------------------------------------------
 
 void AccountingPrintEngine::closeGroup() {
-    if (Kind == 33)
+    if (IsSal())
+        CloseSalArticleGroup();
+    else if (Kind == 33)
         CloseRegisterArticleGroup();
     else
         CloseBookArticleGroup();
@@ -642,7 +712,7 @@ void AccountingPrintEngine::SectionSubtotal(bool lumpSum) {
     double& value = lumpSum ? LumpSumSubtotal : MeasuredSubtotal;
     value = RunningTotal - PreviousWorksTotal - (lumpSum ? MeasuredSubtotal : LumpSumSubtotal);
     // The amount column of the kind: 8 in the register, 9 in the book.
-    const std::size_t column = Kind == 33 ? 7 : 8;
+    const std::size_t column = Kind == 33 ? 7 : IsSal() ? 5 : 8;
     const auto& on = PrintLayout.ColumnPrintFlags;
     if (on[column] || on[8]) {
         std::array<QString, 9> columns;

@@ -12,11 +12,20 @@
 // The accounting register (kind 33) walks the same rows with its own columns: the book number
 // and page of each row, the group's quantity, price and amount, the works total and the amount
 // paid to date on the carry lines, opened by the advance and the certificates already issued.
+//
+// The SAL (kind 31) gathers the rows of the statement by article and price, wherever they stand
+// in the book, and ends with its recap: the tender variation, the net amount and, for the final
+// statement, the certificates already issued and the contractor's remaining credit
+// (sal_print.cpp). The payment certificate (kind 32) lays out the composer's file on pages of
+// their own, without table or furniture (certificate_print.h).
 #include "printing/bill_print_engine.h"
+#include "printing/certificate_print.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
@@ -78,6 +87,27 @@ public:
     // and the layout in hand; false (nothing composed) for a kind not built yet.
     virtual bool BuildDocument();
     void BuildBookOrRegisterPages();
+    // The SAL: its groups, their closing lines and the recap.
+    void BuildSalPages();
+    void CloseSalArticleGroup();
+    void PrintSalRecap();
+    // The payment certificate from the composer's file; false (reported, nothing composed)
+    // when the file is missing or does not read.
+    bool BuildCertificatePages();
+    bool IsSal() const { return Kind == 31; }
+    bool IsCertificate() const { return Kind == 32; }
+
+    // The SAL's figures, for the definitive record: the works total T (RunningTotal), the safety
+    // S and labour L not subject to the variation, the variation V and the net N = T + V.
+    double SalSafety = 0;
+    double SalLabour = 0;
+    double SalVariation = 0;
+    double SalNet = 0;
+    // The certificate's lines, in composition order (the previous certificates' box last,
+    // placed back at the page and line remembered for it).
+    std::vector<RigaStCpag> CertificateLines;
+
+    void DrawPage(int n) override;
     void PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText);
     void PrintBookRowLines(RowNode& row);
     void AccumulateBookRow(RowNode& row);
@@ -111,6 +141,13 @@ protected:
     void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
 
 private:
+    // The start of the book's documents: the rows in the print's order (the book order kept to
+    // put them back), the running values cleared, the composition begun, the notes at the
+    // start and the sections pending; and their end: notes, signatures, the book order back.
+    using BookOrder = std::unordered_map<const RowNode*, std::size_t>;
+    BookOrder BeginBookDocument();
+    void CloseOpenSection();
+    void EndBookDocument(const BookOrder& bookOrder);
     // AdvanceLine and a line of the table.
     void tableLine(const std::array<QString, 9>& columns, const QString& description, Tallinea alignment);
     // The text wrapped to the description column; the last line carries lastColumns.
@@ -119,6 +156,11 @@ private:
     // The carry values of the kind: the works total, and the amount paid in the register.
     void putCarryValues(std::array<QString, 9>& columns) const;
     void closeGroup();
+    // The SAL's columns: the dialog's five flags become columns 1, 2, 4, 5 and 6.
+    std::array<bool, 9> salDialogColumns_{};
+    // The certificate: its text file read and laid out, and a page of it drawn.
+    void composeCertificate(const CertificateFile& file);
+    void drawCertificatePage(int n);
     struct GroupFigures {
         double price = 0;
         double quantity = 0;
@@ -140,6 +182,10 @@ private:
     // The page of the first line the row in hand printed; 0 while it printed none.
     int rowFirstPage_ = 0;
 };
+
+// The SAL's default title: "STATO FINALE DEI LAVORI DEL <date>" for the final statement, else
+// "STATO DI AVANZAMENTO DEI LAVORI N. <n>  A TUTTO IL <date>", with the date of SAL n.
+QString SalTitle(int n, bool final);
 
 inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
 inline constexpr char RegisterHeadDescription[] = "LAVORI O PROVVISTE";

@@ -140,7 +140,7 @@ public:
 
     // --- Drawing -----------------------------------------------------------------------
     // Draws page n from the lists on the target in hand.
-    void DrawPage(int n);
+    virtual void DrawPage(int n);
     // Pages from..to on the target in hand, a new output page before each but the first.
     void DrawPages(int from, int to);
 

@@ -48,6 +48,11 @@ const QStringList& BaseSortItems() {
 bool IsCmet(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Cmet; }
 bool IsLcat(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Lcat; }
 bool IsLmis(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Lmis; }
+bool IsCert(const PrintSettingsForm& form) { return form.Dialog == PrintSettingsDialog::Cert; }
+
+// TFormDtStCert's five widths: "Numero", "Data", "Importo" of the certificates' list, then
+// "Parziali" and "Totali".
+constexpr std::array<int, 5> CertWidthIndex = {0, 1, 2, 4, 5};
 
 // The recap dialog's four widths: order number, category code, share, amount.
 int RiepWidthIndex(int i) {
@@ -352,6 +357,36 @@ std::vector<ControlBinding> LmisControls() {
     return c;
 }
 
+// TFormDtStCert: its two options are the first two option flags.
+ControlBinding OptionFlag(const char* name, int index) {
+    ControlBinding b = Make(name, ControlType::Flag);
+    b.flag = [index](F& f) {
+        while (f.OptionTicks.size() <= index) f.OptionTicks << false;
+        return &f.OptionTicks[index];
+    };
+    return b;
+}
+
+std::vector<ControlBinding> CertControls() {
+    std::vector<ControlBinding> c;
+    c.push_back(Flag("CheckBox1", &F::ColourPrint));
+    c.push_back(OptionFlag("CheckBox2", 0));  // "Certificati precedenti"
+    c.push_back(Flag("CheckBox3", &F::FitColumns));
+    c.push_back(OptionFlag("CheckBox4", 1));  // "Dichiarazione Polizza Infortuni"
+    c.push_back(Flag("CheckBox5", &F::Justified));
+    c.push_back(Text("ComboBox1", &F::LineSpacingText));
+    c.push_back(Number("Panel2", &F::LabelColour));
+    c.push_back(Number("Panel3", &F::RuleColour));
+    c.push_back(Number("SpinEdit1", &F::Thickness));
+    c.push_back(Number("SpinEdit2", &F::TopMargin));
+    c.push_back(Number("SpinEdit3", &F::BottomMargin));
+    c.push_back(Number("SpinEdit4", &F::LeftMargin));
+    c.push_back(Number("SpinEdit5", &F::RightMargin));
+    static const char* const widths[] = {"SpinEdit6", "SpinEdit7", "SpinEdit8", "SpinEdit9", "SpinEdit10"};
+    for (std::size_t i = 0; i < CertWidthIndex.size(); ++i) c.push_back(Width(widths[i], CertWidthIndex[i]));
+    return c;
+}
+
 // Control names compared as text with "_" before the digits (and every other character).
 bool ControlNameLess(const char* a, const char* b) {
     const auto key = [](char ch) { return ch == '_' ? '\x01' : ch; };
@@ -371,10 +406,12 @@ const std::vector<ControlBinding>& SortedControls(PrintSettingsDialog dialog) {
     static const std::vector<ControlBinding> lcat = sorted(LcatControls());
     static const std::vector<ControlBinding> riep = sorted(RiepControls());
     static const std::vector<ControlBinding> lmis = sorted(LmisControls());
+    static const std::vector<ControlBinding> cert = sorted(CertControls());
     switch (dialog) {
     case PrintSettingsDialog::Cmet: return cmet;
     case PrintSettingsDialog::Lcat: return lcat;
     case PrintSettingsDialog::Lmis: return lmis;
+    case PrintSettingsDialog::Cert: return cert;
     case PrintSettingsDialog::Riep: break;
     }
     return riep;
@@ -396,6 +433,7 @@ QString PrintSettingsCaption(PrintSettingsDialog dialog) {
     case PrintSettingsDialog::Cmet: return QStringLiteral("Dati Stampa Computo");
     case PrintSettingsDialog::Lcat: return QStringLiteral("Dati Stampa Lista Categorie ...");
     case PrintSettingsDialog::Lmis: return QStringLiteral("Stampa Libretto");
+    case PrintSettingsDialog::Cert: return QStringLiteral("Stampa Certificato");
     case PrintSettingsDialog::Riep: break;
     }
     return QStringLiteral("Stampa Riepilogo x Categorie");
@@ -406,6 +444,7 @@ QString PrintSettingsConfigExtension(PrintSettingsDialog dialog) {
     case PrintSettingsDialog::Cmet: return QStringLiteral("~04");
     case PrintSettingsDialog::Lcat: return QStringLiteral("~05");
     case PrintSettingsDialog::Lmis: return QStringLiteral("~07");
+    case PrintSettingsDialog::Cert: return QStringLiteral("~08");
     case PrintSettingsDialog::Riep: break;
     }
     return QStringLiteral("~06");
@@ -435,6 +474,7 @@ QStringList LineSpacingItems() {
 
 PrintSettingsDialog PrintSettingsDialogOf(int kind) {
     if ((kind >= 9 && kind <= 11) || (kind >= 36 && kind <= 38)) return PrintSettingsDialog::Riep;
+    if (kind == 32) return PrintSettingsDialog::Cert;
     if (kind == 30 || kind == 31 || kind == 33 || kind == 34 || kind == 45) return PrintSettingsDialog::Lmis;
     return kind >= 4 && kind <= 7 ? PrintSettingsDialog::Lcat : PrintSettingsDialog::Cmet;
 }
@@ -546,6 +586,19 @@ void AdaptDialogToKind(PrintSettingsForm& form) {
     }
     if (IsLmis(form)) {
         AdaptBookDialogToKind(form);
+        return;
+    }
+    if (IsCert(form)) {
+        // One layout, whatever the job: the caption stays.
+        form.Caption = PrintSettingsCaption(form.Dialog);
+        form.SortItems.clear();
+        form.ColumnItems.clear();
+        form.OptionItems = Texts({"Certificati precedenti", "Dichiarazione Polizza Infortuni"});
+        const QStringList labels = Texts({"Numero", "Data", "Importo", "Parziali", "Totali"});
+        for (std::size_t i = 0; i < CertWidthIndex.size(); ++i) {
+            form.WidthLabels[std::size_t(CertWidthIndex[i])] = labels[int(i)];
+            form.WidthShown[std::size_t(CertWidthIndex[i])] = true;
+        }
         return;
     }
     if (IsCmet(form)) {
@@ -713,14 +766,14 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
 
     // TFormDtStLcat shows six widths, TFormDtStRiep four: the others keep what they hold.
     for (int i = 0; i < 9; ++i) {
-        const bool shown = cmet || (IsLmis(form) ? form.WidthShown[static_cast<std::size_t>(i)]
+        const bool shown = cmet || (IsLmis(form) || IsCert(form) ? form.WidthShown[static_cast<std::size_t>(i)]
                                     : IsLcat(form) ? i < 6
                                                    : i < 2 || i > 6);
         if (shown) l.ColumnPercents[static_cast<std::size_t>(i)] = form.Widths[static_cast<std::size_t>(i)];
     }
     UnpackColumnWidths();
     l.FitColumnsToFont = form.FitColumns;
-    l.RuleThickness = cmet || IsLmis(form) ? Modulo(form.Thickness, 21) : form.Thickness;
+    l.RuleThickness = cmet || IsLmis(form) || IsCert(form) ? Modulo(form.Thickness, 21) : form.Thickness;
     l.TopMarginPercent = form.TopMargin;
     l.BottomMarginPercent = form.BottomMargin;
     l.LeftMarginPercent = form.LeftMargin;
@@ -755,6 +808,8 @@ void StoreDialogInLayout(const PrintSettingsForm& form) {
 bool CommitPrintSettings(const PrintSettingsForm& form, LayoutTarget target) {
     StoreDialogInLayout(form);
     if (!SavePrintLayout(target)) return false;
+    // The certificate's notes file of the print in hand is the composed certificate.
+    if (IsCert(form)) return true;
     return SaveDialogNotes(target, form.Notes);
 }
 
@@ -873,6 +928,7 @@ QStringList NamedPrintSettingsLines(const PrintSettingsForm& form) {
         }
     }
     out.endFixedPart(ConfigReservedLines(PrintSettingsConfigExtension(form.Dialog)));
+    if (IsCert(form)) return out.lines();  // no notes part
     QStringList notes;
     for (const QString& line : form.Notes) notes << ConfigText(line);
     out.addPart(notes);
@@ -904,8 +960,10 @@ void ReadNamedPrintSettings(PrintSettingsForm& form, const QStringList& lines, c
         case ControlType::Group: *c.number(form) = std::clamp(in.readInt(), -1, c.groupCount(form) - 1); break;
         }
     }
-    in.skipToEndOfFixedPart();
-    form.Notes = in.readPart();
+    if (!IsCert(form)) {
+        in.skipToEndOfFixedPart();
+        form.Notes = in.readPart();
+    }
     UpdateListWidthLabels(form);
     ReportBadNumber(in.faulty(), fileName);
 }
@@ -988,5 +1046,32 @@ void ShowSummaryPrintSettings(int mode, bool engine) {
 }
 
 void ShowAccountingPrintSettings(int mode) { RunPrintSettings(PrintSettingsDialog::Lmis, mode, StartAccountingPrint); }
+
+bool StartCertificatePrint(PrintSettingsForm& form, bool preview) {
+    form.PrintRequested = true;
+    form.Preview = preview;
+    if (!CommitPrintSettings(form, LayoutTarget::L)) {
+        form.PrintRequested = false;
+        return false;
+    }
+    StartAccountingPrint(preview);
+    return true;
+}
+
+void ShowCertificatePrintSettings(int mode) {
+    PrintSettingsForm form;
+    form.Dialog = PrintSettingsDialog::Cert;
+    form.Caption = PrintSettingsCaption(form.Dialog);
+    LoadPrintLayout(LayoutTarget::D);
+    if (mode == PrintSettingsEdit) {
+        // The window starts the print from its button: nothing is left to do here.
+        AdaptDialogToKind(form);
+        ShowLayoutInDialog(form);
+        if (g_window) g_window(form);
+        return;
+    }
+    if (!SavePrintLayout(LayoutTarget::L)) return;
+    StartAccountingPrint(mode == PrintSettingsPreview);
+}
 
 }  // namespace quib

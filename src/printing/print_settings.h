@@ -14,8 +14,11 @@
 // configurations "~04"), TFormDtStLcat "Dati Stampa Lista Categorie ..." (kinds 4 to 7,
 // "~05") and TFormDtStRiep "Stampa Riepilogo x Categorie" (the recaps, kinds 9 to 11 and 36
 // to 38, "~06"); and TFormDtStLmis "Stampa Libretto" (the book, the SAL, the register and
-// its summary, kinds 30, 31, 33, 34, and the rebar schedule, 45, "~07"). Their controls keep the names of the dialogs' layouts; the named configuration
-// files list the controls' values in the order of those names.
+// its summary, kinds 30, 31, 33, 34, and the rebar schedule, 45, "~07"); and TFormDtStCert
+// "Stampa Certificato" (the payment certificate, kind 32, "~08"), which has no notes: the
+// certificate's notes file of the print in hand is the composed certificate, and nothing here
+// reads or writes it. Their controls keep the names of the dialogs' layouts; the named
+// configuration files list the controls' values in the order of those names.
 //
 // Named configuration file: one line per control (flags and radio buttons "1"/"0", check
 // lists one "S"/"N" per item, lists and edits their cleaned text, colour panels a decimal
@@ -40,6 +43,7 @@ enum class PrintSettingsDialog {
     Lcat,  // TFormDtStLcat
     Riep,  // TFormDtStRiep
     Lmis,  // TFormDtStLmis
+    Cert,  // TFormDtStCert
 };
 
 // The values of a dialog's controls. A radio set holds the index of its ticked button (-1:
@@ -126,7 +130,7 @@ struct PrintSettingsForm {
 // --- Fixed texts ------------------------------------------------------------------------------
 
 QString PrintSettingsCaption(PrintSettingsDialog dialog);
-// The extension of the dialog's named configurations: "~04" to "~07".
+// The extension of the dialog's named configurations: "~04" to "~08".
 QString PrintSettingsConfigExtension(PrintSettingsDialog dialog);
 // The items of the signature lists and of the title list: the accounting dialog has its own.
 QStringList PrintSignatureItems(PrintSettingsDialog dialog = PrintSettingsDialog::Cmet);
@@ -235,5 +239,13 @@ void ShowAccountingPrintSettings(int mode);
 // TFormDtStRiep for the recaps: engine true starts the bill engine (kinds 9 to 11), false the
 // accounting engine (kinds 36 to 38), from every mode.
 void ShowSummaryPrintSettings(int mode, bool engine);
+// TFormDtStCert "Stampa Certificato" for the payment certificate: in the edit mode its
+// "&Anteprima" and "&Stampa" store the print in hand and start the accounting engine at once,
+// from the button (StartCertificatePrint); the direct modes save the defaults as the print in
+// hand and start it. No mode touches a notes file.
+void ShowCertificatePrintSettings(int mode);
+// "&Anteprima"/"&Stampa" of TFormDtStCert: the dialog stored, the layout written as the print in
+// hand, then the engine. False (the dialog stays) when the layout could not be written.
+bool StartCertificatePrint(PrintSettingsForm& form, bool preview);
 
 }  // namespace quib

@@ -69,3 +69,26 @@ lines += ['Prima riga', '', 'Ultima è qui', marker]
 
 with open('golden_print_config.~04', 'wb') as f:
     f.write(''.join(line + '\r\n' for line in lines).encode('cp1252'))
+
+# The payment certificate's dialog ("~08", golden_print_config.~08): fifteen controls, the
+# reserved lines and the marker, and no notes part. The layout shown (tst_certificate_print.cpp,
+# CertScenarioLayout); "Interlinea" is the text as typed, not the number.
+certificate = {
+    'CheckBox1': '1',    # "stampa a colori"
+    'CheckBox2': '0',    # "Certificati precedenti": off
+    'CheckBox3': '1',    # "Adegua alla dimensione dei caratteri "
+    'CheckBox4': '1',    # "Dichiarazione Polizza Infortuni"
+    'CheckBox5': '0',    # "Giustifica": off
+    'ComboBox1': '1,5',  # "Interlinea" typed
+    'Panel2': str(0x010203), 'Panel3': str(0x040506),  # "Etichette", "Linee"
+    'SpinEdit1': '4',                                  # "Spessore Linee " (24 shown modulo 21)
+    'SpinEdit2': '13', 'SpinEdit3': '14', 'SpinEdit4': '11', 'SpinEdit5': '12',  # margins
+    'SpinEdit6': '21', 'SpinEdit7': '22', 'SpinEdit8': '23',  # "Numero", "Data", "Importo"
+    'SpinEdit9': '25', 'SpinEdit10': '26',                     # "Parziali", "Totali"
+}
+certificate_order = (['CheckBox%d' % i for i in range(1, 6)] + ['ComboBox1', 'Panel2', 'Panel3', 'SpinEdit1',
+                     'SpinEdit10'] + ['SpinEdit%d' % i for i in range(2, 10)])
+assert sorted(certificate_order) == sorted(certificate)
+lines = [certificate[name] for name in certificate_order] + [''] * 120 + [marker]
+with open('golden_print_config.~08', 'wb') as f:
+    f.write(''.join(line + '\r\n' for line in lines).encode('cp1252'))

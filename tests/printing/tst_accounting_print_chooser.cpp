@@ -19,6 +19,7 @@
 #include "printing/accounting_print.h"
 #include "printing/ui/accounting_print_chooser.h"
 #include "printing/ui/bill_preview_window.h"
+#include "printing/ui/certificate_settings_window.h"
 #include "printing/ui/print_settings_window.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
@@ -413,7 +414,8 @@ private slots:
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,
-    // "&Dati st.": the composer shows 32.190,00 and "&OK" writes the certificate file.
+    // "&Dati st.": the composer shows 32.190,00 and "&OK" writes the certificate file, which the
+    // certificate's settings dialog then leaves as it is.
     void certificateFromMainWindow() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -423,7 +425,8 @@ private slots:
         SaveWorkedJob(folder);
         InstallAccountingChooserWindows(&main);
         InstallCertificateComposerWindow(&main);
-        QString amount, caption;
+        QString amount, caption, settingsCaption;
+        QByteArray written;
         WhenModal<TForm48>([&](TForm48* chooser) {
             WhenModal<TForm28>([&](TForm28* composer) {
                 caption = composer->windowTitle();
@@ -431,12 +434,21 @@ private slots:
                 amount = composer->Edit6->text();
                 composer->OkButton->click();
             });
+            // Then the certificate's settings, left with "Annulla".
+            WhenModal<TFormDtStCert>([&](TFormDtStCert* settings) {
+                written = ReadFileBytes(CertificateTempFile());
+                settingsCaption = settings->windowTitle();
+                settings->CancelButton->click();
+            });
             chooser->Items->button(2)->click();
             chooser->SalEdit->setValue(2);
             chooser->SettingsButton->click();
             chooser->CloseButton->click();
         });
         main.RunCommand(Action::PrintBook);
+        QCOMPARE(settingsCaption, QStringLiteral("Stampa Certificato"));
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(ReadFileBytes(CertificateTempFile()), written);
         QCOMPARE(caption, QStringLiteral("Certificato di Pagamento - ") + DisplayFileName(BookFile));
         QCOMPARE(amount.remove(QLatin1Char(' ')), QStringLiteral("32190,00"));
         QCOMPARE(PrintDocumentKind, 32);
@@ -444,8 +456,7 @@ private slots:
         QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("CpagstLa.dat"))));
         QCOMPARE(CertificateAmount, 32190.0);
         QVERIFY(!FormulasInNumbers);
-        // The certificate's print comes with its document.
-        QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+        QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(LastAccountingPrintItem, 2);
     }
 };

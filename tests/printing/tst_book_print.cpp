@@ -27,6 +27,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
+#include "support/preview_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -505,10 +506,7 @@ private slots:
             chooser->SalEdit->setValue(1);
             chooser->DefinitiveBox->setChecked(true);
             tickedBefore = chooser->PrintedBoxes[0]->isChecked();
-            WhenModal<TForm29>([&](TForm29* preview) {
-                QVERIFY(TriggerAction(preview, QStringLiteral("Crea Pdf di tutto")));
-                preview->ExitButton->trigger();
-            });
+            WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
             chooser->PreviewButton->click();
             ticked = chooser->PrintedBoxes[0]->isChecked();
             chooser->CloseButton->click();

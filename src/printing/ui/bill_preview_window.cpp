@@ -342,7 +342,10 @@ void TForm16::ExportData() {
         rebar->FillExportTable();
     } else if (accounting_) {
         const auto& accounting = static_cast<const AccountingPrintEngine&>(engine_);
-        FillExportFromBillLines(engine_.BillLines, PrintLayout.ColumnPrintFlags, 3, accounting.ExportHeads());
+        if (accounting.IsCertificate())
+            FillExportFromCertificateLines(accounting.CertificateLines);
+        else
+            FillExportFromBillLines(engine_.BillLines, PrintLayout.ColumnPrintFlags, 3, accounting.ExportHeads());
     } else if (engine_.Family == BillFamily::CategoryList) {
         FillExportFromCategoryLines(engine_.CategoryLines, engine_.WideCategoryLayout);
     } else {

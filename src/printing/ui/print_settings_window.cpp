@@ -1,4 +1,5 @@
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/certificate_settings_window.h"
 
 #include "printing/accounting_print.h"
 
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace quib {
 
@@ -96,9 +99,43 @@ QList<bool> ListTicks(const QListWidget* list) {
 
 }  // namespace
 
+QSpinBox* PrintSettingsSpin(QWidget* parent, const char* name, int low, int high) { return Spin(parent, name, low, high); }
+QCheckBox* PrintSettingsCheck(QWidget* parent, const char* name, const QString& caption) {
+    return Check(parent, name, caption);
+}
+QPushButton* PrintSettingsButton(QWidget* parent, const QString& caption, const QString& hint) {
+    return Button(parent, caption, hint);
+}
+
+std::pair<QPushButton*, QPushButton*> NamedConfigurationButtons(QWidget* panel) {
+    QPushButton* save =
+        Button(panel, QStringLiteral("M"), QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
+    QPushButton* load = Button(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
+    save->setFixedWidth(28);
+    load->setFixedWidth(28);
+    return {save, load};
+}
+
+void ConnectConfigurationButtons(QDialog* window, PrintSettingsForm& form, const ConfigurationButtons& buttons,
+                                 const std::function<void(const std::function<void()>&)>& act) {
+    PrintSettingsForm* f = &form;
+    QObject::connect(buttons.printer, &QPushButton::clicked, window, [window] { ChoosePrinter(window); });
+    QObject::connect(buttons.saveDefaults, &QPushButton::clicked, window, [f, act] { act([f] { SavePrintConfiguration(*f); }); });
+    QObject::connect(buttons.restore, &QPushButton::clicked, window, [f, act] { act([f] { RestoreInitialConfiguration(*f); }); });
+    QObject::connect(buttons.saveNamed, &QPushButton::clicked, window, [f, act] { act([f] { SaveNamedConfiguration(*f); }); });
+    QObject::connect(buttons.loadNamed, &QPushButton::clicked, window, [f, act] { act([f] { LoadNamedConfiguration(*f); }); });
+}
+
+bool ChoosePrintColour(int& colour) {
+    qint32 chosen = colour;
+    if (!ChooseColour(chosen)) return false;
+    colour = chosen;
+    return true;
+}
+
 // The font dialog on a print font: its own family name, size and style; the name comes back
 // as it was unless another family was chosen.
-static bool ChoosePrintFont(FontDialogValues& v) {
+bool ChoosePrintFont(FontDialogValues& v) {
     QFont font(v.family);
     font.setBold(v.bold);
     font.setItalic(v.italic);
@@ -122,13 +159,8 @@ PrintSettingsWindow::PrintSettingsWindow(PrintSettingsForm& form, QWidget* paren
                  parent),
       form_(form) {
     setHelpPage(QString::fromLatin1(PrintSettingsHelpPage));
-    fontPicker = [](FontDialogValues& v) { return ChoosePrintFont(v); };
-    colourPicker = [](int& colour) {
-        qint32 chosen = colour;
-        if (!ChooseColour(chosen)) return false;
-        colour = chosen;
-        return true;
-    };
+    fontPicker = ChoosePrintFont;
+    colourPicker = ChoosePrintColour;
     build();
     if (riep()) adaptToRecap();
     if (lmis()) adaptToBook();
@@ -627,11 +659,7 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     PrinterButton = Button(panel, QStringLiteral("Scelta stampante"));
     SaveDefaultsButton = Button(panel, QStringLiteral("Salva configurazione"));
     RestoreButton = Button(panel, QStringLiteral("Ripristina conf. iniziale"));
-    SaveNamedButton =
-        Button(panel, QStringLiteral("M"), QStringLiteral("Memorizza la configurazione dei parametri utilizzati nella finestra"));
-    LoadNamedButton = Button(panel, QStringLiteral("C"), QStringLiteral("Carica una configurazione precedentemente memorizzata"));
-    SaveNamedButton->setFixedWidth(28);
-    LoadNamedButton->setFixedWidth(28);
+    std::tie(SaveNamedButton, LoadNamedButton) = NamedConfigurationButtons(panel);
     for (QPushButton* b : {PrintButton, PreviewButton, CoversButton, CancelButton, HelpButton, PrinterButton,
                            SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton})
         row->addWidget(b);
@@ -639,11 +667,8 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     connect(PreviewButton, &QPushButton::clicked, this, [this] { printOrPreview(true); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, &QuibDialog::showHelp);
-    connect(PrinterButton, &QPushButton::clicked, this, [this] { ChoosePrinter(this); });
-    connect(SaveDefaultsButton, &QPushButton::clicked, this, [this] { act([this] { SavePrintConfiguration(form_); }); });
-    connect(RestoreButton, &QPushButton::clicked, this, [this] { act([this] { RestoreInitialConfiguration(form_); }); });
-    connect(SaveNamedButton, &QPushButton::clicked, this, [this] { act([this] { SaveNamedConfiguration(form_); }); });
-    connect(LoadNamedButton, &QPushButton::clicked, this, [this] { act([this] { LoadNamedConfiguration(form_); }); });
+    ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
+                                [this](const std::function<void()>& step) { act(step); });
 }
 
 void PrintSettingsWindow::showForm() {
@@ -844,6 +869,9 @@ void InstallPrintSettingsWindows(QWidget* parent) {
             window.exec();
         } else if (form.Dialog == PrintSettingsDialog::Lmis) {
             TFormDtStLmis window(form, parent);
+            window.exec();
+        } else if (form.Dialog == PrintSettingsDialog::Cert) {
+            TFormDtStCert window(form, parent);
             window.exec();
         } else {
             TFormDtStLcat window(form, parent);

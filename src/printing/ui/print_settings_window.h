@@ -9,10 +9,12 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -169,6 +171,31 @@ class TFormDtStLmis : public PrintSettingsWindow {
 public:
     using PrintSettingsWindow::PrintSettingsWindow;
 };
+
+// The controls of the settings dialogs: a spin edit and a check box with the name of the
+// dialog's layout, and a button that is no default button.
+QSpinBox* PrintSettingsSpin(QWidget* parent, const char* name, int low, int high);
+QCheckBox* PrintSettingsCheck(QWidget* parent, const char* name, const QString& caption);
+QPushButton* PrintSettingsButton(QWidget* parent, const QString& caption, const QString& hint = QString());
+
+// "M" and "C", the named configurations' buttons.
+std::pair<QPushButton*, QPushButton*> NamedConfigurationButtons(QWidget* panel);
+// "Scelta stampante", "Salva configurazione", "Ripristina conf. iniziale" and the named
+// configurations on the form; act reads the window, runs the step and shows the form again.
+struct ConfigurationButtons {
+    QPushButton* printer;
+    QPushButton* saveDefaults;
+    QPushButton* restore;
+    QPushButton* saveNamed;
+    QPushButton* loadNamed;
+};
+void ConnectConfigurationButtons(QDialog* window, PrintSettingsForm& form, const ConfigurationButtons& buttons,
+                                 const std::function<void(const std::function<void()>&)>& act);
+
+// The font dialog on a print font (the dialog seam): true when confirmed.
+bool ChoosePrintFont(FontDialogValues& values);
+// The colour dialog (the dialog seam) on a Windows colour: true when confirmed.
+bool ChoosePrintColour(int& colour);
 
 // Installs the dialogs as the window of the print-settings entries, and the bill engine's
 // preview and print (RunEstimatePrint) as the engine they start.

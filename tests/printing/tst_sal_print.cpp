@@ -1,0 +1,426 @@
+// The progress statement (SAL) and, end to end, the definitive prints of a job's three SALs
+// from the main window: book, register, SAL and payment certificate, each to PDF, and what the
+// job records of them.
+//
+// The worked job: A.01 10,00 m³, A.02 152,35 m³, S.01 500,00 cad (100 % safety); discount
+// -12,37 %, safety not discounted, labour discounted; contract 86 613,34, advance 8 661,33;
+// VAT 10 %, certificates rounded down to 10. Rows by SAL (31/03, 30/06, 30/09/2024):
+// SAL 1 A.01 2000, A.02 100, S.01 2; SAL 2 A.01 1000, A.02 200, S.01 1; SAL 3 A.02 150, S.01 1,
+// A.01 -200. Retentions typed per SAL ("Anticipazione del 10%", "Ritenuta per infortuni
+// 0.5%"): 3 187,64 and 159,38; 6 784,03 and 339,20; 8 661,33 and 433,07. Every expected figure
+// is worked below in whole cents from these data.
+#include "accounting/book_print_fixture.h"
+#include "accounting/book_rows.h"
+#include "accounting/payment_certificate.h"
+#include "accounting/ui/certificate_composer_window.h"
+#include "accounting/works_data_file.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "estimating/row_file.h"
+#include "printing/accounting_print.h"
+#include "printing/estimate_print.h"
+#include "printing/print_layout.h"
+#include "printing/ui/accounting_print_chooser.h"
+#include "printing/ui/bill_preview_window.h"
+#include "support/dialog_checks.h"
+#include "support/pdf_tools.h"
+#include "support/preview_driving.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// --- The worked job ------------------------------------------------------------------------------
+
+const FixtureArticle SalArticles[] = {
+    {101, "A.01", "Scavo di sbancamento", 10, "m³"},
+    {102, "A.02", "Calcestruzzo per strutture", 152.35, "m³"},
+    {301, "S.01", "Oneri per la sicurezza", 500, "cad"},
+};
+const qint64 SalPriceCents[] = {1000, 15235, 50000};
+
+struct SalWorkedRow {
+    int article;  // index in SalArticles
+    int quantity;
+    int day, month;
+    int sal;
+};
+const SalWorkedRow SalWorkedRows[] = {
+    {0, 2000, 10, 3, 1}, {1, 100, 31, 3, 1}, {2, 2, 15, 3, 1},  //
+    {0, 1000, 20, 5, 2}, {1, 200, 30, 6, 2}, {2, 1, 1, 6, 2},   //
+    {1, 150, 10, 8, 3},  {2, 1, 1, 9, 3},    {0, -200, 30, 9, 3},
+};
+const qint64 SalRetentions[3][2] = {{318764, 15938}, {678403, 33920}, {866133, 43307}};
+const int SalCertificateDays[3][2] = {{5, 4}, {5, 7}, {4, 10}};
+constexpr qint64 SalDiscount = -1237;  // hundredths of a percent
+constexpr qint64 SalAdvance = 866133;
+constexpr qint64 SalStep = 1000;
+constexpr qint64 SalVat = 1000;  // 10 %
+
+// a / b rounded half away from zero.
+qint64 SalDivide(qint64 a, qint64 b) {
+    const qint64 q = a / b, r = a % b;
+    if (2 * (r < 0 ? -r : r) >= (b < 0 ? -b : b)) return q + ((a < 0) != (b < 0) ? -1 : 1);
+    return q;
+}
+qint64 SalShare(qint64 cents, qint64 hundredths) { return SalDivide(cents * hundredths, 10000); }
+
+// The worked figures of SAL n (every item up to its date), in cents.
+struct SalFigures {
+    qint64 gross = 0, safety = 0, variation = 0, net = 0;
+    qint64 certificate = 0, vat = 0;
+};
+SalFigures WorkedSal(int n) {
+    SalFigures f;
+    for (const SalWorkedRow& r : SalWorkedRows) {
+        if (r.sal > n) continue;
+        const qint64 amount = r.quantity * SalPriceCents[r.article];
+        f.gross += amount;
+        if (r.article == 2) f.safety += amount;
+    }
+    f.variation = SalShare(f.gross - f.safety, SalDiscount);
+    f.net = f.gross + f.variation;
+    qint64 previous = 0;
+    for (int k = 1; k < n; ++k) previous += WorkedSal(k).certificate;
+    const qint64 credit = f.net - SalRetentions[n - 1][0] - SalRetentions[n - 1][1] - previous;
+    f.certificate = n == 3 ? credit : credit / SalStep * SalStep;  // the final one is not rounded
+    f.vat = SalShare(f.certificate, SalVat);
+    return f;
+}
+
+// "1234567" cents as the program writes it without separators: "12345,67".
+QString SalCents(qint64 cents) {
+    const qint64 a = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char(',') +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+RowList SalBookRows(double secondExcavationPrice = 10) {
+    RowList rows;
+    int i = 0;
+    for (const SalWorkedRow& r : SalWorkedRows) {
+        const FixtureArticle& a = SalArticles[r.article];
+        double price = a.price;
+        if (i++ == 3) price = secondExcavationPrice;
+        RowNode row = DatedRow(a.code, a.alpha, {QString::number(r.quantity)}, price, r.day, r.month, 2024,
+                               QStringLiteral("Misura %1").arg(i));
+        if (r.article == 2) row.SafetyPercent = 100;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Writes the worked job (book "Strada" in folder/job) through the program's writers and makes
+// it the current book.
+void WriteSalJob(const QString& folder, const RowList& rows = SalBookRows(), bool safetyNotDiscounted = true) {
+    QDir().mkpath(folder + QStringLiteral("/Prezzari"));
+    const QString reference = folder + QStringLiteral("/Prezzari/Regionale");
+    const QString book = folder + QStringLiteral("/Strada");
+    WritePriceList(reference, 1, SalArticles);
+    WritePriceList(book, 0, SalArticles);
+    RowFileHeader header = FixtureHeader(reference);
+    header.NoDiscountOnSafety = safetyNotDiscounted;
+    SaveRowFile(book + QStringLiteral(".L6d"), rows, header);
+    FreeArticleList(0);
+    FreeArticleList(1);
+    PriceListFile[0].clear();
+    PriceListFile[1].clear();
+    ResetArticleData(false);
+    SelectMeasurementBook(book + QStringLiteral(".L6d"));
+    ResetWorksData();
+    DateSal(1, 31, 3, 2024);
+    DateSal(2, 30, 6, 2024);
+    DateSal(3, 30, 9, 2024);
+    ContractAdvance = double(SalAdvance) / 100;
+    TenderVariationPercent = double(SalDiscount) / 100;
+    CertificateVatPercent = 10;
+    CertificateRoundingStep = double(SalStep) / 100;
+    CertificateShowVat = CertificateShowRounding = true;
+    MainContract.Importo = 86613.34;
+    for (int n = 1; n <= 3; ++n) {
+        TRecSAL& sal = SalTable[n];
+        sal.SommeRit[4] = double(SalRetentions[n - 1][0]) / 100;
+        sal.SommeRit[5] = double(SalRetentions[n - 1][1]) / 100;
+        sal.EGG = std::uint16_t(SalCertificateDays[n - 1][0]);
+        sal.EMM = std::uint16_t(SalCertificateDays[n - 1][1]);
+        sal.EAA = 2024;
+    }
+    QVERIFY(SaveWorksData());
+}
+
+// The SAL's layout of the print in hand: the defaults of kind 31 with measurement lines.
+void SalLayout() {
+    PrintDocumentKind = 31;
+    LoadPrintLayout(LayoutTarget::D);
+    PrintLayout.OptionFlags[0] = false;  // "solo Somme"
+    SavePrintLayout(LayoutTarget::L);
+}
+
+qint64 SalToCents(double value) { return qRound64(value * 100); }
+
+// pdftotext's lines with the thousands separators taken out of the figures.
+QStringList SalPdfLines(const QString& pdf) {
+    QString text = PdfText(pdf);
+    text.replace(QRegularExpression(QStringLiteral(R"((?<=\d)[ .](?=\d{3}(?:[ ,.]|$)))"),
+                                    QRegularExpression::MultilineOption),
+                 QString());
+    return text.split(QLatin1Char('\n'));
+}
+
+// Some line of the text holds the label and, after it, the figure.
+void SalVerifyLine(const QStringList& lines, const QString& label, const QString& figure) {
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral(R"(.*(?<![\d,])-?)") +
+                                QRegularExpression::escape(figure) + QStringLiteral(R"((?![\d,]))"));
+    QVERIFY2(!lines.filter(re).isEmpty(), qPrintable(label + QStringLiteral(" ") + figure + QStringLiteral("\n") +
+                                                     lines.join(QLatin1Char('\n'))));
+}
+
+// The composed SAL's dump (page, line and kind first, then the cells).
+QStringList SalDump(AccountingPrintEngine& engine) {
+    if (!ComposeAccountingDocument(engine)) return {};
+    return DumpComposition(engine);
+}
+
+class SalTitleProbe : public AccountingPrintEngine {
+public:
+    using AccountingPrintEngine::PageTitle;
+};
+
+}  // namespace
+
+class TestSalPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+    void cleanup() { SetAccountingPrintRunner(nullptr); }
+
+    // Which rows a SAL lists and how they gather: SAL 1 and "Stampa tutte le voci" take every
+    // row up to the date, else the period; rows of one article and price join one group
+    // wherever they stand; at another price they make a group of their own. Without safety
+    // outside the discount the recap is the short one.
+    void composition_data() {
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<double>("secondPrice");
+        QTest::addColumn<bool>("safetyApart");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString sommano = QStringLiteral(R"(>Sommano m³\|)");
+        QTest::newRow("SAL 1 lists its rows whatever the box")
+            << 1 << false << 10.0 << true
+            << QStringList{sommano + R"(2 000,00\|10,00\|20 000,00\|)", sommano + R"(100,00\|152,35\|15 235,00\|)",
+                           R"(>Sommano cad\|2,00\|500,00\|1 000,00\|)"}
+            << QStringList{R"(1 000,00\|10,00)"};
+        QTest::newRow("SAL 2 by its period")
+            << 2 << false << 10.0 << true
+            << QStringList{sommano + R"(1 000,00\|10,00\|10 000,00\|)", sommano + R"(200,00\|152,35\|30 470,00\|)"}
+            << QStringList{R"(2 000,00)", R"(3 000,00)"};
+        QTest::newRow("SAL 2 with every item up to its date")
+            << 2 << true << 10.0 << true
+            << QStringList{sommano + R"(3 000,00\|10,00\|30 000,00\|)", sommano + R"(300,00\|152,35\|45 705,00\|)"}
+            << QStringList{R"(>Sommano m³\|2 000,00)"};
+        QTest::newRow("rows apart at one price: one group")
+            << 3 << true << 10.0 << true
+            << QStringList{R"(^p\d+ l\d+ t\d \|1\|\|\|<A\.01\))", sommano + R"(2 800,00\|10,00\|28 000,00\|)",
+                           R"(^p\d+ l\d+ t\d \|2\|\|\|<A\.02\))", R"(^p\d+ l\d+ t\d \|3\|\|\|<S\.01\))"}
+            << QStringList{R"(\|4\|\|\|<A\.01\))"};
+        QTest::newRow("another price: two groups")
+            << 2 << true << 11.0 << true
+            << QStringList{sommano + R"(2 000,00\|10,00\|20 000,00\|)", R"(\|4\|\|\|<A\.01\))",
+                           sommano + R"(1 000,00\|11,00\|11 000,00\|)"}
+            << QStringList{R"(3 000,00)"};
+        QTest::newRow("safety discounted: the short recap")
+            << 1 << false << 10.0 << false
+            << QStringList{R"(>Sommano i Lavori  euro *\|\|\|36 235,00\|)", R"(>Variazione d'Asta -12,37%\|\|\|-4 482,27\|)",
+                           R"(>IMPORTO NETTO S\.A\.L\.  euro *\|\|\|31 752,73\|)"}
+            << QStringList{R"(a cui si sommano)", R"(al netto)"};
+    }
+    void composition() {
+        QFETCH(int, sal);
+        QFETCH(bool, allItems);
+        QFETCH(double, secondPrice);
+        QFETCH(bool, safetyApart);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSalJob(folder.path(QStringLiteral("job")), SalBookRows(secondPrice), safetyApart);
+        SalLayout();
+        CurrentSalNumber = sal;
+        AccountingPrintAllItems = allItems;
+        AccountingPrintEngine engine;
+        const QStringList dump = SalDump(engine);
+        const QString all = dump.join(QLatin1Char('\n'));
+        for (const QString& pattern : present)
+            QVERIFY2(!dump.filter(QRegularExpression(pattern)).isEmpty(), qPrintable(pattern + QLatin1Char('\n') + all));
+        for (const QString& pattern : absent)
+            QVERIFY2(dump.filter(QRegularExpression(pattern)).isEmpty(), qPrintable(pattern + QLatin1Char('\n') + all));
+        // The last line is the empty end of the last page: no "Totale".
+        QVERIFY(dump.last().contains(QStringLiteral(" t4 ")));
+        QVERIFY(dump.filter(QStringLiteral(">Totale euro")).isEmpty());
+    }
+
+    // A SAL printed by its period records its totals to date, as with every item.
+    void periodRecordsTotalsToDate() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        SalLayout();
+        DefinitivePrint = true;
+        QList<std::pair<qint64, qint64>> recorded;
+        for (bool allItems : {true, false}) {
+            AccountingPrintAllItems = allItems;
+            for (int n = 1; n <= 2; ++n) {
+                CurrentSalNumber = n;
+                AccountingPrintEngine engine;
+                QVERIFY(!SalDump(engine).isEmpty());
+                QVERIFY(RecordDefinitivePrint(engine));
+                FreeBookRows();
+            }
+            ResetWorksData();
+            QVERIFY(LoadWorksData());
+            recorded << std::pair{SalToCents(SalTable[2].TotSAL2), SalToCents(SalTable[2].TotSicr)};
+            QVERIFY(SalTable[2].StampatoDsal);
+            QCOMPARE(SalToCents(SalTable[2].TotMand), 0);  // labour is discounted
+        }
+        const SalFigures two = WorkedSal(2);
+        QCOMPARE(recorded[0], (std::pair{two.gross, two.safety}));
+        QCOMPARE(recorded[1], recorded[0]);
+    }
+
+    void title_data() {
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("SAL 2") << 2 << false << QStringLiteral("STATO DI AVANZAMENTO DEI LAVORI N. 2  A TUTTO IL 30/06/2024");
+        QTest::newRow("final SAL 3") << 3 << true << QStringLiteral("STATO FINALE DEI LAVORI DEL 30/09/2024");
+    }
+    void title() {
+        QFETCH(int, sal);
+        QFETCH(bool, final);
+        QFETCH(QString, title);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        SalLayout();
+        CurrentSalNumber = sal;
+        FinalSal = final;
+        SalTitleProbe engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        QCOMPARE(engine.PageTitle(), title);
+    }
+
+    // The three SALs printed definitively from the main window, each document to PDF.
+    void threeSalsFromMainWindow() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const MainCommand* command = FindMainCommand(Action::PrintBook);
+        QVERIFY(command && command->built);
+        TForm1 main(folder.path(), {});
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        InstallAccountingChooserWindows(&main);
+        InstallCertificateComposerWindow(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+
+        const auto print = [&](int item, int n, bool final, const QString& pdf) {
+            dialogs.saveFiles.enqueue(pdf);
+            WhenModal<TForm48>([&, item, n, final](TForm48* chooser) {
+                chooser->Items->button(item)->click();
+                chooser->SalEdit->setValue(n);
+                chooser->DefinitiveBox->setChecked(true);
+                chooser->FinalBox->setChecked(final);
+                if (item == 2) WhenModal<TForm28>([](TForm28* composer) { composer->OkButton->click(); });
+                WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+                chooser->PreviewButton->click();
+                chooser->CloseButton->click();
+            });
+            main.RunCommand(Action::PrintBook);
+            QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + pdf + QStringLiteral(" creato")),
+                     qPrintable(dialogs.messages().join('\n')));
+        };
+        QStringList salPdfs, certificatePdfs;
+        for (int n = 1; n <= 3; ++n) {
+            const QString stem = folder.path(QStringLiteral("sal%1_").arg(n));
+            print(0, n, false, stem + QStringLiteral("libretto.pdf"));
+            print(3, n, false, stem + QStringLiteral("registro.pdf"));
+            salPdfs << stem + QStringLiteral("sal.pdf");
+            print(1, n, n == 3, salPdfs.last());
+            certificatePdfs << stem + QStringLiteral("certificato.pdf");
+            print(2, n, n == 3, certificatePdfs.last());
+            if (QTest::currentTestFailed()) return;
+        }
+
+        // What the works data file holds.
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        for (int n = 1; n <= 3; ++n) {
+            const SalFigures f = WorkedSal(n);
+            const TRecSAL& sal = SalTable[n];
+            QCOMPARE(SalToCents(sal.TotSAL2), f.gross);
+            QCOMPARE(SalToCents(sal.TotSicr), f.safety);
+            QCOMPARE(SalToCents(sal.TOTCPG), f.certificate);
+            QCOMPARE(sal.EGG, std::uint16_t(SalCertificateDays[n - 1][0]));
+            QCOMPARE(sal.EMM, std::uint16_t(SalCertificateDays[n - 1][1]));
+            QCOMPARE(sal.EAA, std::uint16_t(2024));
+            QVERIFY(sal.StampatoLmis && sal.StampatoRcon && sal.StampatoDsal && sal.StampatoCpag);
+        }
+        QCOMPARE(WorkedSal(1).gross, 3623500);  // the brief's figures, as a check of the working
+        QCOMPARE(WorkedSal(3).certificate, 1680894);
+        // The book's rows carry their stamps: book, page and "R.C.".
+        QVERIFY(LoadWorksDataAndRows(true));
+        QCOMPARE(int(BookRows.size()), int(std::size(SalWorkedRows)));
+        for (const RowNode& row : BookRows) {
+            QCOMPARE(row.BookNumber, 1);
+            QVERIFY(row.BookPage >= 1);
+            QCOMPARE(row.RegisterPage, row.OrderNumber);
+        }
+        FreeBookRows();
+
+        // SAL 1: the recap with safety apart.
+        const SalFigures one = WorkedSal(1);
+        const QStringList sal1 = SalPdfLines(salPdfs[0]);
+        SalVerifyLine(sal1, QStringLiteral("Sommano i Lavori (al netto della sicurezza)"),
+                      SalCents(one.gross - one.safety));
+        SalVerifyLine(sal1, QStringLiteral("Variazione d'Asta -12,37%"), SalCents(one.variation));
+        SalVerifyLine(sal1, QStringLiteral("euro"), SalCents(one.gross - one.safety + one.variation));
+        SalVerifyLine(sal1, QStringLiteral("a cui si sommano per la sicurezza"), SalCents(one.safety));
+        SalVerifyLine(sal1, QStringLiteral("IMPORTO NETTO S.A.L."), SalCents(one.net));
+        QVERIFY(sal1.filter(QStringLiteral("STATO DI AVANZAMENTO DEI LAVORI N. 1")).size() >= 1);
+        // SAL 3, final: the net to date and what is left after the advance and certificates.
+        const SalFigures three = WorkedSal(3);
+        const QStringList sal3 = SalPdfLines(salPdfs[2]);
+        SalVerifyLine(sal3, QStringLiteral("IMPORTO NETTO S.A.L."), SalCents(three.net));
+        const qint64 paid = SalAdvance + WorkedSal(1).certificate + WorkedSal(2).certificate;
+        SalVerifyLine(sal3, QStringLiteral("A detrarre gli acconti corrisposti"), SalCents(paid));
+        SalVerifyLine(sal3, QStringLiteral("Residuo credito dell'Impresa"), SalCents(three.net - paid));
+        QCOMPARE(three.net - paid, 1724201);
+        QVERIFY(!sal3.filter(QStringLiteral("STATO FINALE DEI LAVORI DEL 30/09/2024")).isEmpty());
+        // Each certificate: its amount, its VAT and the total.
+        for (int n = 1; n <= 3; ++n) {
+            const SalFigures f = WorkedSal(n);
+            const QStringList lines = SalPdfLines(certificatePdfs[n - 1]);
+            SalVerifyLine(lines, QStringLiteral("CERTIFICATO N. %1").arg(n), SalCents(f.certificate));
+            SalVerifyLine(lines, QStringLiteral("I.V.A. al 10"), SalCents(f.vat));
+            SalVerifyLine(lines, QStringLiteral("Totale I.V.A. compresa"), SalCents(f.certificate + f.vat));
+        }
+    }
+};
+
+QUIB_TEST_MAIN(TestSalPrint)
+#include "tst_sal_print.moc"
