@@ -3,6 +3,7 @@
 #include "printing/certificate_print.h"
 
 #include "accounting/accounting_state.h"
+#include "accounting/book_rows.h"
 #include "accounting/payment_certificate.h"
 #include "core/dates.h"
 #include "core/dialogs.h"

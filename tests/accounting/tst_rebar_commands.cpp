@@ -8,6 +8,7 @@
 #include "core/documents.h"
 #include "core/grid_utils.h"
 #include "core/quick_edit.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/value_table.h"
