@@ -26,7 +26,7 @@ QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFi
 
 }  // namespace
 
-bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33; }
+bool AccountingPrintKindBuilt(int kind) { return kind == 30 || kind == 33 || kind == 34 || (kind >= 36 && kind <= 38); }
 
 bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;

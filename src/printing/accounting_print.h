@@ -16,7 +16,8 @@
 
 namespace quib {
 
-// Whether the accounting document of a kind is built (the book, kind 30, and the register, 33).
+// Whether the accounting document of a kind is built: the book (30), the register (33), its
+// summary (34) and the summaries by work body, category and sub-category (36 to 38).
 bool AccountingPrintKindBuilt(int kind);
 
 // Loads the works data and the book rows of BookFile and the L layout of PrintDocumentKind,

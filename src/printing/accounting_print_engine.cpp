@@ -36,6 +36,10 @@ AccountingPrintEngine::~AccountingPrintEngine() = default;
 
 void AccountingPrintEngine::NormaliseOptions() {
     NormaliseCommonOptions();
+    if (Kind == 34 || IsCategorySummaryKind(Kind)) {
+        NormaliseSummaryOptions();
+        return;
+    }
     PrintLayoutRecord& l = PrintLayout;
     const auto& option = l.OptionFlags;
     OnlySums = option[0];
@@ -91,6 +95,13 @@ QString AccountingPrintEngine::PageTitle() const {
 }
 
 std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
+    if (Kind == 34)
+        return {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."), QString(),
+                QStringLiteral("Reg."), QStringLiteral("Quantita'"), QStringLiteral("Prezzo"),
+                QStringLiteral("Importo"), QString(), QString()};
+    if (IsCategorySummaryKind(Kind))
+        return {QString::fromLatin1(CategorySummaryHeadDescription), QStringLiteral("N."), QStringLiteral("Cod."),
+                QString(), QString(), QString(), QString(), QString(), QStringLiteral("%"), QStringLiteral("Importo")};
     if (Kind == 33)
         return {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                 QStringLiteral("data"), QStringLiteral("n."), QStringLiteral("pag"), QStringLiteral("Quant"),
@@ -115,7 +126,7 @@ void AccountingPrintEngine::DrawHeads() {
                                   QStringLiteral("Importo"), Act);
         return;
     }
-    if (!(on[4] || on[5] || on[6])) return;
+    if (Kind != 30 || !(on[4] || on[5] || on[6])) return;
     // "FATTORI" over the three measures, in the upper half of the head band.
     Device.DrawTextInCell(TableColumnSpan(5).first, g.RowY[0], TableColumnSpan(7).second, middle,
                           QStringLiteral("FATTORI"), Act);
@@ -131,7 +142,8 @@ QString AccountingPrintEngine::finalTotalText() const {
     const PrintLayoutRecord& l = PrintLayout;
     const QString currency = CurrencyPrefix();
     QString text;
-    if (l.OptionFlags[7]) {
+    // The register summary's labour text follows its own "% Manodopera".
+    if (l.OptionFlags[Kind == 34 ? 8 : 7]) {
         const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(LabourTotal * 100, RunningTotal));
         const QString percentage = FormatNumber(Settings.RoundPercentages, true, share);
         if (NotBlank(percentage))
@@ -166,12 +178,17 @@ void AccountingPrintEngine::PageHead() {
 }
 
 void AccountingPrintEngine::DrawCarryColumns(const RigaStCmet& line, int top, int bottom) {
-    if (Kind != 33 || !PrintLayout.ColumnPrintFlags[7]) return;
-    const auto cell = TableColumnSpan(8);
-    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[7], Adx);
+    const int column = Kind == 33 ? 8 : Kind == 34 ? 7 : 0;
+    if (column == 0 || !PrintLayout.ColumnPrintFlags[std::size_t(column - 1)]) return;
+    const auto cell = TableColumnSpan(column);
+    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[std::size_t(column - 1)], Adx);
 }
 
 void AccountingPrintEngine::putCarryValues(std::array<QString, 9>& columns) const {
+    if (Kind == 34) {
+        columns[6] = CarryAmountText();
+        return;
+    }
     if (Kind != 33) {
         columns[8] = CarryAmountText();
         return;
@@ -202,8 +219,17 @@ void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const st
 
 bool AccountingPrintEngine::BuildDocument() {
     Kind = PrintDocumentKind;
-    if (Kind != 30 && Kind != 33) return false;
     Family = BillFamily::Accounting;
+    if (Kind == 34 || IsCategorySummaryKind(Kind)) {
+        SetSummaryHeads();
+        MapSummaryColumns();
+        if (Kind == 34)
+            BuildRegisterSummaryPages();
+        else
+            BuildCategorySummaryPages();
+        return true;
+    }
+    if (Kind != 30 && Kind != 33) return false;
     if (Kind == 33) {
         HeadTexts = {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                      QStringLiteral("data"), QString(), QString(), QStringLiteral("Quant"), QStringLiteral("Prezzo"),
@@ -224,11 +250,10 @@ bool AccountingPrintEngine::BuildDocument() {
     return true;
 }
 
-void AccountingPrintEngine::BuildBookOrRegisterPages() {
+void AccountingPrintEngine::BeginRowDocument(BookOrder& bookOrder) {
     const PrintLayoutRecord& l = PrintLayout;
     // The print's order is its own: the rows go back to the book's order afterwards, as the
     // definitive print saves them.
-    std::unordered_map<const RowNode*, std::size_t> bookOrder;
     if (l.SortOrder >= 1 && l.SortOrder <= 7) {
         std::size_t i = 0;
         for (const RowNode& row : BookRows) bookOrder[&row] = i++;
@@ -244,7 +269,6 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     BeginComposition();
     if (CategoryNames) LoadPriceListCategories(0);
     NotesAt(1);
-    const bool register_ = Kind == 33;
     const bool sections = l.HighlightLumpSum;
     MeasuredSection = LumpSumSection = Section::Absent;
     MeasuredSubtotal = LumpSumSubtotal = 0;
@@ -261,6 +285,28 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
         if (HasLumpSumRows(BookRows)) LumpSumSection = Section::Pending;
         SectionSubtotals = MeasuredSection == Section::Pending && LumpSumSection == Section::Pending && Kind != 30;
     }
+}
+
+void AccountingPrintEngine::EndRowDocument(const BookOrder& bookOrder) {
+    const PrintLayoutRecord& l = PrintLayout;
+    if (LumpSumSection == Section::Open)
+        SectionSubtotal(true);
+    else if (MeasuredSection == Section::Open)
+        SectionSubtotal(false);
+    PageFooter(true);
+    NotesAt(2);
+    if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
+    NotesAt(3);
+    FinishComposition();
+    if (!bookOrder.empty())
+        BookRows.sort([&](const RowNode& a, const RowNode& b) { return bookOrder.at(&a) < bookOrder.at(&b); });
+}
+
+void AccountingPrintEngine::BuildBookOrRegisterPages() {
+    BookOrder bookOrder;
+    BeginRowDocument(bookOrder);
+    const bool register_ = Kind == 33;
+    const bool sections = PrintLayout.HighlightLumpSum;
     if (register_) {
         const int previous = PreviousDatedSal(SalNumber);
         PrintRegisterOpening(previous > 0 ? SalPackedDate(previous) : 1);
@@ -291,17 +337,7 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
     // No row selected: one empty group still closes.
     if (!open) CurrentUnit.clear();
     closeGroup();
-    if (LumpSumSection == Section::Open)
-        SectionSubtotal(true);
-    else if (MeasuredSection == Section::Open)
-        SectionSubtotal(false);
-    PageFooter(true);
-    NotesAt(2);
-    if (l.PrintEndSignatures || l.PrintPlaceDate) AddEndSignatures();
-    NotesAt(3);
-    FinishComposition();
-    if (!bookOrder.empty())
-        BookRows.sort([&](const RowNode& a, const RowNode& b) { return bookOrder[&a] < bookOrder[&b]; });
+    EndRowDocument(bookOrder);
 }
 
 void AccountingPrintEngine::PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText) {
@@ -421,12 +457,12 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
     }
 }
 
-void AccountingPrintEngine::printLabourLine(double amount) {
+void AccountingPrintEngine::printLabourLine(double amount, bool counted) {
     const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
     const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
     if (IsBlank(percentText)) return;
     const double labour = percent * amount / 100;
-    LabourTotal += labour;
+    if (counted) LabourTotal += labour;
     textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
                   FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
               Asx, {});
@@ -619,8 +655,7 @@ void AccountingPrintEngine::SectionSubtotal(bool lumpSum) {
     if (!SectionSubtotals || state != Section::Open) return;
     double& value = lumpSum ? LumpSumSubtotal : MeasuredSubtotal;
     value = RunningTotal - PreviousWorksTotal - (lumpSum ? MeasuredSubtotal : LumpSumSubtotal);
-    // The amount column of the kind: 8 in the register, 9 in the book.
-    const std::size_t column = Kind == 33 ? 7 : 8;
+    const std::size_t column = AmountColumnIndex();
     const auto& on = PrintLayout.ColumnPrintFlags;
     if (on[column] || on[8]) {
         std::array<QString, 9> columns;

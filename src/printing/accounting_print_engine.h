@@ -12,11 +12,17 @@
 // The accounting register (kind 33) walks the same rows with its own columns: the book number
 // and page of each row, the group's quantity, price and amount, the works total and the amount
 // paid to date on the carry lines, opened by the advance and the certificates already issued.
+//
+// The register summary (kind 34) and the summaries by work body, category and sub-category
+// (kinds 36 to 38) are built in accounting_summaries.cpp.
 #include "printing/bill_print_engine.h"
+#include "printing/sort_lists.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace quib {
 
@@ -78,6 +84,13 @@ public:
     // and the layout in hand; false (nothing composed) for a kind not built yet.
     bool BuildDocument();
     void BuildBookOrRegisterPages();
+    // What every document over the book rows does first and last: the rows in the print's
+    // order (bookOrder keeps the book's), the running values cleared, the notes "all'Inizio",
+    // the sections; and at the end the open section's subtotal, the "Totale", notes and
+    // signatures, the rows back in the book's order.
+    using BookOrder = std::unordered_map<const RowNode*, std::size_t>;
+    void BeginRowDocument(BookOrder& bookOrder);
+    void EndRowDocument(const BookOrder& bookOrder);
     void PrintArticleGroupHeading(int ordinal, const RowNode& row, const QString& dateText);
     void PrintBookRowLines(RowNode& row);
     void AccumulateBookRow(RowNode& row);
@@ -93,6 +106,21 @@ public:
     QString LumpSumNote(const QString& labelA, const QString& labelB, double amount, bool withAmount) const;
     bool IsRegister() const { return Kind == 33; }
 
+    // --- The register summary and the category summaries (accounting_summaries.cpp) ---
+    bool RegisterSummaryPrevious = false;  // "S.A.L. precedenti"
+    // The summaries' entries, in print order once sorted.
+    std::vector<CategoryTotalEntry> CategoryTotals;
+    void BuildRegisterSummaryPages();
+    void BuildCategorySummaryPages();
+    static bool IsCategorySummaryKind(int kind) { return kind >= 36 && kind <= 38; }
+    // The column heads of kinds 34 and 36 to 38, and their columns from the dialog's lists.
+    void SetSummaryHeads();
+    void MapSummaryColumns();
+    // The options of kinds 34 and 36 to 38 (NormaliseOptions).
+    void NormaliseSummaryOptions();
+    // The index of the amount column the carry lines and section subtotals use.
+    std::size_t AmountColumnIndex() const;
+
     void PageFooter(bool last) override;
     void PageHead() override;
     QString CarryAmountText() const override;
@@ -106,8 +134,10 @@ protected:
     void LoadJobNote() override;
     QString PageTitle() const override;
     void DrawHeads() override;
-    // The register's works total in column 8 of its carry lines.
+    // The register's works total in column 8 of its carry lines, the register summary's in 7.
     void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
+    // The category summaries' percentage centred in NegativeColour.
+    void DrawBillLine(const RigaStCmet& line) override;
 
 private:
     // AdvanceLine and a line of the table.
@@ -125,11 +155,17 @@ private:
     };
     GroupFigures groupFigures();
     void signedSumLines(int column);
-    void printLabourLine(double amount);
+    // counted: the labour joins the labour incidence total.
+    void printLabourLine(double amount, bool counted = true);
     void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     void headingLines(int ordinal, const RowNode& row, const QString& dateText);
     // "Parziale" and "Incidenza" of a lump-sum group's amount.
     void groupPartialNote(double amount);
+    // The register summary: one article's rows, SAL by SAL, with its subtotals.
+    void summaryArticle(const std::vector<RowNode*>& rows, int ordinal);
+    void summaryRowLines(RowNode& row);
+    void summarySumLine(const std::vector<RowNode*>& rows, std::size_t first, std::vector<bool>& done);
+    void summarySubtotal(int sal, bool last);
     bool groupLumpSum_ = false;
 
     // The code, alphanumeric code and price of the row that opened the group in hand.
@@ -142,6 +178,7 @@ private:
 
 inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
 inline constexpr char RegisterHeadDescription[] = "LAVORI O PROVVISTE";
+inline constexpr char CategorySummaryHeadDescription[] = "C  A  T  E  G  O  R  I  E";
 inline constexpr char WrongPriceSuffix[] = " ha il prezzo errato";
 
 }  // namespace quib

@@ -1,6 +1,7 @@
 #include "estimating/ui/bill_editor_window.h"
 
 #include "accounting/works_data_form.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_editing.h"
