@@ -1,0 +1,208 @@
+// The register summary (kind 34) and the summaries of the book by work body, category and
+// sub-category (kinds 36 to 38), as composed and as PDF pages.
+//
+// Figures worked by hand. SALs on 31/03, 30/06 and 30/09/2024. Rows in book order:
+//   1 A.01 12,50 x 10 = 125,00 on 10/02 (SAL 1), "Scavo 1", R.C. 7
+//   2 A.02 85,00 x 4 = 340,00 on 10/05 (SAL 2), "Muri", R.C. 8
+//   3 A.01 12,50 x 6 = 75,00 on 10/08 (SAL 3), "Scavo 3", R.C. 9
+// Summary of SAL 3: A.01 16,00 -> 200,00 and A.02 4,00 -> 340,00, total 540,00.
+#include "accounting/book_print_fixture.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "pricelists/categories.h"
+#include "printing/accounting_print.h"
+#include "printing/bill_preview.h"
+#include "printing/estimate_print.h"
+#include "printing/print_layout.h"
+#include "support/pdf_tools.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+const QString SummaryJob = QStringLiteral("job");
+
+RowNode SummaryRow(std::int32_t code, const char* alpha, const char* quantity, double price, int day, int month,
+                   const char* comment, int register_) {
+    RowNode row = DatedRow(code, alpha, {QString::fromLatin1(quantity)}, price, day, month, 2024,
+                           QString::fromLatin1(comment));
+    row.RegisterPage = register_;
+    return row;
+}
+
+RowList SummaryRows() {
+    return {SummaryRow(101, "A.01", "10", 12.5, 10, 2, "Scavo 1", 7), SummaryRow(102, "A.02", "4", 85, 10, 5, "Muri", 8),
+            SummaryRow(101, "A.01", "6", 12.5, 10, 8, "Scavo 3", 9)};
+}
+
+void SummarySals() {
+    DateSal(1, 31, 3, 2024);
+    DateSal(2, 30, 6, 2024);
+    DateSal(3, 30, 9, 2024);
+}
+
+// The book written and the layout of the kind in hand, changed by edit.
+void WriteSummaryJob(const QString& folder, int kind, const RowList& rows,
+                     const std::function<void(PrintLayoutRecord&)>& edit) {
+    WriteDatedBook(folder, rows, SummarySals);
+    PrintDocumentKind = kind;
+    LoadPrintLayout(LayoutTarget::D);
+    if (edit) edit(PrintLayout);
+    SavePrintLayout(LayoutTarget::L);
+}
+
+QStringList ComposeSummary(AccountingPrintEngine& engine) {
+    if (!ComposeAccountingDocument(engine)) return {};
+    return DumpComposition(engine);
+}
+
+// The patterns of inOrder match lines of the dump in that order; none matches those of absent.
+void VerifySummaryLines(const QStringList& dump, const QStringList& inOrder, const QStringList& absent) {
+    const QString all = dump.join(QLatin1Char('\n'));
+    int from = 0;
+    for (const QString& pattern : inOrder) {
+        const QRegularExpression re(pattern);
+        int at = from;
+        while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
+        QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + all));
+        from = at + 1;
+    }
+    for (const QString& pattern : absent)
+        QVERIFY2(dump.filter(QRegularExpression(pattern)).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + all));
+}
+
+}  // namespace
+
+class TestAccountingSummaries : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+
+    // Key lines of the register summary of SAL 3 (dump: columns 1 to 3, the description with
+    // its alignment sign, columns 4 to 9). Options: 0 "solo Somme", 2 "Commenti", 6
+    // "Riporto", 7 "S.A.L. precedenti", 8 "% Manodopera".
+    void registerSummary_data() {
+        QTest::addColumn<QList<int>>("options");
+        QTest::addColumn<int>("itemTo");  // 0: every item
+        QTest::addColumn<QStringList>("inOrder");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("an article of SAL 1 and 3 with \"S.A.L. precedenti\": both subtotals")
+            << QList<int>{2, 6, 7} << 0
+            << QStringList{R"(^p1 l2 t0 \|1\|A\.01\|\|<)", R"(>Scavo 1\|7\|10,00\|12,50\|125,00\|\|\|)",
+                           R"(>Totale al S\.A\.L\. 1  m³\|\|10,00\|\|125,00\|\|\|)",
+                           R"(>Scavo 3\|9\|6,00\|12,50\|75,00\|\|\|)",
+                           R"(>Totale al S\.A\.L\. 3  m³\|\|16,00\|\|200,00\|\|\| a$)", R"(\|2\|A\.02\|\|<)",
+                           R"(>Muri\|8\|4,00\|85,00\|340,00\|\|\|)", R"(>Totale al S\.A\.L\. 2  m²\|\|4,00\|\|340,00\|)",
+                           R"(>Totale al S\.A\.L\. 3  m²\|\|4,00\|\|340,00\|\|\| a$)",
+                           R"(t4 \|\|\|\|>Totale euro +\|\|\|\|540,00\|\|\|$)"}
+            << QStringList{R"(Manodopera)"};
+        QTest::newRow("without \"S.A.L. precedenti\": the subtotal of SAL 3 only, cumulative")
+            << QList<int>{2, 6} << 0
+            << QStringList{R"(>Scavo 1\|7\|10,00\|)", R"(>Scavo 3\|9\|6,00\|)",
+                           R"(>Totale al S\.A\.L\. 3  m³\|\|16,00\|\|200,00\|)", R"(>Muri\|8\|4,00\|)",
+                           R"(>Totale al S\.A\.L\. 3  m²\|\|4,00\|\|340,00\|)",
+                           R"(t4 \|\|\|\|>Totale euro +\|\|\|\|540,00\|\|\|$)"}
+            << QStringList{R"(S\.A\.L\. 1)", R"(S\.A\.L\. 2)"};
+        QTest::newRow("items 1 to 2: the third row neither printed nor summed")
+            << QList<int>{2, 6, 7} << 2
+            << QStringList{R"(>Scavo 1\|7\|10,00\|)", R"(>Totale al S\.A\.L\. 3  m³\|\|10,00\|\|125,00\|)",
+                           R"(t4 \|\|\|\|>Totale euro +\|\|\|\|465,00\|\|\|$)"}
+            << QStringList{R"(Scavo 3)", R"(6,00)"};
+        QTest::newRow("\"Riporto\" off: an empty end-of-page line")
+            << QList<int>{2} << 0 << QStringList{R"(>Totale al S\.A\.L\. 3  m²\|)", R"(t4 \|\|\|\|>\|\|\|\|\|\|\|$)"}
+            << QStringList{R"(Totale euro)"};
+        // Labour 10 % of each row: 20,00 + 34,00 = 54,00, 10 % of 540,00. The subtotals of
+        // SALs 1 and 2 show their labour line but do not add it again.
+        QTest::newRow("\"% Manodopera\" with \"S.A.L. precedenti\": the labour of SAL 3 counted once")
+            << QList<int>{2, 6, 7, 8} << 0
+            << QStringList{R"(>Totale al S\.A\.L\. 1  m³\|)", R"(<Manodopera: incidenza 10(,0+)?% costo 12,50\|)",
+                           R"(>Totale al S\.A\.L\. 3  m³\|)", R"(<Manodopera: incidenza 10(,0+)?% costo 20,00\|)",
+                           R"(t4 .*>\(Manodopera: 10(,0+)?% euro +54,00\) +Totale euro +\|\|\|\|540,00\|)"}
+            << QStringList{};
+    }
+    void registerSummary() {
+        QFETCH(QList<int>, options);
+        QFETCH(int, itemTo);
+        QFETCH(QStringList, inOrder);
+        QFETCH(QStringList, absent);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = SummaryRows();
+        for (RowNode& row : rows) row.LabourPercent = 10;
+        WriteSummaryJob(folder.path(SummaryJob), 34, rows, [&](PrintLayoutRecord& l) {
+            l.OptionFlags.fill(false);
+            for (int i : options) l.OptionFlags[std::size_t(i)] = true;
+            l.ColumnPrintFlags.fill(true);
+            l.ItemRangeOn = itemTo > 0;
+            l.ItemFrom = 1;
+            l.ItemTo = itemTo;
+        });
+        CurrentSalNumber = 3;
+        // A definitive print asked by an earlier print records nothing for the summary.
+        DefinitivePrint = true;
+        AccountingPrintEngine engine;
+        const QStringList dump = ComposeSummary(engine);
+        QVERIFY(!dump.isEmpty());
+        VerifySummaryLines(dump, inOrder, absent);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(RecordDefinitivePrint(engine));
+        LoadWorksData();
+        for (int n = 1; n <= 3; ++n) QVERIFY(!SalTable[n].StampatoRcon && !SalTable[n].StampatoLmis);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // "solo Somme": the rows of one SAL and one "R.C." make one line without text. SAL 3 has
+    // A.01 6 (R.C. 9), 2 (R.C. 9) and -1 (R.C. 10): 8,00 -> 100,00 and -1,00 -> -12,50 in red;
+    // A.01 in all 10 + 6 + 2 - 1 = 17,00 -> 212,50; the total 552,50.
+    void registerSummaryOnlySums() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = SummaryRows();
+        rows.push_back(SummaryRow(101, "A.01", "2", 12.5, 10, 9, "Scavo 4", 9));
+        rows.push_back(SummaryRow(101, "A.01", "-1", 12.5, 15, 9, "Scavo 5", 10));
+        WriteSummaryJob(folder.path(SummaryJob), 34, rows, [](PrintLayoutRecord& l) {
+            l.OptionFlags.fill(false);
+            l.OptionFlags[0] = l.OptionFlags[6] = true;
+            l.ColumnPrintFlags.fill(true);
+            l.ColourPrint = true;
+        });
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        const QStringList dump = ComposeSummary(engine);
+        VerifySummaryLines(dump,
+                           {R"(\|1\|A\.01\|\|<)", R"(^p1 l\d+ t0 \|\|\|\|>\|7\|10,00\|12,50\|125,00\|\|\|( v)?$)",
+                            R"(^p1 l\d+ t0 \|\|\|\|>\|9\|8,00\|12,50\|100,00\|\|\|( v)?$)",
+                            R"(^p1 l\d+ t0 \|\|\|\|>\|10\|-1,00\|12,50\|-12,50\|\|\|.* C=0000FF$)",
+                            R"(>Totale al S\.A\.L\. 3  m³\|\|17,00\|\|212,50\|)",
+                            R"(t4 \|\|\|\|>Totale euro +\|\|\|\|552,50\|\|\|$)"},
+                           {R"(>Scavo \d)"});
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The export table of the register summary: its printed columns under their heads.
+    void exportHeads() {
+        AccountingPrintEngine engine;
+        engine.Kind = 34;
+        auto heads = engine.ExportHeads();
+        QCOMPARE(QStringList(heads.begin(), heads.end()),
+                 (QStringList{"L A V O R I   O   P R O V V I S T E", "N.", "Art.", "", "Reg.", "Quantita'", "Prezzo",
+                              "Importo", "", ""}));
+        engine.Kind = 37;
+        heads = engine.ExportHeads();
+        QCOMPARE(QStringList(heads.begin(), heads.end()),
+                 (QStringList{"C  A  T  E  G  O  R  I  E", "N.", "Cod.", "", "", "", "", "", "%", "Importo"}));
+    }
+};
+
+QUIB_TEST_MAIN(TestAccountingSummaries)
+#include "tst_accounting_summaries.moc"
