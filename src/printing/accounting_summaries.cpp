@@ -246,7 +246,8 @@ void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows, st
 
 // "Totale al S.A.L. k": the article's quantity so far at its rounded price. Only SAL n's
 // figure counts: its amount joins the carry total and its labour the labour total, so the
-// earlier subtotals, which it includes, are not counted twice.
+// earlier subtotals, which it includes, are not counted twice. The amount joins as soon as
+// its line is placed, so a page ending on the lines after it carries it.
 void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
     const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
     const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
@@ -258,12 +259,13 @@ void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
         columns[6] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Totale al S.A.L. ") + QString::number(sal) + QStringLiteral("  ") + CurrentUnit, Adx,
                   columns);
+    }
+    if (last) RunningTotal += amount;
+    if (PrintLayout.ColumnPrintFlags[5]) {
         groupPartialNote(amount);
         if (LabourLines) printLabourLine(amount, last);
     }
-    if (!last) return;
-    RunningTotal += amount;
-    RuleUnderAll();
+    if (last) RuleUnderAll();
 }
 
 // --- The summaries by work body, category and sub-category ------------------------------------
@@ -290,15 +292,18 @@ void AccountingPrintEngine::BuildCategorySummaryPages() {
         if (on[7]) columns[7] = FormatNumber(Settings.RoundPercentages, true, share);
         if (on[8]) columns[8] = FormatNumber(amounts, true, RoundByCode(amounts, entry.Amount));
         QString name = CategoryKeyName(entry.Key);
+        bool first = true;
         do {
             QString line;
             Tallinea alignment = Asx;
             CutPrintLine(name, true, CutColumn::Description, line, alignment);
             tableLine(columns, line, alignment);
+            // The amount joins the carry total on the page that shows it.
+            if (first) RunningTotal += entry.Amount;
+            first = false;
             columns = {};
         } while (!name.isEmpty());
         tableLine({}, QString(), Asx);
-        RunningTotal += entry.Amount;
     }
     EndRowDocument({});
 }

@@ -60,6 +60,40 @@ void WriteSummaryJob(const QString& folder, int kind, const RowList& rows,
     SavePrintLayout(LayoutTarget::L);
 }
 
+// The category summaries' book: A.01 125,00 of work body 1, category 2, sub-category 3 (SAL
+// 1); A.02 340,00 of 2/2/5 (SAL 2); A.01 75,00 without category, measured after every SAL.
+RowList CategoryRows() {
+    RowList rows = SummaryRows();
+    auto row = rows.begin();
+    (row++)->CategoryCode = 1 * 1000000 + 2 * 1000 + 3;
+    (row++)->CategoryCode = 2 * 1000000 + 2 * 1000 + 5;
+    row->MeasureDate = FixtureDate(10, 11, 2024);
+    return rows;
+}
+
+// The names of the book's own list.
+void WriteCategoryNames() {
+    ClearCategoryNames();
+    CategoryNames[0][1] = QStringLiteral("Strade");
+    CategoryNames[0][2] = QStringLiteral("Edifici");
+    CategoryNames[1][2] = QStringLiteral("Opere edili");
+    CategoryNames[2][3] = QStringLiteral("Scavi");
+    CategoryNames[2][4] = QStringLiteral("Scavi in roccia");
+    CategoryNames[2][5] = QStringLiteral("Murature");
+    QVERIFY(SaveCategoryNames(true, 0));
+    ClearCategoryNames();
+}
+
+void WriteCategoryJob(const QString& folder, int kind, const std::function<void(PrintLayoutRecord&)>& edit = {}) {
+    WriteSummaryJob(folder, kind, CategoryRows(), [&](PrintLayoutRecord& l) {
+        l.OptionFlags.fill(false);
+        for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = true;
+        l.SortOrder = 0;
+        if (edit) edit(l);
+    });
+    WriteCategoryNames();
+}
+
 QStringList ComposeSummary(AccountingPrintEngine& engine) {
     if (!ComposeAccountingDocument(engine)) return {};
     return DumpComposition(engine);
@@ -186,6 +220,115 @@ private slots:
                             R"(t4 \|\|\|\|>Totale euro +\|\|\|\|552,50\|\|\|$)"},
                            {R"(>Scavo \d)"});
         if (QTest::currentTestFailed()) return;
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The entries of each level (number, code, name, share, amount) and the total. The book
+    // has 540,00; work body 0 (75,00) is left out of kind 36, category 0 kept for 37 and 38.
+    void categorySummary_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("36 work bodies") << 36 << QStringList{"1|1||<Strade|||||26,88|125,00|", "2|2||<Edifici|||||73,12|340,00|"}
+                                        << "465,00";
+        QTest::newRow("37 categories") << 37 << QStringList{"1|2||<Opere edili|||||86,11|465,00|", "2|0||<|||||13,89|75,00|"}
+                                       << "540,00";
+        QTest::newRow("38 sub-categories")
+            << 38 << QStringList{"1|3||<Scavi|||||23,15|125,00|", "2|5||<Murature|||||62,96|340,00|", "3|0||<|||||13,89|75,00|"}
+            << "540,00";
+    }
+    void categorySummary() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, total);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteCategoryJob(folder.path(SummaryJob), kind);
+        AccountingPrintEngine engine;
+        const QStringList dump = ComposeSummary(engine);
+        const QStringList lines = dump.filter(QRegularExpression(R"(^p1 l\d+ t0 \|\d)"));
+        QStringList bodies;
+        double shares = 0;
+        for (const QString& line : lines) {
+            bodies << line.section(QLatin1Char('|'), 1);
+            shares += line.section(QLatin1Char('|'), 9, 9).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+        QCOMPARE(bodies, entries);
+        QCOMPARE(qRound(shares * 100), 10000);
+        VerifySummaryLines(dump, {R"(t4 \|\|\|\|>Totale euro +\|\|\|\|\|\|)" + QRegularExpression::escape(total) + R"(\|$)"}, {});
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Kind 38 sorted: the codes in print order, and the numbers kept or renumbered.
+    void categorySorts_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<bool>("renumber");
+        QTest::addColumn<QStringList>("numberAndCode");
+        QTest::newRow("none") << 0 << true << true << QStringList{"1|3", "2|5", "3|0"};
+        QTest::newRow("code, ascending") << 1 << true << false << QStringList{"3|0", "1|3", "2|5"};
+        QTest::newRow("code, descending, renumbered") << 1 << false << true << QStringList{"1|5", "2|3", "3|0"};
+        QTest::newRow("name, ascending") << 2 << true << true << QStringList{"1|0", "2|5", "3|3"};
+        QTest::newRow("name, descending") << 2 << false << false << QStringList{"1|3", "2|5", "3|0"};
+        QTest::newRow("amount, ascending") << 3 << true << true << QStringList{"1|0", "2|3", "3|5"};
+        QTest::newRow("amount, descending") << 3 << false << false << QStringList{"2|5", "1|3", "3|0"};
+    }
+    void categorySorts() {
+        QFETCH(int, order);
+        QFETCH(bool, ascending);
+        QFETCH(bool, renumber);
+        QFETCH(QStringList, numberAndCode);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteCategoryJob(folder.path(SummaryJob), 38, [&](PrintLayoutRecord& l) {
+            l.SortOrder = order;
+            l.SortAscending = ascending;
+            l.NewProgressiveNumber = renumber;
+        });
+        AccountingPrintEngine engine;
+        QStringList got;
+        for (const QString& line : ComposeSummary(engine).filter(QRegularExpression(R"(^p1 l\d+ t0 \|\d)")))
+            got << line.section(QLatin1Char('|'), 1, 2);
+        QCOMPARE(got, numberAndCode);
+    }
+
+    // The last page of a category summary long enough for three pages, as PDF: the "Totale"
+    // with the book's total. Page 1 shows 27 entries and carries all of them: 337,50.
+    void categorySummaryPdf() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        // 60 sub-categories of 12,50 each (A.01 x 1): 750,00.
+        RowList rows;
+        for (int k = 1; k <= 60; ++k) {
+            RowNode row = SummaryRow(101, "A.01", "1", 12.5, 10, 2, "Scavo", 0);
+            row.CategoryCode = 1 * 1000000 + 2 * 1000 + k;
+            rows.push_back(row);
+        }
+        WriteSummaryJob(folder.path(SummaryJob), 38, rows, [](PrintLayoutRecord& l) {
+            for (int i = 0; i < 4; ++i) l.OptionFlags[std::size_t(i)] = true;
+        });
+        WriteCategoryNames();
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        QVERIFY(PrintPageCount >= 2);
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(out);
+        const QString pdf = out + QStringLiteral("/riepilogo.pdf");
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString last = QString::number(PrintPageCount);
+        const QString text = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"), last, pdf,
+                                      QStringLiteral("-")});
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral(R"(Totale euro +750,00)"))), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Riporto")), qPrintable(text));
+        const QString first = RunTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+        for (const char* expected : {R"(C +A +T +E +G +O +R +I +E)", R"(%\s+Importo)", R"(3 +3 +Scavi +1,67 +12,50)",
+                                     R"(27 +27 +1,67 +12,50)", R"(a Riportare euro +337,50)"})
+            QVERIFY2(first.contains(QRegularExpression(QString::fromUtf8(expected))),
+                     qPrintable(QString::fromUtf8(expected) + "\n" + first));
         QVERIFY(dialogs.shown.isEmpty());
     }
 
