@@ -194,6 +194,35 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // The register summary of SAL 3 written to PDF: the heads over their columns, the subtotals
+    // and the "Totale" in the amount column.
+    void registerSummaryPdf() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSummaryJob(folder.path(SummaryJob), 34, SummaryRows(), [](PrintLayoutRecord& l) {
+            l.OptionFlags.fill(false);
+            l.OptionFlags[2] = l.OptionFlags[6] = l.OptionFlags[7] = true;
+            l.ColumnPrintFlags.fill(true);
+        });
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(out);
+        const QString pdf = out + QStringLiteral("/sommario.pdf");
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char* expected : {R"(Sommario del Registro di Contabilita')", R"(Reg\.\s)", R"(Quantita')",
+                                     R"(Totale al S\.A\.L\. 1 +m³ +10,00 +125,00)",
+                                     R"(Scavo 3 +9 +6,00 +12,50 +75,00)",
+                                     R"(Totale al S\.A\.L\. 3 +m³ +16,00 +200,00)", R"(Totale euro +540,00)"})
+            QVERIFY2(text.contains(QRegularExpression(QString::fromUtf8(expected))),
+                     qPrintable(QString::fromUtf8(expected) + "\n" + text));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     // "solo Somme": the rows of one SAL and one "R.C." make one line without text. SAL 3 has
     // A.01 6 (R.C. 9), 2 (R.C. 9) and -1 (R.C. 10): 8,00 -> 100,00 and -1,00 -> -12,50 in red;
     // A.01 in all 10 + 6 + 2 - 1 = 17,00 -> 212,50; the total 552,50.
