@@ -1,7 +1,9 @@
 // The register summary of SAL 3 of the 20 000-row job spread over three SALs (January to April,
 // May to August, September to December 2024), composed from the job on disk. Goal: within 1.5
 // times the register of the same SAL, composed in the same run (the baseline). The counters
-// are seconds of processor time; summary_over_register is the ratio of the two.
+// are seconds of processor time; summary_over_register is the ratio of the two. The summary
+// lists the rows of all three SALs, the register those of SAL 3 only: per_page_ratio compares
+// the two per page composed.
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/works_data_file.h"
@@ -94,6 +96,9 @@ void BM_RegisterSummary(benchmark::State& state) {
     state.counters["register_s"] = registerSeconds / runs;
     state.counters["summary_s"] = summarySeconds / runs;
     state.counters["summary_over_register"] = registerSeconds > 0 ? summarySeconds / registerSeconds : 0;
+    state.counters["per_page_ratio"] = registerSeconds > 0 && summaryPages > 0
+                                           ? (summarySeconds / summaryPages) / (registerSeconds / registerPages)
+                                           : 0;
 }
 
 }  // namespace

@@ -42,15 +42,9 @@ void AccountingPrintEngine::NormaliseOptions() {
     }
     PrintLayoutRecord& l = PrintLayout;
     const auto& option = l.OptionFlags;
-    OnlySums = option[0];
-    Formulas = option[1];
-    Comments = option[2];
-    CategoryCodes = option[4];
-    CategoryNames = option[5];
-    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
+    ReadArticleOptions();
     NegativeSums = option[6];
     auto& column = l.ColumnPrintFlags;
-    if (CodeInDescription) column[1] = false;
     const bool sections = l.HighlightLumpSum && (Kind == 30 || Kind == 31 || Kind == 33 || Kind == 34);
     const int lumpOption = Kind == 30 ? 9 : 10;
     LumpSumAmounts = sections && option[std::size_t(lumpOption)];
@@ -71,6 +65,17 @@ void AccountingPrintEngine::NormaliseOptions() {
     // when "Figura" is ticked.
     if (!WithoutAmounts) column[8] = true;
     CarryForward = !WithoutAmounts && (column[7] || column[8]);
+}
+
+void AccountingPrintEngine::ReadArticleOptions() {
+    const auto& option = PrintLayout.OptionFlags;
+    OnlySums = option[0];
+    Formulas = option[1];
+    Comments = option[2];
+    CategoryCodes = option[4];
+    CategoryNames = option[5];
+    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
+    if (CodeInDescription) PrintLayout.ColumnPrintFlags[1] = false;
 }
 
 TableSpec AccountingPrintEngine::MakeTableSpec() const {

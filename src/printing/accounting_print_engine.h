@@ -116,6 +116,9 @@ public:
     // The column heads of kinds 34 and 36 to 38, and their columns from the dialog's lists.
     void SetSummaryHeads();
     void MapSummaryColumns();
+    // Options 0 to 5, alike for every document over the book's rows: "solo Somme", "Formule",
+    // "Commenti" and the codes in the description (which take the code column's place).
+    void ReadArticleOptions();
     // The options of kinds 34 and 36 to 38 (NormaliseOptions).
     void NormaliseSummaryOptions();
     // The index of the amount column the carry lines and section subtotals use.

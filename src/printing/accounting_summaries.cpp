@@ -81,13 +81,7 @@ void AccountingPrintEngine::NormaliseSummaryOptions() {
         CarryForward = column[7] || column[8];
         return;
     }
-    OnlySums = option[0];
-    Formulas = option[1];
-    Comments = option[2];
-    CategoryCodes = option[4];
-    CategoryNames = option[5];
-    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
-    if (CodeInDescription) l.ColumnPrintFlags[1] = false;
+    ReadArticleOptions();
     RegisterSummaryPrevious = option[7];
     LabourLines = option[8];
     const bool sections = l.HighlightLumpSum;

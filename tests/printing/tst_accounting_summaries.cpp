@@ -94,24 +94,19 @@ void WriteCategoryJob(const QString& folder, int kind, const std::function<void(
     WriteCategoryNames();
 }
 
+// The pages of the composed document as PDF, in temp (or in $QUIB_KEEP_PAGES, to look at);
+// empty when not written.
+QString SummaryPdf(AccountingPrintEngine& engine, const QTemporaryDir& temp, const QString& name) {
+    const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+    const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+    QDir().mkpath(out);
+    const QString pdf = out + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    return WritePagesToPdf(engine, pdf, 1, PrintPageCount) ? pdf : QString();
+}
+
 QStringList ComposeSummary(AccountingPrintEngine& engine) {
     if (!ComposeAccountingDocument(engine)) return {};
     return DumpComposition(engine);
-}
-
-// The patterns of inOrder match lines of the dump in that order; none matches those of absent.
-void VerifySummaryLines(const QStringList& dump, const QStringList& inOrder, const QStringList& absent) {
-    const QString all = dump.join(QLatin1Char('\n'));
-    int from = 0;
-    for (const QString& pattern : inOrder) {
-        const QRegularExpression re(pattern);
-        int at = from;
-        while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
-        QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + all));
-        from = at + 1;
-    }
-    for (const QString& pattern : absent)
-        QVERIFY2(dump.filter(QRegularExpression(pattern)).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + all));
 }
 
 }  // namespace
@@ -186,7 +181,7 @@ private slots:
         AccountingPrintEngine engine;
         const QStringList dump = ComposeSummary(engine);
         QVERIFY(!dump.isEmpty());
-        VerifySummaryLines(dump, inOrder, absent);
+        VerifyDumpLines(dump, inOrder, absent);
         if (QTest::currentTestFailed()) return;
         QVERIFY(RecordDefinitivePrint(engine));
         LoadWorksData();
@@ -208,11 +203,8 @@ private slots:
         AccountingPrintEngine engine;
         QVERIFY(ComposeAccountingDocument(engine));
         QTemporaryDir temp;
-        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
-        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
-        QDir().mkpath(out);
-        const QString pdf = out + QStringLiteral("/sommario.pdf");
-        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString pdf = SummaryPdf(engine, temp, QStringLiteral("sommario"));
+        QVERIFY(!pdf.isEmpty());
         const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         for (const char* expected : {R"(Sommario del Registro di Contabilita')", R"(Reg\.\s)", R"(Quantita')",
                                      R"(Totale al S\.A\.L\. 1 +m³ +10,00 +125,00)",
@@ -241,7 +233,7 @@ private slots:
         CurrentSalNumber = 3;
         AccountingPrintEngine engine;
         const QStringList dump = ComposeSummary(engine);
-        VerifySummaryLines(dump,
+        VerifyDumpLines(dump,
                            {R"(\|1\|A\.01\|\|<)", R"(^p1 l\d+ t0 \|\|\|\|>\|7\|10,00\|12,50\|125,00\|\|\|( v)?$)",
                             R"(^p1 l\d+ t0 \|\|\|\|>\|9\|8,00\|12,50\|100,00\|\|\|( v)?$)",
                             R"(^p1 l\d+ t0 \|\|\|\|>\|10\|-1,00\|12,50\|-12,50\|\|\|.* C=0000FF$)",
@@ -284,7 +276,7 @@ private slots:
         }
         QCOMPARE(bodies, entries);
         QCOMPARE(qRound(shares * 100), 10000);
-        VerifySummaryLines(dump, {R"(t4 \|\|\|\|>Totale euro +\|\|\|\|\|\|)" + QRegularExpression::escape(total) + R"(\|$)"}, {});
+        VerifyDumpLines(dump, {R"(t4 \|\|\|\|>Totale euro +\|\|\|\|\|\|)" + QRegularExpression::escape(total) + R"(\|$)"}, {});
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -341,11 +333,8 @@ private slots:
         QVERIFY(ComposeAccountingDocument(engine));
         QVERIFY(PrintPageCount >= 2);
         QTemporaryDir temp;
-        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
-        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
-        QDir().mkpath(out);
-        const QString pdf = out + QStringLiteral("/riepilogo.pdf");
-        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString pdf = SummaryPdf(engine, temp, QStringLiteral("riepilogo"));
+        QVERIFY(!pdf.isEmpty());
         const QString last = QString::number(PrintPageCount);
         const QString text = RunTool(QStringLiteral("pdftotext"),
                                      {QStringLiteral("-layout"), QStringLiteral("-f"), last, QStringLiteral("-l"), last, pdf,
