@@ -189,6 +189,36 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // The measured and lump-sum sections (option 9 "Importi a corpo" of the summary): the
+    // measured works first with their subtotal 540,00 in column 7, then B.01 5 000,00 of SAL 2,
+    // subtotal 5 540,00 - 540,00 = 5 000,00; the total 5 540,00.
+    void registerSummarySections() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = SummaryRows();
+        RowNode lump = SummaryRow(103, "B.01", "1", 5000, 20, 5, "Impianto", 11);
+        lump.LumpSum = 1;
+        rows.push_front(lump);
+        WriteSummaryJob(folder.path(SummaryJob), 34, rows, [](PrintLayoutRecord& l) {
+            l.OptionFlags.fill(false);
+            l.OptionFlags[2] = l.OptionFlags[6] = l.OptionFlags[9] = true;
+            l.ColumnPrintFlags.fill(true);
+            l.HighlightLumpSum = true;
+        });
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        const QStringList dump = ComposeSummary(engine);
+        VerifyDumpLines(dump,
+                        {R"(\^LAVORI A MISURA\|)", R"(\|1\|A\.01\|)", R"(\|2\|A\.02\|)",
+                         R"(>Parziale Lavori a MISURA euro +\|\|\|\|540,00\|\|\|)", R"(\^LAVORI A CORPO\|)",
+                         R"(\|3\|B\.01\|)", R"(>Impianto\|11\|1,00\|5 000,00\|5 000,00\|)",
+                         R"(>Totale al S\.A\.L\. 3  a corpo\|\|1,00\|\|5 000,00\|)",
+                         R"(>\(\)\|\|\|\|5 000,00\|\|\|)", R"(t4 \|\|\|\|>Totale euro +\|\|\|\|5 540,00\|\|\|$)"},
+                        {R"(Totale al S\.A\.L\. 2)"});
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     // The register summary of SAL 3 written to PDF: the heads over their columns, the subtotals
     // and the "Totale" in the amount column.
     void registerSummaryPdf() {

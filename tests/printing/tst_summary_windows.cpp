@@ -223,7 +223,7 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
-    // The table of a job whose SAL 2 holds amounts (2174-2176 as rows): numbers, intervals,
+    // The table of a job whose SAL 2 holds amounts without a date: numbers, intervals,
     // lordo and netto, and the "Totali" row two below the last dated SAL when ticked.
     void salSummaryTable_data() {
         QTest::addColumn<bool>("sal2Dated");
