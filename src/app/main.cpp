@@ -1,5 +1,6 @@
 #include "accounting/ui/book_editor_window.h"
 #include "accounting/ui/certificate_composer_window.h"
+#include "accounting/ui/sal_summary_window.h"
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         quib::InstallChartWindows();
         quib::InstallEstimateChooserWindow(&mainWindow);
         quib::InstallAccountingChooserWindows(&mainWindow);
+        quib::InstallSalSummaryWindow(&mainWindow);
         quib::InstallCertificateComposerWindow(&mainWindow);
         quib::InstallComparisonChooserWindow(&mainWindow);
         quib::InstallPrintSettingsWindows(&mainWindow);

@@ -260,7 +260,7 @@ std::vector<MainCommand> BuildTable() {
                  .refresh = true,
                  .built = true,
                  .separatorBefore = true},
-                {.action = A::SalSummary, .menu = "Riepilogo SAL", .module = 3, .refresh = true},
+                {.action = A::SalSummary, .menu = "Riepilogo SAL", .module = 3, .refresh = true, .built = true},
                 {.action = A::BookToBill,
                  .menu = "Crea Computo",
                  .module = 3,

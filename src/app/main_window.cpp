@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/session_start.h"
+#include "accounting/sal_summary.h"
 #include "accounting/rebar_editing.h"
 #include "accounting/ui/economy_list_window.h"
 #include "accounting/ui/rebar_editor_window.h"
@@ -550,6 +551,9 @@ void TForm1::execute(Action action) {
         break;
     case Action::PrintBook:
         if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();
+        break;
+    case Action::SalSummary:
+        if (EnsureMeasurementBookOpen()) ShowSalSummary();
         break;
     case Action::PrintBill:
         if (EnsureBillExists(false)) ShowEstimatePrintChooser();

@@ -29,7 +29,7 @@ QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFi
 
 }  // namespace
 
-bool AccountingPrintKindBuilt(int kind) { return (kind >= 30 && kind <= 33) || kind == 45; }
+bool AccountingPrintKindBuilt(int kind) { return (kind >= 30 && kind <= 34) || (kind >= 36 && kind <= 38) || kind == 45; }
 
 std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
     if (kind == 45) return std::make_unique<RebarSchedulePrintEngine>();

@@ -18,7 +18,8 @@
 namespace quib {
 
 // Whether the accounting document of a kind is built: the book (30), the SAL (31), the payment
-// certificate (32), the register (33) and the rebar schedule (45).
+// certificate (32), the register (33), its summary (34), the summaries by work body, category
+// and sub-category (36 to 38) and the rebar schedule (45).
 bool AccountingPrintKindBuilt(int kind);
 // The engine that composes a kind: the rebar schedule has one of its own.
 std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "printing/grid_print_service.h"
 #include "printing/print_kinds.h"
+#include "printing/stamp_sheets.h"
 
 namespace quib {
 
@@ -72,10 +73,10 @@ void PrintCertificate(const AccountingChooserState& state, int mode) {
 }
 
 // Kind 35: the sheets to stamp, whatever the mode.
-void PrintStampSheets() { AccountingPrintNotBuilt(); }
+void PrintStampSheets() { ShowStampSheetsDialog(); }
 
 // Kinds 36 to 38: the summaries, with the print in hand as the last SAL print left it.
-void PrintAccountingSummary(int /*mode*/) { AccountingPrintNotBuilt(); }
+void PrintAccountingSummary(int mode) { ShowSummaryPrintSettings(mode, false); }
 
 }  // namespace
 

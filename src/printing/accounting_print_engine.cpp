@@ -36,6 +36,10 @@ AccountingPrintEngine::~AccountingPrintEngine() = default;
 
 void AccountingPrintEngine::NormaliseOptions() {
     NormaliseCommonOptions();
+    if (Kind == 34 || IsCategorySummaryKind(Kind)) {
+        NormaliseSummaryOptions();
+        return;
+    }
     PrintLayoutRecord& l = PrintLayout;
     const auto& option = l.OptionFlags;
     if (IsCertificate()) return;
@@ -45,15 +49,9 @@ void AccountingPrintEngine::NormaliseOptions() {
         const auto& d = salDialogColumns_;
         l.ColumnPrintFlags = {d[0], d[1], false, d[2], d[3], d[4], false, false, false};
     }
-    OnlySums = option[0];
-    Formulas = option[1];
-    Comments = option[2];
-    CategoryCodes = option[4];
-    CategoryNames = option[5];
-    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
+    ReadArticleOptions();
     NegativeSums = option[6];
     auto& column = l.ColumnPrintFlags;
-    if (CodeInDescription) column[1] = false;
     const bool sections = l.HighlightLumpSum && (Kind == 30 || Kind == 31 || Kind == 33 || Kind == 34);
     const int lumpOption = Kind == 30 || Kind == 31 ? 9 : 10;
     LumpSumAmounts = sections && option[std::size_t(lumpOption)];
@@ -81,6 +79,17 @@ void AccountingPrintEngine::NormaliseOptions() {
     // when "Figura" is ticked.
     if (!WithoutAmounts) column[8] = true;
     CarryForward = !WithoutAmounts && (column[7] || column[8]);
+}
+
+void AccountingPrintEngine::ReadArticleOptions() {
+    const auto& option = PrintLayout.OptionFlags;
+    OnlySums = option[0];
+    Formulas = option[1];
+    Comments = option[2];
+    CategoryCodes = option[4];
+    CategoryNames = option[5];
+    CodeInDescription = option[3] || CategoryCodes || CategoryNames;
+    if (CodeInDescription) PrintLayout.ColumnPrintFlags[1] = false;
 }
 
 TableSpec AccountingPrintEngine::MakeTableSpec() const {
@@ -120,6 +129,13 @@ std::array<QString, 10> AccountingPrintEngine::ExportHeads() const {
         return {QStringLiteral("INDICAZIONE DEI LAVORI"), QStringLiteral("N."), QStringLiteral("Art."), QString(),
                 QStringLiteral("Quantita'"), QStringLiteral("Prezzo"), QStringLiteral("Importo"), QString(),
                 QString(), QString()};
+    if (Kind == 34)
+        return {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."), QString(),
+                QStringLiteral("Reg."), QStringLiteral("Quantita'"), QStringLiteral("Prezzo"),
+                QStringLiteral("Importo"), QString(), QString()};
+    if (IsCategorySummaryKind(Kind))
+        return {QString::fromLatin1(CategorySummaryHeadDescription), QStringLiteral("N."), QStringLiteral("Cod."),
+                QString(), QString(), QString(), QString(), QString(), QStringLiteral("%"), QStringLiteral("Importo")};
     if (Kind == 33)
         return {QString::fromLatin1(RegisterHeadDescription), QStringLiteral("N."), QStringLiteral("Art."),
                 QStringLiteral("data"), QStringLiteral("n."), QStringLiteral("pag"), QStringLiteral("Quant"),
@@ -183,7 +199,8 @@ QString AccountingPrintEngine::finalTotalText() const {
     const PrintLayoutRecord& l = PrintLayout;
     const QString currency = CurrencyPrefix();
     QString text;
-    if (l.OptionFlags[7]) {
+    // The register summary's labour text follows its own "% Manodopera".
+    if (l.OptionFlags[Kind == 34 ? 8 : 7]) {
         const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(LabourTotal * 100, RunningTotal));
         const QString percentage = FormatNumber(Settings.RoundPercentages, true, share);
         if (NotBlank(percentage))
@@ -224,14 +241,19 @@ void AccountingPrintEngine::DrawCarryColumns(const RigaStCmet& line, int top, in
         Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[5], Adx);
         return;
     }
-    if (Kind != 33 || !PrintLayout.ColumnPrintFlags[7]) return;
-    const auto cell = TableColumnSpan(8);
-    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[7], Adx);
+    const int column = Kind == 33 ? 8 : Kind == 34 ? 7 : 0;
+    if (column == 0 || !PrintLayout.ColumnPrintFlags[std::size_t(column - 1)]) return;
+    const auto cell = TableColumnSpan(column);
+    Device.DrawTextInCell(cell.first, top, cell.second, bottom, line.Scol[std::size_t(column - 1)], Adx);
 }
 
 void AccountingPrintEngine::putCarryValues(std::array<QString, 9>& columns) const {
     if (IsSal()) {
         columns[5] = CarryAmountText();
+        return;
+    }
+    if (Kind == 34) {
+        columns[6] = CarryAmountText();
         return;
     }
     if (Kind != 33) {
@@ -274,6 +296,15 @@ bool AccountingPrintEngine::BuildDocument() {
                           QStringLiteral("unitario"), QString(), QString(), QString(), QString()};
         std::copy_n(PrintLayout.ColumnPrintFlags.begin(), 5, salDialogColumns_.begin());
         BuildSalPages();
+        return true;
+    }
+    if (Kind == 34 || IsCategorySummaryKind(Kind)) {
+        SetSummaryHeads();
+        MapSummaryColumns();
+        if (Kind == 34)
+            BuildRegisterSummaryPages();
+        else
+            BuildCategorySummaryPages();
         return true;
     }
     if (Kind != 30 && Kind != 33) return false;
@@ -511,12 +542,12 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
     }
 }
 
-void AccountingPrintEngine::printLabourLine(double amount) {
+void AccountingPrintEngine::printLabourLine(double amount, bool counted) {
     const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
     const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
     if (IsBlank(percentText)) return;
     const double labour = percent * amount / 100;
-    LabourTotal += labour;
+    if (counted) LabourTotal += labour;
     textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
                   FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
               Asx, {});
@@ -711,8 +742,7 @@ void AccountingPrintEngine::SectionSubtotal(bool lumpSum) {
     if (!SectionSubtotals || state != Section::Open) return;
     double& value = lumpSum ? LumpSumSubtotal : MeasuredSubtotal;
     value = RunningTotal - PreviousWorksTotal - (lumpSum ? MeasuredSubtotal : LumpSumSubtotal);
-    // The amount column of the kind: 8 in the register, 9 in the book.
-    const std::size_t column = Kind == 33 ? 7 : IsSal() ? 5 : 8;
+    const std::size_t column = AmountColumnIndex();
     const auto& on = PrintLayout.ColumnPrintFlags;
     if (on[column] || on[8]) {
         std::array<QString, 9> columns;

@@ -17,9 +17,12 @@
 // in the book, and ends with its recap: the tender variation, the net amount and, for the final
 // statement, the certificates already issued and the contractor's remaining credit
 // (sal_print.cpp). The payment certificate (kind 32) lays out the composer's file on pages of
-// their own, without table or furniture (certificate_print.h).
+// their own, without table or furniture (certificate_print.h). The register summary (kind 34)
+// and the summaries by work body, category and sub-category (kinds 36 to 38) are built in
+// accounting_summaries.cpp.
 #include "printing/bill_print_engine.h"
 #include "printing/certificate_print.h"
+#include "printing/sort_lists.h"
 
 #include <QString>
 
@@ -123,6 +126,24 @@ public:
     QString LumpSumNote(const QString& labelA, const QString& labelB, double amount, bool withAmount) const;
     bool IsRegister() const { return Kind == 33; }
 
+    // --- The register summary and the category summaries (accounting_summaries.cpp) ---
+    bool RegisterSummaryPrevious = false;  // "S.A.L. precedenti"
+    // The summaries' entries, in print order once sorted.
+    std::vector<CategoryTotalEntry> CategoryTotals;
+    void BuildRegisterSummaryPages();
+    void BuildCategorySummaryPages();
+    static bool IsCategorySummaryKind(int kind) { return kind >= 36 && kind <= 38; }
+    // The column heads of kinds 34 and 36 to 38, and their columns from the dialog's lists.
+    void SetSummaryHeads();
+    void MapSummaryColumns();
+    // Options 0 to 5, alike for every document over the book's rows: "solo Somme", "Formule",
+    // "Commenti" and the codes in the description (which take the code column's place).
+    void ReadArticleOptions();
+    // The options of kinds 34 and 36 to 38 (NormaliseOptions).
+    void NormaliseSummaryOptions();
+    // The index of the amount column the carry lines and section subtotals use.
+    std::size_t AmountColumnIndex() const;
+
     void PageFooter(bool last) override;
     void PageHead() override;
     QString CarryAmountText() const override;
@@ -137,8 +158,10 @@ protected:
     QString PageTitle() const override;
     void DrawHeads() override;
     int ColumnRuleTop(int x) const override;
-    // The register's works total in column 8 of its carry lines.
+    // The register's works total in column 8 of its carry lines, the register summary's in 7.
     void DrawCarryColumns(const RigaStCmet& line, int top, int bottom) override;
+    // The category summaries' percentage centred in NegativeColour.
+    void DrawBillLine(const RigaStCmet& line) override;
 
 private:
     // The start of the book's documents: the rows in the print's order (the book order kept to
@@ -168,11 +191,17 @@ private:
     };
     GroupFigures groupFigures();
     void signedSumLines(int column);
-    void printLabourLine(double amount);
+    // counted: the labour joins the labour incidence total.
+    void printLabourLine(double amount, bool counted = true);
     void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     void headingLines(int ordinal, const RowNode& row, const QString& dateText);
     // "Parziale" and "Incidenza" of a lump-sum group's amount.
     void groupPartialNote(double amount);
+    // The register summary: one article's rows, SAL by SAL, with its subtotals.
+    void summaryArticle(const std::vector<RowNode*>& rows, int ordinal);
+    void summaryRowLines(RowNode& row);
+    void summarySumLine(const std::vector<RowNode*>& rows, std::size_t first, std::vector<bool>& done);
+    void summarySubtotal(int sal, bool last);
     bool groupLumpSum_ = false;
 
     // The code, alphanumeric code and price of the row that opened the group in hand.
@@ -189,6 +218,7 @@ QString SalTitle(int n, bool final);
 
 inline constexpr char BookHeadDescription[] = "L A V O R I   O   P R O V V I S T E";
 inline constexpr char RegisterHeadDescription[] = "LAVORI O PROVVISTE";
+inline constexpr char CategorySummaryHeadDescription[] = "C  A  T  E  G  O  R  I  E";
 inline constexpr char WrongPriceSuffix[] = " ha il prezzo errato";
 
 }  // namespace quib

@@ -80,6 +80,21 @@ void FinishSort(std::vector<Entry>& list, bool byText, bool ascending) {
     if (PrintLayout.NewProgressiveNumber) NumberEntries(list);
 }
 
+// The amount added to the entry of the key, a new entry at the end for a key not seen yet.
+void AddCategoryAmount(std::vector<CategoryTotalEntry>& list, QHash<int, std::size_t>& byKey, int key,
+                       double amount) {
+    const auto found = byKey.constFind(key);
+    if (found != byKey.constEnd()) {
+        list[*found].Amount += amount;
+        return;
+    }
+    byKey.insert(key, list.size());
+    CategoryTotalEntry entry;
+    entry.Key = key;
+    entry.Amount = amount;
+    list.push_back(entry);
+}
+
 }  // namespace
 
 void FreeSortLists() {
@@ -110,19 +125,22 @@ void CollectCategoryTotals(const RowList& rows) {
         if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
         const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;
-        const double amount = group.amount;
-        const auto found = byKey.constFind(key);
-        if (found != byKey.constEnd()) {
-            CategoryTotalList[*found].Amount += amount;
-            continue;
-        }
-        byKey.insert(key, CategoryTotalList.size());
-        CategoryTotalEntry entry;
-        entry.Key = key;
-        entry.Amount = amount;
-        CategoryTotalList.push_back(entry);
+        AddCategoryAmount(CategoryTotalList, byKey, key, group.amount);
     }
     NumberEntries(CategoryTotalList);
+}
+
+void CollectCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows, int amountCode) {
+    list.clear();
+    const bool workBodies = CategoryLevelInUse() == 0;
+    QHash<int, std::size_t> byKey;
+    for (const RowNode& row : rows) {
+        if (!InItemRange(row)) continue;
+        const int key = CategoryKey(row.CategoryCode);
+        if (workBodies && key == 0) continue;
+        AddCategoryAmount(list, byKey, key, RoundByCode(amountCode, row.Quantity * row.Price));
+    }
+    NumberEntries(list);
 }
 
 void CollectCategoryArticles(const RowList& rows) {

@@ -8,6 +8,10 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+
 #include <functional>
 
 namespace quib::test {
@@ -16,6 +20,22 @@ inline void DateSal(int n, int day, int month, int year) {
     SalTable[n].SGG = std::uint16_t(day);
     SalTable[n].SMM = std::uint16_t(month);
     SalTable[n].SAA = std::uint16_t(year);
+}
+
+// The patterns of inOrder match lines of a composition's dump in that order; none matches those
+// of absent. A failure shows the pattern and the whole dump.
+inline void VerifyDumpLines(const QStringList& dump, const QStringList& inOrder, const QStringList& absent) {
+    const QString all = dump.join(QLatin1Char('\n'));
+    int from = 0;
+    for (const QString& pattern : inOrder) {
+        const QRegularExpression re(pattern);
+        int at = from;
+        while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
+        QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + all));
+        from = at + 1;
+    }
+    for (const QString& pattern : absent)
+        QVERIFY2(dump.filter(QRegularExpression(pattern)).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + all));
 }
 
 inline void DateFixtureSals() {

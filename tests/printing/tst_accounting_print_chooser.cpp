@@ -184,7 +184,8 @@ private slots:
         chooser.Items->button(5)->click();
         chooser.PrintButton->click();
         QCOMPARE(PrintDocumentKind, 35);
-        QCOMPARE(dialogs.messages(), QStringList{QString::fromUtf8(kNotYetAvailable)});
+        // The sheets to stamp go to their own window (none here), with no SAL to store.
+        QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(CurrentSalNumber, 0);
 
         dialogs.clear();

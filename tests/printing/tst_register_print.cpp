@@ -81,21 +81,6 @@ QStringList Matching(const QStringList& dump, const QString& pattern) {
     return dump.filter(QRegularExpression(pattern));
 }
 
-// The patterns of inOrder match lines of the dump in that order; none matches those of absent.
-void VerifyLines(const QStringList& dump, const QStringList& inOrder, const QStringList& absent) {
-    const QString all = dump.join(QLatin1Char('\n'));
-    int from = 0;
-    for (const QString& pattern : inOrder) {
-        const QRegularExpression re(pattern);
-        int at = from;
-        while (at < dump.size() && !re.match(dump[at]).hasMatch()) ++at;
-        QVERIFY2(at < dump.size(), qPrintable(pattern + QStringLiteral("\n") + all));
-        from = at + 1;
-    }
-    for (const QString& pattern : absent)
-        QVERIFY2(Matching(dump, pattern).isEmpty(), qPrintable(pattern + QStringLiteral("\n") + all));
-}
-
 }  // namespace
 
 class TestRegisterPrint : public QObject {
@@ -159,7 +144,7 @@ private slots:
         AccountingPrintEngine engine;
         const QStringList dump = Compose(engine);
         QVERIFY(!dump.isEmpty());
-        VerifyLines(dump, inOrder, absent);
+        VerifyDumpLines(dump, inOrder, absent);
         if (QTest::currentTestFailed()) return;
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -290,7 +275,7 @@ private slots:
         CurrentSalNumber = 1;
         AccountingPrintEngine engine;
         const QStringList dump = Compose(engine);
-        VerifyLines(dump, inOrder, absent);
+        VerifyDumpLines(dump, inOrder, absent);
         if (QTest::currentTestFailed()) return;
         QVERIFY(dialogs.shown.isEmpty());
     }

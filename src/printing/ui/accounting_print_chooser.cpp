@@ -1,3 +1,4 @@
+#include "printing/ui/stamp_sheets_window.h"
 #include "printing/ui/accounting_print_chooser.h"
 
 #include "accounting/book_rows.h"
@@ -312,6 +313,7 @@ void TForm31::showEvent(QShowEvent* event) {
 }
 
 void InstallAccountingChooserWindows(QWidget* parent) {
+    InstallStampSheetsWindow(parent);
     SetAccountingChooserWindow([parent] {
         TForm48 chooser(parent);
         chooser.exec();

@@ -93,7 +93,8 @@ private:
     bool pushing_ = false;
 };
 
-// Installs both windows: ShowAccountingPrintChooser and ChooseSalToPrint show them.
+// Installs both windows (ShowAccountingPrintChooser and ChooseSalToPrint show them) and
+// TForm45, the chooser's "Fogli da vidimare".
 void InstallAccountingChooserWindows(QWidget* parent);
 
 }  // namespace quib
