@@ -149,30 +149,34 @@ QString ChartCopyFolder(bool programFolder) {
     return IsBlank(CostSiteFile) ? DefaultDocFolder() : FolderOfFile(CostSiteFile);
 }
 
-bool SaveChartData(const QString& callerFolder) {
+ChartCopyKind ChartDataCopies(const QString& title) {
+    return ChartCopyKind{QString::fromLatin1(ChartCopyExt), QString::fromLatin1(ChartCopyFilter), title};
+}
+
+bool SaveChartData(const QString& callerFolder, const ChartCopyKind& kind) {
     FileDialogRequest request;
-    request.title = QString::fromLatin1(ChartCopyTitle);
-    request.filter = QString::fromLatin1(ChartCopyFilter);
+    request.title = kind.Title;
+    request.filter = kind.Filter;
     // The dialog's own folder is its caller's, unless the working-folder mode decides.
     request.startFolder = callerFolder;
     request.confirmsOverwrite = true;
     QString name = ChooseSaveFileIn(request, callerFolder);
     if (IsBlank(name)) return false;
-    name = ChangeExt(name, QString::fromLatin1(ChartCopyExt));
+    name = ChangeExt(name, kind.Ext);
     if (!ConfirmOverwrite(name)) return false;
     if (CopyTextFile(ChartDataPath(), name)) return true;
     ErrorBox(QStringLiteral("Impossibile salvare il file ") + name);
     return false;
 }
 
-bool OpenChartData(const QString& callerFolder, const QString& title) {
+bool OpenChartData(const QString& callerFolder, const ChartCopyKind& kind) {
     FileDialogRequest request;
-    request.title = title;
-    request.filter = QString::fromLatin1(ChartCopyFilter);
+    request.title = kind.Title;
+    request.filter = kind.Filter;
     request.startFolder = callerFolder;
     QString name = ChooseOpenFileIn(request, callerFolder);
     if (IsBlank(name)) return false;
-    name = ChangeExt(name, QString::fromLatin1(ChartCopyExt));
+    name = ChangeExt(name, kind.Ext);
     if (CopyTextFile(name, ChartDataPath())) return true;
     ErrorBox(QStringLiteral("Impossibile leggere il file ") + name);
     return false;

@@ -95,12 +95,25 @@ bool WriteChartDataFile(const QString& title, const QList<ChartDataPair>& pairs)
 // for the charts of the category summary, else the folder of the cost-book site (the default
 // documents folder when no site is open).
 QString ChartCopyFolder(bool programFolder);
-// "Salva": asks a name (extension "das"), asks before overwriting, copies "DGrafico.Tmp" to
-// it. True when copied; a failed copy is reported by name.
-bool SaveChartData(const QString& callerFolder);
-// "Apri" and "Aggiungi": asks a ".das" file under the title and copies it over
-// "DGrafico.Tmp". True when copied (the chart is then read again); a failure is reported.
-bool OpenChartData(const QString& callerFolder, const QString& title);
+// Which copies a dialog offers: the extension every chosen name gets, the filter and the
+// dialog's title. The label/value form keeps ".das" copies, the Gantt form ".dac" ones.
+struct ChartCopyKind {
+    QString Ext;
+    QString Filter;
+    QString Title;
+};
+ChartCopyKind ChartDataCopies(const QString& title = QString::fromLatin1(ChartCopyTitle));
+// "Salva": asks a name (the kind's extension), asks before overwriting, copies "DGrafico.Tmp"
+// to it through a temporary file. True when copied; a failed copy is reported by name.
+bool SaveChartData(const QString& callerFolder, const ChartCopyKind& kind);
+// "Apri" and "Aggiungi": asks a copy and copies it over "DGrafico.Tmp". True when copied (the
+// chart is then read again); a failure is reported.
+bool OpenChartData(const QString& callerFolder, const ChartCopyKind& kind);
+// The ".das" copies.
+inline bool SaveChartData(const QString& callerFolder) { return SaveChartData(callerFolder, ChartDataCopies()); }
+inline bool OpenChartData(const QString& callerFolder, const QString& title) {
+    return OpenChartData(callerFolder, ChartDataCopies(title));
+}
 
 // --- The chart windows -------------------------------------------------------------------------
 

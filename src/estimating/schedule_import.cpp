@@ -1,0 +1,198 @@
+#include "estimating/schedule_import.h"
+
+#include "accounting/book_choice.h"
+#include "accounting/book_rows.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/lookups.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_state.h"
+#include "estimating/schedule_editing.h"
+#include "estimating/schedule_phases.h"
+#include "pricelists/categories.h"
+
+#include <set>
+
+namespace quib {
+
+ScheduleImportRequest ScheduleImportFields;
+
+namespace {
+
+ScheduleImportAsker Asker;
+
+// The rows the phase table starts from when it is filled anew.
+constexpr int ImportStartRows = 150;
+
+bool HasArticle(const RowRecord& row) { return (row.Code != 0 && row.Code < AbsentCode) || NotBlank(row.AlphaCode); }
+
+int GroupNumber(int grouping, std::int32_t code) {
+    switch (grouping) {
+    case GroupByWorkBodies: return CatLevel1(code);
+    case GroupByCategories: return CatLevel2(code);
+    default: return CatLevel3(code);
+    }
+}
+
+// The level of the category names a grouping shows.
+int GroupNameLevel(int grouping) {
+    switch (grouping) {
+    case GroupByWorkBodies: return WorkBodyLevel;
+    case GroupByCategories: return CategoryNameLevel;
+    default: return SubCategoryLevel;
+    }
+}
+
+qint32 PackedOf(const RowDate& d) { return PackDate(d.Day, d.Month, d.Year); }
+
+qint32 PackedOfCell(const QString& text) {
+    if (IsBlank(text)) return 0;
+    const DateParts d = ParseDate(text);
+    return DateToText(d).isEmpty() ? 0 : PackDate(d.day, d.month, d.year);
+}
+
+// A row of the phase table for a new phase, the table grown when it is full.
+int NewPhaseRow(WorkScheduleData& schedule, int& nextRow) {
+    TextGrid& g = schedule.Phases;
+    if (nextRow >= g.rowCount()) {
+        g.setRowCount(std::max(nextRow + 1, g.rowCount() + 50));
+        NumberPhaseRows(schedule);
+    }
+    return nextRow++;
+}
+
+}  // namespace
+
+QString ScheduleImportCaption(bool fromBill) {
+    return fromBill ? QStringLiteral("Importa da Computo Metrico") : QStringLiteral("Importa da Libretto delle Misure");
+}
+
+QString ScheduleImportSourceCaption(bool fromBill) {
+    return fromBill ? QStringLiteral("Computo Metrico Origine") : QStringLiteral("Libretto delle Misure Origine");
+}
+
+void SetScheduleImportAsker(ScheduleImportAsker asker) { Asker = std::move(asker); }
+
+bool AskScheduleImport(ScheduleImportRequest& request) { return Asker && Asker(request); }
+
+QString ChooseImportSource(bool fromBill) {
+    const QString title = ScheduleImportSourceCaption(fromBill);
+    if (fromBill) return AskOpenBill(title, false) ? BillFile : QString();
+    return AskOpenMeasurementBook(title, false) ? BookFile : QString();
+}
+
+int ImportRowsIntoSchedule(WorkScheduleData& schedule, const RowList& rows, int amountCode,
+                           const ScheduleImportRequest& request, bool& badNumber) {
+    TextGrid& g = schedule.Phases;
+    int nextRow = FirstPhaseRow;
+    if (request.AddToSchedule) {
+        nextRow = LastPhaseRow(schedule) + 1;
+    } else {
+        g.setRowCount(std::max(ImportStartRows, FirstPhaseRow + 1));
+        ClearPhaseTable(schedule);
+        ClearLinkTable(schedule);
+        NumberPhaseRows(schedule);
+    }
+    std::set<int> touched;
+    const QString startText = WeekdayDateText(request.Start.day, request.Start.month, request.Start.year);
+    if (request.SiteSetup) {
+        const int row = NewPhaseRow(schedule, nextRow);
+        g.setCell(row, PhaseNumberColumn, QStringLiteral(" 0"));
+        g.setCell(row, PhaseDescriptionColumn, QStringLiteral("Allestimento Cantiere"));
+        g.setCell(row, PhaseAmountColumn, QStringLiteral("0"));
+        g.setCell(row, PhaseLabourAmountColumn, QStringLiteral("0"));
+        g.setCell(row, PhaseStartColumn, startText);
+        g.setCell(row, PhaseEndColumn, startText);
+        g.setCell(row, PhaseWorkingDaysColumn, FormatNumber(1, true, TextToFloat(request.SetupDays, 1, badNumber)));
+        touched.insert(row);
+    }
+    const int nameLevel = GroupNameLevel(request.Grouping);
+    for (const RowNode& source : rows) {
+        // A comment row has no amount and belongs to no group.
+        if (!HasArticle(source)) continue;
+        const int n = GroupNumber(request.Grouping, source.CategoryCode);
+        const QString number = IntToText2(n);
+        int row = 0;
+        if (!FindPhaseRow(schedule, number, row)) row = NewPhaseRow(schedule, nextRow);
+        touched.insert(row);
+        g.setCell(row, PhaseNumberColumn, number);
+        g.setCell(row, PhaseDescriptionColumn, GetCategoryName(nameLevel, n));
+        const double amount = source.Quantity * source.Price;
+        g.setCell(row, PhaseAmountColumn, AddToNumberText(g.cell(row, PhaseAmountColumn), amountCode, badNumber, amount));
+        g.setCell(row, PhaseLabourAmountColumn,
+                  AddToNumberText(g.cell(row, PhaseLabourAmountColumn), amountCode, badNumber,
+                                  amount * double(source.LabourPercent) / 100.0));
+        if (request.FromBill) {
+            g.setCell(row, PhaseStartColumn, startText);
+            g.setCell(row, PhaseEndColumn, startText);
+        } else if (source.MeasureDate.isSet()) {
+            const qint32 date = PackedOf(source.MeasureDate);
+            const QString dateText = PackedDateToWeekdayText(date);
+            const qint32 start = PackedOfCell(g.cell(row, PhaseStartColumn));
+            const qint32 end = PackedOfCell(g.cell(row, PhaseEndColumn));
+            if (start == 0 || date < start) g.setCell(row, PhaseStartColumn, dateText);
+            if (end == 0 || end < date) g.setCell(row, PhaseEndColumn, dateText);
+        }
+    }
+    // The phases the import wrote take its figures; the others keep their own.
+    const int code = Settings.RoundSchedule;
+    for (int row : touched) {
+        const double amount = TextToFloat(g.cell(row, PhaseAmountColumn), code, badNumber);
+        const double labour = TextToFloat(g.cell(row, PhaseLabourAmountColumn), code, badNumber);
+        g.setCell(row, PhaseAmountColumn, FormatNumber(code, false, amount));
+        g.setCell(row, PhaseLabourAmountColumn, FormatNumber(code, false, labour));
+        g.setCell(row, PhaseLabourShareColumn,
+                  FormatNumber(Settings.RoundPercentages, true, SafeDiv(labour * 100.0, amount)));
+        g.setCell(row, PhaseHourlyCostColumn, request.HourlyCost);
+        g.setCell(row, PhaseWorkersColumn, request.Workers);
+        g.setCell(row, PhaseHoursPerDayColumn, request.HoursPerDay);
+    }
+    schedule.ScheduleModified = true;
+    return int(touched.size());
+}
+
+void ImportScheduleFromDocument(bool fromBill) {
+    ScheduleImportRequest request = ScheduleImportFields;
+    request.FromBill = fromBill;
+    if (IsBlank(request.HoursPerDay)) request.HoursPerDay = FormatNumber(Settings.RoundHours, false, HoursPerDay);
+    request.Start = Schedule.WorksStart;
+    request.Chain = fromBill;
+    request.SourceName = fromBill ? BillFile : BookFile;
+    if (!AskScheduleImport(request)) return;
+    ScheduleImportFields = request;
+
+    const QString source = fromBill ? BillFile : BookFile;
+    if (IsBlank(source)) {
+        ErrorBox(fromBill ? QStringLiteral("Nessun Computo Metrico scelto")
+                          : QStringLiteral("Nessun Libretto delle Misure scelto"));
+        return;
+    }
+    const RowFileStatus status = fromBill ? LoadBillRows(false) : LoadBookRows(false);
+    if (status == RowFileStatus::Unreadable) return;
+    if (status == RowFileStatus::Missing) {
+        ErrorBox(QStringLiteral("File non trovato: ") + ChangeExt(source, fromBill ? QStringLiteral("c6d")
+                                                                                  : QStringLiteral("L6d")));
+        return;
+    }
+    // The names of the groups are those of the document's price list.
+    LoadPriceListCategories(0);
+    bool bad = false;
+    ImportRowsIntoSchedule(Schedule, fromBill ? BillRows : BookRows,
+                           fromBill ? Settings.RoundBillAmounts : Settings.RoundBookAmounts, request, bad);
+    if (request.Sort) SortPhaseRows(Schedule, PhaseNumberColumn, true);
+    if (request.ComputeWorkingDays) {
+        if (request.Chain) LinkAllPhases(Schedule);
+        RecalculatePhases(true, FirstPhaseRow, FirstPhaseRow, request.Chain, false, bad);
+    } else {
+        ComputeScheduleTotals(Schedule);
+        ReportBadNumber(bad, QString());
+    }
+    Schedule.ScheduleModified = true;
+}
+
+}  // namespace quib
