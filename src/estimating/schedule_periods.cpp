@@ -193,6 +193,16 @@ void ReportPeriodSummary(const PeriodSummary& summary) {
     ReportPhaseBatch(report);
 }
 
+std::array<int, PeriodColumnCount> LayoutPeriodGrid(int gridWidth) {
+    std::array<int, PeriodColumnCount> w{};
+    const double width = std::max(gridWidth, 0);
+    w[PeriodNumberColumn] = int(std::lround(width * 0.15));
+    w[PeriodAmountColumn] = int(std::lround(width * 0.25));
+    w[PeriodProgressiveColumn] = int(std::lround(width * 0.25));
+    w[PeriodLabelColumn] = std::max(0, gridWidth - w[0] - w[2] - w[3]);
+    return w;
+}
+
 QString PeriodSummaryCaption(int kind) { return QStringLiteral("Cronoprogramma ") + PeriodSuffix(kind); }
 
 QString PeriodChartTitle(int kind, bool progressive) {

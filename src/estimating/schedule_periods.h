@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -65,6 +66,10 @@ PeriodSummary ComputePeriodSummary(WorkScheduleData& schedule, int kind);
 // What the spreading met, in the schedule's words: the phases ending before they start,
 // "Riga fuori tabella" once with the count of days, "Dati numerici errati".
 void ReportPeriodSummary(const PeriodSummary& summary);
+
+// Widths of the four period columns: "N." 0.15, "Importo" and "Progressivo" 0.25 each, the
+// period's label the rest.
+std::array<int, PeriodColumnCount> LayoutPeriodGrid(int gridWidth);
 
 // Caption of the window: "Cronoprogramma " + the suffix.
 QString PeriodSummaryCaption(int kind);

@@ -620,8 +620,7 @@ bool TChartWindow::PrintChart(QPrinter& printer) {
 
 void TChartWindow::print() {
     PrinterStateGuard keep(ProgramPrinter());
-    const bool chosen = PrinterChooser ? PrinterChooser(this) : AskPrintDialog().accepted;
-    if (!chosen) return;
+    if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
     if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
@@ -709,5 +708,7 @@ void InstallChartWindows() {
 }
 
 void SetChartPrinterChooser(ChartPrinterChooser chooser) { PrinterChooser = std::move(chooser); }
+
+bool ChooseChartPrinter(QWidget* parent) { return PrinterChooser ? PrinterChooser(parent) : AskPrintDialog().accepted; }
 
 }  // namespace quib

@@ -211,5 +211,7 @@ void InstallChartWindows();
 // system's print dialog on the program's printer).
 using ChartPrinterChooser = std::function<bool(QWidget* parent)>;
 void SetChartPrinterChooser(ChartPrinterChooser chooser);
+// The chooser, or the system's print dialog: true when the user confirmed the print.
+bool ChooseChartPrinter(QWidget* parent);
 
 }  // namespace quib

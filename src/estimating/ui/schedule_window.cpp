@@ -4,9 +4,15 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/ui/grid_widgets.h"
+#include "estimating/gantt_chart.h"
 #include "estimating/schedule_file.h"
+#include "estimating/schedule_import.h"
+#include "estimating/schedule_periods.h"
 #include "estimating/schedule_phases.h"
+#include "estimating/ui/gantt_window.h"
+#include "estimating/ui/period_summary_window.h"
 #include "estimating/ui/schedule_grids.h"
+#include "estimating/ui/schedule_import_window.h"
 #include "printing/grid_print_service.h"
 
 #include <QAction>
@@ -218,6 +224,9 @@ TFormCronoP::~TFormCronoP() {
     if (FormCronoP == this) {
         FormCronoP = nullptr;
         SetScheduleWindowRunner(nullptr);
+        SetPeriodSummaryViewer(nullptr);
+        SetGanttChartViewer(nullptr);
+        SetScheduleImportAsker(nullptr);
     }
 }
 
@@ -278,8 +287,6 @@ void TFormCronoP::buildToolbarAndMenus() {
             action->setToolTip(notYet);
         }
     }
-    // The period summaries hang from this submenu: it shows that they are not there yet.
-    if (QMenu* periods = menus.value(QStringLiteral("&Grafici/Cronoprogramma"))) periods->setToolTip(notYet);
 }
 
 std::function<void()> TFormCronoP::commandFor(int id) {
@@ -317,7 +324,30 @@ std::function<void()> TFormCronoP::commandFor(int id) {
             PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
                       ReportColumnFlags(16), TodayStamp() + SchedulePrintTitle(), QString(), QString());
         };
-    // The Gantt chart, the period summaries and the imports come with their own windows.
+    case ScheduleCommand::Gantt:
+        return [this] {
+            const auto [first, last] = selectedPhaseRows();
+            if (WriteGanttChartData(Schedule, ChartRangeButtons[1]->isChecked(), first, last)) ShowGanttChart();
+        };
+    case ScheduleCommand::Weekly:
+    case ScheduleCommand::Monthly:
+    case ScheduleCommand::Quarterly:
+    case ScheduleCommand::HalfYearly:
+    case ScheduleCommand::Yearly: {
+        const int kind = id - int(ScheduleCommand::Weekly) + WeeklyPeriods;
+        return [this, kind] {
+            ShowPeriodSummary(kind);
+            refreshTotals(false);
+        };
+    }
+    case ScheduleCommand::ImportBill:
+    case ScheduleCommand::ImportBook: {
+        const bool fromBill = ScheduleCommand(id) == ScheduleCommand::ImportBill;
+        return [this, fromBill] {
+            ImportScheduleFromDocument(fromBill);
+            refreshTotals(false);
+        };
+    }
     default: return {};
     }
 }
@@ -812,6 +842,9 @@ QAction* TFormCronoP::MenuItem(const QString& caption) const {
 void CreateFormCronoP(QWidget* parent) {
     if (FormCronoP) return;
     FormCronoP = new TFormCronoP(parent);
+    InstallPeriodSummaryWindow(FormCronoP);
+    InstallGanttWindow(FormCronoP);
+    InstallScheduleImportWindow(FormCronoP);
     SetScheduleWindowRunner([] {
         if (FormCronoP) FormCronoP->run();
     });
