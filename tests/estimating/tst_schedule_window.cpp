@@ -247,14 +247,18 @@ private slots:
             QVERIFY(w->RecalcButton->isEnabled());
             QVERIFY(!w->windowTitle().contains(QStringLiteral("[modificato]")));
             QVERIFY(w->MenuItem(QStringLiteral("Stampa"))->isEnabled());
-            for (const char* item : {"Gantt", "Settimanale", "Annuale", "da Computo Metrico",
-                                     "da Libretto delle Misure"}) {
-                QAction* a = w->MenuItem(QString::fromUtf8(item));
-                QVERIFY2(a && !a->isEnabled(), item);
-                QCOMPARE(a->toolTip(), QStringLiteral("Non ancora disponibile"));
+            // Every command of the window works.
+            for (QAction* a : w->findChildren<QAction*>()) {
+                if (a->isSeparator() || a->menu()) continue;
+                QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+                QVERIFY2(!a->toolTip().contains(QStringLiteral("Non ancora disponibile")), qPrintable(a->text()));
             }
-            QAction* gantt = w->ToolAction(QStringLiteral("Visualizza diagramma di Gantt"));
-            QVERIFY(gantt && !gantt->isEnabled());
+            for (const char* item : {"Gantt", "Settimanale", "Mensile", "Trimestrale", "Semestrale", "Annuale",
+                                     "da Computo Metrico", "da Libretto delle Misure"})
+                QVERIFY2(w->MenuItem(QString::fromUtf8(item)), item);
+            for (const char* hint : {"Visualizza diagramma di Gantt", "Cronopr. con intervalli settimanali",
+                                     "Cronopr. con intervalli annuali"})
+                QVERIFY2(w->ToolAction(QString::fromUtf8(hint)), hint);
             QVERIFY(w->ToolAction(QStringLiteral("Salva e continua"))->isEnabled());
         });
         QVERIFY(ShowSchedule());

@@ -1,0 +1,249 @@
+#include "bill_fixture.h"
+#include "core/dates.h"
+#include "core/documents.h"
+#include "core/lookups.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "estimating/chart_data.h"
+#include "estimating/schedule.h"
+#include "estimating/schedule_editing.h"
+#include "estimating/schedule_file.h"
+#include "estimating/schedule_import.h"
+#include "estimating/ui/chart_window.h"
+#include "estimating/ui/gantt_window.h"
+#include "estimating/ui/period_summary_window.h"
+#include "estimating/ui/phase_data_window.h"
+#include "estimating/ui/schedule_import_window.h"
+#include "estimating/ui/schedule_window.h"
+#include "printing/ui/program_printer.h"
+#include "support/dialog_checks.h"
+#include "support/pdf_tools.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Runs the checks on the modal window of type T once it shows, then closes it (also after a
+// failed check).
+template <typename T>
+void OnWindow(std::function<void(T*)> checks) {
+    QTimer::singleShot(0, [checks] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY2(w, T::staticMetaObject.className());
+        checks(w);
+        if (w->isVisible()) {
+            Schedule.ScheduleModified = false;
+            w->reject();
+        }
+    });
+}
+
+void SetChartWindowPhase(int row, const char* number, const char* description, const QString& start,
+                         const QString& end, const char* amount) {
+    TextGrid& g = Schedule.Phases;
+    g.setCell(row, PhaseNumberColumn, QString::fromUtf8(number));
+    g.setCell(row, PhaseDescriptionColumn, QString::fromUtf8(description));
+    g.setCell(row, PhaseStartColumn, start);
+    g.setCell(row, PhaseEndColumn, end);
+    g.setCell(row, PhaseAmountColumn, QString::fromUtf8(amount));
+}
+
+// The fixture schedule: three phases from 1 March 2024, linked one after the other.
+void WriteFixtureSchedule() {
+    ResetSchedule();
+    Schedule.WorksStart = {1, 3, 2024};
+    SetChartWindowPhase(2, "01", "Scavi", QStringLiteral("Ven 01/03/2024"), QStringLiteral("Dom 31/03/2024"), "3 100,00");
+    SetChartWindowPhase(3, "02", "Murature", QStringLiteral("Ven 15/03/2024"), QStringLiteral("Dom 14/04/2024"),
+                        "1 000,00");
+    SetChartWindowPhase(4, "03", "Finiture", QStringLiteral("Lun 15/04/2024"), QStringLiteral("Ven 26/04/2024"),
+                        "500,00");
+    LinkAllPhases(Schedule);
+    Schedule.GanttTitle = QStringLiteral("Gantt di prova");
+    QVERIFY(SaveScheduleFile());
+}
+
+}  // namespace
+
+class TestScheduleChartWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+
+private slots:
+    void initTestCase() {
+        CreateFormCronoPdati(nullptr);
+        CreateFormCronoP(nullptr);
+        InstallChartWindows();
+    }
+    void cleanupTestCase() {
+        delete FormCronoP;
+        delete FormCronoPdati;
+    }
+    void init() {
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        TodayDay = 11;
+        TodayMonth = 6;
+        TodayYear = 2024;
+        Settings.BlankThousandsSep = true;
+        ScheduleFile = folder_->path(QStringLiteral("Lavoro.CrP"));
+        ScheduleImportFields = ScheduleImportRequest();
+    }
+    void cleanup() {
+        SetChartPrinterChooser({});
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // "Mensile": the grid by month; "Grafico a barre" opens on the running total.
+    void monthlySummary() {
+        WriteFixtureSchedule();
+        QStringList grid;
+        bool barSeen = false;
+        bool lineEnabled = false;
+        OnWindow<TFormCronoP>([&](TFormCronoP* w) {
+            OnWindow<TFormCrRiepil>([&](TFormCrRiepil* p) {
+                QCOMPARE(p->windowTitle(), QStringLiteral("Cronoprogramma Mensile"));
+                QVERIFY(p->TitleEdit->text().startsWith(QStringLiteral("Cronoprogramma Mensile - ")));
+                QAbstractItemModel* m = p->Grid->model();
+                QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Mese"));
+                for (int r = 0; r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c) grid << m->index(r, c).data().toString();
+                lineEnabled = p->LineButton->isEnabled();
+                OnWindow<TChartWindow>([&](TChartWindow* chart) {
+                    barSeen = true;
+                    QCOMPARE(chart->windowTitle(), QStringLiteral("Grafico a barre"));
+                    QCOMPARE(chart->series().Points.size(), 2);
+                    QCOMPARE(chart->series().Points.last().Value, 4600.0);
+                });
+                QTest::mouseClick(p->BarButton, Qt::LeftButton);
+            });
+            w->MenuItem(QStringLiteral("Mensile"))->trigger();
+        });
+        RunScheduleCommand(false);
+        // March: all of "01" and 16 of the 30 days of "02"; April: the rest.
+        QCOMPARE(grid, QStringList({"1", "Mar 24", "3 633,33", "3 633,33", "2", "Apr 24", "966,67", "4 600,00"}));
+        QVERIFY(lineEnabled);
+        QVERIFY(barSeen);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // One period: the line, area and point charts stay disabled.
+    void onePeriod() {
+        WriteFixtureSchedule();
+        OnWindow<TFormCronoP>([&](TFormCronoP* w) {
+            OnWindow<TFormCrRiepil>([&](TFormCrRiepil* p) {
+                QCOMPARE(p->summary().periodCount(), 1);
+                for (QPushButton* b : {p->LineButton, p->AreaButton, p->PointButton}) QVERIFY(!b->isEnabled());
+                for (QPushButton* b : {p->BarButton, p->PieButton, p->HorizontalButton}) QVERIFY(b->isEnabled());
+            });
+            w->ToolAction(QStringLiteral("Cronopr. con intervalli annuali"))->trigger();
+        });
+        RunScheduleCommand(false);
+    }
+
+    // "Gantt": a bar per phase, a line per link, printed on a landscape page.
+    void gantt() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("pdftotext is missing");
+        WriteFixtureSchedule();
+        const QString pdf = folder_->path(QStringLiteral("gantt.pdf"));
+        SetChartPrinterChooser([&](QWidget*) {
+            SetUpStandInPrinter(ProgramPrinter(), pdf);
+            return true;
+        });
+        int bars = 0;
+        int links = 0;
+        bool coloured = false;
+        OnWindow<TFormCronoP>([&](TFormCronoP* w) {
+            OnWindow<TFormCrGraf>([&](TFormCrGraf* g) {
+                QCOMPARE(g->windowTitle(), QStringLiteral("Diagramma di Gantt"));
+                QVERIFY(g->ThreeDBox->isChecked());
+                QVERIFY(g->ColoursBox->isChecked());
+                QVERIFY(!g->LegendBox->isChecked());
+                QVERIFY(!g->MarksBox->isChecked());
+                g->Chart->grab();
+                bars = int(g->Chart->barRects().size());
+                links = g->Chart->drawnLinks();
+                coloured = g->Chart->colours().first() != QColor(Qt::red);
+                // The bars follow the dates: the second starts within the first.
+                QVERIFY(g->Chart->barRects().at(1).left() < g->Chart->barRects().at(0).right());
+                QVERIFY(g->Chart->axisLabels().contains(QStringLiteral("01/03/2024")));
+                g->ColoursBox->setChecked(false);
+                for (const QColor& c : g->Chart->colours()) QCOMPARE(c, QColor(Qt::red));
+                g->MarksBox->setChecked(true);
+                g->LegendBox->setChecked(true);
+                QTest::mouseClick(g->PrintButton, Qt::LeftButton);
+            });
+            w->ToolAction(QStringLiteral("Visualizza diagramma di Gantt"))->trigger();
+        });
+        RunScheduleCommand(false);
+        QCOMPARE(bars, 3);
+        QCOMPARE(links, 2);
+        QVERIFY(coloured);
+        QVERIFY(QFileInfo::exists(pdf));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595"))),
+                 qPrintable(info));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("Gantt di prova")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Murature")), qPrintable(text));
+        QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // "da Computo Metrico" on the fixture bill: the window's fields, then the phases and totals.
+    void importFromBill() {
+        const QString bill = WriteFixtureJob(folder_->path(QStringLiteral("job")));
+        BillFile = bill.chopped(4);  // without ".c6d"
+        WriteFixtureSchedule();
+        QStringList numbers;
+        QString total;
+        OnWindow<TFormCronoP>([&](TFormCronoP* w) {
+            OnWindow<TFormCronoPImporta>([&](TFormCronoPImporta* i) {
+                QCOMPARE(i->windowTitle(), QStringLiteral("Importa da Computo Metrico"));
+                QCOMPARE(i->SourceBox->title(), QStringLiteral("Computo Metrico Origine"));
+                QCOMPARE(i->SourceEdit->text(), DisplayFileName(BillFile));
+                QVERIFY(i->GroupingButtons[2]->isChecked());
+                QVERIFY(i->ChainBox->isChecked());
+                QVERIFY(!i->AddBox->isChecked());
+                QCOMPARE(i->StartPicker->date(), QDate(2024, 3, 1));
+                i->WorkingDaysBox->setChecked(false);
+                QTest::mouseClick(i->OkButton, Qt::LeftButton);
+            });
+            w->MenuItem(QStringLiteral("da Computo Metrico"))->trigger();
+            for (int r = FirstPhaseRow; r <= LastPhaseRow(); ++r) numbers << Schedule.Phases.cell(r, PhaseNumberColumn);
+            total = w->WorksAmountEdit->text();
+            QVERIFY(w->windowTitle().endsWith(QStringLiteral(" [modificato]")));
+        });
+        RunScheduleCommand(false);
+        // The site set-up, the rows without a category, sub-category 3.
+        QCOMPARE(numbers, QStringList({" 0", "00", "03"}));
+        QCOMPARE(total, QStringLiteral("11 134,15 "));
+    }
+};
+
+QUIB_TEST_MAIN(TestScheduleChartWindows)
+#include "tst_schedule_chart_windows.moc"
