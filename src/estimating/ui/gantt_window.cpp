@@ -136,10 +136,12 @@ void GanttChartView::draw(QPainter& painter, const QRect& area) const {
     // Bars, one row each, and their labels on the left.
     for (int i = 0; i < data_.Bars.size(); ++i) {
         const GanttBar& bar = data_.Bars.at(i);
-        const double top = plot.top() + rowHeight * i + rowHeight * 0.2;
+        // A few rows on a tall chart keep bars of a readable thickness.
+        const double height = std::min(rowHeight * 0.6, line * 1.6);
+        const double top = plot.top() + rowHeight * i + (rowHeight - height) / 2;
         const double x1 = xOf(bar.Start);
         const double x2 = std::max(xOf(bar.End.addDays(1)), x1 + 3);
-        const QRectF r(x1, top, x2 - x1, rowHeight * 0.6);
+        const QRectF r(x1, top, x2 - x1, height);
         barRects_ << r;
         const QColor colour = i < colours_.size() ? colours_.at(i) : QColor(Qt::red);
         painter.setPen(QPen(colour.darker(150), 0));
@@ -174,8 +176,11 @@ void GanttChartView::draw(QPainter& painter, const QRect& area) const {
         const double elbow = std::max(from.x(), to.x() - pad) + pad / 2.0;
         QPainterPath path(from);
         path.lineTo(elbow, from.y());
-        path.lineTo(elbow, to.y() + (to.y() > from.y() ? -rowHeight * 0.3 : rowHeight * 0.3));
-        path.lineTo(to.x(), to.y() + (to.y() > from.y() ? -rowHeight * 0.3 : rowHeight * 0.3));
+        // Down (or up) beside the predecessor, then along the gap above the successor's bar.
+        const double gap = b.height() / 2 + (rowHeight - b.height()) / 4;
+        const double level = to.y() + (to.y() > from.y() ? -gap : gap);
+        path.lineTo(elbow, level);
+        path.lineTo(to.x(), level);
         path.lineTo(to);
         painter.drawPath(path);
         ++drawnLinks_;
