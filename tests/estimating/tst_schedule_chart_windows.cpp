@@ -15,6 +15,7 @@
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_import_window.h"
 #include "estimating/ui/schedule_window.h"
+#include "printing/grid_print_service.h"
 #include "printing/ui/program_printer.h"
 #include "support/dialog_checks.h"
 #include "support/pdf_tools.h"
@@ -124,6 +125,7 @@ private slots:
         QStringList grid;
         bool barSeen = false;
         bool lineEnabled = false;
+        QString printed;
         OnWindow<TFormCronoP>([&](TFormCronoP* w) {
             OnWindow<TFormCrRiepil>([&](TFormCrRiepil* p) {
                 QCOMPARE(p->windowTitle(), QStringLiteral("Cronoprogramma Mensile"));
@@ -140,6 +142,14 @@ private slots:
                     QCOMPARE(chart->series().Points.last().Value, 4600.0);
                 });
                 QTest::mouseClick(p->BarButton, Qt::LeftButton);
+                // "Stampa dati analisi": the grid as report 17, under the window's caption.
+                InstallGraphicGridRenderer([&](const TextGrid& g, int lastRow, int, int, int, int, const QSet<int>&,
+                                               QString&, const QString&, const QString& title) {
+                    printed = title + QLatin1Char('|') + QString::number(lastRow) + QLatin1Char('|') +
+                              g.cell(lastRow, 3);
+                });
+                QTest::mouseClick(p->PrintButton, Qt::LeftButton);
+                InstallGraphicGridRenderer(nullptr);
             });
             w->MenuItem(QStringLiteral("Mensile"))->trigger();
         });
@@ -148,6 +158,7 @@ private slots:
         QCOMPARE(grid, QStringList({"1", "Mar 24", "3 633,33", "3 633,33", "2", "Apr 24", "966,67", "4 600,00"}));
         QVERIFY(lineEnabled);
         QVERIFY(barSeen);
+        QCOMPARE(printed, TodayStamp() + QStringLiteral("Cronoprogramma Mensile|2|4 600,00"));
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
