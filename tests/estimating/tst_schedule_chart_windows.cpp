@@ -241,6 +241,11 @@ private slots:
                 QVERIFY(i->ChainBox->isChecked());
                 QVERIFY(!i->AddBox->isChecked());
                 QCOMPARE(i->StartPicker->date(), QDate(2024, 3, 1));
+                // "Sfoglia...": the bill chosen becomes the current one and is shown.
+                dialogs_->openFiles.enqueue(bill);
+                QTest::mouseClick(i->BrowseButton, Qt::LeftButton);
+                QCOMPARE(dialogs_->fileRequests.last().title, QStringLiteral("Computo Metrico Origine"));
+                QCOMPARE(i->SourceEdit->text(), DisplayFileName(BillFile));
                 i->WorkingDaysBox->setChecked(false);
                 QTest::mouseClick(i->OkButton, Qt::LeftButton);
             });

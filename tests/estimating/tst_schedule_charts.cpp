@@ -542,6 +542,34 @@ private slots:
         // The fields are offered again at the next import.
         QVERIFY(ScheduleImportFields.SiteSetup);
     }
+
+    // With the working days computed and the phases in succession: each phase linked to the
+    // next and starting where the one before ended.
+    void importComputesWorkingDays() {
+        Schedule.WorksStart = {3, 6, 2024};
+        BillFile = folder_->path(QStringLiteral("Computo"));
+        RowList rows;
+        rows.push_back(ImportRow(101, 3, 10, 100, 50));  // 1000, labour 500
+        rows.push_back(ImportRow(102, 12, 10, 160, 50));  // 1600, labour 800
+        QVERIFY(SaveRowFile(BillFile + QStringLiteral(".c6d"), rows, RowFileHeader()));
+        SetScheduleImportAsker([&](ScheduleImportRequest& r) {
+            r.SiteSetup = false;
+            r.HourlyCost = QStringLiteral("25,00");
+            r.Workers = QStringLiteral("1");
+            r.HoursPerDay = QStringLiteral("8");
+            return true;
+        });
+        ImportScheduleFromDocument(true);
+        QCOMPARE(dialogs_->messages(), QStringList());
+        QCOMPARE(LastLinkRow(Schedule), 1);
+        QCOMPARE(Schedule.Links.cell(1, LinkPredecessorColumn), QStringLiteral("03"));
+        QCOMPARE(Schedule.Links.cell(1, LinkSuccessorColumn), QStringLiteral("12"));
+        // 500 of labour at 25 an hour, 8 hours a day: 20 hours, 2,5 working days.
+        QCOMPARE(ChartPhaseCell(2, PhaseHoursColumn), QStringLiteral("20"));
+        QVERIFY(!ChartPhaseCell(2, PhaseEndColumn).isEmpty());
+        QVERIFY(ChartPhaseCell(3, PhaseStartColumn) != ChartPhaseCell(2, PhaseStartColumn));
+        QVERIFY(Schedule.ScheduleModified);
+    }
 };
 
 QUIB_TEST_GUILESS_MAIN(TestScheduleCharts)
