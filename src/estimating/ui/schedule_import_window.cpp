@@ -79,7 +79,7 @@ TFormCronoPImporta::TFormCronoPImporta(QWidget* parent) : QuibDialog(QStringLite
         group->addButton(GroupingButtons[std::size_t(i)], i);
         groupingLayout->addWidget(GroupingButtons[std::size_t(i)]);
     }
-    row->addWidget(grouping);
+    row->addWidget(grouping, 0, Qt::AlignTop);
     layout->addLayout(row);
 
     WorkingDaysBox = new QCheckBox(QStringLiteral("Calcola i giorni lavorativi"), this);
@@ -96,6 +96,8 @@ TFormCronoPImporta::TFormCronoPImporta(QWidget* parent) : QuibDialog(QStringLite
     setup->addStretch();
     layout->addLayout(setup);
 
+    // Extra height goes below the fields, never into them.
+    layout->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     OkButton = new QPushButton(QStringLiteral("OK"), this);
@@ -105,6 +107,7 @@ TFormCronoPImporta::TFormCronoPImporta(QWidget* parent) : QuibDialog(QStringLite
     buttons->addWidget(CancelButton);
     layout->addLayout(buttons);
 
+    resize(sizeHint());
     connect(BrowseButton, &QPushButton::clicked, this, &TFormCronoPImporta::browse);
     connect(SiteSetupBox, &QCheckBox::toggled, SetupDaysEdit, &QWidget::setEnabled);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
