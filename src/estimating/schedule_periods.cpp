@@ -127,7 +127,8 @@ PeriodSummary ComputePeriodSummary(WorkScheduleData& schedule, int kind) {
         bool bad = false;
         const double amount = TextToFloat(g.cell(row, PhaseAmountColumn), code, bad);
         s.BadNumber |= bad;
-        if (IsBlank(startText) && IsBlank(endText) && IsZero(amount)) continue;
+        // A phase not yet dated has nothing to spread unless it has an amount.
+        if ((IsBlank(startText) || IsBlank(endText)) && IsZero(amount)) continue;
         DateParts start;
         DateParts end;
         if (!ReadsAsDate(startText, start) || !ReadsAsDate(endText, end)) {
