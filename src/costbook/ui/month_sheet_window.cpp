@@ -221,6 +221,12 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     });
 }
 
+TFormpScheda::~TFormpScheda() {
+    // The view and its model go before the sheet whose grid they show.
+    delete Grid;
+    delete model_;
+}
+
 void TFormpScheda::applyColours() {
     QuibDialog::applyColours();
     ExpenseCodes->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 225, 225); }"));

@@ -24,6 +24,7 @@ class TFormpScheda : public QuibDialog {
     Q_OBJECT
 public:
     explicit TFormpScheda(QWidget* parent = nullptr);
+    ~TFormpScheda() override;
 
     MonthSheet sheet;
     RowGridView* Grid = nullptr;
