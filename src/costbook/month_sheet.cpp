@@ -96,7 +96,8 @@ void MonthSheet::open() {
 
 void MonthSheet::fillFromMovements() {
     const int n = int(Movements.size());
-    const int rows = (n > 60 ? n + SheetBaseRows : SheetBaseRows) + 1;
+    // 150 registration rows under the heading; a long sheet gets its count plus 150 rows.
+    const int rows = n > 60 ? n + SheetBaseRows : SheetBaseRows + 1;
     grid.cells.setRowCount(rows);
     for (int r = 1; r < rows; ++r)
         for (int c = 0; c < SheetColumnCount; ++c) grid.cells.setCell(r, c, QString());

@@ -240,24 +240,69 @@ private slots:
         QCOMPARE(MonthExpense[0], 1145.0);
     }
 
-    // "Mese prec" on 10 January 2025 opens December 2024 of the current site.
-    void previousMonthInJanuary() {
+    // "Mese prec" and "Mese att" on 10 January 2025: December 2024 and January 2025 of the
+    // current site; without a site, the sheet choice comes first.
+    void monthCommandsInJanuary_data() {
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("withSite");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("Mese prec") << true << true << "Dicembre 2024";
+        QTest::newRow("Mese att") << false << true << "Gennaio 2025";
+        QTest::newRow("Mese prec without a site") << true << false << "Dicembre 2024";
+    }
+    void monthCommandsInJanuary() {
+        QFETCH(bool, previous);
+        QFETCH(bool, withSite);
+        QFETCH(QString, month);
         ScriptedDialogs dialogs;
         CostRun run;
         SetDateClock([] { return QDate(2025, 1, 10); });
         DecodeToday();
-        CostSiteFile = run.folder.path("Ponte");
+        const QString site = run.folder.path("Ponte");
+        CostSiteFile = withSite ? site : QString();
         QString caption;
-        WhenModal<TFormpScheda>([&](TFormpScheda* sheet) {
+        auto onSheet = [&](TFormpScheda* sheet) {
             caption = sheet->windowTitle();
             QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
-        });
-        run.window->MenuAction(Action::PreviousMonthSheet)->trigger();
+        };
+        if (withSite) {
+            WhenModal<TFormpScheda>(onSheet);
+        } else {
+            WhenModal<TFormpScSche>([&](TFormpScSche* choice) {
+                QTest::keyClicks(choice->SiteBox, site);
+                WhenModal<TFormpScheda>(onSheet);
+                QTest::mouseClick(choice->OkButton, Qt::LeftButton);
+            });
+        }
+        run.window->MenuAction(previous ? Action::PreviousMonthSheet : Action::CurrentMonthSheet)->trigger();
         ResetDateState();
-        QCOMPARE(caption, "Scheda di Dicembre 2024  -  " + DisplayFileName(CostSiteFile));
-        QCOMPARE(CostMonth, 12);
-        QCOMPARE(CostYear, 2024);
+        QCOMPARE(caption, "Scheda di " + month + "  -  " + DisplayFileName(site));
+        QCOMPARE(CostSiteFile, site);
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // "Scelta Cantiere" and "Nuovo Cantiere": the open dialog of site headers, which takes a
+    // name that does not exist yet; the site becomes current without ".csc".
+    void chooseSiteCommands_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("Scelta Cantiere") << int(Action::ChooseSite);
+        QTest::newRow("Nuovo Cantiere") << int(Action::NewSite);
+    }
+    void chooseSiteCommands() {
+        QFETCH(int, action);
+        ScriptedDialogs dialogs;
+        CostRun run;
+        CostSiteFile = run.folder.path("Vecchio");
+        dialogs.openFiles << run.folder.path("Nuovo.csc");
+        run.window->MenuAction(Action(action))->trigger();
+        QCOMPARE(CostSiteFile, run.folder.path("Nuovo"));
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        const FileDialogRequest& request = dialogs.fileRequests.at(0);
+        QCOMPARE(request.title, QString("Costi Cantiere"));
+        QCOMPARE(request.filter, QString("Costi Cantiere|*.csc"));
+        QVERIFY(request.allowNewFile);
+        run.window->MenuAction(Action(action))->trigger();  // cancelled: unchanged
+        QCOMPARE(CostSiteFile, run.folder.path("Nuovo"));
     }
 
     void sheetChoiceSteps_data() {

@@ -87,7 +87,7 @@ private slots:
         SheetSite s(2, 2024, regs);
         MonthSheet sheet;
         sheet.open();
-        QCOMPARE(sheet.grid.rowCount(), 212);  // the heading and 211 rows
+        QCOMPARE(sheet.grid.rowCount(), 211);  // the heading included, as the 151 of a short sheet
         QCOMPARE(sheet.grid.currentRow(), 62);
         QCOMPARE(sheet.grid.cell(1, SheetDay), QString("01"));
         QCOMPARE(sheet.grid.cell(1, SheetNote), QString("27"));
