@@ -67,7 +67,6 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     OkToolButton = ToolButton(this, tools, QStringLiteral("    Ok    "), QStringLiteral("Esce e salva"));
     tools->addStretch(1);
     top->addLayout(tools);
-    for (QPushButton* b : {PrintButton, TableButton, CopyButton, RowButton, PasteButton}) NotYetAvailable(b);
 
     Grid = new RowGridView(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -156,6 +155,12 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     prefs->addWidget(HighlightBox);
     prefs->addStretch(1);
     Pages->addTab(prefsPage, QStringLiteral("Preferenze"));
+    for (QPushButton* b : {PrintButton, TableButton, CopyButton, RowButton, PasteButton}) NotYetAvailable(b);
+    // The print's own options wait with it.
+    for (QCheckBox* box : {PrintTotalsBox, DefaultCodesBox}) {
+        box->setEnabled(false);
+        box->setToolTip(QString::fromLatin1(kNotYetAvailable));
+    }
     top->addWidget(Pages);
 
     model_->setEditRule([this](int row, int column, const QString& text) { return sheet.setTypedCell(row, column, text); });
