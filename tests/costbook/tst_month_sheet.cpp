@@ -1,4 +1,6 @@
+#include "core/colours.h"
 #include "core/dates.h"
+#include "core/lookups.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
@@ -382,6 +384,50 @@ private slots:
         QVERIFY(!sheet.modified);
         QVERIFY(!sheet.save());
         QCOMPARE(ReadFileBytes(s.file()), bytes);
+    }
+
+    // The sheet's look: text by column and code, bands of white and HighlightRows2, the day
+    // column 24 steps darker, quantity and price 12; the current row in its own colour.
+    void cellLook_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("band");  // 1 white, 2 HighlightRows2, 0 the current row
+        QTest::addColumn<int>("shade");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("income code") << 1 << int(SheetNote) << true << QColor(0, 128, 0) << 1 << 0 << false;
+        QTest::newRow("expense code, even row") << 2 << int(SheetCode) << true << QColor(255, 0, 0) << 2 << 0 << false;
+        QTest::newRow("comment code") << 3 << int(SheetNote) << true << QColor(0, 0, 0) << 1 << 0 << false;
+        QTest::newRow("without highlighting") << 2 << int(SheetNote) << false << QColor(0, 0, 0) << 2 << 0 << false;
+        QTest::newRow("Uscite always red") << 1 << int(SheetExpense) << false << QColor(255, 0, 0) << 1 << 0 << false;
+        QTest::newRow("Entrate always green") << 2 << int(SheetIncome) << true << QColor(0, 128, 0) << 2 << 0 << false;
+        QTest::newRow("day darker") << 2 << int(SheetDay) << true << QColor(255, 0, 0) << 2 << -24 << false;
+        QTest::newRow("quantity shaded, right") << 1 << int(SheetQuantity) << true << QColor(0, 128, 0) << 1 << -12 << true;
+        QTest::newRow("price shaded") << 3 << int(SheetPrice) << true << QColor(0, 0, 0) << 1 << -12 << false;
+        QTest::newRow("unit right") << 3 << int(SheetUnit) << true << QColor(0, 0, 0) << 1 << 0 << true;
+        QTest::newRow("current row") << 4 << int(SheetNote) << true << QColor(0, 0, 0) << 0 << 0 << false;
+    }
+    void cellLook() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, highlight);
+        QFETCH(QColor, text);
+        QFETCH(int, band);
+        QFETCH(int, shade);
+        QFETCH(bool, right);
+        SheetSite s(4, 2024, {Reg(1, "E0001", 1, 5), Reg(2, "U0001", 1, 2), Reg(3, "X0001", 1, 2)});
+        CostHighlightRows = highlight;
+        MonthSheet sheet;
+        sheet.open();
+        const CellStyle style = sheet.grid.styleOf(row, column);
+        CostHighlightRows = true;
+        QCOMPARE(style.text, text);
+        const QColor base = band == 0 ? CurrentRowColour : band == 1 ? QColor(Qt::white) : QColor(Colours.HighlightRows2);
+        QCOMPARE(style.background, shade == 0 ? base : ShadeColor(base, shade));
+        QCOMPARE(style.align, right ? CellAlign::Right : CellAlign::Left);
+        QCOMPARE(style.margin, right ? 3 : 2);
+        QVERIFY(!sheet.grid.styleOf(0, column).ownDrawing);  // the heading keeps its look
     }
 
     // The adder: each selection adds the row's income less its expense.
