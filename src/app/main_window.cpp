@@ -31,7 +31,10 @@
 #include "core/ui/system_settings_window.h"
 #include "core/ui/title_panel.h"
 #include "core/window_placement.h"
+#include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
+#include "costbook/ui/month_sheet_window.h"
+#include "costbook/ui/sheet_choice_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
 #include "estimating/comparison_sums.h"
@@ -624,6 +627,28 @@ void TForm1::execute(Action action) {
     case Action::OpenProgramFolder: exploreFolder(ProgramFolder); break;
     case Action::OpenArchiveFolder: exploreFolder(DefaultDocFolder()); break;
     case Action::PdfManual: openFileWithShell(HelpFilePath(QStringLiteral("Manuale.pdf"))); break;
+    case Action::OpenCostSheet:
+        if (ChooseCostSheet(this)) ShowMonthSheet(this);
+        UpdateSiteCaptions();
+        break;
+    case Action::PreviousMonthSheet:
+    case Action::CurrentMonthSheet:
+        if (NotBlank(CostSiteFile) || ChooseCostSheet(this)) {
+            if (action == Action::CurrentMonthSheet) {
+                CostMonth = TodayMonth;
+                CostYear = TodayYear;
+            } else {
+                CostMonth = TodayMonth == 1 ? 12 : TodayMonth - 1;
+                CostYear = CostMonth == 12 ? TodayYear - 1 : TodayYear;
+            }
+            ShowMonthSheet(this);
+        }
+        UpdateSiteCaptions();
+        break;
+    case Action::ChooseSite:
+    case Action::NewSite:
+        if (ChooseCostSite(CostSiteFile)) UpdateSiteCaptions();
+        break;
     default: break;
     }
 }

@@ -4,5 +4,18 @@ namespace quib {
 
 int CostMonth = 0;
 int CostYear = 0;
+std::vector<RecPNCO> Movements;
+std::vector<CODM> CostCodes;
+std::array<double, 12> MonthIncome{};
+std::array<double, 12> MonthExpense{};
+
+void ResetCostState() {
+    CostMonth = 0;
+    CostYear = 0;
+    Movements.clear();
+    CostCodes.clear();
+    MonthIncome.fill(0);
+    MonthExpense.fill(0);
+}
 
 }  // namespace quib

@@ -124,6 +124,7 @@ QString GridPrompts::calculator(const QString& text) {
 void SetRowRangeDialog(RowRangeDialogFn dialog) { RowRangeDialog() = std::move(dialog); }
 void SetSortKeyDialog(SortKeyDialogFn dialog) { SortKeyDialog() = std::move(dialog); }
 void SetGridCalculator(CalculatorFn calculator) { Calculator() = std::move(calculator); }
+bool GridCalculatorInstalled() { return bool(Calculator()); }
 
 GridPrompts& DefaultGridPrompts() {
     static GridPrompts prompts;
@@ -209,7 +210,9 @@ CellStyle RowGrid::styleOf(int row, int column, bool focused) const {
     context.currentRow = row == cells.currentRow;
     context.highlightedArticle = isHighlighted(row);
     context.focused = focused;
-    return GridCellStyle(layout_, context);
+    CellStyle style = GridCellStyle(layout_, context);
+    if (styleHook_ && style.ownDrawing) styleHook_(context, style);
+    return style;
 }
 
 void RowGrid::notifyReset() {

@@ -172,6 +172,8 @@ using CalculatorFn = std::function<QString(const QString&)>;
 void SetRowRangeDialog(RowRangeDialogFn dialog);
 void SetSortKeyDialog(SortKeyDialogFn dialog);
 void SetGridCalculator(CalculatorFn calculator);
+// Whether a calculator window is installed (a "Calcolatrice" command is disabled without).
+bool GridCalculatorInstalled();
 // The prompts through the program's dialog seam (core/dialogs.h) and the windows above.
 GridPrompts& DefaultGridPrompts();
 
@@ -226,6 +228,11 @@ public:
     QString highlightedArticle;
     bool isHighlighted(int row) const;
     CellStyle styleOf(int row, int column, bool focused = false) const;
+    // An editor whose cells look otherwise than the bill's and the book's (colour by a row's
+    // code, other bands and shades) restyles the cells the grid draws itself; the heading and
+    // the focused cell keep their plain look.
+    using StyleHook = std::function<void(const CellStyleContext& context, CellStyle& style)>;
+    void setStyleHook(StyleHook hook) { styleHook_ = std::move(hook); }
 
     GridPrompts& prompts() const { return prompts_ ? *prompts_ : DefaultGridPrompts(); }
     void setPrompts(GridPrompts* prompts) { prompts_ = prompts; }
@@ -239,6 +246,7 @@ private:
     RowGridLayout layout_;
     GridPrompts* prompts_ = nullptr;
     RowGridObserver* observer_ = nullptr;
+    StyleHook styleHook_;
 };
 
 // What a number cell shows: the rounded value written by the code, blank when zero.

@@ -732,6 +732,7 @@ private slots:
         QTest::newRow("Personalizza interfaccia") << int(Action::CustomiseInterface) << "quib::TFormPerCol";
         QTest::newRow("Calcolatrice") << int(Action::Calculator) << "quib::TFormCalc";
         QTest::newRow("Calcola Date") << int(Action::DateCalculator) << "quib::TFormCalcDate";
+        QTest::newRow("Apri Scheda") << int(Action::OpenCostSheet) << "quib::TFormpScSche";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -8,6 +8,7 @@
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
 #include "core/access_control_form.h"
+#include "costbook/cost_state.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -60,6 +61,7 @@ void ResetProgramState() {
     ResetWorksData();
     ResetWorksDataFileState();
     ResetScheduleState();
+    ResetCostState();
     ResetPhaseDataState();
     ResetPrintLayoutState();
     ResetPrintChooserState();

@@ -1,0 +1,425 @@
+#include "costbook/cost_files.h"
+
+#include "core/codepage.h"
+#include "core/dialogs.h"
+#include "core/documents.h"
+#include "core/file_dialogs.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/safe_save.h"
+#include "core/settings.h"
+#include "core/text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quib {
+
+// --- Names ---------------------------------------------------------------------------------
+
+QString MonthLetter(int month) {
+    if (month >= 1 && month <= 9) return QString::number(month);
+    if (month >= 10 && month <= 12) return QString(QChar(u'A' + (month - 10)));
+    return QStringLiteral("0");
+}
+
+namespace {
+
+QString YearSuffix(int year) {
+    int y = year % 100;
+    if (y < 0) y += 100;
+    return IntTo2Digits(y);
+}
+
+}  // namespace
+
+QString GetMonthSheetFileName(const QString& site, int month, int year) {
+    return site + QLatin1Char('.') + MonthLetter(month) + YearSuffix(year);
+}
+
+QString GetBalancesFileName(const QString& site, int year) { return site + QStringLiteral(".S") + YearSuffix(year); }
+
+QString GetSiteHeaderFileName(const QString& site) { return site + QStringLiteral(".csc"); }
+
+QString GetCostCodesFileName(const QString& site, bool useDefault) {
+    if (useDefault) return DataFilePath(QStringLiteral("CodCosti.dat"));
+    return site + QStringLiteral(".cdc");
+}
+
+QString GetStandardRegistrationsFileName(const QString& site) { return site + QStringLiteral(".tab"); }
+
+QString SiteOfPath(const QString& path) {
+    const QString p = TrimBlanks(path);
+    if (p.endsWith(QStringLiteral(".csc"), Qt::CaseInsensitive)) return p.left(p.size() - 4);
+    return p;
+}
+
+void SetCostSite(const QString& path, bool load) {
+    CostSiteFile = SiteOfPath(path);
+    if (load) LoadSiteFiles(CostSiteFile, CostYear, false);
+}
+
+QString SheetClipboardFileName() { return DataFilePath(QStringLiteral("SchedaPn.tmp")); }
+
+// --- Codes ---------------------------------------------------------------------------------
+
+bool IsIncomeCode(const QString& code) { return TrimBlanks(code).startsWith(QLatin1Char('E')); }
+
+bool IsCommentCode(const QString& code) { return TrimBlanks(code).startsWith(QLatin1Char('X')); }
+
+QString NormaliseCostCode(const QString& text, bool pad) {
+    QString code = UpperText(TrimBlanks(text));
+    if (code.startsWith(QLatin1Char('+')))
+        code[0] = QLatin1Char('E');
+    else if (code.startsWith(QLatin1Char('-')))
+        code[0] = QLatin1Char('U');
+    if (pad) {
+        if (code.size() == 3)
+            code.insert(1, QStringLiteral("00"));
+        else if (code.size() == 2)
+            code.insert(1, QStringLiteral("000"));
+    }
+    return code;
+}
+
+QString StripBracketPart(const QString& text) {
+    QString t = TrimBlanks(text);
+    const qsizetype open = t.indexOf(QLatin1Char('['));
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (open >= 0 && close >= 0 && open < close) t.remove(open, close - open + 1);
+    return t;
+}
+
+QColor CostRowColour(const QString& code) {
+    if (!CostHighlightRows || code.isEmpty()) return QColor(0, 0, 0);
+    if (code.at(0) == QLatin1Char('E')) return QColor(0, 128, 0);
+    if (code.at(0) == QLatin1Char('U')) return QColor(255, 0, 0);
+    return QColor(0, 0, 0);
+}
+
+const CODM* FindCostCode(const QString& code) {
+    for (const CODM& c : CostCodes)
+        if (c.Rec.COD == code) return &c;
+    return nullptr;
+}
+
+QString CostCodeDescription(const QString& code) {
+    const CODM* c = FindCostCode(code);
+    return c ? c->Rec.DESCR : QString();
+}
+
+QString CostCodeByDescription(const QString& text) {
+    for (const CODM& c : CostCodes)
+        if (c.Rec.DESCR == text) return c.Rec.COD;
+    return QString();
+}
+
+void SortCostCodes(bool byCode) {
+    // Keys compared byte by byte in the code page, as the files hold them.
+    auto key = [byCode](const CODM& c) {
+        if (byCode) return codepage::encode(c.Rec.COD);
+        return codepage::encode(codepage::upper(c.Rec.COD.left(1) + c.Rec.DESCR));
+    };
+    std::stable_sort(CostCodes.begin(), CostCodes.end(), [&](const CODM& a, const CODM& b) {
+        const QByteArray ka = key(a), kb = key(b);
+        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(),
+                                            [](char x, char y) { return uchar(x) < uchar(y); });
+    });
+}
+
+void FreeCostCodes() { CostCodes.clear(); }
+
+// --- Reading and writing --------------------------------------------------------------------
+
+QString FileFaultMessage(const QString& path, const FileFault& fault) {
+    return QStringLiteral("File danneggiato [") + ToSlashes(path) + QStringLiteral("], riga ") +
+           QString::number(fault.line);
+}
+
+namespace {
+
+// Lines up to the last one holding more than blanks.
+qsizetype UsedLineCount(const QStringList& lines) {
+    qsizetype n = lines.size();
+    while (n > 0 && IsBlank(lines.at(n - 1))) --n;
+    return n;
+}
+
+bool ReadReal(const QString& line, double& value) { return TryParsePlainReal(line, value); }
+
+QString CodeOfSheetLine(const QString& line) { return UpperText(TrimBlanks(line.left(5))).left(5); }
+
+}  // namespace
+
+std::vector<RecPNCO> ReadMonthSheetLines(const QStringList& lines, FileFault& fault) {
+    fault = FileFault();
+    std::vector<RecPNCO> out;
+    const qsizetype n = UsedLineCount(lines);
+    for (qsizetype i = 0; i < n; i += 6) {
+        if (i + 6 > n) {
+            fault.line = int(i + 1);  // a registration cut short
+            break;
+        }
+        RecPNCO r;
+        bool bad = false;
+        r.gg00 = NumberLineToInt(lines.at(i), bad);
+        if (bad || IsBlank(lines.at(i))) {
+            fault.line = int(i + 1);
+            break;
+        }
+        r.CMOV = CodeOfSheetLine(lines.at(i + 1));
+        r.DESCR = lines.at(i + 2);
+        r.UM = lines.at(i + 3).left(15);
+        if (!ReadReal(lines.at(i + 4), r.Qta)) {
+            fault.line = int(i + 5);
+            break;
+        }
+        if (!ReadReal(lines.at(i + 5), r.Prz)) {
+            fault.line = int(i + 6);
+            break;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+QStringList MonthSheetFileLines(const std::vector<RecPNCO>& movements) {
+    QStringList lines;
+    for (const RecPNCO& r : movements) {
+        const QString code = CleanText(r.CMOV);
+        const QString note = CleanText(r.DESCR);
+        if (code.isEmpty() && note.isEmpty()) continue;
+        lines << QString::number(r.gg00) << code << note << CleanText(r.UM) << FormatScientific(r.Qta)
+              << FormatScientific(r.Prz);
+    }
+    return lines;
+}
+
+std::vector<CODM> ReadCostCodeLines(const QStringList& lines, FileFault& fault) {
+    fault = FileFault();
+    std::vector<CODM> out;
+    const qsizetype n = UsedLineCount(lines);
+    for (qsizetype i = 0; i < n; i += 5) {
+        if (i + 5 > n) {
+            fault.line = int(i + 1);
+            break;
+        }
+        CODM c;
+        c.Rec.COD = TrimBlanks(lines.at(i).left(5)).left(5);
+        c.Rec.DESCR = lines.at(i + 1);
+        c.Rec.UM = lines.at(i + 2).left(15);
+        if (!ReadReal(lines.at(i + 3), c.Rec.Qta)) {
+            fault.line = int(i + 4);
+            break;
+        }
+        if (!ReadReal(lines.at(i + 4), c.Rec.Prz)) {
+            fault.line = int(i + 5);
+            break;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+QStringList CostCodeFileLines(const std::vector<RecCODM>& codes) {
+    QStringList lines;
+    for (const RecCODM& c : codes)
+        lines << CleanText(c.COD) << CleanText(c.DESCR) << CleanText(c.UM) << FormatScientific(c.Qta)
+              << FormatScientific(c.Prz);
+    return lines;
+}
+
+bool ReadBalancesLines(const QStringList& lines, std::array<double, 12>& income, std::array<double, 12>& expense,
+                       FileFault& fault) {
+    fault = FileFault();
+    std::array<double, 24> values{};
+    for (int i = 0; i < 24; ++i) {
+        if (i >= lines.size() || !ReadReal(lines.at(i), values[std::size_t(i)])) {
+            fault.line = i + 1;
+            return false;
+        }
+    }
+    for (int m = 0; m < 12; ++m) {
+        income[std::size_t(m)] = values[std::size_t(m)];
+        expense[std::size_t(m)] = values[std::size_t(m + 12)];
+    }
+    return true;
+}
+
+QStringList BalancesFileLines(const std::array<double, 12>& income, const std::array<double, 12>& expense) {
+    QStringList lines;
+    for (double v : income) lines << FormatScientific(v);
+    for (double v : expense) lines << FormatScientific(v);
+    return lines;
+}
+
+bool ReadSiteHeaderLines(const QStringList& lines) { return lines.size() >= 2 && lines.at(1) == QStringLiteral("1"); }
+
+QStringList SiteHeaderFileLines(bool useDefaultCodes) {
+    return {QStringLiteral("Costi Cantieri"), useDefaultCodes ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+namespace {
+
+// The lines of a file that exists; false (nothing reported) when there is none. A read that
+// fails half-way is reported by the line reader and keeps the lines before it.
+bool ReadExisting(const QString& path, QStringList& lines) {
+    const QString real = ResolveExistingPath(path);
+    if (!QFileInfo(real).isFile()) return false;
+    QString error;
+    if (!ReadLineFile(real, lines, &error)) return false;
+    if (!error.isEmpty()) ErrorBox(error);
+    return true;
+}
+
+}  // namespace
+
+int LoadMonthSheet(const QString& file, bool emptyFirst, FileFault* fault) {
+    if (emptyFirst) FreeMovements();
+    if (fault) *fault = FileFault();
+    QStringList lines;
+    if (!ReadExisting(file, lines)) return 0;
+    FileFault f;
+    const std::vector<RecPNCO> read = ReadMonthSheetLines(lines, f);
+    Movements.insert(Movements.end(), read.begin(), read.end());
+    if (fault) *fault = f;
+    return int(read.size());
+}
+
+bool WriteMonthSheet(const QString& file, const std::vector<RecPNCO>& movements, QString* error) {
+    const QString real = ResolveExistingPath(file);
+    const QStringList lines = MonthSheetFileLines(movements);
+    if (lines.isEmpty()) {
+        // An empty sheet is no file; the last one stays as the backup.
+        if (QFileInfo::exists(real) && !RenameToOld(real)) {
+            if (error) *error = QStringLiteral("Impossibile cancellare il file ") + ToSlashes(real);
+            return false;
+        }
+        return true;
+    }
+    return WriteFileWithBackup(real, JoinLines(lines), BackupName(real), error);
+}
+
+void SortMovementsByDay() {
+    std::stable_sort(Movements.begin(), Movements.end(),
+                     [](const RecPNCO& a, const RecPNCO& b) { return a.gg00 < b.gg00; });
+}
+
+void FreeMovements() { Movements.clear(); }
+
+int LoadCostCodes(const QString& file, bool emptyFirst) {
+    if (emptyFirst) FreeCostCodes();
+    QStringList lines;
+    int read = 0;
+    if (ReadExisting(file, lines)) {
+        FileFault fault;
+        const std::vector<CODM> codes = ReadCostCodeLines(lines, fault);
+        if (fault) ErrorBox(FileFaultMessage(file, fault));
+        CostCodes.insert(CostCodes.end(), codes.begin(), codes.end());
+        read = int(codes.size());
+    }
+    SortCostCodes(!CostCodesByDescription);
+    return read;
+}
+
+void LoadSiteFiles(const QString& site, int year, bool withCodes) {
+    MonthIncome.fill(0);
+    MonthExpense.fill(0);
+    UseDefaultCostCodes = true;
+    QStringList lines;
+    if (ReadExisting(GetSiteHeaderFileName(site), lines)) UseDefaultCostCodes = ReadSiteHeaderLines(lines);
+    lines.clear();
+    const QString balances = GetBalancesFileName(site, year);
+    if (ReadExisting(balances, lines)) {
+        FileFault fault;
+        if (!ReadBalancesLines(lines, MonthIncome, MonthExpense, fault)) {
+            ErrorBox(FileFaultMessage(balances, fault) +
+                     QStringLiteral("\nI saldi dell'anno sono ricalcolati dalle schede mensili"));
+            ComputeYearFromSheets(site, year);
+        }
+    }
+    if (withCodes) LoadCostCodes(GetCostCodesFileName(site, UseDefaultCostCodes), true);
+}
+
+bool SaveSiteFiles(const QString& site, int year) {
+    bool ok = true;
+    QString error;
+    const QString header = ResolveExistingPath(GetSiteHeaderFileName(site));
+    if (!WriteFileAtomically(header, JoinLines(SiteHeaderFileLines(UseDefaultCostCodes)), &error)) {
+        ErrorBox(QStringLiteral("Nel salvataggio del cantiere [") + ToSlashes(header) + QStringLiteral("]\n") + error);
+        ok = false;
+    }
+    const QString balances = ResolveExistingPath(GetBalancesFileName(site, year));
+    error.clear();
+    if (!WriteFileWithBackup(balances, JoinLines(BalancesFileLines(MonthIncome, MonthExpense)), BackupName(balances),
+                             &error)) {
+        ErrorBox(QStringLiteral("Nel salvataggio saldi [") + ToSlashes(balances) + QStringLiteral("]\n") + error);
+        ok = false;
+    }
+    return ok;
+}
+
+double SumIncomeMonths(int n) {
+    double s = 0;
+    for (int m = 0; m < std::min(n, 12); ++m) s += MonthIncome[std::size_t(m)];
+    return s;
+}
+
+double SumExpenseMonths(int n) {
+    double s = 0;
+    for (int m = 0; m < std::min(n, 12); ++m) s += MonthExpense[std::size_t(m)];
+    return s;
+}
+
+// --- Amounts ------------------------------------------------------------------------------
+
+double RegistrationAmount(double quantity, double price) {
+    return RoundByCode(Settings.RoundBillAmounts, quantity * price);
+}
+
+void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense) {
+    income = 0;
+    expense = 0;
+    for (const RecPNCO& r : movements) {
+        if (IsBlank(r.CMOV) && IsBlank(r.DESCR)) continue;  // never written
+        if (IsCommentCode(r.CMOV)) continue;
+        const double amount = RegistrationAmount(r.Qta, r.Prz);
+        if (IsIncomeCode(r.CMOV))
+            income += amount;
+        else
+            expense += amount;
+    }
+}
+
+void ComputeYearFromSheets(const QString& site, int year) {
+    const std::vector<RecPNCO> kept = Movements;
+    for (int m = 1; m <= 12; ++m) {
+        FileFault fault;
+        const QString sheet = GetMonthSheetFileName(site, m, year);
+        LoadMonthSheet(sheet, true, &fault);
+        if (fault) ErrorBox(FileFaultMessage(sheet, fault));
+        MovementTotals(Movements, MonthIncome[std::size_t(m - 1)], MonthExpense[std::size_t(m - 1)]);
+    }
+    Movements = kept;
+}
+
+// --- Choice of a site ----------------------------------------------------------------------
+
+bool ChooseCostSite(QString& site) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Costi Cantiere");
+    request.filter = QStringLiteral("Costi Cantiere|*.csc");
+    request.startFolder = FolderOfFile(CostSiteFile);
+    request.allowNewFile = true;
+    PrepareOpenDialog(request);
+    const QString chosen = ChooseOpenFile(request);
+    if (chosen.isEmpty()) return false;
+    site = SiteOfPath(chosen);
+    return true;
+}
+
+}  // namespace quib

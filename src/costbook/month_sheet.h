@@ -1,0 +1,117 @@
+#pragma once
+// The monthly sheet of a site's cost book as an editable grid: one registration per row
+// (day, code, annotation, unit, quantity, price and its amount under "Uscite" or "Entrate"),
+// the rules of typing into it, the totals of the month up to a row, of the months before and
+// of the year, and its save. The window shows it; every rule here runs without a screen.
+#include "costbook/cost_files.h"
+#include "estimating/row_grid.h"
+
+namespace quib {
+
+enum SheetColumn {
+    SheetDay = 0,  // "gg"
+    SheetCode,     // "Codice"
+    SheetNote,     // "Annotazione"
+    SheetUnit,     // "U.M."
+    SheetQuantity,
+    SheetPrice,
+    SheetExpense,  // "Uscite"
+    SheetIncome,   // "Entrate"
+    SheetColumnCount
+};
+
+// The sheet's columns on the bill's rounding codes.
+RowGridLayout MonthSheetLayout();
+// Registration rows of a new or short sheet.
+inline constexpr int SheetBaseRows = 150;
+
+// "del mese", "mesi precedenti" and "totale" of income, expense and balance.
+struct SheetTotals {
+    double monthIncome = 0, monthExpense = 0;
+    double previousIncome = 0, previousExpense = 0;
+    double monthBalance() const { return monthIncome - monthExpense; }
+    double previousBalance() const { return previousIncome - previousExpense; }
+    double yearIncome() const { return monthIncome + previousIncome; }
+    double yearExpense() const { return monthExpense + previousExpense; }
+    double yearBalance() const { return yearIncome() - yearExpense(); }
+};
+
+class MonthSheet {
+public:
+    MonthSheet();
+
+    RowGrid grid;
+    QString site;
+    int month = 1;
+    int year = 2000;
+    bool modified = false;
+    // Locked: nothing is typed, deleted or moved. A damaged sheet is always locked and never
+    // saved, so its file keeps what it holds.
+    bool locked = false;
+    FileFault fault;
+    SheetTotals totals;
+    // What the two code lists show for the current row's code.
+    QString incomeDescription, expenseDescription;
+    // "Somma importi riga attiva": on, each selection adds the row's income less its expense.
+    bool adderOn = false;
+    QString adderText;
+
+    QString file() const { return GetMonthSheetFileName(site, month, year); }
+    bool damaged() const { return bool(fault); }
+    bool isLocked() const { return locked || damaged(); }
+
+    // Opens the sheet of CostMonth and CostYear of CostSiteFile: the registrations sorted by
+    // day, the year's balances and the site's codes (CostCodes) loaded, the current row the
+    // first after them. A damaged file is reported by name and line.
+    void open();
+    // "Scheda di " + month + " " + year + "  -  " + site.
+    QString caption() const;
+
+    // Quantity x price into "Uscite" or "Entrate" by the code ("X": neither). A quantity or
+    // price of 0 is read from its cell and written back rounded.
+    void computeRowAmounts(int row, double quantity = 0, double price = 0);
+    // The month's totals of rows 1 to n, read from the amount cells as shown; false when a
+    // cell did not read ("Dati numerici errati", once).
+    bool computeTotals(int n);
+    // The current row's code: its description into the lists, its defaults into the blank
+    // unit, quantity and price cells, and into a blank annotation when asked.
+    void showCodeDescription();
+    // After the current cell moved: the description, the totals up to the row, the adder.
+    // A second call for the same cell does nothing.
+    void selectionChanged();
+    // Moves the current cell, then selectionChanged.
+    void moveTo(int row, int column);
+
+    // Typing into a cell (refused when locked).
+    bool setTypedCell(int row, int column, const QString& text);
+    // Enter or Tab on the current cell: the entry rules, then the move. False for other keys.
+    bool applyKey(int key);
+
+    // "Cancella": the current row emptied.
+    void clearCurrentRow();
+    // " Riporta ": the shown description (without its bracket part) after the annotation.
+    void reportDescription();
+    // "Copia riga": the current row duplicated into the next, the rows below moved down; a
+    // full grid grows by one row.
+    void copyCurrentRow();
+    // A description chosen in either code list: its code into the current row.
+    void chooseDescription(const QString& description);
+    // "Calcolatrice" on the current cell (through the grid's calculator).
+    void applyCalculator();
+
+    // The last row with text in any cell; 0 when none.
+    int lastUsedRow() const;
+    // Writes the sheet (registrations whose code and annotation are not both blank) and the
+    // month's totals into the site files. Stops, naming the row, on a day not of the month or
+    // a number that does not read; a damaged sheet is never saved. False when nothing or not
+    // everything was written (the sheet then stays modified).
+    bool save();
+
+private:
+    std::vector<RecPNCO> rowsToSave(bool& ok) const;
+    void fillFromMovements();
+    void styleCell(const CellStyleContext& context, CellStyle& style) const;
+    int lastRow_ = -1, lastColumn_ = -1;  // the cell selectionChanged last saw
+};
+
+}  // namespace quib

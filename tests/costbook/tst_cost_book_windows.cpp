@@ -1,0 +1,466 @@
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/dates.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "costbook/cost_files.h"
+#include "costbook/ui/month_sheet_window.h"
+#include "costbook/ui/sheet_choice_window.h"
+#include "estimating/row_grid.h"
+#include "estimating/row_grid_model.h"
+#include "estimating/ui/row_grid_view.h"
+#include "support/file_bytes.h"
+#include "support/row_grid_driving.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// The main window as the program builds it, in a folder of its own.
+struct CostRun {
+    TempProgramFolder folder;
+    std::unique_ptr<TForm1> window;
+    CostRun() { window = std::make_unique<TForm1>(folder.path(), QStringList()); }
+    ~CostRun() {
+        window.reset();
+        SetSessionObserver({});
+        SetSessionClock({});
+    }
+};
+
+// Runs check on the modal window of class T as soon as it is on screen; whatever happens, the
+// window is closed afterwards, so a failed check cannot leave the test waiting.
+template <class T>
+void WhenModal(std::function<void(T*)> check, int tries = 200) {
+    QTimer::singleShot(5, [check, tries] {
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (tries > 0)
+                WhenModal<T>(check, tries - 1);
+            else
+                QFAIL("the window did not open");
+            return;
+        }
+        check(w);
+        if (w->isVisible()) w->QDialog::done(QDialog::Rejected);
+    });
+}
+
+// One registration of costbook_movements.csv: the stored values, and which of them the user
+// types (the others come from the code's defaults).
+struct CsvRow {
+    int month = 0, year = 0;
+    QString day, code, annotation, unit, quantity, price;
+    QStringList typed;
+};
+
+std::vector<CsvRow> ReadMovements() {
+    QFile f(FixturePath("costbook_movements.csv"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    std::vector<CsvRow> rows;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList v = lines.at(i).trimmed().split(';');
+        CsvRow r;
+        r.month = v.at(0).toInt();
+        r.year = v.at(1).toInt();
+        r.day = v.at(2);
+        r.code = v.at(3);
+        r.annotation = v.at(4);
+        r.unit = v.at(5);
+        r.quantity = v.at(6);
+        r.price = v.at(7);
+        r.typed = v.at(8).split(' ');
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// A decimal of the CSV in ten-thousandths.
+qint64 TenThousandths(const QString& text) {
+    const QStringList parts = text.split('.');
+    qint64 v = parts.at(0).toLongLong() * 10000;
+    if (parts.size() > 1) v += parts.at(1).leftJustified(4, '0').toLongLong();
+    return v;
+}
+
+// Quantity x price in cents, halves up.
+qint64 AmountCents(const CsvRow& r) {
+    const qint64 p = TenThousandths(r.quantity) * TenThousandths(r.price);  // 10^-8
+    return (p + 500000) / 1000000;
+}
+
+struct MonthCents {
+    qint64 income = 0, expense = 0;
+};
+
+// The totals of the months first to last of a year.
+MonthCents TotalsOf(const std::vector<CsvRow>& rows, int first, int last, int year) {
+    MonthCents t;
+    for (const CsvRow& r : rows) {
+        if (r.month < first || r.month > last || r.year != year) continue;
+        if (r.code.startsWith('E'))
+            t.income += AmountCents(r);
+        else if (!r.code.startsWith('X'))
+            t.expense += AmountCents(r);
+    }
+    return t;
+}
+
+// Cents as the totals show them: thousands by the set separator, two decimals after a comma.
+QString CentsText(qint64 cents) {
+    const bool negative = cents < 0;
+    const qint64 a = negative ? -cents : cents;
+    QString whole = QString::number(a / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(i, Settings.BlankThousandsSep ? ' ' : '.');
+    return (negative ? "-" : "") + whole + ',' + QString::number(a % 100).rightJustified(2, '0');
+}
+
+// Types text over the current cell: a character the test keys cannot send goes in as text.
+void TypeOver(RowGridView* grid, const QString& text) {
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QLineEdit* editor = OpenCellEditor(grid);
+    QVERIFY(editor);
+    for (const QChar c : text.mid(1)) {
+        if (c.unicode() < 128)
+            QTest::keyClick(editor, c.toLatin1());
+        else
+            editor->insert(QString(c));
+    }
+    QCOMPARE(editor->text(), text);
+}
+
+QString Typed(const QString& csv) { return QString(csv).replace('.', ','); }
+
+void TypeRegistration(RowGridView* grid, const CsvRow& r) {
+    const QList<QPair<QString, QString>> cells{{"day", r.day},         {"code", r.code},
+                                               {"annotation", r.annotation}, {"unit", r.unit},
+                                               {"quantity", Typed(r.quantity)}, {"price", Typed(r.price)}};
+    for (const auto& [field, text] : cells) {
+        if (r.typed.contains(field) && !text.isEmpty()) TypeOver(grid, text);
+        PressEnter(grid);
+    }
+}
+
+void CompareTotals(TFormpScheda* w, const MonthCents& month, const MonthCents& previous) {
+    const qint64 values[3][3] = {
+        {month.income, previous.income, month.income + previous.income},
+        {month.expense, previous.expense, month.expense + previous.expense},
+        {month.income - month.expense, previous.income - previous.expense,
+         month.income + previous.income - month.expense - previous.expense}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(w->TotalLabels[std::size_t(r)][std::size_t(c)]->text(), CentsText(values[r][c]));
+}
+
+}  // namespace
+
+class TestCostBookWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The worked example typed from "Apri Scheda": November and December 2024, January 2025
+    // of the site "Ponte" with its own codes. Each file equals its golden; the totals shown
+    // are the CSV's, added here in cents; December's previous months are November's as saved.
+    void workedExample() {
+        ScriptedDialogs dialogs;
+        CostRun run;
+        const QString site = run.folder.path("Ponte");
+        for (const char* ext : {".cdc", ".csc"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        const std::vector<CsvRow> rows = ReadMovements();
+        QCOMPARE(int(rows.size()), 10);
+        const QList<QPair<int, int>> months{{11, 2024}, {12, 2024}, {1, 2025}};
+        for (int i = 0; i < months.size(); ++i) {
+            const int month = months.at(i).first;
+            const int year = months.at(i).second;
+            bool chosen = false, saved = false;
+            WhenModal<TFormpScSche>([&](TFormpScSche* choice) {
+                if (i == 0) {
+                    QTest::mouseClick(choice->MonthGroup->button(month - 1), Qt::LeftButton);
+                    choice->YearBox->setValue(year);
+                    choice->SiteBox->clear();
+                    QVERIFY(!choice->OkButton->isEnabled());
+                    QTest::keyClicks(choice->SiteBox, site + ".csc");
+                } else {
+                    QTest::mouseClick(choice->NextButton, Qt::LeftButton);
+                }
+                QCOMPARE(choice->chosenMonth(), month);
+                QCOMPARE(choice->YearBox->value(), year);
+                QVERIFY(choice->OkButton->isEnabled());
+                WhenModal<TFormpScheda>([&](TFormpScheda* sheet) {
+                    QCOMPARE(sheet->windowTitle(), "Scheda di " + MonthName(month) + " " + QString::number(year) +
+                                                       "  -  " + DisplayFileName(site));
+                    CheckCurrentCell(sheet->Grid, 1, SheetDay);
+                    for (const CsvRow& r : rows)
+                        if (r.month == month && r.year == year) TypeRegistration(sheet->Grid, r);
+                    if (QTest::currentTestFailed()) return;
+                    CompareTotals(sheet, TotalsOf(rows, month, month, year), TotalsOf(rows, 1, month - 1, year));
+                    QTest::mouseClick(sheet->OkToolButton, Qt::LeftButton);
+                    saved = !sheet->isVisible();
+                });
+                QTest::mouseClick(choice->OkButton, Qt::LeftButton);
+                chosen = true;
+            });
+            run.window->MenuAction(Action::OpenCostSheet)->trigger();
+            QVERIFY(chosen);
+            QVERIFY(saved);
+            QCOMPARE(CostSiteFile, site);
+        }
+        QCOMPARE(dialogs.messages(), QStringList());
+        for (const char* ext : {".B24", ".C24", ".125", ".S24", ".S25", ".csc"})
+            QCOMPARE(ReadFileBytes(site + ext), ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext)));
+        // The stored month totals are the sums of the amounts shown.
+        LoadSiteFiles(site, 2025, false);
+        QCOMPARE(qRound64(MonthExpense[0] * 100), TotalsOf(rows, 1, 1, 2025).expense);
+        QCOMPARE(MonthExpense[0], 1145.0);
+    }
+
+    // "Mese prec" and "Mese att" on 10 January 2025: December 2024 and January 2025 of the
+    // current site; without a site, the sheet choice comes first.
+    void monthCommandsInJanuary_data() {
+        QTest::addColumn<bool>("previous");
+        QTest::addColumn<bool>("withSite");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("Mese prec") << true << true << "Dicembre 2024";
+        QTest::newRow("Mese att") << false << true << "Gennaio 2025";
+        QTest::newRow("Mese prec without a site") << true << false << "Dicembre 2024";
+    }
+    void monthCommandsInJanuary() {
+        QFETCH(bool, previous);
+        QFETCH(bool, withSite);
+        QFETCH(QString, month);
+        ScriptedDialogs dialogs;
+        CostRun run;
+        SetDateClock([] { return QDate(2025, 1, 10); });
+        DecodeToday();
+        const QString site = run.folder.path("Ponte");
+        CostSiteFile = withSite ? site : QString();
+        QString caption;
+        auto onSheet = [&](TFormpScheda* sheet) {
+            caption = sheet->windowTitle();
+            QTest::mouseClick(sheet->CancelButton, Qt::LeftButton);
+        };
+        if (withSite) {
+            WhenModal<TFormpScheda>(onSheet);
+        } else {
+            WhenModal<TFormpScSche>([&](TFormpScSche* choice) {
+                QTest::keyClicks(choice->SiteBox, site);
+                WhenModal<TFormpScheda>(onSheet);
+                QTest::mouseClick(choice->OkButton, Qt::LeftButton);
+            });
+        }
+        run.window->MenuAction(previous ? Action::PreviousMonthSheet : Action::CurrentMonthSheet)->trigger();
+        ResetDateState();
+        QCOMPARE(caption, "Scheda di " + month + "  -  " + DisplayFileName(site));
+        QCOMPARE(CostSiteFile, site);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // "Scelta Cantiere" and "Nuovo Cantiere": the open dialog of site headers, which takes a
+    // name that does not exist yet; the site becomes current without ".csc".
+    void chooseSiteCommands_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("Scelta Cantiere") << int(Action::ChooseSite);
+        QTest::newRow("Nuovo Cantiere") << int(Action::NewSite);
+    }
+    void chooseSiteCommands() {
+        QFETCH(int, action);
+        ScriptedDialogs dialogs;
+        CostRun run;
+        CostSiteFile = run.folder.path("Vecchio");
+        dialogs.openFiles << run.folder.path("Nuovo.csc");
+        run.window->MenuAction(Action(action))->trigger();
+        QCOMPARE(CostSiteFile, run.folder.path("Nuovo"));
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        const FileDialogRequest& request = dialogs.fileRequests.at(0);
+        QCOMPARE(request.title, QString("Costi Cantiere"));
+        QCOMPARE(request.filter, QString("Costi Cantiere|*.csc"));
+        QVERIFY(request.allowNewFile);
+        run.window->MenuAction(Action(action))->trigger();  // cancelled: unchanged
+        QCOMPARE(CostSiteFile, run.folder.path("Nuovo"));
+    }
+
+    void sheetChoiceSteps_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("newMonth");
+        QTest::addColumn<int>("newYear");
+        QTest::newRow("January back to December") << 1 << 2024 << false << 12 << 2023;
+        QTest::newRow("December on to January") << 12 << 2024 << true << 1 << 2025;
+        QTest::newRow("June back") << 6 << 2024 << false << 5 << 2024;
+    }
+    void sheetChoiceSteps() {
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(bool, next);
+        QFETCH(int, newMonth);
+        QFETCH(int, newYear);
+        TempProgramFolder folder;
+        CostMonth = month;
+        CostYear = year;
+        CostSiteFile = folder.path("Ponte");
+        TFormpScSche form;
+        form.preset();
+        QCOMPARE(form.chosenMonth(), month);
+        QTest::mouseClick(next ? form.NextButton : form.PreviousButton, Qt::LeftButton);
+        QCOMPARE(form.chosenMonth(), newMonth);
+        QCOMPARE(form.YearBox->value(), newYear);
+        QCOMPARE(CostMonth, month);  // nothing changes before OK
+    }
+
+    // OK follows the site box as it is typed; a site typed with ".csc" becomes current
+    // without it; "Annulla" changes nothing.
+    void sheetChoiceSite() {
+        TempProgramFolder folder;
+        CostMonth = 3;
+        CostYear = 2024;
+        CostSiteFile.clear();
+        WhenModal<TFormpScSche>([&](TFormpScSche* form) {
+            QVERIFY(!form->OkButton->isEnabled());
+            QTest::keyClicks(form->SiteBox, folder.path("Nuovo.csc"));
+            QVERIFY(form->OkButton->isEnabled());
+            QTest::mouseClick(form->MonthGroup->button(8), Qt::LeftButton);
+            QTest::mouseClick(form->OkButton, Qt::LeftButton);
+        });
+        QVERIFY(ChooseCostSheet());
+        QCOMPARE(CostSiteFile, folder.path("Nuovo"));
+        QCOMPARE(CostMonth, 9);
+        WhenModal<TFormpScSche>([&](TFormpScSche* form) {
+            QTest::mouseClick(form->MonthGroup->button(0), Qt::LeftButton);
+            form->SiteBox->setText("Altro");
+            QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+        });
+        QVERIFY(!ChooseCostSheet());
+        QCOMPARE(CostSiteFile, folder.path("Nuovo"));
+        QCOMPARE(CostMonth, 9);
+    }
+
+    // Closing follows the modified flag, locked or not: Si saves and closes, No closes,
+    // Annulla stays.
+    void closingQuestion_data() {
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<bool>("lock");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unmodified") << false << false << 0 << false << true << false;
+        QTest::newRow("modified, Si") << true << false << int(AnswerYes) << true << true << true;
+        QTest::newRow("modified, No") << true << false << int(AnswerNo) << true << true << false;
+        QTest::newRow("modified, Annulla") << true << false << int(AnswerCancel) << true << false << false;
+        QTest::newRow("modified then locked, Si") << true << true << int(AnswerYes) << true << true << true;
+    }
+    void closingQuestion() {
+        QFETCH(bool, modify);
+        QFETCH(bool, lock);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        dialogs.answers << answer;
+        CostSiteFile = folder.path("Ponte");
+        CostMonth = 5;
+        CostYear = 2024;
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        if (modify) {
+            TypeOver(w.Grid, "3");
+            PressEnter(w.Grid);
+            TypeOver(w.Grid, "U1");
+            PressEnter(w.Grid);
+        }
+        if (lock) {
+            QTest::mouseClick(w.LockBox, Qt::LeftButton);
+            QVERIFY(w.sheet.isLocked());
+            QVERIFY(!w.OkToolButton->isEnabled());
+        }
+        w.reject();
+        QCOMPARE(!dialogs.shown.isEmpty(), asked);
+        if (asked) QCOMPARE(dialogs.shown.at(0).request.message, QString("Salvare le modifiche"));
+        QCOMPARE(!w.isVisible(), closed);
+        QCOMPARE(QFileInfo::exists(w.sheet.file()), written);
+        w.storePreferences();
+        QCOMPARE(CostSheetLocked, lock);
+    }
+
+    // The lock disables what edits; "Calcolatrice" works only with a calculator installed,
+    // and marks the sheet modified; a damaged sheet stays locked.
+    void lockAndCalculator() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CostSiteFile = folder.path("Ponte");
+        CostMonth = 5;
+        CostYear = 2024;
+        {
+            TFormpScheda w;
+            w.openSheet();
+            QVERIFY(!w.CalculatorButton->isEnabled());
+            QVERIFY(!w.TableButton->isEnabled() && !w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
+            QCOMPARE(w.PasteButton->toolTip(), QString("Non ancora disponibile"));
+        }
+        SetGridCalculator([](const QString&) { return QString("12,5"); });
+        {
+            TFormpScheda w;
+            w.openSheet();
+            w.show();
+            QVERIFY(w.CalculatorButton->isEnabled());
+            w.sheet.moveTo(1, SheetQuantity);
+            w.Grid->followGridCurrentCell();
+            QTest::mouseClick(w.CalculatorButton, Qt::LeftButton);
+            QCOMPARE(w.sheet.grid.cell(1, SheetQuantity), QString("12,5"));
+            QVERIFY(w.sheet.modified);
+            w.sheet.moveTo(1, SheetNote);
+            w.sheet.grid.setCell(1, SheetNote, "Nota");
+            w.sheet.applyCalculator();
+            QCOMPARE(w.sheet.grid.cell(1, SheetNote), QString("Nota 12,5"));
+            QTest::mouseClick(w.LockBox, Qt::LeftButton);
+            for (QWidget* b : std::initializer_list<QWidget*>{w.CalculatorButton, w.DeleteButton, w.ReportButton,
+                                                              w.CopyRowButton, w.OkToolButton, w.OkButton,
+                                                              w.IncomeCodes, w.ExpenseCodes})
+                QVERIFY(!b->isEnabled());
+            QVERIFY(w.SaveButton->isEnabled() && w.OpenButton->isEnabled());
+            w.sheet.modified = false;
+        }
+        SetGridCalculator({});
+        QVERIFY(WriteFileBytes(GetMonthSheetFileName(CostSiteFile, 5, 2024), JoinLines({"1", "U0001", "a"})));
+        TFormpScheda w;
+        w.openSheet();
+        QVERIFY(w.LockBox->isChecked() && !w.LockBox->isEnabled());
+        QVERIFY(!w.OkButton->isEnabled());
+        QCOMPARE(dialogs.shown.size(), 1);
+        w.storePreferences();
+        QVERIFY(!CostSheetLocked);  // the damage is no preference
+    }
+};
+
+QUIB_TEST_MAIN(TestCostBookWindows)
+#include "tst_cost_book_windows.moc"

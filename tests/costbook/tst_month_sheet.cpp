@@ -1,0 +1,447 @@
+#include "core/colours.h"
+#include "core/dates.h"
+#include "core/lookups.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/paths.h"
+#include "core/safe_save.h"
+#include "core/settings.h"
+#include "costbook/cost_files.h"
+#include "costbook/month_sheet.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+RecPNCO Reg(int day, const QString& code, double q, double p, const QString& note = QString()) {
+    RecPNCO r;
+    r.gg00 = day;
+    r.CMOV = code;
+    r.DESCR = note;
+    r.Qta = q;
+    r.Prz = p;
+    return r;
+}
+
+// A site in the test's folder with the sheet of the month written from regs.
+struct SheetSite {
+    TempProgramFolder folder;
+    QString site = folder.path("Ponte");
+    SheetSite(int month, int year, const std::vector<RecPNCO>& regs = {}) {
+        CostSiteFile = site;
+        CostMonth = month;
+        CostYear = year;
+        if (!regs.empty()) WriteMonthSheet(GetMonthSheetFileName(site, month, year), regs);
+        // Own codes: U0003 with a bracketed note and defaults, U0001, E0001.
+        WriteFileBytes(site + ".csc", JoinLines({"Costi Cantieri", "0"}));
+        WriteFileBytes(site + ".cdc", JoinLines({"U0001", "Manodopera", "ore", "8", "25.5", "U0003",
+                                                 "Nolo gru [ditta Rossi]", "ore", "0", "85", "E0001", "Acconto",
+                                                 "", "1", "0"}));
+    }
+    QString file() const { return GetMonthSheetFileName(site, CostMonth, CostYear); }
+};
+
+// Types text into the current cell and presses Enter, as the window does.
+void TypeEnter(MonthSheet& sheet, const QString& text) {
+    sheet.setTypedCell(sheet.grid.currentRow(), sheet.grid.currentColumn(), text);
+    sheet.applyKey(Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestMonthSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A month without a file: 150 empty rows, the previous months from the balances, row 1.
+    void newMonth() {
+        SheetSite s(3, 2024);
+        MonthIncome.fill(0);
+        MonthIncome[0] = 100;
+        MonthExpense[1] = 40.5;
+        QVERIFY(SaveSiteFiles(s.site, 2024));
+        MonthSheet sheet;
+        sheet.open();
+        QCOMPARE(sheet.grid.rowCount(), 151);
+        QCOMPARE(sheet.grid.currentRow(), 1);
+        QCOMPARE(sheet.lastUsedRow(), 0);
+        QCOMPARE(sheet.totals.previousIncome, 100.0);
+        QCOMPARE(sheet.totals.previousExpense, 40.5);
+        QCOMPARE(sheet.totals.monthIncome, 0.0);
+        QVERIFY(!sheet.modified);
+        QCOMPARE(sheet.caption(), "Scheda di Marzo 2024  -  " + DisplayFileName(s.site));
+    }
+
+    // More than 60 registrations: their count plus 150 rows, the current row after them; the
+    // registrations sorted by day, a day's own in their order.
+    void longSheetAndOrder() {
+        std::vector<RecPNCO> regs;
+        for (int i = 0; i < 61; ++i) regs.push_back(Reg(28 - i % 28, "U0001", 1, 1, QString::number(i)));
+        SheetSite s(2, 2024, regs);
+        MonthSheet sheet;
+        sheet.open();
+        QCOMPARE(sheet.grid.rowCount(), 211);  // the heading included, as the 151 of a short sheet
+        QCOMPARE(sheet.grid.currentRow(), 62);
+        QCOMPARE(sheet.grid.cell(1, SheetDay), QString("01"));
+        QCOMPARE(sheet.grid.cell(1, SheetNote), QString("27"));
+        QCOMPARE(sheet.grid.cell(2, SheetNote), QString("55"));
+        QCOMPARE(sheet.totals.monthExpense, 61.0);
+    }
+
+    // The totals run up to the selected row; an "X" row shows no amount and adds nothing.
+    void totalsUpToTheSelectedRow() {
+        SheetSite s(1, 2025,
+                    {Reg(1, "E0001", 1, 1000), Reg(2, "U0001", 2, 10.25), Reg(3, "X0001", 2, 5), Reg(4, "U0001", 1, 3),
+                     Reg(5, "E0001", 1, 7), Reg(6, "U0001", 1, 100)});
+        MonthSheet sheet;
+        sheet.open();
+        QCOMPARE(sheet.totals.monthIncome, 1007.0);
+        QCOMPARE(sheet.totals.monthExpense, 123.5);
+        QCOMPARE(sheet.grid.cell(3, SheetExpense), QString());
+        QCOMPARE(sheet.grid.cell(3, SheetIncome), QString());
+        QCOMPARE(sheet.grid.cell(2, SheetExpense), QString("20,50"));
+        sheet.moveTo(5, SheetCode);
+        QCOMPARE(sheet.totals.monthIncome, 1007.0);
+        QCOMPARE(sheet.totals.monthExpense, 23.5);
+        sheet.moveTo(2, SheetCode);
+        QCOMPARE(sheet.totals.monthIncome, 1000.0);
+        QCOMPARE(sheet.totals.monthExpense, 20.5);
+        QCOMPARE(sheet.totals.yearBalance(), 979.5);
+    }
+
+    // Enter on each kind of cell: what the cell becomes, where the cursor goes, what is said.
+    void enterRules_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("nextRow");
+        QTest::addColumn<int>("nextColumn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank day: today's") << 1 << 0 << "" << "10" << 1 << 1 << "";
+        QTest::newRow("a day") << 1 << 0 << " 7" << "07" << 1 << 1 << "";
+        QTest::newRow("day 29 of February 2024") << 1 << 0 << "29" << "29" << 1 << 1 << "";
+        QTest::newRow("day 30 of February: refused") << 1 << 0 << "30" << "30" << 1 << 0 << "Giorno errato";
+        QTest::newRow("day not a number") << 1 << 0 << "x" << "x" << 1 << 0 << "Giorno errato";
+        QTest::newRow("code padded") << 1 << 1 << "u3" << "U0003" << 1 << 2 << "";
+        QTest::newRow("'+' in the code of row 3: row 2's") << 3 << 1 << "+" << "E0001" << 3 << 2 << "";
+        QTest::newRow("blank code of row 3: row 2's") << 3 << 1 << "" << "E0001" << 3 << 2 << "";
+        QTest::newRow("'+' in the annotation") << 3 << 2 << "+" << "due" << 3 << 3 << "";
+        QTest::newRow("quantity rounded") << 1 << 4 << "2,345" << "2,35" << 1 << 5 << "";
+        QTest::newRow("quantity not a number") << 1 << 4 << "2a" << "2a" << 1 << 5 << "Numero \"2a\" errato";
+        QTest::newRow("price: next row") << 1 << 5 << "3,1" << "3,10" << 2 << 0 << "";
+        QTest::newRow("amount column: next row") << 1 << 7 << "" << "" << 2 << 0 << "";
+    }
+    void enterRules() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(int, nextRow);
+        QFETCH(int, nextColumn);
+        QFETCH(QString, message);
+        SheetSite s(2, 2024);
+        SetDateClock([] { return QDate(2024, 2, 10); });
+        DecodeToday();
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.grid.setCell(2, SheetCode, "e1");
+        sheet.grid.setCell(2, SheetNote, "due");
+        sheet.grid.setCell(2, SheetCode, "E0001");
+        sheet.moveTo(row, column);
+        sheet.modified = false;
+        TypeEnter(sheet, typed);
+        ResetDateState();
+        QCOMPARE(sheet.grid.cell(row, column), cell);
+        QCOMPARE(sheet.grid.currentRow(), nextRow);
+        QCOMPARE(sheet.grid.currentColumn(), nextColumn);
+        QCOMPARE(dialogs.messages().join("|"), message.isEmpty() ? QString() : ErrorText(message));
+        QCOMPARE(sheet.modified, message != "Giorno errato");
+    }
+
+    // A code's defaults fill the blank cells of its row when the cursor reaches it; the
+    // description goes into a blank annotation without its bracketed note.
+    void codeDefaults() {
+        SheetSite s(12, 2024);
+        MonthSheet sheet;
+        sheet.open();
+        CostCopyCodeDescription = true;
+        TypeEnter(sheet, "3");
+        TypeEnter(sheet, "u3");
+        QCOMPARE(sheet.grid.cell(1, SheetNote), QString("Nolo gru "));
+        QCOMPARE(sheet.grid.cell(1, SheetUnit), QString("ore"));
+        QCOMPARE(sheet.grid.cell(1, SheetQuantity), QString());
+        QCOMPARE(sheet.grid.cell(1, SheetPrice), QString("85,00"));
+        QCOMPARE(sheet.expenseDescription, QString("Nolo gru [ditta Rossi]"));
+        QCOMPARE(sheet.incomeDescription, QString());
+        TypeEnter(sheet, QString());  // annotation
+        TypeEnter(sheet, QString());  // unit
+        TypeEnter(sheet, "6");
+        QCOMPARE(sheet.grid.cell(1, SheetExpense), QString("510,00"));
+        sheet.moveTo(1, SheetNote);
+        sheet.reportDescription();
+        QCOMPARE(sheet.grid.cell(1, SheetNote), QString("Nolo gru    Nolo gru"));
+        // Typed values are kept; an unknown code shows nothing and fills nothing.
+        sheet.grid.setCell(2, SheetCode, "U0009");
+        sheet.moveTo(2, SheetNote);
+        QCOMPARE(sheet.expenseDescription, QString());
+        QCOMPARE(sheet.grid.cell(2, SheetNote), QString());
+        // Without the option the annotation stays blank.
+        CostCopyCodeDescription = false;
+        sheet.grid.setCell(3, SheetCode, "U0001");
+        sheet.moveTo(3, SheetNote);
+        QCOMPARE(sheet.grid.cell(3, SheetNote), QString());
+        QCOMPARE(sheet.grid.cell(3, SheetQuantity), QString("8"));
+        CostCopyCodeDescription = true;
+        // A description picked from the list puts its code in the row, with its amount.
+        sheet.moveTo(4, SheetDay);
+        sheet.chooseDescription("Acconto");
+        QCOMPARE(sheet.grid.cell(4, SheetCode), QString("E0001"));
+        QCOMPARE(sheet.incomeDescription, QString("Acconto"));
+        QCOMPARE(sheet.grid.cell(4, SheetQuantity), QString("1"));
+        QCOMPARE(sheet.grid.cell(4, SheetIncome), QString());  // no price: no amount
+    }
+
+    // "Copia riga" duplicates the current row into the next and moves the rows below down;
+    // a row holding only an annotation moves too, and a full grid grows rather than losing a row.
+    void copyRow_data() {
+        QTest::addColumn<int>("rows");  // registration rows of the grid
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("grownRows");
+        QTest::newRow("in the middle") << 150 << 1 << 150;
+        QTest::newRow("the last used row") << 150 << 3 << 150;
+        QTest::newRow("a full grid grows") << 3 << 1 << 4;
+    }
+    void copyRow() {
+        QFETCH(int, rows);
+        QFETCH(int, current);
+        QFETCH(int, grownRows);
+        SheetSite s(5, 2024);
+        MonthSheet sheet;
+        sheet.open();
+        sheet.grid.setRowCount(rows + 1);
+        sheet.grid.setCell(1, SheetCode, "U0001");
+        sheet.grid.setCell(2, SheetCode, "E0001");
+        sheet.grid.setCell(3, SheetNote, "solo nota");
+        sheet.moveTo(current, SheetCode);
+        sheet.modified = false;
+        const QStringList before{sheet.grid.cell(1, SheetCode) + sheet.grid.cell(1, SheetNote),
+                                 sheet.grid.cell(2, SheetCode) + sheet.grid.cell(2, SheetNote),
+                                 sheet.grid.cell(3, SheetCode) + sheet.grid.cell(3, SheetNote)};
+        sheet.copyCurrentRow();
+        QVERIFY(sheet.modified);
+        QCOMPARE(sheet.grid.rowCount(), grownRows + 1);
+        QStringList after;
+        for (int r = 1; r <= 4; ++r) after << sheet.grid.cell(r, SheetCode) + sheet.grid.cell(r, SheetNote);
+        QStringList expected = before;
+        expected.insert(current, before.at(current - 1));
+        QCOMPARE(after, expected);
+    }
+
+    void clearRow() {
+        SheetSite s(5, 2024, {Reg(1, "E0001", 1, 5), Reg(2, "U0001", 1, 2)});
+        MonthSheet sheet;
+        sheet.open();
+        sheet.moveTo(1, SheetNote);
+        sheet.clearCurrentRow();
+        for (int c = 0; c < SheetColumnCount; ++c) QCOMPARE(sheet.grid.cell(1, c), QString());
+        QCOMPARE(sheet.grid.cell(2, SheetCode), QString("U0001"));  // rows do not move
+        QCOMPARE(sheet.totals.monthIncome, 0.0);
+        QVERIFY(sheet.modified);
+    }
+
+    // Saving writes the registrations as shown and the month's totals, as the sums of the
+    // rounded amounts, into the balances; "X" adds nothing; an annotation alone is an expense.
+    void saveWritesSheetAndBalances() {
+        SheetSite s(4, 2024);
+        MonthSheet sheet;
+        sheet.open();
+        auto row = [&](int r, const char* day, const char* code, const char* note, const char* q, const char* p) {
+            sheet.grid.setCell(r, SheetDay, day);
+            sheet.grid.setCell(r, SheetCode, code);
+            sheet.grid.setCell(r, SheetNote, note);
+            sheet.grid.setCell(r, SheetQuantity, q);
+            sheet.grid.setCell(r, SheetPrice, p);
+        };
+        row(1, "", "E0001", "", "1", "10000");
+        row(3, "02", "U0002", "", "8", "91,1256");
+        row(4, "03", "X0001", "", "2", "5");
+        row(5, "04", "", "solo nota", "1", "0,5");
+        row(6, "05", "", "", "9", "9");  // no code, no annotation: not a registration
+        sheet.modified = true;
+        QVERIFY(sheet.save());
+        QVERIFY(!sheet.modified);
+        QCOMPARE(ReadFileBytes(s.file()),
+                 JoinLines({"0", "E0001", "", "", " 1.00000000000000E+0000", " 1.00000000000000E+0004",
+                            "2", "U0002", "", "", " 8.00000000000000E+0000", " 9.11256000000000E+0001",
+                            "3", "X0001", "", "", " 2.00000000000000E+0000", " 5.00000000000000E+0000",
+                            "4", "", "solo nota", "", " 1.00000000000000E+0000", " 5.00000000000000E-0001"}));
+        QCOMPARE(MonthIncome[3], 10000.0);
+        QCOMPARE(MonthExpense[3], 729.5);  // 729.0048 shown as 729,00, plus 0,50
+        LoadSiteFiles(s.site, 2024, false);
+        QCOMPARE(MonthExpense[3], 729.5);
+    }
+
+    // A sheet whose rows are all blank is deleted and its month stored as 0.
+    void saveBlankSheetDeletesIt() {
+        SheetSite s(6, 2024, {Reg(1, "U0001", 1, 3)});
+        MonthExpense[5] = 3;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.moveTo(1, 0);
+        sheet.clearCurrentRow();
+        QVERIFY(sheet.save());
+        QVERIFY(!QFileInfo::exists(s.file()));
+        LoadSiteFiles(s.site, 2024, false);
+        QCOMPARE(MonthExpense[5], 0.0);
+        QVERIFY(QFileInfo::exists(s.site + ".S24"));
+    }
+
+    // The save stops before writing anything, naming the row, on a day not of the month or
+    // a number that does not read; the sheet stays modified.
+    void saveStopsOnBadRows_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("31 of April") << int(SheetDay) << "31" << "Data errata alla riga 2";
+        QTest::newRow("a negative day") << int(SheetDay) << "-1" << "Data errata alla riga 2";
+        QTest::newRow("a day that is no number") << int(SheetDay) << "1a" << "Data errata alla riga 2";
+        QTest::newRow("a quantity") << int(SheetQuantity) << "tre" << "Dati numerici errati alla riga 2";
+        QTest::newRow("a price") << int(SheetPrice) << "1,2,3" << "Dati numerici errati alla riga 2";
+    }
+    void saveStopsOnBadRows() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        SheetSite s(4, 2024, {Reg(1, "U0001", 1, 3), Reg(2, "U0001", 1, 4)});
+        ScriptedDialogs dialogs;
+        const QByteArray before = ReadFileBytes(s.file());
+        MonthSheet sheet;
+        sheet.open();
+        sheet.grid.setCell(2, column, text);
+        sheet.modified = true;
+        QVERIFY(!sheet.save());
+        QVERIFY(sheet.modified);
+        QCOMPARE(ReadFileBytes(s.file()), before);
+        QVERIFY(!QFileInfo::exists(s.site + ".S24"));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY2(dialogs.messages().at(0).startsWith(ErrorText(message)), qPrintable(dialogs.messages().at(0)));
+    }
+
+    // A write that fails keeps the old sheet, names the file and leaves the sheet modified.
+    void failedSaveKeepsTheOldSheet() {
+        SheetSite s(4, 2024, {Reg(1, "U0001", 1, 3)});
+        ScriptedDialogs dialogs;
+        const QByteArray before = ReadFileBytes(s.file());
+        MonthSheet sheet;
+        sheet.open();
+        sheet.grid.setCell(1, SheetQuantity, "2");
+        sheet.modified = true;
+        SafeSaveFaultHook = [](const QString&) { return false; };
+        const bool saved = sheet.save();
+        SafeSaveFaultHook = nullptr;
+        QVERIFY(!saved);
+        QVERIFY(sheet.modified);
+        QCOMPARE(ReadFileBytes(s.file()), before);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().at(0).contains("Nel salvataggio scheda [" + ToSlashes(s.file()) + "]"));
+        QVERIFY(!QFileInfo::exists(s.site + ".S24"));  // the totals wait for the sheet
+    }
+
+    // A damaged sheet opens locked, named with its line, and nothing saves it.
+    void damagedSheetOpensLocked_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("faultLine");
+        QTest::newRow("cut mid-registration") << QStringList{"1", "U0001", "a", "", "1", "2", "2", "U0001"} << 7;
+        QTest::newRow("a bad number") << QStringList{"1", "U0001", "a", "", "1", "2,5"} << 6;
+    }
+    void damagedSheetOpensLocked() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, faultLine);
+        SheetSite s(4, 2024);
+        ScriptedDialogs dialogs;
+        const QByteArray bytes = JoinLines(lines);
+        QVERIFY(WriteFileBytes(s.file(), bytes));
+        MonthSheet sheet;
+        sheet.open();
+        QVERIFY(sheet.damaged());
+        QVERIFY(sheet.isLocked());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().at(0).contains("[" + ToSlashes(s.file()) + "], riga " + QString::number(faultLine)));
+        QVERIFY(!sheet.setTypedCell(1, SheetNote, "x"));
+        QVERIFY(!sheet.applyKey(Qt::Key_Return));
+        sheet.copyCurrentRow();
+        QVERIFY(!sheet.modified);
+        QVERIFY(!sheet.save());
+        QCOMPARE(ReadFileBytes(s.file()), bytes);
+    }
+
+    // The sheet's look: text by column and code, bands of white and HighlightRows2, the day
+    // column 24 steps darker, quantity and price 12; the current row in its own colour.
+    void cellLook_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("band");  // 1 white, 2 HighlightRows2, 0 the current row
+        QTest::addColumn<int>("shade");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("income code") << 1 << int(SheetNote) << true << QColor(0, 128, 0) << 1 << 0 << false;
+        QTest::newRow("expense code, even row") << 2 << int(SheetCode) << true << QColor(255, 0, 0) << 2 << 0 << false;
+        QTest::newRow("comment code") << 3 << int(SheetNote) << true << QColor(0, 0, 0) << 1 << 0 << false;
+        QTest::newRow("without highlighting") << 2 << int(SheetNote) << false << QColor(0, 0, 0) << 2 << 0 << false;
+        QTest::newRow("Uscite always red") << 1 << int(SheetExpense) << false << QColor(255, 0, 0) << 1 << 0 << false;
+        QTest::newRow("Entrate always green") << 2 << int(SheetIncome) << true << QColor(0, 128, 0) << 2 << 0 << false;
+        QTest::newRow("day darker") << 2 << int(SheetDay) << true << QColor(255, 0, 0) << 2 << -24 << false;
+        QTest::newRow("quantity shaded, right") << 1 << int(SheetQuantity) << true << QColor(0, 128, 0) << 1 << -12 << true;
+        QTest::newRow("price shaded") << 3 << int(SheetPrice) << true << QColor(0, 0, 0) << 1 << -12 << false;
+        QTest::newRow("unit right") << 3 << int(SheetUnit) << true << QColor(0, 0, 0) << 1 << 0 << true;
+        QTest::newRow("current row") << 4 << int(SheetNote) << true << QColor(0, 0, 0) << 0 << 0 << false;
+    }
+    void cellLook() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, highlight);
+        QFETCH(QColor, text);
+        QFETCH(int, band);
+        QFETCH(int, shade);
+        QFETCH(bool, right);
+        SheetSite s(4, 2024, {Reg(1, "E0001", 1, 5), Reg(2, "U0001", 1, 2), Reg(3, "X0001", 1, 2)});
+        CostHighlightRows = highlight;
+        MonthSheet sheet;
+        sheet.open();
+        const CellStyle style = sheet.grid.styleOf(row, column);
+        CostHighlightRows = true;
+        QCOMPARE(style.text, text);
+        const QColor base = band == 0 ? CurrentRowColour : band == 1 ? QColor(Qt::white) : QColor(Colours.HighlightRows2);
+        QCOMPARE(style.background, shade == 0 ? base : ShadeColor(base, shade));
+        QCOMPARE(style.align, right ? CellAlign::Right : CellAlign::Left);
+        QCOMPARE(style.margin, right ? 3 : 2);
+        QVERIFY(!sheet.grid.styleOf(0, column).ownDrawing);  // the heading keeps its look
+    }
+
+    // The adder: each selection adds the row's income less its expense.
+    void adder() {
+        SheetSite s(4, 2024, {Reg(1, "E0001", 1, 100), Reg(2, "U0001", 1, 30.25)});
+        MonthSheet sheet;
+        sheet.open();
+        sheet.adderOn = true;
+        sheet.moveTo(1, 0);
+        sheet.moveTo(2, 0);
+        sheet.moveTo(2, 0);  // the same cell again: nothing more
+        QCOMPARE(sheet.adderText, QString("69,75"));
+    }
+};
+
+QUIB_TEST_GUILESS_MAIN(TestMonthSheet)
+#include "tst_month_sheet.moc"
