@@ -15,7 +15,7 @@ namespace quib {
 
 namespace {
 
-GanttChartViewer Viewer;
+GanttChartViewer GanttViewer;
 
 ChartCopyKind GanttCopies() {
     return ChartCopyKind{QString::fromLatin1(GanttCopyExt), QString::fromLatin1(GanttCopyFilter),
@@ -158,10 +158,10 @@ bool SaveGanttChartData() { return SaveChartData(ProgramFolder, GanttCopies()); 
 
 bool OpenGanttChartData() { return OpenChartData(ProgramFolder, GanttCopies()); }
 
-void SetGanttChartViewer(GanttChartViewer viewer) { Viewer = std::move(viewer); }
+void SetGanttChartViewer(GanttChartViewer viewer) { GanttViewer = std::move(viewer); }
 
 void ShowGanttChart() {
-    if (Viewer) Viewer();
+    if (GanttViewer) GanttViewer();
 }
 
 }  // namespace quib

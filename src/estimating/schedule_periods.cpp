@@ -17,7 +17,7 @@ namespace quib {
 
 namespace {
 
-PeriodSummaryViewer Viewer;
+PeriodSummaryViewer PeriodViewer;
 
 int ClampKind(int kind) { return std::clamp(kind, int(WeeklyPeriods), int(YearlyPeriods)); }
 
@@ -234,9 +234,9 @@ void ShowPeriodSummary(int kind) {
     }
     // One "Dati numerici errati" for the totals and the spreading together.
     ReportPeriodSummary(summary);
-    if (Viewer) Viewer(summary);
+    if (PeriodViewer) PeriodViewer(summary);
 }
 
-void SetPeriodSummaryViewer(PeriodSummaryViewer viewer) { Viewer = std::move(viewer); }
+void SetPeriodSummaryViewer(PeriodSummaryViewer viewer) { PeriodViewer = std::move(viewer); }
 
 }  // namespace quib

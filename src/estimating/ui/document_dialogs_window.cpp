@@ -5,6 +5,8 @@
 #include "core/colours.h"
 #include "core/rounding_editor.h"
 #include "core/settings.h"
+#include "core/calculator.h"
+#include "core/ui/calculator_window.h"
 #include "core/ui/rounding_code_editor.h"
 
 #include <QApplication>
@@ -405,12 +407,15 @@ void InstallDocumentDialogs() {
     SetSortKeyDialog([](int listKind, bool& ascending) {
         return ShowSortKeyDialog(listKind, ascending, QApplication::activeWindow());
     });
+    SetGridCalculator(
+        [](const QString& text) { return ShowCalculator(text, CalculatorResult, QApplication::activeWindow()); });
 }
 
 void UninstallDocumentDialogs() {
     SetDocumentParametersDialog({});
     SetRowRangeDialog({});
     SetSortKeyDialog({});
+    SetGridCalculator({});
 }
 
 }  // namespace quib
