@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -169,7 +170,10 @@ TForm39::TForm39(int kind, PriceListSlot slot, QWidget* parent) : QuibDialog(QSt
     help->addWidget(HelpText);
     const QString helpFile = HelpFilePath(texts.HelpFile);
     RtfDocument document;
-    if (QFileInfo::exists(helpFile) && ReadRtfFile(helpFile, document)) FillTextDocument(document, *HelpText->document());
+    if (QFileInfo::exists(helpFile) && ReadRtfFile(helpFile, document)) {
+        FillTextDocument(document, *HelpText->document());
+        HelpText->moveCursor(QTextCursor::Start);  // the page from its top
+    }
     middle->addWidget(HelpFrame, 1);
     top->addLayout(middle, 1);
 
