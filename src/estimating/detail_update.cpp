@@ -125,7 +125,11 @@ int DetailLookupMode(const DetailUpdateChoice& choice) {
 bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& progress) {
     const bool bill = IsBill(choice);
     const PriceListSlot slot = choice.Slot;
-    if (slot < 0 || slot >= PriceListSlotCount || IsBlank(choice.Document)) return false;
+    if (slot < 0 || slot >= PriceListSlotCount) return false;
+    if (IsBlank(choice.Document)) {
+        ErrorBox(bill ? QStringLiteral("Computo metrico non definito") : QStringLiteral("Libretto delle misure non definito"));
+        return false;
+    }
     const bool localList = choice.LocalList && LocalListOffered(choice);
     if (!choice.Detail && !localList) return false;
     const bool dataWanted = (choice.PriceBox >= 0 && choice.PriceBox <= 2) || choice.WorkBody ||

@@ -311,7 +311,8 @@ private slots:
         QCOMPARE(ReadFileBytes(rowFile), before);
     }
 
-    // A bill whose row file is missing is told by name and nothing is written.
+    // A bill whose row file is missing is told by name and nothing is written; no bill at all
+    // is told too.
     void missingBillIsTold() {
         DetailUpdateChoice choice = Choice();
         choice.Document = folder_->path(QStringLiteral("job/Assente"));
@@ -321,6 +322,10 @@ private slots:
                  QStringList{ErrorText(QStringLiteral("Computo metrico non trovato: ") + choice.Document +
                                        QStringLiteral(".c6d"))});
         QVERIFY(!QFile::exists(choice.Document + QStringLiteral(".c6d")));
+        dialogs_->clear();
+        choice.Document.clear();
+        QVERIFY(!RunDetailUpdate(choice));
+        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Computo metrico non definito"))});
     }
 
     // "L'elenco " is offered only when the document's list is not the slot's; the window's

@@ -141,20 +141,27 @@ private slots:
     void targetKeptWhenNothingToConvert_data() {
         QTest::addColumn<int>("direction");
         QTest::addColumn<bool>("sourceThere");
+        QTest::addColumn<bool>("sourceCut");  // ends inside a record
         QTest::addColumn<int>("answer");  // to "Confermi riscrittura"
         QTest::addColumn<QString>("message");
-        QTest::newRow("bill missing") << int(ConvertBillToBook) << false << 1
+        QTest::newRow("bill missing") << int(ConvertBillToBook) << false << false << 1
                                       << ErrorText(QStringLiteral("Computo metrico non trovato: <source>.c6d"));
-        QTest::newRow("book missing") << int(ConvertBookToBill) << false << 1
+        QTest::newRow("book missing") << int(ConvertBookToBill) << false << false << 1
                                       << ErrorText(QStringLiteral("Libretto delle misure non trovato: <source>.L6d"));
-        QTest::newRow("book overwrite refused") << int(ConvertBillToBook) << true << 2
+        QTest::newRow("book overwrite refused") << int(ConvertBillToBook) << true << false << 2
                                                 << QStringLiteral("Confermi riscrittura <target>.L6d");
-        QTest::newRow("bill overwrite cancelled") << int(ConvertBookToBill) << true << 0
+        QTest::newRow("bill overwrite cancelled") << int(ConvertBookToBill) << true << false << 0
                                                   << QStringLiteral("Confermi riscrittura <target>.c6d");
+        // Half its rows would replace the target's.
+        QTest::newRow("bill cut short") << int(ConvertBillToBook) << true << true << 1
+                                        << QStringLiteral("Confermi riscrittura <target>.L6d|") +
+                                               ErrorText(QStringLiteral("Impossibile leggere il file <source>.c6d\n"
+                                                                        "Il documento non verrà salvato su questo file"));
     }
     void targetKeptWhenNothingToConvert() {
         QFETCH(int, direction);
         QFETCH(bool, sourceThere);
+        QFETCH(bool, sourceCut);
         QFETCH(int, answer);
         QFETCH(QString, message);
         const bool toBook = direction == ConvertBillToBook;
@@ -173,6 +180,10 @@ private slots:
             else
                 source = StripExt(WriteFixtureBook(job, ConversionRows(), QStringLiteral("Origine")));
         }
+        if (sourceCut) {
+            const QString sourceFile = ChangeExt(source, toBook ? QStringLiteral("c6d") : QStringLiteral("L6d"));
+            QVERIFY(WriteFileBytes(sourceFile, ReadFileBytes(sourceFile).left(3 * RowFileRecordSize + 100)));
+        }
         const QString targetFile = ChangeExt(target, toBook ? QStringLiteral("L6d") : QStringLiteral("c6d"));
         const QByteArray before = ReadFileBytes(targetFile);
         QVERIFY(!before.isEmpty());
@@ -182,7 +193,8 @@ private slots:
         choice.Target = target;
         dialogs_->answers.enqueue(answer);
         QVERIFY(!ConvertDocument(choice));
-        QCOMPARE(dialogs_->messages(), QStringList{message.replace(QStringLiteral("<source>"), source).replace(QStringLiteral("<target>"), target)});
+        QCOMPARE(dialogs_->messages(),
+                 message.replace(QStringLiteral("<source>"), source).replace(QStringLiteral("<target>"), target).split(QLatin1Char('|')));
         QCOMPARE(ReadFileBytes(targetFile), before);
         QVERIFY(!QFile::exists(BackupName(targetFile)));
     }
