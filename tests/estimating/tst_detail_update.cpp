@@ -6,6 +6,8 @@
 #include "core/lookups.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "accounting/book_fixture.h"
+#include "accounting/book_rows.h"
 #include "estimating/bill_fixture.h"
 #include "estimating/bill_state.h"
 #include "estimating/detail_update.h"
@@ -309,6 +311,34 @@ private slots:
                  ErrorText(QStringLiteral("Aggiornamento non riuscito dell'elenco prezzi locale ") + job_.bill));
         QVERIFY(!messages.contains(QStringLiteral("Aggiornamento terminato")));
         QCOMPARE(ReadFileBytes(rowFile), before);
+    }
+
+    // A book takes the same update in its own row file; its dates and pages stay.
+    void bookRowsUpdated() {
+        const QString book = StripExt(WriteFixtureBook(folder_->path(QStringLiteral("libro"))));
+        DetailUpdateChoice choice = BeginDetailUpdate(DetailBook, 1);
+        choice.Document = book;
+        choice.PriceBox = 1;
+        QVERIFY(RunDetailUpdate(choice));
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Aggiornamento terminato")});
+        QCOMPARE(BookFile, book);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book + QStringLiteral(".L6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceColumn, 1);
+        // The fixture's reference list: second prices twice the first.
+        RowList expected = FixtureBookRows();
+        for (RowNode& row : expected)
+            if (row.Code != 0) row.Price *= 2;
+        QCOMPARE(rows.size(), expected.size());
+        auto e = expected.begin();
+        for (const RowNode& row : rows) {
+            QCOMPARE(row.Price, e->Price);
+            QCOMPARE(row.MeasureDate, e->MeasureDate);
+            QCOMPARE(row.RegisterDate, e->RegisterDate);
+            QCOMPARE(row.RegisterPage, e->RegisterPage);
+            ++e;
+        }
     }
 
     // A bill whose row file is missing is told by name and nothing is written; no bill at all
