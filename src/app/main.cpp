@@ -13,6 +13,7 @@
 #include "estimating/ui/category_summary_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/chart_window.h"
+#include "estimating/ui/document_conversion_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_window.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         quib::InstallSalSummaryWindow(&mainWindow);
         quib::InstallCertificateComposerWindow(&mainWindow);
         quib::InstallComparisonChooserWindow(&mainWindow);
+        quib::InstallDocumentConversionWindows(&mainWindow);
         quib::InstallPrintSettingsWindows(&mainWindow);
         quib::CreateForm_Umis(&mainWindow);
         quib::CreateFormCronoPdati(&mainWindow);

@@ -39,6 +39,8 @@
 #include "estimating/bill_recap.h"
 #include "estimating/comparison_sums.h"
 #include "estimating/category_summary.h"
+#include "estimating/detail_update.h"
+#include "estimating/document_conversion.h"
 #include "estimating/row_file.h"
 #include "estimating/schedule_editing.h"
 #include "pricelists/article_editor.h"
@@ -496,6 +498,10 @@ void TForm1::execute(Action action) {
         SelectArea(Area::Bill);
         break;
     case Action::DeleteBill: DeleteBillFiles(); break;
+    case Action::BillToBook: ShowDocumentConversion(ConvertBillToBook); break;
+    case Action::UpdateBill: ShowDetailUpdate(DetailBill, 1); break;
+    case Action::BookToBill: ShowDocumentConversion(ConvertBookToBill); break;
+    case Action::UpdateBook: ShowDetailUpdate(DetailBook, 1); break;
     case Action::NewBook: OpenBookFromMenu(true, true); break;
     case Action::OpenBook: OpenBookFromMenu(false, true); break;
     case Action::SelectBook: OpenBookFromMenu(false, false); break;

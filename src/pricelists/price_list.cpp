@@ -558,23 +558,23 @@ void AddArticleToLocalList(int node) {
     }
 }
 
-void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
-    if (!FindArticle(alphaCode, code, mode, 1)) return;
-    if (!LoadCurrentArticle(1)) return;
+bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
+    if (!FindArticle(alphaCode, code, mode, 1)) return true;
+    if (!LoadCurrentArticle(1)) return false;
     const bool existing = FindArticle(ArticleData.AlphaCode, ArticleData.Code, mode, 0);
     if (!existing) {
         CurrentArticle[0] = NoArticle;
         ArticleData.ShortTextFirst = NoRecord;
         ArticleData.FullTextFirst = NoRecord;
     }
-    if (!OpenPriceListFiles(0)) return;
+    if (!OpenPriceListFiles(0)) return false;
     if (existing) {
         // The local article's description records are overwritten in order.
         ArticleBuffer reference;
         CopyArticleBuffer(reference, ArticleData);
         if (!ReadArticle(ArticleList[0][CurrentArticle[0]].ArticleNo)) {
             ClosePriceListFiles();
-            return;
+            return false;
         }
         const std::int32_t shortFirst = ArticleData.ShortTextFirst;
         const std::int32_t fullFirst = ArticleData.FullTextFirst;
@@ -582,8 +582,9 @@ void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
         ArticleData.ShortTextFirst = shortFirst;
         ArticleData.FullTextFirst = fullFirst;
     }
-    SaveArticle(CurrentArticle[0], 0);
+    const bool saved = SaveArticle(CurrentArticle[0], 0);
     ClosePriceListFiles();
+    return saved;
 }
 
 void ResetPriceListState() {

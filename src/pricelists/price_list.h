@@ -135,8 +135,9 @@ std::int32_t NextArticleCode(PriceListSlot slot);
 // list holds an article with both its codes; the copy becomes slot 0's current article.
 void AddArticleToLocalList(int node);
 // Copies the article found by code in the reference list over the local article with the
-// same codes, or appends it. mode as FindArticle.
-void UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
+// same codes, or appends it. mode as FindArticle. False when the reference article could not
+// be read or the local list could not be opened or written (true when no article matched).
+bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
 
 // --- Look-up tables by code ----------------------------------------------------------------
 // Built over the live articles (1 <= ArticleNo < 999999999); each gives the first match in

@@ -1,0 +1,204 @@
+// "Crea Libretto" and "Aggiorna Dati" as a user runs them from the main window: the windows'
+// captions and boxes, the choices made through the dialog seam, and what the documents hold
+// afterwards (the new book opens in its editor with the bill's rows).
+#include "accounting/book_editing.h"
+#include "accounting/book_files.h"
+#include "accounting/book_grid_columns.h"
+#include "accounting/book_rows.h"
+#include "accounting/book_fixture.h"
+#include "accounting/ui/book_editor_window.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "estimating/bill_state.h"
+#include "estimating/row_file.h"
+#include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/document_conversion_window.h"
+#include "support/dialog_checks.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace quib;
+using namespace quib::test;
+
+class TestConversionWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempProgramFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<TForm1> window_;
+    QString job_;
+    QString bill_;  // without extension
+
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetBookEditorState();
+        folder_ = std::make_unique<TempProgramFolder>();
+        dialogs_ = std::make_unique<ScriptedDialogs>();
+        window_ = std::make_unique<TForm1>(folder_->path(), QStringList{});
+        Settings.AllJobsInWorkingFolder = false;
+        Settings.BlankThousandsSep = false;
+        Settings.UseLocalRounding = true;
+        Settings.MaxDescriptionChars = 100;
+        Settings.PrintArticleCode = 0;
+        ShowFullDescription = false;
+        BookAutoColumnWidths = false;
+        job_ = folder_->path(QStringLiteral("Lavori/Scuola"));
+        bill_ = StripExt(WriteFixtureJob(job_));
+        CreateForm25(window_.get());
+        CreateForm11(window_.get());
+        InstallDocumentConversionWindows(window_.get());
+    }
+    void cleanup() {
+        SetDocumentConversionWindow({});
+        SetDetailUpdateWindow({});
+        DestroyForm11();
+        DestroyForm25();
+        window_.reset();
+        dialogs_.reset();
+        folder_.reset();
+    }
+
+    // "Crea Libretto": the current bill is the source, the target chosen with "Sfoglia";
+    // "&Crea" writes the book, which "Visualizza" then shows with the bill's rows.
+    void bookFromBillOpensInItsEditor() {
+        const MainCommand* command = FindMainCommand(Action::BillToBook);
+        QVERIFY(command && command->built);
+        BillFile = bill_;
+        const QString book = job_ + QStringLiteral("/Libretto");
+        dialogs_->saveFiles.enqueue(book + QStringLiteral(".L6d"));
+        RecordedHelpPages help;
+        bool seen = false;
+        WhenModal<TForm38>([&](TForm38* w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Crea Libretto delle Misure"));
+            QCOMPARE(w->SourceFrame->title(), QStringLiteral(" Computo Metrico Origine "));
+            QCOMPARE(w->TargetFrame->title(), QStringLiteral(" Libretto delle Misure da creare "));
+            QCOMPARE(w->SourceLabel->text(), bill_);
+            QCOMPARE(w->TargetEdit->text(), bill_);
+            QTest::mouseClick(w->TargetBrowse, Qt::LeftButton);
+            QCOMPARE(w->TargetEdit->text(), book);
+            QTest::mouseClick(w->HelpButton, Qt::LeftButton);
+            QCOMPARE(w->CreateButton->text(), QStringLiteral("&Crea"));
+            QTest::mouseClick(w->CreateButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::BillToBook);
+        QVERIFY(seen);
+        QCOMPARE(help.pages, QStringList{QStringLiteral("computo\\crea_libretto.html")});
+        QCOMPARE(dialogs_->messages(), QStringList());
+        QCOMPARE(BookFile, book);
+        QVERIFY(QFile::exists(book + QStringLiteral(".k7y")));
+
+        bool shown = false;
+        OnModal<TForm25>([&](TForm25* w) {
+            shown = true;
+            // Closed however the checks end.
+            struct Closer {
+                TForm25* w;
+                ~Closer() {
+                    SetBookModified(false, true);
+                    w->reject();
+                }
+            } closer{w};
+            // The fixture bill's twelve rows, codes, factors and amounts.
+            QCOMPARE(BookGrid().lastFilledRow(), 12);
+            QCOMPARE(BookGrid().cell(1, BookColComment), QStringLiteral("Piano terra"));
+            QCOMPARE(BookGrid().cell(2, BookColLastCode), QStringLiteral("A.01"));
+            QCOMPARE(BookGrid().cell(4, BookColNum), QStringLiteral("2*3"));
+            QCOMPARE(BookGrid().cell(5, BookColAmount), QStringLiteral("2.550,00"));
+            QCOMPARE(BookGrid().cell(11, BookColLastCode), QStringLiteral("D.01"));
+            QCOMPARE(BookGrid().cell(12, BookColComment), QStringLiteral("Fine lavori"));
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(shown);
+    }
+
+    // "Aggiorna Dati" with "Prezzo 2": the boxes' rules, then every row of an article of the
+    // reference list takes its second price (twice the first in the fixture) and the bill
+    // uses price column 2.
+    void detailUpdateWithSecondPrice() {
+        const MainCommand* command = FindMainCommand(Action::UpdateBill);
+        QVERIFY(command && command->built);
+        BillFile = bill_;
+        // The shipped help page in the data folder.
+        const QString helpFile = HelpFilePath(QStringLiteral("AggDati_cmet.rtf"));
+        QVERIFY(QDir().mkpath(QFileInfo(helpFile).path()));
+        QVERIFY(QFile::copy(QStringLiteral(QUIB_SHIPPED_DATA "/Help/AggDati_cmet.rtf"), helpFile));
+        bool seen = false;
+        WhenModal<TForm39>([&](TForm39* w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Aggiorna dati Computo Metrico"));
+            QCOMPARE(w->DocumentFrame->title(), QStringLiteral(" Computo Metrico "));
+            QCOMPARE(w->DetailText->text(), QStringLiteral("del dettaglio del Computo Metrico (Lavoro)"));
+            QCOMPARE(w->ListText->text(), QStringLiteral("dell'elenco prezzi (Lavoro) locale al Computo Metrico"));
+            QVERIFY(w->HelpText->toPlainText().contains(QStringLiteral("Prezzo 1, 2 o 3")));
+            QVERIFY(w->DetailBox->isChecked());
+            QVERIFY(w->ListBox->isVisible());
+            QVERIFY(w->UpdateButton->isEnabled());
+            w->DetailBox->click();
+            QVERIFY(!w->UpdateButton->isEnabled());
+            w->ListBox->click();
+            QVERIFY(w->UpdateButton->isEnabled());
+            w->ListBox->click();
+            w->DetailBox->click();
+            QVERIFY(w->UpdateButton->isEnabled());
+            // At most one price and one code.
+            w->PriceBoxes[0]->click();
+            w->PriceBoxes[1]->click();
+            QVERIFY(!w->PriceBoxes[0]->isChecked());
+            w->NumericCodeBox->click();
+            w->AlphaCodeBox->click();
+            QVERIFY(!w->NumericCodeBox->isChecked());
+            w->AlphaCodeBox->click();
+            QVERIFY(!w->AlphaCodeBox->isChecked());
+            QTest::mouseClick(w->UpdateButton, Qt::LeftButton);
+            QCOMPARE(w->Progress->value(), 100);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::UpdateBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Aggiornamento terminato")});
+
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill_ + QStringLiteral(".c6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceColumn, 1);
+        QList<double> prices;
+        for (const RowNode& row : rows)
+            if (row.Code != 0) prices << row.Price;
+        QCOMPARE(prices, (QList<double>{25, 25, 25, 170, 10000, 36.8, 170, 170, 8.5}));
+    }
+
+    // "L'elenco " is not offered when the reference list is the bill's own.
+    void localListHiddenForTheBillsOwnList() {
+        BillFile = bill_;
+        PriceListFile[1] = bill_;
+        TForm39 w(DetailBill, 1, window_.get());
+        QVERIFY(!w.ListBox->isVisibleTo(&w));
+        QVERIFY(!w.ListText->isVisibleTo(&w));
+        QVERIFY(!w.choice().LocalList);
+        w.DetailBox->click();
+        QVERIFY(!w.UpdateButton->isEnabled());
+    }
+};
+
+QUIB_TEST_MAIN(TestConversionWindows)
+#include "tst_conversion_windows.moc"
