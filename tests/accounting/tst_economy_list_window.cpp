@@ -130,9 +130,9 @@ private slots:
                               QCOMPARE(HeaderText(w->Grid, ListHoursColumn), QStringLiteral("\nOre"));
                               QCOMPARE(w->Grid->model()->index(0, ListNumberColumn).data().toString(), QStringLiteral("1"));
                               QCOMPARE(w->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-                              // The day bar waits for the orders.
+                              // The day bar opens the orders.
                               QCOMPARE(w->DayButtons.first()->text(), QStringLiteral("16\nSab"));
-                              QVERIFY(!w->DayButtons.first()->isEnabled());
+                              QVERIFY(w->DayButtons.first()->isEnabled());
                               // Fallback captions; "[...]" hides its value box.
                               QCOMPARE(w->FieldCaptions[0]->text(), QStringLiteral("Ente"));
                               QVERIFY(w->FieldValues[4]->isHidden());

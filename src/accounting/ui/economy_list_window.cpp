@@ -3,6 +3,7 @@
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_grid.h"
 #include "accounting/ui/economy_fortnight_window.h"
+#include "accounting/ui/work_order_window.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace quib {
 
@@ -64,10 +66,6 @@ public:
 namespace {
 
 const QString kListNotYet = QString::fromLatin1(kNotYetAvailable);
-
-// The day orders open from the list once their window is there; until then the day bar stays
-// disabled and a double click on a day says so.
-constexpr bool kDayOrdersBuilt = false;
 
 QTableView* MakeReadOnlyView(QWidget* parent, TextGridModel* model) {
     auto* view = new QTableView(parent);
@@ -309,8 +307,6 @@ void TFormListQu::prepare() {
         if (day > 0)
             b->setText(QString::number(day) + QLatin1Char('\n') +
                        WeekdayShortName(day, EconomyListMonth, EconomyListYear));
-        b->setEnabled(kDayOrdersBuilt);
-        b->setToolTip(kDayOrdersBuilt ? QString() : kListNotYet);
     }
     model_->reload();
     totalsModel_->reload();
@@ -376,11 +372,15 @@ void TFormListQu::fitColumns() {
 }
 
 void TFormListQu::showDayWorkOrder(int dayIndex) {
-    if (EconomyDayNumber(dayIndex) == 0) return;
-    if (!kDayOrdersBuilt) {
-        InfoBox(kListNotYet);
-        return;
-    }
+    const int day = EconomyDayNumber(dayIndex);
+    if (day == 0) return;
+    storeFields();
+    QStringList& text = EconomyListInHand.EconomyDayOrders[std::size_t(dayIndex - 1)];
+    const std::optional<QStringList> confirmed = ShowWorkOrder(day, EconomyListMonth, EconomyListYear, text);
+    // "Chiudi" leaves the day as it was.
+    if (!confirmed) return;
+    text = *confirmed;
+    EconomyListModified = true;
 }
 
 void TFormListQu::renameField(int field) {

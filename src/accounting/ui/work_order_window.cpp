@@ -1,5 +1,6 @@
 #include "accounting/ui/work_order_window.h"
 
+#include "accounting/economy_list.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -255,6 +256,8 @@ void TFormBuonoLav::buildTop(QVBoxLayout* layout) {
     connect(StoreFieldsButton, &QPushButton::clicked, this, [this] {
         pullOrder();
         for (int i = 0; i < 2; ++i) {
+            EconomyFieldCaptions[std::size_t(6 + i)] = order_.FieldCaptions[std::size_t(i)];
+            EconomyFieldValues[std::size_t(6 + i)] = order_.FieldValues[std::size_t(i)];
             CustomFieldLabels[std::size_t(6 + i)] = order_.FieldCaptions[std::size_t(i)];
             CustomFieldTexts[std::size_t(6 + i)] = order_.FieldValues[std::size_t(i)];
         }
