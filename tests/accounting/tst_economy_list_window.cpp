@@ -13,6 +13,7 @@
 #include "book_fixture.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "support/dialog_checks.h"
@@ -72,6 +73,14 @@ void OnChooserThenList(std::function<void(TFormLeggimmaa*)> chooser, std::functi
         chooser(c);
         if (c->isVisible()) c->reject();
     });
+}
+
+// The golden list's lines with the totals its orders build: nothing but 2,5 m3 at 120,00.
+QStringList BuiltTotals(QStringList lines) {
+    lines[1] = QStringLiteral("300,00");
+    lines[4] = lines[5] = lines[6] = QStringLiteral("0");
+    lines[7] = QStringLiteral("300");
+    return lines;
 }
 
 QString HeaderText(QTableView* view, int column) {
@@ -186,8 +195,9 @@ private slots:
         QVERIFY(dialogs_->shown.isEmpty());
     }
 
-    // A list with orders, chosen from the table, saved again: its bytes are the same; its totals
-    // show under " Sommano ".
+    // A list with orders, chosen from the table, saved again: its bytes are the same but for the
+    // totals lines, which say what the orders build (2,5 m3 at 120,00 on day 16), as " Sommano "
+    // shows.
     void listWithOrdersSavedAgainKeepsItsBytes() {
         const QByteArray golden = ReadFileBytes(FixturePath(QStringLiteral("golden_economy_list.L6e")));
         const QString path = book_ + QStringLiteral("0032024.L6e");
@@ -205,8 +215,9 @@ private slots:
             },
             [&](TFormListQu* w) {
                 shown = true;
-                QCOMPARE(w->SumEdits[0]->text(), QStringLiteral("488,00"));
-                QCOMPARE(w->SumEdits[4]->text(), QStringLiteral("1.234,50"));
+                QCOMPARE(w->SumEdits[0]->text(), QStringLiteral("0,00"));
+                QCOMPARE(w->SumEdits[3]->text(), QStringLiteral("300,00"));
+                QCOMPARE(w->SumEdits[4]->text(), QStringLiteral("300,00"));
                 QCOMPARE(w->FieldCaptions[5]->text(), QStringLiteral("Cantiere"));
                 QVERIFY(w->NamesBox->isChecked());
                 QVERIFY(!w->NetBox->isChecked());
@@ -215,7 +226,8 @@ private slots:
             });
         window_->RunCommand(Action::EconomyLists);
         QVERIFY(shown);
-        QCOMPARE(ReadFileBytes(path), golden);
+        QCOMPARE(SplitLines(ReadFileBytes(path)), BuiltTotals(SplitLines(golden)));
+        QCOMPARE(ReadFileBytes(path), JoinLines(BuiltTotals(SplitLines(golden))));
         QVERIFY(MonthWindowOnList);
     }
 
@@ -245,7 +257,7 @@ private slots:
                           });
         window_->RunCommand(Action::EconomyLists);
         QVERIFY(shown);
-        QStringList expected = SplitLines(golden);
+        QStringList expected = BuiltTotals(SplitLines(golden));
         expected[2] = QStringLiteral("01/03/2024");
         expected[3] = QStringLiteral("15/03/2024");
         QCOMPARE(SplitLines(ReadFileBytes(first)), expected);

@@ -2,6 +2,7 @@
 
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_grid.h"
+#include "accounting/personnel_list.h"
 #include "accounting/ui/economy_fortnight_window.h"
 #include "accounting/ui/work_order_window.h"
 #include "core/dates.h"
@@ -10,6 +11,7 @@
 #include "core/help_topic.h"
 #include "core/last_session.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "core/ui/calculator_window.h"
 #include "core/ui/gradient_bar.h"
@@ -188,6 +190,7 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         if (filling_) return;
         TimeListShowStaffNames = on;
         EconomyListModified = true;
+        rebuild();
     });
     dataLayout->addWidget(NamesBox, EconomyListFieldCount, 0, 1, 2);
     auto* dataButtons = new QHBoxLayout;
@@ -211,10 +214,12 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
     auto* parametersLayout = new QVBoxLayout(parametersPage);
     NetBox = new QCheckBox(QStringLiteral("Calcolare il lavoro ordinario al netto dello straordinario"), parametersPage);
     NetBox->setChecked(TimeListNetOfOvertime);
+    // Rebuilt at once, as the names box is: the total saved, which the book takes, follows it.
     connect(NetBox, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
         TimeListNetOfOvertime = on;
         EconomyListModified = true;
+        rebuild();
     });
     parametersLayout->addWidget(NetBox);
     parametersLayout->addStretch();
@@ -287,9 +292,6 @@ void TFormListQu::prepare() {
     NamesBox->setChecked(TimeListShowStaffNames);
     NetBox->setChecked(TimeListNetOfOvertime);
     NotesMemo->setPlainText(EconomyListInHand.Notes.join(QLatin1Char('\n')));
-    WorksDoneMemo->clear();
-    for (int i = 0; i < 4; ++i) SumEdits[std::size_t(i)]->setText(EconomyListInHand.SectionTotals[std::size_t(i)]);
-    SumEdits[4]->setText(TimeMaterialsTotal);
     showFields();
 
     const int days = EconomyDaysInHalf();
@@ -308,8 +310,9 @@ void TFormListQu::prepare() {
             b->setText(QString::number(day) + QLatin1Char('\n') +
                        WeekdayShortName(day, EconomyListMonth, EconomyListYear));
     }
-    model_->reload();
-    totalsModel_->reload();
+    LoadBookPersonnel();
+    built_ = BuildEconomyList(EconomyListInHand, grid_, totals_, &PersonnelGrid);
+    showBuilt();
     Grid->setCurrentIndex(model_->indexOf(ListHeadingRows, ListCodeColumn));
     showCurrentRow();
     QFont memoFont = WorksDoneMemo->font();
@@ -371,6 +374,20 @@ void TFormListQu::fitColumns() {
     for (int c = 0; c < EconomyTotalsColumnCount; ++c) TotalsGrid->setColumnWidth(c, totalsWidth * parts[c] / 100);
 }
 
+void TFormListQu::showBuilt() {
+    for (int i = 0; i < EconomySumCount; ++i) SumEdits[std::size_t(i)]->setText(built_.Texts[std::size_t(i)]);
+    WorksDoneMemo->setPlainText(built_.WorksDone.join(QLatin1Char('\n')));
+    model_->reload();
+    totalsModel_->reload();
+    showCurrentRow();
+}
+
+void TFormListQu::rebuild() {
+    built_ = BuildEconomyList(EconomyListInHand, grid_, totals_, &PersonnelGrid);
+    showBuilt();
+    ReportEconomyListBuild(built_);
+}
+
 void TFormListQu::showDayWorkOrder(int dayIndex) {
     const int day = EconomyDayNumber(dayIndex);
     if (day == 0) return;
@@ -380,6 +397,7 @@ void TFormListQu::showDayWorkOrder(int dayIndex) {
     // "Chiudi" leaves the day as it was.
     if (!confirmed) return;
     text = *confirmed;
+    rebuild();
     EconomyListModified = true;
 }
 
@@ -406,7 +424,11 @@ bool TFormListQu::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFormListQu::saveNow() {
     storeFields();
-    if (!SaveEconomyList()) return false;
+    // The totals lines say what the list shows now.
+    for (int i = 0; i < 4; ++i)
+        EconomyListInHand.SectionTotals[std::size_t(i)] = FormatStoredReal(built_.Values[std::size_t(i)]);
+    TimeMaterialsTotal = built_.Texts[SumTotal];
+    if (!SaveEconomyListAndPersonnel()) return false;
     EconomyListModified = false;
     return true;
 }
