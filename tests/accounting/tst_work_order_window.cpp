@@ -5,6 +5,8 @@
 #include "accounting/economy_list_grid.h"
 #include "accounting/ui/economy_fortnight_window.h"
 #include "accounting/ui/economy_list_window.h"
+#include "accounting/personnel_list.h"
+#include "accounting/ui/personnel_window.h"
 #include "accounting/ui/work_order_window.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
@@ -12,6 +14,8 @@
 #include "support/file_bytes.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
+#include "core/settings.h"
+#include "core/line_file.h"
 #include "core/text_grid.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/ui/schedule_grids.h"
@@ -22,6 +26,7 @@
 #include "work_order_fixture.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -359,6 +364,111 @@ private slots:
         main.RunCommand(Action::EconomyLists);
         QVERIFY(shown);
         QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join(QLatin1Char('\n'))));
+    }
+
+    // From F8: a person of the job's list chosen by a double click in the personnel window for
+    // Monday, the times typed, "OK": the table, " Sommano " and the summary show it; the list's
+    // "OK" writes the list and the personnel, and the list opens the same.
+    void personChosenAndListBuilt() {
+        TForm1 main(folder_->path(), QStringList{});
+        const QString book = StripExt(WriteWorkOrderJob(folder_->path(QStringLiteral("job"))));
+        BookFile = book;
+        QVERIFY(WriteFileBytes(book + QStringLiteral(".TbP"), QByteArray("1\r\nmario rossi\r\n2\r\nAnna Verdi\r\n")));
+        Settings.BlankThousandsSep = false;
+        const auto checkList = [](TFormListQu* list) {
+            const TextGrid& g = list->grid();
+            QCOMPARE(g.cell(2, ListDescriptionColumn), QStringLiteral("- Lavoro Ordinario -"));
+            QCOMPARE(g.cell(3, ListCodeColumn), QStringLiteral("OP.1"));
+            QCOMPARE(g.cell(3, ListDescriptionColumn), QStringLiteral("Mario Rossi - Operaio specializzato"));
+            QCOMPARE(g.cell(3, ListFirstDayColumn + 4), QStringLiteral("8"));
+            QCOMPARE(g.cell(3, ListAmountColumn), QStringLiteral("244,00"));
+            QCOMPARE(g.cell(5, ListCodeColumn), QStringLiteral("ST.1"));
+            QCOMPARE(g.cell(5, ListAmountColumn), QStringLiteral("105,00"));
+            QCOMPARE(list->SumEdits[0]->text(), QStringLiteral("244,00"));
+            QCOMPARE(list->SumEdits[1]->text(), QStringLiteral("105,00"));
+            QCOMPARE(list->SumEdits[4]->text(), QStringLiteral("349,00"));
+            QCOMPARE(list->totals().cell(1, EconomyTotalsCodeColumn), QStringLiteral("OP.1"));
+            QCOMPARE(list->totals().cell(2, EconomyTotalsCodeColumn), QStringLiteral("ST.1"));
+            QCOMPARE(list->totals().cell(2, EconomyTotalsAmountColumn), QStringLiteral("105,00"));
+            QCOMPARE(list->WorksDoneMemo->toPlainText(), QStringLiteral("05/08/2024  Parte d'opera   Comune \nArmatura"));
+            // A click on the row shows its article and price under the table.
+            const QModelIndex row = list->Grid->model()->index(3 - ListHeadingRows, ListDescriptionColumn);
+            QTest::mouseClick(list->Grid->viewport(), Qt::LeftButton, {}, list->Grid->visualRect(row).center());
+            QCOMPARE(list->RowArticleLabel->text(), QStringLiteral("OP.1) Operaio specializzato"));
+            QCOMPARE(list->RowPriceLabel->text(), QStringLiteral("30,50 / ora"));
+        };
+        bool shown = false;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            QCOMPARE(list->SumEdits[4]->text(), QStringLiteral("0,00"));
+            OnListDay(list, 5, [](TFormBuonoLav* w) {
+                QVERIFY(w->PersonChooseButton->isEnabled());
+                WhenModal<TFormElencoPers>([](TFormElencoPers* p) {
+                    // Sorted by name: Mario Rossi second.
+                    const QModelIndex index = p->Grid->model()->index(1, PersonnelNameColumn);
+                    QCOMPARE(index.data().toString(), QStringLiteral("Mario Rossi"));
+                    const QPoint at = p->Grid->visualRect(index).center();
+                    QTest::mouseClick(p->Grid->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(p->Grid->viewport(), Qt::LeftButton, {}, at);
+                });
+                const QRect cell = w->PeopleGrid->visualRect(w->PeopleGrid->gridModel()->indexOf(1, PersonNameColumn));
+                QTest::mouseClick(w->PeopleGrid->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(w->PeopleGrid->viewport(), Qt::LeftButton, {}, cell.center());
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonCategoryColumn), QStringLiteral("1"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonHoursColumn), QStringLiteral("8"));
+                TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
+                TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+                w->WorksDoneMemo->setPlainText(QStringLiteral("Armatura"));
+            }, true);
+            checkList(list);
+            QTest::mouseClick(list->button(QStringLiteral("OK")), Qt::LeftButton);
+            QVERIFY(!list->isVisible());
+        });
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        const QStringList file = SplitLines(ReadFileBytes(book + QStringLiteral("1082024.L6e")));
+        QCOMPARE(file.mid(1, 1), QStringList{QStringLiteral("349,00")});
+        QCOMPARE(file.mid(4, 4), (QStringList{"244", "105", "0", "0"}));
+        QCOMPARE(ReadFileBytes(book + QStringLiteral(".TbP")), QByteArray("2\r\nAnna Verdi\r\n1\r\nMario Rossi\r\n"));
+
+        shown = false;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            checkList(list);
+        }, false);
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join(QLatin1Char('\n'))));
+    }
+
+    // "Riporta l'intera lista del personale" onto a grid holding someone else: the people present
+    // join the list first; a row that receives another person loses the times and hours of the
+    // one before.
+    void reportListOntoSomeoneElse() {
+        QVERIFY(WriteFileBytes(BookFile + QStringLiteral(".TbP"), QByteArray("1\r\nMario Rossi\r\n2\r\nLuigi Bianchi\r\n")));
+        LoadBookPersonnel();
+        const auto text = OnOrder(5, {}, [](TFormBuonoLav* w) {
+            TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("2"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("anna verdi"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+            w->PersonListButton->click();
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonCategoryColumn), QStringLiteral("1"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonStartColumn), QString());
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonEndColumn), QString());
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonHoursColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOrdinaryColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 2, PersonNameColumn), QStringLiteral("Luigi Bianchi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 3, PersonNameColumn), QStringLiteral("Anna Verdi"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 2, LabourHoursColumn), QStringLiteral("16"));
+        }, true);
+        QVERIFY(text);
+        QCOMPARE(LastPersonnelRow(), 3);
     }
 
     // An hour box that does not read, or lies outside 0 to 24, keeps its value.
