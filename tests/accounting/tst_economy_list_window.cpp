@@ -264,6 +264,30 @@ private slots:
         QVERIFY(EconomyListFirstHalf);
     }
 
+    // "Salva con..." onto a shorter half month names the days whose orders it will not show.
+    void saveAsOntoAShorterHalfMonth() {
+        QVERIFY(WriteFileBytes(book_ + QStringLiteral("0032024.L6e"),
+                               ReadFileBytes(FixturePath(QStringLiteral("golden_economy_list.L6e")))));
+        bool shown = false;
+        OnChooserThenList([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 3, 2024, false); },
+                          [&](TFormListQu* w) {
+                              shown = true;
+                              EconomyListInHand.EconomyDayOrders[14] = EconomyListInHand.EconomyDayOrders[0];
+                              EconomyListInHand.EconomyDayOrders[15] = EconomyListInHand.EconomyDayOrders[0];
+                              WhenModal<TFormLeggimmaa>([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 2, 2023, false); });
+                              QTest::mouseClick(w->button(QStringLiteral("Salva con...")), Qt::LeftButton);
+                              QVERIFY(!w->isVisible());
+                          });
+        window_->RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("ATTENZIONE: I Buoni Lavoro del 30/03/2024, 31/03/2024 non compariranno nella "
+                                            "seconda lista relativa alla  quindicina del mese di Febbraio del 2023.")});
+        // The file keeps them.
+        const QStringList lines = SplitLines(ReadFileBytes(book_ + QStringLiteral("0022023.L6e")));
+        QCOMPARE(lines.count(QStringLiteral("CLS01")), 3);
+    }
+
     // "OK" when the file can't be written: the list is named in an error and the window stays
     // open with its changes; once the disk takes it, "OK" saves and closes.
     void okOnAWriteErrorKeepsTheWindow() {

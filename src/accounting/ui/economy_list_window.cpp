@@ -446,6 +446,15 @@ void TFormListQu::saveAs() {
                       QStringLiteral(" esiste già. Confermi la sostituzione")))
             return;
     }
+    // A shorter half month keeps the orders past its end in the file, but does not show them.
+    const QList<int> past = OrdersPastHalfMonth(EconomyListInHand, month, year, firstHalf);
+    if (!past.isEmpty()) {
+        QStringList dates;
+        for (int j : past) dates << DateToText(EconomyDayNumber(j), EconomyListMonth, EconomyListYear);
+        const QString description = EconomyListDescription(month, year, firstHalf);
+        WarningBox(QStringLiteral("I Buoni Lavoro del ") + dates.join(QStringLiteral(", ")) +
+                   QStringLiteral(" non compariranno nella ") + LowerText(description.left(1)) + description.mid(1));
+    }
     const int oldMonth = EconomyListMonth, oldYear = EconomyListYear;
     const bool oldHalf = EconomyListFirstHalf;
     EconomyListMonth = month;
