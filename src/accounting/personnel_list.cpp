@@ -35,7 +35,8 @@ QString PersonnelFile() {
     return BookFile + QLatin1Char('.') + QLatin1String(PersonnelExt);
 }
 
-QString NormalisePersonName(const QString& name) { return CapitalizeWords(TrimBlanks(name), false); }
+// Cleaned as the file writes it, so that a name reads back as it was written.
+QString NormalisePersonName(const QString& name) { return CapitalizeWords(CleanText(name), false); }
 
 void AddPersonnel(const QString& code, const QString& name, TextGrid& grid) {
     if (IsBlank(name)) return;
@@ -53,7 +54,7 @@ void AddPersonnel(const QString& code, const QString& name, TextGrid& grid) {
         free = std::max(grid.rowCount(), 1);
         grid.setRowCount(free + 10);
     }
-    grid.setCell(free, PersonnelCodeColumn, TrimBlanks(code));
+    grid.setCell(free, PersonnelCodeColumn, CleanText(code));
     grid.setCell(free, PersonnelNameColumn, normal);
 }
 
@@ -109,7 +110,7 @@ int ReadPersonnelLines(const QStringList& lines, int firstRow, TextGrid& grid) {
     int filled = 0;
     for (qsizetype i = 0; i < lines.size(); i += 2, ++row, ++filled) {
         if (row >= grid.rowCount()) grid.setRowCount(row + 1);
-        grid.setCell(row, PersonnelCodeColumn, TrimBlanks(lines.at(i)));
+        grid.setCell(row, PersonnelCodeColumn, CleanText(lines.at(i)));
         grid.setCell(row, PersonnelNameColumn, i + 1 < lines.size() ? NormalisePersonName(lines.at(i + 1)) : QString());
         if (grid.rowCount() < row + 31) grid.setRowCount(row + 31);
     }
