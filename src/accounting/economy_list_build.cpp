@@ -3,6 +3,7 @@
 #include "accounting/economy_list_grid.h"
 #include "accounting/personnel_list.h"
 #include "accounting/work_order.h"
+#include "core/busy_cursor.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
@@ -142,6 +143,7 @@ int LastListRow(const TextGrid& grid) {
 }
 
 EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextGrid& totals, TextGrid* personnel) {
+    BusyCursor busy;
     EconomyListBuilt built;
     Builder builder(personnel);
     QStringList unsplit, badDays, unknownCategories;

@@ -313,6 +313,7 @@ void TFormListQu::prepare() {
     LoadBookPersonnel();
     built_ = BuildEconomyList(EconomyListInHand, grid_, totals_, &PersonnelGrid);
     showBuilt();
+    ReportEconomyListBuild(built_);
     Grid->setCurrentIndex(model_->indexOf(ListHeadingRows, ListCodeColumn));
     showCurrentRow();
     QFont memoFont = WorksDoneMemo->font();
