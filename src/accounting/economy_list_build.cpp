@@ -146,7 +146,7 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
     BusyCursor busy;
     EconomyListBuilt built;
     Builder builder(personnel);
-    QStringList unsplit, badDays, unknownCategories;
+    QStringList unsplit, badDays;
     const DateParts savedDate = WorkOrderDate;
     WorkOrder order;
     for (int j = 1; j <= EconomyDayCount; ++j) {
@@ -162,8 +162,8 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
         builder.addOrder(j, order, date, badNumber);
         for (int r : report.unsplitRows)
             unsplit << TrimBlanks(order.People.cellText(r, PersonNameColumn)) + QStringLiteral(", ") + date;
-        for (int k : report.unknownCategories)
-            unknownCategories << QStringLiteral("Codice Articolo (") + IntToTextBlank(k) + QStringLiteral(") inestistente: ") + date;
+        // The order's own category message is not repeated: every person whose hours the list
+        // leaves out is named by "Art. (k) errato", and a person without hours counts nothing.
         if (badNumber) badDays << date;
         if (!order.WorksDone.isEmpty()) {
             built.WorksDone << date + QStringLiteral("  ") + order.FieldCaptions[0] + QLatin1Char(' ') + order.FieldValues[0] +
@@ -246,7 +246,7 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
     for (int i = 0; i < EconomySumCount; ++i)
         built.Texts[std::size_t(i)] = FormatNumber(Settings.RoundBookAmounts, false, sums[std::size_t(i)]);
 
-    built.Messages << builder.wrongCategories << unknownCategories;
+    built.Messages << builder.wrongCategories;
     if (!unsplit.isEmpty())
         built.Messages << QStringLiteral("Ore non calcolate (orario \"alle\" precedente a \"dalle\" e \"Ore\" non indicate): ") +
                               unsplit.join(QStringLiteral("; "));
