@@ -190,12 +190,19 @@ private slots:
         list.EconomyDayOrders[0] = BuildOrderText({{"7", "Mario Rossi", "8", "17"}, {"", "Anna Verdi", "8", "17"}}, {}, WeekdayOrder);
         list.EconomyDayOrders[3] = BuildOrderText({{"7", "Mario Rossi", "8", "17"}}, {}, WeekdayOrder);
         list.EconomyDayOrders[15] = BuildOrderText({}, {{"X", "Fuori mese", "1", "1,00"}}, WeekdayOrder);
+        // Times that end before they start, no "Ore"; a quantity that does not read.
+        list.EconomyDayOrders[5] = BuildOrderText({{"1", "Luigi Bianchi", "22", "6"}}, {{"Y", "Sabbia", "tre", "10,00"}}, WeekdayOrder);
         const EconomyListBuilt built = BuildEconomyList(list, grid_, totals_, nullptr);
-        QCOMPARE(LastListRow(grid_), 1);
+        QCOMPARE(grid_.cell(3, ListDescriptionColumn), QStringLiteral("Sabbia"));
+        QCOMPARE(LastListRow(grid_), 3);
         QCOMPARE(built.Texts[SumTotal], QStringLiteral("0,00"));
         QVERIFY(built.Messages.contains(QStringLiteral("Art. (7) errato: Mario Rossi, 16/02/2024")));
         QVERIFY(built.Messages.contains(QStringLiteral("Art. () errato: Anna Verdi, 16/02/2024")));
         QVERIFY(built.Messages.contains(QStringLiteral("Art. (7) errato: Mario Rossi, 19/02/2024")));
+        QVERIFY(built.Messages.contains(QStringLiteral(
+            "Ore non calcolate (orario \"alle\" precedente a \"dalle\" e \"Ore\" non indicate): Luigi Bianchi, 21/02/2024")));
+        QVERIFY(built.Messages.contains(QStringLiteral("Dati numerici errati: 21/02/2024")));
+        QCOMPARE(built.Messages.size(), 5);
         ReportEconomyListBuild(built);
         QCOMPARE(dialogs_->messages().size(), 1);
         QCOMPARE(OrdersPastHalfMonth(list, 2, 2024, false), QList<int>{16});
