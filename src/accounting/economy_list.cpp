@@ -1,5 +1,6 @@
 #include "accounting/economy_list.h"
 
+#include "accounting/personnel_list.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "core/busy_cursor.h"
@@ -258,6 +259,11 @@ bool SaveEconomyList() {
         return false;
     }
     return true;
+}
+
+bool SaveEconomyListAndPersonnel() {
+    if (!SaveEconomyList()) return false;
+    return SavePersonnelList();
 }
 
 void ApplyEconomyFieldDefaults(bool withValues) {

@@ -109,6 +109,10 @@ bool LoadEconomyList(bool full);
 // a book, or when the file can't be written, the list is named in an error: false.
 bool SaveEconomyList();
 
+// The list, then the book's personnel list (accounting/personnel_list.h); false when either
+// could not be written (it is said).
+bool SaveEconomyListAndPersonnel();
+
 // Blank captions 1 to 6 take their defaults, then "Ente", "Ufficio", "Ditta", "Lavoro in
 // Economia - Lista N.", "[...]", "[...]". Values are filled only withValues or when values 1 to
 // 3 are all blank: a blank value takes its default; values 1 and 2 then the first and second

@@ -534,10 +534,12 @@ WorkOrderCounts WorkOrderTextCounts(const QStringList& lines) {
     return ReadCounts(in, error);
 }
 
-WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, bool countsOnly) {
+namespace {
+
+// Reads the order; the recomputation's messages go into collect when given, else are shown.
+WorkOrderCounts ReadWorkOrder(WorkOrder& order, const QStringList& lines, HoursReport* collect) {
     OrderLineReader in(lines);
     bool error = false;
-    if (countsOnly) return ReadCounts(in, error);
     order.FieldCaptions = {};
     const WorkOrderCounts counts = ReadCounts(in, error);
     ClearWorkOrder(order);
@@ -567,9 +569,31 @@ WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, bool c
     order.FieldValues[1] = in.next();
     ApplyWorkOrderFieldFallbacks(order);
     in.skipToMark();
+    if (collect) {
+        collect->badNumber = collect->badNumber || error;
+        const int last = LastPersonRow(order);
+        for (int row = 1; row <= last; ++row) RecomputePersonHours(order, row, false, *collect);
+        RecomputeLabourTables(order, *collect);
+        return counts;
+    }
     ReportBadNumber(error, QString());
     RecomputeAllHours(order, false);
     return counts;
+}
+
+}  // namespace
+
+WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, bool countsOnly) {
+    if (countsOnly) {
+        OrderLineReader in(lines);
+        bool error = false;
+        return ReadCounts(in, error);
+    }
+    return ReadWorkOrder(order, lines, nullptr);
+}
+
+WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, HoursReport& report) {
+    return ReadWorkOrder(order, lines, &report);
 }
 
 QStringList WorkOrderText(const WorkOrder& order) {

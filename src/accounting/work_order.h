@@ -176,6 +176,9 @@ struct WorkOrderCounts {
 // Reads a day's text into the order (the hours are then recomputed, not forced); with
 // countsOnly only the six counts are read and the order is left alone.
 WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, bool countsOnly);
+// The same, full, with the recomputation's messages and bad numbers collected into report
+// instead of shown: the fortnight list reads sixteen orders and reports once.
+WorkOrderCounts LoadWorkOrder(WorkOrder& order, const QStringList& lines, HoursReport& report);
 // The six counts of a day's text.
 WorkOrderCounts WorkOrderTextCounts(const QStringList& lines);
 // Recomputes the hours (not forced), then gives the order's text.

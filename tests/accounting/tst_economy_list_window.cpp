@@ -13,6 +13,7 @@
 #include "book_fixture.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "support/dialog_checks.h"
@@ -74,6 +75,14 @@ void OnChooserThenList(std::function<void(TFormLeggimmaa*)> chooser, std::functi
     });
 }
 
+// The golden list's lines with the totals its orders build: nothing but 2,5 m3 at 120,00.
+QStringList BuiltTotals(QStringList lines) {
+    lines[1] = QStringLiteral("300,00");
+    lines[4] = lines[5] = lines[6] = QStringLiteral("0");
+    lines[7] = QStringLiteral("300");
+    return lines;
+}
+
 QString HeaderText(QTableView* view, int column) {
     return view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
@@ -130,9 +139,9 @@ private slots:
                               QCOMPARE(HeaderText(w->Grid, ListHoursColumn), QStringLiteral("\nOre"));
                               QCOMPARE(w->Grid->model()->index(0, ListNumberColumn).data().toString(), QStringLiteral("1"));
                               QCOMPARE(w->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-                              // The day bar waits for the orders.
+                              // The day bar opens the orders.
                               QCOMPARE(w->DayButtons.first()->text(), QStringLiteral("16\nSab"));
-                              QVERIFY(!w->DayButtons.first()->isEnabled());
+                              QVERIFY(w->DayButtons.first()->isEnabled());
                               // Fallback captions; "[...]" hides its value box.
                               QCOMPARE(w->FieldCaptions[0]->text(), QStringLiteral("Ente"));
                               QVERIFY(w->FieldValues[4]->isHidden());
@@ -186,8 +195,9 @@ private slots:
         QVERIFY(dialogs_->shown.isEmpty());
     }
 
-    // A list with orders, chosen from the table, saved again: its bytes are the same; its totals
-    // show under " Sommano ".
+    // A list with orders, chosen from the table, saved again: its bytes are the same but for the
+    // totals lines, which say what the orders build (2,5 m3 at 120,00 on day 16), as " Sommano "
+    // shows.
     void listWithOrdersSavedAgainKeepsItsBytes() {
         const QByteArray golden = ReadFileBytes(FixturePath(QStringLiteral("golden_economy_list.L6e")));
         const QString path = book_ + QStringLiteral("0032024.L6e");
@@ -205,8 +215,9 @@ private slots:
             },
             [&](TFormListQu* w) {
                 shown = true;
-                QCOMPARE(w->SumEdits[0]->text(), QStringLiteral("488,00"));
-                QCOMPARE(w->SumEdits[4]->text(), QStringLiteral("1.234,50"));
+                QCOMPARE(w->SumEdits[0]->text(), QStringLiteral("0,00"));
+                QCOMPARE(w->SumEdits[3]->text(), QStringLiteral("300,00"));
+                QCOMPARE(w->SumEdits[4]->text(), QStringLiteral("300,00"));
                 QCOMPARE(w->FieldCaptions[5]->text(), QStringLiteral("Cantiere"));
                 QVERIFY(w->NamesBox->isChecked());
                 QVERIFY(!w->NetBox->isChecked());
@@ -215,7 +226,8 @@ private slots:
             });
         window_->RunCommand(Action::EconomyLists);
         QVERIFY(shown);
-        QCOMPARE(ReadFileBytes(path), golden);
+        QCOMPARE(SplitLines(ReadFileBytes(path)), BuiltTotals(SplitLines(golden)));
+        QCOMPARE(ReadFileBytes(path), JoinLines(BuiltTotals(SplitLines(golden))));
         QVERIFY(MonthWindowOnList);
     }
 
@@ -245,11 +257,35 @@ private slots:
                           });
         window_->RunCommand(Action::EconomyLists);
         QVERIFY(shown);
-        QStringList expected = SplitLines(golden);
+        QStringList expected = BuiltTotals(SplitLines(golden));
         expected[2] = QStringLiteral("01/03/2024");
         expected[3] = QStringLiteral("15/03/2024");
         QCOMPARE(SplitLines(ReadFileBytes(first)), expected);
         QVERIFY(EconomyListFirstHalf);
+    }
+
+    // "Salva con..." onto a shorter half month names the days whose orders it will not show.
+    void saveAsOntoAShorterHalfMonth() {
+        QVERIFY(WriteFileBytes(book_ + QStringLiteral("0032024.L6e"),
+                               ReadFileBytes(FixturePath(QStringLiteral("golden_economy_list.L6e")))));
+        bool shown = false;
+        OnChooserThenList([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 3, 2024, false); },
+                          [&](TFormListQu* w) {
+                              shown = true;
+                              EconomyListInHand.EconomyDayOrders[14] = EconomyListInHand.EconomyDayOrders[0];
+                              EconomyListInHand.EconomyDayOrders[15] = EconomyListInHand.EconomyDayOrders[0];
+                              WhenModal<TFormLeggimmaa>([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 2, 2023, false); });
+                              QTest::mouseClick(w->button(QStringLiteral("Salva con...")), Qt::LeftButton);
+                              QVERIFY(!w->isVisible());
+                          });
+        window_->RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("ATTENZIONE: I Buoni Lavoro del 30/03/2024, 31/03/2024 non compariranno nella "
+                                            "seconda lista relativa alla  quindicina del mese di Febbraio del 2023.")});
+        // The file keeps them.
+        const QStringList lines = SplitLines(ReadFileBytes(book_ + QStringLiteral("0022023.L6e")));
+        QCOMPARE(lines.count(QStringLiteral("CLS01")), 3);
     }
 
     // "OK" when the file can't be written: the list is named in an error and the window stays

@@ -1,9 +1,21 @@
 // The work order window "Buono Lavoro" as a works director uses it: a day opened for the first
 // time, people and materials typed in, "OK" giving the day's text and the same order shown
 // again from it, "Chiudi", "Copia" on one day and "Incolla" on the next, the hour boxes.
+#include "accounting/economy_list.h"
+#include "accounting/economy_list_grid.h"
+#include "accounting/ui/economy_fortnight_window.h"
+#include "accounting/ui/economy_list_window.h"
+#include "accounting/personnel_list.h"
+#include "accounting/ui/personnel_window.h"
 #include "accounting/ui/work_order_window.h"
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/paths.h"
+#include "support/file_bytes.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
+#include "core/settings.h"
+#include "core/line_file.h"
 #include "core/text_grid.h"
 #include "core/ui/text_grid_model.h"
 #include "estimating/ui/schedule_grids.h"
@@ -14,11 +26,14 @@
 #include "work_order_fixture.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QTest>
 
@@ -69,6 +84,46 @@ void TypeMarioRossi(TFormBuonoLav* w) {
     TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("mario rossi"));
     TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
     TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+}
+
+// F8 on the first half of August 2024: the chooser confirmed, then checks on the list window,
+// which is closed afterwards (rejected, without question) when a check left it open.
+void OnAugustList(std::function<void(TFormListQu*)> list, bool choose = true) {
+    WhenModal<TFormLeggimmaa>([list, choose](TFormLeggimmaa* c) {
+        WhenModal<TFormListQu>([list](TFormListQu* w) {
+            struct Closer {
+                TFormListQu* w;
+                ~Closer() {
+                    if (w->isVisible()) {
+                        EconomyListModified = false;
+                        w->reject();
+                    }
+                }
+            } closer{w};
+            list(w);
+        });
+        if (choose) {
+            c->Tabs->setCurrentIndex(0);
+            c->MonthGroup->button(7)->click();
+            c->YearBox->setValue(2024);
+            c->FirstHalfButton->click();
+        }
+        QTest::mouseClick(c->OkButton, Qt::LeftButton);
+    });
+}
+
+// Opens a day of the list from its day bar, with checks on the order window closed by "OK" or
+// "Chiudi".
+void OnListDay(TFormListQu* list, int dayIndex, std::function<void(TFormBuonoLav*)> checks, bool ok) {
+    OnModal<TFormBuonoLav>([checks, ok](TFormBuonoLav* w) {
+        struct Closer {
+            TFormBuonoLav* w;
+            bool ok;
+            ~Closer() { (ok ? w->OkButton : w->CloseButton)->click(); }
+        } closer{w, ok};
+        checks(w);
+    });
+    QTest::mouseClick(list->DayButtons[dayIndex - 1], Qt::LeftButton);
 }
 
 }  // namespace
@@ -221,6 +276,199 @@ private slots:
         QCOMPARE(CustomFieldTexts[6], QStringLiteral("Fognatura"));
         QCOMPARE(WorkOrderDataTexts[1][HolidayLabour], QStringLiteral("512"));
         QVERIFY(dialogs_->messages().join(QLatin1Char('|')).contains(QStringLiteral("Confermi variazione articoli di default")));
+    }
+
+    // From F8: Monday opens with the default articles, typed in and confirmed; Saturday with its
+    // kind; "Chiudi" keeps the day; "Copia" on Monday, "Incolla" on Tuesday; the list's "OK"
+    // writes the orders, and Monday opens the same from the file (a double click on its column).
+    void ordersFromTheFortnightList() {
+        TForm1 main(folder_->path(), QStringList{});
+        const QString book = StripExt(WriteWorkOrderJob(folder_->path(QStringLiteral("job"))));
+        BookFile = book;
+        bool shown = false;
+        QStringList monday;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            QCOMPARE(list->DayButtons[4]->text(), QStringLiteral("5\nLun"));
+            QVERIFY(list->DayButtons[4]->isEnabled());
+            OnListDay(list, 5, [](TFormBuonoLav* w) {
+                QCOMPARE(w->windowTitle(), QStringLiteral("Buono Lavoro del 05/08/2024"));
+                QCOMPARE(w->DayKindButtons->checkedButton()->text(), QStringLiteral("Feriale (Ordinario)"));
+                QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourAlphaCodeColumn), QStringLiteral("OP.1"));
+                QCOMPARE(ShownCell(w->LabourGrids[1], 1, LabourAlphaCodeColumn), QStringLiteral("ST.1"));
+                TypeMarioRossi(w);
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOrdinaryColumn), QStringLiteral("8"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+                w->Tabs->setCurrentIndex(1);
+                TypeInOrderCell(w->MaterialsGrid, 1, MaterialAlphaCodeColumn, QStringLiteral("A.01"));
+                TypeInOrderCell(w->MaterialsGrid, 1, MaterialQuantityColumn, QStringLiteral("3"));
+                QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialDescriptionColumn),
+                         QStringLiteral("Scavo a sezione obbligata in terreno di qualsiasi natura"));
+                QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialPriceColumn), QStringLiteral("12,50"));
+                QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialAmountColumn), QStringLiteral("37,50"));
+                w->WorksDoneMemo->setPlainText(QStringLiteral("Scavo per la condotta"));
+            }, true);
+            monday = EconomyListInHand.EconomyDayOrders[4];
+            QVERIFY(monday.contains(QStringLiteral("Mario Rossi")));
+            QVERIFY(EconomyListModified);
+
+            OnListDay(list, 3, [](TFormBuonoLav* w) {
+                QCOMPARE(w->DayKindButtons->checkedButton()->text(), QStringLiteral("Sabato (Straordinario)"));
+            }, true);
+            QVERIFY(!EconomyListInHand.EconomyDayOrders[2].isEmpty());
+
+            // "Chiudi" after a change: the day keeps its text.
+            OnListDay(list, 5, [](TFormBuonoLav* w) {
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+                w->NotesMemo->setPlainText(QStringLiteral("non salvato"));
+                w->CopyButton->click();
+            }, false);
+            QCOMPARE(EconomyListInHand.EconomyDayOrders[4], monday);
+
+            OnListDay(list, 6, [](TFormBuonoLav* w) {
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QString());
+                w->PasteButton->click();
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+                QCOMPARE(w->DateLabel->text(), QStringLiteral("Martedi   06/08/2024"));
+            }, true);
+            QVERIFY(EconomyListInHand.EconomyDayOrders[5].contains(QStringLiteral("Mario Rossi")));
+            QTest::mouseClick(list->button(QStringLiteral("OK")), Qt::LeftButton);
+            QVERIFY(!list->isVisible());
+        });
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        const QStringList file = SplitLines(ReadFileBytes(book + QStringLiteral("1082024.L6e")));
+        QVERIFY(file.contains(QStringLiteral("Scavo per la condotta")));
+        QCOMPARE(file.count(QStringLiteral("Mario Rossi")), 2);
+
+        // Opened again from the file: Monday as it was confirmed.
+        shown = false;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            QCOMPARE(EconomyListInHand.EconomyDayOrders[4], monday);
+            OnModal<TFormBuonoLav>([](TFormBuonoLav* w) {
+                struct Closer {
+                    TFormBuonoLav* w;
+                    ~Closer() { w->OkButton->click(); }
+                } closer{w};
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+                QCOMPARE(ShownCell(w->MaterialsGrid, 1, MaterialAmountColumn), QStringLiteral("37,50"));
+                QCOMPARE(w->WorksDoneMemo->toPlainText(), QStringLiteral("Scavo per la condotta"));
+            });
+            const QModelIndex day5 = list->Grid->model()->index(3, ListFirstDayColumn + 4);
+            const QPoint at = list->Grid->visualRect(day5).center();
+            QTest::mouseClick(list->Grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->Grid->viewport(), Qt::LeftButton, {}, at);
+            QCOMPARE(EconomyListInHand.EconomyDayOrders[4], monday);
+        }, false);
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join(QLatin1Char('\n'))));
+    }
+
+    // From F8: a person of the job's list chosen by a double click in the personnel window for
+    // Monday, the times typed, "OK": the table, " Sommano " and the summary show it; the list's
+    // "OK" writes the list and the personnel, and the list opens the same.
+    void personChosenAndListBuilt() {
+        TForm1 main(folder_->path(), QStringList{});
+        const QString book = StripExt(WriteWorkOrderJob(folder_->path(QStringLiteral("job"))));
+        BookFile = book;
+        QVERIFY(WriteFileBytes(book + QStringLiteral(".TbP"), QByteArray("1\r\nmario rossi\r\n2\r\nAnna Verdi\r\n")));
+        Settings.BlankThousandsSep = false;
+        const auto checkList = [](TFormListQu* list) {
+            const TextGrid& g = list->grid();
+            QCOMPARE(g.cell(2, ListDescriptionColumn), QStringLiteral("- Lavoro Ordinario -"));
+            QCOMPARE(g.cell(3, ListCodeColumn), QStringLiteral("OP.1"));
+            QCOMPARE(g.cell(3, ListDescriptionColumn), QStringLiteral("Mario Rossi - Operaio specializzato"));
+            QCOMPARE(g.cell(3, ListFirstDayColumn + 4), QStringLiteral("8"));
+            QCOMPARE(g.cell(3, ListAmountColumn), QStringLiteral("244,00"));
+            QCOMPARE(g.cell(5, ListCodeColumn), QStringLiteral("ST.1"));
+            QCOMPARE(g.cell(5, ListAmountColumn), QStringLiteral("105,00"));
+            QCOMPARE(list->SumEdits[0]->text(), QStringLiteral("244,00"));
+            QCOMPARE(list->SumEdits[1]->text(), QStringLiteral("105,00"));
+            QCOMPARE(list->SumEdits[4]->text(), QStringLiteral("349,00"));
+            QCOMPARE(list->totals().cell(1, EconomyTotalsCodeColumn), QStringLiteral("OP.1"));
+            QCOMPARE(list->totals().cell(2, EconomyTotalsCodeColumn), QStringLiteral("ST.1"));
+            QCOMPARE(list->totals().cell(2, EconomyTotalsAmountColumn), QStringLiteral("105,00"));
+            QCOMPARE(list->WorksDoneMemo->toPlainText(), QStringLiteral("05/08/2024  Parte d'opera   Comune \nArmatura"));
+            // A click on the row shows its article and price under the table.
+            const QModelIndex row = list->Grid->model()->index(3 - ListHeadingRows, ListDescriptionColumn);
+            QTest::mouseClick(list->Grid->viewport(), Qt::LeftButton, {}, list->Grid->visualRect(row).center());
+            QCOMPARE(list->RowArticleLabel->text(), QStringLiteral("OP.1) Operaio specializzato"));
+            QCOMPARE(list->RowPriceLabel->text(), QStringLiteral("30,50 / ora"));
+        };
+        bool shown = false;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            QCOMPARE(list->SumEdits[4]->text(), QStringLiteral("0,00"));
+            OnListDay(list, 5, [](TFormBuonoLav* w) {
+                QVERIFY(w->PersonChooseButton->isEnabled());
+                WhenModal<TFormElencoPers>([](TFormElencoPers* p) {
+                    // Sorted by name: Mario Rossi second.
+                    const QModelIndex index = p->Grid->model()->index(1, PersonnelNameColumn);
+                    QCOMPARE(index.data().toString(), QStringLiteral("Mario Rossi"));
+                    const QPoint at = p->Grid->visualRect(index).center();
+                    QTest::mouseClick(p->Grid->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(p->Grid->viewport(), Qt::LeftButton, {}, at);
+                });
+                const QRect cell = w->PeopleGrid->visualRect(w->PeopleGrid->gridModel()->indexOf(1, PersonNameColumn));
+                QTest::mouseClick(w->PeopleGrid->viewport(), Qt::LeftButton, {}, cell.center());
+                QTest::mouseDClick(w->PeopleGrid->viewport(), Qt::LeftButton, {}, cell.center());
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonCategoryColumn), QStringLiteral("1"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonHoursColumn), QStringLiteral("8"));
+                TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
+                TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+                QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+                w->WorksDoneMemo->setPlainText(QStringLiteral("Armatura"));
+            }, true);
+            checkList(list);
+            QTest::mouseClick(list->button(QStringLiteral("OK")), Qt::LeftButton);
+            QVERIFY(!list->isVisible());
+        });
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        const QStringList file = SplitLines(ReadFileBytes(book + QStringLiteral("1082024.L6e")));
+        QCOMPARE(file.mid(1, 1), QStringList{QStringLiteral("349,00")});
+        QCOMPARE(file.mid(4, 4), (QStringList{"244", "105", "0", "0"}));
+        QCOMPARE(ReadFileBytes(book + QStringLiteral(".TbP")), QByteArray("2\r\nAnna Verdi\r\n1\r\nMario Rossi\r\n"));
+
+        shown = false;
+        OnAugustList([&](TFormListQu* list) {
+            shown = true;
+            checkList(list);
+        }, false);
+        main.RunCommand(Action::EconomyLists);
+        QVERIFY(shown);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join(QLatin1Char('\n'))));
+    }
+
+    // "Riporta l'intera lista del personale" onto a grid holding someone else: the people present
+    // join the list first; a row that receives another person loses the times and hours of the
+    // one before.
+    void reportListOntoSomeoneElse() {
+        QVERIFY(WriteFileBytes(BookFile + QStringLiteral(".TbP"), QByteArray("1\r\nMario Rossi\r\n2\r\nLuigi Bianchi\r\n")));
+        LoadBookPersonnel();
+        const auto text = OnOrder(5, {}, [](TFormBuonoLav* w) {
+            TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("2"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("anna verdi"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonStartColumn, QStringLiteral("6"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonEndColumn, QStringLiteral("18"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOvertimeColumn), QStringLiteral("3"));
+            w->PersonListButton->click();
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonNameColumn), QStringLiteral("Mario Rossi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonCategoryColumn), QStringLiteral("1"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonStartColumn), QString());
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonEndColumn), QString());
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonHoursColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 1, PersonOrdinaryColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 2, PersonNameColumn), QStringLiteral("Luigi Bianchi"));
+            QCOMPARE(ShownCell(w->PeopleGrid, 3, PersonNameColumn), QStringLiteral("Anna Verdi"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 1, LabourHoursColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(w->LabourGrids[0], 2, LabourHoursColumn), QStringLiteral("16"));
+        }, true);
+        QVERIFY(text);
+        QCOMPARE(LastPersonnelRow(), 3);
     }
 
     // An hour box that does not read, or lies outside 0 to 24, keeps its value.

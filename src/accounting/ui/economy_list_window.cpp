@@ -2,13 +2,16 @@
 
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_grid.h"
+#include "accounting/personnel_list.h"
 #include "accounting/ui/economy_fortnight_window.h"
+#include "accounting/ui/work_order_window.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/help_topic.h"
 #include "core/last_session.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "core/ui/calculator_window.h"
 #include "core/ui/gradient_bar.h"
@@ -34,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace quib {
 
@@ -64,10 +68,6 @@ public:
 namespace {
 
 const QString kListNotYet = QString::fromLatin1(kNotYetAvailable);
-
-// The day orders open from the list once their window is there; until then the day bar stays
-// disabled and a double click on a day says so.
-constexpr bool kDayOrdersBuilt = false;
 
 QTableView* MakeReadOnlyView(QWidget* parent, TextGridModel* model) {
     auto* view = new QTableView(parent);
@@ -190,6 +190,7 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         if (filling_) return;
         TimeListShowStaffNames = on;
         EconomyListModified = true;
+        rebuild();
     });
     dataLayout->addWidget(NamesBox, EconomyListFieldCount, 0, 1, 2);
     auto* dataButtons = new QHBoxLayout;
@@ -213,10 +214,12 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
     auto* parametersLayout = new QVBoxLayout(parametersPage);
     NetBox = new QCheckBox(QStringLiteral("Calcolare il lavoro ordinario al netto dello straordinario"), parametersPage);
     NetBox->setChecked(TimeListNetOfOvertime);
+    // Rebuilt at once, as the names box is: the total saved, which the book takes, follows it.
     connect(NetBox, &QCheckBox::toggled, this, [this](bool on) {
         if (filling_) return;
         TimeListNetOfOvertime = on;
         EconomyListModified = true;
+        rebuild();
     });
     parametersLayout->addWidget(NetBox);
     parametersLayout->addStretch();
@@ -289,9 +292,6 @@ void TFormListQu::prepare() {
     NamesBox->setChecked(TimeListShowStaffNames);
     NetBox->setChecked(TimeListNetOfOvertime);
     NotesMemo->setPlainText(EconomyListInHand.Notes.join(QLatin1Char('\n')));
-    WorksDoneMemo->clear();
-    for (int i = 0; i < 4; ++i) SumEdits[std::size_t(i)]->setText(EconomyListInHand.SectionTotals[std::size_t(i)]);
-    SumEdits[4]->setText(TimeMaterialsTotal);
     showFields();
 
     const int days = EconomyDaysInHalf();
@@ -309,11 +309,11 @@ void TFormListQu::prepare() {
         if (day > 0)
             b->setText(QString::number(day) + QLatin1Char('\n') +
                        WeekdayShortName(day, EconomyListMonth, EconomyListYear));
-        b->setEnabled(kDayOrdersBuilt);
-        b->setToolTip(kDayOrdersBuilt ? QString() : kListNotYet);
     }
-    model_->reload();
-    totalsModel_->reload();
+    LoadBookPersonnel();
+    built_ = BuildEconomyList(EconomyListInHand, grid_, totals_, &PersonnelGrid);
+    showBuilt();
+    ReportEconomyListBuild(built_);
     Grid->setCurrentIndex(model_->indexOf(ListHeadingRows, ListCodeColumn));
     showCurrentRow();
     QFont memoFont = WorksDoneMemo->font();
@@ -375,12 +375,31 @@ void TFormListQu::fitColumns() {
     for (int c = 0; c < EconomyTotalsColumnCount; ++c) TotalsGrid->setColumnWidth(c, totalsWidth * parts[c] / 100);
 }
 
+void TFormListQu::showBuilt() {
+    for (int i = 0; i < EconomySumCount; ++i) SumEdits[std::size_t(i)]->setText(built_.Texts[std::size_t(i)]);
+    WorksDoneMemo->setPlainText(built_.WorksDone.join(QLatin1Char('\n')));
+    model_->reload();
+    totalsModel_->reload();
+    showCurrentRow();
+}
+
+void TFormListQu::rebuild() {
+    built_ = BuildEconomyList(EconomyListInHand, grid_, totals_, &PersonnelGrid);
+    showBuilt();
+    ReportEconomyListBuild(built_);
+}
+
 void TFormListQu::showDayWorkOrder(int dayIndex) {
-    if (EconomyDayNumber(dayIndex) == 0) return;
-    if (!kDayOrdersBuilt) {
-        InfoBox(kListNotYet);
-        return;
-    }
+    const int day = EconomyDayNumber(dayIndex);
+    if (day == 0) return;
+    storeFields();
+    QStringList& text = EconomyListInHand.EconomyDayOrders[std::size_t(dayIndex - 1)];
+    const std::optional<QStringList> confirmed = ShowWorkOrder(day, EconomyListMonth, EconomyListYear, text);
+    // "Chiudi" leaves the day as it was.
+    if (!confirmed) return;
+    text = *confirmed;
+    rebuild();
+    EconomyListModified = true;
 }
 
 void TFormListQu::renameField(int field) {
@@ -406,7 +425,11 @@ bool TFormListQu::eventFilter(QObject* watched, QEvent* event) {
 
 bool TFormListQu::saveNow() {
     storeFields();
-    if (!SaveEconomyList()) return false;
+    // The totals lines say what the list shows now.
+    for (int i = 0; i < 4; ++i)
+        EconomyListInHand.SectionTotals[std::size_t(i)] = FormatStoredReal(built_.Values[std::size_t(i)]);
+    TimeMaterialsTotal = built_.Texts[SumTotal];
+    if (!SaveEconomyListAndPersonnel()) return false;
     EconomyListModified = false;
     return true;
 }
@@ -423,6 +446,15 @@ void TFormListQu::saveAs() {
         if (!AskYesNo(QStringLiteral("La ") + LowerText(description.left(1)) + description.mid(1) +
                       QStringLiteral(" esiste già. Confermi la sostituzione")))
             return;
+    }
+    // A shorter half month keeps the orders past its end in the file, but does not show them.
+    const QList<int> past = OrdersPastHalfMonth(EconomyListInHand, month, year, firstHalf);
+    if (!past.isEmpty()) {
+        QStringList dates;
+        for (int j : past) dates << DateToText(EconomyDayNumber(j), EconomyListMonth, EconomyListYear);
+        const QString description = EconomyListDescription(month, year, firstHalf);
+        WarningBox(QStringLiteral("I Buoni Lavoro del ") + dates.join(QStringLiteral(", ")) +
+                   QStringLiteral(" non compariranno nella ") + LowerText(description.left(1)) + description.mid(1));
     }
     const int oldMonth = EconomyListMonth, oldYear = EconomyListYear;
     const bool oldHalf = EconomyListFirstHalf;

@@ -1,6 +1,7 @@
 #pragma once
 // "Lista": the time-and-materials list of one half month ("Lavoro in Economia :" + the book),
 // with its table of the day orders, totals, works done, notes, fields and parameters.
+#include "accounting/economy_list_build.h"
 #include "core/text_grid.h"
 #include "core/ui/quib_dialog.h"
 
@@ -57,6 +58,10 @@ public:
     // Opens the order of a day index (1..16) of the half month: the one place the day bar and
     // a double click on a day column lead to.
     void showDayWorkOrder(int dayIndex);
+    // The table, totals, " Sommano " and works done built again from the day orders; the
+    // build's messages shown once.
+    void rebuild();
+    const EconomyListBuilt& built() const { return built_; }
     // "Salva con...".
     void saveAs();
     // A field caption double-clicked: the caption asked again.
@@ -74,6 +79,8 @@ private:
     void showCurrentRow();
     void fitColumns();
     bool saveNow();
+    void showBuilt();
+    EconomyListBuilt built_;
     TextGrid grid_;
     TextGrid totals_;
     EconomyListGridModel* model_ = nullptr;

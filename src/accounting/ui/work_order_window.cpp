@@ -1,5 +1,8 @@
 #include "accounting/ui/work_order_window.h"
 
+#include "accounting/economy_list.h"
+#include "accounting/personnel_list.h"
+#include "accounting/ui/personnel_window.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -255,6 +258,8 @@ void TFormBuonoLav::buildTop(QVBoxLayout* layout) {
     connect(StoreFieldsButton, &QPushButton::clicked, this, [this] {
         pullOrder();
         for (int i = 0; i < 2; ++i) {
+            EconomyFieldCaptions[std::size_t(6 + i)] = order_.FieldCaptions[std::size_t(i)];
+            EconomyFieldValues[std::size_t(6 + i)] = order_.FieldValues[std::size_t(i)];
             CustomFieldLabels[std::size_t(6 + i)] = order_.FieldCaptions[std::size_t(i)];
             CustomFieldTexts[std::size_t(6 + i)] = order_.FieldValues[std::size_t(i)];
         }
@@ -281,7 +286,6 @@ QWidget* TFormBuonoLav::buildPeoplePage() {
     PersonListButton =
         MakeOrderToolButton(QStringLiteral("Lista"), QStringLiteral("Riporta l'intera lista del personale"), peoplePanel);
     PersonRecomputeButton = MakeOrderToolButton(QStringLiteral("Ricalcola ore"), QStringLiteral("Ricalcolo completo ore "), peoplePanel);
-    for (QToolButton* b : {PersonChooseButton, PersonListButton}) MarkNotYetAvailable(b);
     for (QToolButton* b : {PersonChooseButton, PersonDeleteButton, PersonClearButton, PersonListButton, PersonRecomputeButton})
         peopleBar->addWidget(b);
     peopleBar->addStretch();
@@ -374,6 +378,11 @@ QWidget* TFormBuonoLav::buildPeoplePage() {
     });
     for (WorkOrderGridView* view : {PeopleGrid, LabourGrids[0], LabourGrids[1], LabourGrids[2]})
         connect(view, &SmallTableView::changed, this, [this] { refreshGrids(); });
+    connect(PersonChooseButton, &QToolButton::clicked, this, [this] { choosePerson(); });
+    connect(PersonListButton, &QToolButton::clicked, this, [this] { reportPersonnelList(); });
+    // A double click on the people chooses a name from the list; typing opens a cell.
+    PeopleGrid->setEditTriggers(PeopleGrid->editTriggers() & ~QAbstractItemView::DoubleClicked);
+    connect(PeopleGrid, &QTableView::doubleClicked, this, [this] { choosePerson(); });
     for (WorkOrderGridView* view : LabourGrids)
         connect(view, &QTableView::doubleClicked, this, [this, view](const QModelIndex& index) {
             if (index.column() == LabourAlphaCodeColumn || NotBlank(view->grid().cell(view->grid().currentRow, 1)))
@@ -632,6 +641,49 @@ void TFormBuonoLav::searchArticle(WorkOrderGridView* view) {
         if (view->kind() == WorkOrderGrid::Labour) RecomputeAllHours(order_, false);
         refreshGrids();
     }
+}
+
+void TFormBuonoLav::addPresentPeople() {
+    const int last = LastPersonRow(order_);
+    for (int r = 1; r <= last; ++r)
+        AddPersonnel(order_.People.cell(r, PersonCategoryColumn), order_.People.cell(r, PersonNameColumn));
+}
+
+void TFormBuonoLav::choosePerson() {
+    PeopleGrid->commitOpenEditor();
+    addPresentPeople();
+    QString code, name;
+    if (!ChoosePersonnel(code, name, this) || IsBlank(code + name)) return;
+    TextGrid& g = order_.People;
+    const int row = std::max(g.currentRow, 1);
+    if (row >= g.rowCount()) return;
+    g.setCell(row, PersonCategoryColumn, code);
+    g.setCell(row, PersonNameColumn, name);
+    if (IsBlank(g.cell(row, PersonHoursColumn))) g.setCell(row, PersonHoursColumn, FormatHours(HoursPerDay));
+    RecomputeHoursRow(order_, row);
+    refreshGrids();
+}
+
+void TFormBuonoLav::reportPersonnelList() {
+    PeopleGrid->commitOpenEditor();
+    addPresentPeople();
+    TextGrid& g = order_.People;
+    HoursReport report;
+    for (int i = 1; i < g.rowCount(); ++i) {
+        QString code, name;
+        if (!GetPersonnelRow(i, code, name) || IsBlank(name)) continue;
+        // Another person on the row does not inherit the times and hours of the one before.
+        if (NormalisePersonName(g.cell(i, PersonNameColumn)) != NormalisePersonName(name))
+            for (int c : {PersonStartColumn, PersonEndColumn, PersonOrdinaryColumn, PersonOvertimeColumn})
+                g.setCell(i, c, QString());
+        g.setCell(i, PersonCategoryColumn, code);
+        g.setCell(i, PersonNameColumn, name);
+        g.setCell(i, PersonHoursColumn, FormatHours(HoursPerDay));
+        RecomputePersonHours(order_, i, false, report);
+    }
+    RecomputeLabourTables(order_, report);
+    ReportHours(report);
+    refreshGrids();
 }
 
 void TFormBuonoLav::resizeEvent(QResizeEvent* event) {

@@ -141,6 +141,11 @@ private:
     void copyOrder();
     void pasteOrder();
     void searchArticle(WorkOrderGridView* view);
+    // The people present join the personnel list; then a name is chosen for the current row, or
+    // the whole list is brought over row by row ("Riporta l'intera lista del personale").
+    void addPresentPeople();
+    void choosePerson();
+    void reportPersonnelList();
 
     WorkOrder order_;
 };

@@ -1,0 +1,90 @@
+// The fortnight list built from sixteen day orders of 60 materials and 60 people each (the
+// orders read, the hours split, the rows merged and sorted, the totals and summary; goal:
+// within 3 times reading the same sixteen orders alone) against the orders read in the same
+// run.
+#include "accounting/economy_list.h"
+#include "accounting/economy_list_build.h"
+#include "accounting/personnel_list.h"
+#include "accounting/work_order.h"
+#include "bench_timing.h"
+#include "core/last_session.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace quib;
+
+namespace {
+
+constexpr int Materials = 60;
+constexpr int People = 60;
+
+// Sixteen orders: 60 materials of 40 codes at two prices, 60 people of six categories with
+// their times, six labour articles in each table.
+EconomyList MakeList() {
+    EconomyListMonth = 8;
+    EconomyListYear = 2024;
+    EconomyListFirstHalf = false;
+    EconomyList list;
+    for (int day = 0; day < EconomyDayCount; ++day) {
+        WorkOrder o;
+        o.Materials.setRowCount(Materials + 1);
+        o.People.setRowCount(People + 1);
+        for (int r = 1; r <= Materials; ++r) {
+            o.Materials.setCell(r, MaterialAlphaCodeColumn, QStringLiteral("MAT.%1").arg(r % 40));
+            o.Materials.setCell(r, MaterialDescriptionColumn, QStringLiteral("Materiale %1").arg(r % 40));
+            o.Materials.setCell(r, MaterialUnitColumn, QStringLiteral("m3"));
+            o.Materials.setCell(r, MaterialQuantityColumn, QStringLiteral("%1,25").arg(r));
+            o.Materials.setCell(r, MaterialPriceColumn, r % 2 ? QStringLiteral("120,00") : QStringLiteral("98,40"));
+            o.Materials.setCell(r, MaterialCodeColumn, QString::number(100 + r));
+        }
+        for (int r = 1; r <= People; ++r) {
+            o.People.setCell(r, PersonCategoryColumn, QString::number(1 + r % 6));
+            o.People.setCell(r, PersonNameColumn, QStringLiteral("Persona %1").arg(r));
+            o.People.setCell(r, PersonStartColumn, QString::number(6 + r % 3));
+            o.People.setCell(r, PersonEndColumn, QString::number(16 + r % 4));
+        }
+        for (int t = 0; t < 3; ++t)
+            for (int k = 1; k <= LabourCategories; ++k) {
+                TextGrid& g = o.Labour[std::size_t(t)];
+                g.setCell(k, LabourAlphaCodeColumn, QStringLiteral("OP%1.%2").arg(t).arg(k));
+                g.setCell(k, LabourDescriptionColumn, QStringLiteral("Operaio %1").arg(k));
+                g.setCell(k, LabourPriceColumn, QStringLiteral("3%1,50").arg(k));
+                g.setCell(k, LabourUnitColumn, QStringLiteral("ora"));
+            }
+        o.DayKind = day % 7 == 5 ? SaturdayOrder : WeekdayOrder;
+        o.WorksDone = QStringList{QStringLiteral("Lavori del giorno %1").arg(day + 1)};
+        list.EconomyDayOrders[std::size_t(day)] = WorkOrderText(o);
+    }
+    return list;
+}
+
+void BM_BuildSixteenOrders(benchmark::State& state) {
+    const EconomyList list = MakeList();
+    TextGrid grid, totals, people;
+    ResetPersonnelGrid(people);
+    const auto build = [&] {
+        const EconomyListBuilt built = BuildEconomyList(list, grid, totals, &people);
+        benchmark::DoNotOptimize(built.Values[SumTotal]);
+    };
+    for (auto _ : state) build();
+    const double built = bench::MedianMilliseconds(11, build);
+    const double read = bench::MedianMilliseconds(11, [&] {
+        WorkOrder order;
+        for (const QStringList& text : list.EconomyDayOrders) {
+            HoursReport report;
+            LoadWorkOrder(order, text, report);
+            benchmark::DoNotOptimize(order.People.cell(People, PersonOrdinaryColumn));
+        }
+    });
+    state.counters["rows"] = LastListRow(grid);
+    state.counters["build_ms"] = built;
+    state.counters["read_ms"] = read;
+    state.counters["ratio"] = built / read;
+    if (built > 3 * read) state.SkipWithError("building the list takes more than 3 times reading its orders");
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildSixteenOrders)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
