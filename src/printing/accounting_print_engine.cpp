@@ -7,6 +7,7 @@
 #include "accounting/works_data.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
