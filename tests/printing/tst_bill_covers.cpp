@@ -8,6 +8,7 @@
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "documents/page_model.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -75,6 +77,27 @@ int CoverPdfPages(const QString& pdf) {
     for (const QString& line : info.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
     return 0;
+}
+
+// "Stampa Elaborati" from the main window on the bill, "Computo metrico estimativo" straight to
+// its preview, where inPreview acts before "Esci".
+void PreviewFromTheMainWindow(const TempProgramFolder& folder, ScriptedDialogs& dialogs, const QString& bill,
+                              const std::function<void(TForm16*)>& inPreview) {
+    TForm1 main(folder.path(), {});
+    InstallEstimateChooserWindow(&main);
+    InstallPrintSettingsWindows(&main);
+    BillFile.clear();
+    dialogs.openFiles << bill;
+    WhenModal<TForm17>([&](TForm17* chooser) {
+        WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            inPreview(preview);
+            preview->ExitButton->trigger();
+            WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+        });
+        chooser->Items->button(0)->click();  // "Computo metrico estimativo"
+        chooser->PreviewButton->click();     // "&Anteprima"
+    });
+    main.RunCommand(Action::PrintBill);
 }
 
 }  // namespace
@@ -215,6 +238,50 @@ private slots:
         QCOMPARE(minimum, 1);
     }
 
+    // On the cover, the commands of all pages still work: "Stampa tutto" opens the print
+    // dialog; "Crea Pdf pagina corrente" says the page is none before asking for a file.
+    void allPagesFromTheCover() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModels(folder);
+        const QString bill = WriteCoveredJob(folder);
+        SetDefaultCoverModelNames(1);
+        int requests = -1;
+        PreviewFromTheMainWindow(folder, dialogs, bill, [&](TForm16* preview) {
+            preview->ScrollBar1->setValue(0);
+            preview->PrintAllButton->trigger();  // cancelled at the dialog
+            requests = dialogs.printRequests.size();
+            preview->PdfPageButton->trigger();
+        });
+        QCOMPARE(requests, 1);
+        QCOMPARE(dialogs.fileRequests.size(), 1);  // the bill only: no PDF name asked for
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Intervallo pagine in stampa errato"))});
+    }
+
+    // A landscape cover in front of a portrait bill keeps its orientation on the same paper.
+    void landscapeCoverOnPortraitPages() {
+        if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModels(folder);
+        const QString bill = WriteCoveredJob(folder);
+        SetDefaultCoverModelNames(1);
+        QStringList lines;
+        QVERIFY(ReadLineFile(folder.path(QStringLiteral("Preventivazione-03B.pcp")), lines));
+        lines[2] = QStringLiteral("210");  // PageHeight
+        lines[3] = QStringLiteral("297");  // PageWidth
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Preventivazione-03B.pcp")), lines));
+        const QString all = folder.path(QStringLiteral("tutto.pdf"));
+        dialogs.saveFiles << all;
+        PreviewFromTheMainWindow(folder, dialogs, bill, [](TForm16* preview) { preview->PdfAllButton->trigger(); });
+        const QString info = RunTool(QStringLiteral("pdfinfo"),
+                                     {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), all});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +842 x 595 pts"))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +595 x 842 pts"))),
+                 qPrintable(info));
+    }
+
     // A cover model that is not there is named, and the print goes on without it.
     void missingCoverModel() {
         if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils missing");
@@ -222,27 +289,13 @@ private slots:
         ScriptedDialogs dialogs;
         const QString bill = WriteCoveredJob(folder);
         SetDefaultCoverModelNames(1);
-        Settings.AllowCovers = true;
-        BillPrintCover = true;
-        TForm1 main(folder.path(), {});
-        InstallEstimateChooserWindow(&main);
-        InstallPrintSettingsWindows(&main);
-        BillFile.clear();
-        dialogs.openFiles << bill;
         const QString all = folder.path(QStringLiteral("tutto.pdf"));
         dialogs.saveFiles << all;
         int pages = 0;
-        WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
-                pages = PrintPageCount;
-                preview->PdfAllButton->trigger();
-                preview->ExitButton->trigger();
-                WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
-            });
-            chooser->Items->button(0)->click();
-            chooser->PreviewButton->click();
+        PreviewFromTheMainWindow(folder, dialogs, bill, [&](TForm16* preview) {
+            pages = PrintPageCount;
+            preview->PdfAllButton->trigger();
         });
-        main.RunCommand(Action::PrintBill);
         QCOMPARE(dialogs.messages(),
                  QStringList({ErrorText(QStringLiteral("Parametri foglio non definiti (Preventivazione-03B)")),
                               QStringLiteral("File ") + all + QStringLiteral(" creato")}));

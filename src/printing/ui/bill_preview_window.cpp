@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quib {
 
 namespace {
@@ -138,7 +140,11 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
         return action;
     };
     const auto printCurrent = [this] { PrintPages(page_, page_, PrintCurrentPage, TargetPrinter); };
-    const auto printAll = [this] { PrintPages(page_, page_, PrintAllPages, TargetPrinter); };
+    // All pages from the cover too: the page shown is only what the print dialog proposes.
+    const auto printAll = [this] {
+        const int page = std::max(page_, 1);
+        PrintPages(page, page, PrintAllPages, TargetPrinter);
+    };
     const auto pdfCurrent = [this] { CreatePdf(page_, page_, PrintCurrentPage); };
     const auto pdfAll = [this] { CreatePdf(1, PrintPageCount, PrintAllPages); };
     const auto saveMono = [this] { SavePageImageAs(PageImageMono); };
@@ -346,6 +352,11 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
 }
 
 bool TForm16::CreatePdf(int from, int to, int mode) {
+    // A page outside the document (the cover) is said before a file name is asked for.
+    if (!ValidPageRange(from, to, PrintPageCount)) {
+        ErrorBox(QString::fromLatin1(PrintRangeError));
+        return false;
+    }
     PdfFileName = AskPdfFileName(accounting_ ? DefaultAccountingPdfName() : DefaultPdfName());
     if (PdfFileName.isEmpty()) return false;
     PrintFailed = false;
