@@ -22,6 +22,7 @@
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/print_settings_window.h"
+#include "printing/ui/program_printer.h"
 #include "support/dialog_checks.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -280,6 +282,47 @@ private slots:
                  qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +595 x 842 pts"))),
                  qPrintable(info));
+    }
+
+    // "Stampa la sola copertina": the print dialog, then the cover alone, in the model's
+    // orientation; the printer's sheet is put back afterwards.
+    void coverPrintedAlone() {
+        if (!HaveTools({"pdfinfo", "pdftotext", "pdfimages"})) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModels(folder);
+        const QString bill = WriteCoveredJob(folder);
+        SetDefaultCoverModelNames(1);
+        QStringList lines;
+        QVERIFY(ReadLineFile(folder.path(QStringLiteral("Preventivazione-03B.pcp")), lines));
+        lines[2] = QStringLiteral("210");  // PageHeight
+        lines[3] = QStringLiteral("297");  // PageWidth
+        QVERIFY(WriteLineFile(folder.path(QStringLiteral("Preventivazione-03B.pcp")), lines));
+        QPrinter& printer = ProgramPrinter();
+        const QString printed = folder.path(QStringLiteral("copertina.pdf"));
+        printer.setOutputFileName(printed);
+        const QPageLayout::Orientation before = printer.pageLayout().orientation();
+        bool cancelled = false;
+        PreviewFromTheMainWindow(folder, dialogs, bill, [&](TForm16* preview) {
+            preview->CoverPrintButton->trigger();  // cancelled at the dialog
+            cancelled = !QFileInfo::exists(printed);
+            dialogs.printReplies << PrintDialogReply{true, true, 0, 0};
+            preview->CoverPrintButton->trigger();
+        });
+        printer.setOutputFileName(QString());
+        QVERIFY(cancelled);
+        QCOMPARE(dialogs.printRequests.size(), 2);
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(printer.pageLayout().orientation(), before);
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {printed});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size: +842 x 595 pts"))), qPrintable(info));
+        const QString text = PdfText(printed);
+        QVERIFY2(text.contains(QStringLiteral("Rifacimento della piazza del mercato")), qPrintable(text));
+        QCOMPARE(RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed})
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .size(),
+                 2);
     }
 
     // A cover model that is not there is named, and the print goes on without it.
