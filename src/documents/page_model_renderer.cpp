@@ -340,6 +340,18 @@ bool WriteStandAlonePdf() {
 
 void SetPageModelSurface(PageSurface* surface) { SurfaceOverride = surface; }
 
+void ResetPageModelState() {
+    LoadedPageModel = PageModel();
+    ModelDocumentTitle.clear();
+    ModelRender = ModelRenderState();
+    ModelFrameFlag = false;
+    ModelThickLines = false;
+    ModelPdfFailed = false;
+    ShowErrors = false;
+    SurfaceOverride = nullptr;
+    PageModelDrawCheck = nullptr;
+}
+
 bool LoadRenderModel(const QString& name, bool forPdf) {
     LoadedPageModel.PageWidth = 0;
     const QString bare = BareFileName(ToSlashes(TrimBlanks(name)));

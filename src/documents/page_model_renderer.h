@@ -56,6 +56,9 @@ QString GetModelPreviewCaption();
 // Whether the loaded model's page is wider than high.
 bool ModelIsLandscape();
 
+// The model in memory and the renderer's state to their start-of-run defaults.
+void ResetPageModelState();
+
 // Tests: a surface drawn on instead of the device's own (null: the device's own), and a check
 // run before each drawing whose false makes the drawing fail.
 void SetPageModelSurface(PageSurface* surface);

@@ -83,12 +83,7 @@ void WritePicture(const QString& name, int width, int height) {
 class TestPageModelRenderer : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        ResetProgramState();
-        ModelFrameFlag = false;
-        ModelThickLines = false;
-        PageModelDrawCheck = nullptr;
-    }
+    void init() { ResetProgramState(); }
 
     void scalesFollowThePage() {
         TempProgramFolder folder;

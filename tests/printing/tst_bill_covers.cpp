@@ -107,10 +107,7 @@ void PreviewFromTheMainWindow(const TempProgramFolder& folder, ScriptedDialogs& 
 class TestBillCovers : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        ResetProgramState();
-        PageModelDrawCheck = nullptr;
-    }
+    void init() { ResetProgramState(); }
     void cleanup() {
         PageModelDrawCheck = nullptr;
         SetPrintSettingsWindow(nullptr);
