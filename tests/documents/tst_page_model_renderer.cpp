@@ -5,6 +5,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -13,6 +14,7 @@
 #include "documents/page_model_renderer.h"
 #include "printing/page_preview.h"
 #include "printing/print_kinds.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -534,6 +536,9 @@ private slots:
         for (const QString& slotModel : CoverModelNames)
             QVERIFY2(models.contains(slotModel + QStringLiteral(".pcp")), qPrintable(slotModel));
         for (const QString& model : models) {
+            // Written as the program writes models.
+            QVERIFY(LoadPageModel(folder.path(model)));
+            QCOMPARE(JoinLines(PageModelLines(LoadedPageModel)), ReadFileBytes(folder.path(model)));
             Page page;
             QVERIFY2(RenderPageModel(model, QStringLiteral("Titolo di prova"), false, true, true, true), qPrintable(model));
             QCOMPARE(LoadedPageModel.PageWidth, 210);
