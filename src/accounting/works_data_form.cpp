@@ -50,8 +50,10 @@ bool IsAmountField(int i) {
 }
 bool IsPercentField(int i) { return FieldIs(i, {"38", "39"}); }
 
-// The global a field of kind Global shows, as text.
+}  // namespace
+
 QString GlobalFieldText(int i) {
+    if (i < 0 || i >= WorksFieldCount) return QString();
     const QLatin1String n(WorksFields[std::size_t(i)].Number);
     if (n == QLatin1String("31")) return MainContract.NumRep;
     if (n == QLatin1String("32")) return MainContract.Data;
@@ -70,6 +72,17 @@ QString GlobalFieldText(int i) {
     if (n == QLatin1String("94")) return CertifiesText;
     return QString();
 }
+
+QString ContractSentence(const QString& caption, const RContratti& contract) {
+    if (IsBlank(contract.NumRep + contract.Data)) return QString();
+    QString sentence = caption + QStringLiteral(" N. ") + contract.NumRep + QStringLiteral(" del ") + contract.Data +
+                       QStringLiteral(" registrato a ") + contract.RegLuogo + QStringLiteral(" il ") + contract.RegData;
+    if (NotBlank(contract.RegNum)) sentence += QStringLiteral(" N. ") + contract.RegNum;
+    if (NotBlank(contract.Serie)) sentence += QStringLiteral(" serie ") + contract.Serie;
+    return sentence;
+}
+
+namespace {
 
 // Collects what does not read; stores what does (with store).
 class Storer {

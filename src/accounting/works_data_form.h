@@ -240,6 +240,16 @@ void ReadWorksConfiguration(WorksFormState& form, ConfigSetReader& reader);
 bool SaveWorksDataConfiguration(WorksFormState& form);
 bool LoadWorksDataConfiguration(WorksFormState& form);
 
+// --- Texts of the job's data ------------------------------------------------------------------
+
+// The text a field of kind Global shows (field i of WorksFields): its global written as the
+// window writes it; blank for the other kinds.
+QString GlobalFieldText(int i);
+// The sentence naming a contract or an act: caption + " N. " NumRep " del " Data " registrato
+// a " RegLuogo " il " RegData, then " N. " RegNum and " serie " Serie when not blank; blank
+// when NumRep and Data are both blank.
+QString ContractSentence(const QString& caption, const RContratti& contract);
+
 // --- The signer ------------------------------------------------------------------------------
 
 // The title of the signer in capitals ("DIRETTORE DEI LAVORI"); with the article "L'" for the

@@ -155,6 +155,8 @@ public:
 protected:
     void NormaliseOptions() override;
     void LoadJobNote() override;
+    // The works data were loaded with the rows.
+    bool LoadJobWorksData() override { return true; }
     QString PageTitle() const override;
     void DrawHeads() override;
     int ColumnRuleTop(int x) const override;

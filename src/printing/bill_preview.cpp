@@ -75,15 +75,34 @@ QString AskPdfFileName(const QString& defaultName) {
     return ChangeExt(chosen.trimmed(), QStringLiteral("pdf"));
 }
 
-bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to) {
+bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead) {
     const double zoom = engine.Device.ZoomFactor();
     engine.Device.SetZoomFactor(1);
     engine.Device.OutputTarget = target;
-    bool ok = engine.Device.Surface() != nullptr && engine.PrepareTarget(target);
+    PageSurface* surface = engine.Device.Surface();
+    bool ok = surface != nullptr;
+    const bool leading = ok && lead && lead->draw && target != TargetPageBitmap;
+    if (leading) {
+        // The leading page first, then the document's first page on the job's own sheet: the
+        // geometry is measured on that page, not on the leading one.
+        surface->beginPage();
+        ok = lead->draw();
+        if (ok && target == TargetPdf && CurrentPrintPdf) {
+            const PrinterPage page = CurrentPrinterPage();
+            CurrentPrintPdf->setPageLayout(page.paper, page.orientation);
+        }
+        if (ok) surface->beginPage();
+    }
+    ok = ok && engine.PrepareTarget(target);
     if (ok) {
         // The printer and the PDF document begin their first page here, DrawPages the others;
         // the bitmap begins each of its own.
-        if (target != TargetPageBitmap) engine.Device.BeginOutputPage();
+        if (leading) {
+            engine.Device.ResetFontRecord();
+            engine.Device.PreparePageCanvas();
+        } else if (target != TargetPageBitmap) {
+            engine.Device.BeginOutputPage();
+        }
         engine.DrawPages(from, to);
     }
     engine.Device.EndOutputRun();
@@ -93,7 +112,7 @@ bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to) {
     return ok;
 }
 
-bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to) {
+bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to, const LeadingPage* lead) {
     if (from < 1 || to < from || to > PrintPageCount) return false;
     const QFileInfo target(fileName);
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
@@ -106,11 +125,11 @@ bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from,
         Settings.PdfScaleFactor = 1.332;
     bool written = false;
     {
-        PdfDocument pdf(temporaryName, page.paper, page.orientation, Settings.PdfScaleFactor,
-                        target.completeBaseName());
+        PdfDocument pdf(temporaryName, page.paper, lead && lead->draw ? lead->orientation : page.orientation,
+                        Settings.PdfScaleFactor, target.completeBaseName());
         if (pdf.isOpen()) {
             CurrentPrintPdf = &pdf;
-            written = DrawEnginePages(engine, TargetPdf, from, to);
+            written = DrawEnginePages(engine, TargetPdf, from, to, lead);
             CurrentPrintPdf = nullptr;
             written = pdf.finish() && written;
         }
@@ -125,8 +144,8 @@ bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from,
     return true;
 }
 
-bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to) {
-    PrintFailed = !WritePagesToPdf(engine, fileName, from, to);
+bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to, const LeadingPage* lead) {
+    PrintFailed = !WritePagesToPdf(engine, fileName, from, to, lead);
     if (PrintFailed) ErrorBox(QString::fromLatin1(PrintRunError));
     return !PrintFailed;
 }

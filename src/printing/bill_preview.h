@@ -8,7 +8,10 @@
 #include "printing/bill_print_engine.h"
 #include "printing/pdf_document.h"
 
+#include <QPageLayout>
 #include <QString>
+
+#include <functional>
 
 namespace quib {
 
@@ -52,17 +55,27 @@ QString DefaultPageImageName(int page);
 // filter of PDF files; the chosen name with the extension "pdf", blank when cancelled.
 QString AskPdfFileName(const QString& defaultName);
 
+// A page drawn in front of the document's pages (the cover): its orientation on the job's
+// paper (PDF only: a printer keeps its sheet) and its drawing on the page begun for it, false
+// when the drawing failed (the run then stops).
+struct LeadingPage {
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::function<bool()> draw;
+};
+
 // Pages from..to of the composed document on the printer surface or the PDF in hand
 // (CurrentPrinterSurface, CurrentPrintPdf), the geometry of the target computed first; the
 // engine is back on the page bitmap afterwards. False when the surface is missing or the
 // column layout failed.
-bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to);
+bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead = nullptr);
 // Pages from..to to a PDF file written whole: to a temporary file beside it, renamed over the
 // name once complete, so a failed run leaves no file of that name (nor changes an older one).
 // The pages have the printer's paper; PdfScaleFactor gives the canvas units. False, with no
 // message, when the range is outside the document or the file could not be written.
-bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to);
+bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to,
+                     const LeadingPage* lead = nullptr);
 // The same, with the error "Durante la stampa" shown when it fails (PrintFailed set).
-bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to);
+bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to,
+                    const LeadingPage* lead = nullptr);
 
 }  // namespace quib

@@ -46,7 +46,11 @@ void BillPrintEngine::BeginComposition() {
 
     JobNoteOn = false;
     JobNote.clear();
-    if (PrintLayout.PrintWorkNotes) LoadJobNote();
+    // The job's data serve the cover page too, printed or not the note.
+    if (PrintLayout.PrintWorkNotes)
+        LoadJobNote();
+    else if (Settings.AllowCovers)
+        LoadJobWorksData();
     HighestLine = 0;
 
     RunningTotal = 0;
@@ -62,10 +66,14 @@ void BillPrintEngine::BeginComposition() {
     setSlot(1);
 }
 
-void BillPrintEngine::LoadJobNote() {
+bool BillPrintEngine::LoadJobWorksData() {
     // The works data of the job in hand.
     if (Settings.OpenSameJobInBoth || IsBlank(BookFile)) BookFile = BillFile;
-    if (LoadWorksData()) {
+    return LoadWorksData();
+}
+
+void BillPrintEngine::LoadJobNote() {
+    if (LoadJobWorksData()) {
         JobNote = WorksPage.JobNote;
         JobNoteOn = NotBlank(JobNote);
     }

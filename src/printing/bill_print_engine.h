@@ -166,6 +166,9 @@ protected:
     void NormaliseCommonOptions();
     // The job's print note of the document (JobNote, JobNoteOn), at the start of a composition.
     virtual void LoadJobNote();
+    // The works data of the job in hand (the bill's, or the book's with OpenSameJobInBoth);
+    // true when they were read.
+    virtual bool LoadJobWorksData();
     // The title drawn at the top of every page.
     virtual QString PageTitle() const;
     // The column heads in the band RowY[0]..RowY[1].

@@ -208,6 +208,30 @@ void PainterSurface::fillRect(const QRect& rect, const QColor& colour) {
     if (QPainter* p = activePainter()) p->fillRect(rect, colour);
 }
 
+void PainterSurface::drawRoundedRect(const QRect& rect, int radius, const QColor& fill) {
+    QPainter* p = linePainter();
+    if (!p) return;
+    p->save();
+    p->setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    p->drawRoundedRect(rect, radius, radius);
+    p->restore();
+}
+
+void PainterSurface::drawEllipse(const QRect& rect) {
+    QPainter* p = linePainter();
+    if (!p) return;
+    p->save();
+    p->setBrush(Qt::NoBrush);
+    p->drawEllipse(rect);
+    p->restore();
+}
+
+void PainterSurface::drawPicture(const QRect& rect, const QImage& picture) {
+    QPainter* p = activePainter();
+    if (!p || picture.isNull()) return;
+    p->drawImage(rect, picture);
+}
+
 // --- PageBitmapSurface ----------------------------------------------------------------------
 
 void PageBitmapSurface::setPageFormat(QSize size, double dotsPerInch) {
@@ -291,6 +315,40 @@ void RecordingSurface::fillRect(const QRect& rect, const QColor& colour) {
     item.colour = colour;
     items_ << item;
     inner_.fillRect(rect, colour);
+}
+
+void RecordingSurface::drawRoundedRect(const QRect& rect, int radius, const QColor& fill) {
+    Item item;
+    item.kind = ItemKind::RoundRect;
+    item.page = page_;
+    item.rect = rect;
+    item.radius = radius;
+    item.fill = fill;
+    item.penWidth = penWidth_;
+    item.colour = penColour_;
+    items_ << item;
+    inner_.drawRoundedRect(rect, radius, fill);
+}
+
+void RecordingSurface::drawEllipse(const QRect& rect) {
+    Item item;
+    item.kind = ItemKind::Ellipse;
+    item.page = page_;
+    item.rect = rect;
+    item.penWidth = penWidth_;
+    item.colour = penColour_;
+    items_ << item;
+    inner_.drawEllipse(rect);
+}
+
+void RecordingSurface::drawPicture(const QRect& rect, const QImage& picture) {
+    Item item;
+    item.kind = ItemKind::Picture;
+    item.page = page_;
+    item.rect = rect;
+    item.pictureSize = picture.size();
+    items_ << item;
+    inner_.drawPicture(rect, picture);
 }
 
 QList<RecordingSurface::Item> RecordingSurface::texts() const {

@@ -71,6 +71,13 @@ public:
     // The outline (x1, y1) - (x2, y1) - (x2, y2) - (x1, y2) - (x1, y1).
     virtual void drawBox(int x1, int y1, int x2, int y2) = 0;
     virtual void fillRect(const QRect& rect, const QColor& colour) = 0;
+    // A rectangle with rounded corners (radius in device units), filled with fill when it is
+    // valid, outlined with the pen.
+    virtual void drawRoundedRect(const QRect& rect, int radius, const QColor& fill) = 0;
+    // The ellipse filling the rectangle, outlined with the pen.
+    virtual void drawEllipse(const QRect& rect) = 0;
+    // The picture stretched into the rectangle.
+    virtual void drawPicture(const QRect& rect, const QImage& picture) = 0;
 };
 
 // The drawing shared by the surfaces that paint through a QPainter.
@@ -90,6 +97,9 @@ public:
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawBox(int x1, int y1, int x2, int y2) override;
     void fillRect(const QRect& rect, const QColor& colour) override;
+    void drawRoundedRect(const QRect& rect, int radius, const QColor& fill) override;
+    void drawEllipse(const QRect& rect) override;
+    void drawPicture(const QRect& rect, const QImage& picture) override;
 
 protected:
     // Texts drawn from the glyphs their measuring shaped, so that a text is shaped once (the
@@ -161,16 +171,19 @@ private:
 // colour, and passes everything on to the surface it wraps (which also measures).
 class RecordingSurface : public PageSurface {
 public:
-    enum class ItemKind { Text, Line, Box, Fill };
+    enum class ItemKind { Text, Line, Box, Fill, RoundRect, Ellipse, Picture };
     struct Item {
         ItemKind kind = ItemKind::Text;
         int page = 0;
-        QRect rect;                          // text: its cell; fill: the rectangle
+        QRect rect;                          // text: its cell; fill, shapes, pictures: the rectangle
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text: where it starts (x1, y1); lines and boxes: ends
         QString text;
         SurfaceFont font;  // text only
         int penWidth = 0;  // lines and boxes
         QColor colour;     // text, pen or fill colour
+        QColor fill;       // rounded rectangles: the fill (invalid when none)
+        int radius = 0;    // rounded rectangles
+        QSize pictureSize; // pictures: the size of the picture drawn
     };
 
     explicit RecordingSurface(PageSurface& inner) : inner_(inner) {}
@@ -194,6 +207,9 @@ public:
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawBox(int x1, int y1, int x2, int y2) override;
     void fillRect(const QRect& rect, const QColor& colour) override;
+    void drawRoundedRect(const QRect& rect, int radius, const QColor& fill) override;
+    void drawEllipse(const QRect& rect) override;
+    void drawPicture(const QRect& rect, const QImage& picture) override;
 
     const QList<Item>& items() const { return items_; }
     // The texts only, in drawing order.

@@ -146,10 +146,12 @@ private slots:
     }
 
     // The preview of a composed document: page forward, zoom to its limit and back, the page
-    // shown equal to the page bitmap of a separate composition, covers hidden.
+    // shown equal to the page bitmap of a separate composition, covers hidden when they are
+    // not allowed.
     void previewPagesAndZoom() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
+        Settings.AllowCovers = false;
         BillFile = folder.path(QStringLiteral("Prova"));
         PrintLayout.FirstPageNumber = 5;
         LinesEngine engine;
@@ -201,6 +203,7 @@ private slots:
         if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
+        BillPrintCover = false;  // the pages alone: the cover has tests of its own (tst_bill_covers)
         BillFile = folder.path(QStringLiteral("Prova"));
         LinesEngine engine;
         engine.compose(3);
@@ -251,6 +254,7 @@ private slots:
     void failedPdfLeavesNoFile() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
+        BillPrintCover = false;  // the pages alone: the cover has tests of its own (tst_bill_covers)
         BillFile = folder.path(QStringLiteral("Prova"));
         LinesEngine engine;
         engine.compose(2);
@@ -272,6 +276,7 @@ private slots:
         if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
+        BillPrintCover = false;  // the pages alone: the cover has tests of its own (tst_bill_covers)
         BillFile = folder.path(QStringLiteral("Prova"));
         LinesEngine engine;
         engine.compose(3);

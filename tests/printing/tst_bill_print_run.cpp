@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -103,6 +104,8 @@ private slots:
                 dialog->TitleBox->setEditText(QStringLiteral("Lavori di via Roma"));
                 WhenModal<TForm16>([&, chooser](TForm16* preview) {
                     previewed = true;
+                    // The pages alone: the cover page has tests of its own (tst_bill_covers).
+                    preview->CheckBox_Cop->setChecked(false);
                     preview->PdfAllButton->trigger();
                     preview->ExitButton->trigger();
                     WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });

@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "core/dates.h"
 #include "core/documents.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "printing/accounting_print_chooser.h"
 #include "printing/grid_report.h"

@@ -21,6 +21,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "documents/page_model_renderer.h"
 #include "estimating/bill_state.h"
 #include "pricelists/article_editor.h"
 #include "estimating/schedule_file.h"
@@ -66,6 +67,7 @@ void ResetProgramState() {
     ResetPrintLayoutState();
     ResetPrintChooserState();
     ResetGridReportState();
+    ResetPageModelState();
     CurrentPrintPdf = nullptr;
     CurrentPrinterSurface = nullptr;
     PrintPageCount = 0;

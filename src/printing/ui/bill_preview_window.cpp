@@ -9,6 +9,9 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "documents/cover_models.h"
+#include "documents/page_model.h"
+#include "documents/page_model_renderer.h"
 #include "estimating/bill_document.h"
 #include "printing/accounting_print.h"
 #include "printing/bill_preview.h"
@@ -36,6 +39,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quib {
 
 namespace {
@@ -44,8 +49,19 @@ void Beep() {
     if (DialogHandler* handler = CurrentDialogHandler()) handler->beep();
 }
 
-// Covers need the page models: until they exist no cover is offered.
-bool CoversAvailable() { return false; }
+// The cover's title: the document's title.
+QString CoverTitle() { return GetPrintTitle(); }
+
+// A cover that cannot be drawn is reported before the run, which then goes without it.
+bool CoverModelReady(const QString& model, bool forPdf) {
+    if (IsBlank(model)) {
+        ErrorBox(QString::fromLatin1(NoModelNameError));
+        return false;
+    }
+    if (LoadRenderModel(model, forPdf)) return true;
+    ErrorBox(ModelSizeError(model));
+    return false;
+}
 
 PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, int mode) {
     PrintDialogRequest request;
@@ -124,7 +140,11 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
         return action;
     };
     const auto printCurrent = [this] { PrintPages(page_, page_, PrintCurrentPage, TargetPrinter); };
-    const auto printAll = [this] { PrintPages(page_, page_, PrintAllPages, TargetPrinter); };
+    // All pages from the cover too: the page shown is only what the print dialog proposes.
+    const auto printAll = [this] {
+        const int page = std::max(page_, 1);
+        PrintPages(page, page, PrintAllPages, TargetPrinter);
+    };
     const auto pdfCurrent = [this] { CreatePdf(page_, page_, PrintCurrentPage); };
     const auto pdfAll = [this] { CreatePdf(1, PrintPageCount, PrintAllPages); };
     const auto saveMono = [this] { SavePageImageAs(PageImageMono); };
@@ -140,12 +160,15 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
     CheckBox_Cop = new QCheckBox(QStringLiteral("Copertina"), ToolBar1);
     CheckBox_Cop->setToolTip(QStringLiteral("Indica se si vuole la stampa della Copertina"));
     QAction* coverBox = ToolBar1->addWidget(CheckBox_Cop);
-    CoverPreviewButton = toolFn(QStringLiteral("Copertina..."), QStringLiteral("Visualizza/Modifica copertina elaborato"), [] {});
-    CoverPrintButton = toolFn(QStringLiteral("Stampa copertina"), QStringLiteral("Stampa la sola copertina"), [] {});
+    CoverPreviewButton = toolFn(QStringLiteral("Copertina..."), QStringLiteral("Visualizza/Modifica copertina elaborato"),
+                                [this] { PreviewCover(true); });
+    CoverPrintButton = toolFn(QStringLiteral("Stampa copertina"), QStringLiteral("Stampa la sola copertina"),
+                              [this] { PrintCoverOnly(); });
     ExitButton = toolFn(QStringLiteral("Esci"), QStringLiteral("Esci"), [this] { reject(); });
     layout->addWidget(ToolBar1);
 
-    const bool covers = CoversAvailable() && Settings.AllowCovers;
+    covers_ = !accounting && Settings.AllowCovers;
+    const bool covers = covers_;
     coverBox->setVisible(covers);
     CoverPreviewButton->setVisible(covers);
     CoverPrintButton->setVisible(covers);
@@ -212,13 +235,23 @@ TForm16::~TForm16() = default;
 const QImage& TForm16::pageImage() const { return ScrollBox1->page(); }
 
 void TForm16::ShowPage(int n) {
-    if (n < 1 || n > PrintPageCount) return;
+    if (n < (covers_ ? 0 : 1) || n > PrintPageCount) return;
     BusyCursor busy;
     page_ = n;
     engine_.Device.OutputTarget = TargetPageBitmap;
-    engine_.DrawPage(n);
+    if (n == 0) {
+        // The cover: the model drawn on the shared preview bitmap, shown in place of a page.
+        if (!PreviewCover(false)) {
+            PreviewBitmap = QImage(engine_.Device.PageBitmap().image().size().expandedTo(QSize(1, 1)),
+                                   QImage::Format_RGB32);
+            PreviewBitmap.fill(Qt::white);
+        }
+        ScrollBox1->setPage(PreviewBitmap);
+    } else {
+        engine_.DrawPage(n);
+        ScrollBox1->setPage(engine_.Device.PageBitmap().image());
+    }
     shownZoom_ = engine_.Device.ZoomFactor();
-    ScrollBox1->setPage(engine_.Device.PageBitmap().image());
     Label1->setText(PreviewPageLabel(n, PrintPageCount));
     if (ScrollBar1->value() != n) {
         const bool ready = ready_;
@@ -267,7 +300,19 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
         ErrorBox(QString::fromLatin1(PrintRangeError));
         return false;
     }
-    if (target == TargetPdf) return WriteEnginePdf(engine_, PdfFileName, from, to);
+    // The cover goes in front of a print of all pages when "Copertina" is ticked.
+    bool withCover = covers_ && mode == PrintAllPages && CheckBox_Cop->isChecked();
+    const QString coverModel = withCover ? GetCoverModelForPrintKind() : QString();
+    LeadingPage cover;
+    if (withCover && !CoverModelReady(coverModel, target == TargetPdf)) withCover = false;
+    if (withCover) {
+        cover.draw = [coverModel, target] {
+            return RenderPageModel(coverModel, CoverTitle(), false, target == TargetPdf, true, true);
+        };
+        // The cover keeps the model's orientation on the job's paper.
+        cover.orientation = ModelIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
+    if (target == TargetPdf) return WriteEnginePdf(engine_, PdfFileName, from, to, withCover ? &cover : nullptr);
 
     QPrinter& printer = ProgramPrinter();
     // The range, copies and sheet of this print are not left on the printer for the next one.
@@ -294,7 +339,7 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
         PrinterSurface sheet(printer);
         if (sheet.isOpen()) {
             CurrentPrinterSurface = &sheet;
-            ok = DrawEnginePages(engine_, TargetPrinter, from, to);
+            ok = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr);
             CurrentPrinterSurface = nullptr;
             if (ok)
                 ok = sheet.finish();
@@ -307,6 +352,11 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
 }
 
 bool TForm16::CreatePdf(int from, int to, int mode) {
+    // A page outside the document (the cover) is said before a file name is asked for.
+    if (!ValidPageRange(from, to, PrintPageCount)) {
+        ErrorBox(QString::fromLatin1(PrintRangeError));
+        return false;
+    }
     PdfFileName = AskPdfFileName(accounting_ ? DefaultAccountingPdfName() : DefaultPdfName());
     if (PdfFileName.isEmpty()) return false;
     PrintFailed = false;
@@ -329,6 +379,55 @@ void TForm16::SavePageImageAs(int kind) {
     if (chosen.trimmed().isEmpty()) return;
     BusyCursor busy;
     SavePageImage(pageImage(), kind, chosen.trimmed());
+}
+
+bool TForm16::PreviewCover(bool show) {
+    ModelThickLines = false;
+    const bool drawn = RenderPageModel(GetCoverModelForPrintKind(), CoverTitle(), true, false, show, false);
+    if (!drawn || !show) return drawn;
+    PagePreviewOptions options;
+    options.allowEdit = true;
+    options.editorBuilt = false;
+    options.caption = GetModelPreviewCaption();
+    options.mapping = PreviewPointMapping{ModelRender.xScale, ModelRender.yScale,
+                                          double(LoadedPageModel.LeftSpace), double(LoadedPageModel.TopSpace),
+                                          double(ModelRender.origin)};
+    ModifyModelChosen = false;
+    ImagePageSource source(PreviewBitmap);
+    ShowPagePreviewPages(source, options);
+    // The page shown is drawn again: the shared bitmap served the cover.
+    if (page_ == 0) ShowPage(0);
+    return true;
+}
+
+bool TForm16::PrintCoverOnly() {
+    const QString model = GetCoverModelForPrintKind();
+    if (!CoverModelReady(model, false)) return false;
+    const QPageLayout::Orientation orientation = ModelIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    QPrinter& printer = ProgramPrinter();
+    PrinterStateGuard keep(printer);
+    const PrintRangeChoice choice = askPrintRange(printer, 1, 1, PrintCurrentPage);
+    if (!choice.accepted) return false;
+    BusyCursor busy;
+    printer.setPageSize(sheet_.paper);
+    printer.setPageOrientation(orientation);
+    printer.setDocName(QStringLiteral("Stampa"));
+    bool ok = false;
+    {
+        PrinterSurface sheet(printer);
+        if (sheet.isOpen()) {
+            CurrentPrinterSurface = &sheet;
+            ok = RenderPageModel(model, CoverTitle(), false, false, true, false);
+            CurrentPrinterSurface = nullptr;
+            if (ok)
+                ok = sheet.finish();
+            else
+                printer.abort();
+        } else {
+            ErrorBox(QString::fromLatin1(PrintRunError));
+        }
+    }
+    return ok;
 }
 
 void TForm16::CopyToClipboard() {

@@ -8,8 +8,9 @@
 // engine: its document is the book, its PDF and page-image names, its "Copertina" state and
 // its export table are the book's.
 //
-// Covers come with the page models: until then "Copertina" and the cover buttons stay hidden,
-// as when covers are not allowed, and no cover page is shown or printed.
+// With AllowCovers the bill's window shows the cover as page 0, "Copertina" puts it in front
+// of a print or PDF of all pages, and the cover buttons preview it or print it alone. The
+// accounting window keeps them hidden until its engine draws covers.
 #include "core/ui/quib_dialog.h"
 #include "printing/bill_print_engine.h"
 #include "printing/printer_page.h"
@@ -52,7 +53,7 @@ public:
     PageImageView* ScrollBox1 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;  // the page; large change 10
     QLabel* Label1 = nullptr;          // "3/12 (7)"
-    QCheckBox* CheckBox_Cop = nullptr; // "Copertina" (hidden until covers exist)
+    QCheckBox* CheckBox_Cop = nullptr; // "Copertina"
 
     // Tool buttons, by their hints.
     QAction* ZoomInButton = nullptr;      // "Ingrandisce"
@@ -94,6 +95,13 @@ public:
     void SavePageImageAs(int kind);
     void CopyToClipboard();
     void ExportData();
+    // The cover of the document in PreviewBitmap (shown as page 0); with show, in the simple
+    // preview. False when it could not be drawn.
+    bool PreviewCover(bool show);
+    // The print dialog, then the cover alone as a job of its own.
+    bool PrintCoverOnly();
+    // Whether the window offers covers.
+    bool coversShown() const { return covers_; }
 
 protected:
     // The window of the accounting engine's documents (accounting true).
@@ -111,6 +119,7 @@ private:
     int page_ = 0;
     double shownZoom_ = 1;
     bool ready_ = false;
+    bool covers_ = false;
 };
 
 class TForm29 : public TForm16 {

@@ -77,6 +77,11 @@ TFormAntpSt::TFormAntpSt(PreviewPageSource& source, const PagePreviewOptions& op
     Save16Item = PopupMenu1->addAction(QStringLiteral("Salva immagine a colori (16 bit)"));
     Save32Item = PopupMenu1->addAction(QStringLiteral("Salva immagine a colori (32 bit)"));
     ModifyModelItem->setVisible(options.allowEdit);
+    if (!options.editorBuilt) {
+        ModifyModelItem->setEnabled(false);
+        ModifyModelItem->setToolTip(QStringLiteral("Non ancora disponibile"));
+        PopupMenu1->setToolTipsVisible(true);
+    }
     connect(ModifyModelItem, &QAction::triggered, this, &TFormAntpSt::chooseModifyModel);
     connect(PointItem, &QAction::triggered, this, &TFormAntpSt::showPointMessage);
     connect(CopyItem, &QAction::triggered, this, &TFormAntpSt::copyToClipboard);

@@ -38,6 +38,7 @@ private:
 // How the simple preview is shown.
 struct PagePreviewOptions {
     bool allowEdit = false;  // "Modifica Modulo" offered
+    bool editorBuilt = true;  // false: the model editor is not there yet; the item says so, disabled
     QString caption;         // empty: "Anteprima di Stampa"
     PreviewPointMapping mapping;
     int firstPage = 1;

@@ -1,0 +1,33 @@
+#include "documents/cover_models.h"
+
+#include "accounting/book_rows.h"
+#include "core/last_session.h"
+#include "core/text.h"
+#include "printing/print_kinds.h"
+
+namespace quib {
+
+QString GetCoverModelName(int slot) {
+    if (slot < 1 || slot > CoverSlotCount) return QString();
+    return CoverModelNames[std::size_t(slot - 1)];
+}
+
+int CoverSlotOfPrintKind(int kind, bool finalSal) {
+    if (kind >= 0 && kind <= 8) return kind + 1;
+    if (kind >= 9 && kind <= 11) return 10;
+    if (kind == 30) return 11;
+    if (kind == 31) return finalSal ? 13 : 12;
+    if (kind >= 32 && kind <= 34) return kind - 18;
+    if (kind >= 36 && kind <= 38) return 17;
+    if (kind == 45) return 18;
+    if (kind == 46) return 19;
+    return 0;
+}
+
+QString GetCoverModelForPrintKind() {
+    const QString name = GetCoverModelName(CoverSlotOfPrintKind(PrintDocumentKind, FinalSal));
+    if (NotBlank(name)) return name;
+    return GetCoverModelName(PrintDocumentKind >= 30 ? 11 : 1);
+}
+
+}  // namespace quib
