@@ -20,10 +20,6 @@ void Check(bool holds, const char* promise) {
     std::abort();
 }
 
-bool SameFormat(const RtfRun& a, const RtfRun& b) {
-    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.font == b.font &&
-           a.halfPoints == b.halfPoints;
-}
 
 }  // namespace
 
@@ -33,7 +29,7 @@ void FuzzOneInput(const QByteArray& input) {
     for (const RtfParagraph& p : doc.paragraphs) {
         for (qsizetype i = 0; i < p.runs.size(); ++i) {
             Check(!p.runs[i].text.isEmpty(), "no empty run");
-            if (i > 0) Check(!SameFormat(p.runs[i - 1], p.runs[i]), "runs side by side differ in format");
+            if (i > 0) Check(!p.runs[i - 1].sameFormat(p.runs[i]), "runs side by side differ in format");
             characters += p.runs[i].text.size();
         }
     }

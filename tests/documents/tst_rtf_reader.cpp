@@ -28,6 +28,15 @@ QString Marked(const RtfDocument& doc) {
     return paragraphs.join('|');
 }
 
+RtfRun Run(const QString& text, bool bold, const QString& font, int halfPoints) {
+    RtfRun run;
+    run.text = text;
+    run.bold = bold;
+    run.font = font;
+    run.halfPoints = halfPoints;
+    return run;
+}
+
 }  // namespace
 
 class TestRtfReader : public QObject {
@@ -55,7 +64,7 @@ private slots:
                                  << QString::fromUtf8("a\\b{c}d\u00a0ef");
         QTest::newRow("ignorable destinations and pictures")
             << QByteArray(
-                   "{\\rtf1{\\*\\generator Writer;}{\\info{\\title x}}A{\\pict\\pngblip 89504e47}B"
+                   "{\\rtf1{\\*\\generator Writer;}{\\info{\\title x}}A{\\pict\\wmetafile8 0100}B"
                    "{\\*\\unknown y}C{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt D}}}")
             << "ABCD";
         QTest::newRow("line, tab and quotes")
@@ -108,9 +117,9 @@ private slots:
         QCOMPARE(doc.paragraphs.size(), 1);
         const QList<RtfRun>& runs = doc.paragraphs[0].runs;
         QCOMPARE(runs.size(), 3);
-        QCOMPARE(runs[0], (RtfRun{"uno ", false, false, false, "Courier New", 18}));
-        QCOMPARE(runs[1], (RtfRun{"due", false, false, false, "Arial", 24}));
-        QCOMPARE(runs[2], (RtfRun{"tre", false, false, false, "Courier New", 0}));
+        QCOMPARE(runs[0], Run("uno ", false, "Courier New", 18));
+        QCOMPARE(runs[1], Run("due", false, "Arial", 24));
+        QCOMPARE(runs[2], Run("tre", false, "Courier New", 0));
     }
 
     // What the writer writes, the reader reads back: texts, fonts, sizes and styles.
@@ -140,8 +149,8 @@ private slots:
         QCOMPARE(back.plainText(), special + "Titolo\n\nfine");
         const QList<RtfRun>& runs = back.paragraphs[0].runs;
         QCOMPARE(runs.size(), 2);
-        QCOMPARE(runs[0], (RtfRun{special, false, false, false, "Courier New", 18}));
-        QCOMPARE(runs[1], (RtfRun{"Titolo", true, false, false, "Arial", 24}));
+        QCOMPARE(runs[0], Run(special, false, "Courier New", 18));
+        QCOMPARE(runs[1], Run("Titolo", true, "Arial", 24));
 
         QTextDocument again;
         FillTextDocument(back, again, true);
