@@ -732,6 +732,8 @@ private slots:
         QTest::newRow("Personalizza interfaccia") << int(Action::CustomiseInterface) << "quib::TFormPerCol";
         QTest::newRow("Calcolatrice") << int(Action::Calculator) << "quib::TFormCalc";
         QTest::newRow("Calcola Date") << int(Action::DateCalculator) << "quib::TFormCalcDate";
+        QTest::newRow("Capitolati") << int(Action::Specifications) << "quib::TEditorMainForm";
+        QTest::newRow("Documenti") << int(Action::Documents) << "quib::TEditorMainForm";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

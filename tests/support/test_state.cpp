@@ -20,6 +20,7 @@
 #include "core/rounding.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "documents/document_editor.h"
 #include "estimating/bill_state.h"
 #include "pricelists/article_editor.h"
 #include "estimating/schedule_file.h"
@@ -45,6 +46,9 @@ void ResetProgramState() {
     ResetDocumentPaths();
     ResetLastSessionState();
     ResetPriceListParameters();
+    EditorDocumentKind = 0;
+    TextCoverKind = 0;
+    EditorState = EditorSession();
     ResetPriceListState();
     ClearCategoryNames();
     ResetUnitsState();

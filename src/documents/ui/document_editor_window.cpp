@@ -158,6 +158,14 @@ void DocumentTextEdit::keyPressEvent(QKeyEvent* event) {
         guardedPaste();
         return;
     }
+    if (event->matches(QKeySequence::Undo)) {
+        emit undoRequested();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        emit redoRequested();
+        return;
+    }
     if (event->key() == Qt::Key_Backspace) {
         changes = true;
         if (from == to) from = std::max(0, from - 1);
@@ -391,12 +399,14 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QuibDialog(QStringLiteral("E
     // A new undo step takes the name of the action that made it; formats and the window's own
     // changes have none.
     connect(Editor->document(), &QTextDocument::undoCommandAdded, this, [this] {
-        const int steps = Editor->document()->availableUndoSteps();
-        while (undoNames_.size() >= steps && !undoNames_.isEmpty()) undoNames_.removeLast();
-        while (undoNames_.size() < steps) undoNames_ << Editor->pendingAction;
+        undoNames_ << Editor->pendingAction;
+        redoNames_.clear();
         Editor->pendingAction.clear();
         refreshUndo();
     });
+    connect(Editor->document(), &QTextDocument::modificationChanged, this, &TEditorMainForm::textChanged);
+    connect(Editor, &DocumentTextEdit::undoRequested, this, [this] { undoRedo(true); });
+    connect(Editor, &DocumentTextEdit::redoRequested, this, [this] { undoRedo(false); });
     connect(Ruler, &EditorRuler::indentsChosen, this, &TEditorMainForm::applyIndents);
     connect(Editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -411,6 +421,10 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QuibDialog(QStringLiteral("E
     });
     setHelpPage(QStringLiteral("allegati/editor.html"));
     newDocument();
+}
+
+TEditorMainForm::~TEditorMainForm() {
+    if (EditorMainForm == this) EditorMainForm = nullptr;
 }
 
 QAction* TEditorMainForm::action(const QString& text) const {
@@ -457,15 +471,9 @@ void TEditorMainForm::buildMenus() {
     addCommand(file, QStringLiteral("Chiudi"), QStringLiteral("Alt+X"), [this] { close(); });
 
     QMenu* edit = MainMenu->addMenu(QStringLiteral("&Modifica"));
-    QAction* undo = addCommand(edit, QStringLiteral("&Annulla"), QStringLiteral("Ctrl+Z"), [this] {
-        Editor->undo();
-        refreshUndo();
-    });
+    QAction* undo = addCommand(edit, QStringLiteral("&Annulla"), QStringLiteral("Ctrl+Z"), [this] { undoRedo(true); });
     undo->setObjectName(QStringLiteral("UndoItem"));
-    QAction* redo = addCommand(edit, QStringLiteral("&Ripristina"), QStringLiteral("Ctrl+Y"), [this] {
-        Editor->redo();
-        refreshUndo();
-    });
+    QAction* redo = addCommand(edit, QStringLiteral("&Ripristina"), QStringLiteral("Ctrl+Y"), [this] { undoRedo(false); });
     redo->setObjectName(QStringLiteral("RedoItem"));
     edit->addSeparator();
     addCommand(edit, QStringLiteral("Taglia"), QStringLiteral("Ctrl+X"), [this] { Editor->guardedCut(); });
@@ -692,6 +700,7 @@ bool TEditorMainForm::newDocument() {
     Editor->setReadOnly(false);
     Editor->windowEdit = false;
     undoNames_.clear();
+    redoNames_.clear();
     dropped_.clear();
     droppedFile_.clear();
     HintPanel->clear();
@@ -732,6 +741,7 @@ bool TEditorMainForm::loadFile(const QString& path) {
     Editor->moveCursor(QTextCursor::Start);
     doc->setModified(false);
     undoNames_.clear();
+    redoNames_.clear();
     dropped_ = read.dropped;
     droppedFile_ = dropped_.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     HintPanel->setText(dropped_.isEmpty() ? QString()
@@ -750,7 +760,7 @@ void TEditorMainForm::setFileName(const QString& path) {
 
 void TEditorMainForm::refreshCaption() {
     const QString name = QFileInfo(EditorState.fileName).fileName();
-    setWindowTitle(QStringLiteral("%1 - %2").arg(name, QCoreApplication::applicationName()));
+    setWindowTitle(QStringLiteral("%1 - quib").arg(name));
     Editor->document()->setMetaInformation(QTextDocument::DocumentTitle, name);
 }
 
@@ -844,7 +854,7 @@ bool TEditorMainForm::saveAs() {
 
 bool TEditorMainForm::saveSelected() {
     if (!Editor->textCursor().hasSelection()) {
-        WarningBox(QStringLiteral("ATTENZIONE: nessun testo selezionato"));
+        WarningBox(QStringLiteral("nessun testo selezionato"));
         return false;
     }
     QString path;
@@ -1059,7 +1069,7 @@ void TEditorMainForm::pasteSpecial() {
         kinds << 2;
     }
     if (offers.isEmpty()) {
-        WarningBox(QStringLiteral("ATTENZIONE: gli appunti non contengono nulla che si possa incollare"));
+        WarningBox(QStringLiteral("gli appunti non contengono nulla che si possa incollare"));
         return;
     }
     bool ok = false;
@@ -1230,9 +1240,8 @@ void TEditorMainForm::textChanged() {
 
 void TEditorMainForm::refreshUndo() {
     QTextDocument* doc = Editor->document();
-    const int steps = doc->availableUndoSteps();
-    const QString undoName = steps > 0 ? undoNames_.value(steps - 1) : QString();
-    const QString redoName = doc->isRedoAvailable() ? undoNames_.value(steps) : QString();
+    const QString undoName = undoNames_.isEmpty() ? QString() : undoNames_.last();
+    const QString redoName = redoNames_.isEmpty() ? QString() : redoNames_.last();
     if (QAction* u = findChild<QAction*>(QStringLiteral("UndoItem"))) {
         u->setText(doc->isUndoAvailable() ? QStringLiteral("&Annulla ") + undoName : QStringLiteral("&Annulla"));
         u->setEnabled(doc->isUndoAvailable());
@@ -1242,6 +1251,19 @@ void TEditorMainForm::refreshUndo() {
         r->setEnabled(doc->isRedoAvailable());
     }
     if (QAction* p = action(QStringLiteral("&Incolla"))) p->setEnabled(Editor->canPaste());
+}
+
+void TEditorMainForm::undoRedo(bool undo) {
+    QTextDocument* doc = Editor->document();
+    if (undo ? !doc->isUndoAvailable() : !doc->isRedoAvailable()) return;
+    QList<QString>& from = undo ? undoNames_ : redoNames_;
+    QList<QString>& to = undo ? redoNames_ : undoNames_;
+    if (undo)
+        Editor->undo();
+    else
+        Editor->redo();
+    to << (from.isEmpty() ? QString() : from.takeLast());
+    refreshUndo();
 }
 
 void TEditorMainForm::dropFiles(const QStringList& files) {

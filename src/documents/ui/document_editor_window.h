@@ -44,6 +44,8 @@ signals:
     void filesDropped(const QStringList& files);
     void linkClicked(const QString& target);
     void refused();
+    void undoRequested();
+    void redoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +92,7 @@ class TEditorMainForm : public QuibDialog {
     Q_OBJECT
 public:
     explicit TEditorMainForm(QWidget* parent = nullptr);
+    ~TEditorMainForm() override;
 
     // The opening: the state reset for the kind and what is shown decided (no window shown).
     void prepare(const QString& baseName, int kind);
@@ -163,7 +166,9 @@ private:
 
     QStringList dropped_;
     QString droppedFile_;  // the file whose parts were not understood
-    QList<QString> undoNames_;
+    void undoRedo(bool undo);
+    QList<QString> undoNames_;  // the names of the undo steps, the last on top
+    QList<QString> redoNames_;
     QDialog* findDialog_ = nullptr;
     QLineEdit* findEdit_ = nullptr;
     QLineEdit* replaceEdit_ = nullptr;
