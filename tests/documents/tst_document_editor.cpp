@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/rtf_reader.h"
 #include "core/settings.h"
+#include "core/shell_open.h"
 #include "documents/document_editor.h"
 #include "documents/ui/document_editor_window.h"
 #include "documents/ui/editor_dialogs.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -418,6 +421,78 @@ private slots:
         emit w.ColourMenu->aboutToShow();
         QVERIFY(ColourItem(w.ColourMenu, QStringLiteral("Automatic"))->isChecked());
         QVERIFY(WriteRtf(*w.Editor->document()).contains("{\\colortbl;\\red255\\green255\\blue0;}"));
+    }
+
+    // "&Immagine...": PNG and JPEG kept as they are, other pictures as PNG; the clipboard is
+    // left alone; a name that does not exist inserts nothing.
+    void insertPicture_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("blip");
+        QTest::newRow("png") << "foto.png" << QByteArray("PNG") << QByteArray("\\pngblip");
+        QTest::newRow("jpeg") << "foto.jpg" << QByteArray("JPG") << QByteArray("\\jpegblip");
+        QTest::newRow("bmp written as png") << "foto.bmp" << QByteArray("BMP") << QByteArray("\\pngblip");
+    }
+    void insertPicture() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, blip);
+        ScriptedDialogs dialogs;
+        QImage image(30, 12, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = folder_->path(file);
+        QVERIFY(image.save(path, format.constData()));
+        QApplication::clipboard()->setText(QStringLiteral("appunti"));
+        TEditorMainForm& w = open();
+        dialogs.openFiles << folder_->path(QStringLiteral("manca.png")) << path;
+        w.action(QStringLiteral("&Immagine..."))->trigger();
+        QCOMPARE(w.Editor->document()->characterCount(), 1);
+        w.action(QStringLiteral("&Immagine..."))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("appunti"));
+        const QByteArray rtf = WriteRtf(*w.Editor->document());
+        QVERIFY2(rtf.contains("{\\pict" + blip + "\\picw30\\pich12\\picwgoal450\\pichgoal180 "), rtf.left(300));
+        if (format != "BMP") {
+            const QByteArray bytes = ReadFileBytes(path);
+            QVERIFY(rtf.contains(bytes.toHex()));
+        }
+    }
+
+    // A file dropped on the text is opened, after the question over a modified text.
+    void droppedFileOpens() {
+        ScriptedDialogs dialogs;
+        const QString path = folder_->path(QStringLiteral("trascinato.cap"));
+        QVERIFY(WriteFileBytes(path, "{\\rtf1 trascinato\\par}"));
+        TEditorMainForm& w = open();
+        QTest::keyClicks(w.Editor, QStringLiteral("mio"));
+        dialogs.answers << AnswerCancel;
+        emit w.Editor->filesDropped({path});
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("mio"));
+        dialogs.answers << AnswerNo;
+        emit w.Editor->filesDropped({path, folder_->path(QStringLiteral("altro.cap"))});
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("trascinato"));
+        QCOMPARE(EditorState.fileName, path);
+    }
+
+    // A click on a link opens its target with the desktop's program.
+    void linkOpensWithTheShell() {
+        ScriptedDialogs dialogs;
+        QStringList opened;
+        SetShellOpener([&opened](const QString& f) {
+            opened << f;
+            return true;
+        });
+        TEditorMainForm& w = open();
+        w.Editor->windowEdit = true;
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("https://example.org/bando"));
+        w.Editor->textCursor().insertText(QStringLiteral("bando di gara"), link);
+        w.Editor->windowEdit = false;
+        const QRect at = w.Editor->cursorRect(QTextCursor(w.Editor->document()->findBlockByNumber(0)));
+        const QPoint point(at.x() + 8, at.center().y());
+        QTest::mouseClick(w.Editor->viewport(), Qt::LeftButton, {}, point);
+        SetShellOpener({});
+        QCOMPARE(opened, QStringList{"https://example.org/bando"});
     }
 
     // Find: the selected text starts it; nothing found is said; F3 beeps at the end.
