@@ -27,7 +27,7 @@ const QByteArray& Specification() {
                                      "regola",        "d'arte",     "compreso",   "ogni",       "onere"};
     std::mt19937 random(65);
     rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Times New Roman;}}\r\n"
-          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\r\n";
+          "{\\colortbl;\\red255\\green0\\blue0;}\r\n";
     int paragraph = 0;
     while (rtf.size() < 3 * 1000 * 1000) {
         ++paragraph;
