@@ -58,13 +58,13 @@ QString RtfDocument::plainText() const {
 namespace {
 
 // What the reader names when it leaves something out that shows in other word processors.
-const char* const kDroppedTables = "tabelle";
-const char* const kDroppedObjects = "oggetti";
-const char* const kDroppedPictures = "immagini in altri formati";
-const char* const kDroppedFields = "campi";
-const char* const kDroppedHeaders = "intestazioni";
-const char* const kDroppedFooters = "piè di pagina";
-const char* const kDroppedNotes = "note";
+constexpr char kDroppedTables[] = "tabelle";
+constexpr char kDroppedObjects[] = "oggetti";
+constexpr char kDroppedPictures[] = "immagini in altri formati";
+constexpr char kDroppedFields[] = "campi";
+constexpr char kDroppedHeaders[] = "intestazioni";
+constexpr char kDroppedFooters[] = "piè di pagina";
+constexpr char kDroppedNotes[] = "note";
 
 // Destinations whose content is never text of the document and is not missed.
 constexpr std::array kSkippedDestinations = {
@@ -122,6 +122,14 @@ struct GroupState {
     int ansiPerUnicode = 1;  // \ucN: stand-ins that follow each \uN
     ParagraphProps paragraph;
 };
+
+// A character that can stand in a run: no control character but the tab, nothing a text
+// document takes for a paragraph or frame break or for an object.
+bool IsTextCharacter(QChar ch) {
+    const char16_t u = ch.unicode();
+    if (u < 32) return u == '\t';
+    return u != 0x2029 && u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1 && u != 0x7F;
+}
 
 int ClampTwips(long long value) {
     constexpr long long kLimit = 31680 * 20;  // far beyond any page
@@ -188,7 +196,7 @@ private:
             if (ch == QLatin1Char(';')) {
                 if (fonts_.size() < kMaxFonts) fonts_.insert(tableFont_, fontName_.trimmed());
                 fontName_.clear();
-            } else if (fontName_.size() < kMaxFontName) {
+            } else if (fontName_.size() < kMaxFontName && IsTextCharacter(ch) && ch != QLatin1Char('\t')) {
                 fontName_ += ch;
             }
             return;
@@ -206,7 +214,7 @@ private:
             if (instruction_.size() < kMaxInstruction) instruction_ += ch;
             return;
         }
-        if (s.skip || s.picture) return;
+        if (s.skip || s.picture || !IsTextCharacter(ch)) return;
         append(QString(ch));
     }
 
@@ -408,6 +416,11 @@ private:
         } else {
             target = rest.section(QLatin1Char(' '), 0, 0);
         }
+        // A target is one line of text, as the writer writes it.
+        QString clean;
+        for (const QChar ch : target)
+            if (IsTextCharacter(ch) && ch != QLatin1Char('\t') && ch != QLatin1Char('"')) clean += ch;
+        target = clean.trimmed();
         if (target.isEmpty()) return;
         if (links_.size() < kMaxLinks) links_ << target;
         s.link = int(links_.size() - 1);
@@ -521,10 +534,14 @@ private:
             if (!hasParam) return;
             // A signed 16-bit value: negative numbers stand for the upper half.
             const int unit = int(((param % 65536) + 65536) % 65536);
-            if (s.instruction)
-                instruction_ += QChar(char16_t(unit));
-            else if (!s.fontTable && !s.colourTable)
-                append(QString(QChar(char16_t(unit))));
+            const QChar ch = QChar(char16_t(unit));
+            if (s.instruction) {
+                if (instruction_.size() < kMaxInstruction) instruction_ += ch;
+            } else if (s.fontTable) {
+                if (fontName_.size() < kMaxFontName && IsTextCharacter(ch) && ch != QLatin1Char('\t')) fontName_ += ch;
+            } else if (!s.colourTable && IsTextCharacter(ch)) {
+                append(QString(ch));
+            }
             toSkip_ = s.ansiPerUnicode;
         } else if (word == "bin") {
             // Raw bytes that are never text.
@@ -684,7 +701,7 @@ RtfDocument ReadRtfOrPlainText(const QByteArray& bytes) {
         QString clean;
         clean.reserve(line.size());
         for (const QChar ch : line)
-            if (ch == QLatin1Char('\t') || ch.unicode() >= 32) clean += ch;
+            if (IsTextCharacter(ch)) clean += ch;
         if (!clean.isEmpty()) {
             RtfRun run;
             run.text = clean;
@@ -939,7 +956,7 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
         for (qsizetype i = 0; i < fonts_.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil ";
-            AppendRtfText(out, QString(fonts_.at(i)).remove(QLatin1Char(';')));
+            AppendRtfText(out, fonts_.at(i));
             out += ";}";
         }
         out += "}\r\n";
@@ -955,7 +972,13 @@ public:
     }
 
 private:
-    qsizetype fontIndex(const QString& family) {
+    qsizetype fontIndex(const QString& name) {
+        // The name as the table holds it, so that two names written alike are one entry.
+        QString family;
+        for (const QChar ch : name)
+            if (IsTextCharacter(ch) && ch != QLatin1Char('\t') && ch != QLatin1Char(';')) family += ch;
+        family = family.trimmed();
+        if (family.isEmpty() && !fonts_.isEmpty()) return 0;
         qsizetype i = fonts_.indexOf(family);
         if (i < 0) {
             fonts_ << family;
@@ -1053,7 +1076,11 @@ private:
             const int end = std::min(fragment.position() + fragment.length(), to);
             if (end <= start) continue;
             const QTextCharFormat format = fragment.charFormat();
-            const QString link = format.isAnchor() ? format.anchorHref() : QString();
+            QString link;
+            if (format.isAnchor())
+                for (const QChar ch : format.anchorHref())
+                    if (IsTextCharacter(ch) && ch != QLatin1Char('\t') && ch != QLatin1Char('"')) link += ch;
+            link = link.trimmed();
             if (format.isImageFormat()) {
                 // One fragment may hold several pictures of one format.
                 for (int i = start; i < end; ++i) {
@@ -1079,7 +1106,7 @@ private:
             const QString link = pieces[i].link;
             if (!link.isEmpty()) {
                 out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-                AppendRtfText(out, QString(link).remove(QLatin1Char('"')));
+                AppendRtfText(out, link);
                 out += "\"}}{\\fldrslt";
             }
             qsizetype j = i;

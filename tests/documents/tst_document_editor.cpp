@@ -1,6 +1,7 @@
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/rtf_reader.h"
 #include "core/settings.h"
 #include "core/shell_open.h"
@@ -455,6 +456,47 @@ private slots:
             const QByteArray bytes = ReadFileBytes(path);
             QVERIFY(rtf.contains(bytes.toHex()));
         }
+    }
+
+    // Opening without a new document: the open dialog, documents first, in the book's folder;
+    // cancelled, the text last edited stays under its name. "Apri come Modello" lists the
+    // models first.
+    void openingRulesAndFilters() {
+        ScriptedDialogs dialogs;
+        TEditorMainForm& w = open();
+        QTest::keyClicks(w.Editor, QStringLiteral("rimasto"));
+        dialogs.saveFiles << folder_->path(QStringLiteral("rimasto"));
+        QVERIFY(w.save());
+        Settings.NewDocInEditor = false;
+        BookFile = folder_->path(QStringLiteral("lavori/ponte"));
+        dialogs.fileRequests.clear();
+        w.prepare(QString(), 2);
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(dialogs.fileRequests[0].filter,
+                 QStringLiteral("Allegati (*.ALL)|*.all|Modelli Allegati (*.MAL)|*.mal|Rich Text Files (*.RTF)|*.RTF|"
+                                "Files di Testo (*.TXT)|*.TXT"));
+        QCOMPARE(EditorDocumentFolder(), folder_->path(QStringLiteral("lavori/")));
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("rimasto"));
+        QCOMPARE(EditorState.fileName, folder_->path(QStringLiteral("rimasto.cap")));
+        QCOMPARE(EditorState.defaultExt, QStringLiteral("all"));
+        w.action(QStringLiteral("Apri come Modello"))->trigger();
+        QVERIFY(dialogs.fileRequests.last().filter.startsWith(QStringLiteral("Modelli Allegati (*.MAL)|*.mal|Allegati")));
+    }
+
+    // "Salva Selezionato..." writes the selection alone.
+    void saveSelection() {
+        ScriptedDialogs dialogs;
+        TEditorMainForm& w = open();
+        QTest::keyClicks(w.Editor, QStringLiteral("tutto il testo"));
+        QVERIFY(!w.action(QStringLiteral("Salva Selezionato..."))->isEnabled());
+        Select(w, 6, 8);
+        QVERIFY(w.action(QStringLiteral("Salva Selezionato..."))->isEnabled());
+        dialogs.saveFiles << folder_->path(QStringLiteral("parte"));
+        w.action(QStringLiteral("Salva Selezionato..."))->trigger();
+        const RtfDocument part = ReadRtf(ReadFileBytes(folder_->path(QStringLiteral("parte.cap"))));
+        QCOMPARE(part.plainText(), QStringLiteral("il"));
+        QCOMPARE(EditorState.fileName, QStringLiteral("SenzaNome"));
+        QVERIFY(w.Editor->document()->isModified());
     }
 
     // A file dropped on the text is opened, after the question over a modified text.

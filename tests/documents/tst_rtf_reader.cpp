@@ -189,6 +189,9 @@ private slots:
         row("header, footer, footnote, object: named",
             "{\\header h}{\\footer f}t{\\footnote n}{\\object\\objemb{\\result r}}",
             "t", {"intestazioni", "piè di pagina", "note", "oggetti"});
+        row("control characters and breaks are no text", "a\x01" "b\\u65532?c\\u8233?d\\'07e", "abcde");
+        row("a unicode character in a font's name", "{\\fonttbl{\\f5 Font\\u8209?X;}}\\f5 t", "t{f=Font‑X}");
+        row("a link's target is one line", "{\\field{\\*\\fldinst{HYPERLINK \"a\tb\"}}{\\fldrslt x}}", "x{link=ab}");
         row("style sheet, information, page settings: silent",
             "{\\stylesheet{\\s1\\qc Titolo;}}{\\info{\\title x}}\\paperw11906\\margl1134 testo", "testo");
     }
