@@ -181,11 +181,7 @@ void DocumentTextEdit::keyPressEvent(QKeyEvent* event) {
         changes = true;
     }
     if (changes) {
-        if (from != to && !changeAllowed(from, to)) {
-            emit refused();
-            return;
-        }
-        if (from == to && !changeAllowed(from, to)) {
+        if (!changeAllowed(from, to)) {
             emit refused();
             return;
         }
