@@ -499,6 +499,41 @@ private slots:
         QVERIFY(w.Editor->document()->isModified());
     }
 
+    // The ruler's markers follow the paragraph; dragged, they set its indents in whole points.
+    void rulerMarkers() {
+        ScriptedDialogs dialogs;
+        TEditorMainForm& w = open();
+        w.resize(700, 400);
+        QTest::keyClicks(w.Editor, QStringLiteral("uno"));
+        QTest::keyClick(w.Editor, Qt::Key_Return);
+        QTest::keyClicks(w.Editor, QStringLiteral("due"));
+        Caret(w, 1);
+        EditorRuler* ruler = w.Ruler;
+        const int left = ruler->markerPosition(1);
+        QCOMPARE(ruler->markerPosition(0), left);
+        // The left marker 40 pixels on: 30 points; the first line keeps its place.
+        const int bottom = ruler->height() - 3;
+        QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(left, bottom));
+        QTest::mouseMove(ruler, QPoint(left + 40, bottom));
+        QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(left + 40, bottom));
+        QTextBlockFormat f = w.Editor->document()->firstBlock().blockFormat();
+        QCOMPARE(qRound(f.leftMargin() * 0.75), 30);
+        QCOMPARE(qRound(f.textIndent() * 0.75), -30);
+        QCOMPARE(ruler->markerPosition(1), left + 40);
+        QCOMPARE(ruler->markerPosition(0), left);
+        // The first-line marker 20 pixels on: 15 points from the text's edge.
+        QTest::mousePress(ruler, Qt::LeftButton, {}, QPoint(left, 2));
+        QTest::mouseMove(ruler, QPoint(left + 20, 2));
+        QTest::mouseRelease(ruler, Qt::LeftButton, {}, QPoint(left + 20, 2));
+        f = w.Editor->document()->firstBlock().blockFormat();
+        QCOMPARE(qRound(f.leftMargin() * 0.75), 30);
+        QCOMPARE(qRound((f.leftMargin() + f.textIndent()) * 0.75), 15);
+        // The other paragraph is left as it was; the markers move to it with the caret.
+        Caret(w, 6);
+        QCOMPARE(ruler->markerPosition(1), left);
+        QCOMPARE(w.Editor->document()->lastBlock().blockFormat().leftMargin(), 0.0);
+    }
+
     // A file dropped on the text is opened, after the question over a modified text.
     void droppedFileOpens() {
         ScriptedDialogs dialogs;

@@ -275,6 +275,13 @@ void EditorRuler::follow() {
     update();
 }
 
+int EditorRuler::markerPosition(int marker) const {
+    const int x0 = origin();
+    if (marker == 0) return x0 + firstMarker;
+    if (marker == 1) return x0 + leftMarker;
+    return x0 + textWidth() - rightMarker;
+}
+
 void EditorRuler::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Base));
@@ -311,7 +318,7 @@ void EditorRuler::mousePressEvent(QMouseEvent* event) {
     const int x = event->position().toPoint().x();
     const int y = event->position().toPoint().y();
     const int x0 = origin();
-    const int positions[3] = {x0 + firstMarker, x0 + leftMarker, x0 + textWidth() - rightMarker};
+    const int positions[3] = {markerPosition(0), markerPosition(1), markerPosition(2)};
     dragging_ = -1;
     for (int i = 0; i < 3; ++i) {
         const bool topHalf = y < height() / 2;

@@ -68,6 +68,8 @@ public:
     // The markers' positions in pixels from the text's left edge (right: from its right).
     int firstMarker = 0, leftMarker = 0, rightMarker = 0;
     void follow();  // the markers at the current paragraph's indents
+    // Where a marker (0 first line, 1 left, 2 right) stands in the ruler.
+    int markerPosition(int marker) const;
 
 signals:
     // In points: first-line, left and right indents of the paragraph.
