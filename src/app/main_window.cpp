@@ -35,6 +35,7 @@
 #include "costbook/cost_state.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
+#include "documents/ui/document_editor_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
 #include "estimating/comparison_sums.h"
@@ -606,6 +607,8 @@ void TForm1::execute(Action action) {
     case Action::PrintRebar:
         if (EnsureRebarScheduleOpen()) PrintRebarSchedule();
         break;
+    case Action::Specifications: OpenDocumentEditor(QString(), 1, this); break;
+    case Action::Documents: OpenDocumentEditor(QString(), 2, this); break;
     case Action::OpenSchedule: RunScheduleCommand(true); break;
     case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;

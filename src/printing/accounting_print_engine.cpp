@@ -6,6 +6,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"
+#include "core/documents.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/rounding.h"

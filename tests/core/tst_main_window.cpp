@@ -733,6 +733,8 @@ private slots:
         QTest::newRow("Calcolatrice") << int(Action::Calculator) << "quib::TFormCalc";
         QTest::newRow("Calcola Date") << int(Action::DateCalculator) << "quib::TFormCalcDate";
         QTest::newRow("Apri Scheda") << int(Action::OpenCostSheet) << "quib::TFormpScSche";
+        QTest::newRow("Capitolati") << int(Action::Specifications) << "quib::TEditorMainForm";
+        QTest::newRow("Documenti") << int(Action::Documents) << "quib::TEditorMainForm";
     }
     void builtCommandsOpenTheirWindows() {
         QFETCH(int, action);

@@ -22,6 +22,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "documents/page_model_renderer.h"
+#include "documents/document_editor.h"
 #include "estimating/bill_state.h"
 #include "pricelists/article_editor.h"
 #include "estimating/schedule_file.h"
@@ -47,6 +48,9 @@ void ResetProgramState() {
     ResetDocumentPaths();
     ResetLastSessionState();
     ResetPriceListParameters();
+    EditorDocumentKind = 0;
+    TextCoverKind = 0;
+    EditorState = EditorSession();
     ResetPriceListState();
     ClearCategoryNames();
     ResetUnitsState();

@@ -1,0 +1,51 @@
+#pragma once
+// The small pieces of the document editor: the paragraph dialog "Paragrafo" and the colour
+// swatches of its colour menus.
+#include "core/ui/quib_dialog.h"
+
+#include <QColor>
+#include <QIcon>
+
+class QButtonGroup;
+class QGroupBox;
+class QSpinBox;
+
+namespace quib {
+
+// A paragraph's attributes as the dialog shows them, in points.
+struct ParagraphValues {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;  // the first line's indent from the left one
+    int alignment = 0;    // 0 left, 1 right, 2 centre, 3 justified
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;   // at least this many points; 0 single spacing
+};
+
+class TParagraphFormatForm : public QuibDialog {
+    Q_OBJECT
+public:
+    explicit TParagraphFormatForm(const ParagraphValues& values, QWidget* parent = nullptr);
+    ParagraphValues values() const;
+    QSpinBox* LeftEdit = nullptr;
+    QSpinBox* RightEdit = nullptr;
+    QSpinBox* FirstEdit = nullptr;
+    QButtonGroup* AlignmentGroup = nullptr;
+    QGroupBox* SpacingBox = nullptr;
+    QSpinBox* BeforeEdit = nullptr;
+    QSpinBox* AfterEdit = nullptr;
+    QSpinBox* LineEdit = nullptr;
+};
+
+// Shows "Paragrafo" filled from values; true when closed with "OK", values then hold what was
+// confirmed (line spacing above 0 means at-least spacing, 0 single).
+bool ShowParagraphDialog(ParagraphValues& values, QWidget* parent = nullptr);
+
+// The colour items' painter: a swatch framed in the menu-text colour, filled with the item's
+// colour, as the icon of the item.
+struct TJvXPColorMenuItemPainter {
+    static QIcon swatch(const QColor& colour);
+};
+
+}  // namespace quib
