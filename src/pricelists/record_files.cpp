@@ -17,6 +17,7 @@
 #include <array>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include <cstring>
@@ -335,6 +336,10 @@ public:
     // long document) then reads each part of the file once instead of once per article.
     void keepBlocks(bool on) {
         keepBlocks_ = on;
+        // Some blocks' memory stays for the next hold: memory new to the process costs more
+        // to touch than the file costs to read.
+        for (auto& [block, bytes] : blocks_)
+            if (qsizetype(spare_.size()) * KeptBlockSize < SpareBlockBytes) spare_.push_back(std::move(bytes));
         std::unordered_map<std::int32_t, QByteArray>().swap(blocks_);
         keptBytes_ = 0;
     }
@@ -395,7 +400,12 @@ private:
             const std::int32_t onDisk = pending_.isEmpty() ? records_ : pendingFirst_;
             const std::int32_t count = std::min(blockRecords(), onDisk - first);
             if (n - first >= count) return nullptr;
-            QByteArray bytes(qsizetype(count) * recordSize_, Qt::Uninitialized);
+            QByteArray bytes;
+            if (!spare_.empty()) {
+                bytes = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            bytes.resize(qsizetype(count) * recordSize_);
             if (!seekTo(qint64(first) * recordSize_) || file_.read(bytes.data(), bytes.size()) != bytes.size())
                 return nullptr;
             keptBytes_ += bytes.size();
@@ -465,8 +475,10 @@ private:
     // Blocks of about KeptBlockSize bytes kept while keepBlocks is on, by block number.
     static constexpr int KeptBlockSize = 4096;
     static constexpr qsizetype KeptBlockBytes = qsizetype(32) << 20;
+    static constexpr qsizetype SpareBlockBytes = qsizetype(2) << 20;
     bool keepBlocks_ = false;
     std::unordered_map<std::int32_t, QByteArray> blocks_;
+    std::vector<QByteArray> spare_;
     qsizetype keptBytes_ = 0;
     bool buffered_ = false;
     QByteArray pending_;             // records pendingFirst_ to records_ - 1, not yet written
