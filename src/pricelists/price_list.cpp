@@ -348,8 +348,13 @@ bool MakeAlphaKey(const QString& alphaCode, AlphaKeyBytes& key) {
     const auto& up = CodePageUpperBytes();
     for (qsizetype i = begin; i < end; ++i) {
         const QChar c = alphaCode[i];
-        if (!codepage::canEncode(c)) return false;
-        key.bytes[std::size_t(key.size++)] = static_cast<char>(up[codepage::fromUnicode(c)]);
+        // The code page's first half is ASCII: only the other characters need its table.
+        unsigned char byte = static_cast<unsigned char>(c.unicode());
+        if (c.unicode() >= 0x80) {
+            if (!codepage::canEncode(c)) return false;
+            byte = codepage::fromUnicode(c);
+        }
+        key.bytes[std::size_t(key.size++)] = static_cast<char>(up[byte]);
     }
     return true;
 }
