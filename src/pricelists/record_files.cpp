@@ -17,8 +17,8 @@
 #include <array>
 #include <tuple>
 #include <unordered_map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include <cstring>
 
