@@ -41,6 +41,12 @@ void BM_OpenBillIntoGrid(benchmark::State& state) {
     state.counters["open_ms"] = open;
     state.counters["read_ms"] = read;
     state.counters["ratio"] = open / read;
+    // The same in processor time, which other work on the machine does not inflate.
+    const double openCpu = bench::MedianCpuMilliseconds(11, [] { ReloadBillIntoEditor(true, 0); });
+    const double readCpu = bench::ReadRowsCpuMilliseconds(bill);
+    state.counters["open_cpu_ms"] = openCpu;
+    state.counters["read_cpu_ms"] = readCpu;
+    state.counters["cpu_ratio"] = openCpu / readCpu;
 }
 
 }  // namespace

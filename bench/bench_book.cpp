@@ -64,6 +64,12 @@ void BM_OpenBookIntoGrid(benchmark::State& state) {
     state.counters["open_ms"] = open;
     state.counters["read_ms"] = read;
     state.counters["ratio"] = open / read;
+    // The same in processor time, which other work on the machine does not inflate.
+    const double openCpu = bench::MedianCpuMilliseconds(11, [] { LoadBookIntoEditor(true, 0); });
+    const double readCpu = bench::ReadRowsCpuMilliseconds(job.path);
+    state.counters["open_cpu_ms"] = openCpu;
+    state.counters["read_cpu_ms"] = readCpu;
+    state.counters["cpu_ratio"] = openCpu / readCpu;
 }
 
 // Enter on a factor cell of a row not printed: the row, then every amount and total; then the

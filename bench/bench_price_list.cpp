@@ -1,4 +1,5 @@
 // Loading a price list of 100 000 articles and looking articles up by code.
+#include "bench_timing.h"
 #include "list_fixture.h"
 
 #include "core/paths.h"
@@ -159,16 +160,21 @@ std::string BothKey(std::int32_t code, const QString& alphaCode) {
 template <typename Lookup, typename Plain>
 void TimeAgainstPlain(benchmark::State& state, std::size_t queries, Lookup lookup, Plain plain) {
     using Clock = std::chrono::steady_clock;
-    double ours = 0, yardstick = 0;
+    double ours = 0, yardstick = 0, oursCpu = 0, yardstickCpu = 0;
     std::int64_t found = 0, plainFound = 0;
     for (auto _ : state) {
+        const double c0 = bench::ThreadCpuMilliseconds();
         const auto t0 = Clock::now();
         for (std::size_t i = 0; i < queries; ++i) found += lookup(i);
         const auto t1 = Clock::now();
+        const double c1 = bench::ThreadCpuMilliseconds();
         for (std::size_t i = 0; i < queries; ++i) plainFound += plain(i) != NoArticle;
         const auto t2 = Clock::now();
+        const double c2 = bench::ThreadCpuMilliseconds();
         ours += std::chrono::duration<double>(t1 - t0).count();
         yardstick += std::chrono::duration<double>(t2 - t1).count();
+        oursCpu += c1 - c0;
+        yardstickCpu += c2 - c1;
     }
     if (found != plainFound) state.SkipWithError("the plain look-up found other articles");
     const auto avg = benchmark::Counter::kAvgIterations;
@@ -176,6 +182,10 @@ void TimeAgainstPlain(benchmark::State& state, std::size_t queries, Lookup looku
     state.counters["lookup_ms"] = benchmark::Counter(ours * 1000, avg);
     state.counters["plain_hash_ms"] = benchmark::Counter(yardstick * 1000, avg);
     state.counters["lookup_over_plain"] = ours / yardstick;
+    // In processor time, which other work on the machine does not inflate.
+    state.counters["lookup_cpu_ms"] = benchmark::Counter(oursCpu, avg);
+    state.counters["plain_hash_cpu_ms"] = benchmark::Counter(yardstickCpu, avg);
+    state.counters["cpu_lookup_over_plain"] = oursCpu / yardstickCpu;
 }
 
 void BM_FindArticleByCode(benchmark::State& state) {

@@ -7,6 +7,14 @@ namespace quib {
 void TextGrid::resize(int rows, int columns) {
     rows = std::max(rows, 0);
     columns = std::max(columns, 0);
+    // With the columns as they are, the kept rows stay where they are: no copy of the grid.
+    if (columns == columns_) {
+        cells_.resize(static_cast<size_t>(rows) * columns);
+        rows_ = rows;
+        columnWidths.resize(columns, 64);
+        changes_.setWhole();
+        return;
+    }
     std::vector<QString> cells(static_cast<size_t>(rows) * columns);
     const int keepRows = std::min(rows, rows_);
     const int keepColumns = std::min(columns, columns_);

@@ -281,6 +281,7 @@ void RowEditor::fillGrid(int extraRows) {
     RowList& list = rows();
     RowGridObserver* observer = g.observer();
     g.setObserver(nullptr);  // one reset for the window instead of a signal per cell
+    const FormulaMemo formulas;
     const int rowCount = extraRows + CountRows(list) + SpareGridRows;
     g.cells.setRowCount(std::max(rowCount, 2));
     const double defaultPrice = ArticlePrice(article());
@@ -330,7 +331,7 @@ void RowEditor::fillDescriptions() {
             continue;
         }
         QString description;
-        const std::int32_t code = TextToInt(cells.cell(row, numeric), badNumber);
+        const std::int32_t code = TextToInt(cells.cellText(row, numeric), badNumber);
         const QString alphaCode = cells.cell(row, alpha);
         if (row != 1 && code == article().Code && alphaCode == article().AlphaCode) {
             if (NotBlank(alphaCode)) description = DittoMark();
@@ -1393,7 +1394,7 @@ bool RowEditor::editRowArticle() {
     if (!FindArticle(article().AlphaCode, article().Code, LookupBoth, 0)) return false;
     const int node = CurrentArticle[0];
     SetAllSelected(false, 0);
-    ArticleList[0][std::size_t(node)].Selected = 1;
+    ArticleList[0].selected(std::size_t(node)) = 1;
     if (!ModifyArticle(0)) return false;
     // The next look-up reads the article again.
     forgetArticle();

@@ -260,10 +260,12 @@ void FlagArticlesUsedByDocument(const QString& path, bool isBill, PriceListSlot 
                 alphaKeys.insert(AlphaCodeKey(row.AlphaCode));
         });
     if (codes.isEmpty() && alphaKeys.isEmpty()) return;
-    for (ArticleNode& article : ArticleList[slot]) {
+    ArticleSlotList& list = ArticleList[slot];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ArticleNode& article = std::as_const(list)[i];
         if (codes.contains(article.Code) ||
             (!alphaKeys.isEmpty() && alphaKeys.contains(AlphaCodeKey(article.AlphaCode))))
-            article.Selected = 1;
+            list.selected(i) = 1;
     }
 }
 

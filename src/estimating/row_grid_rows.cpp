@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace quib {
 
@@ -80,14 +81,19 @@ void ShowRowInGrid(RowGrid& grid, RowList& rows, RowList::iterator it, int count
     SetRowCell(grid, row, layout.commentColumn, GetRowComment(node));
     SetRowCell(grid, row, layout.numericCodeColumn, CodeToText(node.Code));
     const int f = layout.firstFactorColumn;
-    SetRowCell(grid, row, f, GetRowNumberText(node));
-    SetRowCell(grid, row, f + 1, GetRowLengthText(node));
-    SetRowCell(grid, row, f + 2, GetRowWidthText(node));
-    SetRowCell(grid, row, f + 3, GetRowHeightText(node));
+    const std::array<QString, GridFactorCount> factors = {GetRowNumberText(node), GetRowLengthText(node),
+                                                          GetRowWidthText(node), GetRowHeightText(node)};
+    bool factorsBlank = true;
+    for (int i = 0; i < GridFactorCount; ++i) {
+        SetRowCell(grid, row, f + i, factors[std::size_t(i)]);
+        if (f >= 0 && NotBlank(factors[std::size_t(i)])) factorsBlank = false;
+    }
     SetRowCell(grid, row, layout.measureDateColumn, DateText(node.MeasureDate));
     SetRowCell(grid, row, layout.registerDateColumn, DateText(node.RegisterDate));
-    // The quantity as stored: the recomputation below keeps a quantity without factors.
-    SetRowCell(grid, row, layout.quantityColumn, GridNumberText(codes.quantity, node.Quantity));
+    // The quantity as stored: the recomputation below keeps a quantity without factors, and
+    // writes its own over it on a row with factors.
+    SetRowCell(grid, row, layout.quantityColumn,
+               factorsBlank ? GridNumberText(codes.quantity, node.Quantity) : QString());
     SetRowCell(grid, row, layout.priceColumn, FormatNumber(codes.price, true, node.Price));
     SetRowCell(grid, row, layout.amountColumn, QString());
     SetRowCell(grid, row, layout.labourPercentColumn, PercentText(node.LabourPercent));

@@ -6,8 +6,11 @@
 #include "core/text.h"
 #include "estimating/article_groups.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace quib {
 
@@ -84,12 +87,44 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
 
 }  // namespace
 
+namespace {
+
+// The formulas evaluated while a FormulaMemo lives: the value before rounding and the error.
+struct FormulaValues {
+    int scopes = 0;
+    QHash<QString, std::pair<double, int>> values;
+};
+FormulaValues Memo;
+// Past this many distinct formulas the memo starts again.
+constexpr qsizetype MaxMemoFormulas = 65536;
+
+double EvaluateFormulaOnce(const QString& text, int& error) {
+    if (Memo.scopes == 0) return EvaluateFormula(text, error);
+    const auto it = Memo.values.constFind(text);
+    if (it != Memo.values.constEnd()) {
+        error = it->second;
+        return it->first;
+    }
+    const double value = EvaluateFormula(text, error);
+    if (Memo.values.size() >= MaxMemoFormulas) Memo.values.clear();
+    Memo.values.insert(text, {value, error});
+    return value;
+}
+
+}  // namespace
+
+FormulaMemo::FormulaMemo() { ++Memo.scopes; }
+
+FormulaMemo::~FormulaMemo() {
+    if (--Memo.scopes == 0) Memo.values = {};
+}
+
 double ParseNumberOrFormula(const QString& text, int code, bool& error, bool& formula) {
     formula = false;
     double value = 0;
     if (text.size() <= MaxNumberChars && ParsePlainNumber(text, code, value)) return value;
     int formulaError = 0;
-    value = EvaluateFormula(text, formulaError);
+    value = EvaluateFormulaOnce(text, formulaError);
     if (formulaError > 0) {
         error = true;
         return 0;

@@ -114,6 +114,16 @@ bool SetRowHeightText(RowRecord& row, const QString& text);
 // by the code, setting formula, or setting error (value 0) when the formula is wrong. Neither
 // flag is ever cleared here: the caller clears them before a batch of cells.
 double ParseNumberOrFormula(const QString& text, int code, bool& error, bool& formula);
+// While one lives, ParseNumberOrFormula evaluates each distinct formula text once and then
+// answers from memory: the rows of a document repeat their formulas, and nothing a formula's
+// value depends on changes while a grid is filled. Scopes nest.
+class FormulaMemo {
+public:
+    FormulaMemo();
+    ~FormulaMemo();
+    FormulaMemo(const FormulaMemo&) = delete;
+    FormulaMemo& operator=(const FormulaMemo&) = delete;
+};
 // What a factor cell shows: a number text written again by the code; a formula as typed.
 QString FormatNumberOrFormula(const QString& text, int code, bool blankIfZero);
 

@@ -100,7 +100,7 @@ int CountArticles(PriceListSlot slot, int node) {
 void SetArticlesSelected(PriceListSlot slot, int node, bool value) {
     if (!ValidLookupNode(slot, node)) return;
     auto& list = ArticleList[slot];
-    for (std::size_t i = std::size_t(node); i < list.size(); ++i) list[i].Selected = value ? 1 : 0;
+    for (std::size_t i = std::size_t(node); i < list.size(); ++i) list.selected(i) = value ? 1 : 0;
 }
 
 int NthSelectedArticle(int n, PriceListSlot slot) {

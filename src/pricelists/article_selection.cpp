@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -122,28 +123,31 @@ bool IsAsciiLetterOrDigit(char c) {
 int SetAllSelected(bool value, PriceListSlot slot) {
     auto* list = ListOf(slot);
     if (!list) return 0;
-    for (ArticleNode& node : *list) node.Selected = value;
+    for (std::size_t i = 0; i < list->size(); ++i) list->selected(i) = value;
     return int(list->size());
 }
 
 void SelectListed(bool value, PriceListSlot slot) {
     if (auto* list = ListOf(slot))
-        for (ArticleNode& node : *list) node.Selected = value && node.Listed;
+        for (std::size_t i = 0; i < list->size(); ++i) list->selected(i) = value && std::as_const(*list)[i].Listed;
 }
 
 void SetAllSavedSelection(bool value, PriceListSlot slot) {
     if (auto* list = ListOf(slot))
-        for (ArticleNode& node : *list) node.SavedSelected = value;
+        for (std::size_t i = 0; i < list->size(); ++i) list->savedSelected(i) = value;
 }
 
 void RestoreSelection(PriceListSlot slot) {
     if (auto* list = ListOf(slot))
-        for (ArticleNode& node : *list) node.Selected = node.SavedSelected;
+        for (std::size_t i = 0; i < list->size(); ++i) list->selected(i) = std::as_const(*list)[i].SavedSelected;
 }
 
 void SelectByCodeRange(std::int32_t from, std::int32_t to, PriceListSlot slot) {
     if (auto* list = ListOf(slot))
-        for (ArticleNode& node : *list) node.Selected = from <= node.Code && node.Code <= to;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const ArticleNode& node = std::as_const(*list)[i];
+            list->selected(i) = from <= node.Code && node.Code <= to;
+        }
 }
 
 int SelectByDescriptionPrefix(const QString& text, PriceListSlot slot) {
@@ -155,10 +159,11 @@ int SelectByDescriptionPrefix(const QString& text, PriceListSlot slot) {
     const QByteArray bytes = codepage::encode(key);
     const std::string_view k(bytes.constData(), std::size_t(bytes.size()));
     int count = 0;
-    for (ArticleNode& node : *list) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const ArticleNode& node = std::as_const(*list)[i];
         const std::string_view stored = node.IndexText.bytes();
         const bool hit = possible && !IsDeletedNode(node) && (whole ? stored == k : stored.starts_with(k));
-        node.Selected = hit;
+        list->selected(i) = hit;
         count += hit;
     }
     return count;
@@ -173,10 +178,11 @@ int SelectByAlphaCodePrefix(const QString& code, PriceListSlot slot) {
     const QByteArray bytes = codepage::encode(key);
     const std::string_view k(bytes.constData(), std::size_t(bytes.size()));
     int count = 0;
-    for (ArticleNode& node : *list) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const ArticleNode& node = std::as_const(*list)[i];
         const std::string_view stored = node.AlphaCode.bytes();
         const bool hit = possible && !IsDeletedNode(node) && (whole ? stored == k : stored.starts_with(k));
-        node.Selected = hit;
+        list->selected(i) = hit;
         count += hit;
     }
     return count;

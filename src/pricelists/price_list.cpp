@@ -150,6 +150,18 @@ private:
     std::size_t used_ = 0;
 };
 
+// A node's look-up key as the tables read it, one cache line each: the keys of 100 000 nodes
+// take 3 MB where the nodes take 25, so comparing a key rarely waits for memory.
+struct alignas(32) KeptAlphaKey {
+    std::array<char, AlphaCodeChars> bytes{};
+    std::uint8_t size = 0;
+
+    explicit KeptAlphaKey(std::string_view key) : size(static_cast<std::uint8_t>(key.size())) {
+        std::memcpy(bytes.data(), key.data(), key.size());
+    }
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
 struct LookupTables {
     bool valid = false;
     NodeTable byCode;
@@ -157,6 +169,7 @@ struct LookupTables {
     // The next live node with the same code, in list order (NoArticle at the end).
     std::vector<int> nextSameCode;
     std::vector<NodeKey> keys;  // one per node looked at
+    std::vector<KeptAlphaKey> alphaKeys;  // one per node looked at
 
     std::size_t indexed() const { return keys.size(); }
     void clear() {
@@ -165,6 +178,14 @@ struct LookupTables {
         byAlpha.clear();
         std::vector<int>().swap(nextSameCode);
         std::vector<NodeKey>().swap(keys);
+        std::vector<KeptAlphaKey>().swap(alphaKeys);
+    }
+    // Whether node n has the key: from the key kept for it, or from the node itself when the
+    // node was handed out for changing since (its kept key may be out of date).
+    bool nodeHasAlpha(const ArticleSlotList& list, int n, std::string_view key) const {
+        const std::size_t i = std::size_t(n);
+        if (i < alphaKeys.size() && !list.handedOut(i)) return alphaKeys[i].view() == key;
+        return NodeHasAlpha(list[i], key);
     }
 };
 
@@ -210,6 +231,7 @@ void AddToTables(LookupTables& t, const ArticleSlotList& list, std::size_t from)
     for (std::size_t i = from; i < list.size(); ++i) {
         const ArticleNode& node = list[i];
         t.keys.emplace_back(node);
+        t.alphaKeys.emplace_back(NodeAlphaKey(node, scratch));
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
         const int n = static_cast<int>(i);
         const std::uint32_t code = CodeTag(node.Code);
@@ -240,8 +262,12 @@ void BuildTables(PriceListSlot slot) {
     t.byAlpha.reserve(list.size());
     t.nextSameCode.assign(list.size(), NoArticle);
     t.keys.reserve(list.size());
-    for (const ArticleNode& node : list) t.keys.emplace_back(node);
+    t.alphaKeys.reserve(list.size());
     AlphaKeyBytes scratch;
+    for (const ArticleNode& node : list) {
+        t.keys.emplace_back(node);
+        t.alphaKeys.emplace_back(NodeAlphaKey(node, scratch));
+    }
     for (std::size_t i = list.size(); i-- > 0;) {
         const ArticleNode& node = list[i];
         if (!IsLiveArticleNo(node.ArticleNo)) continue;
@@ -278,8 +304,9 @@ LookupTables& TablesOf(PriceListSlot slot) {
     return t;
 }
 
-// A hit the tables give is still checked against its node, and the tables rebuilt once when it
-// no longer matches: a change made through a node reference kept across a look-up goes unseen.
+// A hit on a node handed out for changing is still checked against the node, and the tables
+// rebuilt once when it no longer matches: a change made through a node reference kept across a
+// look-up goes unseen otherwise. A node never handed out holds what the tables read from it.
 template <typename Lookup, typename Check>
 int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
     if (!ValidListSlot(slot)) return NoArticle;
@@ -287,7 +314,8 @@ int LookupChecked(PriceListSlot slot, Lookup lookup, Check check) {
         const int n = lookup(TablesOf(slot));
         if (n == NoArticle) return NoArticle;
         const auto& list = std::as_const(ArticleList[slot]);
-        if (n >= 0 && std::size_t(n) < list.size() && IsLiveArticleNo(list[n].ArticleNo) && check(list[n]))
+        if (n >= 0 && std::size_t(n) < list.size() &&
+            (!list.handedOut(std::size_t(n)) || (IsLiveArticleNo(list[n].ArticleNo) && check(list[n]))))
             return n;
         BuildTables(slot);
     }
@@ -320,8 +348,13 @@ bool MakeAlphaKey(const QString& alphaCode, AlphaKeyBytes& key) {
     const auto& up = CodePageUpperBytes();
     for (qsizetype i = begin; i < end; ++i) {
         const QChar c = alphaCode[i];
-        if (!codepage::canEncode(c)) return false;
-        key.bytes[std::size_t(key.size++)] = static_cast<char>(up[codepage::fromUnicode(c)]);
+        // The code page's first half is ASCII: only the other characters need its table.
+        unsigned char byte = static_cast<unsigned char>(c.unicode());
+        if (c.unicode() >= 0x80) {
+            if (!codepage::canEncode(c)) return false;
+            byte = codepage::fromUnicode(c);
+        }
+        key.bytes[std::size_t(key.size++)] = static_cast<char>(up[byte]);
     }
     return true;
 }
@@ -351,7 +384,7 @@ int LookupArticleByAlphaKey(PriceListSlot slot, const AlphaKeyBytes& alphaKey) {
         slot,
         [&](LookupTables& t) {
             const auto& list = std::as_const(ArticleList[slot]);
-            return t.byAlpha.value(AlphaTag(key), [&](int n) { return NodeHasAlpha(list[std::size_t(n)], key); });
+            return t.byAlpha.value(AlphaTag(key), [&](int n) { return t.nodeHasAlpha(list, n, key); });
         },
         [&](const ArticleNode& node) { return NodeHasAlpha(node, key); });
 }
@@ -364,7 +397,7 @@ int LookupArticleByBothCodes(PriceListSlot slot, std::int32_t code, const AlphaK
             const auto& list = std::as_const(ArticleList[slot]);
             for (int n = t.byCode.value(CodeTag(code), [](int) { return true; }); n != NoArticle;
                  n = t.nextSameCode[std::size_t(n)])
-                if (NodeHasAlpha(list[std::size_t(n)], key)) return n;
+                if (t.nodeHasAlpha(list, n, key)) return n;
             return NoArticle;
         },
         [&](const ArticleNode& node) { return node.Code == code && NodeHasAlpha(node, key); });
@@ -407,15 +440,14 @@ void ReloadPriceList(PriceListSlot slot) {
         const bool read = ReadRecordBlocks(file, IndexRecordSize, count.records, BlockRecords,
                                            [&](const char* record, qint64 n) {
                                                if (n == 0) return;
-                                               ArticleNode& node = list.push_back(ArticleNode());
-                                               if (!DecodeIndexRecord(record, node)) sound = false;
-                                               if (!IsLiveArticleNo(node.ArticleNo)) {
-                                                   list.pop_back();
-                                                   return;
-                                               }
-                                               node.IndexNo = static_cast<std::int32_t>(n);
-                                               HighestArticleNo[slot] =
-                                                   std::max(HighestArticleNo[slot], node.ArticleNo);
+                                               list.append([&](ArticleNode& node) {
+                                                   if (!DecodeIndexRecord(record, node)) sound = false;
+                                                   if (!IsLiveArticleNo(node.ArticleNo)) return false;
+                                                   node.IndexNo = static_cast<std::int32_t>(n);
+                                                   HighestArticleNo[slot] =
+                                                       std::max(HighestArticleNo[slot], node.ArticleNo);
+                                                   return true;
+                                               });
                                            });
         if (!read) sound = false;
         file.close();

@@ -18,7 +18,10 @@ inline constexpr int NoArticle = -1;
 // hands out for changing, so the slot's code look-up tables find out by themselves when a
 // node's codes or record number changed in place, or nodes were reordered or removed, and
 // nobody has to tell them. Noting is cheap: the tables later compare the noted nodes only.
-// Through a const list nothing is noted.
+// Through a const list nothing is noted. The list also remembers which nodes were ever handed
+// out since its nodes were last replaced whole (cleared, assigned): only a look-up that lands
+// on one of them reads the node to check it, in case a reference kept across the look-up
+// changed it; the others cannot have changed since the tables read them.
 class ArticleSlotList {
 public:
     using iterator = std::vector<ArticleNode>::iterator;
@@ -47,31 +50,66 @@ public:
     // The nodes themselves, to be changed, sorted, inserted or removed.
     std::vector<ArticleNode>& editAll() {
         if (seen_ > 0) editedAll_ = true;
+        allHandedOut_ = true;
         return nodes_;
     }
+    // The selection marks of node i: changing them changes no code.
+    std::uint8_t& selected(std::size_t i) { return nodes_[i].Selected; }
+    std::uint8_t& savedSelected(std::size_t i) { return nodes_[i].SavedSelected; }
     // Appended nodes are new to the tables: they are taken in without a rebuild.
     ArticleNode& push_back(ArticleNode node) {
         nodes_.push_back(std::move(node));
+        noteHandedOut(nodes_.size() - 1);
         return nodes_.back();
+    }
+    // Appends a node that fill(node) fills, lending it for that call only; when fill returns
+    // false the node is dropped again. False then.
+    template <typename Fill>
+    bool append(Fill fill) {
+        nodes_.emplace_back();
+        if (fill(nodes_.back())) return true;
+        nodes_.pop_back();
+        return false;
     }
     void pop_back() {
         noteEdit(nodes_.size() - 1);
         nodes_.pop_back();
     }
     void reserve(std::size_t n) { nodes_.reserve(n); }
-    void assign(std::vector<ArticleNode> nodes) { editAll() = std::move(nodes); }
+    void assign(std::vector<ArticleNode> nodes) {
+        editAll() = std::move(nodes);
+        forgetHandedOut();
+    }
     // Empties the list and gives its memory back.
-    void clear() { std::vector<ArticleNode>().swap(editAll()); }
+    void clear() {
+        std::vector<ArticleNode>().swap(editAll());
+        forgetHandedOut();
+    }
+    // True when node i may have been changed through a reference handed out (see above).
+    bool handedOut(std::size_t i) const {
+        return allHandedOut_ || (i / 64 < handedOut_.size() && (handedOut_[i / 64] >> (i % 64) & 1) != 0);
+    }
 
 private:
     friend struct ArticleSlotEdits;
 
     void noteEdit(std::size_t i) {
+        noteHandedOut(i);
         if (i >= seen_ || editedAll_) return;
         if (edited_.size() < MaxEditsNoted)
             edited_.push_back(i);
         else
             editedAll_ = true;
+    }
+    void noteHandedOut(std::size_t i) {
+        if (allHandedOut_) return;
+        if (i / 64 >= handedOut_.size()) handedOut_.resize(i / 64 + 1, 0);
+        handedOut_[i / 64] |= std::uint64_t(1) << (i % 64);
+    }
+    // The nodes are new: no earlier reference reaches them.
+    void forgetHandedOut() {
+        std::vector<std::uint64_t>().swap(handedOut_);
+        allHandedOut_ = false;
     }
 
     // Past this many edited nodes the tables check every node instead.
@@ -82,6 +120,9 @@ private:
     std::vector<std::size_t> edited_;
     bool editedAll_ = false;
     std::size_t seen_ = 0;
+    // One bit per node handed out for changing since the nodes were last replaced whole.
+    std::vector<std::uint64_t> handedOut_;
+    bool allHandedOut_ = false;
 };
 
 // The articles of each slot in index-file order.

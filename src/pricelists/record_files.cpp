@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <cstring>
 
@@ -235,6 +237,7 @@ public:
         if (file_.isOpen()) file_.close();
         records_ = 0;
         cachedCount_ = 0;
+        keepBlocks(false);
         reported_ = false;
         // Whoever closes a file also ends a hold on the files (see HeldArticleFiles).
         HeldSlot = -1;
@@ -253,6 +256,10 @@ public:
         if (!isOpen() || n < 0 || n >= records_) return false;
         if (!pending_.isEmpty() && n >= pendingFirst_) {
             std::memcpy(buffer, pending_.constData() + qint64(n - pendingFirst_) * recordSize_, recordSize_);
+            return true;
+        }
+        if (const char* kept = keptRecord(n)) {
+            std::memcpy(buffer, kept, size_t(recordSize_));
             return true;
         }
         // Records are read in small runs (an article, then its description lines, which lie
@@ -282,6 +289,7 @@ public:
         }
         // What was read ahead no longer holds this record.
         cachedCount_ = 0;
+        dropBlock(n / blockRecords());
         if (buffered_ && (n == records_ || (!pending_.isEmpty() && n >= pendingFirst_))) {
             if (pending_.isEmpty()) pendingFirst_ = n;
             if (n == records_) {
@@ -323,6 +331,19 @@ public:
         return true;
     }
 
+    // While on, the blocks of records read stay in memory until the file is closed (up to
+    // KeptBlockBytes): reading many articles in no particular order (the descriptions of a
+    // long document) then reads each part of the file once instead of once per article.
+    void keepBlocks(bool on) {
+        keepBlocks_ = on;
+        // Some blocks' memory stays for the next hold: memory new to the process costs more
+        // to touch than the file costs to read.
+        for (auto& [block, bytes] : blocks_)
+            if (qsizetype(spare_.size()) * KeptBlockSize < SpareBlockBytes) spare_.push_back(std::move(bytes));
+        std::unordered_map<std::int32_t, QByteArray>().swap(blocks_);
+        keptBytes_ = 0;
+    }
+
     // Appends kept in memory until flush(); reads see them.
     void setBuffered(bool on) { buffered_ = on; }
     // Drops the records kept in memory.
@@ -351,6 +372,47 @@ public:
 private:
     // Sequential records need no seek: the file is already there.
     bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
+
+    std::int32_t blockRecords() const { return std::max(1, KeptBlockSize / recordSize_); }
+
+    void dropBlock(std::int32_t block) {
+        const auto it = blocks_.find(block);
+        if (it == blocks_.end()) return;
+        keptBytes_ -= it->second.size();
+        blocks_.erase(it);
+    }
+
+    // Record n (on the disk, below the records kept for appending) from the kept blocks, its
+    // block read first when needed; nullptr when blocks are not kept, the limit is reached or
+    // the read failed (the plain read then tries again and reports).
+    const char* keptRecord(std::int32_t n) {
+        if (!keepBlocks_) return nullptr;
+        const std::int32_t block = n / blockRecords();
+        const std::int32_t first = block * blockRecords();
+        auto it = blocks_.find(block);
+        // A block read when the file was shorter lacks the records appended since.
+        if (it != blocks_.end() && qint64(n - first + 1) * recordSize_ > it->second.size()) {
+            dropBlock(block);
+            it = blocks_.end();
+        }
+        if (it == blocks_.end()) {
+            if (keptBytes_ >= KeptBlockBytes) return nullptr;
+            const std::int32_t onDisk = pending_.isEmpty() ? records_ : pendingFirst_;
+            const std::int32_t count = std::min(blockRecords(), onDisk - first);
+            if (n - first >= count) return nullptr;
+            QByteArray bytes;
+            if (!spare_.empty()) {
+                bytes = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            bytes.resize(qsizetype(count) * recordSize_);
+            if (!seekTo(qint64(first) * recordSize_) || file_.read(bytes.data(), bytes.size()) != bytes.size())
+                return nullptr;
+            keptBytes_ += bytes.size();
+            it = blocks_.emplace(block, std::move(bytes)).first;
+        }
+        return it->second.constData() + qsizetype(n - first) * recordSize_;
+    }
 
     void createEmpty(bool isIndex) {
         QFile f(path_);
@@ -410,6 +472,14 @@ private:
     QByteArray cache_;
     std::int32_t cachedFirst_ = 0;
     std::int32_t cachedCount_ = 0;
+    // Blocks of about KeptBlockSize bytes kept while keepBlocks is on, by block number.
+    static constexpr int KeptBlockSize = 4096;
+    static constexpr qsizetype KeptBlockBytes = qsizetype(32) << 20;
+    static constexpr qsizetype SpareBlockBytes = qsizetype(2) << 20;
+    bool keepBlocks_ = false;
+    std::unordered_map<std::int32_t, QByteArray> blocks_;
+    std::vector<QByteArray> spare_;
+    qsizetype keptBytes_ = 0;
     bool buffered_ = false;
     QByteArray pending_;             // records pendingFirst_ to records_ - 1, not yet written
     std::int32_t pendingFirst_ = 0;
@@ -459,6 +529,8 @@ bool OpenPriceListFiles(PriceListSlot slot) {
 
 HeldArticleFiles::HeldArticleFiles(PriceListSlot slot) {
     if (!OpenArticleAndDescriptionFiles(slot)) return;
+    ArticleFile().keepBlocks(true);
+    DescriptionFile().keepBlocks(true);
     HeldSlot = slot;
     slot_ = slot;
 }

@@ -59,8 +59,9 @@ bool OpenPriceListFiles(PriceListSlot slot);
 // The description and article files, all or none.
 bool OpenArticleAndDescriptionFiles(PriceListSlot slot);
 // Keeps the article and description files of a slot open while it lives, so that reading many
-// articles (the descriptions of a long document) opens them once; the readers that find them
-// held use them as they are. Any routine that opens or closes a price list's files ends the hold.
+// articles (the descriptions of a long document) opens them once, and keeps the parts of them
+// read in memory, so that each part is read once; the readers that find them held use them as
+// they are. Any routine that opens or closes a price list's files ends the hold.
 class HeldArticleFiles {
 public:
     explicit HeldArticleFiles(PriceListSlot slot);

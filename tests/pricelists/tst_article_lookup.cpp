@@ -8,6 +8,9 @@
 
 #include <QTest>
 
+#include <utility>
+#include <vector>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -152,6 +155,26 @@ private slots:
         CurrentArticle[1] = NoArticle;
         QCOMPARE(FindArticle(alpha, code, mode, 1), found >= 0);
         QCOMPARE(CurrentArticle[1], found);
+    }
+
+    // A node reference kept across a look-up and changed after it, against the rule: a hit on
+    // that node is still checked, by code and by the alphanumeric code the node now has.
+    void changesThroughAKeptReferenceAreCaught() {
+        // The nodes replaced whole, as a load gives them: none handed out yet.
+        const auto& nodes = std::as_const(ArticleList[1]);
+        ArticleList[1].assign(std::vector<ArticleNode>(nodes.begin(), nodes.end()));
+        QVERIFY(!nodes.handedOut(0));
+        ArticleNode& kept = ArticleList[1][0];
+        QVERIFY(FindArticle(QStringLiteral("A.1"), 100, LookupBoth, 1));
+        kept.Code = 150;
+        QVERIFY(FindArticle(QString(), 100, LookupNumeric, 1));
+        QCOMPARE(CurrentArticle[1], 3);
+        ArticleNode& again = ArticleList[1][3];
+        QVERIFY(FindArticle(QStringLiteral("C.3"), 100, LookupBoth, 1));
+        again.AlphaCode = QStringLiteral("Z.1");
+        QVERIFY(FindArticle(QStringLiteral("z.1"), 100, LookupBoth, 1));
+        QCOMPARE(CurrentArticle[1], 3);
+        QVERIFY(!FindArticle(QStringLiteral("C.3"), 100, LookupBoth, 1));
     }
 
     // Many look-ups between single changes: each change is compared, not rebuilt for.

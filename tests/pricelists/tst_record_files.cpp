@@ -218,6 +218,36 @@ private slots:
         QCOMPARE(QFileInfo(folder.path(QStringLiteral("L.e7p"))).size(), qint64(sizeAfter) * 122);
     }
 
+    // Held files keep the parts they read in memory: a record written over, or appended after
+    // a part read while the file was shorter, reads back as written during the hold.
+    void heldFilesReadWhatIsWrittenDuringTheHold() {
+        TempProgramFolder folder;
+        PriceListFile[0] = folder.path(QStringLiteral("L"));
+        AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("breve"), QStringLiteral("intera"));
+        AddArticle(0, 2, QStringLiteral("B"));
+        const HeldArticleFiles held(0);
+        QVERIFY(ArticleFilesHeld(0));
+        QVERIFY(LoadArticleByNumber(2, 0));
+        QCOMPARE(ArticleData.Code, 2);
+        MakeArticle(9, QStringLiteral("Z"));
+        std::int32_t n = 2;
+        QVERIFY(WriteArticleRecord(n));
+        QVERIFY(LoadArticleByNumber(2, 0));
+        QCOMPARE(ArticleData.Code, 9);
+        MakeArticle(10, QStringLiteral("Y"));
+        n = NoRecord;
+        QVERIFY(WriteArticleRecord(n));
+        QCOMPARE(n, 3);
+        QVERIFY(LoadArticleByNumber(3, 0));
+        QCOMPARE(ArticleData.Code, 10);
+        QCOMPARE(ArticleData.AlphaCode, QStringLiteral("Y"));
+        QVERIFY(LoadArticleByNumber(1, 0));
+        QCOMPARE(ArticleData.Code, 1);
+        QCOMPARE(ChainTexts(ArticleData.ShortText).join(QString()).trimmed(), QStringLiteral("breve"));
+        QCOMPARE(ChainTexts(ArticleData.FullText).join(QString()).trimmed(), QStringLiteral("intera"));
+        QVERIFY(ArticleFilesHeld(0));
+    }
+
     void readOutsideTheFileLeavesTheArticleBlank_data() {
         QTest::addColumn<int>("recordNo");
         QTest::newRow("header") << 0;
