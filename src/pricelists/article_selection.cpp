@@ -192,9 +192,10 @@ int MarkListedArticles(bool keepListed, bool showAll, PriceListSlot slot) {
     auto* list = ListOf(slot);
     if (!list) return 0;
     int count = 0;
-    for (ArticleNode& node : *list) {
-        node.Listed = showAll || node.Selected || (keepListed && node.Listed);
-        count += node.Listed;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        std::uint8_t& listed = list->listed(i);
+        listed = showAll || std::as_const(*list)[i].Selected || (keepListed && listed);
+        count += listed;
     }
     return count;
 }
@@ -269,7 +270,9 @@ int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
 
     int count = 0;
     std::array<char, 256> scratch;
-    for (ArticleNode& node : *list) {
+    // Only the marks change: through the marks, so the code look-ups stay trusted.
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const ArticleNode& node = std::as_const(*list)[i];
         const bool candidate = IsCandidate(node, search.scope);
         bool hit = false;
         if (candidate) {
@@ -294,7 +297,7 @@ int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
             }
             if (search.invert) hit = !hit;
         }
-        node.Selected = hit;
+        list->selected(i) = hit;
         count += hit;
     }
     AddSearchHistory(search.text);
@@ -315,12 +318,13 @@ int FilterArticlesByCategory(SearchScope scope, const std::array<CategoryLevelFi
     auto* list = ListOf(slot);
     if (!list) return 0;
     int count = 0;
-    for (ArticleNode& node : *list) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const ArticleNode& node = std::as_const(*list)[i];
         bool hit = IsCandidate(node, scope);
         const std::array<int, 3> bytes = {node.WorkBody, node.Category, node.SubCategory};
         for (std::size_t level = 0; hit && level < 3; ++level)
             if (levels[level].ticked && levels[level].number != bytes[level]) hit = false;
-        node.Selected = hit;
+        list->selected(i) = hit;
         count += hit;
     }
     MarkListedArticles(false, false, slot);
@@ -333,10 +337,10 @@ int CheckDuplicateArticles(SearchScope scope, DuplicateCode code, PriceListSlot 
     auto* list = ListOf(slot);
     if (!list) return 0;
     int candidates = 0;
-    for (ArticleNode& node : *list) {
-        node.Duplicate = 0;
-        node.Selected = IsCandidate(node, scope);
-        candidates += node.Selected;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        list->duplicate(i) = 0;
+        list->selected(i) = IsCandidate(std::as_const(*list)[i], scope);
+        candidates += list->selected(i);
     }
     WaitWindowRun wait(
         QStringLiteral("Controllo duplicati (") + QString::number(candidates) + QLatin1Char(')'), true);
@@ -346,9 +350,10 @@ int CheckDuplicateArticles(SearchScope scope, DuplicateCode code, PriceListSlot 
     int done = 0;
     int count = 0;
     const int step = std::max(1, candidates / 100);
-    for (ArticleNode& node : *list) {
-        if (!node.Selected) continue;
-        node.Selected = 0;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (!list->selected(i)) continue;
+        list->selected(i) = 0;
+        const ArticleNode& node = std::as_const(*list)[i];
         bool seen = false;
         if (code == DuplicateCode::Numeric) {
             seen = numbers.contains(node.Code);
@@ -356,11 +361,11 @@ int CheckDuplicateArticles(SearchScope scope, DuplicateCode code, PriceListSlot 
         } else {
             seen = !alphas.insert(node.AlphaCode.bytes()).second;
         }
-        node.Duplicate = seen;
+        list->duplicate(i) = seen;
         count += seen;
         if (++done % step == 0) StepWaitWindow(done, candidates);
     }
-    for (ArticleNode& node : *list) node.Selected = node.Duplicate;
+    for (std::size_t i = 0; i < list->size(); ++i) list->selected(i) = list->duplicate(i);
     MarkListedArticles(false, false, slot);
     return count;
 }

@@ -56,6 +56,10 @@ public:
     // The selection marks of node i: changing them changes no code.
     std::uint8_t& selected(std::size_t i) { return nodes_[i].Selected; }
     std::uint8_t& savedSelected(std::size_t i) { return nodes_[i].SavedSelected; }
+    // Whether node i shows in the selection list, and the duplicate check's scratch mark of
+    // node i: no code either.
+    std::uint8_t& listed(std::size_t i) { return nodes_[i].Listed; }
+    std::uint8_t& duplicate(std::size_t i) { return nodes_[i].Duplicate; }
     // Appended nodes are new to the tables: they are taken in without a rebuild.
     ArticleNode& push_back(ArticleNode node) {
         nodes_.push_back(std::move(node));

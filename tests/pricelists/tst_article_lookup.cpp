@@ -1,6 +1,7 @@
 #include "core/documents.h"
 #include "core/settings.h"
 #include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
 #include "support/test_main.h"
@@ -175,6 +176,23 @@ private slots:
         QVERIFY(FindArticle(QStringLiteral("z.1"), 100, LookupBoth, 1));
         QCOMPARE(CurrentArticle[1], 3);
         QVERIFY(!FindArticle(QStringLiteral("C.3"), 100, LookupBoth, 1));
+    }
+
+    // Searches, filters and the duplicate check change only the marks: the look-ups keep
+    // trusting their tables instead of reading every node they land on.
+    void searchesLeaveTheNodesTrusted() {
+        const auto& nodes = std::as_const(ArticleList[1]);
+        ArticleList[1].assign(std::vector<ArticleNode>(nodes.begin(), nodes.end()));
+        ArticleSearch search;
+        search.field = SearchField::AlphaCode;
+        search.text = QStringLiteral("C");
+        QVERIFY(SearchArticles(search, 1) > 0);
+        FilterArticlesByCategory(SearchScope::WholeList, {}, 1);
+        CheckDuplicateArticles(SearchScope::WholeList, DuplicateCode::Numeric, 1);
+        MarkListedArticles(false, true, 1);
+        for (std::size_t i = 0; i < nodes.size(); ++i) QVERIFY2(!nodes.handedOut(i), qPrintable(QString::number(i)));
+        QVERIFY(FindArticle(QStringLiteral("C.3"), 100, LookupBoth, 1));
+        QCOMPARE(CurrentArticle[1], 3);
     }
 
     // Many look-ups between single changes: each change is compared, not rebuilt for.
