@@ -35,6 +35,7 @@
 #include "costbook/cost_state.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
+#include "documents/ui/cover_models_window.h"
 #include "documents/ui/document_editor_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
@@ -593,6 +594,12 @@ void TForm1::execute(Action action) {
         if (OpenDocumentOwnList(bill)) ShowCategoryLists(0, DocumentCategoriesHelp(bill), 1, this);
         break;
     }
+    case Action::BillCovers:
+        if (EnsureBillChosen()) ShowCoverModels(true);
+        break;
+    case Action::BookCovers:
+        if (EnsureMeasurementBookOpen()) ShowCoverModels(false);
+        break;
     case Action::EconomyLists:
         if (EnsureMeasurementBookOpen()) {
             SelectMeasurementBook(BookFile);

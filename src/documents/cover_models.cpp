@@ -12,6 +12,32 @@ QString GetCoverModelName(int slot) {
     return CoverModelNames[std::size_t(slot - 1)];
 }
 
+QString CoverSlotCaption(int slot) {
+    static const char* const captions[CoverSlotCount] = {
+        "Computo metrico estimativo",
+        "Computo delle sole quantità",
+        "Sommario del computo metrico",
+        "Stima lavori",
+        "Elenco prezzi",
+        "Elenco descrittivo",
+        "Lista categorie lavori",
+        "Stima categorie lavori",
+        "Quadro comparativo",
+        "Riepilogo x categorie",
+        "Libretto delle misure",
+        "Stato di avanzamento dei lavori intermedio",
+        "Stato di avanzamento dei lavori finale",
+        "Certificato di pagamento",
+        "Registro di contabilità",
+        "Sommario del registro",
+        "Riepilogo per categorie",
+        "Libretto dei ferri",
+        "Lavori in economia",
+    };
+    if (slot < 1 || slot > CoverSlotCount) return QString();
+    return QString::fromUtf8(captions[slot - 1]);
+}
+
 int CoverSlotOfPrintKind(int kind, bool finalSal) {
     if (kind >= 0 && kind <= 8) return kind + 1;
     if (kind >= 9 && kind <= 11) return 10;

@@ -15,5 +15,8 @@ QString GetCoverModelName(int slot);
 QString GetCoverModelForPrintKind();
 // The slot of a document kind; 0 when the kind has none.
 int CoverSlotOfPrintKind(int kind, bool finalSal);
+// The caption of a slot in the cover models window; blank outside 1..19.
+QString CoverSlotCaption(int slot);
+inline constexpr int FirstAccountingCoverSlot = 11;
 
 }  // namespace quib

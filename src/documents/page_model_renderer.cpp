@@ -1,4 +1,5 @@
 #include "documents/page_model_renderer.h"
+#include "documents/model_list.h"
 
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
@@ -346,6 +347,7 @@ void ResetPageModelState() {
     ModelRender = ModelRenderState();
     ModelFrameFlag = false;
     ModelThickLines = false;
+    ModelListEnlarged = false;
     ModelPdfFailed = false;
     ShowErrors = false;
     SurfaceOverride = nullptr;

@@ -96,8 +96,8 @@ private slots:
         QCOMPARE(w.LineSpacingBox->currentText(), QStringLiteral("1,10"));
         QCOMPARE(w.TitleBox->currentText(), QStringLiteral("Computo Metrico Estimativo"));
         QCOMPARE(w.EndSignatureBoxes[0]->currentText(), QStringLiteral("il Tecnico"));
-        QVERIFY(!w.CoversButton->isEnabled() && w.CalendarButton->isEnabled());
-        QCOMPARE(w.CoversButton->toolTip(), QStringLiteral("Non ancora disponibile"));
+        QVERIFY(w.CoversButton->isEnabled() && w.CalendarButton->isEnabled());  // AllowCovers by default
+        QCOMPARE(w.CoversButton->toolTip(), QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati"));
         QVERIFY(w.findChild<QCheckBox*>(QStringLiteral("CheckBox16"))->isChecked());  // "Stampa note lavoro"
 
         // The dependent states follow the ticks.

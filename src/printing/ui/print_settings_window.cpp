@@ -5,7 +5,9 @@
 
 #include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/settings.h"
 #include "core/ui/date_calculator_window.h"
+#include "documents/ui/cover_models_window.h"
 #include "printing/page_surface.h"
 #include "printing/ui/bill_preview_window.h"
 #include "printing/ui/program_printer.h"
@@ -652,8 +654,12 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     row->setContentsMargins(0, 0, 0, 0);
     PrintButton = Button(panel, QStringLiteral("&Stampa"));
     PreviewButton = Button(panel, QStringLiteral("&Anteprima"), QStringLiteral("Anteprima su video "));
-    CoversButton = Button(panel, QStringLiteral("Copertine"), kPrintNotYetAvailable);
-    CoversButton->setEnabled(false);  // the page models come later
+    // With the cover models on, "Copertine" assigns them; the text covers it opens otherwise
+    // come later.
+    CoversButton = Button(panel, QStringLiteral("Copertine"),
+                          Settings.AllowCovers ? QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati")
+                                               : kPrintNotYetAvailable);
+    CoversButton->setEnabled(Settings.AllowCovers);
     CancelButton = Button(panel, QStringLiteral("Annulla"));
     HelpButton = Button(panel, QStringLiteral("&Help"));
     PrinterButton = Button(panel, QStringLiteral("Scelta stampante"));
@@ -665,6 +671,7 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
         row->addWidget(b);
     connect(PrintButton, &QPushButton::clicked, this, [this] { printOrPreview(false); });
     connect(PreviewButton, &QPushButton::clicked, this, [this] { printOrPreview(true); });
+    connect(CoversButton, &QPushButton::clicked, this, [] { ShowCoverModels(true); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpButton, &QPushButton::clicked, this, &QuibDialog::showHelp);
     ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
