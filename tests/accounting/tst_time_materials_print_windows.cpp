@@ -10,7 +10,10 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "accounting/economy_list_build.h"
 #include "printing/ui/page_preview_window.h"
+#include "printing/ui/program_printer.h"
+#include "support/pdf_tools.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -18,9 +21,11 @@
 #include "work_order_fixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -160,6 +165,50 @@ private slots:
         list.reject();
         QCOMPARE(TimeListPrint.BottomMargin, 25);
         QCOMPARE(TimeListPrint.Orientation, 0);
+    }
+
+    // "Stampa": the printer preset to the settings' orientation; turned in the dialog, the page
+    // is laid out as the printer lies; the printer's state comes back afterwards.
+    void printFollowsThePrinter_data() {
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("landscape as set") << false << "842 x 595";
+        QTest::newRow("turned to portrait") << true << "595 x 842";
+    }
+    void printFollowsThePrinter() {
+        QFETCH(bool, turned);
+        QFETCH(QString, size);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        const QString pdf = folder_->path(QStringLiteral("lista.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        dialogs_->printReplies << PrintDialogReply{true, true, 0, 0};
+        if (turned) dialogs_->onPrinter = [](QPrinter& p) { p.setPageOrientation(QPageLayout::Portrait); };
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        TextGrid grid, totals;
+        BuildEconomyList(EconomyList(), grid, totals, nullptr);
+        SheetPrintOptions settings;
+        settings.Orientation = 1;
+        EconomyListPrintout printout(grid, totals, {QStringLiteral("Getto del solaio")}, QStringLiteral("01/08/2024"),
+                                     QStringLiteral("15/08/2024"), settings);
+        QVERIFY(PrintTimeMaterials(printout, settings));
+        QCOMPARE(dialogs_->printRequests.size(), 1);
+        QVERIFY(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+") + size)));
+        QVERIFY(PdfText(pdf).contains(QStringLiteral("Getto del solaio")));
+        QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+        QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    // "Stampa" cancelled in the dialog prints nothing.
+    void printCancelled() {
+        const QString pdf = folder_->path(QStringLiteral("niente.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        dialogs_->printReplies << PrintDialogReply{false, true, 0, 0};
+        WorkOrderDate = DateParts{5, 8, 2024};
+        WorkOrderPrintout printout(WorkOrder(), QStringLiteral("Lunedi   05/08/2024"), SheetPrintOptions());
+        QVERIFY(!PrintTimeMaterials(printout, SheetPrintOptions()));
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
 private:
