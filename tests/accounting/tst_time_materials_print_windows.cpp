@@ -119,6 +119,21 @@ private slots:
         QCOMPARE(WorkOrderPrint.Orientation, 1);
     }
 
+    // The colour panels ask through the colour dialog: a colour confirmed is kept, a cancelled
+    // dialog keeps the colour, a value that is no colour is refused.
+    void colourPanels() {
+        dialogs_->colourReplies << 255 << -5;
+        OnPrintedOrder(5, [this](TFormBuonoLav* w) {
+            w->PrintBoxes->LineColourButton->click();
+            w->PrintBoxes->TextColourButton->click();
+            w->PrintBoxes->TextColourButton->click();  // cancelled: nothing queued
+            QCOMPARE(dialogs_->colourRequests, (QList<qint32>{32768, 0, 0}));
+        });
+        QCOMPARE(WorkOrderPrint.LineColour, 255);
+        QCOMPARE(WorkOrderPrint.TextColour, 0);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Colore selezionato errato")});
+    }
+
     // A line spacing that does not read: said, no preview, the spacing in force kept.
     void badLineSpacing() {
         OnPrintedOrder(5, [](TFormBuonoLav* w) {
