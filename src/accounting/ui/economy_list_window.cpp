@@ -4,6 +4,7 @@
 #include "accounting/economy_list_grid.h"
 #include "accounting/personnel_list.h"
 #include "accounting/ui/economy_fortnight_window.h"
+#include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -222,6 +223,9 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         rebuild();
     });
     parametersLayout->addWidget(NetBox);
+    PrintBoxes = new SheetPrintBoxes(QStringLiteral("Parametri stampa :"), 10, parametersPage);
+    PrintBoxes->showSettings(TimeListPrint);
+    parametersLayout->addWidget(PrintBoxes);
     parametersLayout->addStretch();
     Tabs->addTab(parametersPage, QStringLiteral("Parametri"));
     layout->addWidget(Tabs, 2);
@@ -237,8 +241,8 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         {"OK", "Salva i dati ed esce", true},
         {"Annulla", "", true},
         {"Salva con...", "Salva su un'altra lista", true},
-        {"Anteprima", "", false},
-        {"Stampa", "", false},
+        {"Anteprima", "Anteprima di stampa della lista", true},
+        {"Stampa", "Stampa la lista", true},
         {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", false},
         {"Manuale", "Visualizza il manuale", true},
         {"Calcolatrice", "Visualizza la calcolatrice", true},
@@ -291,6 +295,7 @@ void TFormListQu::prepare() {
     // The boxes show what the list was saved with: that is what is in force now.
     NamesBox->setChecked(TimeListShowStaffNames);
     NetBox->setChecked(TimeListNetOfOvertime);
+    PrintBoxes->showSettings(TimeListPrint);
     NotesMemo->setPlainText(EconomyListInHand.Notes.join(QLatin1Char('\n')));
     showFields();
 
@@ -481,6 +486,10 @@ void TFormListQu::command(const QString& text) {
         reject();
     } else if (text == QLatin1String("Salva con...")) {
         saveAs();
+    } else if (text == QLatin1String("Anteprima")) {
+        PrintEconomyList(true);
+    } else if (text == QLatin1String("Stampa")) {
+        PrintEconomyList(false);
     } else if (text == QLatin1String("Manuale")) {
         ShowHelpTopic(QStringLiteral("contabilita\\lavori_economia.html"));
     } else if (text == QLatin1String("Calcolatrice")) {
@@ -496,7 +505,32 @@ void TFormListQu::command(const QString& text) {
     }
 }
 
+bool TFormListQu::ReadEconomyListPrintSettings() {
+    storeFields();
+    return PrintBoxes->readSettings(TimeListPrint);
+}
+
+std::shared_ptr<TimeMaterialsPrintout> TFormListQu::EconomyListPrintoutInHand() {
+    const int first = EconomyListFirstHalf ? 1 : 16;
+    const int last = first + EconomyDaysInHalf() - 1;
+    auto printout = std::make_shared<EconomyListPrintout>(
+        grid_, totals_, built_.WorksDone, DateToText(first, EconomyListMonth, EconomyListYear),
+        DateToText(last, EconomyListMonth, EconomyListYear), TimeListPrint);
+    printout->FieldCaptions = EconomyFieldCaptions;
+    printout->FieldValues = EconomyFieldValues;
+    return printout;
+}
+
+void TFormListQu::PrintEconomyList(bool preview) {
+    if (!ReadEconomyListPrintSettings()) return;
+    const std::shared_ptr<TimeMaterialsPrintout> printout = EconomyListPrintoutInHand();
+    if (preview) PreviewTimeMaterials(printout);
+    else PrintTimeMaterials(*printout, TimeListPrint);
+}
+
 void TFormListQu::done(int result) {
+    // The print settings are the program's as the window closes, whatever else it does.
+    PrintBoxes->readSettings(TimeListPrint);
     if (result == Accepted) {
         EconomyListSaveOnClose = true;
         if (!saveNow()) {

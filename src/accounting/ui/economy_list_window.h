@@ -6,6 +6,7 @@
 #include "core/ui/quib_dialog.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -16,6 +17,9 @@ class QTabWidget;
 class QTableView;
 
 namespace quib {
+
+class SheetPrintBoxes;
+class TimeMaterialsPrintout;
 
 class EconomyListGridModel;
 class StyledGridModel;
@@ -46,7 +50,14 @@ public:
     std::array<QLineEdit*, 6> FieldValues{};
     QCheckBox* NamesBox = nullptr;  // "Visualizzare il Nome del Personale nel lavoro Straordinario o Festivo"
     QCheckBox* NetBox = nullptr;    // "Calcolare il lavoro ordinario al netto dello straordinario"
+    SheetPrintBoxes* PrintBoxes = nullptr;  // "Parametri stampa :"
     QPushButton* button(const QString& text) const;
+    // The print boxes into TimeListPrint ("interlinea errata" when the spacing does not read).
+    bool ReadEconomyListPrintSettings();
+    // "Anteprima" (preview) and "Stampa".
+    void PrintEconomyList(bool preview);
+    // The printout of the list as the window shows it.
+    std::shared_ptr<TimeMaterialsPrintout> EconomyListPrintoutInHand();
 
     TextGrid& grid() { return grid_; }
     const TextGrid& totals() const { return totals_; }

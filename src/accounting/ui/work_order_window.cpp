@@ -3,6 +3,7 @@
 #include "accounting/economy_list.h"
 #include "accounting/personnel_list.h"
 #include "accounting/ui/personnel_window.h"
+#include "accounting/ui/time_materials_print_ui.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -447,6 +448,8 @@ QWidget* TFormBuonoLav::buildParametersPage() {
     for (QLineEdit* edit : {OrdinaryFromEdit, OrdinaryToEdit, HoursPerDayEdit, LunchFromEdit, LunchToEdit})
         connect(edit, &QLineEdit::editingFinished, this, [this] { ReadWorkOrderParameters(); });
     connect(AutoHoursBox, &QCheckBox::toggled, this, [this] { ReadWorkOrderParameters(); });
+    PrintBoxes = new SheetPrintBoxes(QStringLiteral(" Stampa Buono Lavoro "), 9, page);
+    form->addRow(PrintBoxes);
     return page;
 }
 
@@ -463,7 +466,6 @@ void TFormBuonoLav::buildButtons(QVBoxLayout* layout) {
     HelpButton->setToolTip(QStringLiteral("Visualizza il manuale"));
     OkButton = MakeOrderButton(QStringLiteral("OK"), QString(), this);
     CloseButton = MakeOrderButton(QStringLiteral("Chiudi"), QString(), this);
-    for (QPushButton* b : {PrintButton, PreviewButton}) MarkNotYetAvailable(b);
     for (QPushButton* b : {CopyButton, PasteButton, PrintButton, PreviewButton, CalculatorButton, HelpButton})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -472,6 +474,8 @@ void TFormBuonoLav::buildButtons(QVBoxLayout* layout) {
     layout->addWidget(panel);
 
     connect(CopyButton, &QPushButton::clicked, this, [this] { copyOrder(); });
+    connect(PreviewButton, &QPushButton::clicked, this, [this] { PrintWorkOrder(true); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { PrintWorkOrder(false); });
     connect(PasteButton, &QPushButton::clicked, this, [this] { pasteOrder(); });
     connect(CalculatorButton, &QPushButton::clicked, this, [this] { ShowCalculator(QString(), 0, this); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
@@ -571,6 +575,34 @@ void TFormBuonoLav::showOrder() {
     for (WorkOrderGridView* view : {PeopleGrid, MaterialsGrid, LabourGrids[0], LabourGrids[1], LabourGrids[2]})
         view->reloadGrid();
     refreshGrids();
+}
+
+bool TFormBuonoLav::ReadWorkOrderPrintSettings() { return PrintBoxes->readSettings(WorkOrderPrint); }
+
+std::shared_ptr<TimeMaterialsPrintout> TFormBuonoLav::WorkOrderPrintoutInHand() {
+    pullOrder();
+    auto printout = std::make_shared<WorkOrderPrintout>(order_, DateLabel->text(), WorkOrderPrint);
+    printout->FieldCaptions = EconomyFieldCaptions;
+    printout->FieldValues = EconomyFieldValues;
+    // Fields 7 and 8 are the order's own, as the window shows them now.
+    for (int i = 0; i < 2; ++i) {
+        printout->FieldCaptions[std::size_t(6 + i)] = order_.FieldCaptions[std::size_t(i)];
+        printout->FieldValues[std::size_t(6 + i)] = order_.FieldValues[std::size_t(i)];
+    }
+    return printout;
+}
+
+void TFormBuonoLav::PrintWorkOrder(bool preview) {
+    if (!ReadWorkOrderPrintSettings()) return;
+    const std::shared_ptr<TimeMaterialsPrintout> printout = WorkOrderPrintoutInHand();
+    if (preview) PreviewTimeMaterials(printout);
+    else PrintTimeMaterials(*printout, WorkOrderPrint);
+}
+
+void TFormBuonoLav::done(int result) {
+    // The print settings are the program's as the window closes.
+    PrintBoxes->readSettings(WorkOrderPrint);
+    QuibDialog::done(result);
 }
 
 void TFormBuonoLav::pullOrder() {
@@ -709,6 +741,12 @@ std::optional<QStringList> ShowWorkOrder(int day, int month, int year, const QSt
     if (PriceColumn >= 0 && PriceColumn <= 2) w.PriceButtons->button(PriceColumn)->setChecked(true);
     w.PeopleSplitter->setSizes({std::max(WorkOrderPanelHeight, 90), 400});
     w.PasteButton->setEnabled(QFileInfo::exists(WorkOrderClipboardFile()));
+    w.PrintBoxes->showSettings(WorkOrderPrint);
+    QFont memoFont = w.WorksDoneMemo->font();
+    memoFont.setPointSize(std::max({WorkOrderPrint.ScreenFontSize, WorkOrderPrint.PrinterFontSize, 5}));
+    w.WorksDoneMemo->setFont(memoFont);
+    // Both printouts draw in this font, the list's too when this window is not open.
+    WorkOrderCanvasFont = memoFont.family();
 
     LoadWorkOrder(w.order(), text, false);
     for (int t = 0; t < 3; ++t) LoadDefaultLabourArticles(w.order(), t, false);

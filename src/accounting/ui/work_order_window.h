@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -22,8 +23,12 @@ class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace quib {
+
+class SheetPrintBoxes;
+class TimeMaterialsPrintout;
 
 // One grid of the order, typed into with its key rules.
 class WorkOrderGridView : public SmallTableView {
@@ -62,6 +67,14 @@ public:
     // The labour table shown: 0 ordinary, 1 overtime, 2 holiday.
     int shownLabourTable() const;
     void showLabourTable(int table);
+
+    // The print boxes into WorkOrderPrint ("interlinea errata" when the spacing does not read).
+    bool ReadWorkOrderPrintSettings();
+    // "Anteprima" (preview) and "Stampa" of the order shown.
+    void PrintWorkOrder(bool preview);
+    // The printout of the order as the window shows it.
+    std::shared_ptr<TimeMaterialsPrintout> WorkOrderPrintoutInHand();
+    SheetPrintBoxes* PrintBoxes = nullptr;  // " Stampa Buono Lavoro "
 
     bool WorkOrderConfirmed = false;
 
@@ -123,14 +136,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    void buildTop(class QVBoxLayout* layout);
+    void buildTop(QVBoxLayout* layout);
     QWidget* buildPeoplePage();
     QWidget* buildMaterialsPage();
     QWidget* buildParametersPage();
-    void buildButtons(class QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
     void refreshGrids();
     void refreshDayColours();
     void refreshDefaultButtons();
