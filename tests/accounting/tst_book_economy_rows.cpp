@@ -216,6 +216,46 @@ private slots:
         QVERIFY(BookGrid().isRowBlank(row + 2));
     }
 
+    // Hours written as hours and minutes are read as the list wrote them; quantities of
+    // materials with the book's quantity code.
+    void hoursInHoursAndMinutes() {
+        Settings.RoundHours = 20;
+        TextGrid grid, totals;
+        BuildEconomyList(AugustBuildList(), grid, totals, nullptr);
+        QCOMPARE(grid.cell(3, ListHoursColumn), QStringLiteral("16:00"));
+        SaveFixtureList(AugustBuildList());
+        const int row = BookGrid().currentRow();
+        QVERIFY(InsertEconomySummaryRows());
+        QCOMPARE(BookGrid().cell(row, BookColNum), QStringLiteral("24,00"));
+        QCOMPARE(BookGrid().cell(row, BookColAmount), QStringLiteral("732,00"));
+        QCOMPARE(BookGrid().cell(row + 3, BookColNum), QStringLiteral("3,75"));
+        QCOMPARE(dialogs_->shown.size(), 0);
+    }
+
+    // A list row without a code is not written; it is named with its amount, since the list's
+    // total counts it.
+    void rowWithoutCodeNamed() {
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        EconomyList list;
+        list.EconomyDayOrders[4] = BuildOrderText({{"1", "Mario Rossi", "", "", "8"}},
+                                                  {{"CLS01", "Calcestruzzo C25/30", "2,5", "120,00"}}, WeekdayOrder);
+        WorkOrder o;
+        HoursReport report;
+        LoadWorkOrder(o, list.EconomyDayOrders[4], report);
+        o.Labour[OrdinaryLabour].setCell(1, LabourAlphaCodeColumn, QString());
+        list.EconomyDayOrders[4] = WorkOrderText(o);
+        QCOMPARE(SaveFixtureList(list), QStringLiteral("544,00"));  // 8 x 30,50 + 2,5 x 120
+        const int row = BookGrid().currentRow();
+        QVERIFY(InsertEconomySummaryRows());
+        QCOMPARE(BookGrid().cell(row, BookGrid().layout().alphaCodeColumn), QStringLiteral("CLS01"));
+        QCOMPARE(BookGrid().cell(row, BookColAmount), QStringLiteral("300,00"));
+        QVERIFY(BookGrid().isRowBlank(row + 1));
+        QCOMPARE(prompts_.warnings, QStringList{QStringLiteral("Righe della lista senza codice, non riportate nel "
+                                                               "libretto:\nMario Rossi - Operaio comune: 244,00")});
+    }
+
     // Started on a filled row with filled rows below, one printed in the register: the rows
     // go in between and none of the filled rows changes.
     void summaryKeepsFilledRows() {
