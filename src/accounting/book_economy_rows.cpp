@@ -68,12 +68,15 @@ bool OpenEconomyListForBook(EconomyListForBook& list) {
     if (!AskFortnight()) return false;
     // Reading a list makes its price column the program's: the open book keeps its own.
     const int bookPriceColumn = PriceColumn;
+    // A list that is not on disk leaves the day lists as they were: none of an earlier list.
+    FreeEconomyDayLists();
     EconomyListInHand.SectionTotals = {};
     list.found = LoadEconomyList(true);
     PriceColumn = bookPriceColumn;
     TextGrid totals;
     PrepareEconomyListGrid(list.grid);
     PrepareEconomyTotalsGrid(totals);
+    if (!list.found) return true;
     const EconomyListBuilt built = BuildEconomyList(EconomyListInHand, list.grid, totals, nullptr);
     ReportEconomyListBuild(built);
     list.materialRows = built.MaterialRows;
