@@ -199,6 +199,7 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
             ++days;
         }
         const QString shownCode = TrimBlanks(row.key.mid(5));
+        if (row.kind == MaterialsKind) built.MaterialRows << r;
         grid.setCell(r, ListCodeColumn, shownCode);
         grid.setCell(r, ListDescriptionColumn, row.description);
         grid.setCell(r, ListUnitColumn, row.unit);

@@ -22,6 +22,9 @@ struct EconomyListBuilt {
     QStringList WorksDone;                        // "Lavori eseguiti"
     // What the orders held that the list could not take, one line each; shown once.
     QStringList Messages;
+    // The table's rows of materials and hire: their "Ore" is a quantity, written with the
+    // book's quantity code; every other row's with the hours code.
+    QList<int> MaterialRows;
 };
 
 // Builds the table and the summary from the day orders of the list for the half month in

@@ -1058,6 +1058,21 @@ void RowEditor::insertRow() {
     showRowArticle(false);
 }
 
+void RowEditor::insertBlankRowAt(int row) {
+    RowGrid& g = grid();
+    if (row < 1 || row > g.rowCount()) return;
+    const bool atEnd = row == g.rowCount();
+    if (atEnd || !g.isRowBlank(g.rowCount() - 1)) AppendGridRows(g, SpareGridRows);
+    if (atEnd) return;  // the rows just grown are blank
+    InsertGridRowAt(g, row);
+    std::set<int> moved;
+    for (int r : prefilled_) {
+        const int to = r >= row ? r + 1 : r;
+        if (to < g.rowCount()) moved.insert(to);
+    }
+    prefilled_.swap(moved);
+}
+
 void RowEditor::prefillNewRow(int row) {
     RowGrid& g = grid();
     if (row <= 1 || row >= g.rowCount() || !g.isRowBlank(row)) return;

@@ -250,6 +250,11 @@ public:
     // "Inserisce una riga": an empty row at the current row (the grid grows first when its
     // last row is in use or current).
     void insertRow();
+    // An empty row at `row` (1 up to the grid's row count: at the count the grid only grows),
+    // the rows from there on moved down with their marks; the grid first grows by
+    // SpareGridRows at its end when its last row is in use, so no row drops out and no
+    // blank row between rows is taken away. Descriptions and totals are the caller's.
+    void insertBlankRowAt(int row);
     // Enter leaving a row for `row`: a blank row below row 1 takes the codes and category
     // numbers of the row above, or every cell from column 2 on in repeat-row mode. Such a row
     // is marked as prefilled until the user types into it or completes it; a prefilled row

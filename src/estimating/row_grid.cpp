@@ -96,6 +96,11 @@ CalculatorFn& Calculator() {
     return calculator;
 }
 
+FortnightDialogFn& FortnightDialog() {
+    static FortnightDialogFn dialog;
+    return dialog;
+}
+
 }  // namespace
 
 int GridPrompts::askQuestion(const QString& title, const QString& message, bool showAll, bool showCancel) {
@@ -121,9 +126,15 @@ QString GridPrompts::calculator(const QString& text) {
     return Calculator()(text);
 }
 
+bool GridPrompts::chooseFortnight(int& month, int& year, bool& firstHalf) {
+    if (!FortnightDialog()) return false;
+    return FortnightDialog()(month, year, firstHalf);
+}
+
 void SetRowRangeDialog(RowRangeDialogFn dialog) { RowRangeDialog() = std::move(dialog); }
 void SetSortKeyDialog(SortKeyDialogFn dialog) { SortKeyDialog() = std::move(dialog); }
 void SetGridCalculator(CalculatorFn calculator) { Calculator() = std::move(calculator); }
+void SetFortnightDialog(FortnightDialogFn dialog) { FortnightDialog() = std::move(dialog); }
 bool GridCalculatorInstalled() { return bool(Calculator()); }
 
 GridPrompts& DefaultGridPrompts() {

@@ -161,17 +161,23 @@ public:
     virtual int askSortKey(int listKind, bool& ascending);
     // The calculator in result mode: the text the user confirmed, or the text unchanged.
     virtual QString calculator(const QString& text);
+    // The half month of a time-and-materials list (month 1..12, year, first half); false when
+    // none was chosen (the outputs then unchanged).
+    virtual bool chooseFortnight(int& month, int& year, bool& firstHalf);
 };
 
-// The windows behind askRowRange, askSortKey and the calculator (installed by the program's
+// The windows behind askRowRange, askSortKey, the calculator and chooseFortnight (installed by the program's
 // windows; without them the row range and the sort key are cancelled, the calculator
 // gives its text back).
 using RowRangeDialogFn = std::function<bool(RowRangeRequest&)>;
 using SortKeyDialogFn = std::function<int(int listKind, bool& ascending)>;
 using CalculatorFn = std::function<QString(const QString&)>;
+using FortnightDialogFn = std::function<bool(int& month, int& year, bool& firstHalf)>;
 void SetRowRangeDialog(RowRangeDialogFn dialog);
 void SetSortKeyDialog(SortKeyDialogFn dialog);
 void SetGridCalculator(CalculatorFn calculator);
+// The half-month chooser of the time-and-materials lists; without it nothing is chosen.
+void SetFortnightDialog(FortnightDialogFn dialog);
 // Whether a calculator window is installed (a "Calcolatrice" command is disabled without).
 bool GridCalculatorInstalled();
 // The prompts through the program's dialog seam (core/dialogs.h) and the windows above.

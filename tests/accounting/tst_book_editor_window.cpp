@@ -6,6 +6,9 @@
 #include "accounting/book_files.h"
 #include "accounting/book_rows.h"
 #include "accounting/ui/book_editor_window.h"
+#include "accounting/economy_list_build.h"
+#include "accounting/ui/economy_fortnight_window.h"
+#include "economy_build_fixture.h"
 #include "book_fixture.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -135,6 +138,65 @@ private slots:
         SetSalChoiceWindow(nullptr);
         QCOMPARE(chooserCaption, QStringLiteral("Stampa - ") + DisplayFileName(StripExt(book_)));
         QCOMPARE(rowsInFile, 8);
+    }
+
+    // The first half of August 2024 saved as its list window saves it; F6, the summary and the
+    // total from the "&Inserisci" menu on blank rows, the half month chosen in its window,
+    // "&Salva"; F6 again shows the rows from the file.
+    void economyRowsFromTheMenu() {
+        BookFile = StripExt(book_);
+        TextGrid listGrid, listTotals;
+        const EconomyList list = AugustBuildList();
+        TimeMaterialsTotal = BuildEconomyList(list, listGrid, listTotals, nullptr).Texts[SumTotal];
+        EconomyListInHand = list;
+        QVERIFY(SaveEconomyList());
+        FreeEconomyDayLists();
+        const auto chooseAugust = [](TFormLeggimmaa* c) {
+            c->Tabs->setCurrentIndex(0);
+            c->MonthGroup->button(7)->click();
+            c->YearBox->setValue(2024);
+            c->FirstHalfButton->click();
+            QTest::mouseClick(c->OkButton, Qt::LeftButton);
+        };
+        const QString summary = QStringLiteral("Lavoro in Economia - Lista N.  dal 01/08/2024  al 15/08/2024");
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            ClickCell(w->Grid, 8, BookColFirstCode);
+            WhenModalThenClose<TFormLeggimmaa>(chooseAugust);
+            QVERIFY(TriggerAction(w, QStringLiteral("Riepilogo Lav. in Econ.")));
+            QCOMPARE(Cell(8, BookColComment), summary);
+            QCOMPARE(Cell(8, BookColAmount), QStringLiteral("732,00"));
+            QCOMPARE(Cell(9, BookColAmount), QStringLiteral("341,60"));
+            QCOMPARE(Cell(10, BookColAmount), QStringLiteral("366,00"));
+            QCOMPARE(Cell(11, BookColAmount), QStringLiteral("450,00"));
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            ClickCell(w->Grid, 12, BookColFirstCode);
+            WhenModalThenClose<TFormLeggimmaa>(chooseAugust);
+            QVERIFY(TriggerAction(w, QStringLiteral("Totale Lav. in Economia")));
+            QCOMPARE(Cell(12, BookColComment), QStringLiteral("Lavori in economia dal 01/08/2024  al 15/08/2024"));
+            QCOMPARE(Cell(12, BookColAmount), QStringLiteral("1.889,60"));
+            QVERIFY(TriggerAction(w, QStringLiteral("&Salva")));
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(seen);
+        QVERIFY(dialogs_->shown.isEmpty());
+        bool reopened = false;
+        OnBookEditor([&](TForm25* w) {
+            reopened = true;
+            QCOMPARE(BookGrid().lastFilledRow(), 12);
+            QCOMPARE(Cell(8, BookColComment), summary);
+            QCOMPARE(Cell(8, BookColNum), QStringLiteral("24,00"));
+            QCOMPARE(Cell(11, BookColNum), QStringLiteral("3,75"));
+            QCOMPARE(Cell(11, BookColMeasureDate), QStringLiteral("15/08/2024"));
+            QCOMPARE(Cell(12, BookColAmount), QStringLiteral("1.889,60"));
+            QCOMPARE(Cell(12, BookColRegisterDate), QStringLiteral("15/08/2024"));
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(reopened);
     }
 
     // "Apri e Visualizza" on the fixture book: a row typed with a code, a formula and a measure

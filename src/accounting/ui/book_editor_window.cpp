@@ -1,8 +1,10 @@
 #include "accounting/ui/book_editor_window.h"
 
 #include "accounting/book_choice.h"
+#include "accounting/book_economy_rows.h"
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
+#include "accounting/ui/economy_fortnight_window.h"
 #include "core/last_session.h"
 #include "core/ui/date_calculator_window.h"
 #include "estimating/ui/row_grid_view.h"
@@ -121,6 +123,7 @@ TForm25::~TForm25() {
         Form25 = nullptr;
         SetMeasurementBookEditorRunner(nullptr);
         SetConfirmCloseBook(nullptr);
+        SetFortnightDialog({});
     }
 }
 
@@ -145,9 +148,8 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
             if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();
             LoadBookIntoEditor(false, 0);
         };
-    // Rows from the time-and-materials lists come later.
-    case C::EconomyTotal:
-    case C::EconomySummary: return {};
+    case C::EconomyTotal: return [] { InsertEconomyTotalRow(); };
+    case C::EconomySummary: return [] { InsertEconomySummaryRows(); };
     default: return RowEditorWindow::commandFor(command);
     }
 }
@@ -184,6 +186,10 @@ void CreateForm25(QWidget* parent) {
         if (Form25) Form25->RunEditor();
     });
     SetConfirmCloseBook([] { return AskSaveBookChanges(); });
+    // The book's rows from the time-and-materials lists ask the half month here.
+    SetFortnightDialog([](int& month, int& year, bool& firstHalf) {
+        return ChooseEconomyFortnight(month, year, firstHalf, Form25);
+    });
 }
 
 void DestroyForm25() { delete Form25; }
