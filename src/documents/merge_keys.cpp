@@ -329,35 +329,54 @@ QString EscapeRtfText(const QString& text) {
 
 QByteArray ReplaceKeysInRtfBytes(const QByteArray& model) {
     if (!model.contains("[[")) return model;
-    // Lines as bytes, each with its own end ("\r\n", "\n" or none); Latin-1 keeps every byte.
-    struct Line {
-        QString text;
-        QByteArray end;
+    // Line by line, each with its own end ("\r\n", "\n" or none). Lines without keys go out as
+    // they came; the others are read as Latin-1, which keeps every byte, and written back the
+    // same way (the values are escaped to ASCII).
+    struct LineAt {
+        qsizetype start = 0, textEnd = 0, next = 0;
     };
-    std::vector<Line> lines;
-    qsizetype pos = 0;
-    while (pos < model.size()) {
-        qsizetype nl = model.indexOf('\n', pos);
-        Line line;
-        if (nl < 0) {
-            line.text = QString::fromLatin1(model.mid(pos));
-            pos = model.size();
-        } else {
-            qsizetype textEnd = nl;
-            if (textEnd > pos && model.at(textEnd - 1) == '\r') --textEnd;
-            line.text = QString::fromLatin1(model.mid(pos, textEnd - pos));
-            line.end = model.mid(textEnd, nl + 1 - textEnd);
-            pos = nl + 1;
-        }
-        lines.push_back(std::move(line));
-    }
+    const auto lineAt = [&model](qsizetype pos) {
+        LineAt l;
+        l.start = pos;
+        const qsizetype nl = model.indexOf('\n', pos);
+        l.next = nl < 0 ? model.size() : nl + 1;
+        l.textEnd = nl < 0 ? model.size() : nl;
+        if (nl >= 0 && l.textEnd > pos && model.at(l.textEnd - 1) == '\r') --l.textEnd;
+        return l;
+    };
+    const auto textOf = [&model](const LineAt& l) {
+        return QString::fromLatin1(model.constData() + l.start, l.textEnd - l.start);
+    };
+    const auto escape = [](const QString& v) { return EscapeRtfText(v); };
     QByteArray out;
     out.reserve(model.size() + model.size() / 8);
-    const auto escape = [](const QString& v) { return EscapeRtfText(v); };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        QString* next = i + 1 < lines.size() ? &lines[i + 1].text : nullptr;
-        out += ReplaceKeysInText(lines[i].text, next, escape).toLatin1();
-        out += lines[i].end;
+    QString carried;  // the head of this line was taken by a key left open on the line before
+    bool hasCarried = false;
+    qsizetype pos = 0;
+    while (pos < model.size()) {
+        const LineAt line = lineAt(pos);
+        const QByteArrayView bytes(model.constData() + line.start, line.textEnd - line.start);
+        if (!hasCarried && !bytes.contains(QByteArrayView("[["))) {
+            out.append(model.constData() + line.start, line.next - line.start);
+            pos = line.next;
+            continue;
+        }
+        const QString text = hasCarried ? carried : textOf(line);
+        hasCarried = false;
+        if (line.next < model.size()) {
+            const LineAt following = lineAt(line.next);
+            QString next = textOf(following);
+            const qsizetype before = next.size();
+            out += ReplaceKeysInText(text, &next, escape).toLatin1();
+            if (next.size() != before) {
+                carried = next;
+                hasCarried = true;
+            }
+        } else {
+            out += ReplaceKeysInText(text, nullptr, escape).toLatin1();
+        }
+        out.append(model.constData() + line.textEnd, line.next - line.textEnd);
+        pos = line.next;
     }
     return out;
 }

@@ -5,6 +5,11 @@
 #include "accounting/personnel_list.h"
 #include "accounting/ui/economy_fortnight_window.h"
 #include "accounting/ui/work_order_window.h"
+#include "core/settings.h"
+#include "documents/document_editor.h"
+#include "documents/merge_keys.h"
+#include "documents/ui/document_editor_window.h"
+#include "printing/print_kinds.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -239,7 +244,8 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         {"Salva con...", "Salva su un'altra lista", true},
         {"Anteprima", "", false},
         {"Stampa", "", false},
-        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", false},
+        // Without page-model covers the list's text cover opens; those come with their window.
+        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", !Settings.AllowCovers},
         {"Manuale", "Visualizza il manuale", true},
         {"Calcolatrice", "Visualizza la calcolatrice", true},
     };
@@ -481,6 +487,10 @@ void TFormListQu::command(const QString& text) {
         reject();
     } else if (text == QLatin1String("Salva con...")) {
         saveAs();
+    } else if (text == QLatin1String("Copertine")) {
+        PrintDocumentKind = 46;
+        TextCoverKind = TextCoverKindOfPrintKind(PrintDocumentKind, false);
+        OpenDocumentEditor(BookFile + QStringLiteral("LvEc"), 0, this);
     } else if (text == QLatin1String("Manuale")) {
         ShowHelpTopic(QStringLiteral("contabilita\\lavori_economia.html"));
     } else if (text == QLatin1String("Calcolatrice")) {
