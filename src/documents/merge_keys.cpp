@@ -135,7 +135,7 @@ QString DecodeRtfEscapes(const QString& text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 3 < text.size() + 0 && text.at(i + 1) == QLatin1Char('\'')) {
+        if (c == QLatin1Char('\\') && i + 3 < text.size() && text.at(i + 1) == QLatin1Char('\'')) {
             bool ok = false;
             const int byte = text.mid(i + 2, 2).toInt(&ok, 16);
             if (ok) {
