@@ -1,6 +1,7 @@
 #include "accounting/ui/book_editor_window.h"
 #include "accounting/ui/certificate_composer_window.h"
 #include "accounting/ui/sal_summary_window.h"
+#include "documents/ui/editor_dialogs.h"
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         quib::InstallEstimateChooserWindow(&mainWindow);
         quib::InstallAccountingChooserWindows(&mainWindow);
         quib::InstallSalSummaryWindow(&mainWindow);
+        quib::InstallDocumentQuestionsWindow();
         quib::InstallCertificateComposerWindow(&mainWindow);
         quib::InstallComparisonChooserWindow(&mainWindow);
         quib::InstallDocumentConversionWindows(&mainWindow);

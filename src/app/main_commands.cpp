@@ -327,7 +327,8 @@ std::vector<MainCommand> BuildTable() {
                  .menu = "Sostituisci chiavi su file .rtf",
                  .toolbar = "Sostituisci",
                  .pageBar = "Sostituisci chiavi su .rtf",
-                 .module = 4},
+                 .module = 4,
+                 .built = true},
                 {.action = A::NewRebar,
                  .menu = "Nuovo Libretto dei Ferri",
                  .toolbar = " Nuovo ",
@@ -370,6 +371,7 @@ std::vector<MainCommand> BuildTable() {
                 {.action = A::TextCovers,
                  .menu = "Copertine Elaborati (testo)",
                  .module = 4,
+                 .built = true,
                  .separatorBefore = true},
             });
     AddArea(

@@ -36,6 +36,7 @@
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "documents/ui/cover_models_window.h"
+#include "documents/merge_keys.h"
 #include "documents/ui/document_editor_window.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_recap.h"
@@ -616,6 +617,8 @@ void TForm1::execute(Action action) {
         break;
     case Action::Specifications: OpenDocumentEditor(QString(), 1, this); break;
     case Action::Documents: OpenDocumentEditor(QString(), 2, this); break;
+    case Action::ReplaceKeys: ReplaceKeysInRtfFile(0); break;
+    case Action::TextCovers: OpenDocumentEditor(QString(), 0, this); break;
     case Action::OpenSchedule: RunScheduleCommand(true); break;
     case Action::ViewSchedule: RunScheduleCommand(false); break;
     case Action::ImportXmlPriceList: ImportXmlPriceList(1, this); break;

@@ -6,6 +6,11 @@
 #include "accounting/ui/economy_fortnight_window.h"
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
+#include "core/settings.h"
+#include "documents/document_editor.h"
+#include "documents/merge_keys.h"
+#include "documents/ui/document_editor_window.h"
+#include "printing/print_kinds.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -243,7 +248,9 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         {"Salva con...", "Salva su un'altra lista", true},
         {"Anteprima", "Anteprima di stampa della lista", true},
         {"Stampa", "Stampa la lista", true},
-        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", false},
+        // Without page-model covers the list's text cover opens; the models' page for the list
+        // comes with the accounting covers.
+        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", !Settings.AllowCovers},
         {"Manuale", "Visualizza il manuale", true},
         {"Calcolatrice", "Visualizza la calcolatrice", true},
     };
@@ -490,6 +497,10 @@ void TFormListQu::command(const QString& text) {
         PrintEconomyList(true);
     } else if (text == QLatin1String("Stampa")) {
         PrintEconomyList(false);
+    } else if (text == QLatin1String("Copertine")) {
+        PrintDocumentKind = 46;
+        TextCoverKind = TextCoverKindOfPrintKind(PrintDocumentKind, false);
+        OpenDocumentEditor(BookFile + QStringLiteral("LvEc"), 0, this);
     } else if (text == QLatin1String("Manuale")) {
         ShowHelpTopic(QStringLiteral("contabilita\\lavori_economia.html"));
     } else if (text == QLatin1String("Calcolatrice")) {

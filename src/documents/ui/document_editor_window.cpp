@@ -1,6 +1,7 @@
 #include "documents/ui/document_editor_window.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/file_dialogs.h"
 #include "core/help_topic.h"
 #include "core/paths.h"
@@ -8,7 +9,9 @@
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/shell_open.h"
+#include "accounting/works_data_form.h"
 #include "documents/document_editor.h"
+#include "documents/merge_keys.h"
 #include "documents/ui/editor_dialogs.h"
 #include "printing/ui/program_printer.h"
 #include "printing/ui/text_report_window.h"
@@ -40,6 +43,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -451,12 +455,6 @@ QAction* TEditorMainForm::addCommand(QMenu* menu, const QString& text, const QSt
     return a;
 }
 
-void TEditorMainForm::notYet(QAction* a) {
-    a->setEnabled(false);
-    a->setToolTip(QString::fromUtf8(kNotYetAvailable));
-    a->setStatusTip(QString::fromUtf8(kNotYetAvailable));
-}
-
 void TEditorMainForm::buildMenus() {
     QMenu* file = MainMenu->addMenu(QStringLiteral("&File"));
     addCommand(file, QStringLiteral("&Nuovo"), QStringLiteral("Ctrl+N"), [this] {
@@ -508,15 +506,18 @@ void TEditorMainForm::buildMenus() {
     connect(hidden, &QAction::triggered, this,
             [this](bool on) { changeCharacters([on](QTextCharFormat& f) { SetHiddenText(f, on); }); });
 
-    // The key menus and the job's data come with the merge keys.
-    QMenu* keys = MainMenu->addMenu(QStringLiteral("&Dati"));
-    keys->setObjectName(QStringLiteral("KeyMenu"));
-    keys->menuAction()->setEnabled(false);
-    keys->menuAction()->setToolTip(QString::fromUtf8(kNotYetAvailable));
+    KeyMenu = MainMenu->addMenu(QStringLiteral("&Dati"));
+    KeyMenu->setObjectName(QStringLiteral("KeyMenu"));
+    buildKeyMenu(KeyMenu);
     QMenu* tools = MainMenu->addMenu(QStringLiteral("&Utilità"));
-    tools->setToolTipsVisible(true);
-    for (const char* text : {"I&nserisci Chiavi", "Sostituisci Chiavi", "Visual. Domande", "Dati Lavoro"})
-        notYet(addCommand(tools, QString::fromUtf8(text), QString(), nullptr));
+    KeyModeItem = addCommand(tools, QStringLiteral("I&nserisci Chiavi"), QString(), [this] { setKeyMode(!EditorState.keyMode); });
+    addCommand(tools, QStringLiteral("Sostituisci Chiavi"), QString(), [this] { replaceKeys(); });
+    addCommand(tools, QStringLiteral("Visual. Domande"), QString(), [this] { showQuestions(); });
+    addCommand(tools, QStringLiteral("Dati Lavoro"), QString(), [] {
+        // The data of the job whose values the keys take.
+        ShowWorksDataForm(EditorDocumentKind != 0 || TextCoverKind >= 30 ? WorksDataAccountingSide
+                                                                         : WorksDataEstimatingSide);
+    });
 
     QMenu* help = MainMenu->addMenu(QStringLiteral("&?"));
     addCommand(help, QStringLiteral("&Manuale"), QString(), [] { ShowHelpTopic(QStringLiteral("allegati/editor.html")); });
@@ -634,11 +635,168 @@ void TEditorMainForm::buildBars() {
         });
     });
     toggle(QStringLiteral("•"), QStringLiteral("Rientri"), [this](bool) { toggleBullets(); });
-    auto* insData = new QToolButton(FormatBar);
-    insData->setText(QStringLiteral("Dati"));
-    insData->setToolTip(QStringLiteral("Inserisci Dati - ") + QString::fromUtf8(kNotYetAvailable));
-    insData->setEnabled(false);
-    FormatBar->addWidget(insData);
+    InsDati = new QToolButton(FormatBar);
+    InsDati->setText(QStringLiteral("Dati"));
+    InsDati->setToolTip(QStringLiteral("Inserisci Dati"));
+    InsDati->setCheckable(true);
+    connect(InsDati, &QToolButton::clicked, this, [this] { setKeyMode(!EditorState.keyMode); });
+    FormatBar->addWidget(InsDati);
+}
+
+// --- Merge keys ----------------------------------------------------------------------------------
+
+namespace {
+
+struct KeyItem {
+    int code;
+    const char* caption;  // null: the caption of the code
+};
+
+struct KeySubmenu {
+    const char* title;
+    std::vector<KeyItem> items;
+};
+
+std::vector<KeyItem> Codes(int first, int last) {
+    std::vector<KeyItem> items;
+    for (int c = first; c <= last; ++c) items.push_back({c, nullptr});
+    return items;
+}
+
+std::vector<KeySubmenu> KeyMenus() {
+    std::vector<KeySubmenu> menus;
+    menus.push_back({"Dati generali", Codes(101, 119)});
+    std::vector<KeyItem> contract = {{201, "Tutti"}};
+    for (const KeyItem& k : Codes(202, 208)) contract.push_back(k);
+    for (int n = 1; n <= 4; ++n) contract.push_back({208 + n, nullptr});
+    menus.push_back({"Dati contrattuali", contract});
+    menus.push_back({"Importi", Codes(401, 411)});
+    std::vector<KeyItem> various = Codes(608, 614);
+    for (const KeyItem& k : Codes(617, 627)) various.push_back(k);
+    menus.push_back({"Varie", various});
+    menus.push_back({"Date", Codes(501, 509)});
+    menus.push_back({"Altre date", Codes(701, 715)});
+    menus.push_back({"SAL e Certificati",
+                     {{601, "Numero SAL"}, {602, "Data SAL"}, {603, "Importo SAL"}, {604, "Data certificato"},
+                      {605, "Importo certificato"}, {606, "Numero Libretto"}, {607, "Importo sicurezza"},
+                      {615, "% Mano d'opera"}, {616, "% Mano d'opera imp."}}});
+    menus.push_back({"Dati pers.  1-15", Codes(901, 915)});
+    menus.push_back({"Dati pers. 16-30", Codes(916, 930)});
+    menus.push_back({"Dati pers. 31-45", Codes(931, 945)});
+    menus.push_back({"Dati pers. 46-60", Codes(946, 960)});
+    menus.push_back({"Dati Studio", {{801, "Nome"}}});
+    for (int n = 2; n <= 8; ++n) menus.back().items.push_back({800 + n, nullptr});
+    menus.push_back({"Domande aggiuntive", Codes(301, 320)});
+    menus.push_back({"Lavoro in Economia", {{831, "Totale"}, {832, "Dal"}, {833, "Al"}}});
+    return menus;
+}
+
+// The fixed captions of the items that have no field name.
+QString FixedKeyCaption(int code) {
+    if (code >= 209 && code <= 212) return QStringLiteral("Atto n. ") + QString::number(code - 208);
+    if (code >= 701 && code <= 715) return QStringLiteral("Data ") + QString::number(code - 700);
+    if (code >= 802 && code <= 808) return QStringLiteral("riga ") + QString::number(code - 800);
+    return QString();
+}
+
+}  // namespace
+
+void TEditorMainForm::buildKeyMenu(QMenu* menu) {
+    for (const KeySubmenu& sub : KeyMenus()) {
+        QMenu* m = menu->addMenu(QString::fromUtf8(sub.title));
+        for (const KeyItem& item : sub.items) {
+            QString caption = item.caption ? QString::fromUtf8(item.caption) : FixedKeyCaption(item.code);
+            QAction* a = m->addAction(caption.isEmpty() ? QString::number(item.code) : caption);
+            a->setData(item.code);
+            a->setProperty("caption", a->text());
+            if (!item.caption && FixedKeyCaption(item.code).isEmpty()) keyItems_ << a;
+            const int code = item.code;
+            connect(a, &QAction::triggered, this, [this, code] { insertKey(code); });
+        }
+    }
+}
+
+void TEditorMainForm::refreshKeyCaptions() {
+    WithMergeKeyJobData([this] {
+        for (QAction* a : keyItems_) a->setText(GetMergeKeyValue(a->data().toInt(), true, false));
+    });
+}
+
+void TEditorMainForm::refreshQuestionCaptions() {
+    for (QAction* a : keyItems_) {
+        const int code = a->data().toInt();
+        if (code > 300 && code <= 320) a->setText(GetMergeKeyValue(code, true, false));
+    }
+}
+
+void TEditorMainForm::setKeyMode(bool on) {
+    EditorState.keyMode = on;
+    KeyMenu->setTitle(on ? QStringLiteral("&Chiavi") : QStringLiteral("&Dati"));
+    KeyModeItem->setText(on ? QStringLiteral("I&nserisci Dati") : QStringLiteral("I&nserisci Chiavi"));
+    InsDati->setChecked(on);
+}
+
+void TEditorMainForm::insertKey(int code) {
+    QString text;
+    if (EditorState.keyMode) {
+        DocumentQuestionAsked = false;
+        text = FormatMergeKey(code);
+        if (!InputConfirmed) return;
+    } else {
+        WithMergeKeyJobData([&] { text = GetMergeKeyValue(code, false, false); });
+    }
+    QTextCursor cursor = Editor->textCursor();
+    if (!Editor->changeAllowed(cursor.selectionStart(), cursor.selectionEnd())) {
+        Beep();
+        return;
+    }
+    Editor->pendingAction = QStringLiteral("digitazione");
+    cursor.beginEditBlock();
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) cursor.insertBlock();
+        cursor.insertText(lines.at(i));
+    }
+    cursor.endEditBlock();
+    Editor->setTextCursor(cursor);
+    if (EditorState.keyMode && DocumentQuestionAsked) {
+        ReadDocumentQuestions(*Editor->document());
+        refreshQuestionCaptions();
+    }
+}
+
+bool TEditorMainForm::replaceKeys() {
+    bool replaced = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Editor->windowEdit = true;
+        WithMergeKeyJobData([&] { replaced = ReplaceKeysInEditor(*Editor->document()); });
+        Editor->windowEdit = false;
+        QApplication::restoreOverrideCursor();
+    }
+    if (!replaced) return false;
+    // The filled text must not overwrite its model on "&Salva".
+    if (IsModelExtension(EditorState.fileName) ||
+        IsModelExtension(QStringLiteral("x.") + EditorState.defaultExt)) {
+        EditorState.defaultExt = EditorDocumentExt(EditorDocumentKind);
+        setFileName(QString::fromLatin1(EditorUntitled));
+    }
+    refreshUndo();
+    return true;
+}
+
+bool TEditorMainForm::showQuestions() {
+    ReadDocumentQuestions(*Editor->document());
+    const bool ok = AskDocumentQuestions();
+    refreshQuestionCaptions();
+    return ok;
+}
+
+bool TEditorMainForm::chooseCoverKind() {
+    int kind = TextCoverKind;
+    if (!ChooseTextCoverKind(kind, this)) return false;
+    TextCoverKind = kind;
+    return true;
 }
 
 void TEditorMainForm::buildColourMenu(QMenu* menu, bool background) {
@@ -679,8 +837,28 @@ void TEditorMainForm::buildColourMenu(QMenu* menu, bool background) {
 
 void TEditorMainForm::prepare(const QString& baseName, int kind) {
     ResetEditorState(baseName, kind);
+    ClearDocumentQuestions();
+    ClearDocumentAnswers();
+    setKeyMode(false);
+    refreshKeyCaptions();
     refreshUndo();
     refreshAttributes();
+    if (kind == 0 && !baseName.trimmed().isEmpty()) {
+        // The job's own cover text, else the model of the cover kind under the job's cover
+        // name, so that "&Salva" leaves the model alone; else an empty text under that name.
+        const QString cover = baseName + QStringLiteral(".") + EditorDocumentExt(0);
+        const QString model = FindTextCoverModel(TextCoverKind);
+        if (QFileInfo::exists(cover)) {
+            loadFile(cover);
+        } else {
+            if (model.isEmpty() || !loadFile(model)) newDocument();
+            setFileName(cover);
+        }
+        refreshQuestionCaptions();
+        refreshCaption();
+        return;
+    }
+    refreshQuestionCaptions();
     // A new document at once, or the open dialog: cancelled, the text last edited stays.
     if (Settings.NewDocInEditor) {
         if (settleChanges()) newDocument();
@@ -714,13 +892,25 @@ bool TEditorMainForm::newDocument() {
 
 bool TEditorMainForm::openDocument(bool modelsFirst) {
     if (!settleChanges()) return false;
+    if (modelsFirst && EditorDocumentKind == 0) {
+        if (!chooseCoverKind()) return false;
+        QString model = FindTextCoverModel(TextCoverKind);
+        if (model.isEmpty()) model = GetTextCoverModelPath(TextCoverKind);
+        if (!loadFile(model)) return false;
+        Editor->setReadOnly(false);
+        return true;
+    }
     FileDialogRequest request;
     request.title = modelsFirst ? QStringLiteral("Apri come Modello") : QStringLiteral("Apri");
     request.filter = EditorFilter(EditorDocumentKind, modelsFirst, true);
     request.startFolder = EditorDocumentFolder();
     const QString chosen = ChooseOpenFileIn(request, EditorDocumentFolder());
     if (chosen.trimmed().isEmpty()) return false;
-    return loadFile(chosen);
+    ClearDocumentAnswers();
+    if (!loadFile(chosen)) return false;
+    ReadDocumentQuestions(*Editor->document());
+    refreshQuestionCaptions();
+    return true;
 }
 
 bool TEditorMainForm::loadFile(const QString& path) {
@@ -866,6 +1056,15 @@ bool TEditorMainForm::saveSelected() {
 }
 
 bool TEditorMainForm::saveAsModel() {
+    if (EditorDocumentKind == 0) {
+        if (!chooseCoverKind()) return false;
+        const QString path = GetTextCoverModelPath(TextCoverKind);
+        if (QFileInfo::exists(path) && !ConfirmOverwrite(path)) return false;
+        if (!writeTo(path, false)) return false;
+        setFileName(path);
+        Editor->document()->setModified(false);
+        return true;
+    }
     EditorState.modelSave = true;
     const bool saved = saveAs();
     EditorState.modelSave = false;

@@ -111,6 +111,20 @@ public:
     QLabel* ModifiedPanel = nullptr;
     QLabel* HintPanel = nullptr;
     QMenu* ColourMenu = nullptr;
+    // "&Dati" / "&Chiavi": the key menus, each item holding its code.
+    QMenu* KeyMenu = nullptr;
+    QAction* KeyModeItem = nullptr;   // "I&nserisci Chiavi" / "I&nserisci Dati"
+    QToolButton* InsDati = nullptr;
+    // Key mode on or off, with the captions that say it.
+    void setKeyMode(bool on);
+    // A click on the key item of a code: its key (key mode) or its value replaces the selection.
+    void insertKey(int code);
+    // The captions of the key items: the field captions of the job, the questions of the text.
+    void refreshKeyCaptions();
+    void refreshQuestionCaptions();
+    bool replaceKeys();      // "Sostituisci Chiavi"
+    bool showQuestions();    // "Visual. Domande"
+    bool chooseCoverKind();  // kind 0: the cover kind of "Apri/Salva come Modello"
     QMenu* BackgroundMenu = nullptr;
 
     // A command of the menus, bars and context menu, by its caption ("&Salva", "Grassetto").
@@ -144,7 +158,6 @@ private:
     void buildBars();
     QAction* addCommand(QMenu* menu, const QString& text, const QString& shortcut,
                         const std::function<void()>& run);
-    void notYet(QAction* action);
     bool writeTo(const QString& path, bool selectionOnly);
     bool chooseSaveName(bool modelsFirst, QString& path);
     void setFileName(const QString& path);
@@ -163,6 +176,8 @@ private:
     void pasteSpecial();
     void showFind(bool replace);
     void buildColourMenu(QMenu* menu, bool background);
+    void buildKeyMenu(QMenu* menu);
+    QList<QAction*> keyItems_;  // items whose caption is their code's
     void dropFiles(const QStringList& files);
     void applyIndents(int first, int left, int right);
 

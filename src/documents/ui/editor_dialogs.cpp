@@ -1,6 +1,15 @@
 #include "documents/ui/editor_dialogs.h"
 
+#include "core/paths.h"
+#include "core/value_table.h"
+#include "documents/merge_keys.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTableWidget>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -109,6 +118,155 @@ QIcon TJvXPColorMenuItemPainter::swatch(const QColor& colour) {
     painter.fillRect(frame.adjusted(1, 1, -1, -1), colour);
     painter.end();
     return QIcon(pixmap);
+}
+
+// --- Questions ---------------------------------------------------------------------------------
+
+namespace {
+constexpr int kQuestionDesignHeight = 300;
+constexpr int kQuestionGridHeight = 220;
+}  // namespace
+
+TFormWriDomande::TFormWriDomande(QWidget* parent) : QuibDialog(QStringLiteral("FormWriDomande"), parent) {
+    setWindowTitle(QStringLiteral("Richieste aggiuntive per la compilazione dei documenti"));
+    setPlacement(Placement::None);
+    auto* layout = new QVBoxLayout(this);
+    Grid = new QTableWidget(DocumentQuestionCount, 2, this);
+    Grid->setHorizontalHeaderLabels({QStringLiteral("Richiesta"), QStringLiteral("Dato")});
+    Grid->verticalHeader()->setDefaultSectionSize(18);
+    Grid->setTabKeyNavigation(true);
+    int last = 1;
+    for (int n = 1; n <= DocumentQuestionCount; ++n) {
+        Grid->setItem(n - 1, 0, new QTableWidgetItem(DocumentQuestions[std::size_t(n)]));
+        Grid->setItem(n - 1, 1, new QTableWidgetItem(DocumentAnswers[std::size_t(n)]));
+        if (!DocumentQuestions[std::size_t(n)].trimmed().isEmpty()) last = n;
+    }
+    layout->addWidget(Grid);
+    auto* buttons = new QHBoxLayout;
+    CancelButton = new QPushButton(QStringLiteral("Annulla"));
+    OkButton = new QPushButton(QStringLiteral("OK"));
+    ClearButton = new QPushButton(QStringLiteral("Svuota"));
+    DataButton = new QPushButton(QStringLiteral("Dati"));
+    for (QPushButton* b : {CancelButton, OkButton, ClearButton, DataButton}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        store();
+        accept();
+    });
+    connect(ClearButton, &QPushButton::clicked, this, [this] {
+        for (int r = 0; r < Grid->rowCount(); ++r) Grid->item(r, 1)->setText(QString());
+    });
+    connect(DataButton, &QPushButton::clicked, this, [this] { pickAnswer(); });
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->availableGeometry().height() : 768;
+    resize(520, windowHeight(kQuestionDesignHeight, kQuestionGridHeight, last, screenHeight));
+    Grid->setFocus();
+}
+
+int TFormWriDomande::windowHeight(int designHeight, int gridHeight, int lastRow, int screenHeight) {
+    const int wanted = designHeight + lastRow * 22 - gridHeight + 26;
+    return std::max(132, std::min(wanted, screenHeight - 60));
+}
+
+void TFormWriDomande::store() {
+    for (int n = 1; n <= DocumentQuestionCount; ++n) {
+        DocumentQuestions[std::size_t(n)] = Grid->item(n - 1, 0)->text();
+        DocumentAnswers[std::size_t(n)] = Grid->item(n - 1, 1)->text();
+    }
+}
+
+void TFormWriDomande::pickAnswer() {
+    const int row = Grid->currentRow();
+    if (row < 0) return;
+    const QString question = Grid->item(row, 0)->text();
+    // A row without a question names no table.
+    const QString file = KeepFileNameChars(question).trimmed();
+    if (file.isEmpty()) return;
+    QString answer = Grid->item(row, 1)->text();
+    PickFromValueTable(QStringLiteral("D_") + question, file, answer, true, true, 0, answer);
+    Grid->item(row, 1)->setText(answer);
+}
+
+void TFormWriDomande::resizeEvent(QResizeEvent* event) {
+    QuibDialog::resizeEvent(event);
+    const int width = Grid->viewport()->width();
+    Grid->setColumnWidth(0, int(width * 0.4));
+    Grid->setColumnWidth(1, width - int(width * 0.4));
+}
+
+bool ShowDocumentQuestions(QWidget* parent) {
+    TFormWriDomande form(parent);
+    return form.exec() == QDialog::Accepted;
+}
+
+void InstallDocumentQuestionsWindow() {
+    SetDocumentQuestionsWindow([] { return ShowDocumentQuestions(QApplication::activeWindow()); });
+}
+
+// --- Text cover kind ------------------------------------------------------------------------------
+
+namespace {
+const char* const kEstimatingCovers[] = {"Computo metrico estimativo", "Computo delle sole quantità",
+                                         "Sommario del computo metrico", "Stima lavori", "Riepilogo x categorie",
+                                         "Elenco prezzi", "Elenco descrittivo", "Lista categorie lavori",
+                                         "Stima categorie lavoro", "Quadro comparativo"};
+const char* const kAccountingCovers[] = {"Libretto delle misure", "Registro di contabilità", "Sommario del registro",
+                                         "SAL intermedio", "SAL finale", "Certificato di pagamento",
+                                         "Riepilogo per categorie", "Libretto dei ferri", "Lavoro in Economia"};
+}  // namespace
+
+TForm36::TForm36(int kind, QWidget* parent) : QuibDialog(QStringLiteral("Form36"), parent) {
+    setWindowTitle(QStringLiteral("Modelli Copertina"));
+    setPlacement(Placement::None);
+    auto* layout = new QVBoxLayout(this);
+    AccountingBox = new QCheckBox(QStringLiteral("Contabilità"));
+    layout->addWidget(AccountingBox);
+    KindGroup = new QGroupBox(QStringLiteral(" Elaborato "));
+    new QVBoxLayout(KindGroup);
+    Kinds = new QButtonGroup(this);
+    layout->addWidget(KindGroup);
+    auto* box = new QDialogButtonBox;
+    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    box->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(box);
+    const bool accounting = kind >= 30;
+    fill(accounting, accounting ? kind - 30 : kind);
+    connect(AccountingBox, &QCheckBox::toggled, this, [this](bool on) { fill(on, 0); });
+}
+
+void TForm36::fill(bool accounting, int selected) {
+    const QSignalBlocker block(AccountingBox);
+    AccountingBox->setChecked(accounting);
+    for (QAbstractButton* b : Kinds->buttons()) {
+        Kinds->removeButton(b);
+        delete b;
+    }
+    int count = 0;
+    const auto add = [&](const char* text) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), KindGroup);
+        KindGroup->layout()->addWidget(b);
+        Kinds->addButton(b, count++);
+    };
+    if (accounting)
+        for (const char* t : kAccountingCovers) add(t);
+    else
+        for (const char* t : kEstimatingCovers) add(t);
+    Kinds->button(std::clamp(selected, 0, count - 1))->setChecked(true);
+}
+
+int TForm36::kind() const {
+    const int item = std::max(0, Kinds->checkedId());
+    return AccountingBox->isChecked() ? item + 30 : item;
+}
+
+bool ChooseTextCoverKind(int& kind, QWidget* parent) {
+    TForm36 form(kind, parent);
+    if (form.exec() != QDialog::Accepted) return false;
+    kind = form.kind();
+    return true;
 }
 
 }  // namespace quib

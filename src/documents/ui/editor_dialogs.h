@@ -7,8 +7,11 @@
 #include <QIcon>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
+class QPushButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace quib {
 
@@ -47,5 +50,42 @@ bool ShowParagraphDialog(ParagraphValues& values, QWidget* parent = nullptr);
 struct TJvXPColorMenuItemPainter {
     static QIcon swatch(const QColor& colour);
 };
+
+// "Richieste aggiuntive per la compilazione dei documenti": the 20 questions of a model and
+// their answers; "OK" stores both back.
+class TFormWriDomande : public QuibDialog {
+    Q_OBJECT
+public:
+    explicit TFormWriDomande(QWidget* parent = nullptr);
+    QTableWidget* Grid = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* ClearButton = nullptr;  // "Svuota"
+    QPushButton* DataButton = nullptr;   // "Dati"
+    // The height the window takes for the rows in use, within 132 and the screen less 60.
+    static int windowHeight(int designHeight, int gridHeight, int lastRow, int screenHeight);
+    void store();
+    void pickAnswer();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+// The dialog over DocumentQuestions and DocumentAnswers; true when closed with "OK".
+bool ShowDocumentQuestions(QWidget* parent = nullptr);
+// AskDocumentQuestions shows the dialog over the active window.
+void InstallDocumentQuestionsWindow();
+
+// "Modelli Copertina": the kind of a text cover, estimating (0-9) or accounting (30-38).
+class TForm36 : public QuibDialog {
+    Q_OBJECT
+public:
+    explicit TForm36(int kind, QWidget* parent = nullptr);
+    QCheckBox* AccountingBox = nullptr;  // "Contabilità"
+    QGroupBox* KindGroup = nullptr;      // " Elaborato "
+    QButtonGroup* Kinds = nullptr;
+    int kind() const;
+    void fill(bool accounting, int selected);
+};
+bool ChooseTextCoverKind(int& kind, QWidget* parent = nullptr);
 
 }  // namespace quib

@@ -3,7 +3,15 @@
 
 #include "printing/accounting_print.h"
 
+#include "accounting/book_rows.h"
 #include "core/dates.h"
+#include "core/documents.h"
+#include "core/settings.h"
+#include "documents/cover_models.h"
+#include "documents/document_editor.h"
+#include "documents/merge_keys.h"
+#include "documents/ui/document_editor_window.h"
+#include "printing/print_kinds.h"
 #include "core/dialogs.h"
 #include "core/settings.h"
 #include "core/ui/date_calculator_window.h"
@@ -654,12 +662,7 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
     row->setContentsMargins(0, 0, 0, 0);
     PrintButton = Button(panel, QStringLiteral("&Stampa"));
     PreviewButton = Button(panel, QStringLiteral("&Anteprima"), QStringLiteral("Anteprima su video "));
-    // With the cover models on, "Copertine" assigns them; the text covers it opens otherwise
-    // come later.
-    CoversButton = Button(panel, QStringLiteral("Copertine"),
-                          Settings.AllowCovers ? QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati")
-                                               : kPrintNotYetAvailable);
-    CoversButton->setEnabled(Settings.AllowCovers);
+    CoversButton = Button(panel, QStringLiteral("Copertine"));
     CancelButton = Button(panel, QStringLiteral("Annulla"));
     HelpButton = Button(panel, QStringLiteral("&Help"));
     PrinterButton = Button(panel, QStringLiteral("Scelta stampante"));
@@ -671,15 +674,37 @@ void PrintSettingsWindow::buildButtons(QWidget* panel) {
         row->addWidget(b);
     connect(PrintButton, &QPushButton::clicked, this, [this] { printOrPreview(false); });
     connect(PreviewButton, &QPushButton::clicked, this, [this] { printOrPreview(true); });
-    connect(CoversButton, &QPushButton::clicked, this, [] { ShowCoverModels(true); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // With the cover models on, "Copertine" assigns them; otherwise it opens the text cover.
+    connect(CoversButton, &QPushButton::clicked, this, [this] {
+        if (Settings.AllowCovers)
+            ShowCoverModels(PrintDocumentKind < 30);
+        else
+            openTextCover();
+    });
     connect(HelpButton, &QPushButton::clicked, this, &QuibDialog::showHelp);
     ConnectConfigurationButtons(this, form_, {PrinterButton, SaveDefaultsButton, RestoreButton, SaveNamedButton, LoadNamedButton},
                                 [this](const std::function<void()>& step) { act(step); });
 }
 
+void PrintSettingsWindow::openTextCover() {
+    // The job's text cover of the document in hand, filled from its cover kind's model.
+    const bool accounting = PrintDocumentKind >= 30;
+    const QString job = accounting ? BookFile : BillFile;
+    if (job.trimmed().isEmpty()) {
+        WarningBox(QStringLiteral("Nessun documento aperto: la copertina appartiene al documento da stampare"));
+        return;
+    }
+    TextCoverKind = TextCoverKindOfPrintKind(PrintDocumentKind, FinalSal);
+    OpenDocumentEditor(job + GetPrintKindCode(), 0, this);
+}
+
 void PrintSettingsWindow::showForm() {
     showing_ = true;
+    CoversButton->setEnabled(true);
+    CoversButton->setToolTip(Settings.AllowCovers
+                                 ? QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati")
+                                 : QString());
     const PrintSettingsForm& f = form_;
     SetCaption(this, f.Caption);
 

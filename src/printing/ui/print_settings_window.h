@@ -30,6 +30,8 @@ namespace quib {
 class PrintSettingsWindow : public QuibDialog {
     Q_OBJECT
 public:
+    // "Copertine" without page-model covers: the job's text cover of the printed document.
+    void openTextCover();
     PrintSettingsWindow(PrintSettingsForm& form, QWidget* parent = nullptr);
     ~PrintSettingsWindow() override;
 
