@@ -43,16 +43,32 @@ double Seconds(Clock::time_point from, Clock::time_point to) { return std::chron
 void BM_SortByDescriptionAgainstRewrite(benchmark::State& state) {
     const std::vector<ArticleNode>& first = LoadedList();
     double rewrite = 0, sort = 0;
+    bool sortFirst = false;
     for (auto _ : state) {
+        // Which runs first alternates: the second of two large writes in a row tends to wait
+        // for the first one's pages.
+        auto timeRewrite = [&] {
+            const auto t0 = Clock::now();
+            RewriteIndexFile(0);
+            rewrite += Seconds(t0, Clock::now());
+        };
+        auto timeSort = [&] {
+            ArticleList[0].assign(first);
+            const auto t0 = Clock::now();
+            SortArticles(0, ArticleSortKey::Description);
+            RewriteIndexFile(0);
+            sort += Seconds(t0, Clock::now());
+        };
         ArticleList[0].assign(first);
-        const auto t0 = Clock::now();
-        RewriteIndexFile(0);
-        const auto t1 = Clock::now();
-        SortArticles(0, ArticleSortKey::Description);
-        RewriteIndexFile(0);
-        const auto t2 = Clock::now();
-        rewrite += Seconds(t0, t1);
-        sort += Seconds(t1, t2);
+        if (sortFirst) {
+            timeSort();
+            ArticleList[0].assign(first);
+            timeRewrite();
+        } else {
+            timeRewrite();
+            timeSort();
+        }
+        sortFirst = !sortFirst;
     }
     const auto avg = benchmark::Counter::kAvgIterations;
     state.counters["rewrite_ms"] = benchmark::Counter(rewrite * 1000, avg);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -47,22 +49,59 @@ void SortArticles(PriceListSlot slot, ArticleSortKey key, const OrderProgress& p
         for (int i = 0; i < n; ++i) keys[std::size_t(i)] = ZeroPadCode(view[std::size_t(i)].AlphaCode.toString());
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    } else if (key == ArticleSortKey::NumericCode) {
+        std::vector<std::pair<std::int32_t, int>> keys(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) keys[std::size_t(i)] = {view[std::size_t(i)].Code, i};
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (int i = 0; i < n; ++i) order[std::size_t(i)] = keys[std::size_t(i)].second;
     } else {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ArticleKeyLess(view[std::size_t(a)], view[std::size_t(b)], key);
+        // The keys beside their places, their first 16 bytes as two numbers that compare in
+        // byte order: most comparisons end there, without reading the nodes.
+        struct Key {
+            std::uint64_t head[2];
+            std::string_view bytes;
+            int place;
+        };
+        auto big = [](std::string_view b, std::size_t from) {
+            std::uint64_t v = 0;
+            for (std::size_t i = from; i < from + 8; ++i)
+                v = (v << 8) | (i < b.size() ? static_cast<unsigned char>(b[i]) : 0u);
+            return v;
+        };
+        std::vector<Key> keys(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const ArticleNode& node = view[std::size_t(i)];
+            const std::string_view b = key == ArticleSortKey::AlphaCode ? node.AlphaCode.bytes() : node.IndexText.bytes();
+            keys[std::size_t(i)] = {{big(b, 0), big(b, 8)}, b, i};
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+            if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+            return a.bytes < b.bytes;  // zero padding made equal heads of "AB" and "AB\0"
         });
+        for (int i = 0; i < n; ++i) order[std::size_t(i)] = keys[std::size_t(i)].place;
     }
     if (progress) progress(n / 2, n);
     bool moved = false;
     for (int i = 0; i < n && !moved; ++i) moved = order[std::size_t(i)] != i;
     if (moved) {
-        // Only the summaries move; each node keeps its IndexNo and its flags.
-        std::vector<ArticleSummary> summaries;
-        summaries.reserve(std::size_t(n));
-        for (int i : order) summaries.push_back(static_cast<const ArticleSummary&>(view[std::size_t(i)]));
+        // Only the summaries move, each once, cycle by cycle (no copy of the list); each node
+        // keeps its IndexNo and its flags.
         std::vector<ArticleNode>& nodes = ArticleList[slot].editAll();
-        for (int i = 0; i < n; ++i)
-            static_cast<ArticleSummary&>(nodes[std::size_t(i)]) = summaries[std::size_t(i)];
+        std::vector<bool> placed(static_cast<std::size_t>(n), false);
+        for (int start = 0; start < n; ++start) {
+            if (placed[std::size_t(start)] || order[std::size_t(start)] == start) continue;
+            const ArticleSummary first = nodes[std::size_t(start)];
+            int at = start;
+            while (order[std::size_t(at)] != start) {
+                const int from = order[std::size_t(at)];
+                static_cast<ArticleSummary&>(nodes[std::size_t(at)]) = nodes[std::size_t(from)];
+                placed[std::size_t(at)] = true;
+                at = from;
+            }
+            static_cast<ArticleSummary&>(nodes[std::size_t(at)]) = first;
+            placed[std::size_t(at)] = true;
+        }
     }
     if (progress) progress(n, n);
 }

@@ -1,5 +1,6 @@
 #include "pricelists/search_groups.h"
 
+#include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/line_file.h"
 #include "core/price_list_values.h"
@@ -46,6 +47,21 @@ QString CleanNodeText(const QString& text, bool trimStart) {
     if (trimStart)
         while (start < end && out.at(start).unicode() <= 32) ++start;
     return out.mid(start, end - start);
+}
+
+// The code page's upper case, with the plain ASCII letters done in place: rows are mostly
+// codes and ASCII labels.
+QString SortKey(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'a' && u <= u'z') c = QChar(char16_t(u - 32));
+        } else {
+            c = codepage::toUpper(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -131,7 +147,7 @@ SearchGroupTree BuildSearchGroupTree(const std::vector<SearchGroupSource>& artic
     {
         std::vector<QString> upper;
         upper.reserve(rows.size());
-        for (const QString& r : rows) upper.push_back(UpperText(r));
+        for (const QString& r : rows) upper.push_back(SortKey(r));
         std::vector<std::size_t> order(rows.size());
         std::iota(order.begin(), order.end(), std::size_t(0));
         std::stable_sort(order.begin(), order.end(),

@@ -113,6 +113,19 @@ private slots:
         QCOMPARE(ReadFileBytes(base + ".e7p"), ReadFileBytes(FixturePath("golden_order.e7p")));
     }
 
+    // Descriptions alike in their first 16 bytes and more, and one the start of another.
+    void sortsLongDescriptions() {
+        LoadPriceList(folder_->path(QStringLiteral("Testi")), 1);
+        AddArticle(1, 1, "A", "Calcestruzzo armato classe C25");
+        AddArticle(1, 2, "B", "Calcestruzzo armato classe C20");
+        AddArticle(1, 3, "C", "Calcestruzzo armato");
+        AddArticle(1, 4, "D", "Calcestruzzo armato classe C20");
+        AddArticle(1, 5, "E", "Acciaio");
+        ReloadPriceList(1);
+        SortArticles(1, ArticleSortKey::Description);
+        QCOMPARE(OrderAlphaCodes(), (QStringList{"E", "C", "B", "D", "A"}));
+    }
+
     void indexInOrderKeepsItsBytes() {
         buildList({{1, "A"}, {2, "B"}, {2, "C"}, {7, "D"}});
         const QString index = PriceListFileName("k7y", 1);
