@@ -53,6 +53,8 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
+#include "pricelists/ui/price_list_order_window.h"
+#include "pricelists/search_groups.h"
 #include "pricelists/ui/text_import_window.h"
 #include "printing/accounting_print_chooser.h"
 #include "printing/print_chooser.h"
@@ -552,6 +554,11 @@ void TForm1::execute(Action action) {
         break;
     }
     case Action::PriceListParameters: EditPriceListParameters(1, this); break;
+    case Action::SortPriceList: SortPriceList(1, false, this); break;
+    case Action::RenumberPriceList: SortPriceList(1, true, this); break;
+    case Action::CreateSearchGroups:
+        if (CreateSearchGroups(1)) update();
+        break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;

@@ -70,3 +70,33 @@ e7p, k7y = article_files((2, 15, 44))
 open(out + '_low.e7p', 'wb').write(e7p)
 open(out + '_low.k7y', 'wb').write(k7y)
 print(len(d7s), len(e7p), len(k7y), fl)
+
+# A list of three articles out of order, and what ordering and renumbering make of it:
+# golden_order.{d7s,e7p,k7y}; the index sorted by description, golden_order_by_text.k7y; both
+# codes renumbered from 100 by 10, golden_order_renumbered.{e7p,k7y}.
+import os
+folder = os.path.dirname(out) or '.'
+order = [(30, "B.2", "MURATURA", 1), (10, "A.10", "CALCESTRUZZO", 2), (20, "A.9", "ACCIAIO", 3)]
+def order_e7p(arts):
+    e = bytearray(122)
+    for code, alpha, text, no in sorted(arts, key=lambda a: a[3]):
+        r = struct.pack('<ii', NO, NO) + s("m", 15) + struct.pack('<i', code) + s(alpha, 24)
+        r += struct.pack('<ddd', 1.0, 0, 0) + struct.pack('<i', 0) + struct.pack('<ff', 0, 0) + bytes(2) + bytes(31)
+        assert len(r) == 122
+        e += r
+    return e
+def order_k7y(arts):
+    k = bytearray(253)
+    for code, alpha, text, no in arts:
+        r = struct.pack('<ii', code, no) + s(alpha, 24) + bytes(3) + s("m", 15)
+        r += struct.pack('<ddd', 1.0, 0, 0) + s(text, 154) + bytes(3) + bytes(19)
+        assert len(r) == 253
+        k += r
+    return k
+open(os.path.join(folder, 'golden_order.d7s'), 'wb').write(bytes(60))
+open(os.path.join(folder, 'golden_order.e7p'), 'wb').write(order_e7p(order))
+open(os.path.join(folder, 'golden_order.k7y'), 'wb').write(order_k7y(order))
+open(os.path.join(folder, 'golden_order_by_text.k7y'), 'wb').write(order_k7y(sorted(order, key=lambda a: a[2])))
+renumbered = [(100 + 10 * i, str(100 + 10 * i), text, no) for i, (code, alpha, text, no) in enumerate(order)]
+open(os.path.join(folder, 'golden_order_renumbered.e7p'), 'wb').write(order_e7p(renumbered))
+open(os.path.join(folder, 'golden_order_renumbered.k7y'), 'wb').write(order_k7y(renumbered))

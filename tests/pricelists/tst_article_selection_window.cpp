@@ -379,12 +379,13 @@ private slots:
         RecordedHelpPages help;
         RunWindow(false, [](TFormSelezMan* w) {
             QVERIFY(w->PrintButton->isEnabled());
-            for (QPushButton* b : {w->AdvancedButton, w->MultiListButton, w->GroupsButton}) {
+            for (QPushButton* b : {w->AdvancedButton, w->MultiListButton}) {
                 QVERIFY(!b->isEnabled());
                 QCOMPARE(b->toolTip(), "Non ancora disponibile");
             }
             QVERIFY(w->MultiListButton->isVisible());  // slot 1
             QVERIFY(!w->GroupsButton->isVisible());    // no search groups
+            QVERIFY(w->GroupsButton->isEnabled());
             QTest::mouseClick(w->HelpButton, Qt::LeftButton);
         });
         QCOMPARE(help.pages, QStringList{"elencoP\\modifica_articolo.html"});

@@ -1,5 +1,8 @@
 #include "pricelists/ui/article_selection_window.h"
 
+#include "pricelists/search_groups.h"
+#include "pricelists/ui/search_group_window.h"
+
 #include "core/ui/gradient_bar.h"
 
 #include "core/colours.h"
@@ -118,10 +121,6 @@ QString CategoryCodeText(std::int32_t code) {
            QStringLiteral(" - ") + QString::number(CatLevel3(code));
 }
 
-bool SearchGroupFileExists(PriceListSlot slot) {
-    return QFile::exists(PriceListFileName(QStringLiteral("tvw"), slot));
-}
-
 }  // namespace
 
 // --- Building the window ---------------------------------------------------------------------
@@ -203,9 +202,9 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     ParametersButton = SelectionButton(QStringLiteral("Parametri"), buttonPanel_);
     PrintButton = SelectionButton(QStringLiteral("Stampa"), buttonPanel_);
     HelpButton = SelectionButton(QStringLiteral("Help"), buttonPanel_);
-    // The search window, the search across lists and the search groups come with their own
-    // windows.
-    for (QPushButton* b : {AdvancedButton, MultiListButton, GroupsButton}) NotAvailable(b);
+    // The search window and the search across lists come with their own windows.
+    for (QPushButton* b : {AdvancedButton, MultiListButton}) NotAvailable(b);
+    connect(GroupsButton, &QPushButton::clicked, this, [this] { SearchByGroup(); });
     for (QPushButton* b :
          {OkButton, CancelButton, ShowAllButton, SelectAllButton, AdvancedButton, MultiListButton,
           GroupsButton, ChooseListButton, ParametersButton, PrintButton, HelpButton})
@@ -467,7 +466,7 @@ bool TFormSelezMan::SelectArticles(const ArticleSelectionRequest& request) {
     ShowCurrentArticle();
     ShowSearchHistory();
     UpdateWordOptions();
-    GroupsButton->setVisible(SearchGroupFileExists(slot));
+    GroupsButton->setVisible(HasSearchGroups(slot));
     MultiListButton->setVisible(slot == 1);
     Pages->setCurrentIndex(0);
 
@@ -735,6 +734,17 @@ void TFormSelezMan::RunSearch(SearchScope scope) {
     ShowArticleList(false, false);
 }
 
+void TFormSelezMan::SearchByGroup() {
+    QString chosen;
+    if (!ChooseSearchGroup(slot(), chosen, this)) return;
+    // The group's articles are those whose alphanumeric code begins with its prefix.
+    SearchBox->setEditText(SearchGroupPrefix);
+    BeginsButton->setChecked(true);
+    PhraseButton->setChecked(true);
+    FieldAlpha->setChecked(true);
+    RunSearch(SearchScope::WholeList);
+}
+
 void TFormSelezMan::ShowSearchHistory() {
     const QString text = SearchBox->currentText();
     SearchBox->clear();
@@ -858,7 +868,7 @@ void TFormSelezMan::ChooseList() {
     InitArticleWindow(true);
     ShowArticleList(false, true);
     ShowCurrentArticle();
-    GroupsButton->setVisible(SearchGroupFileExists(s));
+    GroupsButton->setVisible(HasSearchGroups(s));
     FillCategoryChoices(true);
 }
 

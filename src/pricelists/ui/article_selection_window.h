@@ -39,6 +39,8 @@ public:
     void CopyRowCodeToSearch(int row);
     // "Ric. su tutto l'E.P." / "Ric. fra i selezionati" of the pages.
     void RunSearch(SearchScope scope);
+    // "Ric. per gruppi": the group chosen in the search-group window is searched by its prefix.
+    void SearchByGroup();
     void RunCategoryFilter(SearchScope scope);
     void RunDuplicateCheck(SearchScope scope);
 
