@@ -281,7 +281,7 @@ private slots:
     }
 
     // The bill's print settings: "Copertine" opens the estimating page with AllowCovers;
-    // without it the button stays disabled.
+    // without it the button opens the job's text cover instead (tested with the merge keys).
     void printSettingsButton_data() {
         QTest::addColumn<bool>("allow");
         QTest::newRow("AllowCovers") << true;
@@ -300,11 +300,10 @@ private slots:
         AdaptDialogToKind(form);
         ShowLayoutInDialog(form);
         TFormDtStCmet w(form);
-        QCOMPARE(w.CoversButton->isEnabled(), allow);
-        QCOMPARE(w.CoversButton->toolTip(),
-                 allow ? QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati")
-                       : QStringLiteral("Non ancora disponibile"));
+        QVERIFY(w.CoversButton->isEnabled());
         if (!allow) return;
+        QCOMPARE(w.CoversButton->toolTip(),
+                 QStringLiteral("Visualizza i modelli relativi alle Copertine degli elaborati"));
         bool estimating = false;
         OnModal<TFormDefCop>([&](TFormDefCop* cop) {
             estimating = cop->estimatingSide() && cop->PageControl1->isTabVisible(0);
