@@ -258,7 +258,9 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
 int CountFilesToReplace(const OldImportRequest& request) {
     int count = 0;
     for (const PlannedCopy& copy : PlanAll(request))
-        if (QFileInfo::exists(copy.to) && !SameFile(copy.from, copy.to)) ++count;
+        if (QFileInfo::exists(copy.to) &&
+            QFileInfo(copy.from).absoluteFilePath().compare(QFileInfo(copy.to).absoluteFilePath(), Qt::CaseInsensitive) != 0)
+            ++count;
     return count;
 }
 
