@@ -50,6 +50,10 @@
 #include "pricelists/article_selection.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
+#include "pricelists/price_list_copy.h"
+#include "pricelists/ui/copy_price_list_window.h"
+#include "pricelists/ui/old_version_import_window.h"
+#include "pricelists/zip_unpack.h"
 #include "pricelists/price_list_choice.h"
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
@@ -559,6 +563,16 @@ void TForm1::execute(Action action) {
     case Action::CreateSearchGroups:
         if (CreateSearchGroups(1)) update();
         break;
+    case Action::CopyPriceList:
+        ShowCopyPriceList(this);
+        RefreshMainWindow();
+        break;
+    case Action::DeletePriceList:
+        DeletePriceList();
+        RefreshMainWindow();
+        break;
+    case Action::ImportDownloadedLists: ImportDownloadedPriceList(); break;
+    case Action::ImportOldVersion: ImportOldVersionData(this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);
         break;

@@ -456,6 +456,31 @@ private slots:
                  QStringList{"Utente non autorizzato all'utilizzo del modulo \"Utilità\""});
     }
 
+    // The whole-list commands open their dialogs and windows from the menu.
+    void priceListMaintenanceCommandsOpen() {
+        ScriptedDialogs dialogs;
+        Run run;
+        run.start();
+        dialogs.clear();
+        run.window->MenuAction(Action::CopyPriceList)->trigger();
+        run.window->MenuAction(Action::DeletePriceList)->trigger();
+        run.window->MenuAction(Action::ImportDownloadedLists)->trigger();
+        QStringList titles;
+        for (const FileDialogRequest& request : dialogs.fileRequests) titles << request.title;
+        QCOMPARE(titles, (QStringList{"Elenco prezzi Origine", "El. prezzi da *** CANCELLARE ***",
+                                      "Elenco prezzi da scompattare e importare"}));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown = w->windowTitle();
+                w->close();
+            }
+        });
+        run.window->MenuAction(Action::ImportOldVersion)->trigger();
+        QCOMPARE(shown, QString("Importazione dati dalle Versioni precedenti di quib"));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // A recent price list is loaded only for a user who may use the price lists.
     void recentPriceListLoadsOnlyAfterTheCheck_data() {
         QTest::addColumn<bool>("fromMenu");

@@ -1,0 +1,343 @@
+#include "pricelists/old_version_import.h"
+
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/text.h"
+#include "pricelists/article.h"
+#include "pricelists/record_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quib {
+
+namespace {
+
+// Offsets of the 253-byte index record that the conversion fills.
+constexpr int IdxCode = 0;
+constexpr int IdxArticleNo = 4;
+constexpr int IdxAlphaCode = 8;
+constexpr int IdxWorkBody = 33;
+constexpr int IdxCategory = 34;
+constexpr int IdxSubCategory = 35;
+constexpr int IdxUnit = 36;
+constexpr int IdxPrices = 52;
+constexpr int IdxIndexText = 76;
+
+// Offsets of the version-6 index record.
+constexpr int V6Code = 0;
+constexpr int V6ArticleNo = 4;
+constexpr int V6AlphaCode = 8;
+constexpr int V6Description = 33;
+constexpr int V6WorkBody = 134;
+constexpr int V6Category = 135;
+constexpr int V6SubCategory = 136;
+constexpr int V6DescriptionChars = 100;
+
+bool GetShortString(const char* in, int capacity, QByteArray& out) {
+    int size = static_cast<unsigned char>(in[0]);
+    const bool sound = size <= capacity;
+    size = std::min(size, capacity);
+    out = QByteArray(in + 1, size);
+    return sound;
+}
+
+void PutShortString(char* out, const QByteArray& bytes, int capacity) {
+    const int size = std::min<int>(int(bytes.size()), capacity);
+    out[0] = static_cast<char>(size);
+    std::memcpy(out + 1, bytes.constData(), std::size_t(size));
+}
+
+// The file of folder named base with extension ext, the extension matched without regard to
+// case; the lower-case spelling when there is none.
+QString FindListFile(const QString& folder, const QString& base, const QString& ext) {
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const QFileInfo info(name);
+        if (info.completeBaseName() == base && info.suffix().compare(ext, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return dir.filePath(base + QLatin1Char('.') + ext);
+}
+
+// Files of folder with the extension, matched without regard to case, in name order.
+QStringList FilesWithExt(const QString& folder, const QString& ext) {
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        if (QFileInfo(name).suffix().compare(ext, Qt::CaseInsensitive) == 0) found.push_back(name);
+    return found;
+}
+
+QString FindNamedFile(const QString& folder, const QString& wanted) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(name);
+    return {};
+}
+
+// One file to write: from the source folder to the destination folder.
+struct PlannedCopy {
+    QString from;
+    QString to;
+    bool convert = false;   // a version-6 index converted to a new index
+    QString articles;       // the version-6 article file of a conversion
+};
+
+const char* const ListExtsV7[] = {"k7y", "e7p", "d7s", "d7t", "cat", "tvw"};
+const char* const ListExtsV6From[] = {"e6p", "d6s", "d6t", "cat"};
+const char* const ListExtsV6To[] = {"e7p", "d7s", "d7t", "cat"};
+const char* const OtherExts[] = {"TbC", "csc", "cdc", "cop", "CrP", "das", "dac", "mco", "cap", "mca", "all", "mal"};
+
+std::vector<PlannedCopy> PlanList(const OldImportRequest& request, const OldPriceList& list) {
+    std::vector<PlannedCopy> plan;
+    const QDir to(request.destinationFolder);
+    if (request.version == 6) {
+        PlannedCopy index;
+        index.from = FindListFile(request.sourceFolder, list.base, QStringLiteral("k6y"));
+        index.to = to.filePath(list.shown + QStringLiteral(".k7y"));
+        index.convert = true;
+        index.articles = FindListFile(request.sourceFolder, list.base, QStringLiteral("e6p"));
+        plan.push_back(index);
+        for (std::size_t i = 0; i < std::size(ListExtsV6From); ++i) {
+            const QString from = FindListFile(request.sourceFolder, list.base, QLatin1String(ListExtsV6From[i]));
+            if (!QFileInfo::exists(from)) continue;
+            plan.push_back({from, to.filePath(list.shown + QLatin1Char('.') + QLatin1String(ListExtsV6To[i])), false, {}});
+        }
+    } else {
+        for (const char* ext : ListExtsV7) {
+            const QString from = FindListFile(request.sourceFolder, list.base, QLatin1String(ext));
+            if (!QFileInfo::exists(from)) continue;
+            plan.push_back({from, to.filePath(list.shown + QLatin1Char('.') + QLatin1String(ext)), false, {}});
+        }
+    }
+    return plan;
+}
+
+std::vector<PlannedCopy> PlanGroup(const OldImportRequest& request, const QStringList& exts,
+                                   const QStringList& namedFiles = {}) {
+    std::vector<PlannedCopy> plan;
+    const QDir to(request.destinationFolder);
+    for (const QString& named : namedFiles) {
+        const QString from = FindNamedFile(request.sourceFolder, named);
+        if (!from.isEmpty()) plan.push_back({from, to.filePath(named), false, {}});
+    }
+    for (const QString& ext : exts)
+        for (const QString& name : FilesWithExt(request.sourceFolder, ext))
+            plan.push_back({QDir(request.sourceFolder).filePath(name), to.filePath(name), false, {}});
+    return plan;
+}
+
+QStringList BillExts() { return {QStringLiteral("c6d"), QStringLiteral("c6t")}; }
+QStringList BookExts() { return {QStringLiteral("L6d"), QStringLiteral("L6t"), QStringLiteral("L6e")}; }
+QStringList OtherExtList() {
+    QStringList exts;
+    for (const char* ext : OtherExts) exts.push_back(QLatin1String(ext));
+    return exts;
+}
+QStringList OtherNamedFiles() { return {QStringLiteral("QUIBUMIS.DAT"), QStringLiteral("QUIBCODI.DAT")}; }
+
+std::vector<PlannedCopy> PlanAll(const OldImportRequest& request) {
+    std::vector<PlannedCopy> plan;
+    for (const OldPriceList& list : request.lists) {
+        auto part = PlanList(request, list);
+        plan.insert(plan.end(), part.begin(), part.end());
+    }
+    const auto add = [&plan](std::vector<PlannedCopy> part) { plan.insert(plan.end(), part.begin(), part.end()); };
+    if (request.bills) add(PlanGroup(request, BillExts()));
+    if (request.books) add(PlanGroup(request, BookExts()));
+    if (request.others) add(PlanGroup(request, OtherExtList(), OtherNamedFiles()));
+    return plan;
+}
+
+// Copies the planned files of a group, logging each copy; failures are noted by name.
+int CopyPlanned(const std::vector<PlannedCopy>& plan, const ImportLog& log, OldImportReport& report) {
+    int n = 0;
+    for (const PlannedCopy& copy : plan) {
+        if (CopyFileBlocks(copy.from, copy.to)) {
+            ++n;
+            ++report.filesCopied;
+            if (log) log(QString::number(n) + QStringLiteral(" - ") + QFileInfo(copy.to).fileName());
+        } else {
+            report.failed.push_back(QFileInfo(copy.from).fileName());
+            if (log) log(QStringLiteral("Non copiato: ") + QFileInfo(copy.from).fileName());
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+bool DecodeArticleIndexRecordV6(const char* in, ArticleIndexRecordV6& record) {
+    record.Code = qFromLittleEndian<qint32>(in + V6Code);
+    record.ArticleNo = qFromLittleEndian<qint32>(in + V6ArticleNo);
+    bool sound = GetShortString(in + V6AlphaCode, AlphaCodeChars, record.AlphaCode);
+    sound &= GetShortString(in + V6Description, V6DescriptionChars, record.Description);
+    record.WorkBody = static_cast<std::uint8_t>(in[V6WorkBody]);
+    record.Category = static_cast<std::uint8_t>(in[V6Category]);
+    record.SubCategory = static_cast<std::uint8_t>(in[V6SubCategory]);
+    return sound;
+}
+
+std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version) {
+    std::vector<OldPriceList> lists;
+    const QString ext = version == 6 ? QStringLiteral("k6y") : QStringLiteral("k7y");
+    for (const QString& name : FilesWithExt(folder, ext)) {
+        const QString base = QFileInfo(name).completeBaseName();
+        lists.push_back({CapitalizeKeepRoman(base), base});
+    }
+    return lists;
+}
+
+bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles) {
+    if (oldIndex.compare(newIndex, Qt::CaseInsensitive) == 0 || !QFileInfo(oldIndex).isFile()) return false;
+    QFile index(oldIndex);
+    if (!index.open(QIODevice::ReadOnly)) {
+        ErrorBox(QStringLiteral("Nell'apertura del file: ") + oldIndex);
+        return false;
+    }
+    QSaveFile output(newIndex);
+    if (QFileInfo(newIndex).isDir() || !output.open(QIODevice::WriteOnly)) {
+        ErrorBox(QStringLiteral("Nell'apertura del file: ") + newIndex);
+        return false;
+    }
+    QFile articles(oldArticles);
+    if (!articles.open(QIODevice::ReadOnly)) {
+        output.cancelWriting();
+        ErrorBox(QStringLiteral("Nell'apertura del file: ") + oldArticles);
+        return false;
+    }
+    const qint64 articleCount = articles.size() / ArticleRecordSize;
+    QByteArray in(ArticleIndexRecordV6Size, '\0');
+    QByteArray article(ArticleRecordSize, '\0');
+    QByteArray out(IndexRecordSize, '\0');
+    for (;;) {
+        const qint64 got = index.read(in.data(), ArticleIndexRecordV6Size);
+        if (got <= 0) break;
+        // A last record cut short is read as if zero-filled.
+        if (got < ArticleIndexRecordV6Size) std::memset(in.data() + got, 0, std::size_t(ArticleIndexRecordV6Size - got));
+        ArticleIndexRecordV6 old;
+        DecodeArticleIndexRecordV6(in.constData(), old);
+        ArticleRecord record;
+        if (old.ArticleNo >= 1 && old.ArticleNo < articleCount && articles.seek(qint64(old.ArticleNo) * ArticleRecordSize) &&
+            articles.read(article.data(), ArticleRecordSize) == ArticleRecordSize) {
+            DecodeArticleRecord(article.constData(), record);
+        } else {
+            record = ArticleRecord{};
+            record.Prices = {0, 0, 0};
+            record.Unit.clear();
+        }
+        out.fill('\0');
+        qToLittleEndian<qint32>(old.Code, out.data() + IdxCode);
+        qToLittleEndian<qint32>(old.ArticleNo, out.data() + IdxArticleNo);
+        PutShortString(out.data() + IdxAlphaCode, old.AlphaCode, AlphaCodeChars);
+        out[IdxWorkBody] = static_cast<char>(old.WorkBody);
+        out[IdxCategory] = static_cast<char>(old.Category);
+        out[IdxSubCategory] = static_cast<char>(old.SubCategory);
+        const int unitSize = EncodeCodePageText(record.Unit, out.data() + IdxUnit + 1, UnitChars);
+        out[IdxUnit] = static_cast<char>(unitSize);
+        for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + IdxPrices + 8 * i);
+        PutShortString(out.data() + IdxIndexText, old.Description, IndexTextChars);
+        if (output.write(out) != out.size()) break;
+        if (got < ArticleIndexRecordV6Size) break;
+    }
+    if (!output.commit()) {
+        ErrorBox(QStringLiteral("Errore nella scrittura del file: ") + newIndex);
+        return false;
+    }
+    return true;
+}
+
+int CountFilesToReplace(const OldImportRequest& request) {
+    int count = 0;
+    for (const PlannedCopy& copy : PlanAll(request))
+        if (QFileInfo::exists(copy.to) &&
+            QFileInfo(copy.from).absoluteFilePath().compare(QFileInfo(copy.to).absoluteFilePath(), Qt::CaseInsensitive) != 0)
+            ++count;
+    return count;
+}
+
+OldImportReport RunOldVersionImport(const OldImportRequest& request, const ImportLog& log,
+                                    const ImportProgress& progress) {
+    OldImportReport report;
+    const int replaced = CountFilesToReplace(request);
+    if (replaced > 0 &&
+        !AskYesNo(QString::number(replaced) +
+                  QStringLiteral(" file sono già presenti nella cartella di destinazione e saranno sostituiti. "
+                                 "Continuare?"))) {
+        report.cancelled = true;
+        return report;
+    }
+    const int groups = int(request.bills) + int(request.books) + int(request.others);
+    const int steps = int(request.lists.size()) + groups;
+    int done = 0;
+    if (progress) progress(0, steps);
+    if (log) log(QStringLiteral(" > > > > > > Inizio Importazione"));
+    if (steps > 0 && log) log(QStringLiteral("- Importazione di ") + QString::number(steps) + QStringLiteral(" E. P."));
+
+    for (const OldPriceList& list : request.lists) {
+        const std::vector<PlannedCopy> plan = PlanList(request, list);
+        bool ok = true;
+        std::vector<PlannedCopy> copies;
+        for (const PlannedCopy& copy : plan) {
+            if (copy.convert) {
+                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles)) {
+                    report.failed.push_back(QFileInfo(copy.from).fileName());
+                    if (log) log(QStringLiteral("Non importato: ") + list.shown);
+                    ok = false;
+                    break;
+                }
+            } else {
+                copies.push_back(copy);
+            }
+        }
+        if (ok) {
+            for (const PlannedCopy& copy : copies) {
+                if (CopyFileBlocks(copy.from, copy.to)) {
+                    ++report.filesCopied;
+                } else {
+                    report.failed.push_back(QFileInfo(copy.from).fileName());
+                    if (log) log(QStringLiteral("Non copiato: ") + QFileInfo(copy.from).fileName());
+                }
+            }
+            ++report.listsImported;
+            if (log) log(QString::number(report.listsImported) + QStringLiteral(" - ") + list.shown);
+        }
+        ++done;
+        if (progress) progress(done, steps);
+    }
+    if (report.listsImported > 0 && log)
+        log(QStringLiteral("Importati ") + QString::number(report.listsImported) + QStringLiteral(" E. P."));
+
+    if (request.bills) {
+        if (log) log(QStringLiteral("- Computi metrici"));
+        CopyPlanned(PlanGroup(request, BillExts()), log, report);
+        if (progress) progress(++done, steps);
+    }
+    if (request.books) {
+        if (log) log(QStringLiteral("- Libretti delle misure"));
+        CopyPlanned(PlanGroup(request, BookExts()), log, report);
+        if (progress) progress(++done, steps);
+    }
+    if (request.others) {
+        if (log) log(QStringLiteral("- Altri dati"));
+        CopyPlanned(PlanGroup(request, OtherExtList(), OtherNamedFiles()), log, report);
+        if (progress) progress(++done, steps);
+    }
+    if (log) log(QStringLiteral(" > > > > > >   F i n e   < < < < < <"));
+    if (progress) progress(steps, steps);
+    QString message = QStringLiteral("Importazione terminata.");
+    if (!report.failed.isEmpty())
+        message += QStringLiteral("\nFile non copiati: ") + QString::number(report.failed.size());
+    InfoBox(message);
+    return report;
+}
+
+}  // namespace quib

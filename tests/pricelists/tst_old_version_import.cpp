@@ -1,0 +1,142 @@
+#include "pricelists/old_version_import.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QByteArray OldFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void WriteOldFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The version-6 list "vecchio" and the index its conversion must give (expected.k7y).
+void WriteVersion6List(const QString& folder) {
+    QProcess process;
+    process.start(QStringLiteral("python3"), {FixturePath(QStringLiteral("golden_v6.py")), folder});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+}  // namespace
+
+class TestOldVersionImport : public QObject {
+    Q_OBJECT
+private slots:
+    // Deleted entries (record 0, negative, past the end) get a blank unit and zero prices; a
+    // 100-character description fills 100 of the 154 characters; the ".K6Y" is found.
+    void version6IndexConvertedToGolden() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v6"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        WriteVersion6List(source);
+        const auto lists = ListOldPriceLists(source, 6);
+        QCOMPARE(lists.size(), std::size_t(1));
+        QCOMPARE(lists[0].shown, QStringLiteral("Vecchio"));
+        QCOMPARE(lists[0].base, QStringLiteral("vecchio"));
+        OldImportRequest request;
+        request.version = 6;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = lists;
+        request.bills = request.books = request.others = false;
+        QStringList log;
+        const OldImportReport report = RunOldVersionImport(request, [&log](const QString& line) { log << line; });
+        QCOMPARE(report.listsImported, 1);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Vecchio.k7y")), OldFileBytes(source + QStringLiteral("/expected.k7y")));
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Vecchio.e7p")), OldFileBytes(source + QStringLiteral("/vecchio.e6p")));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/Vecchio.d7s")));
+        QCOMPARE(log, (QStringList{QStringLiteral(" > > > > > > Inizio Importazione"),
+                                   QStringLiteral("- Importazione di 1 E. P."), QStringLiteral("1 - Vecchio"),
+                                   QStringLiteral("Importati 1 E. P."),
+                                   QStringLiteral(" > > > > > >   F i n e   < < < < < <")}));
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
+    }
+
+    // A list whose article file cannot be opened is reported and skipped; the next comes in.
+    void unreadableListSkipped() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v6"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        WriteVersion6List(source);
+        WriteOldFile(source + QStringLiteral("/amonco.k6y"), QByteArray(150, '\0'));  // no ".e6p"
+        OldImportRequest request;
+        request.version = 6;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = ListOldPriceLists(source, 6);
+        QCOMPARE(request.lists.size(), std::size_t(2));
+        request.bills = request.books = request.others = false;
+        const OldImportReport report = RunOldVersionImport(request, {});
+        QCOMPARE(report.listsImported, 1);
+        QVERIFY(!QFileInfo::exists(target + QStringLiteral("/Amonco.k7y")));
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/Vecchio.k7y")));
+        const QStringList messages = dialogs.messages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0], ErrorText(QStringLiteral("Nell'apertura del file: ") + source + QStringLiteral("/amonco.e6p")));
+        QVERIFY(messages[1].startsWith(QStringLiteral("Importazione terminata.")));
+    }
+
+    // Version 7 documents: existing files are asked about once; a copy that fails is named and
+    // counted; the units file goes to the destination folder.
+    void documentsCopiedAskedAndCounted() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v7"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        WriteOldFile(source + QStringLiteral("/Strada.c6d"), "computo");
+        WriteOldFile(source + QStringLiteral("/Ponte.C6T"), "testo");
+        WriteOldFile(source + QStringLiteral("/Quibumis.dat"), "m\r\n");
+        WriteOldFile(source + QStringLiteral("/Libretto.L6d"), "libretto");
+        WriteOldFile(target + QStringLiteral("/Strada.c6d"), "vecchio");
+        QVERIFY(QDir().mkpath(target + QStringLiteral("/Libretto.L6d")));  // cannot be replaced
+        OldImportRequest request;
+        request.version = 7;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(RunOldVersionImport(request, {}).cancelled);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Strada.c6d")), QByteArray("vecchio"));
+        QCOMPARE(dialogs.shown.size(), 1);
+
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        QStringList log;
+        const OldImportReport report = RunOldVersionImport(request, [&log](const QString& line) { log << line; });
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Strada.c6d")), QByteArray("computo"));
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Ponte.C6T")), QByteArray("testo"));
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/QUIBUMIS.DAT")), QByteArray("m\r\n"));
+        QCOMPARE(report.failed, QStringList{QStringLiteral("Libretto.L6d")});
+        QVERIFY(log.contains(QStringLiteral("Non copiato: Libretto.L6d")));
+        QVERIFY(log.contains(QStringLiteral("- Computi metrici")));
+        QVERIFY(dialogs.messages().last().contains(QStringLiteral("File non copiati: 1")));
+    }
+};
+
+QUIB_TEST_GUILESS_MAIN(TestOldVersionImport)
+#include "tst_old_version_import.moc"

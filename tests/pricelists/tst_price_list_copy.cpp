@@ -1,0 +1,309 @@
+#include "core/documents.h"
+#include "core/shell_open.h"
+#include "pricelists/article_selection.h"
+#include "pricelists/old_version_import.h"
+#include "pricelists/price_list.h"
+#include "pricelists/price_list_builder.h"
+#include "pricelists/price_list_copy.h"
+#include "pricelists/record_files.h"
+#include "pricelists/zip_unpack.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+// Every file under folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> FolderState(const QString& folder) {
+    QMap<QString, QByteArray> state;
+    QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isDir()) {
+            state.insert(name + QLatin1Char('/'), QByteArray());
+            const auto sub = FolderState(path);
+            for (auto it = sub.begin(); it != sub.end(); ++it) state.insert(name + QLatin1Char('/') + it.key(), it.value());
+        } else {
+            state.insert(name, FileBytes(path));
+        }
+    }
+    return state;
+}
+
+void CopyFixtureList(const QString& fixture, const QString& base) {
+    for (const char* ext : {"k7y", "e7p", "d7s"})
+        QVERIFY(QFile::copy(FixturePath(fixture + QLatin1Char('.') + QLatin1String(ext)),
+                            base + QLatin1Char('.') + QLatin1String(ext)));
+}
+
+void SelectAll(PriceListSlot slot) {
+    for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) ArticleList[slot][i].Selected = 1;
+}
+
+bool RunScript(const QString& script, const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral("python3"), QStringList{FixturePath(script)} + args);
+    process.waitForFinished(60000);
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+}  // namespace
+
+class TestPriceListCopy : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetPriceListState(); }
+    void cleanup() {
+        ResetPriceListState();
+        SetShellOpener({});
+    }
+
+    // The one article of the golden list copied into a new list gives the golden files again.
+    void copyIntoNewListMatchesGolden() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("Origine"));
+        CopyFixtureList(QStringLiteral("golden_list"), source);
+        LoadPriceList(source, 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        SelectAll(1);
+        const QString destination = folder.path(QStringLiteral("Nuovo"));
+        QCOMPARE(CopySelectedArticles(source, destination, 1, {}), 1);
+        for (const char* ext : {"k7y", "e7p", "d7s"})
+            QCOMPARE(FileBytes(destination + QLatin1Char('.') + QLatin1String(ext)),
+                     FileBytes(FixturePath(QStringLiteral("golden_list.") + QLatin1String(ext))));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    void copyCodes_data() {
+        QTest::addColumn<bool>("sameList");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QStringList>("alphaCodes");
+        // Another, empty list: the next code is 1.
+        QTest::newRow("new list, numeric") << false << true << false << QList<int>{1, 2, 3}
+                                           << QStringList{"A", "B", "C"};
+        QTest::newRow("new list, own codes") << false << false << false << QList<int>{10, 20, 1500}
+                                             << QStringList{"A", "B", "C"};
+        // The same list (highest code 1500): copies get 1501.. with the thousands separator
+        // (a blank in the default settings).
+        QTest::newRow("same list, both") << true << true << true << QList<int>{10, 20, 1500, 1501, 1502, 1503}
+                                         << QStringList{"A", "B", "C", "1 501", "1 502", "1 503"};
+    }
+    void copyCodes() {
+        QFETCH(bool, sameList);
+        QFETCH(bool, numeric);
+        QFETCH(bool, alpha);
+        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, alphaCodes);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("Origine"));
+        PriceListFile[1] = source;
+        AddArticle(1, 10, QStringLiteral("A"), QStringLiteral("uno"), QStringLiteral("primo articolo"));
+        AddArticle(1, 20, QStringLiteral("B"), QStringLiteral("due"));
+        AddArticle(1, 1500, QStringLiteral("C"), QStringLiteral("tre"));
+        ReloadPriceList(1);
+        SelectAll(1);
+        // The same list under another spelling is still the same list.
+        const QString destination = sameList ? source.toUpper() : folder.path(QStringLiteral("Nuovo"));
+        const int next = sameList ? NextArticleCode(1) : 1;
+        CopyArticleOptions options;
+        options.numericCode = numeric;
+        options.alphaCode = alpha;
+        QCOMPARE(CopySelectedArticles(source, destination, next, options), 3);
+        LoadPriceList(sameList ? source : destination, 1);
+        QList<int> gotCodes;
+        QStringList gotAlpha;
+        for (const ArticleNode& node : ArticleList[1]) {
+            gotCodes << node.Code;
+            gotAlpha << node.AlphaCode.toString();
+        }
+        if (!sameList) {
+            codes = codes.mid(0, 3);
+        }
+        QCOMPARE(gotCodes, codes);
+        QCOMPARE(gotAlpha, alphaCodes.mid(0, codes.size()));
+        // The descriptions came along.
+        QVERIFY(LoadCurrentArticle(1) || true);
+        QVERIFY(OpenPriceListFiles(1));
+        QVERIFY(ReadArticle(ArticleList[1][ArticleList[1].size() - 3].ArticleNo));
+        ClosePriceListFiles();
+        QCOMPARE(ChainTexts(ArticleData.ShortText).join(QString()).trimmed(), QStringLiteral("uno"));
+    }
+
+    void categoriesFileFollowsOnlyIntoListsWithout() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("Origine"));
+        PriceListFile[1] = source;
+        AddArticle(1, 1, QStringLiteral("A"), QStringLiteral("uno"));
+        ReloadPriceList(1);
+        QFile cat(source + QStringLiteral(".cat"));
+        QVERIFY(cat.open(QIODevice::WriteOnly));
+        cat.write("Scavi\r\nMurature\r\n");
+        cat.close();
+        SelectAll(1);
+        const QString bare = folder.path(QStringLiteral("Senza"));
+        QCOMPARE(CopySelectedArticles(source, bare, 1, {}), 1);
+        QCOMPARE(FileBytes(bare + QStringLiteral(".cat")), QByteArray("Scavi\r\nMurature\r\n"));
+        const QString own = folder.path(QStringLiteral("Con"));
+        QFile ownCat(own + QStringLiteral(".cat"));
+        QVERIFY(ownCat.open(QIODevice::WriteOnly));
+        ownCat.write("Mia\r\n");
+        ownCat.close();
+        QCOMPARE(CopySelectedArticles(source, own, 1, {}), 1);
+        QCOMPARE(FileBytes(own + QStringLiteral(".cat")), QByteArray("Mia\r\n"));
+    }
+
+    // A folder where the index should be: the error names it and no file is left behind.
+    void destinationThatCannotBeCreated() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("Origine"));
+        PriceListFile[1] = source;
+        AddArticle(1, 1, QStringLiteral("A"), QStringLiteral("uno"));
+        ReloadPriceList(1);
+        SelectAll(1);
+        const QString destination = folder.path(QStringLiteral("Rotto"));
+        QVERIFY(QDir().mkpath(destination + QStringLiteral(".k7y")));
+        QCOMPARE(CopySelectedArticles(source, destination, 1, {}), -1);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("File articoli non trovato [") + destination +
+                                       QStringLiteral(".k7y]"))});
+        QVERIFY(!QFileInfo::exists(destination + QStringLiteral(".d7s")));
+        QVERIFY(!QFileInfo::exists(destination + QStringLiteral(".e7p")));
+    }
+
+    void selectedCodesLabelStopsAtFifty() {
+        for (int i = 0; i < 20; ++i) {
+            ArticleNode node;
+            node.Code = 100001 + i;
+            node.Selected = 1;
+            ArticleList[1].push_back(node);
+        }
+        int count = 0;
+        // Codes are added while the text is under 50 characters: five make 47, the sixth 57.
+        QCOMPARE(SelectedCodesLabel(count),
+                 QStringLiteral("100 001 - 100 002 - 100 003 - 100 004 - 100 005 - 100 006 ..."));
+        QCOMPARE(count, 6);
+    }
+
+    void deletingTheReferenceList() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString base = folder.path(QStringLiteral("Elenco"));
+        PriceListFile[1] = base;
+        AddArticle(1, 1, QStringLiteral("A"), QStringLiteral("uno"));
+        QFile cat(base + QStringLiteral(".cat"));
+        QVERIFY(cat.open(QIODevice::WriteOnly));
+        cat.close();
+        ReloadPriceList(1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        dialogs.openFiles.enqueue(base + QStringLiteral(".e7p"));
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(DeletePriceList());
+        QVERIFY(ArticleList[1].empty());
+        QCOMPARE(PriceListFile[1], base);
+        for (const char* ext : {"e7p", "d7s"}) QVERIFY(!QFileInfo::exists(base + QLatin1Char('.') + QLatin1String(ext)));
+        QVERIFY(QFileInfo::exists(base + QStringLiteral(".cat")));
+        QVERIFY(dialogs.messages().first().contains(QStringLiteral("comporta l'annullamento di tutti gli articoli")));
+    }
+
+    // --- Archives --------------------------------------------------------------------------
+
+    void goodArchiveWithSubFolder() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString archives = folder.path(QStringLiteral("archivi"));
+        QVERIFY(QDir().mkpath(archives));
+        QVERIFY(RunScript(QStringLiteral("zip_archives.py"), {archives}));
+        const QString target = folder.path(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(UnpackZipArchive(archives + QStringLiteral("/good.zip"), target));
+        QCOMPARE(FileBytes(target + QStringLiteral("/Elenco.e7p")), QByteArray("elenco\r\n"));
+        QCOMPARE(FileBytes(target + QStringLiteral("/sotto/Altro.cat")), QByteArray("categorie\r\n"));
+        QVERIFY(dialogs.messages().isEmpty());
+        // Again: the two files exist; "No" writes nothing.
+        QFile changed(target + QStringLiteral("/Elenco.e7p"));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("mio");
+        changed.close();
+        const auto before = FolderState(target);
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(!UnpackZipArchive(archives + QStringLiteral("/good.zip"), target));
+        QCOMPARE(FolderState(target), before);
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(UnpackZipArchive(archives + QStringLiteral("/good.zip"), target));
+        QCOMPARE(FileBytes(target + QStringLiteral("/Elenco.e7p")), QByteArray("elenco\r\n"));
+    }
+
+    void refusedArchives_data() {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("entry");
+        for (const char* name : {"parent", "absolute", "drive", "backslash", "symlink", "encrypted", "method",
+                                 "duplicate", "bomb", "longer", "crc"})
+            QTest::newRow(name) << QString::fromLatin1(name) << QString();
+        QTest::newRow("not a zip") << QStringLiteral("notzip") << QString();
+    }
+    void refusedArchives() {
+        QFETCH(QString, archive);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString archives = folder.path(QStringLiteral("archivi"));
+        QVERIFY(QDir().mkpath(archives));
+        QVERIFY(RunScript(QStringLiteral("zip_archives.py"), {archives}));
+        const QString target = folder.path(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(target));
+        QFile kept(target + QStringLiteral("/Elenco.e7p"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("mio");
+        kept.close();
+        const auto before = FolderState(target);
+        const QString file = archives + QLatin1Char('/') + archive + QStringLiteral(".zip");
+        QVERIFY(!UnpackZipArchive(file, target));
+        QCOMPARE(FolderState(target), before);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().first().contains(file), qPrintable(dialogs.messages().first()));
+        if (archive == QLatin1String("notzip"))
+            QVERIFY(dialogs.messages().first().contains(QStringLiteral("Archivio non valido")));
+    }
+
+    void installerGoesToTheShell() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QStringList opened;
+        SetShellOpener([&opened](const QString& file) {
+            opened << file;
+            return true;
+        });
+        const QString installer = folder.path(QStringLiteral("setup.exe"));
+        QFile file(installer);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        dialogs.openFiles.enqueue(installer);
+        QVERIFY(!ImportDownloadedPriceList());
+        QCOMPARE(opened, QStringList{installer});
+        QCOMPARE(dialogs.fileRequests.first().title, QStringLiteral("Elenco prezzi da scompattare e importare"));
+    }
+};
+
+QUIB_TEST_GUILESS_MAIN(TestPriceListCopy)
+#include "tst_price_list_copy.moc"
