@@ -424,7 +424,8 @@ private slots:
             TFormpScheda w;
             w.openSheet();
             QVERIFY(!w.CalculatorButton->isEnabled());
-            QVERIFY(!w.TableButton->isEnabled() && !w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
+            QVERIFY(w.TableButton->isEnabled());
+            QVERIFY(!w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
             QCOMPARE(w.PasteButton->toolTip(), QString("Non ancora disponibile"));
         }
         SetGridCalculator([](const QString&) { return QString("12,5"); });
