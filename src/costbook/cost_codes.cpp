@@ -551,7 +551,8 @@ bool StandardRegistrations::save() {
     const QString real = ResolveExistingPath(file);
     QStringList existing;
     bool exists = false;
-    if (ReadLines(real, existing, exists) && exists && !IsRegistrationsTable(existing)) {
+    if (!ReadLines(real, existing, exists)) return false;
+    if (exists && !IsRegistrationsTable(existing)) {
         ErrorBox(QStringLiteral("Il file ") + ToSlashes(real) +
                  QStringLiteral(" non è una tabella di registrazioni standard: non viene sovrascritto"));
         return false;
