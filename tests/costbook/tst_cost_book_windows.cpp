@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "costbook/cost_files.h"
+#include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "estimating/row_grid.h"
@@ -238,6 +239,86 @@ private slots:
         LoadSiteFiles(site, 2025, false);
         QCOMPARE(qRound64(MonthExpense[0] * 100), TotalsOf(rows, 1, 1, 2025).expense);
         QCOMPARE(MonthExpense[0], 1145.0);
+    }
+
+    // "Tabella" on an empty December 2024: the row filtered by "gru" fills row 1, the other two
+    // rows are typed, and the saved sheet equals its golden.
+    void standardRegistrationIntoSheet() {
+        ScriptedDialogs dialogs;
+        CostRun run;
+        const QString site = run.folder.path("Ponte");
+        for (const char* ext : {".cdc", ".csc", ".tab"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        const QByteArray table = ReadFileBytes(site + ".tab");
+        const std::vector<CsvRow> rows = ReadMovements();
+        CostSiteFile = site;
+        CostMonth = 12;
+        CostYear = 2024;
+        bool saved = false;
+        WhenModal<TFormpScSche>([&](TFormpScSche* choice) {
+            WhenModal<TFormpScheda>([&](TFormpScheda* sheet) {
+                WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+                    QCOMPARE(t->windowTitle(), QString("Tabella relativa al cantiere: Ponte"));
+                    QVERIFY(t->FilterBox->isVisible() && !t->ImportButton->isVisible());
+                    QTest::keyClicks(t->FilterBox, "gru");
+                    QCOMPARE(t->table.lastUsedRow(), 1);
+                    QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(sheet->TableButton, Qt::LeftButton);
+                const QStringList row1{"03", "U0003", "Nolo gru", "ore", "6", "85,00", "510,00", ""};
+                for (int c = 0; c < SheetColumnCount; ++c) QCOMPARE(sheet->sheet.grid.cell(1, c), row1.at(c));
+                // A chosen empty row leaves the current row as it was.
+                WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+                    t->table.grid.setCurrentCell(10, 0);
+                    QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(sheet->TableButton, Qt::LeftButton);
+                QCOMPARE(sheet->sheet.grid.currentRow(), 2);
+                QVERIFY(sheet->sheet.grid.isRowBlank(2));
+                sheet->Grid->followGridCurrentCell();
+                for (const CsvRow& r : rows)
+                    if (r.month == 12 && r.code != "U0003") TypeRegistration(sheet->Grid, r);
+                QTest::mouseClick(sheet->OkToolButton, Qt::LeftButton);
+                saved = !sheet->isVisible();
+            });
+            QTest::mouseClick(choice->OkButton, Qt::LeftButton);
+        });
+        run.window->MenuAction(Action::OpenCostSheet)->trigger();
+        QVERIFY(saved);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(ReadFileBytes(site + ".C24"), ReadFileBytes(FixturePath("golden_costbook_Ponte.C24")));
+        QCOMPARE(ReadFileBytes(site + ".tab"), table);  // chosen without "Modifica": not written
+    }
+
+    // "Codici Costi" from the main window: a code typed, "OK", the site's codes file.
+    void codesWindowFromMainWindow() {
+        ScriptedDialogs dialogs;
+        CostRun run;
+        const QString site = run.folder.path("Ponte");
+        for (const char* ext : {".cdc", ".csc"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        CostSiteFile = site;
+        UseDefaultCostCodes = true;  // left by another site: the header says otherwise
+        bool closed = false;
+        WhenModal<TFormpCodMov>([&](TFormpCodMov* w) {
+            QCOMPARE(w->windowTitle(), "Codici Costi " + DisplayFileName(site));
+            QCOMPARE(w->ToolLabel->text(), "   Codici Cantiere: " + DisplayFileName(site));
+            QVERIFY(!w->BulkChangeButton->isEnabled());
+            QCOMPARE(w->BulkChangeButton->toolTip(), QString("Non ancora disponibile"));
+            w->IncomeGrid->setFocus();
+            CheckCurrentCell(w->IncomeGrid, 1, CodeCode);
+            TypeOver(w->IncomeGrid, "e1");
+            PressEnter(w->IncomeGrid);
+            TypeOver(w->IncomeGrid, "Acconti lavori");
+            PressEnter(w->IncomeGrid);
+            QCOMPARE(w->editor.income.cell(1, CodeCode), QString("E0001"));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            closed = !w->isVisible();
+        });
+        run.window->MenuAction(Action::CostCodes)->trigger();
+        QVERIFY(closed);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(ReadFileBytes(site + ".cdc"), ReadFileBytes(FixturePath("golden_costbook_Ponte_edited.cdc")));
     }
 
     // "Mese prec" and "Mese att" on 10 January 2025: December 2024 and January 2025 of the

@@ -211,9 +211,11 @@ TFormpCodMov::TFormpCodMov(QWidget* parent) : QuibDialog(QStringLiteral("FormpCo
             return handled;
         });
         view->onCellPressed = [this, lower](int, int) { editor.lowerClicked = lower; };
-        (lower ? expenseModel_ : incomeModel_)->setEditRule([this](int, int, const QString&) {
+        (lower ? expenseModel_ : incomeModel_)->setEditRule([this, lower](int row, int column, const QString& text) {
+            if (row < 1) return false;
+            editor.grid(lower).setCell(row, column, text);
             editor.modified = true;
-            return false;
+            return true;
         });
     }
     connect(ImportButton, &QPushButton::clicked, this, &TFormpCodMov::importCodes);
@@ -384,6 +386,11 @@ TFormTabSch::TFormTabSch(QWidget* parent) : QuibDialog(QStringLiteral("FormTabSc
     SearchNextButton = Button(this, bar, QStringLiteral(">>"), QStringLiteral("Consente di continuare la ricerca"));
     top->addLayout(bar);
 
+    model_->setEditRule([this](int row, int column, const QString& text) {
+        if (!table.editMode || row < 1) return false;
+        table.grid.setCell(row, column, text);
+        return true;
+    });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers) {
         if (!table.editMode) return false;
         const bool handled = table.applyKey(key);

@@ -375,7 +375,7 @@ void TFormpScheda::standardRegistration() {
     QString chosen;
     ChooseStandardRegistration(QStringLiteral("Tabella relativa al cantiere: ") + BareFileName(CostSiteFile), CostSiteFile,
                                handed, chosen, this);
-    sheet.takeRegistration(handed, chosen);
+    if (sheet.takeRegistration(handed, chosen)) Grid->followGridCurrentCell();
     afterCommand();
 }
 
