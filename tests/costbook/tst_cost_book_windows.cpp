@@ -290,6 +290,36 @@ private slots:
         QCOMPARE(ReadFileBytes(site + ".tab"), table);  // chosen without "Modifica": not written
     }
 
+    // The table edited: "Modifica" then "OK" writes it back (byte-equal when nothing changed),
+    // "Annulla" after edits writes nothing and hands back the line given.
+    void registrationsWindowModes_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Modifica, OK") << true;
+        QTest::newRow("Modifica, edits, Annulla") << false;
+    }
+    void registrationsWindowModes() {
+        QFETCH(bool, ok);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".tab", ReadFileBytes(FixturePath("golden_costbook_Ponte.tab"))));
+        const QByteArray before = ReadFileBytes(site + ".tab");
+        WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+            QTest::mouseClick(t->EditButton, Qt::LeftButton);
+            QVERIFY(!t->EditButton->isVisible() && t->ImportButton->isVisible() && t->ClearButton->isVisible());
+            t->table.grid.setCurrentCell(1, 0);
+            t->Grid->followGridCurrentCell();
+            QVERIFY(!t->UpButton->isEnabled());
+            if (!ok) QTest::mouseClick(t->ClearButton, Qt::LeftButton);
+            QTest::mouseClick(ok ? t->OkButton : t->CancelButton, Qt::LeftButton);
+        });
+        QString out;
+        ChooseStandardRegistration("Tabella", site, "given||||||||", out);
+        QCOMPARE(out, ok ? QString("Nolo gru|03|U0003|ore|6|85,00|510,00||") : QString("given||||||||"));
+        QCOMPARE(ReadFileBytes(site + ".tab"), before);
+        QCOMPARE(dialogs.messages(), QStringList());
+    }
+
     // "Codici Costi" from the main window: a code typed, "OK", the site's codes file.
     void codesWindowFromMainWindow() {
         ScriptedDialogs dialogs;

@@ -529,6 +529,8 @@ void TFormTabSch::search(bool fromNext) {
 
 void TFormTabSch::refresh() {
     Grid->followGridCurrentCell();
+    UpButton->setEnabled(table.editMode && table.grid.currentRow() > 1);
+    DownButton->setEnabled(table.editMode && table.grid.currentRow() < table.grid.rowCount() - 1);
     Grid->viewport()->update();
 }
 
