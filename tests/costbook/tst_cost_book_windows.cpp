@@ -320,6 +320,38 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList());
     }
 
+    // The pick's caption follows the site's own header; OK gives the chosen row's code of
+    // the grid clicked last, "Annulla" a blank code.
+    void codePick_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("ownCodes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("own codes, OK") << "golden_costbook_Ponte.csc" << true << true;
+        QTest::newRow("own codes, Annulla") << "golden_costbook_Ponte.csc" << true << false;
+        QTest::newRow("no header: default codes") << "" << false << true;
+    }
+    void codePick() {
+        QFETCH(QString, header);
+        QFETCH(bool, ownCodes);
+        QFETCH(bool, ok);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        if (!header.isEmpty()) QVERIFY(WriteFileBytes(site + ".csc", ReadFileBytes(FixturePath(header))));
+        const QByteArray codes = ReadFileBytes(FixturePath("golden_costbook_Ponte.cdc"));
+        QVERIFY(WriteFileBytes(ownCodes ? site + ".cdc" : folder.path("CodCosti.dat"), codes));
+        CostSiteFile = site;
+        UseDefaultCostCodes = ownCodes;  // what another site left: the header decides
+        WhenModal<TFormpScCmov>([&](TFormpScCmov* w) {
+            QCOMPARE(w->windowTitle(), ownCodes ? "Codici Costi del Cantiere: " + site : QString("Codici Costi di Default "));
+            w->lowerClicked = true;
+            w->codes.expense.setCurrentCell(2, 0);
+            QTest::mouseClick(ok ? w->OkButton : w->CancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(PickCostCode(), ok ? QString("U0003") : QString());
+        QVERIFY(CostCodes.empty());
+    }
+
     // "Codici Costi" from the main window: a code typed, "OK", the site's codes file.
     void codesWindowFromMainWindow() {
         ScriptedDialogs dialogs;
