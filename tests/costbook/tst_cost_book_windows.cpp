@@ -14,6 +14,8 @@
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
+#include "printing/grid_print_service.h"
+#include "printing/text_report.h"
 #include "support/file_bytes.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
@@ -179,6 +181,19 @@ void CompareTotals(TFormpScheda* w, const MonthCents& month, const MonthCents& p
 }
 
 }  // namespace
+
+// The text report's window played by the test: it keeps the lines of each showing.
+class KeptTextReport : public TextReportView {
+public:
+    KeptTextReport() { InstallTextReportView(this); }
+    ~KeptTextReport() override { InstallTextReportView(nullptr); }
+    QList<QStringList> shown;
+    bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+        shown << TextReportLines;
+        return false;
+    }
+    void showFinishedReport() override {}
+};
 
 class TestCostBookWindows : public QObject {
     Q_OBJECT
@@ -350,6 +365,29 @@ private slots:
         });
         QCOMPARE(PickCostCode(), ok ? QString("U0003") : QString());
         QVERIFY(CostCodes.empty());
+    }
+
+    // "Stampa" of the table: report 28 in the text report, up to the last used row.
+    void registrationsPrint() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        KeptTextReport view;
+        ReportRendererChoices = QString(27, QLatin1Char('S')) + QLatin1Char('N');
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".tab", ReadFileBytes(FixturePath("golden_costbook_Ponte.tab"))));
+        WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+            QTest::mouseClick(t->PrintButton, Qt::LeftButton);
+            QTest::mouseClick(t->CancelButton, Qt::LeftButton);
+        });
+        QString out;
+        ChooseStandardRegistration("Tabella relativa al cantiere: Ponte", site, "||||||||", out);
+        QCOMPARE(view.shown.size(), 1);
+        const QStringList lines = view.shown.first();
+        QVERIFY(lines.first().endsWith("Tabella relativa al cantiere: Ponte"));
+        const QString text = lines.join('\n');
+        for (const char* t : {"Annotazione", "Nolo gru", "510,00", "Autogru della ditta Rossi", "Acconto", "Ferro a b"})
+            QVERIFY2(text.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(out, QString("||||||||"));
     }
 
     // "Codici Costi" from the main window: a code typed, "OK", the site's codes file.
