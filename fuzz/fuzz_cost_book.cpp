@@ -1,16 +1,17 @@
-// The site cost book's readers: a monthly sheet, a year's balances, a site header and a codes
-// file. Whatever the input, the reader stops at a fault without crashing; what the writer
+// The site cost book's readers: a monthly sheet, a year's balances, a site header, a codes
+// file and a table of standard registrations. Whatever the input, the reader stops at a fault without crashing; what the writer
 // then writes of what was read reads back without a fault, and once written again keeps its
 // bytes.
 //
 // Input: a selector byte (bits 0-1: 0 sheet, 1 balances, 2 header, 3 codes; bit 2: the
-// thousands separator is a blank), then the file's bytes.
+// thousands separator is a blank; bit 3: a registrations table instead), then the file's bytes.
 #include "fuzz_support.h"
 
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/settings.h"
+#include "costbook/cost_codes.h"
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
 
@@ -81,6 +82,28 @@ void FuzzCodes(const QByteArray& bytes) {
     CheckStable(second, ReadCostCodeLines, [](const std::vector<CODM>& c) { return CostCodeFileLines(Records(c)); });
 }
 
+// A table that reads is written, read and written again with the same bytes; one that is
+// not a table is never written over.
+void FuzzTable(const QByteArray& bytes) {
+    const QString file = GetStandardRegistrationsFileName(Site());
+    WriteBytes(file, bytes);
+    StandardRegistrations table;
+    table.file = file;
+    const bool isTable = table.load(file);
+    if (!isTable) {
+        if (table.save() || ReadBytes(file) != bytes) std::abort();
+        return;
+    }
+    table.filter(QStringLiteral("a"));
+    table.enterEditMode();
+    if (!table.save()) return;
+    const QByteArray first = ReadBytes(file);
+    StandardRegistrations again;
+    again.file = file;
+    if (!again.load(file)) std::abort();
+    if (!again.save() || ReadBytes(file) != first) std::abort();
+}
+
 }  // namespace
 
 void PrepareTarget() {}
@@ -92,6 +115,10 @@ void FuzzOneInput(const QByteArray& input) {
     ClearDataFolder();
     ResetCostState();
     CostSiteFile = Site();
+    if (in.selector & 8) {
+        FuzzTable(in.rest);
+        return;
+    }
     switch (in.selector & 3) {
     case 0: FuzzSheet(in.rest); break;
     case 1: FuzzBalances(in.rest); break;
@@ -128,6 +155,13 @@ QList<QByteArray> WriteSeeds() {
     c.Prz = 85;
     const QByteArray codes = JoinLines(CostCodeFileLines({c, c}));
     seeds << WithSelector(3, codes) << WithSelector(3, codes.left(codes.size() - 30));
+    StandardRegistration r;
+    r.fields = {QStringLiteral("Nolo gru"), QStringLiteral("03"), QStringLiteral("U0003"), QStringLiteral("ore"),
+                QStringLiteral("6"), QStringLiteral("85,00"), QStringLiteral("510,00"), QString()};
+    r.comment = QStringLiteral("Autogru | ditta Rossi");
+    const QByteArray table = JoinLines(RegistrationFileLines({r, r}));
+    seeds << WithSelector(8, table) << WithSelector(8, table.left(table.size() - 9))
+          << WithSelector(8, QByteArray("Commento\r\n"));
     return seeds;
 }
 

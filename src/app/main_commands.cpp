@@ -423,6 +423,7 @@ std::vector<MainCommand> BuildTable() {
              .toolbar = "Codici",
              .pageBar = "Codici",
              .module = 5,
+             .built = true,
              .separatorBefore = true},
             {.action = A::ChooseSite,
              .menu = "Scelta Cantiere",

@@ -11,6 +11,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "costbook/cost_codes.h"
 
 #include <algorithm>
 
@@ -321,6 +322,58 @@ void MonthSheet::chooseDescription(const QString& description) {
     showCodeDescription();
     computeRowAmounts(row);
     modified = true;
+}
+
+QString MonthSheet::rowAsRegistrationLine(int row) const {
+    RegistrationFields f;
+    f[RegNote] = grid.cell(row, SheetNote);
+    f[RegDay] = grid.cell(row, SheetDay);
+    f[RegCode] = grid.cell(row, SheetCode);
+    f[RegUnit] = grid.cell(row, SheetUnit);
+    f[RegQuantity] = grid.cell(row, SheetQuantity);
+    f[RegPrice] = grid.cell(row, SheetPrice);
+    f[RegExpense] = grid.cell(row, SheetExpense);
+    f[RegIncome] = grid.cell(row, SheetIncome);
+    return RegistrationLine(f);
+}
+
+bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) {
+    if (isLocked() || chosen == handed) return false;
+    const RegistrationFields f = SplitRegistrationLine(chosen);
+    // An empty row of the table would blank the registration and date it today.
+    if (IsBlank(f[RegCode]) && IsBlank(f[RegNote])) return false;
+    const int row = grid.currentRow();
+    const RowGridCodes codes = GridCodes(grid.layout());
+    grid.setCell(row, SheetNote, f[RegNote]);
+    bool error = false;
+    int day = TextToInt(TrimBlanks(f[RegDay]), error);
+    if (error || day > DaysInMonth(month, year)) {
+        ErrorBox(QStringLiteral("Giorno errato"));
+        grid.setCell(row, SheetDay, f[RegDay]);
+    } else {
+        if (day < 1) day = std::min(TodayDay, DaysInMonth(month, year));
+        grid.setCell(row, SheetDay, IntTo2Digits(day));
+    }
+    grid.setCell(row, SheetCode, f[RegCode]);
+    grid.setCell(row, SheetUnit, f[RegUnit]);
+    grid.setCell(row, SheetQuantity, f[RegQuantity]);
+    grid.setCell(row, SheetPrice, f[RegPrice]);
+    grid.setCell(row, SheetExpense, NormalizeNumberCell(f[RegExpense], codes.amount));
+    grid.setCell(row, SheetIncome, NormalizeNumberCell(f[RegIncome], codes.amount));
+    const bool numbers = !IsBlank(f[RegQuantity]) || !IsBlank(f[RegPrice]) || !IsBlank(f[RegExpense]) ||
+                         !IsBlank(f[RegIncome]);
+    modified = true;
+    if (numbers) {
+        computeRowAmounts(row);
+        moveTo(std::min(row + 1, grid.rowCount() - 1), grid.currentColumn());
+    } else if (IsBlank(f[RegNote])) {
+        moveTo(row, SheetNote);
+    } else {
+        moveTo(row, IsIncomeCode(f[RegCode]) ? SheetUnit : SheetQuantity);
+    }
+    lastRow_ = lastColumn_ = -1;
+    selectionChanged();
+    return true;
 }
 
 void MonthSheet::applyCalculator() {

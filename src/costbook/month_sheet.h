@@ -98,6 +98,11 @@ public:
     void chooseDescription(const QString& description);
     // "Calcolatrice" on the current cell (through the grid's calculator).
     void applyCalculator();
+    // "Tabella": the row as the registrations table's line, and the line chosen there taken
+    // back into the current row when it differs from the one handed over (a chosen row with
+    // neither code nor annotation leaves the row as it was). True when the row changed.
+    QString rowAsRegistrationLine(int row) const;
+    bool takeRegistration(const QString& handed, const QString& chosen);
 
     // The last row with text in any cell; 0 when none.
     int lastUsedRow() const;

@@ -8,11 +8,14 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "costbook/cost_files.h"
+#include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
+#include "printing/grid_print_service.h"
+#include "printing/text_report.h"
 #include "support/file_bytes.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
@@ -179,6 +182,19 @@ void CompareTotals(TFormpScheda* w, const MonthCents& month, const MonthCents& p
 
 }  // namespace
 
+// The text report's window played by the test: it keeps the lines of each showing.
+class KeptTextReport : public TextReportView {
+public:
+    KeptTextReport() { InstallTextReportView(this); }
+    ~KeptTextReport() override { InstallTextReportView(nullptr); }
+    QList<QStringList> shown;
+    bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+        shown << TextReportLines;
+        return false;
+    }
+    void showFinishedReport() override {}
+};
+
 class TestCostBookWindows : public QObject {
     Q_OBJECT
 
@@ -238,6 +254,171 @@ private slots:
         LoadSiteFiles(site, 2025, false);
         QCOMPARE(qRound64(MonthExpense[0] * 100), TotalsOf(rows, 1, 1, 2025).expense);
         QCOMPARE(MonthExpense[0], 1145.0);
+    }
+
+    // "Tabella" on an empty December 2024: the row filtered by "gru" fills row 1, the other two
+    // rows are typed, and the saved sheet equals its golden.
+    void standardRegistrationIntoSheet() {
+        ScriptedDialogs dialogs;
+        CostRun run;
+        const QString site = run.folder.path("Ponte");
+        for (const char* ext : {".cdc", ".csc", ".tab"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        const QByteArray table = ReadFileBytes(site + ".tab");
+        const std::vector<CsvRow> rows = ReadMovements();
+        CostSiteFile = site;
+        CostMonth = 12;
+        CostYear = 2024;
+        bool saved = false;
+        WhenModal<TFormpScSche>([&](TFormpScSche* choice) {
+            WhenModal<TFormpScheda>([&](TFormpScheda* sheet) {
+                WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+                    QCOMPARE(t->windowTitle(), QString("Tabella relativa al cantiere: Ponte"));
+                    QVERIFY(t->FilterBox->isVisible() && !t->ImportButton->isVisible());
+                    QTest::keyClicks(t->FilterBox, "gru");
+                    QCOMPARE(t->table.lastUsedRow(), 1);
+                    QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(sheet->TableButton, Qt::LeftButton);
+                const QStringList row1{"03", "U0003", "Nolo gru", "ore", "6", "85,00", "510,00", ""};
+                for (int c = 0; c < SheetColumnCount; ++c) QCOMPARE(sheet->sheet.grid.cell(1, c), row1.at(c));
+                // A chosen empty row leaves the current row as it was.
+                WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+                    t->table.grid.setCurrentCell(10, 0);
+                    QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                });
+                QTest::mouseClick(sheet->TableButton, Qt::LeftButton);
+                QCOMPARE(sheet->sheet.grid.currentRow(), 2);
+                QVERIFY(sheet->sheet.grid.isRowBlank(2));
+                sheet->Grid->followGridCurrentCell();
+                for (const CsvRow& r : rows)
+                    if (r.month == 12 && r.code != "U0003") TypeRegistration(sheet->Grid, r);
+                QTest::mouseClick(sheet->OkToolButton, Qt::LeftButton);
+                saved = !sheet->isVisible();
+            });
+            QTest::mouseClick(choice->OkButton, Qt::LeftButton);
+        });
+        run.window->MenuAction(Action::OpenCostSheet)->trigger();
+        QVERIFY(saved);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(ReadFileBytes(site + ".C24"), ReadFileBytes(FixturePath("golden_costbook_Ponte.C24")));
+        QCOMPARE(ReadFileBytes(site + ".tab"), table);  // chosen without "Modifica": not written
+    }
+
+    // The table edited: "Modifica" then "OK" writes it back (byte-equal when nothing changed),
+    // "Annulla" after edits writes nothing and hands back the line given.
+    void registrationsWindowModes_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Modifica, OK") << true;
+        QTest::newRow("Modifica, edits, Annulla") << false;
+    }
+    void registrationsWindowModes() {
+        QFETCH(bool, ok);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".tab", ReadFileBytes(FixturePath("golden_costbook_Ponte.tab"))));
+        const QByteArray before = ReadFileBytes(site + ".tab");
+        WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+            QTest::mouseClick(t->EditButton, Qt::LeftButton);
+            QVERIFY(!t->EditButton->isVisible() && t->ImportButton->isVisible() && t->ClearButton->isVisible());
+            t->table.grid.setCurrentCell(1, 0);
+            t->Grid->followGridCurrentCell();
+            QVERIFY(!t->UpButton->isEnabled());
+            if (!ok) QTest::mouseClick(t->ClearButton, Qt::LeftButton);
+            QTest::mouseClick(ok ? t->OkButton : t->CancelButton, Qt::LeftButton);
+        });
+        QString out;
+        ChooseStandardRegistration("Tabella", site, "given||||||||", out);
+        QCOMPARE(out, ok ? QString("Nolo gru|03|U0003|ore|6|85,00|510,00||") : QString("given||||||||"));
+        QCOMPARE(ReadFileBytes(site + ".tab"), before);
+        QCOMPARE(dialogs.messages(), QStringList());
+    }
+
+    // The pick's caption follows the site's own header; OK gives the chosen row's code of
+    // the grid clicked last, "Annulla" a blank code.
+    void codePick_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("ownCodes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("own codes, OK") << "golden_costbook_Ponte.csc" << true << true;
+        QTest::newRow("own codes, Annulla") << "golden_costbook_Ponte.csc" << true << false;
+        QTest::newRow("no header: default codes") << "" << false << true;
+    }
+    void codePick() {
+        QFETCH(QString, header);
+        QFETCH(bool, ownCodes);
+        QFETCH(bool, ok);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        if (!header.isEmpty()) QVERIFY(WriteFileBytes(site + ".csc", ReadFileBytes(FixturePath(header))));
+        const QByteArray codes = ReadFileBytes(FixturePath("golden_costbook_Ponte.cdc"));
+        QVERIFY(WriteFileBytes(ownCodes ? site + ".cdc" : folder.path("CodCosti.dat"), codes));
+        CostSiteFile = site;
+        UseDefaultCostCodes = ownCodes;  // what another site left: the header decides
+        WhenModal<TFormpScCmov>([&](TFormpScCmov* w) {
+            QCOMPARE(w->windowTitle(), ownCodes ? "Codici Costi del Cantiere: " + site : QString("Codici Costi di Default "));
+            w->lowerClicked = true;
+            w->codes.expense.setCurrentCell(2, 0);
+            QTest::mouseClick(ok ? w->OkButton : w->CancelButton, Qt::LeftButton);
+        });
+        QCOMPARE(PickCostCode(), ok ? QString("U0003") : QString());
+        QVERIFY(CostCodes.empty());
+    }
+
+    // "Stampa" of the table: report 28 in the text report, up to the last used row.
+    void registrationsPrint() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        KeptTextReport view;
+        ReportRendererChoices = QString(27, QLatin1Char('S')) + QLatin1Char('N');
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".tab", ReadFileBytes(FixturePath("golden_costbook_Ponte.tab"))));
+        WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+            QTest::mouseClick(t->PrintButton, Qt::LeftButton);
+            QTest::mouseClick(t->CancelButton, Qt::LeftButton);
+        });
+        QString out;
+        ChooseStandardRegistration("Tabella relativa al cantiere: Ponte", site, "||||||||", out);
+        QCOMPARE(view.shown.size(), 1);
+        const QStringList lines = view.shown.first();
+        QVERIFY(lines.first().endsWith("Tabella relativa al cantiere: Ponte"));
+        const QString text = lines.join('\n');
+        for (const char* t : {"Annotazione", "Nolo gru", "510,00", "Autogru della ditta Rossi", "Acconto", "Ferro a b"})
+            QVERIFY2(text.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(out, QString("||||||||"));
+    }
+
+    // "Codici Costi" from the main window: a code typed, "OK", the site's codes file.
+    void codesWindowFromMainWindow() {
+        ScriptedDialogs dialogs;
+        CostRun run;
+        const QString site = run.folder.path("Ponte");
+        for (const char* ext : {".cdc", ".csc"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        CostSiteFile = site;
+        UseDefaultCostCodes = true;  // left by another site: the header says otherwise
+        bool closed = false;
+        WhenModal<TFormpCodMov>([&](TFormpCodMov* w) {
+            QCOMPARE(w->windowTitle(), "Codici Costi " + DisplayFileName(site));
+            QCOMPARE(w->ToolLabel->text(), "   Codici Cantiere: " + DisplayFileName(site));
+            QVERIFY(!w->BulkChangeButton->isEnabled());
+            QCOMPARE(w->BulkChangeButton->toolTip(), QString("Non ancora disponibile"));
+            w->IncomeGrid->setFocus();
+            CheckCurrentCell(w->IncomeGrid, 1, CodeCode);
+            TypeOver(w->IncomeGrid, "e1");
+            PressEnter(w->IncomeGrid);
+            TypeOver(w->IncomeGrid, "Acconti lavori");
+            PressEnter(w->IncomeGrid);
+            QCOMPARE(w->editor.income.cell(1, CodeCode), QString("E0001"));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            closed = !w->isVisible();
+        });
+        run.window->MenuAction(Action::CostCodes)->trigger();
+        QVERIFY(closed);
+        QCOMPARE(dialogs.messages(), QStringList());
+        QCOMPARE(ReadFileBytes(site + ".cdc"), ReadFileBytes(FixturePath("golden_costbook_Ponte_edited.cdc")));
     }
 
     // "Mese prec" and "Mese att" on 10 January 2025: December 2024 and January 2025 of the
@@ -424,7 +605,8 @@ private slots:
             TFormpScheda w;
             w.openSheet();
             QVERIFY(!w.CalculatorButton->isEnabled());
-            QVERIFY(!w.TableButton->isEnabled() && !w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
+            QVERIFY(w.TableButton->isEnabled());
+            QVERIFY(!w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
             QCOMPARE(w.PasteButton->toolTip(), QString("Non ancora disponibile"));
         }
         SetGridCalculator([](const QString&) { return QString("12,5"); });

@@ -65,6 +65,27 @@ def main():
     for c in CODES:
         codes += [c[0], c[1], c[2], real(c[3]), real(c[4])]
     write('golden_costbook_Ponte.cdc', codes)
+    # The codes after the window's edit: "e1" typed as a new income code, written before the
+    # expense codes.
+    edited = [('E0001', 'Acconti lavori', '', '0', '0')] + CODES
+    codes = []
+    for c in edited:
+        codes += [c[0], c[1], c[2], real(c[3]), real(c[4])]
+    write('golden_costbook_Ponte_edited.cdc', codes)
+    # Standard registrations: eight "|"-terminated fields (annotation, day, code, unit,
+    # quantity, price, expense, income) as the grid shows them, then the comment; a "|" in a
+    # value is written as a blank.
+    table = [
+        (['Nolo gru', '03', 'U0003', 'ore', '6', '85,00', '510,00', ''], 'Autogru della ditta Rossi'),
+        (['Acconto', '', 'E0001', '', '1', '500,00', '', '500,00'], ''),
+        (['Ferro a|b', '', 'U0002', 'kg', '', '', '', ''], 'fornitura'),
+    ]
+    lines = []
+    for fields, comment in table:
+        lines += [''.join(f.replace('|', ' ') + '|' for f in fields), comment]
+    write('golden_costbook_Ponte.tab', lines)
+    # A bill's comment table of the same name: no "|" fields.
+    write('golden_costbook_comments.tab', ['Commento primo', 'Commento secondo'])
 
 
 main()

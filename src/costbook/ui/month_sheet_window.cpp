@@ -3,11 +3,13 @@
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/ui/gradient_bar.h"
 #include "costbook/cost_files.h"
+#include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
@@ -155,7 +157,7 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     prefs->addWidget(HighlightBox);
     prefs->addStretch(1);
     Pages->addTab(prefsPage, QStringLiteral("Preferenze"));
-    for (QPushButton* b : {PrintButton, TableButton, CopyButton, RowButton, PasteButton}) NotYetAvailable(b);
+    for (QPushButton* b : {PrintButton, CopyButton, RowButton, PasteButton}) NotYetAvailable(b);
     // The print's own options wait with it.
     for (QCheckBox* box : {PrintTotalsBox, DefaultCodesBox}) {
         box->setEnabled(false);
@@ -199,6 +201,7 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
         sheet.copyCurrentRow();
         afterCommand();
     });
+    connect(TableButton, &QPushButton::clicked, this, &TFormpScheda::standardRegistration);
     connect(OkToolButton, &QPushButton::clicked, this, &TFormpScheda::saveAndClose);
     connect(OkButton, &QPushButton::clicked, this, &TFormpScheda::saveAndClose);
     connect(CancelButton, &QPushButton::clicked, this, &TFormpScheda::reject);
@@ -284,7 +287,7 @@ void TFormpScheda::applyLock() {
                                  : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                        QAbstractItemView::EditKeyPressed);
     Grid->setSelectionBehavior(locked ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    for (QWidget* w : std::initializer_list<QWidget*>{IncomeCodes, ExpenseCodes, DeleteButton, ReportButton,
+    for (QWidget* w : std::initializer_list<QWidget*>{IncomeCodes, ExpenseCodes, TableButton, DeleteButton, ReportButton,
                                                       CopyRowButton, OkToolButton, OkButton})
         w->setEnabled(!locked);
     CalculatorButton->setEnabled(!locked && GridCalculatorInstalled());
@@ -363,6 +366,17 @@ void TFormpScheda::openOther() {
     if (!ChooseCostSheet(this)) return;
     FreeCostCodes();
     openSheet();
+}
+
+void TFormpScheda::standardRegistration() {
+    Grid->commitOpenEditor();
+    if (sheet.isLocked()) return;
+    const QString handed = sheet.rowAsRegistrationLine(sheet.grid.currentRow());
+    QString chosen;
+    ChooseStandardRegistration(QStringLiteral("Tabella relativa al cantiere: ") + BareFileName(CostSiteFile), CostSiteFile,
+                               handed, chosen, this);
+    if (sheet.takeRegistration(handed, chosen)) Grid->followGridCurrentCell();
+    afterCommand();
 }
 
 void TFormpScheda::storePreferences() {

@@ -71,6 +71,8 @@ public:
     bool saveSheet();
     // "   Apri   ": the save question, the sheet choice, the chosen sheet.
     void openOther();
+    // "Tabella": a standard registration into the current row.
+    void standardRegistration();
     // The preferences back into their globals (the window closing).
     void storePreferences();
 
