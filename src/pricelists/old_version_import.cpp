@@ -20,15 +20,15 @@ namespace quib {
 namespace {
 
 // Offsets of the 253-byte index record that the conversion fills.
-constexpr int IdxCode = 0;
-constexpr int IdxArticleNo = 4;
-constexpr int IdxAlphaCode = 8;
-constexpr int IdxWorkBody = 33;
-constexpr int IdxCategory = 34;
-constexpr int IdxSubCategory = 35;
-constexpr int IdxUnit = 36;
-constexpr int IdxPrices = 52;
-constexpr int IdxIndexText = 76;
+constexpr int OutIdxCode = 0;
+constexpr int OutIdxArticleNo = 4;
+constexpr int OutIdxAlphaCode = 8;
+constexpr int OutIdxWorkBody = 33;
+constexpr int OutIdxCategory = 34;
+constexpr int OutIdxSubCategory = 35;
+constexpr int OutIdxUnit = 36;
+constexpr int OutIdxPrices = 52;
+constexpr int OutIdxIndexText = 76;
 
 // Offsets of the version-6 index record.
 constexpr int V6Code = 0;
@@ -235,16 +235,16 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
             record.Unit.clear();
         }
         out.fill('\0');
-        qToLittleEndian<qint32>(old.Code, out.data() + IdxCode);
-        qToLittleEndian<qint32>(old.ArticleNo, out.data() + IdxArticleNo);
-        PutShortString(out.data() + IdxAlphaCode, old.AlphaCode, AlphaCodeChars);
-        out[IdxWorkBody] = static_cast<char>(old.WorkBody);
-        out[IdxCategory] = static_cast<char>(old.Category);
-        out[IdxSubCategory] = static_cast<char>(old.SubCategory);
-        const int unitSize = EncodeCodePageText(record.Unit, out.data() + IdxUnit + 1, UnitChars);
-        out[IdxUnit] = static_cast<char>(unitSize);
-        for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + IdxPrices + 8 * i);
-        PutShortString(out.data() + IdxIndexText, old.Description, IndexTextChars);
+        qToLittleEndian<qint32>(old.Code, out.data() + OutIdxCode);
+        qToLittleEndian<qint32>(old.ArticleNo, out.data() + OutIdxArticleNo);
+        PutShortString(out.data() + OutIdxAlphaCode, old.AlphaCode, AlphaCodeChars);
+        out[OutIdxWorkBody] = static_cast<char>(old.WorkBody);
+        out[OutIdxCategory] = static_cast<char>(old.Category);
+        out[OutIdxSubCategory] = static_cast<char>(old.SubCategory);
+        const int unitSize = EncodeCodePageText(record.Unit, out.data() + OutIdxUnit + 1, UnitChars);
+        out[OutIdxUnit] = static_cast<char>(unitSize);
+        for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + OutIdxPrices + 8 * i);
+        PutShortString(out.data() + OutIdxIndexText, old.Description, IndexTextChars);
         if (output.write(out) != out.size()) break;
         if (got < ArticleIndexRecordV6Size) break;
     }
