@@ -1,4 +1,4 @@
-// A generated specification of about 300 pages (3 MB of RTF) read into a text document as the
+// A generated "Capitolato" of about 300 pages (3 MB of RTF) read into a text document as the
 // editor opens it, and written back as the editor saves it, beside the plain copy of its bytes
 // into a text of the same length (the baseline of the same run).
 #include "core/rtf_reader.h"

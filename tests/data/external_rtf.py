@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes external.rtf: a short specification as other word processors write it, with a style
+"""Writes external.rtf: a short "Capitolato" as other word processors write it, with a style
 sheet, a list table, document information, page settings, a table and a numbered style of
 bullets (\\ls with \\listtext), for the reader's test of what it keeps and what it names."""
 import os

@@ -109,7 +109,7 @@ private slots:
             return true;
         });
         auto main = std::make_unique<TForm1>(folder_->path(), QStringList());
-        BookFile = book;  // the job the specification belongs to
+        BookFile = book;  // the job the "Capitolato" belongs to
         dialogs.openFiles << model;
         bool ran = false;
         QString keyTitle, captionOf102, questionCaption, keyed, replaced, nameAfter;
