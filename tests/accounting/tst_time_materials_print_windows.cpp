@@ -10,6 +10,8 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "core/settings.h"
+#include "documents/ui/cover_models_window.h"
 #include "accounting/economy_list_build.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
@@ -180,6 +182,26 @@ private slots:
         list.reject();
         QCOMPARE(TimeListPrint.BottomMargin, 25);
         QCOMPARE(TimeListPrint.Orientation, 0);
+    }
+
+    // "Copertine" of the list opens the cover models on their accounting page.
+    void listCoversOpenTheAccountingPage() {
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        Settings.AllowCovers = true;
+        TFormListQu list;
+        list.prepare();
+        QVERIFY(list.button(QStringLiteral("Copertine"))->isEnabled());
+        bool accounting = false;
+        OnModal<TFormDefCop>([&](TFormDefCop* cop) {
+            accounting = !cop->estimatingSide();
+            cop->CloseButton->click();
+        });
+        list.button(QStringLiteral("Copertine"))->click();
+        QVERIFY(accounting);
+        EconomyListModified = false;
+        list.reject();
     }
 
     // "Stampa": the printer preset to the settings' orientation; turned in the dialog, the page

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"
+#include "documents/ui/cover_models_window.h"
 #include "documents/ui/document_editor_window.h"
 #include "printing/print_kinds.h"
 #include "core/dates.h"
@@ -248,9 +249,8 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         {"Salva con...", "Salva su un'altra lista", true},
         {"Anteprima", "Anteprima di stampa della lista", true},
         {"Stampa", "Stampa la lista", true},
-        // Without page-model covers the list's text cover opens; the models' page for the list
-        // comes with the accounting covers.
-        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", !Settings.AllowCovers},
+        // The cover models' accounting page, or the list's text cover without page-model covers.
+        {"Copertine", "Visualizza i modelli relativi alle Copertine degli elaborati", true},
         {"Manuale", "Visualizza il manuale", true},
         {"Calcolatrice", "Visualizza la calcolatrice", true},
     };
@@ -497,6 +497,8 @@ void TFormListQu::command(const QString& text) {
         PrintEconomyList(true);
     } else if (text == QLatin1String("Stampa")) {
         PrintEconomyList(false);
+    } else if (text == QLatin1String("Copertine") && Settings.AllowCovers) {
+        ShowCoverModels(false);
     } else if (text == QLatin1String("Copertine")) {
         PrintDocumentKind = 46;
         TextCoverKind = TextCoverKindOfPrintKind(PrintDocumentKind, false);
