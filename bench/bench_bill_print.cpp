@@ -9,6 +9,7 @@
 // once can spend on shaping). pdf_ratio is the PDF writing over that pass.
 // The counters are seconds of processor time, so that a loaded machine stretches them less
 // than the wall time. QUIB_BENCH_KEEP_PDF=<folder> keeps the bill's PDF there (to compare its text between builds).
+#include "gui_benchmark_main.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_document.h"
@@ -154,11 +155,4 @@ BENCHMARK(BM_BillToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OfferToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ComparisonToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUIB_GUI_BENCHMARK_MAIN()

@@ -2,6 +2,7 @@
 // (works data, rows, price lists, layout) and written to a PDF file. Goal: within 1.25 times
 // the bill of the same rows, composed and written in the same run (the baseline).
 // The counters are seconds of processor time; book_over_bill is the ratio of the two.
+#include "gui_benchmark_main.h"
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/works_data_file.h"
@@ -111,11 +112,4 @@ void BM_BookToPdf(benchmark::State& state) {
 
 BENCHMARK(BM_BookToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUIB_GUI_BENCHMARK_MAIN()

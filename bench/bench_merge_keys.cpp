@@ -1,6 +1,7 @@
 // A generated model of 3 MB holding 5 000 keys: the file mode of the key replacement beside the
 // plain copy of its lines (the baseline of the same run, which it must stay within three times
 // of), and "Sostituisci Chiavi" on the same text in a text document (within 2 s).
+#include "gui_benchmark_main.h"
 #include "accounting/accounting_state.h"
 #include "accounting/works_data.h"
 #include "documents/merge_keys.h"
@@ -96,11 +97,4 @@ BENCHMARK(BM_ReplaceInDocument)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUIB_GUI_BENCHMARK_MAIN()

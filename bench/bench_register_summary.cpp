@@ -4,6 +4,7 @@
 // are seconds of processor time; summary_over_register is the ratio of the two. The summary
 // lists the rows of all three SALs, the register those of SAL 3 only: per_page_ratio compares
 // the two per page composed.
+#include "gui_benchmark_main.h"
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/works_data_file.h"
@@ -105,11 +106,4 @@ void BM_RegisterSummary(benchmark::State& state) {
 
 BENCHMARK(BM_RegisterSummary)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUIB_GUI_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // book of the same rows, composed in the same run (the baseline): gathering a group's rows
 // from anywhere in the book must cost about what the book's walk in order costs.
 // The counters are seconds of processor time; sal_over_book is the ratio of the two.
+#include "gui_benchmark_main.h"
 #include "accounting/accounting_state.h"
 #include "accounting/book_rows.h"
 #include "accounting/works_data_file.h"
@@ -104,11 +105,4 @@ void BM_SalCompose(benchmark::State& state) {
 
 BENCHMARK(BM_SalCompose)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUIB_GUI_BENCHMARK_MAIN()
