@@ -557,6 +557,12 @@ void AddMonths(int& day, int& month, int& year, double months) {
     year = y;
 }
 
+qint64 WholeDayNumber(const DateParts& date) {
+    return DayNumber(date.day, date.month, ClampToInt(date.year, 0, kMaxYear)) - DayNumber(30, 12, 1899);
+}
+
+DateParts DateOfWholeDayNumber(qint64 number) { return FromDayNumber(number + DayNumber(30, 12, 1899)); }
+
 qint64 DaysBetween(const DateParts& from, const DateParts& to) {
     if (DateSortKey(from.day, from.month, from.year) == 0 || DateSortKey(to.day, to.month, to.year) == 0)
         return 0;

@@ -130,5 +130,9 @@ QString AddToDateText(const QString& dateText, const QString& amountText, int un
 QString DateDifferenceText(const QString& text1, const QString& text2, int unit);
 // DaysBetween from the triple to the date of the text; error is left as it was.
 qint64 DaysFromDateText(int day, int month, int year, bool& error, const QString& text);
+// Whole day numbers, as configuration files store dates: days from 30 December 1899
+// (1 January 1900 is 2). The date of a number is clamped to the calendar's years.
+qint64 WholeDayNumber(const DateParts& date);
+DateParts DateOfWholeDayNumber(qint64 number);
 
 }  // namespace quib

@@ -109,6 +109,26 @@ private slots:
         QCOMPARE(PackedDateToWeekdayText(0), QString());
     }
 
+    void wholeDayNumbers_data() {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<qint64>("number");  // Python's date difference from 30/12/1899
+        QTest::newRow("origin") << 30 << 12 << 1899 << qint64(0);
+        QTest::newRow("1900") << 1 << 1 << 1900 << qint64(2);
+        QTest::newRow("leap day") << 29 << 2 << 2000 << qint64(36585);
+        QTest::newRow("range start") << 1 << 11 << 2024 << qint64(45597);
+        QTest::newRow("range end") << 31 << 1 << 2025 << qint64(45688);
+    }
+    void wholeDayNumbers() {
+        QFETCH(int, day);
+        QFETCH(int, month);
+        QFETCH(int, year);
+        QFETCH(qint64, number);
+        QCOMPARE(WholeDayNumber({day, month, year}), number);
+        QCOMPARE(DateOfWholeDayNumber(number), (DateParts{day, month, year}));
+    }
+
     void parseDate_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");  // d/m/y

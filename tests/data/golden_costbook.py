@@ -1,6 +1,8 @@
 # Builds the golden files of the site cost book's worked example (site "Ponte", own codes)
-# from costbook_movements.csv and the codes below, independently of the C++ writers:
-#   python3 golden_costbook.py   (writes golden_costbook_Ponte.* here)
+# from costbook_movements.csv and the codes below, and of a second site "Scuola" (default
+# codes, a year 2024 of movements in costbook_movements_scuola.csv, codes U0004 to U0007
+# absent from Ponte's list), independently of the C++ writers:
+#   python3 golden_costbook.py   (writes golden_costbook_Ponte.* and _Scuola.* here)
 # Windows-1252 with CR LF, one value per line; reals as a sign position, one digit, ".",
 # 14 digits, "E", the exponent's sign and 4 digits. An amount is quantity x price rounded
 # half up to the cent; a month's totals add the amounts: "E" codes to income, "X" codes to
@@ -38,8 +40,8 @@ def write(name, lines):
         f.write(''.join(line + '\r\n' for line in lines).encode('cp1252'))
 
 
-def main():
-    with open(os.path.join(HERE, 'costbook_movements.csv'), encoding='utf-8') as f:
+def write_site(site, csv_name):
+    with open(os.path.join(HERE, csv_name), encoding='utf-8') as f:
         rows = list(csv.DictReader(f, delimiter=';'))
     sheets = {}
     income, expense = {}, {}
@@ -55,11 +57,17 @@ def main():
         lines = []
         for r in sorted(regs, key=lambda r: int(r['day'])):
             lines += [r['day'], r['code'], r['annotation'], r['unit'], real(r['quantity']), real(r['price'])]
-        write('golden_costbook_Ponte.%s%02d' % (LETTERS[month], year % 100), lines)
+        write('golden_costbook_%s.%s%02d' % (site, LETTERS[month], year % 100), lines)
     for year in sorted({y for (_, y) in sheets}):
         lines = [real(str(income.get((m, year), 0))) for m in range(1, 13)]
         lines += [real(str(expense.get((m, year), 0))) for m in range(1, 13)]
-        write('golden_costbook_Ponte.S%02d' % (year % 100), lines)
+        write('golden_costbook_%s.S%02d' % (site, year % 100), lines)
+
+
+def main():
+    write_site('Ponte', 'costbook_movements.csv')
+    write_site('Scuola', 'costbook_movements_scuola.csv')
+    write('golden_costbook_Scuola.csc', ['Costi Cantieri', '1'])
     write('golden_costbook_Ponte.csc', ['Costi Cantieri', '0'])
     codes = []
     for c in CODES:

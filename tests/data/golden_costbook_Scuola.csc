@@ -1,0 +1,2 @@
+Costi Cantieri
+1
