@@ -153,6 +153,12 @@ std::optional<QFont> ChooseFont(const QFont& initial, const QString& title) {
     return chosen;
 }
 
+int ChooseItem(const QString& title, const QString& label, const QStringList& items) {
+    if (!g_handler || items.isEmpty()) return -1;
+    const int chosen = g_handler->chooseItem(title, label, items);
+    return chosen >= 0 && chosen < items.size() ? chosen : -1;
+}
+
 PrintDialogReply ChoosePrintSettings(const PrintDialogRequest& request) {
     if (!g_handler || !request.printer) return {};
     return g_handler->choosePrinter(request);

@@ -92,6 +92,13 @@ public:
         (void)request;
         return {};
     }
+    // A choice from a list: the index of the item chosen, -1 when cancelled.
+    virtual int chooseItem(const QString& title, const QString& label, const QStringList& items) {
+        (void)title;
+        (void)label;
+        (void)items;
+        return -1;
+    }
     // The password window: name in and out, password out; false when cancelled.
     virtual bool askPassword(QString& name, QString& password) {
         (void)name;
@@ -142,5 +149,7 @@ bool ChooseColour(qint32& colour, const QString& title = QString());
 std::optional<QFont> ChooseFont(const QFont& initial, const QString& title = QString());
 // The printer's dialogs through the handler; not accepted without one.
 PrintDialogReply ChoosePrintSettings(const PrintDialogRequest& request);
+// One item of a list, the first proposed: its index, -1 when cancelled or the list is empty.
+int ChooseItem(const QString& title, const QString& label, const QStringList& items);
 
 }  // namespace quib

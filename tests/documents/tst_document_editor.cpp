@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTest>
@@ -456,6 +457,27 @@ private slots:
             const QByteArray bytes = ReadFileBytes(path);
             QVERIFY(rtf.contains(bytes.toHex()));
         }
+    }
+
+    // "Incolla Speciale" offers what the clipboard holds through the program's list choice;
+    // plain text drops the formatting, and a cancelled choice pastes nothing.
+    void pasteSpecialOffersTheClipboardsKinds() {
+        ScriptedDialogs dialogs;
+        auto* data = new QMimeData;
+        data->setHtml(QStringLiteral("<b>grassetto</b>"));
+        data->setText(QStringLiteral("grassetto"));
+        QApplication::clipboard()->setMimeData(data);
+        TEditorMainForm& w = open();
+        QAction* paste = w.action(QStringLiteral("Incolla &Speciale..."));
+        paste->trigger();  // cancelled
+        QCOMPARE(dialogs.itemRequests, (QList<QStringList>{{"Testo formattato", "Testo non formattato"}}));
+        QCOMPARE(w.Editor->toPlainText(), QString());
+        dialogs.itemChoices << 1;
+        paste->trigger();
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("grassetto"));
+        QTextCursor cursor(w.Editor->document());
+        cursor.setPosition(3);
+        QVERIFY(cursor.charFormat().fontWeight() != QFont::Bold);
     }
 
     // Opening without a new document: the open dialog, documents first, in the book's folder;

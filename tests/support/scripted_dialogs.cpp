@@ -27,6 +27,8 @@ void ScriptedDialogs::clear() {
     colourTitles.clear();
     fontChoices.clear();
     fontRequests.clear();
+    itemChoices.clear();
+    itemRequests.clear();
     printReplies.clear();
     printRequests.clear();
     onPrinter = nullptr;
@@ -83,6 +85,11 @@ bool ScriptedDialogs::chooseFont(QFont& font, const QString&) {
     fontRequests << font;
     if (fontChoices.isEmpty()) return false;
     return fontChoices.dequeue()(font);
+}
+
+int ScriptedDialogs::chooseItem(const QString&, const QString&, const QStringList& items) {
+    itemRequests << items;
+    return itemChoices.isEmpty() ? -1 : itemChoices.dequeue();
 }
 
 PrintDialogReply ScriptedDialogs::choosePrinter(const PrintDialogRequest& request) {

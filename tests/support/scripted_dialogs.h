@@ -32,6 +32,9 @@ public:
     // Colour dialog replies: a colour (0x00BBGGRR) confirms it; an empty queue cancels.
     QQueue<qint32> colourReplies;
     QList<qint32> colourRequests;  // the colour each colour dialog opened on
+    // List choices: the index to choose; an empty queue cancels.
+    QQueue<int> itemChoices;
+    QList<QStringList> itemRequests;  // the items each list choice offered
     QStringList colourTitles;
     // Font dialog replies: each edits the font the dialog opened on and confirms it (true);
     // an empty queue cancels.
@@ -62,6 +65,7 @@ public:
     bool chooseColour(qint32& colour, const QString& title) override;
     bool chooseFont(QFont& font, const QString& title) override;
     PrintDialogReply choosePrinter(const PrintDialogRequest& request) override;
+    int chooseItem(const QString& title, const QString& label, const QStringList& items) override;
 
     // Runs while a window is "on screen" (to test what happens in between).
     std::function<void()> whileShown;

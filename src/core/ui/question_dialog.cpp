@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -331,6 +332,12 @@ bool WidgetDialogHandler::chooseFont(QFont& font, const QString& title) {
     if (!ok) return false;
     font = DialogChosenFont(font, chosen);
     return true;
+}
+
+int WidgetDialogHandler::chooseItem(const QString& title, const QString& label, const QStringList& items) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(DialogParent(), title, label, items, 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
 }
 
 PrintDialogReply WidgetDialogHandler::choosePrinter(const PrintDialogRequest& r) {

@@ -75,6 +75,7 @@ public:
     bool askPassword(QString& name, QString& password) override;
     bool chooseColour(qint32& colour, const QString& title) override;
     bool chooseFont(QFont& font, const QString& title) override;
+    int chooseItem(const QString& title, const QString& label, const QStringList& items) override;
     PrintDialogReply choosePrinter(const PrintDialogRequest& request) override;
 };
 

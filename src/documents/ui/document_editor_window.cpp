@@ -33,7 +33,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1274,11 +1273,9 @@ void TEditorMainForm::pasteSpecial() {
         WarningBox(QStringLiteral("gli appunti non contengono nulla che si possa incollare"));
         return;
     }
-    bool ok = false;
-    const QString choice = QInputDialog::getItem(this, QStringLiteral("Incolla Speciale"),
-                                                 QStringLiteral("Incolla come:"), offers, 0, false, &ok);
-    if (!ok) return;
-    const int kind = kinds.value(offers.indexOf(choice), 1);
+    const int chosen = ChooseItem(QStringLiteral("Incolla Speciale"), QStringLiteral("Incolla come:"), offers);
+    if (chosen < 0) return;
+    const int kind = kinds.value(chosen, 1);
     QMimeData only;
     if (kind == 0) only.setHtml(data->html());
     if (kind == 1) only.setText(data->text());
