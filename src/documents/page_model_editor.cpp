@@ -51,9 +51,11 @@ int EditorFieldCode(int grid, int row) {
     return grid * 100 + row;
 }
 
+// A row that holds nothing but defaults: an unused shape keeps its line width of 1.
 bool EditorRowBlank(const TextGrid& g, int row, int firstColumn) {
+    const bool shapes = g.columnCount() == ModelShapeColumnCount;
     for (int c = firstColumn; c < g.columnCount(); ++c)
-        if (NotBlank(g.cellText(row, c))) return false;
+        if (NotBlank(g.cellText(row, c)) && !(shapes && c == MsWidth)) return false;
     return true;
 }
 

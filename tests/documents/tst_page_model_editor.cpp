@@ -215,6 +215,16 @@ private slots:
         QCOMPARE(fixed.cell(239, MfCaption), QStringLiteral("ULTIMA"));
         QCOMPARE(fixed.cell(240, MfCaption), QString());
         QCOMPARE(fixed.cell(240, MfNumber), QStringLiteral("240"));
+
+        // "Schema": unused rows keep their line width of 1 and still count as empty.
+        TextGrid& shapes = e.grid(ModelGridShapes);
+        QCOMPARE(shapes.cell(180, MsWidth), QStringLiteral("1"));
+        QVERIFY(e.duplicateRow(ModelGridShapes, 1));
+        QCOMPARE(shapes.cell(2, MsName), QStringLiteral("Cornice"));
+        QCOMPARE(shapes.rowCount(), 181);
+        shapes.setCell(180, MsKind, QStringLiteral("2-Linea"));
+        QVERIFY(!e.duplicateRow(ModelGridShapes, 1));
+        QCOMPARE(shapes.cell(180, MsKind), QStringLiteral("2-Linea"));
     }
 
     // The row clipboard: copy, add, paste with the caption skipped on fixed rows; three lines

@@ -640,9 +640,14 @@ void TFormModPdP::fitColumns() {
 void TFormModPdP::resizeEvent(QResizeEvent* event) {
     QuibDialog::resizeEvent(event);
     fitColumns();
-    const int tenth = width() / 10;
-    PageControl1->tabBar()->setStyleSheet(tenth > 78 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tenth - 1)
-                                                     : QString());
+    // Ten tabs of a tenth of the width each on a wide window; else they size themselves.
+    const int tenth = PageControl1->width() / 10;
+    QTabBar* tabs = PageControl1->tabBar();
+    tabs->setUsesScrollButtons(tenth <= 78);
+    tabs->setElideMode(tenth > 78 ? Qt::ElideRight : Qt::ElideNone);
+    tabs->setStyleSheet(tenth > 78 ? QStringLiteral("QTabBar::tab { width: %1px; padding-left: 2px; padding-right: 2px; }")
+                                         .arg(tenth - 1 - 8)
+                                   : QString());
 }
 
 bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
