@@ -235,6 +235,19 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // A file of that name that is no model is never written over by an empty one: the
+    // editor does not open.
+    void notAModelKept() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path(QStringLiteral("Altro.pcp"));
+        const QByteArray bytes("Lettera al comune\r\nseconda riga\r\n");
+        QVERIFY(WriteFileBytes(path, bytes));
+        QVERIFY(!EditPageModel(QStringLiteral("Altro"), QStringLiteral("pcp")));
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QString::fromLatin1(PageModelHeaderError))});
+        QCOMPARE(ReadFileBytes(path), bytes);
+    }
+
     // "Disegno" with the cursor in "X1" of a shape row changes only that row's "Disegno" cell;
     // the tool controls follow the mode; the calculator button is there.
     void shapeCommandAndTools() {
