@@ -11,6 +11,7 @@
 #include "documents/page_model_editor.h"
 #include "documents/page_model_renderer.h"
 #include "documents/ui/cover_models_window.h"
+#include "documents/ui/model_list_window.h"
 #include "documents/ui/model_pickers.h"
 #include "documents/ui/page_model_editor_window.h"
 #include "estimating/bill_fixture.h"
@@ -233,6 +234,41 @@ private slots:
         QCOMPARE(width, 0);
         QCOMPARE(FileLines(folder.path(QStringLiteral("Nuovo.pcp"))).size(), PageModelLineCount);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A save that fails keeps the window open with the file named; nothing is lost.
+    void failedSaveKeepsWindow() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path(QStringLiteral("Bloccato.pcp"));
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Bloccato.pcp")));  // the name taken
+        w.OkButton->click();
+        QVERIFY(!w.saved());
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().at(0).contains(QStringLiteral("Bloccato.pcp")), qPrintable(dialogs.messages().at(0)));
+    }
+
+    // "Modifica" of the model list opens the editor on the model previewed.
+    void fromTheModelList() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        QString caption;
+        OnModal<TFormLeggiPdp>([&](TFormLeggiPdp* list) {
+            QVERIFY(list->EditButton->isEnabled());
+            OnModal<TFormModPdP>([&](TFormModPdP* w) {
+                caption = w->windowTitle();
+                w->CancelButton->click();
+            });
+            list->EditButton->click();
+            list->CancelButton->click();
+        });
+        ChooseModelFile(QStringLiteral("Preventivazione-01B"), true);
+        QCOMPARE(caption, QStringLiteral("Modifica File Parametri Preventivazione-01B"));
     }
 
     // A file of that name that is no model is never written over by an empty one: the
