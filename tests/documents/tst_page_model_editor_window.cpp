@@ -73,8 +73,10 @@ int FirstFreeRow(const TextGrid& g, int firstColumn = 1) {
     return -1;
 }
 
-// Types a text into a grid cell of the window and leaves it with Enter, as the user would.
-void TypeInModelCell(TFormModPdP* w, int grid, int row, int column, const QString& text) {
+// Types a text into a grid cell of the window and leaves it with the key (Enter), as the user
+// would.
+void TypeInModelCell(TFormModPdP* w, int grid, int row, int column, const QString& text,
+                     Qt::Key key = Qt::Key_Return) {
     w->goToCell(grid, row, column);
     QTableView* view = w->Grids[std::size_t(grid)];
     const QModelIndex index = view->model()->index(row - 1, column);
@@ -83,7 +85,7 @@ void TypeInModelCell(TFormModPdP* w, int grid, int row, int column, const QStrin
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, key);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
@@ -307,6 +309,14 @@ private slots:
         QCOMPARE(shapes.cell(3, MsX1), QStringLiteral("10"));
         QCOMPARE(shapes.cell(3, MsY1), QString());
         QCOMPARE(shapes.cell(2, MsKind), QString());
+
+        // A "Verticale" row: X1 left with Enter is copied into X2, left with Tab it is not.
+        shapes.setCell(5, MsName, QStringLiteral("Verticale"));
+        TypeInModelCell(&w, ModelGridShapes, 5, MsX1, QStringLiteral("30"), Qt::Key_Tab);
+        QCOMPARE(shapes.cell(5, MsX1), QStringLiteral("30"));
+        QCOMPARE(shapes.cell(5, MsX2), QString());
+        TypeInModelCell(&w, ModelGridShapes, 5, MsX1, QStringLiteral("35"));
+        QCOMPARE(shapes.cell(5, MsX2), QStringLiteral("35"));
 
         // "Colore" in "Col.Linee": the colour stays within 0..0xFFFFFF.
         w.goToCell(ModelGridShapes, 3, MsLineColour);

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace quib {
 
@@ -69,6 +71,24 @@ QSpinBox* EdSpinBox(QWidget* parent, int low = -9999, int high = 9999) {
     return s;
 }
 
+
+// The grids' delegate, telling whether the last edit was left with Enter or with Tab: the
+// straight-line copies of the shapes grid follow Enter only.
+class EdCellDelegate : public GridCellDelegate {
+public:
+    using GridCellDelegate::GridCellDelegate;
+    bool leftWithEnter = true;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) leftWithEnter = true;
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) leftWithEnter = false;
+        }
+        return GridCellDelegate::eventFilter(editor, event);
+    }
+};
 
 }  // namespace
 
@@ -426,10 +446,14 @@ QTableView* TFormModPdP::buildGrid(int g) {
     view->setModel(model);
     Grids[std::size_t(g)] = view;
     GridModels[std::size_t(g)] = model;
-    view->setItemDelegate(new GridCellDelegate(view, [this, g, model](const QModelIndex& index) {
-        editor.cellLeft(g, model->gridRow(index), index.column(), true);
+    // The delegate's own key, read by its callback once it exists.
+    auto self = std::make_shared<EdCellDelegate*>(nullptr);
+    auto* delegate = new EdCellDelegate(view, [this, g, model, self](const QModelIndex& index) {
+        editor.cellLeft(g, model->gridRow(index), index.column(), *self ? (*self)->leftWithEnter : true);
         model->reload();
-    }));
+    });
+    *self = delegate;
+    view->setItemDelegate(delegate);
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
