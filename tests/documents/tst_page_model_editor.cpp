@@ -57,6 +57,14 @@ PageModelEditor EditorOn(const PageModel& model) {
     return e;
 }
 
+// The model written to its file and read back, as "OK" and the next opening do.
+PageModel SavedAndRead(const PageModel& model) {
+    LoadedPageModel = model;
+    const QString path = MakeFilePath(ProgramFolder, QStringLiteral("Giro.pcp"));
+    if (!SavePageModel(path) || !LoadPageModel(path)) return PageModel{};
+    return LoadedPageModel;
+}
+
 void WriteClipboard(const QStringList& lines) {
     QVERIFY(WriteLineFile(MakeFilePath(ProgramFolder, QString::fromLatin1(ModelClipboardFile)), lines));
 }
@@ -115,7 +123,8 @@ private slots:
         PageModelEditor e = EditorOn(SmallModel());
         e.grid(1).setCell(5, MfL2, QString());
         e.dropZeroLength = drop;
-        const RecParDoc2 f = e.build().DataFields[0][4];
+        TempProgramFolder folder;
+        const RecParDoc2 f = SavedAndRead(e.build()).DataFields[0][4];
         QCOMPARE(f.Lung2, 0.0);
         QCOMPARE(f.x2, x2);
         QCOMPARE(f.Size2, size2);
@@ -170,9 +179,11 @@ private slots:
     void shapeKindCell() {
         QFETCH(QString, cell);
         QFETCH(int, kind);
+        TempProgramFolder folder;
         PageModelEditor e = EditorOn(PageModel{});
         e.grid(ModelGridShapes).setCell(5, MsKind, cell);
-        QCOMPARE(e.build().Shapes[4].Kind, kind);
+        e.grid(ModelGridShapes).setCell(5, MsX1, QStringLiteral("10"));
+        QCOMPARE(SavedAndRead(e.build()).Shapes[4].Kind, kind);
     }
 
     // "Duplica riga" and "Cancella riga" on rows of fixed codes and on moving rows.
@@ -312,7 +323,9 @@ private slots:
         t.amountX = amountX;
         t.amountY = amountY;
         t.toX = toX;
+        TempProgramFolder folder;
         QCOMPARE(ApplyModelTool(m, t), accepted);
+        m = SavedAndRead(m);
         if (!accepted) {
             QCOMPARE(m, before);
             QCOMPARE(dialogs.messages(), QStringList{ErrorText(QString::fromUtf8(ToolValuesError))});
