@@ -153,7 +153,7 @@ private slots:
                 // The current page's commands have no page 0.
                 preview->PrintPageButton->trigger();
                 // "Visualizza/Modifica copertina elaborato": the cover in the simple preview,
-                // its editor not there yet.
+                // "Modifica Modulo" offered.
                 WhenModal<TFormAntpSt>([&](TFormAntpSt* cover) {
                     editOffered = cover->ModifyModelItem->isVisible();
                     editEnabled = cover->ModifyModelItem->isEnabled();
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(coverLabel, QStringLiteral("0/%1").arg(pages));
         QVERIFY(coverShown);
         QVERIFY(editOffered);
-        QVERIFY(!editEnabled);
+        QVERIFY(editEnabled);
         QCOMPARE(messagesBeforeFailure,
                  QStringList({ErrorText(QStringLiteral("Intervallo pagine in stampa errato")),
                               QStringLiteral("File ") + current + QStringLiteral(" creato"),

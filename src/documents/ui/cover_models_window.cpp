@@ -12,6 +12,7 @@
 #include "documents/page_model.h"
 #include "documents/page_model_renderer.h"
 #include "documents/ui/model_list_window.h"
+#include "documents/ui/page_model_editor_window.h"
 #include "printing/page_preview.h"
 #include "printing/ui/page_preview_window.h"
 
@@ -32,7 +33,6 @@ namespace quib {
 
 namespace {
 
-const QString kCoversNotYet = QStringLiteral("Non ancora disponibile");
 // The active row's edit: 0x00BBGGRR 0xCBD2FE.
 const QColor kActiveEditColour(0xFE, 0xD2, 0xCB);
 
@@ -102,8 +102,6 @@ void TFormDefCop::buildPage(int index, const QString& caption, int firstSlot, in
     auto* buttons = new QHBoxLayout;
     p.browseButton = new QPushButton(QStringLiteral("Sfoglia ..."), p.page);
     p.editButton = new QPushButton(QStringLiteral("Modifica"), p.page);
-    p.editButton->setEnabled(false);  // the model editor comes later
-    p.editButton->setToolTip(kCoversNotYet);
     p.previewButton = new QPushButton(QStringLiteral("Anteprima"), p.page);
     p.dataButton = new QPushButton(QStringLiteral("Dati ..."), p.page);
     p.resetButton = new QPushButton(QStringLiteral("Inizializza"), p.page);
@@ -117,6 +115,7 @@ void TFormDefCop::buildPage(int index, const QString& caption, int firstSlot, in
     PageControl1->addTab(p.page, caption);
 
     connect(p.browseButton, &QPushButton::clicked, this, [this, index] { browse(index); });
+    connect(p.editButton, &QPushButton::clicked, this, [this, index] { editActive(index); });
     connect(p.previewButton, &QPushButton::clicked, this, [this, index] { previewActive(index); });
     connect(p.dataButton, &QPushButton::clicked, this, [this, index] { editWorksData(index); });
     connect(p.resetButton, &QPushButton::clicked, this, [this, index] { resetDefaults(index); });
@@ -169,6 +168,11 @@ void TFormDefCop::previewActive(int page) {
     PreviewPageModel(p.captions.at(p.activeRow - 1)->text(), p.edits.at(p.activeRow - 1)->text());
 }
 
+void TFormDefCop::editActive(int page) {
+    CoverPage& p = Pages[page];
+    EditPageModel(p.edits.at(p.activeRow - 1)->text(), QString::fromLatin1(PageModelExt));
+}
+
 void TFormDefCop::editWorksData(int page) {
     ShowWorksDataForm(page == 0 ? WorksDataEstimatingSide : WorksDataAccountingSide);
 }
@@ -209,13 +213,13 @@ void PreviewPageModel(const QString& title, const QString& modelName) {
     if (!RenderPageModel(modelName, title, true, false, true, false)) return;
     PagePreviewOptions options;
     options.allowEdit = true;
-    options.editorBuilt = false;
     options.caption = GetModelPreviewCaption();
     options.mapping = PreviewPointMapping{ModelRender.xScale, ModelRender.yScale, double(LoadedPageModel.LeftSpace),
                                           double(LoadedPageModel.TopSpace), double(ModelRender.origin)};
     ModifyModelChosen = false;
     ImagePageSource source(PreviewBitmap);
     ShowPagePreviewPages(source, options);
+    if (ModifyModelChosen) EditPageModel(modelName, QString::fromLatin1(PageModelExt), PreviewPointX, PreviewPointY);
 }
 
 QString ChooseModelForSlot(bool useList, bool estimatingSide, const QString& currentName, const QString& slotText) {

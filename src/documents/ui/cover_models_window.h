@@ -49,6 +49,7 @@ public:
     void setActiveRow(int page, int row);
     void browse(int page);
     void previewActive(int page);
+    void editActive(int page);
     void editWorksData(int page);
     void resetDefaults(int page);
     // "OK": every edit back into CoverModelNames.

@@ -6,6 +6,7 @@
 #include "core/ui/scheme_colours.h"
 #include "core/window_placement.h"
 #include "documents/page_model_renderer.h"
+#include "documents/ui/page_model_editor_window.h"
 #include "printing/page_preview.h"
 #include "printing/print_layout.h"
 
@@ -30,7 +31,6 @@ namespace quib {
 
 namespace {
 
-const QString kModelListNotYet = QStringLiteral("Non ancora disponibile");
 
 QPushButton* HintButton(QWidget* parent, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -73,8 +73,8 @@ TFormLeggiPdp::TFormLeggiPdp(const QString& currentName, bool estimatingSide, QW
     MarkSchemePart(ListBox1, SchemePart::NotesBox);
     listLayout->addWidget(ListBox1, 1);
     auto* listButtons = new QHBoxLayout;
-    EditButton = HintButton(ListFrame, QStringLiteral("Modifica"), kModelListNotYet);
-    EditButton->setEnabled(false);  // the model editor comes later
+    EditButton = HintButton(ListFrame, QStringLiteral("Modifica"),
+                            QStringLiteral("Consente la modifica del modulo selezionato"));
     DeleteButton = HintButton(ListFrame, QStringLiteral("Cancella"),
                               QStringLiteral("Consente la cancellazione del modulo selezionato"));
     listButtons->addWidget(EditButton);
@@ -140,6 +140,7 @@ TFormLeggiPdp::TFormLeggiPdp(const QString& currentName, bool estimatingSide, QW
         accept();
     });
     connect(DeleteButton, &QPushButton::clicked, this, &TFormLeggiPdp::deleteCurrent);
+    connect(EditButton, &QPushButton::clicked, this, &TFormLeggiPdp::editCurrent);
     connect(PreviousButton, &QPushButton::clicked, this, [this] { step(-1); });
     connect(NextButton, &QPushButton::clicked, this, [this] { step(1); });
     connect(NavOkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -227,6 +228,16 @@ void TFormLeggiPdp::step(int by) {
     const int row = ListBox1->currentRow() + by;
     if (row < 0 || row >= entries_.size()) return;
     previewRow(row);
+}
+
+void TFormLeggiPdp::editCurrent() {
+    if (IsBlank(current_)) return;
+    EditPageModel(current_, QString::fromLatin1(PageModelExt));
+    const int row = ListBox1->currentRow();
+    if (row >= 0)
+        previewRow(row);
+    else
+        preview(current_, currentShown_);
 }
 
 void TFormLeggiPdp::deleteCurrent() {

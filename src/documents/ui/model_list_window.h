@@ -54,6 +54,7 @@ public:
     void previewRow(int row);
     void setEnlarged(bool enlarged);
     void step(int by);
+    void editCurrent();
     void deleteCurrent();
 
 protected:

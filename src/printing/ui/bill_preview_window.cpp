@@ -12,6 +12,7 @@
 #include "documents/cover_models.h"
 #include "documents/page_model.h"
 #include "documents/page_model_renderer.h"
+#include "documents/ui/page_model_editor_window.h"
 #include "estimating/bill_document.h"
 #include "printing/accounting_print.h"
 #include "printing/bill_preview.h"
@@ -387,7 +388,6 @@ bool TForm16::PreviewCover(bool show) {
     if (!drawn || !show) return drawn;
     PagePreviewOptions options;
     options.allowEdit = true;
-    options.editorBuilt = false;
     options.caption = GetModelPreviewCaption();
     options.mapping = PreviewPointMapping{ModelRender.xScale, ModelRender.yScale,
                                           double(LoadedPageModel.LeftSpace), double(LoadedPageModel.TopSpace),
@@ -395,6 +395,8 @@ bool TForm16::PreviewCover(bool show) {
     ModifyModelChosen = false;
     ImagePageSource source(PreviewBitmap);
     ShowPagePreviewPages(source, options);
+    if (ModifyModelChosen)
+        EditPageModel(GetCoverModelForPrintKind(), QString::fromLatin1(PageModelExt), PreviewPointX, PreviewPointY);
     // The page shown is drawn again: the shared bitmap served the cover.
     if (page_ == 0) ShowPage(0);
     return true;
