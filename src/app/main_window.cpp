@@ -474,6 +474,8 @@ void TForm1::ShowPageBarPage(int page) {
     if (page >= 0 && page < kPageBarPages) pageBar_->setCurrentIndex(page);
 }
 
+std::function<void(QWidget*)> TForm1::StartAboutBox = [](QWidget* parent) { ShowAboutBox(parent); };
+
 void TForm1::RunCommand(Action action) {
     const MainCommand* c = FindMainCommand(action);
     if (!c || (!c->built && !CommandHandlerHook)) return;
@@ -1059,8 +1061,7 @@ void TForm1::onActivated() {
     FirstActivation = false;
     if (ShowAboutAtStart) {
         QTimer::singleShot(0, this, [this] {
-            SessionStep(QStringLiteral("ShowAboutBox"));
-            ShowAboutBox(this);
+            if (StartAboutBox) StartAboutBox(this);
         });
     }
     title_->RefreshTitlePicture(false);

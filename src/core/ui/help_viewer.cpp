@@ -145,7 +145,12 @@ TFormHelpHtml::TFormHelpHtml(const QString& caption, const QString& indexFileNam
             OpenWithShell(link.toString());
             return;
         }
-        const QUrl target = WebBrowser1->source().resolved(link);
+        QUrl target = WebBrowser1->source().resolved(link);
+        if (target.isLocalFile()) {
+            const QString fragment = target.fragment();
+            target = QUrl::fromLocalFile(ResolveExistingPath(target.toLocalFile()));
+            if (!fragment.isEmpty()) target.setFragment(fragment);
+        }
         if (target.isLocalFile() && !target.fragment().isEmpty() &&
             target.adjusted(QUrl::RemoveFragment) == WebBrowser1->source().adjusted(QUrl::RemoveFragment)) {
             WebBrowser1->scrollToAnchor(target.fragment());
