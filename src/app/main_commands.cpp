@@ -500,18 +500,18 @@ std::vector<MainCommand> BuildTable() {
     AddArea(t, Area::Help,
             {
                 {.action = A::RemoteSupport, .menu = "Avvia Teleassistenza"},
-                {.action = A::About, .menu = "Versione"},
-                {.action = A::PhoneSupport, .menu = "Assistenza Telefonica"},
-                {.action = A::UsbStickHelp, .menu = "Come utilizzarlo su una chiavetta USB"},
-                {.action = A::UninstallHelp, .menu = "Come disinstallare il Programma"},
-                {.action = A::UpdateNotes, .menu = "Elenco Aggiornamenti"},
-                {.action = A::Manual, .menu = "Manuale", .key = "Ctrl+M", .separatorBefore = true},
+                {.action = A::About, .menu = "Versione", .built = true},
+                {.action = A::PhoneSupport, .menu = "Assistenza Telefonica", .built = true},
+                {.action = A::UsbStickHelp, .menu = "Come utilizzarlo su una chiavetta USB", .built = true},
+                {.action = A::UninstallHelp, .menu = "Come disinstallare il Programma", .built = true},
+                {.action = A::UpdateNotes, .menu = "Elenco Aggiornamenti", .built = true},
+                {.action = A::Manual, .menu = "Manuale", .key = "Ctrl+M", .built = true, .separatorBefore = true},
                 {.action = A::PdfManual, .menu = "Manuale in \"PDF\"", .built = true},
             });
     AddArea(t, Area::Support,
             {
                 {.action = A::RemoteSupport, .menu = "Avvia Teleassistenza"},
-                {.action = A::PhoneSupport, .menu = "Informazioni", .separatorBefore = true},
+                {.action = A::PhoneSupport, .menu = "Informazioni", .built = true, .separatorBefore = true},
             });
     return t;
 }

@@ -14,8 +14,10 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/help_index.h"
 #include "core/last_session.h"
 #include "core/paths.h"
+#include "core/program_info.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/shell_open.h"
@@ -26,6 +28,8 @@
 #include "core/ui/colour_scheme_window.h"
 #include "core/ui/date_calculator_window.h"
 #include "core/ui/gradient_bar.h"
+#include "core/ui/help_viewer.h"
+#include "core/ui/info_windows.h"
 #include "core/ui/page_bar.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/system_settings_window.h"
@@ -470,6 +474,8 @@ void TForm1::ShowPageBarPage(int page) {
     if (page >= 0 && page < kPageBarPages) pageBar_->setCurrentIndex(page);
 }
 
+std::function<void(QWidget*)> TForm1::StartAboutBox = [](QWidget* parent) { ShowAboutBox(parent); };
+
 void TForm1::RunCommand(Action action) {
     const MainCommand* c = FindMainCommand(action);
     if (!c || (!c->built && !CommandHandlerHook)) return;
@@ -668,6 +674,21 @@ void TForm1::execute(Action action) {
     case Action::OpenProgramFolder: exploreFolder(ProgramFolder); break;
     case Action::OpenArchiveFolder: exploreFolder(DefaultDocFolder()); break;
     case Action::PdfManual: openFileWithShell(HelpFilePath(QStringLiteral("Manuale.pdf"))); break;
+    case Action::About: ShowAboutBox(this); break;
+    case Action::PhoneSupport:
+        ShowInfoDocument(3, QStringLiteral("File \"Assistenza Telefonica\" non trovato"), this);
+        break;
+    case Action::UsbStickHelp:
+        ShowInfoDocument(8, QStringLiteral("File \"Come utilizzarlo su una chiavetta USB\" non trovato"), this);
+        break;
+    case Action::UninstallHelp:
+        ShowInfoDocument(7, QStringLiteral("File \"Come disinstallare\" non trovato"), this);
+        break;
+    case Action::UpdateNotes:
+        ShowNotesDocument(QStringLiteral("Aggiornamenti"), DataFilePath(QLatin1String(UpdateNotesFileName)), QString(),
+                          this);
+        break;
+    case Action::Manual: ShowHelpIntroduction(this); break;
     case Action::OpenCostSheet:
         if (ChooseCostSheet(this)) ShowMonthSheet(this);
         UpdateSiteCaptions();
@@ -965,15 +986,13 @@ void TForm1::UpdateSiteCaptions() {
 
 void TForm1::ShowVersionAndNews() {
     // The program's own date text, never the machine locale's month names.
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    QString version;
-    if (program.exists()) {
-        const QDate date = program.lastModified().date();
-        version = DateToText(date.day(), date.month(), date.year());
-    }
+    QString version = ProgramFileDateText();
     if (IsStoreVariant()) version += QStringLiteral(" App");
     statusPanels_[1]->setText(QStringLiteral("v. 8 ") + version);
-    // The notes of a new version ("Ultimi aggiornamenti") wait for the notes viewer.
+    // A new version shows its notes once, when they were written for it (same date).
+    const QString notes = DataFilePath(QLatin1String(UpdateNotesFileName));
+    if (version != LastSeenVersion && FileDateText(notes) == version)
+        ShowNotesDocument(QStringLiteral("Ultimi aggiornamenti"), notes, QString(), this);
     LastSeenVersion = version;
 }
 
@@ -991,6 +1010,11 @@ void TForm1::showEvent(QShowEvent* event) {
     const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const WindowBounds b = RestoreMainWindowBounds(sg.width(), sg.height());
     setGeometry(b.left, b.top, b.width, b.height);
+    // C.2: the manual only when it is installed.
+    if (QAction* a = MenuAction(Action::Manual)) {
+        a->setEnabled(HelpIndexExists());
+        a->setToolTip(a->isEnabled() ? QString() : QStringLiteral("Manuale non installato"));
+    }
     // The login and the document of the command line wait until the window is on screen.
     QTimer::singleShot(0, this, &TForm1::afterFirstShow);
 }
@@ -1035,6 +1059,11 @@ void TForm1::onActivated() {
     if (!FirstActivation) return;
     // Cleared first: the window opened below activates this one again when it closes.
     FirstActivation = false;
+    if (ShowAboutAtStart) {
+        QTimer::singleShot(0, this, [this] {
+            if (StartAboutBox) StartAboutBox(this);
+        });
+    }
     title_->RefreshTitlePicture(false);
     title_->LayoutTitlePanel();
     // The first start of an installation: the user sets the program up, once.

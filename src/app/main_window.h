@@ -88,6 +88,9 @@ public:
     // Tests: when set, runs in place of a command's handler once its access check passed,
     // for built commands and those still disabled alike.
     std::function<void(Action)> CommandHandlerHook;
+    // The about box of the first activation (when ShowAboutAtStart); test programs put a
+    // quiet one in, so that starting the window does not wait on a modal box.
+    static std::function<void(QWidget* parent)> StartAboutBox;
 
 signals:
     // After the first showing's deferred steps (document, login) have run.

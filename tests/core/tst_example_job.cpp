@@ -136,6 +136,9 @@ private slots:
         ScriptedDialogs dialogs;
         TempProgramFolder folder;
         CopyShippedData(folder.path());
+        // Copied today, the update notes would bear the test program's date and show as the
+        // notes of a new version; they have tests of their own.
+        QVERIFY(QFile::remove(folder.path(QStringLiteral("quAggior.rtf"))));
         int settingsShown = 0;
         WhenModal<TFormDatSys>([&](TFormDatSys* w) {
             ++settingsShown;

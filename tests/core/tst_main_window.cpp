@@ -10,6 +10,11 @@
 #include "core/settings.h"
 #include "app/main_window.h"
 #include "core/ui/title_panel.h"
+#include "core/ui/help_viewer.h"
+#include "core/ui/info_windows.h"
+#include "core/help_topic.h"
+#include "core/program_info.h"
+#include "pricelists/ui/units_window.h"
 #include "core/ui/gradient_bar.h"
 #include "core/ui/page_bar.h"
 #include "core/colours.h"
@@ -20,7 +25,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +39,7 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace quib;
 using quib::test::ScriptedDialogs;
@@ -182,6 +191,45 @@ const std::vector<ExpectedCommand>& ExpectedCommands() {
         {7, "Avvia Teleassistenza", "", "", "", 0},
     };
     return rows;
+}
+
+// The shipped manual, copied into a program folder.
+void CopyShippedHelp(const QString& folder) {
+    const QString from = QStringLiteral(QUIB_SHIPPED_DATA "/");
+    QDirIterator it(from + "Manuale", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = folder + "/" + file.mid(from.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+    }
+}
+
+// Runs what opens a modal window and hands that window to check before closing it; the
+// class name of the window, or "" when none opened.
+QString WithModalWindow(const std::function<void()>& open, const std::function<void(QWidget*)>& check = {}) {
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        seen = QString::fromLatin1(w->metaObject()->className());
+        if (check) check(w);
+        if (QApplication::activeModalWidget() == w) w->close();
+    });
+    open();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+void SetFileDate(const QString& path, const QDate& date) {
+    QFile f(path);
+    if (!f.exists()) {
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        f.close();
+    }
+    f.open(QIODevice::ReadWrite);
+    f.setFileTime(QDateTime(date, QTime(12, 0)), QFileDevice::FileModificationTime);
 }
 
 const MainCommand* CommandAt(int area, const QString& menu) {
@@ -806,6 +854,135 @@ private slots:
         QCOMPARE(run.window->ToolbarButton(Action::PreviousMonthSheet)->text(), previous.left(7));
         QCOMPARE(run.window->PageBarButton(Action::CurrentMonthSheet)->text(), current);
         QCOMPARE(run.window->PageBarButton(Action::PreviousMonthSheet)->text(), previous);
+    }
+
+    // The Help menu from the main window: the manual (Ctrl+M), a window's help button,
+    // "Versione", "Elenco Aggiornamenti".
+    void helpMenuOpensItsWindows() {
+        ScriptedDialogs dialogs;
+        Run run;
+        CopyShippedHelp(run.folder.path());
+        InstallHelpViewer();
+        run.start();
+        QAction* manual = run.window->MenuAction(Action::Manual);
+        QVERIFY(manual->isEnabled());
+        run.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+        QString page;
+        int entries = 0;
+        const QString shown = WithModalWindow(
+            [&] { QTest::keyClick(run.window.get(), Qt::Key_M, Qt::ControlModifier); },
+            [&](QWidget* w) {
+                auto* viewer = qobject_cast<TFormHelpHtml*>(w);
+                page = viewer->shownPage();
+                entries = viewer->TreeView1->topLevelItemCount();
+            });
+        QCOMPARE(shown, QString("quib::TFormHelpHtml"));
+        QCOMPARE(page, QString("introduzione.html"));
+        QVERIFY(entries > 5);
+        // The units window's help button opens its page.
+        QString helpPage;
+        const QString units = WithModalWindow([&] { run.window->RunCommand(Action::UnitsOfMeasure); },
+                                              [&](QWidget* w) {
+                                                  auto* form = qobject_cast<TForm_Umis*>(w);
+                                                  QVERIFY(form);
+                                                  WithModalWindow([&] { form->helpButton()->click(); },
+                                                                  [&](QWidget* v) {
+                                                                      helpPage = qobject_cast<TFormHelpHtml*>(v)
+                                                                                     ->shownPage();
+                                                                  });
+                                              });
+        QCOMPARE(units, QString("quib::TForm_Umis"));
+        QCOMPARE(helpPage, QString("utilita/unita_misura.html"));
+        QCOMPARE(WithModalWindow([&] { run.window->MenuAction(Action::About)->trigger(); }),
+                 QString("quib::TAboutBox"));
+        // The notes are copied now: bearing today's date, at the start they would have shown as
+        // the notes of a new version.
+        QFile::copy(QStringLiteral(QUIB_SHIPPED_DATA "/quAggior.rtf"), run.folder.path("quAggior.rtf"));
+        QString caption;
+        QCOMPARE(WithModalWindow([&] { run.window->MenuAction(Action::UpdateNotes)->trigger(); },
+                                 [&](QWidget* w) { caption = w->windowTitle(); }),
+                 QString("quib::TFormVisMan"));
+        QCOMPARE(caption, QString("Aggiornamenti"));
+        QVERIFY(dialogs.messages().isEmpty());
+        SetHelpTopicHandler({});
+    }
+
+    // Without the manual "Manuale" stays off; missing documents are named.
+    void helpMenuWithoutItsFiles() {
+        ScriptedDialogs dialogs;
+        Run run;
+        run.start();
+        QVERIFY(!run.window->MenuAction(Action::Manual)->isEnabled());
+        dialogs.clear();
+        run.window->MenuAction(Action::UsbStickHelp)->trigger();
+        run.window->MenuAction(Action::UninstallHelp)->trigger();
+        run.window->MenuAction(Action::PhoneSupport)->trigger();
+        run.window->MenuAction(Action::UpdateNotes)->trigger();
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{quib::test::ErrorText("File \"Come utilizzarlo su una chiavetta USB\" non trovato"),
+                              quib::test::ErrorText("File \"Come disinstallare\" non trovato"),
+                              quib::test::ErrorText("File \"Assistenza Telefonica\" non trovato"),
+                              quib::test::ErrorText(run.folder.path("quAggior.rtf") + " non trovato")}));
+    }
+
+    // The notes of a new version show once, when their file bears the program's date.
+    void updateNotesOnceAfterAnUpdate() {
+        ScriptedDialogs dialogs;
+        Run run;
+        run.start();
+        SetFileDate(run.folder.path("programma"), QDate(2024, 3, 15));
+        SetProgramFileForDates(run.folder.path("programma"));
+        QFile::copy(QStringLiteral(QUIB_SHIPPED_DATA "/quAggior.rtf"), run.folder.path("quAggior.rtf"));
+        // Notes of another date: not for this version.
+        SetFileDate(run.folder.path("quAggior.rtf"), QDate(2024, 3, 14));
+        LastSeenVersion = "01/02/2024";
+        QCOMPARE(WithModalWindow([&] { run.window->ShowVersionAndNews(); }), QString());
+        QCOMPARE(LastSeenVersion, QString("15/03/2024"));
+        QCOMPARE(run.window->StatusPanel(1)->text(), QString("v. 8 15/03/2024"));
+        // Notes of this version, after an update: shown once.
+        SetFileDate(run.folder.path("quAggior.rtf"), QDate(2024, 3, 15));
+        LastSeenVersion = "01/02/2024";
+        QString caption;
+        QCOMPARE(WithModalWindow([&] { run.window->ShowVersionAndNews(); },
+                                 [&](QWidget* w) { caption = w->windowTitle(); }),
+                 QString("quib::TFormVisMan"));
+        QCOMPARE(caption, QString("Ultimi aggiornamenti"));
+        QCOMPARE(LastSeenVersion, QString("15/03/2024"));
+        QCOMPARE(WithModalWindow([&] { run.window->ShowVersionAndNews(); }), QString());
+        SetProgramFileForDates({});
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // The about box at the first activation, as the last run left its box.
+    void aboutBoxAtStart_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("unticked at the last run") << false;
+    }
+    void aboutBoxAtStart() {
+        QFETCH(bool, atStart);
+        TempProgramFolder folder;
+        ShowAboutAtStart = atStart;
+        QVERIFY(SaveLastSession());
+        ShowAboutAtStart = !atStart;
+        int shown = 0;
+        const auto quiet = TForm1::StartAboutBox;
+        TForm1::StartAboutBox = [&](QWidget*) { ++shown; };
+        {
+            Run run({}, {}, folder.path());
+            QCOMPARE(ShowAboutAtStart, atStart);
+            run.start();
+            run.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(run.window.get()));
+            QTest::qWait(50);
+            QCOMPARE(shown, atStart ? 1 : 0);
+            // Only the first activation.
+            run.window->RefreshMainWindow();
+            QTest::qWait(20);
+            QCOMPARE(shown, atStart ? 1 : 0);
+        }
+        TForm1::StartAboutBox = quiet;
     }
 
     void titlePicture() {

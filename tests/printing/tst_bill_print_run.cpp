@@ -11,6 +11,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/print_settings.h"
+#include "core/ui/info_windows.h"
 #include "printing/ui/bill_preview_window.h"
 #include "printing/ui/comparison_chooser_window.h"
 #include "printing/ui/estimate_print_chooser.h"
@@ -152,9 +153,16 @@ private slots:
         const QString pdf = folder.path(QStringLiteral("riepilogo.pdf"));
         dialogs.saveFiles << pdf;
         QString pages;
+        QString about;
         WhenModal<TForm17>([&](TForm17* chooser) {
             WhenModal<TForm16>([&, chooser](TForm16* preview) {
                 pages = preview->Label1->text();
+                // "?" > "Sistema": the about box.
+                WhenModal<TAboutBox>([&](TAboutBox* box) {
+                    about = box->windowTitle();
+                    box->CloseButton->click();
+                });
+                preview->AboutItem->trigger();
                 preview->PdfAllButton->trigger();
                 preview->ExitButton->trigger();
                 WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
@@ -169,6 +177,7 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("11[. ]134,15"))), qPrintable(text.right(600)));
         QCOMPARE(LastEstimatePrintItem, 10);
+        QCOMPARE(about, QStringLiteral("Versione"));
     }
 
     // "Quadro comparativo" from the main window: both bills chosen in its window, "Stampa"

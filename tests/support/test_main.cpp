@@ -2,6 +2,8 @@
 // line, with the rest of the arguments given to QtTest, as a program of its own would.
 #include "support/test_main.h"
 
+#include "app/main_window.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 
@@ -36,6 +38,9 @@ template <typename Application>
 int Run(const quib::test::TestClass& entry, int argc, char** argv) {
     Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    // Starting the main window must not wait on the about box; the tests of that box put
+    // their own in.
+    quib::TForm1::StartAboutBox = [](QWidget*) {};
     std::unique_ptr<QObject> tc(entry.make());
     QTest::setMainSourcePath(entry.sourceFile);
     return QTest::qExec(tc.get(), argc, argv);

@@ -2,8 +2,10 @@
 
 #include "core/config_sets.h"
 #include "core/grid_utils.h"
+#include "core/help_topic.h"
 #include "core/scratch_notes.h"
 #include "core/ui/config_window.h"
+#include "core/ui/help_viewer.h"
 #include "core/ui/notes_window.h"
 #include "core/ui/quick_edit_dialog.h"
 #include "core/ui/value_table_window.h"
@@ -29,6 +31,7 @@ void InstallSharedWindows() {
     SetQuickEditDialog([](const QString& title, const QString& cell, int kind, int lastRow) {
         return ShowQuickEditDialog(title, cell, kind, lastRow, QApplication::activeWindow());
     });
+    InstallHelpViewer();
 }
 
 void UninstallSharedWindows() {
@@ -38,6 +41,7 @@ void UninstallSharedWindows() {
     SetConfigurationDialog({});
     SetValueTablePicker({});
     SetQuickEditDialog({});
+    SetHelpTopicHandler({});
     delete FormTabell;
     FormTabell = nullptr;
 }

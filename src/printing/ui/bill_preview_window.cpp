@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/ui/info_windows.h"
 #include "documents/cover_models.h"
 #include "documents/page_model.h"
 #include "documents/page_model_renderer.h"
@@ -200,9 +201,7 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
     item(edit, QStringLiteral("&Esporta dati"), [this] { ExportData(); });
     QMenu* help = MainMenu1->addMenu(QStringLiteral("&?"));
     item(help, QStringLiteral("&Help"), [this] { showHelp(); });
-    AboutItem = help->addAction(QStringLiteral("&Sistema"));
-    AboutItem->setEnabled(false);
-    AboutItem->setToolTip(QStringLiteral("Non ancora disponibile"));
+    AboutItem = item(help, QStringLiteral("&Sistema"), [this] { ShowAboutBox(this); });
 
     // --- The page ---
     ScrollBox1 = new PageImageView(this);
