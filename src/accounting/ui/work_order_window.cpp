@@ -130,11 +130,6 @@ QPushButton* MakeOrderButton(const QString& text, const QString& hint, QWidget* 
     return b;
 }
 
-void MarkNotYetAvailable(QAbstractButton* b) {
-    b->setEnabled(false);
-    b->setToolTip(QString::fromUtf8(kNotYetAvailable));
-}
-
 }  // namespace
 
 WorkOrderGridView::WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int table, QWidget* parent)
