@@ -131,6 +131,7 @@ TForm41::TForm41(PriceListSlot slot, QWidget* parent)
         applyGrid->addWidget(OperationBox, 1, 0);
         applyGrid->addWidget(new QLabel(QStringLiteral("valore"), apply), 0, 1);
         applyGrid->addWidget(ValueEdit, 1, 1);
+        applyGrid->setRowStretch(2, 1);
         row->addWidget(apply);
         row->addWidget(BulkRadioGroup(QStringLiteral(" e metti il  risultano nel "), prices, PriceTo, page));
         PageControl->addTab(page, QStringLiteral("Prezzi"));
@@ -256,6 +257,9 @@ TForm41::TForm41(PriceListSlot slot, QWidget* parent)
     buttons->addWidget(HelpButton);
     buttons->addWidget(CancelButton);
     top->addLayout(buttons);
+
+    // Enter in a field runs nothing: a run changes the whole list.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     connect(ListButton, &QPushButton::clicked, this, [this] { chooseList(); });
     connect(SelectButton, &QPushButton::clicked, this, [this] { chooseArticles(); });
