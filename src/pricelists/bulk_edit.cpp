@@ -158,35 +158,93 @@ bool BulkWriteBack(PriceListSlot slot, std::size_t i, const ArticleNode& changed
     return true;
 }
 
+// An article changed by a record run, waiting to be written.
+struct BulkPending {
+    std::size_t node;
+    ArticleNode changed;
+    ArticleRecord before;
+    ArticleRecord after;
+};
+
+// Writes the articles given, whose record numbers and index entries both follow one another,
+// with one write per file; when the index entries cannot be written the records are put back
+// as they were. The nodes in memory take the changes only when both files were written.
+bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t count) {
+    std::vector<char> records(count * ArticleRecordSize);
+    std::vector<char> entries(count * IndexRecordSize);
+    for (std::size_t k = 0; k < count; ++k) {
+        EncodeArticleRecord(first[k].after, records.data() + k * ArticleRecordSize);
+        EncodeIndexRecord(first[k].changed, entries.data() + k * IndexRecordSize);
+    }
+    const auto n = static_cast<std::int32_t>(count);
+    bool ok = WriteArticleRecordRun(first->changed.ArticleNo, records.data(), n);
+    if (ok && !WriteIndexRecordRun(first->changed.IndexNo, entries.data(), n)) {
+        ok = false;
+        for (std::size_t k = 0; k < count; ++k)
+            EncodeArticleRecord(first[k].before, records.data() + k * ArticleRecordSize);
+        WriteArticleRecordRun(first->changed.ArticleNo, records.data(), n);
+    }
+    if (!ok) {
+        ErrorBox(QStringLiteral("Variazione interrotta all'articolo ") +
+                 BulkArticleName(std::as_const(ArticleList[slot])[first->node]) +
+                 QStringLiteral(": gli articoli precedenti sono stati variati"));
+        return false;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        static_cast<ArticleSummary&>(ArticleList[slot][first[k].node]) = first[k].changed;
+    return true;
+}
+
 // One pass of a record run over the selected nodes the open files hold: change(node copy)
 // alters ArticleData and the copy, and returns false to leave the article as it was.
+// The records are read a batch at a time and then written a batch at a time, each run of
+// neighbouring records in one write: a write drops the records read ahead around it, so
+// reading and writing by turns would read every block again for each article.
 template <typename Change>
 void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const BulkProgressFn& progressFn,
                     BulkRunResult& result, Change change) {
+    constexpr std::size_t BatchSize = 2048;
     const int selected = BulkSelectedCount(slot);
     BulkProgress progress(progressFn, selected);
     int done = 0;
+    std::vector<BulkPending> batch;
+    batch.reserve(BatchSize);
     const std::size_t count = ArticleList[slot].size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const ArticleNode& node = std::as_const(ArticleList[slot])[i];
-        if (!node.Selected) continue;
-        if (files.holds(node)) {
+    std::size_t i = 0;
+    while (i < count && !result.interrupted) {
+        batch.clear();
+        int seen = 0;
+        for (; i < count && batch.size() < BatchSize; ++i) {
+            const ArticleNode& node = std::as_const(ArticleList[slot])[i];
+            if (!node.Selected) continue;
+            ++seen;
+            if (!files.holds(node)) continue;
             CurrentArticle[slot] = static_cast<int>(i);
             if (!ReadArticleRecord(node.ArticleNo)) {
                 result.interrupted = true;
-                return;
+                break;
             }
-            const ArticleRecord before = ArticleData;
-            ArticleNode copy = node;
-            if (change(copy)) {
-                if (!BulkWriteBack(slot, i, copy, before)) {
-                    result.interrupted = true;
-                    return;
-                }
-                ++result.changed;
+            BulkPending p{i, node, ArticleData, {}};
+            if (change(p.changed)) {
+                p.after = ArticleData;
+                batch.push_back(std::move(p));
             }
         }
-        progress.step(++done);
+        std::size_t from = 0;
+        while (from < batch.size()) {
+            std::size_t to = from + 1;
+            while (to < batch.size() && batch[to].changed.ArticleNo == batch[to - 1].changed.ArticleNo + 1 &&
+                   batch[to].changed.IndexNo == batch[to - 1].changed.IndexNo + 1)
+                ++to;
+            if (!BulkWriteRun(slot, batch.data() + from, to - from)) {
+                result.interrupted = true;
+                return;
+            }
+            result.changed += static_cast<int>(to - from);
+            from = to;
+        }
+        done += seen;
+        progress.step(done);
     }
 }
 
