@@ -204,6 +204,32 @@ private slots:
         w.reject();
     }
 
+    // "Scegli" of the list loads the list chosen with every article selected; "Seleziona"
+    // narrows the articles and the label names them.
+    void chooseListAndArticles() {
+        MakeWindowList(folder_->path(QStringLiteral("Altro")));
+        PriceListFile[1] = folder_->path(QStringLiteral("Elenco"));
+        LoadPriceList(PriceListFile[1], 1);
+        TForm41 w(1);
+        w.refreshLabels();
+        QCOMPARE(w.CodesLabel->text(), QStringLiteral("Elenco Prezzi Vuoto"));
+        dialogs_->openFiles << folder_->path(QStringLiteral("Altro.e7p"));
+        QTest::mouseClick(w.ListButton, Qt::LeftButton);
+        QCOMPARE(dialogs_->fileRequests.size(), 1);
+        QCOMPARE(dialogs_->fileRequests[0].title, QStringLiteral("Elenco prezzi da modificare"));
+        QCOMPARE(ArticleList[1].size(), std::size_t(2));
+        QCOMPARE(w.CodesLabel->text(), QStringLiteral("Tutti"));
+        QCOMPARE(w.ListLabel->text(), PriceListFile[1]);
+        SetArticleSelector([](const ArticleSelectionRequest& request) {
+            SetAllSelected(false, request.slot);
+            ArticleList[request.slot].selected(1) = 1;
+            return true;
+        });
+        QTest::mouseClick(w.SelectButton, Qt::LeftButton);
+        SetArticleSelector({});
+        QCOMPARE(w.CodesLabel->text(), QStringLiteral("2"));
+    }
+
     // "Scegli" of the import file: the open dialog's title, filter and folder.
     void importFileDialog() {
         PriceListFile[1] = folder_->path(QStringLiteral("Elenco"));
