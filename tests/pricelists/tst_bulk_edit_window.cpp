@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,9 @@ private slots:
         QCOMPARE(dialogs_->fileRequests.size(), 1);
         QCOMPARE(dialogs_->fileRequests[0].title, QStringLiteral("Nome File Testo"));
         QCOMPARE(dialogs_->fileRequests[0].filter, QStringLiteral("File testo   (*.txt)|*.txt|Tutti   (*.*)|*.*"));
+        QCOMPARE(QFileInfo(dialogs_->fileRequests[0].startFolder).canonicalFilePath(),
+                 QFileInfo(folder_->path()).canonicalFilePath());
+        QCOMPARE(w.helpPage(), QStringLiteral("elencoP\\modifica_prezzi.html"));
     }
 };
 

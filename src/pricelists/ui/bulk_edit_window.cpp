@@ -90,7 +90,7 @@ protected:
 TForm41::TForm41(PriceListSlot slot, QWidget* parent)
     : QuibDialog(QStringLiteral("Form41"), parent), slot_(slot) {
     SetCaption(this, QStringLiteral("Modifica rapida dei dati degli articoli"));
-    setHelpPage(QStringLiteral("elencoP/modifica_prezzi.html"));
+    setHelpPage(QStringLiteral("elencoP\\modifica_prezzi.html"));
     auto* top = new QVBoxLayout(this);
 
     auto* listGroup = new QGroupBox(QStringLiteral(" Elenco prezzi "), this);
