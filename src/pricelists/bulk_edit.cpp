@@ -169,6 +169,8 @@ struct BulkPending {
 // Writes the articles given, whose record numbers and index entries both follow one another,
 // with one write per file; when the index entries cannot be written the records are put back
 // as they were. The nodes in memory take the changes only when both files were written.
+// False when the run was not written: the caller then writes it article by article, to keep
+// the changes before the article that fails and to name it.
 bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t count) {
     std::vector<char> records(count * ArticleRecordSize);
     std::vector<char> entries(count * IndexRecordSize);
@@ -184,12 +186,7 @@ bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t coun
             EncodeArticleRecord(first[k].before, records.data() + k * ArticleRecordSize);
         WriteArticleRecordRun(first->changed.ArticleNo, records.data(), n);
     }
-    if (!ok) {
-        ErrorBox(QStringLiteral("Variazione interrotta all'articolo ") +
-                 BulkArticleName(std::as_const(ArticleList[slot])[first->node]) +
-                 QStringLiteral(": gli articoli precedenti sono stati variati"));
-        return false;
-    }
+    if (!ok) return false;
     for (std::size_t k = 0; k < count; ++k)
         static_cast<ArticleSummary&>(ArticleList[slot][first[k].node]) = first[k].changed;
     return true;
@@ -237,8 +234,17 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
                    batch[to].changed.IndexNo == batch[to - 1].changed.IndexNo + 1)
                 ++to;
             if (!BulkWriteRun(slot, batch.data() + from, to - from)) {
-                result.interrupted = true;
-                return;
+                for (std::size_t k = from; k < to; ++k) {
+                    CurrentArticle[slot] = static_cast<int>(batch[k].node);
+                    static_cast<ArticleRecord&>(ArticleData) = batch[k].after;
+                    if (!BulkWriteBack(slot, batch[k].node, batch[k].changed, batch[k].before)) {
+                        result.interrupted = true;
+                        return;
+                    }
+                    ++result.changed;
+                }
+                from = to;
+                continue;
             }
             result.changed += static_cast<int>(to - from);
             from = to;

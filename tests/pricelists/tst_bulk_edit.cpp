@@ -20,7 +20,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace quib;
 using namespace quib::test;
@@ -165,6 +168,34 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList{message});
         QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p")), e7p);
         QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".k7y")), k7y);
+    }
+
+    // An index entry that cannot be written (the process may not write past a size, here
+    // within the third entry) stops the run with that article named; the two before it keep
+    // their changes, and each record agrees with its index entry.
+    void writeFailureStopsTheRun() {
+        MakeBulkList(*folder_, {{1, "A", "m", 10.0, 0, 0}, {2, "B", "m", 20.0, 0, 0},
+                                {3, "C", "m", 30.0, 0, 0}, {4, "D", "m", 40.0, 0, 0}});
+        rlimit kept{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &kept), 0);
+        const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = kept;
+        limited.rlim_cur = 3 * IndexRecordSize + 10;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const BulkRunResult result = RunBulkPriceEdit(1, QStringLiteral("+ addizione"), QStringLiteral("1"), 0, 0);
+        setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, keptSignal);
+        QVERIFY(result.interrupted);
+        QCOMPARE(result.changed, 2);
+        QVERIFY(dialogs_->messages().contains(
+            ErrorText(QStringLiteral("Variazione interrotta all'articolo C: gli articoli precedenti sono stati variati"))));
+        ReloadIntoSlotZero();
+        const QList<double> expected = {11.0, 21.0, 30.0, 40.0};
+        for (std::size_t i = 0; i < 4; ++i) {
+            QCOMPARE(ArticleList[0][i].Prices[0], expected[qsizetype(i)]);
+            QCOMPARE(RecordOf(i).Prices[0], expected[qsizetype(i)]);
+            QCOMPARE(ArticleList[1][i].Prices[0], expected[qsizetype(i)]);
+        }
     }
 
     // A zero multiplier confirmed zeroes the prices.
