@@ -56,6 +56,7 @@
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_copy.h"
+#include "pricelists/ui/bulk_edit_window.h"
 #include "pricelists/ui/copy_price_list_window.h"
 #include "pricelists/ui/old_version_import_window.h"
 #include "pricelists/zip_unpack.h"
@@ -559,6 +560,7 @@ void TForm1::execute(Action action) {
     case Action::DeleteArticles:
         if (PickArticles(false, 1)) DeleteArticles(1);
         break;
+    case Action::BulkEditArticles: EditArticlesInBulk(1, this); break;
     case Action::UnitsOfMeasure: {
         QString unit;
         ShowUnitsOfMeasure(true, QString(), unit);

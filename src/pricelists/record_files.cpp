@@ -308,6 +308,26 @@ public:
         return true;
     }
 
+    // Writes count consecutive records from n on, in place, in one write; records the file
+    // does not hold yet, or held in memory for appending, go one by one.
+    bool writeRun(std::int32_t n, const char* data, std::int32_t count) {
+        if (count <= 0) return true;
+        const std::int32_t onDisk = pending_.isEmpty() ? records_ : pendingFirst_;
+        if (!isOpen() || n < 1 || count > onDisk - n) {
+            for (std::int32_t k = 0; k < count; ++k)
+                if (!write(n + k, data + qint64(k) * recordSize_)) return false;
+            return true;
+        }
+        cachedCount_ = 0;
+        for (std::int32_t b = n / blockRecords(); b <= (n + count - 1) / blockRecords(); ++b) dropBlock(b);
+        const qint64 bytes = qint64(count) * recordSize_;
+        if (!seekTo(qint64(n) * recordSize_) || file_.write(data, bytes) != bytes) {
+            ioError(true);
+            return false;
+        }
+        return true;
+    }
+
     // Appends count copies of one record in large writes (after what is kept in memory).
     bool appendCopies(const char* buffer, std::int32_t count) {
         if (!isOpen() || count < 0 || count >= MaxRecords - records_ || !flush()) {
@@ -620,6 +640,16 @@ bool WriteArticleRecord(std::int32_t& recordNo) {
     EncodeArticleRecord(ArticleData, buffer);
     if (!f.write(n, buffer)) return false;
     recordNo = n;
+    return true;
+}
+
+bool WriteArticleRecordRun(std::int32_t recordNo, const char* records, std::int32_t count) {
+    return ArticleFile().writeRun(recordNo, records, count);
+}
+
+bool WriteIndexRecordRun(std::int32_t recordNo, const char* records, std::int32_t count) {
+    if (!IndexFile().writeRun(recordNo, records, count)) return false;
+    if (count > 0) PriceListChanged = true;
     return true;
 }
 

@@ -108,6 +108,11 @@ bool ReadArticle(std::int32_t recordNo);
 bool WriteArticleRecord(std::int32_t& recordNo);
 // The same for the node's summary in the index file; sets PriceListChanged.
 bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node);
+// Count encoded records written in place from recordNo on, in one write where the file holds
+// them all (runs of a bulk change); the index one sets PriceListChanged. False on a write
+// error (reported).
+bool WriteArticleRecordRun(std::int32_t recordNo, const char* records, std::int32_t count);
+bool WriteIndexRecordRun(std::int32_t recordNo, const char* records, std::int32_t count);
 // Makes the open article file hold record highestUsed, the highest record an entry of the
 // index names, so that an append never lands on a record an entry still points at. A file
 // that lost those records (cut short) is reported and filled with blank article records.
