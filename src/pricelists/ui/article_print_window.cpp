@@ -89,6 +89,7 @@ int PrintTextLines(const QStringList& lines, const QFont& font, QPrinter& printe
 TForm9::TForm9(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral("Form9"), parent), slot_(slot) {
     setWindowTitle(QStringLiteral("Stampa Articoli"));
     setHelpPage(QStringLiteral("elencoP\\stampa_articolo.html"));
+    resize(520, 360);
     PrintFont = QFont(QStringLiteral("Arial"));
     PrintFont.setPixelSize(15);
     auto* layout = new QVBoxLayout(this);
@@ -117,8 +118,10 @@ TForm9::TForm9(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral(
     MarginBox = new QSpinBox(marginGroup);
     MarginBox->setRange(0, 300);
     ml->addWidget(MarginBox);
+    ml->addStretch(1);
     row->addWidget(marginGroup);
     layout->addLayout(row);
+    layout->addStretch(1);
 
     QWidget* panel = nullptr;
     QHBoxLayout* bar = NewButtonBar(this, panel);

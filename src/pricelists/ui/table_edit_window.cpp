@@ -219,6 +219,7 @@ void EditArticlesInTable(PriceListSlot slot, QWidget* parent) {
     const bool formulas = FormulasInNumbers;
     FormulasInNumbers = true;
     w.fill();
+    w.Grid->setFocus();
     w.exec();
     TableEditDescriptionChars = w.MaxCharsBox->value();
     FormulasInNumbers = formulas;
