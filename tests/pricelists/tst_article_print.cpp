@@ -41,7 +41,7 @@ namespace {
 // Every character 1 unit wide.
 double OneUnitPerCharacter(const QString& text) { return double(text.size()); }
 
-QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
+QString MarginBlanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 // Two articles: one with every field, one nearly empty; the category names in the list's
 // ".cat"; every article selected.
@@ -98,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<bool>("shortText");
         QTest::addColumn<QStringList>("lines");
-        const QString m = Blanks(2);
+        const QString m = MarginBlanks(2);
         QTest::newRow("remembered blank: code, unit, price 1")
             << "" << false
             << QStringList{m + "123", m + "Scavo di sbancamento ", m + "euro  12,50  / m³", m, m,
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(BuildArticlePrintLines(1, options, 100, OneUnitPerCharacter),
                  (QStringList{"123", "Scavo di sbancamento ", "", ""}));
         options.margin = 300;
-        const QString m = Blanks(300);
+        const QString m = MarginBlanks(300);
         QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter),
                  (QStringList{m + "123", m + "Scavo di sbancamento ", m, m}));
         options.margin = 999;  // out of range: 300
@@ -197,9 +197,9 @@ private slots:
         QTest::newRow("a long word after a short one") << "ab cdefghij" << 0 << 5.0
                                                        << QStringList{"ab ", "cdefg", "hij"};
         QTest::newRow("margin 300 on a wide page") << "abcde fghij klm" << 300 << 311.0
-                                                   << QStringList{Blanks(300) + "abcde ", Blanks(300) + "fghij klm"};
+                                                   << QStringList{MarginBlanks(300) + "abcde ", MarginBlanks(300) + "fghij klm"};
         QTest::newRow("margin wider than the page: narrowed, nothing lost")
-            << "abc" << 300 << 100.0 << QStringList{Blanks(99) + "a", Blanks(99) + "b", Blanks(99) + "c"};
+            << "abc" << 300 << 100.0 << QStringList{MarginBlanks(99) + "a", MarginBlanks(99) + "b", MarginBlanks(99) + "c"};
         QTest::newRow("narrowed only where needed") << "ab" << 4 << 5.0 << QStringList{"    a", "    b"};
         QTest::newRow("no room at all: one empty line") << "abc" << 2 << 3.0 << QStringList{"  "};
         QTest::newRow("empty paragraph") << "" << 2 << 50.0 << QStringList{};
@@ -209,7 +209,7 @@ private slots:
         QFETCH(int, margin);
         QFETCH(double, usable);
         QFETCH(QStringList, lines);
-        QCOMPARE(WrapPrintParagraph(text, Blanks(margin), usable, OneUnitPerCharacter), lines);
+        QCOMPARE(WrapPrintParagraph(text, MarginBlanks(margin), usable, OneUnitPerCharacter), lines);
     }
 
     void usableWidth() {
