@@ -358,6 +358,33 @@ private slots:
         SetArticleSelector({});
     }
 
+    // Enter and Tab on the grid itself, no cell open: the cell is written again, then the move.
+    void keysOnTheGrid() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        MakeTableList(folder);
+        TFormModTab w(1);
+        w.fill();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.PricesBox->setChecked(true);
+        w.LabourBox->setChecked(false);
+        w.SafetyBox->setChecked(true);
+        auto* model = w.Grid->model();
+        w.table().grid.setCell(2, 2, QStringLiteral("+"));
+        w.Grid->setFocus();
+        w.Grid->setCurrentIndex(model->index(1, 2));
+        QTest::keyClick(w.Grid, Qt::Key_Return);
+        QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("12,50"));
+        QCOMPARE(w.Grid->currentIndex(), model->index(1, 4));  // "Prezzo 1" straight to "% Sicurezza"
+        QTest::keyClick(w.Grid, Qt::Key_Return);
+        QCOMPARE(w.Grid->currentIndex(), model->index(2, 2));
+        QTest::keyClick(w.Grid, Qt::Key_Tab);
+        QCOMPARE(w.Grid->currentIndex(), model->index(2, 3));
+        QCOMPARE(dialogs.messages(), QStringList{});
+    }
+
     // "abc" typed and "Salva": the message, the window stays open on that cell, nothing written.
     void windowKeepsABadCell() {
         TempProgramFolder folder;

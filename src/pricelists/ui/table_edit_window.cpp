@@ -137,6 +137,9 @@ TFormModTab::TFormModTab(PriceListSlot slot, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The table goes before the views that show it: they must not read it on their way out.
+TFormModTab::~TFormModTab() { model_->setGrid(nullptr); }
+
 TableEditBoxes TFormModTab::boxes() const {
     TableEditBoxes b;
     b.prices = PricesBox->isChecked();

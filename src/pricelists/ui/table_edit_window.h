@@ -19,6 +19,7 @@ class TFormModTab : public QuibDialog {
     Q_OBJECT
 public:
     explicit TFormModTab(PriceListSlot slot, QWidget* parent = nullptr);
+    ~TFormModTab() override;
 
     QLabel* PathLabel = nullptr;
     QCheckBox* PricesBox = nullptr;  // "Prezzi"
