@@ -92,6 +92,7 @@ TFormModTab::TFormModTab(PriceListSlot slot, QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("Max caratteri descr."), params));
     MaxCharsBox = new QSpinBox(params);
     MaxCharsBox->setRange(0, 9999);
+    MaxCharsBox->setValue(TableEditDescriptionChars);
     row->addWidget(MaxCharsBox);
     ReloadButton = new QPushButton(QStringLiteral("Rileggi"), params);
     ReloadButton->setAutoDefault(false);
