@@ -64,6 +64,8 @@
 #include "pricelists/ui/category_lists_dialog.h"
 #include "pricelists/ui/price_list_params_dialog.h"
 #include "pricelists/ui/price_list_order_window.h"
+#include "pricelists/ui/article_print_window.h"
+#include "pricelists/ui/table_edit_window.h"
 #include "pricelists/search_groups.h"
 #include "pricelists/ui/text_import_window.h"
 #include "printing/accounting_print_chooser.h"
@@ -561,6 +563,12 @@ void TForm1::execute(Action action) {
         if (PickArticles(false, 1)) DeleteArticles(1);
         break;
     case Action::BulkEditArticles: EditArticlesInBulk(1, this); break;
+    case Action::PrintPriceList:
+        if (PickArticles(false, 1)) PrintPriceList(1, this);
+        break;
+    case Action::TableEditArticles:
+        if (PickArticles(false, 1)) EditArticlesInTable(1, this);
+        break;
     case Action::UnitsOfMeasure: {
         QString unit;
         ShowUnitsOfMeasure(true, QString(), unit);

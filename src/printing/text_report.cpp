@@ -12,6 +12,7 @@ namespace quib {
 
 bool TextReportLandscape = false;
 QStringList TextReportLines;
+QString TextReportEditorFont;
 QString TextReportFitLabel;
 bool TextReportFitWarning = false;
 QString PendingReportLine = QStringLiteral(" ");

@@ -21,6 +21,9 @@ extern bool TextReportLandscape;
 
 // The editor's content: one text per line.
 extern QStringList TextReportLines;
+// The font the editor shows the lines in (QFont::toString()); empty: Courier New at
+// TextReportFontSize. A report written in a font of the user's choice sets it and clears it after.
+extern QString TextReportEditorFont;
 // "Larghezza stampa car. ..." of the last table written, and whether it is a warning (red).
 extern QString TextReportFitLabel;
 extern bool TextReportFitWarning;

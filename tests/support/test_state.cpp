@@ -31,6 +31,7 @@
 #include "pricelists/description_tools.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_params.h"
+#include "pricelists/table_edit.h"
 #include "pricelists/units.h"
 #include "pricelists/work_body_amounts.h"
 #include "printing/grid_print_service.h"
@@ -38,6 +39,7 @@
 #include "printing/pdf_document.h"
 #include "printing/print_chooser.h"
 #include "printing/print_layout.h"
+#include "printing/text_report.h"
 #include "printing/printer_page.h"
 
 namespace quib::test {
@@ -56,6 +58,8 @@ void ResetProgramState() {
     ResetUnitsState();
     ResetDescriptionTools();
     ResetArticleEditorState();
+    TableEditDescriptionChars = 100;
+    TextReportEditorFont.clear();
     ClearWorkBodyAmounts();
     ResetQuickEdit();
     ResetBillState();

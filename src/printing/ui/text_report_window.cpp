@@ -217,7 +217,8 @@ void TFormAnteprimaSt::applyColours() {
 }
 
 void TFormAnteprimaSt::loadReportLines() {
-    const QFont font = ReportPrintFont();
+    QFont font = ReportPrintFont();
+    if (!TextReportEditorFont.isEmpty()) font.fromString(TextReportEditorFont);
     Editor->document()->setDefaultFont(font);
     Editor->setCurrentFont(font);
     Editor->setPlainText(TextReportLines.join(QLatin1Char('\n')));
