@@ -427,9 +427,9 @@ void TFormpStat::runAnalysis() {
 
 void TFormpStat::showChart(ChartKind kind) {
     pull();
-    if (CostAnalysisLastRow(state_) == 0) {
+    if (state_.groupingRun < 0) {
         runAnalysis();
-        if (CostAnalysisLastRow(state_) == 0) return;
+        if (state_.groupingRun < 0) return;
     }
     const bool multiple = kind == ChartKind::MultiBar || kind == ChartKind::MultiLine;
     const CostChartData data = CostAnalysisChartData(state_, multiple);
@@ -450,12 +450,9 @@ void TFormpStat::sortRows() {
 
 void TFormpStat::printAnalysis() {
     pull();
-    if (CostAnalysisLastRow(state_) == 0) {
+    if (state_.groupingRun < 0) {
         runAnalysis();
-        if (CostAnalysisLastRow(state_) == 0) {
-            WarningBox(QStringLiteral("Nessun dato da stampare"));
-            return;
-        }
+        if (state_.groupingRun < 0) return;
     }
     PrintCostAnalysis(state_);
 }
