@@ -1,7 +1,9 @@
 #include "app/main_commands.h"
 #include "app/main_window.h"
+#include "core/config_sets.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/session.h"
 #include "costbook/cost_analysis.h"
 #include "costbook/ui/cost_analysis_window.h"
@@ -209,6 +211,41 @@ private slots:
         QCOMPARE(opened, QList<ChartKind>{ChartKind::Area});
         QCOMPARE(CostAnalysisLastRow(state), 2);  // November and December 2024
         QVERIFY(w.grab().save(QDir::temp().filePath("cost_analysis_window.png")));
+    }
+
+    // The two configuration buttons: a name asked in save and in select mode, the file
+    // written and read back onto the controls; a cancelled name does nothing and says nothing.
+    void configurationButtons() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        CostAnalysisState state;
+        PrepareCostAnalysis(state);
+        TFormpStat w(state);
+        QList<bool> modes;
+        QString answer = run.folder.path("Mia.~03");
+        QStringList extensions;
+        SetConfigurationDialog([&](const ConfigDialogRequest& request) -> QString {
+            modes << request.save;
+            extensions << request.extension;
+            return answer;
+        });
+        w.FromEdit->setText("1/11/2024");
+        w.Groupings->button(GroupQuarter)->click();
+        w.SiteEdits[2]->setText(run.scuola);
+        QTest::mouseClick(w.SaveConfigButton, Qt::LeftButton);
+        QCOMPARE(ReadFileBytes(answer), JoinLines(CostAnalysisConfigLines(state.settings)));
+        w.Groupings->button(GroupYear)->click();
+        w.SiteEdits[2]->clear();
+        QTest::mouseClick(w.LoadConfigButton, Qt::LeftButton);
+        QCOMPARE(w.Groupings->checkedId(), int(GroupQuarter));
+        QCOMPARE(w.SiteEdits[2]->text(), run.scuola);
+        QCOMPARE(w.FromEdit->text(), QString("01/11/2024"));
+        QCOMPARE(modes, (QList<bool>{true, false}));
+        QCOMPARE(extensions, (QStringList{"~03", "~03"}));
+        answer.clear();
+        QTest::mouseClick(w.LoadConfigButton, Qt::LeftButton);
+        QVERIFY(dialogs.messages().isEmpty());
+        SetConfigurationDialog({});
     }
 };
 
