@@ -275,6 +275,32 @@ private slots:
         months.settings.sites[0] = site;
         QVERIFY(RunCostAnalysis(months));
         QCOMPARE(AnalysisRows(months), QString("U0101=999,00 Totale=999,00"));
+        // The divisor: a number divides the shown amounts (not the accumulated ones); a text
+        // that is no number is named and turns the division off.
+        months.settings.divide = true;
+        months.settings.divisorText = "10";
+        QVERIFY(RunCostAnalysis(months));
+        QCOMPARE(AnalysisRows(months), QString("U0101=99,90 Totale=99,90"));
+        QCOMPARE(CostAnalysisDivisor, 10.0);
+        const int shownBefore = int(dialogs.shown.size());
+        months.settings.divisorText = "dieci";
+        QVERIFY(RunCostAnalysis(months));
+        QCOMPARE(AnalysisRows(months), QString("U0101=999,00 Totale=999,00"));
+        QCOMPARE(int(dialogs.shown.size()), shownBefore + 1);
+        QCOMPARE(CostAnalysisDivisor, 0.0);
+        months.settings.divide = false;
+        // "ordinare le successive analisi" sorts every run.
+        months.settings.sites[1] = other;
+        months.settings.siteTicked[1] = true;
+        months.settings.grouping = GroupSites;
+        months.settings.sortNext = true;
+        months.settings.order = OrderByValue;
+        months.settings.ascending = true;
+        QVERIFY(RunCostAnalysis(months));
+        QCOMPARE(AnalysisRows(months, AnColNumber), QString("%1=2 %2=1 Totale=").arg(other.toUpper(), site.toUpper()));
+        months.settings.siteTicked[1] = false;
+        months.settings.grouping = GroupCodes;
+        months.settings.sortNext = false;
         // Reopening collects anew.
         CostAnalysisState reopened = months;
         PrepareCostAnalysis(reopened);
