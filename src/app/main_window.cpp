@@ -37,6 +37,7 @@
 #include "core/window_placement.h"
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
+#include "costbook/ui/cost_analysis_window.h"
 #include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
@@ -718,6 +719,10 @@ void TForm1::execute(Action action) {
         UpdateSiteCaptions();
         break;
     case Action::CostCodes: ShowCostCodes(this); break;
+    case Action::CostCharts:
+        ShowCostAnalysis(this);
+        UpdateSiteCaptions();
+        break;
     case Action::ChooseSite:
     case Action::NewSite:
         if (ChooseCostSite(CostSiteFile)) UpdateSiteCaptions();

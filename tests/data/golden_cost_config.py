@@ -22,9 +22,37 @@ def write_balance_sheet():
     pass
 
 
-# The data analysis's configuration.
+# The data analysis's configuration: 34 values, 90 reserved empty lines, the closing line.
 def write_analysis():
-    pass
+    from datetime import date
+
+    def day_number(d):
+        return str((d - date(1899, 12, 30)).days)
+
+    flags = [
+        1,           # position box 1 of the code grouping
+        1,           # "Dividere gli importi per il valore"
+        0,           # "ordinamento crescente"
+        1,           # "ordinare le successive analisi"
+        0,           # "Somma ai dati precedenti"
+        1,           # "Differenza valore - media"
+        1, 1, 0, 0,  # the site boxes
+        1,           # "utilizza filtro"
+        0,           # "diversi"
+        0, 0, 1, 1,  # position boxes 2 to 5
+        1,           # "Ragguppa"
+        0,           # "crea "
+    ]
+    lines = [str(f) for f in flags]
+    lines += [day_number(date(2024, 11, 1)), day_number(date(2025, 1, 31))]
+    lines += ['U0***', 'Uscite per città', '1.000']
+    lines += ['C:\\Cantieri\\Ponte', '/home/utente/Scuola è', '', '']
+    lines += ['1', '3', '4', '2', '1']  # use, grouping, chart, labels, order
+    lines += ['12', '4']                 # label length, "media di" count
+    assert len(lines) == 34
+    lines += [''] * 90 + ['ScNfilVx9Ukj']
+    assert len(lines) == 125
+    write('golden_cost_config.~03', lines)
 
 
 write_search()

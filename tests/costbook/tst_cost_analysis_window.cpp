@@ -1,0 +1,253 @@
+#include "app/main_commands.h"
+#include "app/main_window.h"
+#include "core/config_sets.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+#include "core/line_file.h"
+#include "core/session.h"
+#include "costbook/cost_analysis.h"
+#include "costbook/ui/cost_analysis_window.h"
+#include "estimating/chart_data.h"
+#include "printing/grid_print_service.h"
+#include "printing/text_report.h"
+#include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+// Runs check on the analysis window as soon as it is on screen, then closes it.
+void WhenAnalysisOpen(std::function<void(TFormpStat*)> check, int tries = 200) {
+    QTimer::singleShot(5, [check, tries] {
+        auto* w = qobject_cast<TFormpStat*>(QApplication::activeModalWidget());
+        if (!w) {
+            if (tries > 0)
+                WhenAnalysisOpen(check, tries - 1);
+            else
+                QFAIL("the window did not open");
+            return;
+        }
+        check(w);
+        if (w->isVisible()) w->QDialog::done(QDialog::Rejected);
+    });
+}
+
+struct AnalysisRun {
+    TempProgramFolder folder;
+    std::unique_ptr<TForm1> window;
+    QString ponte = folder.path("Ponte");
+    QString scuola = folder.path("Scuola");
+    AnalysisRun() {
+        const QDir data(FixturePath(QString()));
+        for (const QString& name : data.entryList({"golden_costbook_Ponte.*", "golden_costbook_Scuola.*"}, QDir::Files))
+            WriteFileBytes((name.contains("Ponte") ? ponte : scuola) + name.mid(name.indexOf('.')),
+                           ReadFileBytes(FixturePath(name)));
+        window = std::make_unique<TForm1>(folder.path(), QStringList());
+    }
+    ~AnalysisRun() {
+        window.reset();
+        SetSessionObserver({});
+        SetSessionClock({});
+        SetChartWindowOpener({});
+    }
+};
+
+}  // namespace
+
+class TestCostAnalysisWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ResetProgramState();
+        ResetCostAnalysisMemory();
+    }
+
+    // "Grafici" of the main window: the window on the current site, "Elabora", the charts
+    // through the opener, the print, and the site current again afterwards.
+    void fromMainWindow() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        class Kept : public TextReportView {
+        public:
+            Kept() { InstallTextReportView(this); }
+            ~Kept() override { InstallTextReportView(nullptr); }
+            QList<QStringList> shown;
+            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+                shown << TextReportLines;
+                return false;
+            }
+            void showFinishedReport() override {}
+        } view;
+        ReportRendererChoices = QString(14, QLatin1Char('S')) + QLatin1Char('N');
+        QList<QPair<ChartKind, int>> opened;
+        QStringList chartFiles;
+        SetChartWindowOpener([&](ChartKind kind, int points) {
+            opened.append({kind, points});
+            chartFiles << QString::fromLatin1(ReadFileBytes(ChartDataPath()));
+        });
+        CostSiteFile = run.ponte;
+        CostYear = 2024;
+        QAction* charts = run.window->MenuAction(Action::CostCharts);
+        QVERIFY(charts->isEnabled());
+        bool checked = false;
+        WhenAnalysisOpen([&](TFormpStat* w) {
+            QCOMPARE(w->windowTitle(), QString("Analisi"));
+            QCOMPARE(w->FromEdit->text(), QString("01/01/2024"));
+            QCOMPARE(w->ToEdit->text(), QString("31/12/2024"));
+            QCOMPARE(w->SiteEdits[0]->text(), run.ponte);
+            QVERIFY(w->SiteBoxes[0]->isChecked());
+            QCOMPARE(w->Groupings->checkedId(), int(GroupMonth));
+            QCOMPARE(w->Uses->checkedId(), int(UseExpense));
+            // Visibility: "Ragguppa" only with "Codici"; the filter box only with its tick.
+            QVERIFY(w->RegroupBox->isHidden());
+            QVERIFY(w->FilterEdit->isHidden());
+            w->Groupings->button(GroupCodes)->click();
+            QVERIFY(!w->RegroupBox->isHidden());
+            QVERIFY(w->PositionBoxes[0]->isHidden());
+            w->RegroupBox->click();
+            QVERIFY(!w->PositionBoxes[0]->isHidden());
+            w->Groupings->button(GroupMonth)->click();
+            w->ChartKinds->button(ChartCumulative)->click();
+            QCOMPARE(w->ChartKindLabel->text(), QString("Grafico cumulativo"));
+            w->AddToPreviousBox->click();
+            QVERIFY(!w->FromEdit->isEnabled());
+            w->AddToPreviousBox->click();
+            w->ChartKinds->button(ChartPlain)->click();
+
+            w->FromEdit->setText("1/11/2024");
+            w->ToEdit->setText("31/1/2025");
+            w->TitleEdit->setText("Uscite");
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            QCOMPARE(w->windowTitle(), QString("Analisi dal 01/11/2024 al 31/01/2025"));
+            QCOMPARE(w->CountLabel->text(), QString("10"));
+            const QAbstractItemModel* m = w->Grid->model();
+            QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("Mese"));
+            QCOMPARE(m->index(0, AnColLabel).data().toString(), QString("Nov.2024"));
+            QCOMPARE(m->index(0, AnColValue).data().toString(), QString("2 250,47"));
+            QCOMPARE(m->index(0, AnColValue).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 0, 0));
+
+            w->BarChartAction->trigger();
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened[0].first, ChartKind::CostBar);
+            QVERIFY(chartFiles[0].startsWith("Uscite\r\nNov.2024\r\n2 250,47\r\n"));
+
+            // A double click switches a row off; it leaves the chart.
+            w->toggleRow(2);
+            QCOMPARE(m->index(1, AnColActive).data().toString(), QString("No"));
+            w->LineChartAction->trigger();
+            QCOMPARE(opened.last().first, ChartKind::Line);
+            QVERIFY(!chartFiles.last().contains("Dic.2024"));
+            w->toggleRow(2);
+
+            // Two sites over two years, month by month: twelve points a series.
+            w->SiteBoxes[1]->setChecked(true);
+            w->SiteEdits[1]->setText(run.scuola);
+            w->FromEdit->setText("1/1/2024");
+            w->ToEdit->setText("31/12/2025");
+            w->Uses->button(UseBalance)->click();
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            w->MultiBarAction->trigger();
+            QCOMPARE(opened.last().first, ChartKind::MultiBar);
+            QCOMPARE(opened.last().second, 12);
+
+            w->PrintAction->trigger();
+            QCOMPARE(view.shown.size(), 1);
+            QCOMPARE(view.shown[0].join('\n').count(" - Cantiere: "), 2);
+
+            // A run that leaves no row opens no chart and says why.
+            w->Uses->button(UseIncome)->click();
+            w->FromEdit->setText("1/1/2030");
+            w->ToEdit->setText("31/1/2030");
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            const int before = opened.size();
+            w->PieChartAction->trigger();
+            QCOMPARE(opened.size(), before);
+            QCOMPARE(dialogs.messages().last(), QString("ATTENZIONE: Nessuna riga attiva da rappresentare"));
+            checked = true;
+        });
+        charts->trigger();
+        QVERIFY(checked);
+        QCOMPARE(CostSiteFile, run.ponte);
+        // The range is remembered for the next opening.
+        WhenAnalysisOpen([&](TFormpStat* w) { QCOMPARE(w->FromEdit->text(), QString("01/01/2030")); });
+        charts->trigger();
+    }
+
+    // A chart asked before any run runs "Elabora" first.
+    void chartRunsFirst() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        QList<ChartKind> opened;
+        SetChartWindowOpener([&](ChartKind kind, int) { opened.append(kind); });
+        CostSiteFile = run.ponte;
+        CostYear = 2024;
+        CostAnalysisState state;
+        PrepareCostAnalysis(state);
+        TFormpStat w(state);
+        w.show();
+        QCOMPARE(CostAnalysisLastRow(state), 0);
+        w.AreaChartAction->trigger();
+        QCOMPARE(opened, QList<ChartKind>{ChartKind::Area});
+        QCOMPARE(CostAnalysisLastRow(state), 2);  // November and December 2024
+        QVERIFY(w.grab().save(QDir::temp().filePath("cost_analysis_window.png")));
+    }
+
+    // The two configuration buttons: a name asked in save and in select mode, the file
+    // written and read back onto the controls; a cancelled name does nothing and says nothing.
+    void configurationButtons() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        CostAnalysisState state;
+        PrepareCostAnalysis(state);
+        TFormpStat w(state);
+        QList<bool> modes;
+        QString answer = run.folder.path("Mia.~03");
+        QStringList extensions;
+        SetConfigurationDialog([&](const ConfigDialogRequest& request) -> QString {
+            modes << request.save;
+            extensions << request.extension;
+            return answer;
+        });
+        w.FromEdit->setText("1/11/2024");
+        w.Groupings->button(GroupQuarter)->click();
+        w.SiteEdits[2]->setText(run.scuola);
+        QTest::mouseClick(w.SaveConfigButton, Qt::LeftButton);
+        QCOMPARE(ReadFileBytes(answer), JoinLines(CostAnalysisConfigLines(state.settings)));
+        w.Groupings->button(GroupYear)->click();
+        w.SiteEdits[2]->clear();
+        QTest::mouseClick(w.LoadConfigButton, Qt::LeftButton);
+        QCOMPARE(w.Groupings->checkedId(), int(GroupQuarter));
+        QCOMPARE(w.SiteEdits[2]->text(), run.scuola);
+        QCOMPARE(w.FromEdit->text(), QString("01/11/2024"));
+        QCOMPARE(modes, (QList<bool>{true, false}));
+        QCOMPARE(extensions, (QStringList{"~03", "~03"}));
+        answer.clear();
+        QTest::mouseClick(w.LoadConfigButton, Qt::LeftButton);
+        QVERIFY(dialogs.messages().isEmpty());
+        SetConfigurationDialog({});
+    }
+};
+
+QUIB_TEST_MAIN(TestCostAnalysisWindow)
+#include "tst_cost_analysis_window.moc"
