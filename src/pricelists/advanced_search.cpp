@@ -161,8 +161,9 @@ int RunPhraseScan(const PhraseSearchRequest& request, PriceListSlot slot,
 
     PhraseScanner scanner;
     scanner.ignoreCase = request.ignoreCase;
-    scanner.first = PreparedPhrase(request.first, request.ignoreCase);
-    scanner.second = PreparedPhrase(request.second, request.ignoreCase);
+    // A phrase of blanks alone asks for nothing.
+    scanner.first = IsBlank(request.first) ? QString() : PreparedPhrase(request.first, request.ignoreCase);
+    scanner.second = IsBlank(request.second) ? QString() : PreparedPhrase(request.second, request.ignoreCase);
     // A phrase with a blank would miss a text whose words stand two blanks apart.
     scanner.collapse = scanner.first.contains(QLatin1Char(' ')) || scanner.second.contains(QLatin1Char(' '));
 
