@@ -278,7 +278,6 @@ TFormAr_Ric::TFormAr_Ric(QWidget* parent) : QuibDialog(QStringLiteral("FormAr_Ri
     layout->addWidget(panel);
 
     connect(SearchButton, &QPushButton::clicked, this, &TFormAr_Ric::SearchAllPriceLists);
-    connect(SearchBox->lineEdit(), &QLineEdit::returnPressed, this, &TFormAr_Ric::SearchAllPriceLists);
     SearchBox->lineEdit()->installEventFilter(this);
     connect(FolderButton, &QPushButton::clicked, this, &TFormAr_Ric::ChooseFolderClicked);
     connect(FolderBox->lineEdit(), &QLineEdit::returnPressed, this, &TFormAr_Ric::FillListChoices);
@@ -425,7 +424,10 @@ void TFormAr_Ric::SearchAllPriceLists() {
     ShowFoundArticle();
     Pages->setTabVisible(1, true);
     Pages->setCurrentIndex(1);
-    const QString elapsed = QLocale().toString(QTime(0, 0).addMSecs(int(clock.elapsed())), QLocale::LongFormat);
+    // The locale's time format, without a time zone: this is a duration.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    const QString elapsed = QTime(0, 0).addMSecs(int(clock.elapsed())).toString(format.trimmed());
     InfoBox(QStringLiteral("Ricerca terminata (") + elapsed + QStringLiteral("). ") + FoundLabel->text());
     Progress->setVisible(false);
 }
@@ -514,10 +516,13 @@ void TFormAr_Ric::LayoutColumns() {
 }
 
 bool TFormAr_Ric::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SearchBox->lineEdit() && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
-        SearchAllPriceLists();
-        return true;
+    // Enter or Tab in the search box searches (once: the key goes no further).
+    if (watched == SearchBox->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SearchAllPriceLists();
+            return true;
+        }
     }
     return QuibDialog::eventFilter(watched, event);
 }
