@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "core/text.h"
 #include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,34 +58,32 @@ MultiListResult SearchAllPriceLists(const std::vector<PriceListChoice>& choices,
 
     int toSearch = 0;
     for (const PriceListChoice& c : choices) toSearch += (allLists || c.ticked) ? 1 : 0;
+    result.lowerCase = lowerCase;
+    result.listNames.resize(choices.size());
+    result.priceRounding.resize(choices.size());
+    // Room for every article of the lists at once: the rows are never moved as they grow,
+    // and only the pages the rows fill are ever touched.
+    std::size_t bound = 0;
+    for (const PriceListChoice& c : choices)
+        if (allLists || c.ticked)
+            bound += std::size_t(std::max<qint64>(0, QFileInfo(c.path + QStringLiteral(".k7y")).size() / IndexRecordSize));
+    if (bound > 0) {
+        result.rows.reserve(bound);
+        AdviseHugePages(result.rows.data(), bound * sizeof(FoundArticleRow));
+    }
     int done = 0;
     for (std::size_t l = 0; l < choices.size(); ++l) {
         const PriceListChoice& choice = choices[l];
+        result.listNames[l] = choice.name;
         if (!allLists && !choice.ticked) continue;
         LoadPriceList(choice.path, 1);
+        result.priceRounding[l] = PriceColumnRounding;
         const ArticleSlotList& list = std::as_const(ArticleList[1]);
+        result.examined += int(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const ArticleNode& node = list[i];
-            ++result.examined;
             if (!match.matches(node)) continue;
-            FoundArticleRow row;
-            row.list = int(l);
-            row.articleNo = node.ArticleNo;
-            auto& c = row.cells;
-            c[MlNumber] = IntToTextSep(int(result.rows.size()) + 1);
-            c[MlList] = choice.name;
-            c[MlCode] = FormatNumber(0, false, node.Code);
-            c[MlAlphaCode] = node.AlphaCode;
-            c[MlUnit] = node.Unit;
-            for (int p = 0; p < 3; ++p)
-                c[std::size_t(MlPrice1 + p)] =
-                    FormatNumber(PriceColumnRounding[std::size_t(p)], true, node.Prices[std::size_t(p)]);
-            c[MlWorkBody] = IntToTextBlank(node.WorkBody);
-            c[MlCategory] = IntToTextBlank(node.Category);
-            c[MlSubCategory] = IntToTextBlank(node.SubCategory);
-            c[MlDescription] = lowerCase ? SentenceCase(node.IndexText) : QString(node.IndexText);
-            c[MlArticleNo] = QString::number(node.ArticleNo);
-            result.rows.push_back(std::move(row));
+            result.rows.push_back(FoundArticleRow{int(l), node});
         }
         ++done;
         ++result.listsSearched;
@@ -92,6 +91,33 @@ MultiListResult SearchAllPriceLists(const std::vector<PriceListChoice>& choices,
     }
     AddSearchHistory(search.text);
     return result;
+}
+
+QString FoundCellText(const MultiListResult& result, int row, int column) {
+    if (row < 0 || std::size_t(row) >= result.rows.size()) return QString();
+    const FoundArticleRow& found = result.rows[std::size_t(row)];
+    const ArticleSummary& a = found.article;
+    const std::size_t list = std::size_t(found.list);
+    switch (column) {
+    case MlNumber: return IntToTextSep(row + 1);
+    case MlList: return list < result.listNames.size() ? result.listNames[list] : QString();
+    case MlCode: return FormatNumber(0, false, a.Code);
+    case MlAlphaCode: return a.AlphaCode;
+    case MlUnit: return a.Unit;
+    case MlPrice1:
+    case MlPrice2:
+    case MlPrice3: {
+        const std::size_t p = std::size_t(column - MlPrice1);
+        const int rounding = list < result.priceRounding.size() ? result.priceRounding[list][p] : 0;
+        return FormatNumber(rounding, true, a.Prices[p]);
+    }
+    case MlWorkBody: return IntToTextBlank(a.WorkBody);
+    case MlCategory: return IntToTextBlank(a.Category);
+    case MlSubCategory: return IntToTextBlank(a.SubCategory);
+    case MlDescription: return result.lowerCase ? SentenceCase(a.IndexText) : QString(a.IndexText);
+    case MlArticleNo: return QString::number(a.ArticleNo);
+    default: return QString();
+    }
 }
 
 QString FoundLabelText(const MultiListResult& result) {

@@ -57,18 +57,25 @@ enum MultiListColumn {
 };
 QString MultiListHeading(int column);
 
-// One article found.
+// One article found: its list (an index into the choices searched) and its summary; the
+// cells are written when shown, so a search that finds many articles stays as fast as the
+// loads.
 struct FoundArticleRow {
-    int list = -1;  // index into the choices searched
-    std::int32_t articleNo = 0;
-    std::array<QString, MultiListColumnCount> cells;
+    int list = -1;
+    ArticleSummary article;
 };
 
 struct MultiListResult {
     std::vector<FoundArticleRow> rows;
+    std::vector<QString> listNames;                    // per choice
+    std::vector<std::array<int, 3>> priceRounding;     // per choice, the rounding of its prices
+    bool lowerCase = false;
     int examined = 0;
     int listsSearched = 0;
 };
+
+// The text of a cell of the result table (empty for a row beyond the rows found).
+QString FoundCellText(const MultiListResult& result, int row, int column);
 
 // Searches the lists: every one when allLists, else the ticked ones, in the order given. Each
 // is loaded into slot 1 (which keeps the last one). lowerCase: descriptions in sentence case.

@@ -28,7 +28,7 @@ void MakeFolderList(const QString& path, int rounding, const QList<std::tuple<in
 
 QStringList Column(const MultiListResult& r, int column) {
     QStringList out;
-    for (const FoundArticleRow& row : r.rows) out << row.cells[std::size_t(column)];
+    for (int row = 0; row < int(r.rows.size()); ++row) out << FoundCellText(r, row, column);
     return out;
 }
 

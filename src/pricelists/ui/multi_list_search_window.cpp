@@ -122,7 +122,7 @@ QVariant MultiListResultModel::data(const QModelIndex& index, int role) const {
     const FoundArticleRow* row = rowAt(index.row());
     const int column = index.column();
     switch (role) {
-    case Qt::DisplayRole: return row ? row->cells[std::size_t(column)] : QString();
+    case Qt::DisplayRole: return row ? FoundCellText(result_, index.row(), column) : QString();
     case Qt::TextAlignmentRole:
         return int((MultiListRightAligned(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
     case Qt::ForegroundRole:
@@ -448,22 +448,23 @@ void TFormAr_Ric::ShowFoundArticle() {
         CategoriesLabel->clear();
         return;
     }
-    const auto& c = row->cells;
+    const int at = Grid->currentIndex().row();
+    auto cell = [&](int column) { return FoundCellText(model_->result(), at, column); };
     if (named) {
         const QString name = choices_[std::size_t(row->list)].name;
         SelectButton->setText(QStringLiteral("Selezione \"") + Abbreviate(name, 27) + QLatin1Char('"'));
         SelectButton->setToolTip(QStringLiteral("Seleziona l'elenco prezzi \"") + name + QLatin1Char('"'));
     }
     const QString sep = QStringLiteral("  ");
-    PricesLabel->setText(c[MlPrice1] + sep + c[MlPrice2] + sep + c[MlPrice3]);
-    UnitLabel->setText(c[MlUnit]);
-    CategoriesLabel->setText(c[MlWorkBody] + sep + c[MlCategory] + sep + c[MlSubCategory]);
+    PricesLabel->setText(cell(MlPrice1) + sep + cell(MlPrice2) + sep + cell(MlPrice3));
+    UnitLabel->setText(cell(MlUnit));
+    CategoriesLabel->setText(cell(MlWorkBody) + sep + cell(MlCategory) + sep + cell(MlSubCategory));
     if (!FullDescriptionBox->isChecked() || !named) {
-        const QString text = c[MlDescription];
+        const QString text = cell(MlDescription);
         DescriptionPane->setPlainText(text.size() >= IndexTextChars ? text + QStringLiteral("...") : text);
         return;
     }
-    if (row->articleNo <= 0) {
+    if (row->article.ArticleNo <= 0) {
         DescriptionPane->clear();
         return;
     }
@@ -473,7 +474,7 @@ void TFormAr_Ric::ShowFoundArticle() {
     const bool keptJobs = Settings.AllJobsInWorkingFolder;
     PriceListFile[1] = choices_[std::size_t(row->list)].path;
     Settings.AllJobsInWorkingFolder = false;
-    LoadArticleByNumber(row->articleNo, 1);
+    LoadArticleByNumber(row->article.ArticleNo, 1);
     Settings.AllJobsInWorkingFolder = keptJobs;
     PriceListFile[1] = keptPath;
     QStringList paragraphs;
