@@ -147,7 +147,9 @@ const std::vector<PriceListChoice>& FiveLists() {
 void BM_SearchListsAgainstLoads(benchmark::State& state) {
     const std::vector<PriceListChoice>& choices = FiveLists();
     MultiListOptions options;
-    options.text = state.range(0) ? QStringLiteral("mezzi meccanici") : QStringLiteral("calcestruzzo armato compreso");
+    const QString texts[] = {QStringLiteral("calcestruzzo armato compreso"), QStringLiteral("mezzi meccanici"),
+                             QStringLiteral("scavo sbancamento eseguito mezzi meccanici onere perché")};
+    options.text = texts[state.range(0)];
     double loads = 0, search = 0;
     int found = 0;
     for (auto _ : state) {
@@ -169,8 +171,8 @@ void BM_SearchListsAgainstLoads(benchmark::State& state) {
     state.counters["search_ms"] = benchmark::Counter(search * 1000, avg);
     state.counters["search_over_loads"] = search / loads;
 }
-// Arg 1: a search that finds half the articles; 0: one that finds few.
-BENCHMARK(BM_SearchListsAgainstLoads)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+// Args 0 and 1: searches that find a third and a half of the articles; 2: one that finds few.
+BENCHMARK(BM_SearchListsAgainstLoads)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
