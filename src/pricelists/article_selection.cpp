@@ -23,36 +23,15 @@ QStringList SearchHistory;
 PriceListSlot ArticleWindowSlot = 1;
 QString LastSelectionList;
 
-namespace {
-
-ArticleSelectorFn Selector;
-
-bool ValidSelectionSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
-
-ArticleSlotList* ListOf(PriceListSlot slot) { return ValidSelectionSlot(slot) ? &ArticleList[slot] : nullptr; }
-
-bool IsCandidate(const ArticleNode& node, SearchScope scope) {
-    return scope == SearchScope::WholeList || node.Listed;
-}
-
-// The text in upper case by the code page. Stored index texts and codes are mostly upper
-// case already: then the text itself is returned (shared, not copied).
-QString UpperField(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool changes = u < 128 ? (u >= 'a' && u <= 'z') : codepage::toUpper(c) != c;
-        if (changes) return UpperText(text);
-    }
-    return text;
-}
+namespace search_detail {
 
 // One text of a search in the code page's bytes, ready to be matched many times against the
 // upper-cased bytes of a field (as the record files hold them).
-class Matcher {
+class SearchTextMatcher {
 public:
     // Stored texts end in a blank (the index text ends each paragraph with one), so an
     // equal text is compared without the blanks around either side.
-    Matcher(const QString& t, MatchMode m) : mode_(m) {
+    SearchTextMatcher(const QString& t, MatchMode m) : mode_(m) {
         const QString text = m == MatchMode::Equals ? TrimBlanks(t) : t;
         // A character the code page lacks is in no field: such a text matches nothing.
         possible_ = codepage::canEncode(text);
@@ -87,6 +66,33 @@ private:
     std::unique_ptr<std::string> text_ = std::make_unique<std::string>();
     std::optional<std::boyer_moore_horspool_searcher<std::string::const_iterator>> finder_;
 };
+
+}  // namespace search_detail
+
+
+
+namespace {
+
+ArticleSelectorFn Selector;
+
+bool ValidSelectionSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
+
+ArticleSlotList* ListOf(PriceListSlot slot) { return ValidSelectionSlot(slot) ? &ArticleList[slot] : nullptr; }
+
+bool IsCandidate(const ArticleNode& node, SearchScope scope) {
+    return scope == SearchScope::WholeList || node.Listed;
+}
+
+// The text in upper case by the code page. Stored index texts and codes are mostly upper
+// case already: then the text itself is returned (shared, not copied).
+QString UpperField(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool changes = u < 128 ? (u >= 'a' && u <= 'z') : codepage::toUpper(c) != c;
+        if (changes) return UpperText(text);
+    }
+    return text;
+}
 
 // The field's bytes in upper case, as a search compares them: the stored bytes themselves
 // when they are upper case already (nearly always), else an upper-cased copy in scratch.
@@ -248,53 +254,58 @@ QString SearchFieldText(const ArticleNode& node, SearchField field) {
 // - "#@#" with "iniziano con" finds the field texts that begin with a character other than a
 //   digit or an ASCII letter (never an empty one);
 // - "no (not)" inverts the result among the candidates; the others stay unselected.
-int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
-    auto* list = ListOf(slot);
-    if (!list) return 0;
+struct ArticleMatch::Rule {
+    SearchField field = SearchField::Description;
+    bool specialStart = false;
+    bool useAnd = true;
+    std::vector<search_detail::SearchTextMatcher> matchers;
+    mutable std::array<char, 256> scratch{};
+};
+
+ArticleMatch::ArticleMatch(const ArticleSearch& search, bool specialText) : rule_(std::make_unique<Rule>()) {
     const QString text = UpperText(search.text);
-    const bool specialStart =
-        search.match == MatchMode::BeginsWith && TrimBlanks(text) == QLatin1String("#@#");
+    rule_->field = search.field;
+    rule_->specialStart =
+        specialText && search.match == MatchMode::BeginsWith && TrimBlanks(text) == QLatin1String("#@#");
     const WordMode mode = EffectiveWordMode(search.words, search.match);
     // Split into words (and/or with a blank in the text); a text of blanks alone leaves no
     // word: "and" then keeps every candidate, "or" none.
     const bool split = mode != WordMode::Phrase && text.contains(QLatin1Char(' '));
-    const std::vector<RecLoc> words = SearchWords(search);
-
-    std::vector<Matcher> matchers;
     if (split) {
-        for (const RecLoc& w : words) matchers.emplace_back(w.Parola, search.match);
+        for (const RecLoc& w : SearchWords(search)) rule_->matchers.emplace_back(w.Parola, search.match);
     } else {
-        matchers.emplace_back(text, search.match);
+        rule_->matchers.emplace_back(text, search.match);
     }
-    const bool useAnd = !split || mode == WordMode::And;
+    rule_->useAnd = !split || mode == WordMode::And;
+}
 
+ArticleMatch::~ArticleMatch() = default;
+
+bool ArticleMatch::matches(const ArticleNode& node) const {
+    const Rule& r = *rule_;
+    const std::string_view field = SearchFieldBytes(node, r.field, r.scratch);
+    if (r.specialStart) return !field.empty() && !IsAsciiLetterOrDigit(field.front());
+    if (r.useAnd) {
+        for (const search_detail::SearchTextMatcher& m : r.matchers)
+            if (!m.matches(field)) return false;
+        return true;
+    }
+    for (const search_detail::SearchTextMatcher& m : r.matchers)
+        if (m.matches(field)) return true;
+    return false;
+}
+
+int SearchArticles(const ArticleSearch& search, PriceListSlot slot) {
+    auto* list = ListOf(slot);
+    if (!list) return 0;
+    const ArticleMatch match(search);
     int count = 0;
-    std::array<char, 256> scratch;
     // Only the marks change: through the marks, so the code look-ups stay trusted.
     for (std::size_t i = 0; i < list->size(); ++i) {
         const ArticleNode& node = std::as_const(*list)[i];
-        const bool candidate = IsCandidate(node, search.scope);
         bool hit = false;
-        if (candidate) {
-            const std::string_view field = SearchFieldBytes(node, search.field, scratch);
-            if (specialStart) {
-                hit = !field.empty() && !IsAsciiLetterOrDigit(field.front());
-            } else if (useAnd) {
-                hit = true;
-                for (const Matcher& m : matchers) {
-                    if (!m.matches(field)) {
-                        hit = false;
-                        break;
-                    }
-                }
-            } else {
-                for (const Matcher& m : matchers) {
-                    if (m.matches(field)) {
-                        hit = true;
-                        break;
-                    }
-                }
-            }
+        if (IsCandidate(node, search.scope)) {
+            hit = match.matches(node);
             if (search.invert) hit = !hit;
         }
         list->selected(i) = hit;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quib {
@@ -82,6 +83,25 @@ WordMode EffectiveWordMode(WordMode words, MatchMode match);
 std::vector<RecLoc> SearchWords(const ArticleSearch& search);
 // The text of the node's field as the search compares it (upper case).
 QString SearchFieldText(const ArticleNode& node, SearchField field);
+
+// Whether one article matches a search's text in its field: the words with "and" or "or", or
+// the whole text with the match mode. Built once per search and tried on every article, so
+// every search by words (this window's, the one across price lists) keeps one rule. The
+// candidate set and the inversion are the caller's.
+class ArticleMatch {
+public:
+    // specialText: "#@#" with "iniziano con" finds the field texts that begin with a
+    // character other than a digit or an ASCII letter.
+    explicit ArticleMatch(const ArticleSearch& search, bool specialText = true);
+    ~ArticleMatch();
+    ArticleMatch(const ArticleMatch&) = delete;
+    ArticleMatch& operator=(const ArticleMatch&) = delete;
+    bool matches(const ArticleNode& node) const;
+
+private:
+    struct Rule;
+    std::unique_ptr<Rule> rule_;
+};
 
 // Selects the candidates that match (see the header comment of the .cpp for the rules),
 // inverts them with "no (not)", adds the text to the search history and lists the result

@@ -29,10 +29,6 @@ std::array<int, PriceListSlotCount> CurrentArticle = {NoArticle, NoArticle};
 ArticleBuffer ArticleData;
 bool PriceListChanged = false;
 
-namespace {
-
-bool ValidListSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
-
 // Asks the system to back the whole 2 MB stretches of a large block with huge pages: the
 // 25 MB of a 100 000-article list is then mapped in a dozen steps instead of six thousand,
 // which at the start costs more than reading the list.
@@ -47,6 +43,10 @@ void AdviseHugePages(const void* block, std::size_t bytes) {
     (void)block, (void)bytes;
 #endif
 }
+
+namespace {
+
+bool ValidListSlot(PriceListSlot slot) { return slot >= 0 && slot < PriceListSlotCount; }
 
 // --- Look-up tables ------------------------------------------------------------------------
 

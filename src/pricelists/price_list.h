@@ -139,6 +139,9 @@ extern ArticleBuffer ArticleData;
 // Set whenever an index file is written or created; cleared by ReloadPriceList.
 extern bool PriceListChanged;
 
+// Asks the system to back the whole 2 MB stretches of a large block with huge pages (the
+// article lists, the rows of a search across lists).
+void AdviseHugePages(const void* block, std::size_t bytes);
 // The default document folder joined with "Esempio 1".
 QString GetDefaultPriceListPath();
 // PriceListFile[slot], the default path when it is empty (which then becomes the entry).

@@ -375,14 +375,11 @@ private slots:
         });
     }
 
-    void buttonsNotYetBuiltAndHelp() {
+    void buttonsAndHelp() {
         RecordedHelpPages help;
         RunWindow(false, [](TFormSelezMan* w) {
             QVERIFY(w->PrintButton->isEnabled());
-            for (QPushButton* b : {w->AdvancedButton, w->MultiListButton}) {
-                QVERIFY(!b->isEnabled());
-                QCOMPARE(b->toolTip(), "Non ancora disponibile");
-            }
+            for (QPushButton* b : {w->AdvancedButton, w->MultiListButton}) QVERIFY(b->isEnabled());
             QVERIFY(w->MultiListButton->isVisible());  // slot 1
             QVERIFY(!w->GroupsButton->isVisible());    // no search groups
             QVERIFY(w->GroupsButton->isEnabled());

@@ -1,6 +1,8 @@
 #include "pricelists/ui/article_selection_window.h"
 
 #include "pricelists/search_groups.h"
+#include "pricelists/ui/advanced_search_window.h"
+#include "pricelists/ui/multi_list_search_window.h"
 #include "pricelists/ui/search_group_window.h"
 
 #include "core/ui/gradient_bar.h"
@@ -54,8 +56,6 @@ TFormSelezMan* FormSelezMan = nullptr;
 
 namespace {
 
-const QString NotYetAvailable = QStringLiteral("Non ancora disponibile");
-
 // Draws the data rows as the article lists are drawn everywhere: background and text colour
 // from the model, numbers 3 pixels from the right edge, texts 2 pixels from the left edge
 // (moved left by GridCellLeftShift), 3 pixels below the top. The current row keeps the
@@ -94,11 +94,6 @@ QPushButton* SelectionButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setAutoDefault(false);
     return b;
-}
-
-void NotAvailable(QPushButton* button) {
-    button->setEnabled(false);
-    button->setToolTip(NotYetAvailable);
 }
 
 int CountFlags(PriceListSlot slot, std::uint8_t ArticleNode::*flag) {
@@ -202,8 +197,8 @@ TFormSelezMan::TFormSelezMan(QWidget* parent) : QuibDialog(QStringLiteral("FormS
     ParametersButton = SelectionButton(QStringLiteral("Parametri"), buttonPanel_);
     PrintButton = SelectionButton(QStringLiteral("Stampa"), buttonPanel_);
     HelpButton = SelectionButton(QStringLiteral("Help"), buttonPanel_);
-    // The search window and the search across lists come with their own windows.
-    for (QPushButton* b : {AdvancedButton, MultiListButton}) NotAvailable(b);
+    connect(AdvancedButton, &QPushButton::clicked, this, &TFormSelezMan::AdvancedSearch);
+    connect(MultiListButton, &QPushButton::clicked, this, &TFormSelezMan::SearchOtherLists);
     connect(GroupsButton, &QPushButton::clicked, this, [this] { SearchByGroup(); });
     for (QPushButton* b :
          {OkButton, CancelButton, ShowAllButton, SelectAllButton, AdvancedButton, MultiListButton,
@@ -445,6 +440,12 @@ QWidget* TFormSelezMan::buildArticlePanel() {
 bool TFormSelezMan::SelectArticles(const ArticleSelectionRequest& request) {
     const PriceListSlot slot = request.slot;
     ArticleWindowSlot = slot;
+    if (AdvancedSearchOnly) {
+        // The user asked for the search window alone.
+        quib::ShowArticleSearch(slot, this);
+        result_ = CountFlags(slot, &ArticleNode::Selected) > 0;
+        return result_;
+    }
     ReadPriceListParameters(slot);
 
     singleAsked_ = request.single;
@@ -870,6 +871,51 @@ void TFormSelezMan::ChooseList() {
     ShowCurrentArticle();
     GroupsButton->setVisible(HasSearchGroups(s));
     FillCategoryChoices(true);
+}
+
+void TFormSelezMan::AdvancedSearch() {
+    quib::ShowArticleSearch(slot(), this);
+    if (!ReturnToSelection) {
+        result_ = CountFlags(slot(), &ArticleNode::Selected) > 0;
+        QuibDialog::accept();
+        return;
+    }
+    selectAllMode_ = false;
+    ShowArticleList(false, false);
+}
+
+void TFormSelezMan::SearchOtherLists() {
+    ListAllData = AllDataBox->isChecked();
+    ListLowerCaseDescriptions = LowerCaseBox->isChecked();
+    const bool chosen = quib::ShowMultiListSearch(this);
+    // Slot 1 was loaded again either way: its nodes are new.
+    const PriceListSlot s = slot();
+    picked_ = NoArticle;
+    LastSelectionList = PriceListPath(s);
+    InitArticleWindow(!chosen);
+    GroupsButton->setVisible(HasSearchGroups(s));
+    if (!chosen) {
+        ShowArticleList(false, true);
+        ShowCurrentArticle();
+        return;
+    }
+    // The same search on the list chosen.
+    const MultiListOptions& o = MultiListSearchOptions;
+    SearchBox->setEditText(UpperText(o.text));
+    BeginsButton->setChecked(o.match == MatchMode::BeginsWith);
+    ContainsButton->setChecked(o.match == MatchMode::Contains);
+    EqualsButton->setChecked(o.match == MatchMode::Equals);
+    FieldDescription->setChecked(o.field == SearchField::Description);
+    FieldAlpha->setChecked(o.field == SearchField::AlphaCode);
+    FieldNumeric->setChecked(o.field == SearchField::NumericCode);
+    FieldUnit->setChecked(o.field == SearchField::Unit);
+    AndButton->setChecked(o.words == WordMode::And);
+    OrButton->setChecked(o.words == WordMode::Or);
+    PhraseButton->setChecked(o.words == WordMode::Phrase);
+    NotBox->setChecked(false);
+    UpdateWordOptions();
+    selectAllMode_ = false;
+    RunSearch(SearchScope::WholeList);
 }
 
 void TFormSelezMan::EditParameters() {

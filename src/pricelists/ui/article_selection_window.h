@@ -137,6 +137,9 @@ private:
     void ShowSearchHistory();
     void LayoutColumns();
     void ChooseList();
+    // "&Ric. avanzata" and "Ric. su più E.P.".
+    void AdvancedSearch();
+    void SearchOtherLists();
     void EditParameters();
     void ToggleShowAll();
     void ToggleSelectAll();
