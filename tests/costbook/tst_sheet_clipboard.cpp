@@ -100,10 +100,13 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString site = CopyClipboardPonte(folder);
+        const QByteArray balances = ReadFileBytes(site + ".S24");
         MonthSheet sheet;
         OpenPonteSheet(sheet, site, 11, 2024);
         sheet.moveTo(2, SheetCode);
         QVERIFY(CopySheetToClipboard(sheet, true));
+        QVERIFY(!sheet.modified);
+        QCOMPARE(ReadFileBytes(site + ".S24"), balances);
         QStringList lines;
         QVERIFY(ReadLineFile(SheetClipboardFileName(), lines));
         QCOMPARE(lines.mid(0, 4), (QStringList{"12", "U0001", "Manodopera", "ore"}));
