@@ -55,6 +55,7 @@ TFormpModDaa::TFormpModDaa(const QString& site, const QString& code, bool siteEd
       siteEditable_(siteEditable) {
     setWindowTitle(QStringLiteral("Modifica / Cancel. rapida delle registrazioni"));
     setHelpPage(QStringLiteral("costi/modifica_cancella.html"));
+    resize(640, 240);
     auto* top = new QVBoxLayout(this);
 
     auto* siteRow = new QHBoxLayout;
@@ -97,6 +98,7 @@ TFormpModDaa::TFormpModDaa(const QString& site, const QString& code, bool siteEd
     ToCodeLabel = new QLabel(QStringLiteral("al codice"), this);
     for (QLineEdit* box : {OldCodeBox, NewCodeBox}) {
         box->setMaxLength(5);
+        box->setMaximumWidth(90);
         UpperCaseBox(box);
     }
     choices->addWidget(ChangeChoice, 0, 0);
@@ -104,11 +106,13 @@ TFormpModDaa::TFormpModDaa(const QString& site, const QString& code, bool siteEd
     choices->addWidget(ToCodeLabel, 0, 2);
     choices->addWidget(NewCodeBox, 0, 3);
     choices->addWidget(DeleteChoice, 1, 0);
+    choices->setColumnStretch(4, 1);
     top->addLayout(choices);
     ChangeChoice->setChecked(true);
 
     ResultLabel = new QLabel(this);
     top->addWidget(ResultLabel);
+    top->addStretch(1);
 
     QWidget* panel = nullptr;
     QHBoxLayout* buttons = NewButtonBar(this, panel);
