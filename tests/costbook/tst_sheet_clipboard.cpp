@@ -15,6 +15,7 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -118,6 +119,38 @@ private slots:
         QCOMPARE(PasteSheetClipboard(sheet), 0);
         QCOMPARE(sheet.lastUsedRow(), before);
         QCOMPARE(dialogs.messages(), QStringList());
+    }
+
+    // A bad day or number is reported after the clipboard is written; a clipboard that cannot
+    // be written is named and nothing else happens.
+    void copyReportsBadCells_data() {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("blocked");  // a folder stands where the clipboard goes
+        QTest::addColumn<QString>("message");
+        QTest::newRow("day 45") << "45" << "2" << false << "data errata";
+        QTest::newRow("quantity abc") << "3" << "abc" << false << "Dati numerici errati";
+        QTest::newRow("not writable") << "3" << "2" << true << "Nel salvataggio scheda";
+    }
+    void copyReportsBadCells() {
+        QFETCH(QString, day);
+        QFETCH(QString, quantity);
+        QFETCH(bool, blocked);
+        QFETCH(QString, message);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = CopyClipboardPonte(folder);
+        if (blocked) QVERIFY(QDir().mkpath(SheetClipboardFileName()));
+        MonthSheet sheet;
+        OpenPonteSheet(sheet, site, 3, 2025);
+        sheet.grid.cells.setCell(1, SheetDay, day);
+        sheet.grid.cells.setCell(1, SheetCode, "U0001");
+        sheet.grid.cells.setCell(1, SheetQuantity, quantity);
+        sheet.grid.cells.setCell(1, SheetPrice, "5");
+        QCOMPARE(CopySheetToClipboard(sheet, false), !blocked);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().at(0).contains(message), qPrintable(dialogs.messages().at(0)));
+        QCOMPARE(QFileInfo(SheetClipboardFileName()).isFile(), !blocked);
     }
 
     // Where a paste lands: after the last used row, the grid growing so none is dropped.
