@@ -124,6 +124,23 @@ private slots:
             w->Grid->setCurrentIndex(w->Grid->model()->index(11, 1));
             emit w->Grid->doubleClicked(w->Grid->model()->index(11, 1));
             QVERIFY(sheetShown);
+            // A sheet saved from "Scheda": the grid shows the balances file again at once.
+            w->Grid->setCurrentIndex(w->Grid->model()->index(11, 1));
+            bool saved = false;
+            WhenBulkModal<TFormpScheda>([&](TFormpScheda* sheet) {
+                const int row = sheet->sheet.lastUsedRow() + 1;
+                sheet->sheet.grid.cells.setCell(row, SheetDay, "20");
+                sheet->sheet.grid.cells.setCell(row, SheetCode, "E0001");
+                sheet->sheet.grid.cells.setCell(row, SheetQuantity, "1");
+                sheet->sheet.grid.cells.setCell(row, SheetPrice, "100");
+                sheet->sheet.modified = true;
+                sheet->saveAndClose();
+                saved = !sheet->isVisible();
+            });
+            QTest::mouseClick(w->SheetButton, Qt::LeftButton);
+            QVERIFY(saved);
+            QCOMPARE(w->grid.cell(12, 1).trimmed(), QString("5 100,00"));
+            QCOMPARE(w->grid.cell(13, 1).trimmed(), QString("15 100,00"));
             checked = true;
             w->CloseButton->click();
         });
