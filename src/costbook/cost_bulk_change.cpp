@@ -9,6 +9,8 @@
 #include "costbook/cost_range.h"
 #include "costbook/cost_state.h"
 
+#include <QFileInfo>
+
 #include <map>
 #include <vector>
 
@@ -83,6 +85,8 @@ bool RecomputeCostMonths(const QString& site, const std::set<std::pair<int, int>
     bool ok = true;
     for (const auto& [year, list] : byYear) {
         LoadSiteFiles(site, year, false);
+        // A year without a balances file gets all its months, not only the changed ones.
+        if (!QFileInfo::exists(ResolveExistingPath(GetBalancesFileName(site, year)))) ComputeYearFromSheets(site, year);
         for (int month : list) {
             LoadMonthSheet(GetMonthSheetFileName(site, month, year), true);
             MovementTotals(Movements, MonthIncome[std::size_t(month - 1)], MonthExpense[std::size_t(month - 1)]);

@@ -10,6 +10,7 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTest>
@@ -85,6 +86,18 @@ private slots:
         QCOMPARE(Cents(SumExpenseMonths(12)), 306647);
         QCOMPARE(Cents(MonthIncome[11]), 551000);
         QCOMPARE(Cents(MonthExpense[11]), 81600);
+    }
+
+    // A year without a balances file: the change writes one for the whole year from its sheets.
+    void changeWritesAWholeMissingYear() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = CopyBulkPonte(folder);
+        QVERIFY(QFile::remove(site + ".S24"));
+        const CostBulkRun run = RunCostBulkChange(ChangeRequest(site, "1/12/2024", "31/12/2024", "U0001", "U0004"));
+        QCOMPARE(run.resultLine, QString("Modificate 1 reg."));
+        QCOMPARE(ReadFileBytes(site + ".S24"), ReadFileBytes(FixturePath("golden_costbook_Ponte.S24")));
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // The checks before a run: nothing is written when one stops it.
