@@ -424,7 +424,8 @@ std::vector<MainCommand> BuildTable() {
              .menu = "Saldi mensili",
              .toolbar = "  Saldi  ",
              .pageBar = "Saldi Mensili",
-             .module = 5},
+             .module = 5,
+             .built = true},
             {.action = A::CostCodes,
              .menu = "Codici Costi",
              .toolbar = "Codici",
@@ -440,7 +441,11 @@ std::vector<MainCommand> BuildTable() {
              .built = true,
              .separatorBefore = true},
             {.action = A::NewSite, .menu = "Nuovo Cantiere", .module = 5, .built = true},
-            {.action = A::CostBulkChange, .menu = "Modifica/Cancella", .module = 5, .separatorBefore = true},
+            {.action = A::CostBulkChange,
+             .menu = "Modifica/Cancella",
+             .module = 5,
+             .built = true,
+             .separatorBefore = true},
         });
     AddArea(
         t, Area::Utilities,

@@ -38,8 +38,10 @@
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
 #include "costbook/ui/cost_analysis_window.h"
+#include "costbook/ui/cost_bulk_change_window.h"
 #include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/month_sheet_window.h"
+#include "costbook/ui/monthly_balances_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "documents/ui/cover_models_window.h"
 #include "documents/merge_keys.h"
@@ -723,6 +725,16 @@ void TForm1::execute(Action action) {
         ShowCostAnalysis(this);
         UpdateSiteCaptions();
         break;
+    case Action::MonthlyBalances:
+        ShowMonthlyBalances(this);
+        UpdateSiteCaptions();
+        break;
+    case Action::CostBulkChange: {
+        QString code;
+        ShowCostBulkChange(CostSiteFile, QString(), true, code, this);
+        UpdateSiteCaptions();
+        break;
+    }
     case Action::ChooseSite:
     case Action::NewSite:
         if (ChooseCostSite(CostSiteFile)) UpdateSiteCaptions();

@@ -403,8 +403,7 @@ private slots:
         WhenModal<TFormpCodMov>([&](TFormpCodMov* w) {
             QCOMPARE(w->windowTitle(), "Codici Costi " + DisplayFileName(site));
             QCOMPARE(w->ToolLabel->text(), "   Codici Cantiere: " + DisplayFileName(site));
-            QVERIFY(!w->BulkChangeButton->isEnabled());
-            QCOMPARE(w->BulkChangeButton->toolTip(), QString("Non ancora disponibile"));
+            QVERIFY(w->BulkChangeButton->isEnabled());
             w->IncomeGrid->setFocus();
             CheckCurrentCell(w->IncomeGrid, 1, CodeCode);
             TypeOver(w->IncomeGrid, "e1");
@@ -606,8 +605,7 @@ private slots:
             w.openSheet();
             QVERIFY(!w.CalculatorButton->isEnabled());
             QVERIFY(w.TableButton->isEnabled());
-            QVERIFY(!w.PrintButton->isEnabled() && !w.PasteButton->isEnabled());
-            QCOMPARE(w.PasteButton->toolTip(), QString("Non ancora disponibile"));
+            QVERIFY(w.PrintButton->isEnabled() && w.PasteButton->isEnabled());
         }
         SetGridCalculator([](const QString&) { return QString("12,5"); });
         {

@@ -1,5 +1,7 @@
 #include "costbook/ui/cost_codes_windows.h"
 
+#include "costbook/ui/cost_bulk_change_window.h"
+
 #include "core/busy_cursor.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -163,8 +165,6 @@ TFormpCodMov::TFormpCodMov(QWidget* parent) : QuibDialog(QStringLiteral("FormpCo
     ImportButton = Button(this, tools, QStringLiteral("Copia da ..."), QStringLiteral("Importa i codici da disco"));
     BulkChangeButton = Button(this, tools, QStringLiteral("Da .. a"),
                               QStringLiteral("Consente la modifica dei codici da .. a su tutte le schede"));
-    BulkChangeButton->setEnabled(false);
-    BulkChangeButton->setToolTip(QString::fromUtf8(kNotYetAvailable));
     PrintButton = Button(this, tools, QStringLiteral("Stampa"), QStringLiteral("Stampa l'elenco dei codici"));
     SortCodeButton = Button(this, tools, QStringLiteral("Per codice"));
     SortDescriptionButton = Button(this, tools, QStringLiteral("Per descrizione"));
@@ -220,6 +220,7 @@ TFormpCodMov::TFormpCodMov(QWidget* parent) : QuibDialog(QStringLiteral("FormpCo
     }
     connect(ImportButton, &QPushButton::clicked, this, &TFormpCodMov::importCodes);
     connect(PrintButton, &QPushButton::clicked, this, &TFormpCodMov::printList);
+    connect(BulkChangeButton, &QPushButton::clicked, this, &TFormpCodMov::bulkChange);
     connect(SortCodeButton, &QPushButton::clicked, this, [this] {
         BusyCursor busy;
         editor.sortBy(CodeCode);
@@ -292,6 +293,21 @@ void TFormpCodMov::importCodes() {
     }
     editor.file = own;
     editor.modified = wasModified;
+    refresh();
+}
+
+void TFormpCodMov::bulkChange() {
+    RowGridView* view = editor.lowerClicked ? ExpenseGrid : IncomeGrid;
+    view->commitOpenEditor();
+    RowGrid& g = editor.grid(editor.lowerClicked);
+    const int row = g.currentRow();
+    const QString code = row >= 1 ? g.cell(row, CodeCode) : QString();
+    QString out;
+    ShowCostBulkChange(CostSiteFile, code, false, out, this);
+    if (row >= 1 && out != code) {
+        g.setCell(row, CodeCode, out);
+        editor.modified = true;
+    }
     refresh();
 }
 

@@ -78,6 +78,9 @@ public:
     // "Copia da ...".
     void importCodes();
     void printList();
+    // "Da .. a": the current row's code changed over the site's sheets; the row takes the
+    // code the change hands back.
+    void bulkChange();
     void updateSortHints();
 
 public slots:

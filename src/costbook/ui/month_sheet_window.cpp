@@ -1,5 +1,7 @@
 #include "costbook/ui/month_sheet_window.h"
 
+#include "costbook/sheet_clipboard.h"
+
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
@@ -39,11 +41,6 @@ QPushButton* ToolButton(QWidget* parent, QHBoxLayout* bar, const QString& captio
     b->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(b);
     return b;
-}
-
-void NotYetAvailable(QPushButton* b) {
-    b->setEnabled(false);
-    b->setToolTip(QString::fromLatin1(kNotYetAvailable));
 }
 
 }  // namespace
@@ -157,12 +154,7 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     prefs->addWidget(HighlightBox);
     prefs->addStretch(1);
     Pages->addTab(prefsPage, QStringLiteral("Preferenze"));
-    for (QPushButton* b : {PrintButton, CopyButton, RowButton, PasteButton}) NotYetAvailable(b);
-    // The print's own options wait with it.
-    for (QCheckBox* box : {PrintTotalsBox, DefaultCodesBox}) {
-        box->setEnabled(false);
-        box->setToolTip(QString::fromLatin1(kNotYetAvailable));
-    }
+    DefaultCodesBox->setToolTip(QStringLiteral("Spuntato: stampa con il report grafico; non spuntato: con il report di testo"));
     top->addWidget(Pages);
 
     model_->setEditRule([this](int row, int column, const QString& text) { return sheet.setTypedCell(row, column, text); });
@@ -202,6 +194,11 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
         afterCommand();
     });
     connect(TableButton, &QPushButton::clicked, this, &TFormpScheda::standardRegistration);
+    connect(CopyButton, &QPushButton::clicked, this, [this] { copyToClipboard(false); });
+    connect(RowButton, &QPushButton::clicked, this, [this] { copyToClipboard(true); });
+    connect(PasteButton, &QPushButton::clicked, this, &TFormpScheda::pasteFromClipboard);
+    connect(PrintButton, &QPushButton::clicked, this, &TFormpScheda::printSheet);
+    connect(DefaultCodesBox, &QCheckBox::toggled, this, [](bool on) { CostSheetPrintGraphic = on; });
     connect(OkToolButton, &QPushButton::clicked, this, &TFormpScheda::saveAndClose);
     connect(OkButton, &QPushButton::clicked, this, &TFormpScheda::saveAndClose);
     connect(CancelButton, &QPushButton::clicked, this, &TFormpScheda::reject);
@@ -248,7 +245,7 @@ void TFormpScheda::openSheet() {
     PrintTotalsBox->setChecked(false);
     ByDescriptionBox->setChecked(CostCodesByDescription);
     FontSizeBox->setValue(TextReportFontSize < 4 ? 9 : TextReportFontSize);
-    DefaultCodesBox->setChecked(CostCodesByDescription);
+    DefaultCodesBox->setChecked(CostSheetPrintGraphic);
     HighlightBox->setChecked(CostHighlightRows);
     sheet.locked = CostSheetLocked;
     sheet.open();
@@ -288,7 +285,7 @@ void TFormpScheda::applyLock() {
                                        QAbstractItemView::EditKeyPressed);
     Grid->setSelectionBehavior(locked ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     for (QWidget* w : std::initializer_list<QWidget*>{IncomeCodes, ExpenseCodes, TableButton, DeleteButton, ReportButton,
-                                                      CopyRowButton, OkToolButton, OkButton})
+                                                      CopyRowButton, PasteButton, OkToolButton, OkButton})
         w->setEnabled(!locked);
     CalculatorButton->setEnabled(!locked && GridCalculatorInstalled());
     CalculatorButton->setToolTip(GridCalculatorInstalled() ? QStringLiteral("Richiama una calcolatrice")
@@ -307,6 +304,27 @@ void TFormpScheda::refresh() {
     IncomeCodes->setCurrentIndex(sheet.incomeDescription.isEmpty() ? -1 : IncomeCodes->findText(sheet.incomeDescription));
     ExpenseCodes->setCurrentIndex(sheet.expenseDescription.isEmpty() ? -1 : ExpenseCodes->findText(sheet.expenseDescription));
     if (AdderEdit->text() != sheet.adderText) AdderEdit->setText(sheet.adderText);
+}
+
+void TFormpScheda::copyToClipboard(bool currentRowOnly) {
+    Grid->commitOpenEditor();
+    CopySheetToClipboard(sheet, currentRowOnly);
+    Grid->setFocus();
+}
+
+void TFormpScheda::pasteFromClipboard() {
+    Grid->commitOpenEditor();
+    PasteSheetClipboard(sheet);
+    afterCommand();
+}
+
+void TFormpScheda::printSheet() {
+    Grid->commitOpenEditor();
+    bool graphic = DefaultCodesBox->isChecked();
+    PrintMonthSheet(sheet, windowTitle() + QStringLiteral(" - ") + Settings.UserHeaderLines[0], graphic,
+                    PrintTotalsBox->isChecked());
+    DefaultCodesBox->setChecked(graphic);
+    afterCommand();
 }
 
 void TFormpScheda::afterCommand() {

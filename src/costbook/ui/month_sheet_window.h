@@ -73,6 +73,12 @@ public:
     void openOther();
     // "Tabella": a standard registration into the current row.
     void standardRegistration();
+    // "  Copia  " (every row) or "   Riga   " (the current row) to the sheet clipboard.
+    void copyToClipboard(bool currentRowOnly);
+    // " Incolla ".
+    void pasteFromClipboard();
+    // "Stampa": the renderer of "Utilizza Codici Costi di defaut", the totals when asked.
+    void printSheet();
     // The preferences back into their globals (the window closing).
     void storePreferences();
 
