@@ -1,6 +1,7 @@
 #include "costbook/ui/month_sheet_window.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
 #include "core/paths.h"
