@@ -33,7 +33,9 @@
 #include "core/window_placement.h"
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
+#include "costbook/ui/cost_balance_sheet_window.h"
 #include "costbook/ui/cost_codes_windows.h"
+#include "costbook/ui/cost_search_window.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "documents/ui/cover_models_window.h"
@@ -687,6 +689,14 @@ void TForm1::execute(Action action) {
         UpdateSiteCaptions();
         break;
     case Action::CostCodes: ShowCostCodes(this); break;
+    case Action::CostSearch:
+        ShowCostSearch(this);
+        UpdateSiteCaptions();
+        break;
+    case Action::CostBalance:
+        ShowCostBalanceSheet(this);
+        UpdateSiteCaptions();
+        break;
     case Action::ChooseSite:
     case Action::NewSite:
         if (ChooseCostSite(CostSiteFile)) UpdateSiteCaptions();
