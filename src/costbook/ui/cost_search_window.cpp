@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,7 +119,11 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QuibDialog(QStringLiteral("FormpRi
     Grid->viewport()->installEventFilter(this);
     middle->addWidget(Grid, 1);
 
-    auto* panel = new QVBoxLayout;
+    // The search panel keeps a narrow column: the grid takes the rest of the width.
+    auto* panelHost = new QWidget(this);
+    panelHost->setFixedWidth(230);
+    auto* panel = new QVBoxLayout(panelHost);
+    panel->setContentsMargins(0, 0, 0, 0);
     auto* searchGroup = new QGroupBox(QStringLiteral(" Ricercare per ..."), this);
     auto* sg = new QVBoxLayout(searchGroup);
     CodeCheck = new QCheckBox(QStringLiteral("Codice"), searchGroup);
@@ -188,7 +193,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QuibDialog(QStringLiteral("FormpRi
     configRow->addWidget(LoadButton);
     panel->addLayout(configRow);
     panel->addStretch(1);
-    middle->addLayout(panel);
+    middle->addWidget(panelHost);
     top->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -278,10 +283,17 @@ void TFormpRicerc::fitColumns() {
     const int width = Grid->viewport()->width();
     // Shares of the client width; "Annotazione" takes the rest.
     static const int shares[SearchColumnCount] = {9, 5, 0, 4, 6, 7, 8, 8, 8, 6};
+    // A date and an amount stay readable in a narrow window: their columns never go below
+    // the width of their longest usual text.
+    const QFontMetrics metrics(Grid->font());
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 8;
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("-000 000,00")) + 8;
     int used = 0;
     for (int c = 0; c < SearchColumnCount; ++c) {
         if (c == SearchAnnotation) continue;
-        const int w = width * shares[c] / 100;
+        int w = width * shares[c] / 100;
+        if (c == SearchDate) w = std::max(w, dateWidth);
+        if (c == SearchExpense || c == SearchIncome || c == SearchBalance) w = std::max(w, amountWidth);
         Grid->setColumnWidth(c, w);
         used += w;
     }
