@@ -212,7 +212,7 @@ QStringList CostBalanceConfigLines(const CostBalanceConfig& c) {
     w.addInt(int(WholeDayNumber(c.from)));
     w.addInt(int(WholeDayNumber(c.to)));
     for (const QString* text : {&c.sumBox, &c.filterBox, &c.extraSites[0], &c.extraSites[1], &c.mainSite})
-        w.addText(CleanText(*text));
+        w.addText(TrimBlanks(CleanText(*text)));  // trimmed again: a control dropped may uncover a blank
     w.endFixedPart(ConfigReservedLines(QStringLiteral("~02")));
     return w.lines();
 }

@@ -348,7 +348,7 @@ QStringList CostSearchConfigLines(const CostSearchConfig& c) {
     w.addInt(int(WholeDayNumber(c.to)));
     for (const QString* text :
          {&c.deleteCodeBox, &c.sumBox, &c.codeBox, &c.descriptionBox, &c.annotationBox, &c.siteBox})
-        w.addText(CleanText(*text));
+        w.addText(TrimBlanks(CleanText(*text)));  // trimmed again: a control dropped may uncover a blank
     w.endFixedPart(ConfigReservedLines(QStringLiteral("~01")));
     return w.lines();
 }
