@@ -39,7 +39,9 @@
 #include "costbook/cost_state.h"
 #include "costbook/ui/cost_analysis_window.h"
 #include "costbook/ui/cost_bulk_change_window.h"
+#include "costbook/ui/cost_balance_sheet_window.h"
 #include "costbook/ui/cost_codes_windows.h"
+#include "costbook/ui/cost_search_window.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/monthly_balances_window.h"
 #include "costbook/ui/sheet_choice_window.h"
@@ -735,6 +737,14 @@ void TForm1::execute(Action action) {
         UpdateSiteCaptions();
         break;
     }
+    case Action::CostSearch:
+        ShowCostSearch(this);
+        UpdateSiteCaptions();
+        break;
+    case Action::CostBalance:
+        ShowCostBalanceSheet(this);
+        UpdateSiteCaptions();
+        break;
     case Action::ChooseSite:
     case Action::NewSite:
         if (ChooseCostSite(CostSiteFile)) UpdateSiteCaptions();

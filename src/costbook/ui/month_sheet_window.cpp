@@ -3,6 +3,7 @@
 #include "costbook/sheet_clipboard.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
 #include "core/paths.h"
