@@ -21,13 +21,7 @@ namespace quib {
 
 namespace {
 
-int AmountCode() { return Settings.RoundBillAmounts; }
-
-bool SiteUsesDefaultCodes(const QString& site) {
-    QStringList lines;
-    if (!ReadLineFile(GetSiteHeaderFileName(site), lines)) return UseDefaultCostCodes;
-    return ReadSiteHeaderLines(lines);
-}
+int BalanceAmountCode() { return Settings.RoundBillAmounts; }
 
 struct Node {
     QString code;
@@ -80,7 +74,7 @@ bool SameCostGroup(const QString& opening, const QString& code, const std::array
 
 void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p) {
     const QString mainSite = SiteOfPath(p.mainSite.trimmed());
-    LoadCostCodes(GetCostCodesFileName(mainSite, SiteUsesDefaultCodes(mainSite)), true);
+    LoadCostCodes(GetCostCodesFileName(mainSite, SiteUsesDefaultCostCodes(mainSite)), true);
     std::vector<Node> nodes;
     QHash<QString, int> byCode;
     for (const CODM& c : CostCodes) {
@@ -114,12 +108,12 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
         sheet.missingCodes << code;
         nodes.push_back({code, QString(), amount});
     }
-    for (Node& n : nodes) n.amount = RoundByCode(AmountCode(), n.amount);
+    for (Node& n : nodes) n.amount = RoundByCode(BalanceAmountCode(), n.amount);
 
     double income = 0, expense = 0;
     for (const Node& n : nodes) (IsIncomeCode(n.code) ? income : expense) += n.amount;
-    sheet.income = income = RoundByCode(AmountCode(), income);
-    sheet.expense = expense = RoundByCode(AmountCode(), expense);
+    sheet.income = income = RoundByCode(BalanceAmountCode(), income);
+    sheet.expense = expense = RoundByCode(BalanceAmountCode(), expense);
 
     TextGrid& g = sheet.grid;
     int row = 0;
@@ -128,7 +122,7 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
         if (row >= g.rowCount()) g.setRowCount(row + 1);
         return row;
     };
-    const auto amountText = [&](double x) { return FormatNumber(AmountCode(), true, x); };
+    const auto amountText = [&](double x) { return FormatNumber(BalanceAmountCode(), true, x); };
     const auto writeCode = [&](const Node& n) {
         const int r = nextRow();
         const bool isIncome = IsIncomeCode(n.code);
@@ -160,8 +154,8 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
             add(nodes[j]);
         }
         const int r = nextRow();
-        groupIncome = RoundByCode(AmountCode(), groupIncome);
-        groupExpense = RoundByCode(AmountCode(), groupExpense);
+        groupIncome = RoundByCode(BalanceAmountCode(), groupIncome);
+        groupExpense = RoundByCode(BalanceAmountCode(), groupExpense);
         g.setCell(r, BalanceDescription, QStringLiteral("Sommano"));
         g.setCell(r, BalanceIncome, amountText(groupIncome));
         g.setCell(r, BalanceExpense, amountText(groupExpense));

@@ -278,6 +278,12 @@ bool ReadExisting(const QString& path, QStringList& lines) {
 
 }  // namespace
 
+bool SiteUsesDefaultCostCodes(const QString& site) {
+    QStringList lines;
+    if (!ReadLineFile(ResolveExistingPath(GetSiteHeaderFileName(site)), lines)) return UseDefaultCostCodes;
+    return ReadSiteHeaderLines(lines);
+}
+
 int LoadMonthSheet(const QString& file, bool emptyFirst, FileFault* fault) {
     if (emptyFirst) FreeMovements();
     if (fault) *fault = FileFault();

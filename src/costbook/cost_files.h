@@ -75,6 +75,9 @@ bool ReadBalancesLines(const QStringList& lines, std::array<double, 12>& income,
 QStringList BalancesFileLines(const std::array<double, 12>& income, const std::array<double, 12>& expense);
 // Line 2 of a header file: true when "1".
 bool ReadSiteHeaderLines(const QStringList& lines);
+// Whether the site keeps the default codes, as its header says; without a readable header,
+// the setting of the site in use.
+bool SiteUsesDefaultCostCodes(const QString& site);
 QStringList SiteHeaderFileLines(bool useDefaultCodes);
 
 // Reads a sheet into Movements (emptied first when asked), appending at the end; the number

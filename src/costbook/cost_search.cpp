@@ -22,14 +22,7 @@ CostRangeMemory CostSearchRange;
 
 namespace {
 
-int AmountCode() { return Settings.RoundBillAmounts; }
-
-// Whether the site keeps the default codes: its header says so.
-bool SiteUsesDefaultCodes(const QString& site) {
-    QStringList lines;
-    if (!ReadLineFile(GetSiteHeaderFileName(site), lines)) return UseDefaultCostCodes;
-    return ReadSiteHeaderLines(lines);
-}
+int SearchAmountCode() { return Settings.RoundBillAmounts; }
 
 void EnsureRows(CostSearch& search, int row) {
     // A result that comes within two rows of the end makes room for fifty more.
@@ -43,7 +36,7 @@ bool ReadAmount(const QString& text, double& value) {
         value = 0;
         return true;
     }
-    return ParseNumber(text, AmountCode(), value);
+    return ParseNumber(text, SearchAmountCode(), value);
 }
 
 }  // namespace
@@ -113,17 +106,17 @@ void AddCostSearchRow(CostSearch& search, const DateParts& date, const RecPNCO& 
         const double amount = RegistrationAmount(r.Qta, r.Prz);
         (IsIncomeCode(r.CMOV) ? income : expense) = amount;
         g.setCell(row, IsIncomeCode(r.CMOV) ? SearchIncome : SearchExpense,
-                  FormatNumber(AmountCode(), true, amount));
+                  FormatNumber(SearchAmountCode(), true, amount));
     }
-    search.balance = RoundByCode(AmountCode(), search.balance + income - expense);
-    g.setCell(row, SearchBalance, FormatNumber(AmountCode(), false, search.balance));
+    search.balance = RoundByCode(SearchAmountCode(), search.balance + income - expense);
+    g.setCell(row, SearchBalance, FormatNumber(SearchAmountCode(), false, search.balance));
     g.setCell(row, SearchNumber, QString::number(row));
     search.rowDates[std::size_t(row)] = date;
 }
 
 void RunCostSearch(CostSearch& search, const QString& site, const DateParts& from, const DateParts& to,
                    const CostSearchFilter& filter) {
-    LoadCostCodes(GetCostCodesFileName(site, SiteUsesDefaultCodes(site)), true);
+    LoadCostCodes(GetCostCodesFileName(site, SiteUsesDefaultCostCodes(site)), true);
     ClearCostSearch(search);
     search.damaged.clear();
     const PreparedCostFilter prepared = PrepareCostFilter(filter);
@@ -168,23 +161,23 @@ bool MakeCostSearchTotals(CostSearch& search) {
         expense += out;
     }
     if (!ok) ErrorBox(QStringLiteral("Importo errato"));
-    income = RoundByCode(AmountCode(), income);
-    expense = RoundByCode(AmountCode(), expense);
+    income = RoundByCode(SearchAmountCode(), income);
+    expense = RoundByCode(SearchAmountCode(), expense);
     EnsureRows(search, search.results + 1);
     if (search.results + 1 < g.rowCount()) g.clearRange(search.results + 1, g.rowCount() - 1);
     for (int row = search.results + 1; row < g.rowCount(); ++row)
         search.rowDates[std::size_t(row)] = DateParts{};
     const int totalRow = search.results + 1;
-    const QString in = FormatNumber(AmountCode(), true, income);
-    const QString out = FormatNumber(AmountCode(), true, expense);
+    const QString in = FormatNumber(SearchAmountCode(), true, income);
+    const QString out = FormatNumber(SearchAmountCode(), true, expense);
     g.setCell(totalRow, SearchIncome, in);
     g.setCell(totalRow, SearchExpense, out);
     if (!in.isEmpty() || !out.isEmpty()) g.setCell(totalRow, SearchAnnotation, QStringLiteral("Totale"));
-    const double balance = RoundByCode(AmountCode(), income - expense);
+    const double balance = RoundByCode(SearchAmountCode(), income - expense);
     if (balance > 0)
-        g.setCell(totalRow + 1, SearchIncome, FormatNumber(AmountCode(), true, balance));
+        g.setCell(totalRow + 1, SearchIncome, FormatNumber(SearchAmountCode(), true, balance));
     else
-        g.setCell(totalRow + 1, SearchExpense, FormatNumber(AmountCode(), true, -balance));
+        g.setCell(totalRow + 1, SearchExpense, FormatNumber(SearchAmountCode(), true, -balance));
     if (!IsZero(balance)) g.setCell(totalRow + 1, SearchAnnotation, QStringLiteral("Saldo"));
     return ok;
 }
@@ -252,8 +245,8 @@ bool GroupCostSearch(CostSearch& search, CostGrouping grouping, const CostProgre
             groups.push_back({key, date, QString(), QString()});
         }
         Group& group = groups[std::size_t(*it)];
-        group.income = AddNumberTexts(group.income, g.cellText(row, SearchIncome), AmountCode(), error);
-        group.expense = AddNumberTexts(group.expense, g.cellText(row, SearchExpense), AmountCode(), error);
+        group.income = AddNumberTexts(group.income, g.cellText(row, SearchIncome), SearchAmountCode(), error);
+        group.expense = AddNumberTexts(group.expense, g.cellText(row, SearchExpense), SearchAmountCode(), error);
         if (progress) progress(row, search.results);
     }
     if (g.rowCount() > 1) g.clearRange(1, g.rowCount() - 1);
@@ -273,8 +266,8 @@ bool GroupCostSearch(CostSearch& search, CostGrouping grouping, const CostProgre
         g.setCell(row, SearchExpense, group.expense);
         double in = 0, out = 0;
         if (!ReadAmount(group.income, in) || !ReadAmount(group.expense, out)) error = true;
-        search.balance = RoundByCode(AmountCode(), search.balance + in - out);
-        g.setCell(row, SearchBalance, FormatNumber(AmountCode(), false, search.balance));
+        search.balance = RoundByCode(SearchAmountCode(), search.balance + in - out);
+        g.setCell(row, SearchBalance, FormatNumber(SearchAmountCode(), false, search.balance));
         g.setCell(row, SearchNumber, QString::number(row));
         search.rowDates[std::size_t(row)] = group.date;
     }
@@ -328,7 +321,7 @@ void SortCostSearch(CostSearch& search, int column) {
 
 QString AddCostRowToSum(const QString& box, const TextGrid& grid, int row, int incomeColumn,
                         int expenseColumn, bool& error) {
-    const int code = AmountCode();
+    const int code = SearchAmountCode();
     double sum = 0, in = 0, out = 0;
     bool ok = ReadAmount(box, sum);
     ok = ReadAmount(grid.cell(row, incomeColumn), in) && ok;

@@ -26,12 +26,12 @@ double Rounded(double value) { return RoundByCode(Settings.RoundBillAmounts, val
 
 TextGrid MonthlyBalancesGrid(bool quarterly) {
     const int periods = quarterly ? 4 : 12;
-    TextGrid grid(periods + 2, BalanceColumnCount);
-    grid.setCell(0, BalancePeriod, quarterly ? QStringLiteral("Trimestre") : QStringLiteral("Mese"));
-    grid.setCell(0, BalanceIncome, AlignRight(QStringLiteral("Entrate"), 14));
-    grid.setCell(0, BalanceExpense, AlignRight(QStringLiteral("Uscite"), 14));
-    grid.setCell(0, BalanceBalance, AlignRight(QStringLiteral("Saldo"), 14));
-    grid.setCell(0, BalanceRunning, AlignRight(QStringLiteral("Progressivo"), 14));
+    TextGrid grid(periods + 2, MonthlyBalanceColumnCount);
+    grid.setCell(0, MonthlyBalancePeriod, quarterly ? QStringLiteral("Trimestre") : QStringLiteral("Mese"));
+    grid.setCell(0, MonthlyBalanceIncome, AlignRight(QStringLiteral("Entrate"), 14));
+    grid.setCell(0, MonthlyBalanceExpense, AlignRight(QStringLiteral("Uscite"), 14));
+    grid.setCell(0, MonthlyBalanceBalance, AlignRight(QStringLiteral("Saldo"), 14));
+    grid.setCell(0, MonthlyBalanceRunning, AlignRight(QStringLiteral("Progressivo"), 14));
     const int span = quarterly ? 3 : 1;
     double running = 0;
     for (int p = 1; p <= periods; ++p) {
@@ -45,19 +45,19 @@ TextGrid MonthlyBalancesGrid(bool quarterly) {
         expense = Rounded(expense);
         const double balance = Rounded(income - expense);
         running = Rounded(running + balance);
-        grid.setCell(p, BalancePeriod, quarterly ? QString::number(p) + QStringLiteral("°") : MonthName(p));
-        grid.setCell(p, BalanceIncome, BalanceText(income));
-        grid.setCell(p, BalanceExpense, BalanceText(expense));
-        grid.setCell(p, BalanceBalance, BalanceText(balance));
-        grid.setCell(p, BalanceRunning, BalanceText(running));
+        grid.setCell(p, MonthlyBalancePeriod, quarterly ? QString::number(p) + QStringLiteral("°") : MonthName(p));
+        grid.setCell(p, MonthlyBalanceIncome, BalanceText(income));
+        grid.setCell(p, MonthlyBalanceExpense, BalanceText(expense));
+        grid.setCell(p, MonthlyBalanceBalance, BalanceText(balance));
+        grid.setCell(p, MonthlyBalanceRunning, BalanceText(running));
     }
     const int total = periods + 1;
     const double income = Rounded(SumIncomeMonths(12));
     const double expense = Rounded(SumExpenseMonths(12));
-    grid.setCell(total, BalancePeriod, QStringLiteral("Totale"));
-    grid.setCell(total, BalanceIncome, BalanceText(income));
-    grid.setCell(total, BalanceExpense, BalanceText(expense));
-    grid.setCell(total, BalanceBalance, BalanceText(income - expense));
+    grid.setCell(total, MonthlyBalancePeriod, QStringLiteral("Totale"));
+    grid.setCell(total, MonthlyBalanceIncome, BalanceText(income));
+    grid.setCell(total, MonthlyBalanceExpense, BalanceText(expense));
+    grid.setCell(total, MonthlyBalanceBalance, BalanceText(income - expense));
     return grid;
 }
 
@@ -91,7 +91,7 @@ QString MonthlyBalancesTitle(int year, const QString& site) {
 void PrintMonthlyBalances(const TextGrid& grid, int year, const QString& site) {
     CopyGridToReportGrid(grid);
     const int last = ReportGrid.rowCount() - 1;
-    PrintGrid(ReportGrid, 12, 0, BalanceColumnCount - 1, 0, last, last - 1, {0}, ReportColumnFlags(12),
+    PrintGrid(ReportGrid, 12, 0, MonthlyBalanceColumnCount - 1, 0, last, last - 1, {0}, ReportColumnFlags(12),
               MonthlyBalancesTitle(year, site), QString(), QString());
 }
 

@@ -9,7 +9,14 @@
 
 namespace quib {
 
-enum BalanceColumn { BalancePeriod = 0, BalanceIncome, BalanceExpense, BalanceBalance, BalanceRunning, BalanceColumnCount };
+enum MonthlyBalanceColumn {
+    MonthlyBalancePeriod = 0,
+    MonthlyBalanceIncome,
+    MonthlyBalanceExpense,
+    MonthlyBalanceBalance,
+    MonthlyBalanceRunning,
+    MonthlyBalanceColumnCount
+};
 
 // The grid: a header row, then the twelve months (or the four quarters "1°" to "4°") and the
 // total row "Totale". Values rounded on the bill's amounts, blank when zero, right-aligned to

@@ -28,7 +28,7 @@ const QSet<int>& SheetLeftColumns() {
     return left;
 }
 
-QString Amount(double value) { return FormatNumber(Settings.RoundBillAmounts, false, value); }
+QString SheetAmount(double value) { return FormatNumber(Settings.RoundBillAmounts, false, value); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ int PasteSheetClipboard(MonthSheet& sheet) {
 
 QStringList SheetFooterNoteLines(const SheetTotals& t) {
     auto three = [](double a, double b, double c) {
-        return Amount(a) + QStringLiteral(" - ") + Amount(b) + QStringLiteral(" = ") + Amount(c);
+        return SheetAmount(a) + QStringLiteral(" - ") + SheetAmount(b) + QStringLiteral(" = ") + SheetAmount(c);
     };
     return {QStringLiteral("Totali: Entrate - Uscite = Saldo"), QStringLiteral(" "),
             QStringLiteral("del mese: ") + three(t.monthIncome, t.monthExpense, t.monthBalance()),
@@ -124,13 +124,13 @@ QStringList SheetTotalsBlockLines(const SheetTotals& t, int w) {
             QStringLiteral("Totali: "),
             blank + right(QStringLiteral("del mese")) + right(QStringLiteral("mesi precedenti")) +
                 right(QStringLiteral("totale")),
-            AlignLeft(QStringLiteral("Entrate"), w) + right(Amount(t.monthIncome)) + right(Amount(t.previousIncome)) +
-                right(Amount(t.yearIncome())),
-            AlignLeft(QStringLiteral("Uscite"), w) + right(Amount(t.monthExpense)) + right(Amount(t.previousExpense)) +
-                right(Amount(t.yearExpense())),
+            AlignLeft(QStringLiteral("Entrate"), w) + right(SheetAmount(t.monthIncome)) + right(SheetAmount(t.previousIncome)) +
+                right(SheetAmount(t.yearIncome())),
+            AlignLeft(QStringLiteral("Uscite"), w) + right(SheetAmount(t.monthExpense)) + right(SheetAmount(t.previousExpense)) +
+                right(SheetAmount(t.yearExpense())),
             blank + rule + rule + rule,
-            AlignLeft(QStringLiteral("Saldo"), w) + right(Amount(t.monthBalance())) +
-                right(Amount(t.previousBalance())) + right(Amount(t.yearBalance()))};
+            AlignLeft(QStringLiteral("Saldo"), w) + right(SheetAmount(t.monthBalance())) +
+                right(SheetAmount(t.previousBalance())) + right(SheetAmount(t.yearBalance()))};
 }
 
 void PrintMonthSheet(MonthSheet& sheet, const QString& title, bool& graphic, bool withTotals) {

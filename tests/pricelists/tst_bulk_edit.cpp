@@ -2,6 +2,7 @@
 #include "core/documents.h"
 #include "core/lookups.h"
 #include "core/price_list_values.h"
+#include "core/rounding.h"
 #include "core/scratch_notes.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/bulk_edit.h"

@@ -41,20 +41,20 @@ public:
         switch (role) {
         case Qt::ForegroundRole:
             switch (index.column()) {
-            case BalanceIncome: return QColor(0, 128, 0);
-            case BalanceExpense: return QColor(255, 0, 0);
-            case BalanceBalance: return SignColor(grid()->cell(row, BalanceBalance));
+            case MonthlyBalanceIncome: return QColor(0, 128, 0);
+            case MonthlyBalanceExpense: return QColor(255, 0, 0);
+            case MonthlyBalanceBalance: return SignColor(grid()->cell(row, MonthlyBalanceBalance));
             default: return QColor(Qt::black);
             }
         case Qt::BackgroundRole: {
             QColor back = row == currentRow ? CurrentRowColour
                                             : (row % 2 == 1 ? QColor(Qt::white) : QColor(Colours.HighlightRows2));
-            if (index.column() == BalanceRunning) back = ShadeColor(back, -12);
+            if (index.column() == MonthlyBalanceRunning) back = ShadeColor(back, -12);
             return back;
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(
-                (index.column() == BalancePeriod ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
+                (index.column() == MonthlyBalancePeriod ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
         default: return TextGridModel::data(index, role);
         }
     }
@@ -181,8 +181,8 @@ void TFormpSalMen::openSelectedSheet(bool thenRecompute) {
 }
 
 void TFormpSalMen::fitColumns() {
-    const int width = Grid->viewport()->width() / BalanceColumnCount - 1;
-    for (int c = 0; c < BalanceColumnCount; ++c) Grid->setColumnWidth(c, std::max(width, 40));
+    const int width = Grid->viewport()->width() / MonthlyBalanceColumnCount - 1;
+    for (int c = 0; c < MonthlyBalanceColumnCount; ++c) Grid->setColumnWidth(c, std::max(width, 40));
 }
 
 void TFormpSalMen::resizeEvent(QResizeEvent* event) {
