@@ -1,6 +1,7 @@
 #include "pricelists/ui/multi_list_search_window.h"
 
 #include "core/colours.h"
+#include "pricelists/ui/article_row_delegate.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
@@ -55,35 +56,6 @@ const QColor MultiListNavy(0, 0, 128);
 bool MultiListRightAligned(int column) {
     return column == MlCode || (column >= MlPrice1 && column <= MlSubCategory) || column == MlArticleNo;
 }
-
-// Data rows in the model's colours; numbers 3 pixels from the right edge, texts 2 pixels from
-// the left edge (moved by GridCellLeftShift), 3 pixels below the top. The current row keeps
-// the view's highlight.
-class MultiListRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool current = option.state & QStyle::State_Selected;
-        const QRect r = option.rect;
-        painter->save();
-        painter->setClipRect(r);
-        QColor back = current ? option.palette.color(QPalette::Highlight)
-                              : index.data(Qt::BackgroundRole).value<QColor>();
-        QColor fore = current ? option.palette.color(QPalette::HighlightedText)
-                              : index.data(Qt::ForegroundRole).value<QColor>();
-        if (!back.isValid()) back = Qt::white;
-        if (!fore.isValid()) fore = Qt::black;
-        painter->fillRect(r, back);
-        painter->setPen(fore);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            const bool right = MultiListRightAligned(index.column());
-            painter->drawText(r.adjusted(2 - Settings.GridCellLeftShift, 3, -3, 0),
-                              (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop, text);
-        }
-        painter->restore();
-    }
-};
 
 QPushButton* MultiListButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -246,7 +218,7 @@ TFormAr_Ric::TFormAr_Ric(QWidget* parent) : QuibDialog(QStringLiteral("FormAr_Ri
     model_ = new MultiListResultModel(this);
     Grid = new QTableView(this);
     Grid->setModel(model_);
-    Grid->setItemDelegate(new MultiListRowDelegate(Grid));
+    Grid->setItemDelegate(new ArticleRowDelegate(Grid));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
