@@ -33,11 +33,11 @@ using namespace quib::test;
 
 namespace {
 
-QString Cell(int row, int column) { return RebarEditor.grid.cell(row, column); }
+QString RebarCell(int row, int column) { return RebarEditor.grid.cell(row, column); }
 
 QStringList RebarWindowRowCells(int row) {
     QStringList cells;
-    for (int c = 1; c < RebarColumnCount; ++c) cells << Cell(row, c);
+    for (int c = 1; c < RebarColumnCount; ++c) cells << RebarCell(row, c);
     return cells;
 }
 
@@ -134,7 +134,7 @@ private slots:
                      (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "", "20,00", "2,22", "17,76"}));
             // From column 5 onto a blank row: the diameter comes down.
             CheckCurrent(grid, 2, RebarStructureColumn);
-            QCOMPARE(Cell(2, RebarDiameterColumn), QStringLiteral("12"));
+            QCOMPARE(RebarCell(2, RebarDiameterColumn), QStringLiteral("12"));
             QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
             for (const char* text : {"Trave", "8", "", "3", "10"}) TypeAndEnter(grid, QString::fromUtf8(text));
             for (const char* text : {"Solaio", "12", "", "1", "5"}) TypeAndEnter(grid, QString::fromUtf8(text));
@@ -156,11 +156,11 @@ private slots:
             dialogs_->answers.enqueue(AnswerYes);
             QTest::mouseClick(w->button(QStringLiteral("&Cancella riga")), Qt::LeftButton);
             QCOMPARE(RebarWindowRowCells(2), QStringList(9, QString()));
-            QCOMPARE(Cell(3, RebarStructureColumn), QStringLiteral("Solaio"));
+            QCOMPARE(RebarCell(3, RebarStructureColumn), QStringLiteral("Solaio"));
             QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 25,00 m"));
             QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
             QVERIFY(QFileInfo::exists(file));
-            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Solaio"));
+            QCOMPARE(RebarCell(2, RebarStructureColumn), QStringLiteral("Solaio"));
             QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
             QTest::mouseClick(w->button(QStringLiteral("&Esci")), Qt::LeftButton);
             QVERIFY(!w->isVisible());
@@ -178,7 +178,7 @@ private slots:
             seen = true;
             QCOMPARE(RebarWindowRowCells(1),
                      (QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "0", "20,00", "2,22", "17,76"}));
-            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Solaio"));
+            QCOMPARE(RebarCell(2, RebarStructureColumn), QStringLiteral("Solaio"));
             QCOMPARE(LastFilledRebarRow(RebarEditor), 2);
             QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 25,00 m"));
             QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 22,20 Kg"));
@@ -212,7 +212,7 @@ private slots:
             QTest::mouseClick(w->button(QStringLiteral("&Pesi Specifici")), Qt::LeftButton);
             QVERIFY(seen);
             QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 3,00 Kg"));
-            QCOMPARE(Cell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
+            QCOMPARE(RebarCell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
         });
         window_->RunCommand(Action::NewRebar);
     }
@@ -267,7 +267,7 @@ private slots:
             QVERIFY(print && print->isEnabled());
             QTest::mouseClick(print, Qt::LeftButton);
             QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
-            QCOMPARE(Cell(1, RebarProductColumn), QStringLiteral("20,00"));
+            QCOMPARE(RebarCell(1, RebarProductColumn), QStringLiteral("20,00"));
         });
         const QString book = BookFile;
         window_->RunCommand(Action::NewRebar);
@@ -293,12 +293,12 @@ private slots:
             QTest::mouseClick(copy, Qt::LeftButton);
             QVERIFY(copy->isChecked());
             ClickCell(grid, 3, RebarDiameterColumn);
-            QCOMPARE(Cell(3, RebarDiameterColumn), QStringLiteral("12"));
+            QCOMPARE(RebarCell(3, RebarDiameterColumn), QStringLiteral("12"));
             QTest::mouseClick(w->button(QStringLiteral("&Riga")), Qt::LeftButton);
             QVERIFY(!copy->isChecked());
             ClickCell(grid, 1, RebarSimilarColumn);
             QCOMPARE(w->SpreadItem->text(), QStringLiteral("Spazia col. da \"N.\" a \"") +
-                                                Cell(0, RebarSimilarColumn) + QStringLiteral("\""));
+                                                RebarCell(0, RebarSimilarColumn) + QStringLiteral("\""));
             w->SpreadItem->trigger();
             QCOMPARE(RebarEditor.spreadColumn, int(RebarSimilarColumn));
             for (const char* text : {"&Libretto", "C&ancella gruppo di  righe", "Copia/incolla gruppo di righe",
@@ -326,7 +326,7 @@ private slots:
             QTableView* grid = w->Grid;
             const QModelIndex i = grid->model()->index(1, RebarStructureColumn);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
-            QCOMPARE(Cell(2, RebarStructureColumn), QStringLiteral("Pilastro P3"));
+            QCOMPARE(RebarCell(2, RebarStructureColumn), QStringLiteral("Pilastro P3"));
             QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
             QVERIFY(!grid->isPersistentEditorOpen(grid->currentIndex()));
             QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));  // no editor opened

@@ -61,7 +61,7 @@ std::map<std::pair<int, int>, std::pair<qint64, qint64>> CsvMonthCents() {
 
 // Cents as the grid shows them: blank thousands separator, decimal comma, blank for zero,
 // right-aligned to 14.
-QString BalanceCentsText(qint64 cents) {
+QString MonthlyCentsText(qint64 cents) {
     if (cents == 0) return QString(14, QLatin1Char(' '));
     const bool negative = cents < 0;
     qint64 v = negative ? -cents : cents;
@@ -117,15 +117,15 @@ private slots:
             running += in - out;
             totalIn += in;
             totalOut += out;
-            QCOMPARE(grid.cell(p, 1), BalanceCentsText(in));
-            QCOMPARE(grid.cell(p, 2), BalanceCentsText(out));
-            QCOMPARE(grid.cell(p, 3), BalanceCentsText(in - out));
-            QCOMPARE(grid.cell(p, 4), BalanceCentsText(running));
+            QCOMPARE(grid.cell(p, 1), MonthlyCentsText(in));
+            QCOMPARE(grid.cell(p, 2), MonthlyCentsText(out));
+            QCOMPARE(grid.cell(p, 3), MonthlyCentsText(in - out));
+            QCOMPARE(grid.cell(p, 4), MonthlyCentsText(running));
         }
         QCOMPARE(grid.cell(periods + 1, 0), QString("Totale"));
-        QCOMPARE(grid.cell(periods + 1, 1), BalanceCentsText(totalIn));
-        QCOMPARE(grid.cell(periods + 1, 2), BalanceCentsText(totalOut));
-        QCOMPARE(grid.cell(periods + 1, 3), BalanceCentsText(totalIn - totalOut));
+        QCOMPARE(grid.cell(periods + 1, 1), MonthlyCentsText(totalIn));
+        QCOMPARE(grid.cell(periods + 1, 2), MonthlyCentsText(totalOut));
+        QCOMPARE(grid.cell(periods + 1, 3), MonthlyCentsText(totalIn - totalOut));
         QCOMPARE(grid.cell(periods + 1, 4), QString());
         if (quarterly) {
             QCOMPARE(grid.cell(4, 0), QString("4°"));

@@ -18,7 +18,7 @@ using namespace quib::test;
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
+QByteArray GridReportBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -71,7 +71,7 @@ private slots:
         ScriptedDialogs dialogs;
         TempProgramFolder folder;
         QVERIFY(WriteGridPrintSettings(QStringLiteral("Ds_07"), GoldenSettings()));
-        QCOMPARE(Bytes(folder.path(QStringLiteral("Ds_07.Dst"))), Bytes(FixturePath(QStringLiteral("golden_grid_settings.Dst"))));
+        QCOMPARE(GridReportBytes(folder.path(QStringLiteral("Ds_07.Dst"))), GridReportBytes(FixturePath(QStringLiteral("golden_grid_settings.Dst"))));
         QVERIFY(QFile::copy(FixturePath(QStringLiteral("golden_grid_settings.Dst")), folder.path(QStringLiteral("Default.Dst"))));
         GridReportSettings read;
         ReadGridPrintSettings(QStringLiteral("  "), read);
