@@ -15,8 +15,6 @@
 using namespace quib;
 using namespace quib::test;
 
-Q_DECLARE_METATYPE(quib::DateParts)
-
 namespace {
 
 QString Weekday(const DateParts& d) { return WeekdayDateText(d.day, d.month, d.year); }
