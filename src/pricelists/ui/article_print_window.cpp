@@ -7,6 +7,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
 #include "printing/ui/program_printer.h"
+#include "printing/ui/text_report_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,31 +28,13 @@
 
 namespace quib {
 
-namespace {
-
-// The area the lines are written in: the printable area, at least half an inch from each edge
-// of the sheet, in the painter's coordinates.
-QRectF LinesArea(QPrinter& printer) {
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const double half = printer.resolution() / 2.0;
-    const double left = std::max(half, page.left() - paper.left());
-    const double top = std::max(half, page.top() - paper.top());
-    const double right = std::max(half, paper.right() - page.right());
-    const double bottom = std::max(half, paper.bottom() - page.bottom());
-    const QPointF origin = printer.fullPage() ? QPointF() : page.topLeft() - paper.topLeft();
-    return {left - origin.x(), top - origin.y(), paper.width() - left - right, paper.height() - top - bottom};
-}
-
-}  // namespace
-
 QFont ArticlePrinterFont(const QFont& font) {
     QFont f(font);
     if (f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 72.0 / 96.0);
     return f;
 }
 
-double ArticlePrintPageWidth(QPrinter& printer) { return LinesArea(printer).width(); }
+double ArticlePrintPageWidth(QPrinter& printer) { return TextPrintArea(printer).width(); }
 
 int PrintTextLines(const QStringList& lines, const QFont& font, QPrinter& printer) {
     QPainter painter;
@@ -62,7 +45,7 @@ int PrintTextLines(const QStringList& lines, const QFont& font, QPrinter& printe
     const QFont f = ArticlePrinterFont(font);
     painter.setFont(f);
     const QFontMetricsF metrics(f, &printer);
-    const QRectF area = LinesArea(printer);
+    const QRectF area = TextPrintArea(printer);
     const double step = std::max(1.0, metrics.lineSpacing());
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int from = range && printer.fromPage() > 0 ? printer.fromPage() : 1;

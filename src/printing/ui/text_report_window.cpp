@@ -82,10 +82,7 @@ WindowTextReportView TheView;
 
 }  // namespace
 
-int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins) {
-    std::unique_ptr<QTextDocument> document(source.clone());
-    QPainter painter;
-    if (!painter.begin(&printer)) return 0;
+QRectF TextPrintArea(QPrinter& printer) {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double half = printer.resolution() / 2.0;
@@ -95,8 +92,14 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     const double bottom = std::max(half, paper.bottom() - page.bottom());
     // The painter starts at the printable area unless the printer draws on the whole sheet.
     const QPointF origin = printer.fullPage() ? QPointF() : page.topLeft() - paper.topLeft();
-    const QRectF body(left - origin.x(), top - origin.y(), paper.width() - left - right,
-                      paper.height() - top - bottom);
+    return {left - origin.x(), top - origin.y(), paper.width() - left - right, paper.height() - top - bottom};
+}
+
+int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins) {
+    std::unique_ptr<QTextDocument> document(source.clone());
+    QPainter painter;
+    if (!painter.begin(&printer)) return 0;
+    const QRectF body = TextPrintArea(printer);
     if (body.width() < 1 || body.height() < 1) return 0;
 
     document->documentLayout()->setPaintDevice(&printer);

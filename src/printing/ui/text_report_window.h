@@ -6,6 +6,7 @@
 #include "core/ui/quib_dialog.h"
 #include "printing/text_report.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,9 @@ inline constexpr char TextReportFilter[] = "Rich text files (*.rtf)|*.rtf|Files 
 // (or the printer's own when larger); pages outside the printer's from-to range are skipped.
 // With drawMargins a thin frame shows the margins. The number of pages.
 int PrintTextDocumentPages(const QTextDocument& document, QPrinter& printer, bool drawMargins);
+// The area text pages are written in: the printable area, at least half an inch from each edge
+// of the sheet, in the printer painter's coordinates.
+QRectF TextPrintArea(QPrinter& printer);
 
 class TFormAnteprimaSt : public QuibDialog {
     Q_OBJECT
