@@ -1,0 +1,71 @@
+# Every header compiles on its own: one small source per header that includes it alone, with
+# the include roots and libraries of the library it belongs to. A header that leans on what
+# its includer happened to include before it fails here, whatever unity batch or order the
+# real build puts it in. Object libraries that nothing links; built with the other targets.
+
+# quib_header_check(<name> <headers> <folder the include names start from> <include root>
+#                   [INCLUDES <dirs>] [LIBS <libraries>])
+function(quib_header_check name headers base include_root)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "INCLUDES;LIBS")
+  set(sources "")
+  foreach(header ${headers})
+    file(RELATIVE_PATH rel ${base} ${header})
+    string(MAKE_C_IDENTIFIER "${rel}" stem)
+    set(source ${CMAKE_BINARY_DIR}/header-check/${name}/${stem}.cpp)
+    set(text "#include \"${rel}\"\n")
+    # Written only when it changes, so a new configure does not rebuild every check.
+    if(EXISTS ${source})
+      file(READ ${source} old)
+    else()
+      set(old "")
+    endif()
+    if(NOT old STREQUAL text)
+      file(WRITE ${source} "${text}")
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  # Only whether it compiles counts: no debug information, no sanitizer instrumentation.
+  target_compile_options(${name} PRIVATE -g0 -fno-sanitize=all)
+  target_include_directories(${name} PRIVATE ${include_root} ${arg_INCLUDES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS})
+  target_compile_definitions(${name} PRIVATE QUIB_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                             QUIB_SHIPPED_DATA="${CMAKE_SOURCE_DIR}/data")
+  add_dependencies(quib_header_check ${name})
+endfunction()
+
+add_custom_target(quib_header_check ALL)
+
+file(GLOB_RECURSE quib_all_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
+set(core_headers ${quib_all_headers})
+list(FILTER core_headers INCLUDE REGEX "/src/core/")
+list(FILTER core_headers EXCLUDE REGEX "/ui/")
+set(core_ui_headers ${quib_all_headers})
+list(FILTER core_ui_headers INCLUDE REGEX "/src/core/ui/")
+set(model_headers ${quib_all_headers})
+list(FILTER model_headers EXCLUDE REGEX "/ui/|/src/app/|/src/core/")
+set(ui_headers ${quib_all_headers})
+list(FILTER ui_headers INCLUDE REGEX "/ui/|/src/app/")
+list(FILTER ui_headers EXCLUDE REGEX "/src/core/")
+
+quib_header_check(quib_header_check_core "${core_headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_CORE_INCLUDE}
+                  LIBS Qt6::Core Qt6::Gui)
+quib_header_check(quib_header_check_core_ui "${core_ui_headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_CORE_INCLUDE}
+                  LIBS Qt6::Widgets Qt6::PrintSupport)
+quib_header_check(quib_header_check_model "${model_headers}" ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src
+                  LIBS Qt6::Core Qt6::Gui)
+quib_header_check(quib_header_check_ui "${ui_headers}" ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src
+                  LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+if(QUIB_TESTS)
+  file(GLOB_RECURSE test_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.h)
+  quib_header_check(quib_header_check_tests "${test_headers}" ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests
+                    INCLUDES ${CMAKE_SOURCE_DIR}/src
+                    LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Charts Qt6::Test)
+endif()
+if(QUIB_BENCH)
+  file(GLOB bench_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.h)
+  quib_header_check(quib_header_check_bench "${bench_headers}" ${CMAKE_SOURCE_DIR}/bench ${CMAKE_SOURCE_DIR}/bench
+                    INCLUDES ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
+                    LIBS Qt6::Widgets Qt6::Test benchmark::benchmark)
+endif()
