@@ -4,6 +4,7 @@
 // OP1F at 30,50, 36,60 and 42,70). The hours are split by the build's reading of each order.
 #include "accounting/economy_list.h"
 #include "accounting/work_order.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 
 #include <QTest>

@@ -2,6 +2,7 @@
 // the labour tables and their amounts, the articles of the rows, and the order's text.
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_build.h"
+#include "accounting/economy_list_grid.h"
 #include "accounting/work_order.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
@@ -351,7 +352,7 @@ private slots:
         list.EconomyDayOrders[4] = lines;
         TextGrid grid, totals;
         BuildEconomyList(list, grid, totals, nullptr);
-        QVERIFY(grid.rowCount() < 100);
+        QCOMPARE(grid.rowCount(), ListStartRows);
     }
 
     // The daily cap is the person's: 7-12 and 13-18 on two rows of Mario Rossi (window 7-22,
@@ -365,11 +366,11 @@ private slots:
         SetPerson(o, 2, "1", "Luigi Bianchi", "", "7", "12");
         SetPerson(o, 3, "1", "mario rossi ", "", "13", "18");
         RecomputeAllHours(o, true);
-        QCOMPARE(o.People.cell(1, PersonOrdinaryColumn), QStringLiteral("5,00"));
+        QCOMPARE(o.People.cell(1, PersonOrdinaryColumn), QStringLiteral("5"));
         QCOMPARE(o.People.cell(1, PersonOvertimeColumn), QString());
-        QCOMPARE(o.People.cell(3, PersonOrdinaryColumn), QStringLiteral("3,00"));
-        QCOMPARE(o.People.cell(3, PersonOvertimeColumn), QStringLiteral("2,00"));
-        QCOMPARE(o.Labour[OvertimeLabour].cell(1, LabourHoursColumn), QStringLiteral("2,00"));
+        QCOMPARE(o.People.cell(3, PersonOrdinaryColumn), QStringLiteral("3"));
+        QCOMPARE(o.People.cell(3, PersonOvertimeColumn), QStringLiteral("2"));
+        QCOMPARE(o.Labour[OvertimeLabour].cell(1, LabourHoursColumn), QStringLiteral("2"));
         QCOMPARE(EarlierRowOfPerson(o, 3), 1);
         QCOMPARE(EarlierRowOfPerson(o, 2), 0);
         QVERIFY(dialogs_->messages().isEmpty());
@@ -418,7 +419,7 @@ private slots:
         SetPerson(o, 1, "1", "Mario Rossi", "13", "", "");
         SetPerson(o, 2, "2", "Mario Rossi", "12", "", "");
         QCOMPARE(PersonDayHoursFault(o, 1),
-                 QStringLiteral("Riga 1: Mario Rossi ha in tutto 25,00 ore nel giorno: in un giorno non si lavorano più "
+                 QStringLiteral("Riga 1: Mario Rossi ha in tutto 25 ore nel giorno: in un giorno non si lavorano più "
                                 "di 24 ore."));
     }
 

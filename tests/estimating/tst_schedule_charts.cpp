@@ -454,8 +454,7 @@ private slots:
         QCOMPARE(ImportRowsIntoSchedule(Schedule, rows, 12, r, bad), 3);
         QVERIFY(!bad);
         SortPhaseRows(Schedule, PhaseNumberColumn, true);
-        const QStringList expected[] = {{"00", "5.506,65", "0,00"}, {"01", "54,44", "7,32"}, {"02", "32,22", "3,66"}};
-        Settings.BlankThousandsSep = false;
+        const QStringList expected[] = {{"00", "5 506,65", "0,00"}, {"01", "54,44", "7,32"}, {"02", "32,22", "3,66"}};
         double sum = 0;
         for (int i = 0; i < 3; ++i) {
             const int row = FirstPhaseRow + i;
