@@ -93,35 +93,6 @@ inline EconomyList AugustBuildList() {
     return list;
 }
 
-// A whole list file's lines cut short where a file can end: in the header, inside day 6 (the
-// August list's Tuesday), in the notes, in the settings after the price column and after the
-// default codes, without its last marker, and empty. Each row: the lines and the line the
-// message names (the lines left).
-inline void AddDamagedListRows(const QStringList& whole) {
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<int>("endsAt");
-    std::vector<int> markers;
-    for (int i = 0; i < whole.size(); ++i)
-        if (whole.at(i) == QLatin1String(EconomyListMarker)) markers.push_back(i);
-    // The header's marker, sixteen days', the reserved lines', the notes', the last.
-    QVERIFY(markers.size() == 1 + 16 + 1 + 1 + 1);
-    const int notesStart = markers[17] + 1;
-    const int settingsStart = markers[18] + 1;
-    const struct {
-        const char* name;
-        int keep;
-    } cuts[] = {
-        {"in the header", 5},
-        {"in day 6", markers[5] + 1 + 30},
-        {"in the notes", notesStart + 1},
-        {"after the price column", settingsStart + 1},
-        {"after the codes", settingsStart + 1 + 2 + 18},
-        {"without its last marker", int(whole.size()) - 1},
-        {"empty", 0},
-    };
-    for (const auto& cut : cuts) QTest::newRow(cut.name) << whole.mid(0, cut.keep) << cut.keep;
-}
-
 // The settings a list carries, as the program had them before a damaged list was met.
 struct ListSettingsInForce {
     int priceColumn = 1;
@@ -145,6 +116,39 @@ struct ListSettingsInForce {
                WorkOrderDataTexts[1][0].isEmpty() && TimeListNetOfOvertime == net && TimeListShowStaffNames == names;
     }
 };
+
+// The August list with two notes, saved with the settings given, cut short where a file can
+// end: in the header, inside day 6 (the Tuesday), in the notes, in the settings after the price
+// column and after the default codes, without its last marker, and empty. Each row: the lines
+// and the line the message names (the lines left).
+inline void AddDamagedListRows(const ListSettingsInForce& saved = ListSettingsInForce()) {
+    saved.set();
+    EconomyList list = AugustBuildList();
+    list.Notes = {QStringLiteral("nota uno"), QStringLiteral("nota due")};
+    const QStringList whole = EconomyListLines(list);
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("endsAt");
+    std::vector<int> markers;
+    for (int i = 0; i < whole.size(); ++i)
+        if (whole.at(i) == QLatin1String(EconomyListMarker)) markers.push_back(i);
+    // The header's marker, sixteen days', the reserved lines', the notes', the last.
+    QVERIFY(markers.size() == 1 + 16 + 1 + 1 + 1);
+    const int notesStart = markers[17] + 1;
+    const int settingsStart = markers[18] + 1;
+    const struct {
+        const char* name;
+        int keep;
+    } cuts[] = {
+        {"in the header", 5},
+        {"in day 6", markers[5] + 1 + 30},
+        {"in the notes", notesStart + 1},
+        {"after the price column", settingsStart + 1},
+        {"after the codes", settingsStart + 1 + 2 + 18},
+        {"without its last marker", int(whole.size()) - 1},
+        {"empty", 0},
+    };
+    for (const auto& cut : cuts) QTest::newRow(cut.name) << whole.mid(0, cut.keep) << cut.keep;
+}
 
 // The message that refuses a damaged list.
 inline QString DamagedListMessage(const QString& path, int endsAt, const QString& backup = QString()) {

@@ -369,12 +369,7 @@ private slots:
 
     // A damaged list is refused by both book commands: its message alone, no row written, the
     // book unmodified, the settings and the list in hand as they were, the file untouched.
-    void damagedListRefused_data() {
-        EconomyList whole = AugustBuildList();
-        whole.Notes = {"nota uno", "nota due"};
-        ListSettingsInForce().set();
-        AddDamagedListRows(EconomyListLines(whole));
-    }
+    void damagedListRefused_data() { AddDamagedListRows(); }
     void damagedListRefused() {
         QFETCH(QStringList, lines);
         QFETCH(int, endsAt);

@@ -242,11 +242,8 @@ private slots:
     // backup), the program's settings, the list in hand and the file as they were, and the
     // last-use file written and read again (a restart) keeps the hours in force.
     void damagedListRefused_data() {
-        const ListSettingsInForce saved{0, 8, 17, 12.5, 13.5, QStringLiteral("OP1"), false, true};
-        saved.set();
-        EconomyList whole = AugustBuildList();
-        whole.Notes = {"nota uno", "nota due"};
-        AddDamagedListRows(EconomyListLines(whole));
+        // Saved with settings other than those in force: read, they would show.
+        AddDamagedListRows({0, 8, 17, 12.5, 13.5, QStringLiteral("OP1"), false, true});
     }
     void damagedListRefused() {
         QFETCH(QStringList, lines);

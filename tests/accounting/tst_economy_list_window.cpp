@@ -340,12 +340,7 @@ private slots:
 
     // F8 on a half month whose list is damaged: the message with the file and line, no list
     // window, the settings and the list in hand as they were, the file untouched.
-    void damagedListNotOpened_data() {
-        EconomyList whole = AugustBuildList();
-        whole.Notes = {"nota uno", "nota due"};
-        ListSettingsInForce().set();
-        AddDamagedListRows(EconomyListLines(whole));
-    }
+    void damagedListNotOpened_data() { AddDamagedListRows(); }
     void damagedListNotOpened() {
         QFETCH(QStringList, lines);
         QFETCH(int, endsAt);
