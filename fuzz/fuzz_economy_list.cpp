@@ -37,7 +37,10 @@ void FuzzOneInput(const QByteArray& input) {
     BookFile = ListBook();
     ChooseHalfMonth(in.selector);
     WriteBytes(GetEconomyListPath(), in.rest);
-    LoadEconomyList(true);
+    bool refused = false;
+    LoadEconomyList(true, &refused);
+    // A damaged list is refused and never saved over.
+    if (refused) return;
     if (!SaveEconomyList()) std::abort();
     QByteArray current = ReadBytes(GetEconomyListPath());
     for (int round = 0; round < 2; ++round) {

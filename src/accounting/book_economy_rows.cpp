@@ -47,18 +47,20 @@ void MakeRowWritable(int row) {
 // The book's state after rows were written into it.
 void BookRowsWritten(int row) {
     RowGrid& g = BookGrid();
-    g.setCurrentCell(row, g.currentColumn());
     SetBookModified(true, false);
     RefreshBookDescriptions();
     RecalcGroupTotals();
+    // The panel shows the row the cursor is on, not the last row written.
+    BookCurrentCellChanged(row, g.currentColumn());
 }
 
 }  // namespace
 
 bool ChooseEconomyListTotals() {
     if (!AskFortnight()) return false;
-    if (!LoadEconomyList(false) || IsBlank(TimeMaterialsTotal)) {
-        SayNoList();
+    bool refused = false;
+    if (!LoadEconomyList(false, &refused) || IsBlank(TimeMaterialsTotal)) {
+        if (!refused) SayNoList();
         return false;
     }
     return true;
@@ -69,10 +71,17 @@ bool OpenEconomyListForBook(EconomyListForBook& list) {
     // Reading a list makes its price column the program's: the open book keeps its own.
     const int bookPriceColumn = PriceColumn;
     // A list that is not on disk leaves the day lists as they were: none of an earlier list.
+    // A damaged one is refused and leaves the list in hand as it was.
+    const EconomyList inHand = EconomyListInHand;
     FreeEconomyDayLists();
     EconomyListInHand.SectionTotals = {};
-    list.found = LoadEconomyList(true);
+    bool refused = false;
+    list.found = LoadEconomyList(true, &refused);
     PriceColumn = bookPriceColumn;
+    if (refused) {
+        EconomyListInHand = inHand;
+        return false;
+    }
     TextGrid totals;
     PrepareEconomyListGrid(list.grid);
     PrepareEconomyTotalsGrid(totals);

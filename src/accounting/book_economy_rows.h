@@ -13,7 +13,7 @@ namespace quib {
 
 // "Totale Lav. in Economia": the half month asked, its list's totals texts read
 // (TimeMaterialsTotal, TimeMaterialsFrom, TimeMaterialsTo). False when none was chosen, or
-// when the half month has no saved list (said).
+// when the half month has no saved list, or a damaged one (said).
 bool ChooseEconomyListTotals();
 
 // A list built for the book, without its window.
@@ -26,7 +26,7 @@ struct EconomyListForBook {
 };
 // The half month asked and its list read and built into `list` (the day lists are the list in
 // hand until FreeEconomyDayLists). The price column of the open book stays as it was. False
-// when none was chosen.
+// when none was chosen, or when its list is damaged (said; the list in hand stays as it was).
 bool OpenEconomyListForBook(EconomyListForBook& list);
 
 // "Totale Lav. in Economia" on the book grid's current row (or a blank row inserted there):

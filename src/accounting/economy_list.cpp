@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quib {
 
 int EconomyListMonth = 0;
@@ -52,16 +54,36 @@ void SkipListSection(LineReader& in) {
         if (IsListMarker(in.next())) break;
 }
 
-// Reads a real into value when it reads and lies within 0..limit; else notes a bad number and
-// leaves value as it was.
+// Reads a real into value when it reads and lies within 0..24; else notes a bad number and
+// leaves value as it was. The program writes "0" for zero: a blank line is damage too.
 void ReadListHours(LineReader& in, double& value, bool& bad) {
     bool error = false;
-    const double read = TextToFloat(in.next(), 17, error);
-    if (error || read < 0 || read > 24) {
+    const QString line = in.next();
+    const double read = TextToFloat(line, 17, error);
+    if (error || IsBlank(line) || read < 0 || read > 24) {
         bad = true;
         return;
     }
     value = read;
+}
+
+// A flag or a small integer of the settings; blank is damage, as above.
+int ReadListInteger(LineReader& in, bool& bad) {
+    bool error = false;
+    const QString line = in.next();
+    const int read = NumberLineToInt(line, error);
+    if (error || IsBlank(line)) bad = true;
+    return read;
+}
+
+// The settings after the notes: price column, hours, codes, fields, lunch, flags.
+constexpr int kListSettingsLines = 1 + 2 + 18 + 2 * EconomyListFieldCount + 2 + 2;
+
+// The index of the first marker at or after from; -1 when there is none.
+qsizetype FindListMarker(const QStringList& lines, qsizetype from) {
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (IsListMarker(lines.at(i))) return i;
+    return -1;
 }
 
 QString FieldFallbackCaption(int i) {
@@ -163,8 +185,35 @@ QStringList EconomyListLines(const EconomyList& list) {
     return lines;
 }
 
+qsizetype EconomyListEndsShortAt(const QStringList& lines) {
+    const qsizetype count = lines.size();
+    if (count == 0) return 0;
+    qsizetype pos = 1;
+    if (lines.at(0) == QLatin1String(EconomyListVersion)) {
+        // The totals texts, then the reserved lines up to their marker.
+        const qsizetype marker = FindListMarker(lines, std::min<qsizetype>(1 + 7, count));
+        if (marker < 0) return count;
+        pos = marker + 1;
+    }
+    // The sixteen days, the six reserved lines and the notes, each closed by its marker.
+    for (int section = 0; section < EconomyDayCount + 2; ++section) {
+        const qsizetype marker = FindListMarker(lines, pos);
+        if (marker < 0) return count;
+        pos = marker + 1;
+    }
+    // The settings are all there, none of them a marker, and the last section is closed.
+    const qsizetype early = FindListMarker(lines, pos);
+    if (early >= 0 && early < pos + kListSettingsLines) return early + 1;
+    if (count < pos + kListSettingsLines) return count;
+    if (FindListMarker(lines, pos + kListSettingsLines) < 0) return count;
+    return -1;
+}
+
 EconomyListReading ReadEconomyListLines(const QStringList& lines, EconomyList& list, bool full) {
     EconomyListReading result;
+    result.endsShortAt = EconomyListEndsShortAt(lines);
+    // A list cut short would read its settings from lines past the end: it is not read at all.
+    if (result.endsShortAt >= 0) return result;
     LineReader in(lines);
     if (in.next() == QLatin1String(EconomyListVersion)) {
         result.versionMatched = true;
@@ -182,7 +231,7 @@ EconomyListReading ReadEconomyListLines(const QStringList& lines, EconomyList& l
     list.Notes = TakeListSection(in);
 
     bool error = false;
-    const int column = NumberLineToInt(in.next(), error);
+    const int column = ReadListInteger(in, error);
     // The price column picks one of an article's three prices.
     if (error || column < 0 || column > 2)
         bad = true;
@@ -199,36 +248,78 @@ EconomyListReading ReadEconomyListLines(const QStringList& lines, EconomyList& l
     ReadListHours(in, WorkOrderLunchFrom, bad);
     ReadListHours(in, WorkOrderLunchTo, bad);
     error = false;
-    const int net = NumberLineToInt(in.next(), error);
+    const int net = ReadListInteger(in, error);
     if (!error) TimeListNetOfOvertime = net > 0;
     bad = bad || error;
     error = false;
-    const int names = NumberLineToInt(in.next(), error);
+    const int names = ReadListInteger(in, error);
     if (!error) TimeListShowStaffNames = names > 0;
     bad = bad || error;
     SkipListSection(in);
     return result;
 }
 
-bool LoadEconomyList(bool full) {
+namespace {
+
+// The list file of the current book for a half month, read whole: false, with the file named
+// in an error, when it is there but could not be read to its end or is cut short. Missing,
+// it is true with no lines.
+bool ReadWholeListFile(const QString& path, QStringList& lines, bool& found) {
+    found = false;
+    lines.clear();
+    if (!QFileInfo(path).isFile()) return true;
+    QString error;
+    {
+        BusyCursor busy;
+        found = ReadLineFile(path, lines, &error);
+    }
+    const QString refused = QStringLiteral(" La lista non è stata aperta.");
+    const QString backup = ResolveExistingPath(BackupName(path));
+    const QString previous = QFileInfo(backup).isFile()
+                                 ? QStringLiteral("\nLa versione precedente è nel file ") + backup + QLatin1Char('.')
+                                 : QString();
+    if (!error.isEmpty()) {
+        ErrorBox(error + QLatin1Char('\n') + refused.mid(1) + previous);
+        return false;
+    }
+    if (!found) return true;
+    const qsizetype end = EconomyListEndsShortAt(lines);
+    if (end < 0) return true;
+    ErrorBox(QStringLiteral("Il file ") + path +
+             (end == 0 ? QStringLiteral(" è vuoto.")
+                       : QStringLiteral(" è incompleto: termina alla riga ") + QString::number(end) + QLatin1Char('.')) +
+             refused + previous);
+    return false;
+}
+
+}  // namespace
+
+bool EconomyListFileUsable(int month, int year, bool firstHalf) {
+    if (IsBlank(BookFile)) return true;
+    QStringList lines;
+    bool found = false;
+    return ReadWholeListFile(ResolveExistingPath(EconomyListPathOf(BookFile, month, year, firstHalf)), lines, found);
+}
+
+bool LoadEconomyList(bool full, bool* refused) {
+    if (refused) *refused = false;
+    bool read = false;
+    QString path;
+    QStringList lines;
+    if (NotBlank(BookFile)) {
+        path = ResolveExistingPath(GetEconomyListPath());
+        // A damaged list changes nothing: neither the list in hand nor the program's values.
+        if (!ReadWholeListFile(path, lines, read)) {
+            if (refused) *refused = true;
+            return false;
+        }
+    }
     TimeMaterialsTotal.clear();
     TimeMaterialsFrom.clear();
     TimeMaterialsTo.clear();
     for (int i = 0; i < EconomyListFieldCount; ++i) EconomyFieldCaptions[std::size_t(i)].clear();
-    bool read = false;
     bool bad = false;
-    QString path;
-    if (NotBlank(BookFile)) {
-        path = ResolveExistingPath(GetEconomyListPath());
-        QStringList lines;
-        QString error;
-        if (QFileInfo(path).isFile()) {
-            BusyCursor busy;
-            read = ReadLineFile(path, lines, &error);
-        }
-        if (!error.isEmpty()) ErrorBox(error);
-        if (read) bad = ReadEconomyListLines(lines, EconomyListInHand, full).badNumber;
-    }
+    if (read) bad = ReadEconomyListLines(lines, EconomyListInHand, full).badNumber;
     ReportBadNumber(bad, QStringLiteral("file ") + path);
     ApplyEconomyFieldDefaults(false);
     return read;

@@ -89,10 +89,18 @@ QStringList EconomyListLines(const EconomyList& list);
 struct EconomyListReading {
     bool versionMatched = false;
     bool badNumber = false;
+    // -1: every section there and closed by its marker; else the line the list ends at (the
+    // line count of a file cut short, 0 for an empty one): nothing was read.
+    qsizetype endsShortAt = -1;
 };
+// -1 when the lines hold a whole list: the header (when its version line is there), the
+// sixteen days, the reserved lines and the notes each closed by its marker, then every line of
+// the settings and the closing marker. Else the line number where the list stops short.
+qsizetype EconomyListEndsShortAt(const QStringList& lines);
 // Reads the lines into the list and the program's values (full) or only the totals texts.
-// A number that does not read, a price column outside 0 to 2 and hours outside 0 to 24 count
-// as bad numbers and leave the value in force.
+// Lines that are not a whole list change nothing. A number that does not read, a blank one, a
+// price column outside 0 to 2 and hours outside 0 to 24 count as bad numbers and leave the
+// value in force.
 EconomyListReading ReadEconomyListLines(const QStringList& lines, EconomyList& list, bool full);
 
 // "Prima" or "Seconda" + " lista relativa alla  quindicina del mese di " + month name + " del "
@@ -102,8 +110,12 @@ QString EconomyListDescription(int month, int year, bool firstHalf);
 // Reads the list file of the half month in hand into EconomyListInHand (full) or only its
 // totals texts. The totals texts and the captions of fields 1 to 6 are cleared first; bad
 // numbers are reported once; the field defaults apply in every case. True when the file was
-// there to read.
-bool LoadEconomyList(bool full);
+// there to read. A file that is cut short or can't be read to its end is refused: it is named
+// in an error, with its ".old" backup when there is one, nothing changes and refused is set.
+bool LoadEconomyList(bool full, bool* refused = nullptr);
+// The same check alone for a half month of the current book, before a window is filled: false
+// (said) when its file is there but damaged.
+bool EconomyListFileUsable(int month, int year, bool firstHalf);
 // Writes EconomyListInHand to the file of the half month in hand: the new file goes to a
 // temporary file, the old one becomes its ".old" backup, the new one takes its place. Without
 // a book, or when the file can't be written, the list is named in an error: false.

@@ -146,7 +146,7 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
     BusyCursor busy;
     EconomyListBuilt built;
     Builder builder(personnel);
-    QStringList unsplit, badDays;
+    QStringList unsplit, overDay, badDays;
     const DateParts savedDate = WorkOrderDate;
     WorkOrder order;
     for (int j = 1; j <= EconomyDayCount; ++j) {
@@ -162,6 +162,9 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
         builder.addOrder(j, order, date, badNumber);
         for (int r : report.unsplitRows)
             unsplit << TrimBlanks(order.People.cellText(r, PersonNameColumn)) + QStringLiteral(", ") + date;
+        for (int r : report.overDayRows)
+            overDay << TrimBlanks(order.People.cellText(r, PersonNameColumn)) + QStringLiteral(", ") + date +
+                           QStringLiteral(", riga ") + QString::number(r);
         // The order's own category message is not repeated: every person whose hours the list
         // leaves out is named by "Art. (k) errato", and a person without hours counts nothing.
         if (badNumber) badDays << date;
@@ -251,6 +254,8 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
     if (!unsplit.isEmpty())
         built.Messages << QStringLiteral("Ore non calcolate (orario \"alle\" precedente a \"dalle\" e \"Ore\" non indicate): ") +
                               unsplit.join(QStringLiteral("; "));
+    if (!overDay.isEmpty())
+        built.Messages << QStringLiteral("Ore oltre le 24 di un giorno, non ricalcolate: ") + overDay.join(QStringLiteral("; "));
     if (!badDays.isEmpty()) {
         badDays.removeDuplicates();
         built.Messages << QStringLiteral("Dati numerici errati: ") + badDays.join(QStringLiteral("; "));

@@ -118,6 +118,11 @@ int DayKindFromCode(int code) {
 
 bool SplitWorkedHours(double& ordinary, double& overtime, const QString& hours, const QString& start,
                       const QString& end, bool allOvertime, bool& badNumber) {
+    return SplitPersonHours(ordinary, overtime, hours, start, end, allOvertime, 0, badNumber);
+}
+
+bool SplitPersonHours(double& ordinary, double& overtime, const QString& hours, const QString& start,
+                      const QString& end, bool allOvertime, double ordinaryBefore, bool& badNumber) {
     const double typed = ReadHours(hours, badNumber);
     const double f = ReadHours(start, badNumber);
     const double t = ReadHours(end, badNumber);
@@ -152,21 +157,93 @@ bool SplitWorkedHours(double& ordinary, double& overtime, const QString& hours, 
             }
         }
     }
-    if (HoursPerDay > 0 && n > HoursPerDay) {
-        o += n - HoursPerDay;
-        n = HoursPerDay;
+    // The cap is the person's for the day: what earlier rows took as ordinary counts against it.
+    const double cap = std::max(HoursPerDay - std::max(ordinaryBefore, 0.0), 0.0);
+    if (HoursPerDay > 0 && n > cap) {
+        o += n - cap;
+        n = cap;
     }
     ordinary = RoundByCode(HoursCode(), n);
     overtime = RoundByCode(HoursCode(), o);
     return true;
 }
 
+QString PersonHoursFault(const WorkOrder& order, int row, int column) {
+    const TextGrid& g = order.People;
+    if (row < 1 || row >= g.rowCount()) return QString();
+    const QString rowText = QStringLiteral("Riga ") + QString::number(row) + QStringLiteral(": ");
+    bool error = false;
+    if (column == PersonHoursColumn) {
+        const QString text = TrimBlanks(g.cellText(row, column));
+        if (ReadHours(text, error) > DayHours)
+            return rowText + QStringLiteral("\"Ore\" ") + text +
+                   QStringLiteral(": in un giorno non si lavorano più di 24 ore.");
+        return QString();
+    }
+    if (column == PersonStartColumn || column == PersonEndColumn) {
+        const QString text = TrimBlanks(g.cellText(row, column));
+        const double value = ReadHours(text, error);
+        if (value < 0 || value > DayHours)
+            return rowText + QStringLiteral("l'orario \"") +
+                   (column == PersonStartColumn ? QStringLiteral("dalle") : QStringLiteral("alle")) +
+                   QStringLiteral("\" ") + text + QStringLiteral(" deve essere compreso tra 0 e 24.");
+        return QString();
+    }
+    return QString();
+}
+
+QString PersonDayHoursFault(const WorkOrder& order, int row) {
+    for (int column : {PersonHoursColumn, PersonStartColumn, PersonEndColumn}) {
+        const QString fault = PersonHoursFault(order, row, column);
+        if (!fault.isEmpty()) return fault;
+    }
+    const TextGrid& g = order.People;
+    const QString name = TrimBlanks(g.cellText(row, PersonNameColumn));
+    if (name.isEmpty()) return QString();
+    bool error = false;
+    double total = 0;
+    const int last = std::max(LastPersonRow(order), row);
+    for (int r = 1; r <= last; ++r)
+        if (SamePerson(g.cellText(r, PersonNameColumn), name)) total += ReadHours(g.cellText(r, PersonHoursColumn), error);
+    if (total > DayHours)
+        return QStringLiteral("Riga ") + QString::number(row) + QStringLiteral(": ") + name + QStringLiteral(" ha in tutto ") +
+               FormatHours(RoundByCode(HoursCode(), total)) +
+               QStringLiteral(" ore nel giorno: in un giorno non si lavorano più di 24 ore.");
+    return QString();
+}
+
+bool SamePerson(const QString& a, const QString& b) {
+    const QString x = TrimBlanks(a);
+    return !x.isEmpty() && UpperText(x) == UpperText(TrimBlanks(b));
+}
+
+int EarlierRowOfPerson(const WorkOrder& order, int row) {
+    const TextGrid& g = order.People;
+    if (row < 1 || row >= g.rowCount()) return 0;
+    for (int r = 1; r < g.rowCount(); ++r)
+        if (r != row && SamePerson(g.cellText(row, PersonNameColumn), g.cellText(r, PersonNameColumn))) return r;
+    return 0;
+}
+
 void RecomputePersonHours(WorkOrder& order, int row, bool force, HoursReport& report) {
     TextGrid& g = order.People;
     if (row < 1 || row >= g.rowCount()) return;
+    // More than a day's hours: the row stays as it was typed or stored, and is named.
+    if (!PersonHoursFault(order, row, PersonHoursColumn).isEmpty() ||
+        !PersonHoursFault(order, row, PersonStartColumn).isEmpty() ||
+        !PersonHoursFault(order, row, PersonEndColumn).isEmpty()) {
+        if (!report.overDayRows.contains(row)) report.overDayRows.append(row);
+        return;
+    }
+    // The person's ordinary hours on earlier rows of the day.
+    double before = 0;
+    for (int r = 1; r < row; ++r)
+        if (SamePerson(g.cellText(r, PersonNameColumn), g.cellText(row, PersonNameColumn)))
+            before += ReadHours(g.cellText(r, PersonOrdinaryColumn), report.badNumber);
     double n = 0, o = 0;
-    if (!SplitWorkedHours(n, o, g.cellText(row, PersonHoursColumn), g.cellText(row, PersonStartColumn),
-                          g.cellText(row, PersonEndColumn), order.DayKind != WeekdayOrder, report.badNumber)) {
+    if (!SplitPersonHours(n, o, g.cellText(row, PersonHoursColumn), g.cellText(row, PersonStartColumn),
+                          g.cellText(row, PersonEndColumn), order.DayKind != WeekdayOrder, before,
+                          report.badNumber)) {
         report.unsplitRows.append(row);
         return;
     }
@@ -218,6 +295,11 @@ void RecomputeLabourTables(WorkOrder& order, HoursReport& report) {
 }
 
 void ReportHours(const HoursReport& report) {
+    if (!report.overDayRows.isEmpty()) {
+        QStringList rows;
+        for (int r : report.overDayRows) rows.append(QString::number(r));
+        ErrorBox(QStringLiteral("Ore oltre le 24 di un giorno, non ricalcolate: riga ") + rows.join(QStringLiteral(", ")));
+    }
     if (!report.unsplitRows.isEmpty()) {
         QStringList rows;
         for (int r : report.unsplitRows) rows.append(QString::number(r));
@@ -243,6 +325,11 @@ void RecomputeAllHours(WorkOrder& order, bool force) {
 void RecomputeHoursRow(WorkOrder& order, int row) {
     HoursReport report;
     RecomputePersonHours(order, row, false, report);
+    // The person's later rows of the day share the daily cap with this one.
+    const int last = LastPersonRow(order);
+    for (int r = row + 1; r <= last; ++r)
+        if (SamePerson(order.People.cellText(r, PersonNameColumn), order.People.cellText(row, PersonNameColumn)))
+            RecomputePersonHours(order, r, false, report);
     RecomputeLabourTables(order, report);
     ReportHours(report);
 }
@@ -428,6 +515,11 @@ bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool ente
         if (column == PersonNameColumn) {
             g.setCell(row, column, CapitalizeWords(g.cellText(row, column)));
             changed = true;
+        } else if (const QString fault = PersonDayHoursFault(order, row);
+                   column >= PersonHoursColumn && column <= PersonEndColumn && !fault.isEmpty()) {
+            // The text stays for mending, and so does the cursor.
+            ErrorBox(fault);
+            return changed;
         } else if (column >= PersonHoursColumn) {
             RecomputeHoursRow(order, row);
             changed = true;
@@ -483,6 +575,7 @@ public:
     }
     bool atEnd() const { return end_; }
     int left() const { return int(lines_.size() - pos_); }
+    qsizetype position() const { return pos_; }
     // A count: negative reads 0, and more than the lines left is cut to them.
     int count(bool& error) {
         const int n = TextToInt(next(), error);
@@ -517,13 +610,33 @@ WorkOrderCounts ReadCounts(OrderLineReader& in, bool& error) {
     return c;
 }
 
+// A grid grows with the rows its text really holds, not with the count it states: a count
+// says nothing of what follows, so memory follows the text's size. Fifty blank rows follow the
+// last row read, for typing.
+void GrowForRow(TextGrid& g, int row, int spare) {
+    if (row + spare >= g.rowCount()) g.setRowCount(row + spare + 1);
+}
+
 void ReadCells(OrderLineReader& in, TextGrid& g, int rows, int columns) {
-    g.setRowCount(std::max(g.rowCount(), rows + 50));
-    for (int r = 1; r <= rows && !in.atEnd(); ++r)
+    for (int r = 1; r <= rows && in.left() > 0; ++r) {
+        GrowForRow(g, r, 50 - 1);
         for (int c = 1; c <= columns && !in.atEnd(); ++c) {
             const QString text = in.next();
             if (c < g.columnCount()) g.setCell(r, c, text);
         }
+    }
+}
+
+// The labour section's stored row count. The old six-category form stored 12 for six rows;
+// 12 is taken for six only when the section holds no more than six rows' cells, so a text with
+// rows 7 to 12 reads back as written.
+int LabourRowsOfCount(const QStringList& lines, qsizetype sectionStart, int count, int columns) {
+    if (count != 2 * LabourCategories) return count;
+    const qsizetype twelveRows = qsizetype(count) * std::max(columns, 0) * 3;
+    qsizetype held = 0;
+    for (qsizetype i = sectionStart; i < lines.size() && held < twelveRows; ++i, ++held)
+        if (TrimBlanks(SingleLine(lines.at(i))) == QLatin1String(WorkOrderEndMark)) break;
+    return held >= twelveRows && columns > 0 ? count : LabourCategories;
 }
 
 }  // namespace
@@ -549,14 +662,15 @@ WorkOrderCounts ReadWorkOrder(WorkOrder& order, const QStringList& lines, HoursR
     in.skipToMark();
     ReadCells(in, order.People, counts.personRows, counts.personColumns);
     in.skipToMark();
-    const int labourRows = counts.labourRows == 12 ? LabourCategories : counts.labourRows;
-    for (TextGrid& g : order.Labour) g.setRowCount(std::max({kLabourStartRows, labourRows + 1, g.rowCount()}));
-    for (int r = 1; r <= labourRows && !in.atEnd(); ++r)
+    const int labourRows = LabourRowsOfCount(lines, in.position(), counts.labourRows, counts.labourColumns);
+    for (int r = 1; r <= labourRows && in.left() > 0; ++r) {
+        for (TextGrid& g : order.Labour) GrowForRow(g, r, 0);
         for (int c = 1; c <= counts.labourColumns && !in.atEnd(); ++c)
             for (TextGrid& g : order.Labour) {
                 const QString text = in.next();
                 if (c < g.columnCount()) g.setCell(r, c, text);
             }
+    }
     WriteWorkOrderHeadings(order);
 
     in.skipToMark();

@@ -105,9 +105,29 @@ int DayKindFromCode(int code);
 bool SplitWorkedHours(double& ordinary, double& overtime, const QString& hours, const QString& start,
                       const QString& end, bool allOvertime, bool& badNumber);
 
+// The same, for a person whose earlier rows of the day already took ordinaryBefore ordinary
+// hours: the daily cap holds for the person's day, not for a row.
+bool SplitPersonHours(double& ordinary, double& overtime, const QString& hours, const QString& start,
+                      const QString& end, bool allOvertime, double ordinaryBefore, bool& badNumber);
+
+// A day holds at most 24 hours.
+inline constexpr double DayHours = 24;
+// The message for a person's cell ("Ore" above 24, "dalle" or "alle" outside 0 to 24), naming
+// the row; empty when the cell is acceptable (other columns always are).
+QString PersonHoursFault(const WorkOrder& order, int row, int column);
+// The same for the row's three hour cells, then for the person's hours of the day on all rows
+// together (more than 24).
+QString PersonDayHoursFault(const WorkOrder& order, int row);
+// Two names of the people present for one person (blanks and case aside); a blank name is
+// nobody.
+bool SamePerson(const QString& a, const QString& b);
+// Another row of the day with the row's person; 0 when none.
+int EarlierRowOfPerson(const WorkOrder& order, int row);
+
 // What one recomputation met, reported once at its end.
 struct HoursReport {
     bool badNumber = false;
+    QList<int> overDayRows;        // rows with more than a day's hours, left as they were
     QList<int> unsplitRows;       // rows whose hours nothing tells
     QList<int> unknownCategories;  // "Art." values without a labour row
 };
@@ -120,7 +140,8 @@ void RecomputeLabourTables(WorkOrder& order, HoursReport& report);
 void ReportHours(const HoursReport& report);
 // Every person, then the tables, then the messages.
 void RecomputeAllHours(WorkOrder& order, bool force);
-// One person (not forced), then the tables and the messages.
+// One person (not forced) and the person's later rows of the day, then the tables and the
+// messages.
 void RecomputeHoursRow(WorkOrder& order, int row);
 
 // --- Articles ----------------------------------------------------------------------------------

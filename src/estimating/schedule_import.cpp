@@ -10,13 +10,17 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
 #include "estimating/schedule_editing.h"
 #include "estimating/schedule_phases.h"
 #include "pricelists/categories.h"
 
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -29,7 +33,12 @@ ScheduleImportAsker Asker;
 // The rows the phase table starts from when it is filled anew.
 constexpr int ImportStartRows = 150;
 
-bool HasArticle(const RowRecord& row) { return (row.Code != 0 && row.Code < AbsentCode) || NotBlank(row.AlphaCode); }
+// The rounding codes of the document the rows come from: its editor's total is the sum of its
+// article groups by these.
+AmountCodes SourceAmountCodes(bool fromBill) {
+    if (fromBill) return BillAmountCodes();
+    return {Settings.RoundBookQuantities, Settings.RoundBookPrices, Settings.RoundBookAmounts, Settings.RoundPercentages};
+}
 
 int GroupNumber(int grouping, std::int32_t code) {
     switch (grouping) {
@@ -112,21 +121,39 @@ int ImportRowsIntoSchedule(WorkScheduleData& schedule, const RowList& rows, int 
         touched.insert(row);
     }
     const int nameLevel = GroupNameLevel(request.Grouping);
+    // The rows in their article groups: a phase's amount and labour are the sums of its groups'
+    // figures, as the document's totals are, so the phases add up to them to the cent. A group
+    // lies in one category, so in one phase.
+    ArticleGroupSplitter splitter(SourceAmountCodes(request.FromBill));
+    std::vector<int> groupOfRow;
+    groupOfRow.reserve(rows.size());
+    int position = 0;
+    for (const RowNode& source : rows)
+        groupOfRow.push_back(splitter.add(GroupRowOf(source, SourceAmountCodes(request.FromBill)), position++));
+    const BillAmounts amounts = splitter.finish();
+    // Every row with an amount goes to the phase of its category, an article or not (a total
+    // row of the book without categories: "00"); a row without one, a comment, makes no phase.
+    std::vector<int> phaseOfGroup(amounts.groups.size(), 0);
+    std::map<int, std::pair<double, double>> phaseFigures;  // amount, labour
+    position = 0;
     for (const RowNode& source : rows) {
-        // A comment row has no amount and belongs to no group.
-        if (!HasArticle(source)) continue;
-        const int n = GroupNumber(request.Grouping, source.CategoryCode);
-        const QString number = IntToText2(n);
-        int row = 0;
-        if (!FindPhaseRow(schedule, number, row)) row = NewPhaseRow(schedule, nextRow);
-        touched.insert(row);
-        g.setCell(row, PhaseNumberColumn, number);
-        g.setCell(row, PhaseDescriptionColumn, GetCategoryName(nameLevel, n));
-        const double amount = source.Quantity * source.Price;
-        g.setCell(row, PhaseAmountColumn, AddToNumberText(g.cell(row, PhaseAmountColumn), amountCode, badNumber, amount));
-        g.setCell(row, PhaseLabourAmountColumn,
-                  AddToNumberText(g.cell(row, PhaseLabourAmountColumn), amountCode, badNumber,
-                                  amount * double(source.LabourPercent) / 100.0));
+        const int group = groupOfRow[std::size_t(position++)];
+        if (group < 0 || IsZero(amounts.groups[std::size_t(group)].amount)) continue;
+        int& row = phaseOfGroup[std::size_t(group)];
+        if (row == 0) {
+            const int n = GroupNumber(request.Grouping, source.CategoryCode);
+            const QString number = IntToText2(n);
+            if (!FindPhaseRow(schedule, number, row)) row = NewPhaseRow(schedule, nextRow);
+            if (!phaseFigures.count(row))
+                // A phase already there (adding to the schedule) keeps what it had.
+                phaseFigures[row] = {TextToFloat(g.cell(row, PhaseAmountColumn), amountCode, badNumber),
+                                     TextToFloat(g.cell(row, PhaseLabourAmountColumn), amountCode, badNumber)};
+            touched.insert(row);
+            g.setCell(row, PhaseNumberColumn, number);
+            g.setCell(row, PhaseDescriptionColumn, GetCategoryName(nameLevel, n));
+            phaseFigures[row].first += amounts.groups[std::size_t(group)].amount;
+            phaseFigures[row].second += amounts.groups[std::size_t(group)].labour;
+        }
         if (request.FromBill) {
             g.setCell(row, PhaseStartColumn, startText);
             g.setCell(row, PhaseEndColumn, startText);
@@ -138,6 +165,10 @@ int ImportRowsIntoSchedule(WorkScheduleData& schedule, const RowList& rows, int 
             if (start == 0 || date < start) g.setCell(row, PhaseStartColumn, dateText);
             if (end == 0 || end < date) g.setCell(row, PhaseEndColumn, dateText);
         }
+    }
+    for (const auto& [row, figures] : phaseFigures) {
+        g.setCell(row, PhaseAmountColumn, FormatNumber(amountCode, false, RoundByCode(amountCode, figures.first)));
+        g.setCell(row, PhaseLabourAmountColumn, FormatNumber(amountCode, false, RoundByCode(amountCode, figures.second)));
     }
     // The phases the import wrote take its figures; the others keep their own.
     const int code = Settings.RoundSchedule;
@@ -184,7 +215,11 @@ void ImportScheduleFromDocument(bool fromBill) {
     bool bad = false;
     ImportRowsIntoSchedule(Schedule, fromBill ? BillRows : BookRows,
                            fromBill ? Settings.RoundBillAmounts : Settings.RoundBookAmounts, request, bad);
-    if (request.Sort) SortPhaseRows(Schedule, PhaseNumberColumn, true);
+    if (request.Sort) {
+        SortPhaseRows(Schedule, PhaseNumberColumn, true);
+        // "N. ord." follows the rows' new order, as the messages that name rows do.
+        NumberPhaseRows(Schedule);
+    }
     if (request.ComputeWorkingDays) {
         if (request.Chain) LinkAllPhases(Schedule);
         RecalculatePhases(true, FirstPhaseRow, FirstPhaseRow, request.Chain, false, bad);

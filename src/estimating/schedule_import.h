@@ -48,7 +48,9 @@ bool AskScheduleImport(ScheduleImportRequest& request);
 // text when nothing was chosen.
 QString ChooseImportSource(bool fromBill);
 
-// The phases made from the rows into the schedule (the rows without an article make none).
+// The phases made from the rows into the schedule: every row with an amount lands in the phase
+// of its group number (an article or not); a row without one (a comment) makes none. A phase's
+// amount and labour are the sums of the article groups of its rows.
 // Rows of a group land on the phase of that number when there is one, else on a new row; the
 // phase table grows as needed. Returns the number of phase rows the import wrote.
 int ImportRowsIntoSchedule(WorkScheduleData& schedule, const RowList& rows, int amountCode,

@@ -4,6 +4,12 @@
 // OP1F at 30,50, 36,60 and 42,70). The hours are split by the build's reading of each order.
 #include "accounting/economy_list.h"
 #include "accounting/work_order.h"
+#include "core/documents.h"
+#include "core/last_session.h"
+
+#include <QTest>
+
+#include <vector>
 
 namespace quib::test {
 
@@ -85,6 +91,74 @@ inline EconomyList AugustBuildList() {
     list.EconomyDayOrders[9] = BuildOrderText({{"1", "Mario Rossi", "8", "12"}}, {}, SaturdayOrder);
     list.EconomyDayOrders[14] = BuildOrderText({{"1", "Luigi Bianchi", "8", "17"}}, {}, HolidayOrder);
     return list;
+}
+
+// The settings a list carries, as the program had them before a damaged list was met.
+struct ListSettingsInForce {
+    int priceColumn = 1;
+    double ordinaryFrom = 7, ordinaryTo = 22, lunchFrom = 12, lunchTo = 13;
+    QString code = QStringLiteral("OP9");
+    bool net = true, names = false;
+    void set() const {
+        PriceColumn = priceColumn;
+        WorkOrderOrdinaryFrom = ordinaryFrom;
+        WorkOrderOrdinaryTo = ordinaryTo;
+        WorkOrderLunchFrom = lunchFrom;
+        WorkOrderLunchTo = lunchTo;
+        WorkOrderDataTexts = {};
+        WorkOrderDataTexts[0][0] = code;
+        TimeListNetOfOvertime = net;
+        TimeListShowStaffNames = names;
+    }
+    bool inForce() const {
+        return PriceColumn == priceColumn && WorkOrderOrdinaryFrom == ordinaryFrom && WorkOrderOrdinaryTo == ordinaryTo &&
+               WorkOrderLunchFrom == lunchFrom && WorkOrderLunchTo == lunchTo && WorkOrderDataTexts[0][0] == code &&
+               WorkOrderDataTexts[1][0].isEmpty() && TimeListNetOfOvertime == net && TimeListShowStaffNames == names;
+    }
+};
+
+// The August list with two notes, saved with the settings given, cut short where a file can
+// end: in the header, inside day 6 (the Tuesday), in the notes, in the settings after the price
+// column and after the default codes, without its last marker, and empty. Each row: the lines
+// and the line the message names (the lines left).
+inline void AddDamagedListRows(const ListSettingsInForce& saved = ListSettingsInForce()) {
+    saved.set();
+    EconomyList list = AugustBuildList();
+    list.Notes = {QStringLiteral("nota uno"), QStringLiteral("nota due")};
+    const QStringList whole = EconomyListLines(list);
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("endsAt");
+    std::vector<int> markers;
+    for (int i = 0; i < whole.size(); ++i)
+        if (whole.at(i) == QLatin1String(EconomyListMarker)) markers.push_back(i);
+    // The header's marker, sixteen days', the reserved lines', the notes', the last.
+    QVERIFY(markers.size() == 1 + 16 + 1 + 1 + 1);
+    const int notesStart = markers[17] + 1;
+    const int settingsStart = markers[18] + 1;
+    const struct {
+        const char* name;
+        int keep;
+    } cuts[] = {
+        {"in the header", 5},
+        {"in day 6", markers[5] + 1 + 30},
+        {"in the notes", notesStart + 1},
+        {"after the price column", settingsStart + 1},
+        {"after the codes", settingsStart + 1 + 2 + 18},
+        {"without its last marker", int(whole.size()) - 1},
+        {"empty", 0},
+    };
+    for (const auto& cut : cuts) QTest::newRow(cut.name) << whole.mid(0, cut.keep) << cut.keep;
+}
+
+// The message that refuses a damaged list.
+inline QString DamagedListMessage(const QString& path, int endsAt, const QString& backup = QString()) {
+    QString text = QStringLiteral("Il file ") + path +
+                   (endsAt == 0 ? QStringLiteral(" è vuoto.")
+                                : QStringLiteral(" è incompleto: termina alla riga ") + QString::number(endsAt) +
+                                      QLatin1Char('.')) +
+                   QStringLiteral(" La lista non è stata aperta.");
+    if (!backup.isEmpty()) text += QStringLiteral("\nLa versione precedente è nel file ") + backup + QLatin1Char('.');
+    return text;
 }
 
 }  // namespace quib::test

@@ -7,7 +7,9 @@
 #include "book_editing_harness.h"
 #include "core/documents.h"
 #include "economy_build_fixture.h"
+#include "core/line_file.h"
 #include "pricelists/price_list.h"
+#include "support/file_bytes.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -183,6 +185,22 @@ private slots:
         QCOMPARE(prompts_.warnings, QStringList());
     }
 
+    // After the summary the panel shows the article of the row the cursor is on (the first
+    // written), not the last written; moving the cursor moves it on.
+    void panelFollowsTheCursor() {
+        SaveFixtureList(AugustBuildList());
+        const int row = BookGrid().currentRow();
+        QVERIFY(InsertEconomySummaryRows());
+        QCOMPARE(BookGrid().currentRow(), row);
+        QCOMPARE(BookCurrentArticle.AlphaCode, QStringLiteral("OP1"));
+        QVERIFY2(BookRowEditor().panel().priceLabel.contains(QStringLiteral("30,50")),
+                 qPrintable(BookRowEditor().panel().priceLabel));
+        BookCurrentCellChanged(row + 3, BookColFirstCode);
+        QCOMPARE(BookCurrentArticle.AlphaCode, QStringLiteral("CLS01"));
+        QVERIFY2(BookRowEditor().panel().priceLabel.contains(QStringLiteral("120,00")),
+                 qPrintable(BookRowEditor().panel().priceLabel));
+    }
+
     // Two people of one article: the list and the total row add amounts rounded row by row,
     // the summary rounds once on the summed hours.
     void roundingOfMergedHours() {
@@ -347,6 +365,36 @@ private slots:
         QCOMPARE(prompts_.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
         QCOMPARE(BookRowsText(1, BookGrid().rowCount() - 1), before);
         QVERIFY(!BookEditor.Modified);
+    }
+
+    // A damaged list is refused by both book commands: its message alone, no row written, the
+    // book unmodified, the settings and the list in hand as they were, the file untouched.
+    void damagedListRefused_data() { AddDamagedListRows(); }
+    void damagedListRefused() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, endsAt);
+        const ListSettingsInForce inForce;
+        inForce.set();
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        const QString path = GetEconomyListPath();
+        QVERIFY(WriteFileBytes(path, JoinLines(lines)));
+        EconomyList inHand;
+        inHand.EconomyDayOrders[0] = {"in mano"};
+        EconomyListInHand = inHand;
+        const QStringList before = BookRowsText(1, BookGrid().rowCount() - 1);
+        for (bool summary : {true, false}) {
+            dialogs_->clear();
+            QVERIFY(!(summary ? InsertEconomySummaryRows() : InsertEconomyTotalRow()));
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(DamagedListMessage(path, endsAt))});
+            QCOMPARE(prompts_.warnings, QStringList());
+            QCOMPARE(BookRowsText(1, BookGrid().rowCount() - 1), before);
+            QVERIFY(!BookEditor.Modified);
+            QVERIFY(inForce.inForce());
+            QCOMPARE(EconomyListInHand, inHand);
+            QCOMPARE(ReadFileBytes(path), JoinLines(lines));
+        }
     }
 };
 

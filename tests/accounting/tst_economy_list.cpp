@@ -1,6 +1,7 @@
 // The time-and-materials list file, its fields' defaults and the saved lists of a book: golden
 // bytes from tests/data/golden_economy_list.py written and read back, the readings that stop
 // short or meet damage, and the chooser's rows and deletions over a folder of several books.
+#include "accounting/accounting_state.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/works_data.h"
@@ -12,6 +13,7 @@
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
+#include "economy_build_fixture.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -234,6 +236,63 @@ private slots:
         if (badNumber) QVERIFY(dialogs_->messages().first().contains(QStringLiteral("Dati numerici errati")));
         // The captions take their defaults in every case.
         QVERIFY(!EconomyFieldCaptions[0].isEmpty());
+    }
+
+    // A list cut short anywhere is refused as a whole: named with the line it ends at (and its
+    // backup), the program's settings, the list in hand and the file as they were, and the
+    // last-use file written and read again (a restart) keeps the hours in force.
+    void damagedListRefused_data() {
+        // Saved with settings other than those in force: read, they would show.
+        AddDamagedListRows({0, 8, 17, 12.5, 13.5, QStringLiteral("OP1"), false, true});
+    }
+    void damagedListRefused() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, endsAt);
+        const ListSettingsInForce inForce;
+        inForce.set();
+        SetLastSessionDefaults();
+        inForce.set();
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        EconomyList inHand;
+        inHand.EconomyDayOrders[2] = {"in mano"};
+        inHand.Notes = {"mia"};
+        EconomyListInHand = inHand;
+        TimeMaterialsTotal = QStringLiteral("9,99");
+        EconomyFieldCaptions[0] = QStringLiteral("Mio ente");
+        const QString path = GetEconomyListPath();
+        const QByteArray bytes = JoinLines(lines);
+        WriteList(path, lines);
+        for (bool full : {true, false}) {
+            dialogs_->clear();
+            bool refused = false;
+            QVERIFY(!LoadEconomyList(full, &refused));
+            QVERIFY(refused);
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(DamagedListMessage(path, endsAt))});
+        }
+        QVERIFY(inForce.inForce());
+        QCOMPARE(EconomyListInHand, inHand);
+        QCOMPARE(TimeMaterialsTotal, QStringLiteral("9,99"));
+        QCOMPARE(EconomyFieldCaptions[0], QStringLiteral("Mio ente"));
+        QCOMPARE(ReadFileBytes(path), bytes);
+        QVERIFY(!EconomyListFileUsable(8, 2024, true));
+
+        // With a backup, the message names it.
+        QVERIFY(WriteFileBytes(BackupName(path), QByteArray("x\r\n")));
+        dialogs_->clear();
+        QVERIFY(!EconomyListFileUsable(8, 2024, true));
+        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(DamagedListMessage(path, endsAt, BackupName(path)))});
+
+        // A restart: what was in force is what the last-use file keeps.
+        QVERIFY(SaveLastSession());
+        SetLastSessionDefaults();
+        WorkOrderOrdinaryFrom = WorkOrderOrdinaryTo = WorkOrderLunchFrom = WorkOrderLunchTo = 0;
+        LoadLastSession();
+        QCOMPARE(WorkOrderOrdinaryFrom, 7.0);
+        QCOMPARE(WorkOrderOrdinaryTo, 22.0);
+        QCOMPARE(WorkOrderLunchFrom, 12.0);
+        QCOMPARE(WorkOrderLunchTo, 13.0);
     }
 
     // A second half of February: sixteen day sections all the same, the last indexes without

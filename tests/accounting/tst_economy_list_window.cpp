@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "printing/grid_print_service.h"
 #include "book_fixture.h"
+#include "economy_build_fixture.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
@@ -335,6 +336,75 @@ private slots:
         window_->RunCommand(Action::EconomyLists);
         QVERIFY(shown);
         QVERIFY(!QFileInfo::exists(book_ + QStringLiteral("1052024.L6e")));
+    }
+
+    // F8 on a half month whose list is damaged: the message with the file and line, no list
+    // window, the settings and the list in hand as they were, the file untouched.
+    void damagedListNotOpened_data() { AddDamagedListRows(); }
+    void damagedListNotOpened() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, endsAt);
+        const ListSettingsInForce inForce;
+        inForce.set();
+        const QString path = book_ + QStringLiteral("1082024.L6e");
+        QVERIFY(WriteFileBytes(path, JoinLines(lines)));
+        EconomyList inHand;
+        inHand.Notes = {"in mano"};
+        EconomyListInHand = inHand;
+        WhenModalThenClose<TFormLeggimmaa>([](TFormLeggimmaa* c) { ChooseHalfMonth(c, 8, 2024, true); });
+        window_->RunCommand(Action::EconomyLists);
+        QVERIFY(!FormListQu);
+        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(DamagedListMessage(path, endsAt))});
+        QVERIFY(inForce.inForce());
+        QCOMPARE(EconomyListInHand, inHand);
+        QCOMPARE(ReadFileBytes(path), JoinLines(lines));
+    }
+
+    // The chooser opened on "Mese/Anno" (December 2026): "Elenco" shown, then "OK" without a
+    // click chooses row 1's half month; the columns take their shares of the shown width, and
+    // again after a resize.
+    void chooserListTabThenOk() {
+        QVERIFY(WriteFileBytes(book_ + QStringLiteral("1082024.L6e"), QByteArray("x\r\n")));
+        BrowserMonth = 12;
+        BrowserYear = 2026;
+        BrowserFirstHalf = true;
+        MonthWindowOnList = false;
+        int month = 0, year = 0;
+        bool firstHalf = false;
+        QList<int> widths, shown, resized;
+        WhenModalThenClose<TFormLeggimmaa>([&](TFormLeggimmaa* c) {
+            QCOMPARE(c->Tabs->currentIndex(), 0);
+            QCOMPARE(c->month(), 12);
+            c->Tabs->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            QCOMPARE(c->Table->currentIndex().row(), 0);
+            QCOMPARE(c->month(), 8);
+            const auto shares = [c] {
+                const int width = c->Table->viewport()->width();
+                return QList<int>{c->Table->columnWidth(BrowserNumberColumn), width * 9 / 100,
+                                  c->Table->columnWidth(BrowserDaysColumn), width * 12 / 100,
+                                  c->Table->columnWidth(BrowserMonthNameColumn), width * 18 / 100,
+                                  c->Table->columnWidth(BrowserYearColumn), width * 12 / 100,
+                                  c->Table->columnWidth(BrowserBookColumn), width * 49 / 100};
+            };
+            shown = shares();
+            c->resize(c->width() + 200, c->height());
+            QCoreApplication::processEvents();
+            resized = shares();
+            widths = {c->Table->columnWidth(BrowserDaysColumn)};
+            QTest::mouseClick(c->OkButton, Qt::LeftButton);
+        });
+        QVERIFY(ChooseEconomyFortnight(month, year, firstHalf, window_.get()));
+        QCOMPARE(month, 8);
+        QCOMPARE(year, 2024);
+        QVERIFY(firstHalf);
+        for (const QList<int>& pairs : {shown, resized}) {
+            QCOMPARE(pairs.size(), 10);
+            for (int i = 0; i < pairs.size(); i += 2) QCOMPARE(pairs[i], pairs[i + 1]);
+        }
+        // " Giorni" shows "16 - 31", not an ellipsis: it grew with the window.
+        QVERIFY(resized[2] > shown[2]);
+        QVERIFY(widths.first() >= 40);
     }
 
     // The chooser's table: a double click on the second half of May 2024 chooses it; with no

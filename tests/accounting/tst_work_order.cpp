@@ -1,11 +1,15 @@
 // The day's work order without its window: the split of worked hours and where the hours go,
 // the labour tables and their amounts, the articles of the rows, and the order's text.
+#include "accounting/economy_list.h"
+#include "accounting/economy_list_build.h"
+#include "accounting/economy_list_grid.h"
 #include "accounting/work_order.h"
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "core/text_grid.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
 #include "support/file_bytes.h"
@@ -303,6 +307,120 @@ private slots:
         QCOMPARE(back.Labour[OrdinaryLabour].rowCount(), 7);
         QCOMPARE(back.Labour[OrdinaryLabour].cell(6, LabourAlphaCodeColumn), QStringLiteral("OP.6"));
         QCOMPARE(back.WorksDone, o.WorksDone);
+    }
+
+    // Labour rows up to 12 (the fuzzed text: row 12 of each table; and rows typed 1 to 12) are
+    // written with the count 12 and read back as written, again and again.
+    void labourRowsToTwelveKept() {
+        const QStringList fuzzed =
+            SplitLines(ReadFileBytes(FixturePath(QStringLiteral("fuzzed/fuzz_work_order-labour-row-12.bin"))).mid(1));
+        WorkOrder o;
+        LoadWorkOrder(o, fuzzed, false);
+        for (const TextGrid& g : o.Labour) QCOMPARE(g.cell(12, LabourAlphaCodeColumn), QStringLiteral("Voce 12"));
+        for (int k = 1; k <= 12; ++k)
+            SetLabourRow(o, OrdinaryLabour, k, QStringLiteral("OP.%1").arg(k), QStringLiteral("10"));
+        const QStringList text = WorkOrderText(o);
+        QCOMPARE(text[5], QStringLiteral("12"));
+        WorkOrder back;
+        LoadWorkOrder(back, text, false);
+        for (int k = 1; k <= 12; ++k)
+            QCOMPARE(back.Labour[OrdinaryLabour].cell(k, LabourAlphaCodeColumn), QStringLiteral("OP.%1").arg(k));
+        QCOMPARE(back.Labour[HolidayLabour].cell(12, LabourAlphaCodeColumn), QStringLiteral("Voce 12"));
+        QCOMPARE(WorkOrderText(back), text);
+    }
+
+    // Six counts of a million over a million one-letter lines: every table holds no more rows
+    // than the lines fill (the materials' one row of a million columns, then nothing is left),
+    // plus the blank rows for typing.
+    void millionCountsTakeWhatTheLinesHold() {
+        QStringList lines{QString::fromLatin1(WorkOrderVersion)};
+        for (int i = 0; i < 6; ++i) lines << QStringLiteral("1000000");
+        for (int i = 0; i < 10; ++i) lines << QStringLiteral("0");
+        lines << QString::fromLatin1(WorkOrderEndMark);
+        for (int i = 0; i < 1000000; ++i) lines << QStringLiteral("v");
+        WorkOrder o;
+        LoadWorkOrder(o, lines, false);
+        QCOMPARE(o.Materials.cell(1, MaterialAlphaCodeColumn), QStringLiteral("v"));
+        QCOMPARE(o.Materials.rowCount(), WorkOrderStartRows);
+        QCOMPARE(o.People.rowCount(), WorkOrderStartRows);
+        for (const TextGrid& g : o.Labour) QCOMPARE(g.rowCount(), LabourCategories + 1);
+        // Through the fortnight list's build too.
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        EconomyList list;
+        list.EconomyDayOrders[4] = lines;
+        TextGrid grid, totals;
+        BuildEconomyList(list, grid, totals, nullptr);
+        QCOMPARE(grid.rowCount(), ListStartRows);
+    }
+
+    // The daily cap is the person's: 7-12 and 13-18 on two rows of Mario Rossi (window 7-22,
+    // lunch 12-13, cap 8) give 5 + 5 hours, of which 5 + 3 ordinary and 2 overtime on the later
+    // row. By hand: Norm 8, Stra 2.
+    void dailyCapOfAPerson() {
+        WorkOrder o;
+        SetLabourRow(o, OrdinaryLabour, 1, QStringLiteral("OP.1"), QStringLiteral("10"));
+        SetLabourRow(o, OvertimeLabour, 1, QStringLiteral("ST.1"), QStringLiteral("12"));
+        SetPerson(o, 1, "1", "Mario Rossi", "", "7", "12");
+        SetPerson(o, 2, "1", "Luigi Bianchi", "", "7", "12");
+        SetPerson(o, 3, "1", "mario rossi ", "", "13", "18");
+        RecomputeAllHours(o, true);
+        QCOMPARE(o.People.cell(1, PersonOrdinaryColumn), QStringLiteral("5"));
+        QCOMPARE(o.People.cell(1, PersonOvertimeColumn), QString());
+        QCOMPARE(o.People.cell(3, PersonOrdinaryColumn), QStringLiteral("3"));
+        QCOMPARE(o.People.cell(3, PersonOvertimeColumn), QStringLiteral("2"));
+        QCOMPARE(o.Labour[OvertimeLabour].cell(1, LabourHoursColumn), QStringLiteral("2"));
+        QCOMPARE(EarlierRowOfPerson(o, 3), 1);
+        QCOMPARE(EarlierRowOfPerson(o, 2), 0);
+        QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    // Hours past a day are faults of their cell; a person's rows together past 24 too. A stored
+    // order with them opens as it is and names the row.
+    void hoursPastADay_data() {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("24 hours") << "24" << "" << "" << QString();
+        QTest::newRow("25 hours") << "25" << "" << ""
+                                  << "Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore.";
+        QTest::newRow("end 24") << "" << "8" << "24" << QString();
+        QTest::newRow("end 25") << "" << "8" << "25"
+                                << "Riga 1: l'orario \"alle\" 25 deve essere compreso tra 0 e 24.";
+        QTest::newRow("start -1") << "" << "-1" << "12"
+                                  << "Riga 1: l'orario \"dalle\" -1 deve essere compreso tra 0 e 24.";
+    }
+    void hoursPastADay() {
+        QFETCH(QString, hours);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, fault);
+        WorkOrder o;
+        SetLabourRow(o, OrdinaryLabour, 1, QStringLiteral("OP.1"), QStringLiteral("10"));
+        SetPerson(o, 1, "1", "Mario Rossi", hours, start, end);
+        QCOMPARE(PersonDayHoursFault(o, 1), fault);
+        const QStringList text = WorkOrderText(o);
+        WorkOrder back;
+        LoadWorkOrder(back, text, false);
+        if (fault.isEmpty()) {
+            QVERIFY(dialogs_->messages().isEmpty());
+            return;
+        }
+        QCOMPARE(back.People.cell(1, PersonHoursColumn), hours);
+        QCOMPARE(back.People.cell(1, PersonOrdinaryColumn), QString());
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{ErrorText(QStringLiteral("Ore oltre le 24 di un giorno, non ricalcolate: riga 1"))});
+    }
+
+    void personPastADayOnTwoRows() {
+        WorkOrder o;
+        SetPerson(o, 1, "1", "Mario Rossi", "13", "", "");
+        SetPerson(o, 2, "2", "Mario Rossi", "12", "", "");
+        QCOMPARE(PersonDayHoursFault(o, 1),
+                 QStringLiteral("Riga 1: Mario Rossi ha in tutto 25 ore nel giorno: in un giorno non si lavorano più "
+                                "di 24 ore."));
     }
 
     // An empty order: blank counts, and it reads back empty; a Saturday stores 2.

@@ -224,6 +224,81 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
+    // "25" in "Ore" is refused however the cell is left (Tab, Enter, a click on another cell):
+    // the row named, the text kept for mending, nothing split, the cursor back on the cell.
+    void hoursPastADayRefused_data() {
+        QTest::addColumn<int>("leave");  // a key, or 0: a click on another cell
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("click") << 0;
+    }
+    void hoursPastADayRefused() {
+        QFETCH(int, leave);
+        OnOrder(5, {}, [&](TFormBuonoLav* w) {
+            TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("1"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("mario rossi"));
+            SmallTableView* view = w->PeopleGrid;
+            const QModelIndex hours = view->gridModel()->indexOf(1, PersonHoursColumn);
+            if (leave != 0) {
+                TypeInOrderCell(view, 1, PersonHoursColumn, QStringLiteral("25"), Qt::Key(leave));
+            } else {
+                view->setCurrentIndex(hours);
+                view->edit(hours);
+                auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(hours));
+                QVERIFY(editor);
+                QTest::keyClicks(editor, QStringLiteral("25"));
+                const QRect other = view->visualRect(view->gridModel()->indexOf(3, PersonNameColumn));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+                QCoreApplication::processEvents();
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral(
+                                               "Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore."))});
+            QCOMPARE(ShownCell(view, 1, PersonHoursColumn), QStringLiteral("25"));
+            QCOMPARE(ShownCell(view, 1, PersonOrdinaryColumn), QString());
+            QCOMPARE(ShownCell(view, 1, PersonOvertimeColumn), QString());
+            QCOMPARE(view->currentIndex(), hours);
+            // Mended, it is taken.
+            dialogs_->clear();
+            TypeInOrderCell(view, 1, PersonHoursColumn, QStringLiteral("9"), Qt::Key_Tab);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            QCOMPARE(ShownCell(view, 1, PersonOrdinaryColumn), QStringLiteral("8"));
+            QCOMPARE(ShownCell(view, 1, PersonOvertimeColumn), QStringLiteral("1"));
+        });
+    }
+
+    // One person on two rows of a day (another category): pointed out as the second row is
+    // left, kept, and the daily cap holds for the two rows together: 7-12 and 13-18 give Norm
+    // 5 + 3 = 8 and Stra 2 on the later row.
+    void personTwiceInADay() {
+        const auto text = OnOrder(5, {}, [&](TFormBuonoLav* w) {
+            SmallTableView* view = w->PeopleGrid;
+            TypeInOrderCell(view, 1, PersonCategoryColumn, QStringLiteral("1"));
+            TypeInOrderCell(view, 1, PersonNameColumn, QStringLiteral("mario rossi"));
+            TypeInOrderCell(view, 1, PersonStartColumn, QStringLiteral("7"));
+            TypeInOrderCell(view, 1, PersonEndColumn, QStringLiteral("12"));
+            TypeInOrderCell(view, 2, PersonCategoryColumn, QStringLiteral("2"));
+            TypeInOrderCell(view, 2, PersonNameColumn, QStringLiteral("Mario Rossi"));
+            TypeInOrderCell(view, 2, PersonStartColumn, QStringLiteral("13"));
+            QCOMPARE(dialogs_->messages(), QStringList());
+            TypeInOrderCell(view, 2, PersonEndColumn, QStringLiteral("18"));
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{QStringLiteral("ATTENZIONE: Riga 2: Mario Rossi è già presente in questo giorno alla "
+                                                "riga 1. Le sue ore ordinarie del giorno restano entro il massimo di "
+                                                "un giorno.")});
+            QCOMPARE(w->order().People.currentRow, 3);
+            QCOMPARE(ShownCell(view, 1, PersonOrdinaryColumn), QStringLiteral("5"));
+            QCOMPARE(ShownCell(view, 1, PersonOvertimeColumn), QString());
+            QCOMPARE(ShownCell(view, 2, PersonOrdinaryColumn), QStringLiteral("3"));
+            QCOMPARE(ShownCell(view, 2, PersonOvertimeColumn), QStringLiteral("2"));
+            // Moving over the row again says nothing more.
+            view->setCurrentIndex(view->gridModel()->indexOf(2, PersonNameColumn));
+            view->setCurrentIndex(view->gridModel()->indexOf(4, PersonNameColumn));
+            QCOMPARE(dialogs_->messages().size(), 1);
+        }, true);
+        QVERIFY(text);
+    }
+
     // "Copia" on Monday, "Incolla" on Tuesday.
     void copyMondayPasteTuesday() {
         QVERIFY(!QFile::exists(WorkOrderClipboardFile()));

@@ -7,6 +7,7 @@
 #include "estimating/chart_data.h"
 #include "estimating/gantt_chart.h"
 #include "estimating/row_file.h"
+#include "estimating/row_model.h"
 #include "estimating/schedule.h"
 #include "estimating/schedule_import.h"
 #include "estimating/schedule_periods.h"
@@ -406,6 +407,92 @@ private slots:
         }
         QCOMPARE(LastPhaseRow(Schedule), FirstPhaseRow + 2);
         QVERIFY(Schedule.ScheduleModified);
+    }
+
+    // Every row with an amount lands in a phase, an article or not, and the phases add up to the
+    // document's total to the cent: SC.05 at 0,33 x 18,50 = 6,105 in four runs of its own,
+    // between rows of another article, each run an article group of 6,11 (labour 30 %: 1,83);
+    // a priced row without code (a bill's) or the "Totale Lav. in Economia" row (a book's,
+    // without categories) lands in "00"; a comment makes no phase. By hand:
+    //   "01"  4 x 6,11 + 3 x 10,00 = 54,44   labour 4 x 1,83 = 7,32
+    //   "02"  2 x 6,11 + 20,00     = 32,22   labour 2 x 1,83 = 3,66
+    //   "00"  5 506,65
+    //   total 5 593,31, the document's as its editor adds it.
+    void importEveryAmountToTheCent_data() {
+        QTest::addColumn<bool>("fromBill");
+        QTest::addColumn<int>("grouping");
+        for (bool fromBill : {true, false})
+            for (int grouping : {int(GroupByWorkBodies), int(GroupByCategories), int(GroupBySubCategories)})
+                QTest::addRow("%s, grouping %d", fromBill ? "bill" : "book", grouping) << fromBill << grouping;
+    }
+    void importEveryAmountToTheCent() {
+        QFETCH(bool, fromBill);
+        QFETCH(int, grouping);
+        const std::int32_t a = 1001001, b = 2002002;
+        RowList rows;
+        RowNode comment = ImportRow(0, 0, 0, 0);
+        SetRowComment(comment, QStringLiteral("Lavori al piano terra"));
+        rows.push_back(comment);
+        for (int run = 0; run < 4; ++run) {
+            rows.push_back(ImportRow(105, a, 0.33, 18.5, 30));
+            if (run < 3) rows.push_back(ImportRow(200, a, 1, 10));
+        }
+        rows.push_back(ImportRow(105, b, 0.33, 18.5, 30));
+        rows.push_back(ImportRow(201, b, 2, 10));
+        rows.push_back(ImportRow(105, b, 0.33, 18.5, 30));
+        RowNode total = ImportRow(0, 0, 1, 5506.65);
+        SetRowComment(total, QStringLiteral("Lavori in economia dal 01/08/2024  al 15/08/2024"));
+        if (fromBill) total.Code = 0;
+        rows.push_back(total);
+        rows.push_back(comment);
+        ScheduleImportRequest r;
+        r.FromBill = fromBill;
+        r.Grouping = grouping;
+        r.SiteSetup = false;
+        r.Start = {3, 6, 2024};
+        bool bad = false;
+        QCOMPARE(ImportRowsIntoSchedule(Schedule, rows, 12, r, bad), 3);
+        QVERIFY(!bad);
+        SortPhaseRows(Schedule, PhaseNumberColumn, true);
+        const QStringList expected[] = {{"00", "5 506,65", "0,00"}, {"01", "54,44", "7,32"}, {"02", "32,22", "3,66"}};
+        double sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int row = FirstPhaseRow + i;
+            QCOMPARE((QStringList{ChartPhaseCell(row, PhaseNumberColumn), ChartPhaseCell(row, PhaseAmountColumn),
+                                  ChartPhaseCell(row, PhaseLabourAmountColumn)}),
+                     expected[i]);
+            sum += TextToFloatOrZero(ChartPhaseCell(row, PhaseAmountColumn), 12);
+        }
+        QCOMPARE(LastPhaseRow(Schedule), FirstPhaseRow + 2);
+        QCOMPARE(RoundByCode(12, sum), 5593.31);
+        // The editor's own sum of the same rows.
+        double safety = 0, labour = 0;
+        RowList copy = rows;
+        QCOMPARE(SumRowAmounts(copy, 10, 24, 12, safety, labour), 5593.31);
+        QCOMPARE(labour, 10.98);
+    }
+
+    // "Ordina le fasi": the ordinals follow the sorted rows.
+    void importSortedRenumbered() {
+        Schedule.WorksStart = {3, 6, 2024};
+        BillFile = folder_->path(QStringLiteral("Computo"));
+        RowList rows;
+        for (int category : {12, 3, 7, 1, 9}) rows.push_back(ImportRow(100 + category, category, 1, 10));
+        QVERIFY(SaveRowFile(BillFile + QStringLiteral(".c6d"), rows, RowFileHeader()));
+        SetScheduleImportAsker([&](ScheduleImportRequest& r) {
+            r.ComputeWorkingDays = false;
+            r.SiteSetup = true;
+            r.Sort = true;
+            return true;
+        });
+        ImportScheduleFromDocument(true);
+        QStringList numbers, ordinals;
+        for (int row = FirstPhaseRow; row <= LastPhaseRow(Schedule); ++row) {
+            numbers << ChartPhaseCell(row, PhaseNumberColumn);
+            ordinals << ChartPhaseCell(row, PhaseOrdinalColumn);
+        }
+        QCOMPARE(numbers, (QStringList{" 0", "01", "03", "07", "09", "12"}));
+        QCOMPARE(ordinals, (QStringList{"1", "2", "3", "4", "5", "6"}));
     }
 
     // Grouping by work bodies: the level-0 names; by categories: the level-1 names.

@@ -8,6 +8,7 @@
 #include "printing/grid_print_service.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -110,6 +111,7 @@ TFormLeggimmaa::TFormLeggimmaa(QWidget* parent) : QuibDialog(QStringLiteral("For
         accept();
     });
     connect(Tabs, &QTabWidget::currentChanged, this, &TFormLeggimmaa::tabShown);
+    Table->viewport()->installEventFilter(this);
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         const int last = FindLastFilledGridRow(grid_, BrowserBookColumn, BrowserMonthNameColumn);
         PrintGrid(grid_, 10, 0, BrowserFileColumn, 0, last, 0, ReportLeftAlignedColumns(10), ReportColumnFlags(10),
@@ -141,7 +143,15 @@ void TFormLeggimmaa::fill() {
     FillEconomyBrowserGrid(grid_, rows_);
     model_->reload();
     Table->setColumnHidden(BrowserSortKeyColumn, true);
-    const int width = std::max(200, Table->viewport()->width());
+    fitColumns();
+    DeleteAllButton->setEnabled(rows_.size() >= 2);
+}
+
+void TFormLeggimmaa::fitColumns() {
+    // Shares of the width the table shows, taken again whenever it is shown or resized: before
+    // the tab is laid out its viewport has no width of its own yet.
+    const int width = Table->viewport()->width();
+    if (width <= 0) return;
     const int rest = width * (100 - 9 - 12 - 18 - 12) / 100;
     Table->setColumnWidth(BrowserNumberColumn, width * 9 / 100);
     Table->setColumnWidth(BrowserBookColumn, rest);
@@ -149,7 +159,12 @@ void TFormLeggimmaa::fill() {
     Table->setColumnWidth(BrowserMonthNameColumn, width * 18 / 100);
     Table->setColumnWidth(BrowserYearColumn, width * 12 / 100);
     Table->setColumnWidth(BrowserFileColumn, width * 70 / 100);
-    DeleteAllButton->setEnabled(rows_.size() >= 2);
+}
+
+bool TFormLeggimmaa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumns();
+    return QuibDialog::eventFilter(watched, event);
 }
 
 int TFormLeggimmaa::currentRow() const {
@@ -177,7 +192,12 @@ void TFormLeggimmaa::tabShown(int index) {
     const bool list = index == kListTab;
     MonthWindowOnList = list;
     for (QPushButton* b : {PrintButton, DeleteButton, DeleteAllButton}) b->setVisible(list);
-    if (list) rowChosen(currentRow());
+    if (!list) return;
+    // "OK" chooses what the tab shows: with no row current yet, row 1.
+    if (currentRow() < 1)
+        selectRow(1);
+    else
+        rowChosen(currentRow());
 }
 
 int TFormLeggimmaa::month() const { return MonthGroup->checkedId() + 1; }

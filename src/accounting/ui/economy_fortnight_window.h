@@ -43,8 +43,13 @@ public:
     int year() const;
     bool firstHalf() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill();
+    // The columns' shares of the table's shown width.
+    void fitColumns();
     void rowChosen(int row);
     void tabShown(int index);
     int currentRow() const;

@@ -568,6 +568,8 @@ void ShowEconomyListEditor(QWidget* parent) {
     int month = EconomyListMonth, year = EconomyListYear;
     bool firstHalf = EconomyListFirstHalf;
     if (!ChooseEconomyFortnight(month, year, firstHalf, parent)) return;
+    // A damaged list is said and not opened: the window would show it as if whole.
+    if (!EconomyListFileUsable(month, year, firstHalf)) return;
     EconomyListMonth = month;
     EconomyListYear = year;
     EconomyListFirstHalf = firstHalf;

@@ -135,7 +135,15 @@ QPushButton* MakeOrderButton(const QString& text, const QString& hint, QWidget* 
 WorkOrderGridView::WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int table, QWidget* parent)
     : SmallTableView(new WorkOrderGridModel(&WorkOrderGridOf(order, kind, table), kind), parent),
       order_(order), kind_(kind), table_(table) {
-    keyRule = [this](bool enter) { return WorkOrderGridKey(order_, kind_, table_, enter); };
+    keyRule = [this](bool enter) {
+        const int row = grid().currentRow;
+        const int column = grid().currentColumn;
+        const bool changed = WorkOrderGridKey(order_, kind_, table_, enter);
+        // The rule refused the hours (and said so): Tab does not move on either.
+        holdNextMove_ = !enter && kind_ == WorkOrderGrid::People && column >= PersonHoursColumn &&
+                        column <= PersonEndColumn && !PersonDayHoursFault(order_, row).isEmpty();
+        return changed;
+    };
 }
 
 TextGrid& WorkOrderGridView::grid() { return WorkOrderGridOf(order_, kind_, table_); }
@@ -157,6 +165,51 @@ void WorkOrderGridView::currentChanged(const QModelIndex& current, const QModelI
     SmallTableView::currentChanged(current, previous);
     // The current row's colour follows the cursor.
     refreshCells();
+    if (kind_ != WorkOrderGrid::People || goingBack_ || !previous.isValid() || !current.isValid() ||
+        current == previous)
+        return;
+    personCellLeft(gridModel()->gridRow(previous), previous.column(), gridModel()->gridRow(current));
+}
+
+void WorkOrderGridView::personCellLeft(int row, int column, int toRow) {
+    if (holdNextMove_) {
+        holdNextMove_ = false;
+        goBackTo(row, column);
+        return;
+    }
+    if (column >= PersonHoursColumn && column <= PersonEndColumn) {
+        const QString fault = PersonDayHoursFault(order_, row);
+        if (!fault.isEmpty()) {
+            goBackTo(row, column);
+            ErrorBox(fault);
+            return;
+        }
+    }
+    if (toRow == row) return;
+    const int other = EarlierRowOfPerson(order_, row);
+    const QString name = TrimBlanks(order_.People.cellText(row, PersonNameColumn));
+    const QString said = QString::number(row) + QLatin1Char('|') + UpperText(name);
+    if (other == 0 || said == pointedOut_) return;
+    // It may be meant (the person worked in another category too): kept, only pointed out.
+    pointedOut_ = said;
+    WarningBox(QStringLiteral("Riga ") + QString::number(row) + QStringLiteral(": ") + name +
+               QStringLiteral(" è già presente in questo giorno alla riga ") + QString::number(other) +
+               QStringLiteral(". Le sue ore ordinarie del giorno restano entro il massimo di un giorno."));
+}
+
+void WorkOrderGridView::goBackTo(int row, int column) {
+    // After the move in hand has ended, so that the click or key that left the cell is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this, row, column] {
+            const QModelIndex back = gridModel()->indexOf(row, column);
+            if (!back.isValid()) return;
+            goingBack_ = true;
+            setCurrentIndex(back);
+            goingBack_ = false;
+            refreshCells();
+        },
+        Qt::QueuedConnection);
 }
 
 TFormBuonoLav::TFormBuonoLav(QWidget* parent) : QuibDialog(QStringLiteral("FormBuonoLav"), parent) {

@@ -44,9 +44,17 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // A person's cell left (any way): hours past a day are refused and the cursor goes back to
+    // the cell; a row left with a name already present that day is pointed out.
+    void personCellLeft(int row, int column, int toRow);
+    void goBackTo(int row, int column);
+
     WorkOrder& order_;
     WorkOrderGrid kind_;
     int table_;
+    bool holdNextMove_ = false;  // the key rule refused the cell: Tab stays on it
+    bool goingBack_ = false;
+    QString pointedOut_;         // the last row and name pointed out as present twice
 };
 
 // "MemoApp.tmp" of the data folder: the order copied by "Copia".
