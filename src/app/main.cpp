@@ -30,8 +30,10 @@
 #include "printing/ui/text_report_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -58,10 +60,20 @@ int main(int argc, char** argv) {
     {
         // The main window first: its creation loads the settings before any other window.
         quib::TForm1 mainWindow(programFolder, arguments);
-        if (quitWhenShown)
+        if (quitWhenShown) {
             QObject::connect(
                 &mainWindow, &quib::TForm1::startCompleted, &app, [] { QCoreApplication::exit(0); },
                 Qt::QueuedConnection);
+            // A first start opens its windows over the main one ("Versione", the settings, the
+            // update notes), each waiting for the user: they are dismissed as they open, as a
+            // user would close them, so the run still ends once the main window is up.
+            auto* dismiss = new QTimer(&app);
+            QObject::connect(dismiss, &QTimer::timeout, &app, [] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            dismiss->start(50);
+        }
         // The long-lived windows, in their order, once the settings are loaded.
         quib::CreateForm5(&mainWindow);
         quib::CreateFormTotCat(&mainWindow);
