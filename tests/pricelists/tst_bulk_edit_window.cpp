@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(ArticleList[1][1].Prices[1], 13.57);
         QCOMPARE(codes, QStringLiteral("Tutti"));
         QCOMPARE(list, PriceListFile[1]);
-        QVERIFY(dialogs_->messages().isEmpty());
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 2 articoli"});
 
         QStringList shown;
         OnModal<TFormSelezMan>([&shown](TFormSelezMan* w) {
