@@ -12,6 +12,8 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -50,7 +52,14 @@ private slots:
             [] { return new TForm41(1); },       [] { return new TForm_ImpVers6(); }};
         const std::unique_ptr<QWidget> w(make[window]());
         QVERIFY(QDir(folder.path(QString())).entryList({QStringLiteral("*.pos")}).isEmpty());
-        const QSize own = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+        // A window that did not size itself takes its size hint, which Qt keeps within two
+        // thirds of the screen but never below the least its layout needs.
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const QSize own = w->testAttribute(Qt::WA_Resized)
+                              ? w->size()
+                              : w->sizeHint()
+                                    .boundedTo(QSize(screen.width() * 2 / 3, screen.height() * 2 / 3))
+                                    .expandedTo(w->minimumSizeHint());
         w->show();
         QCOMPARE(w->size(), own);
         QVERIFY(w->width() < 1024 || w->height() < 768);

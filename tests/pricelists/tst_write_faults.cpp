@@ -190,6 +190,8 @@ private slots:
         }
         if (where != FaultPlace::InsideRecord) QVERIFY(5 * 122 < limit);  // every record below the limit
         const QByteArray descriptionsBefore = ReadFileBytes(PriceListFile[1] + QStringLiteral(".d7s"));
+        QVERIFY(LoadArticleByNumber(c.ArticleNo, 1));
+        const QStringList fullTextBefore = ChainTexts(ArticleData.FullText);
 
         ArticleTable table;
         if (kind == FaultRun::TableSave) {
@@ -248,7 +250,7 @@ private slots:
         // The article saved from the tab keeps its old lines when it is not saved.
         if (kind == FaultRun::DescriptionsTab && changed.isEmpty()) {
             QVERIFY(LoadArticleByNumber(c.ArticleNo, 1));
-            QCOMPARE(ChainTexts(ArticleData.FullText), QStringList{"descrizione 3"});
+            QCOMPARE(ChainTexts(ArticleData.FullText), fullTextBefore);
             QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".d7s")).left(descriptionsBefore.size()),
                      descriptionsBefore);
         }
