@@ -1,6 +1,9 @@
 #include "core/dialogs.h"
+#include "core/list_message.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace quib {
 
@@ -83,6 +86,41 @@ void ErrorBox(const QString& message) {
     }
     if (g_handler) g_handler->beep();
     OkMessageBox(QStringLiteral("Errore"), text);
+}
+
+QString ItemListText(const QString& heading, const QString& noun, const QStringList& items) {
+    constexpr int Shown = 20;
+    constexpr int LineChars = 60;
+    QString text = heading + QStringLiteral(": %1 ").arg(items.size()) + noun;
+    QString line;
+    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), Shown); ++i) {
+        const QString item = items[i] + (i + 1 < std::min<qsizetype>(items.size(), Shown) ? QStringLiteral(", ") : QString());
+        if (!line.isEmpty() && line.size() + item.size() > LineChars) {
+            text += QLatin1Char('\n') + line.trimmed();
+            line.clear();
+        }
+        line += item;
+    }
+    if (!line.isEmpty()) text += QLatin1Char('\n') + line.trimmed();
+    if (items.size() > Shown) text += QStringLiteral("\n… e altri %1").arg(items.size() - Shown);
+    return text;
+}
+
+namespace {
+QString g_messageDetails;
+}  // namespace
+
+const QString& MessageDetails() { return g_messageDetails; }
+
+void ErrorListBox(const QString& heading, const QString& noun, const QStringList& items) {
+    const QString text = ItemListText(heading, noun, items);
+    if (items.size() <= 20 || QuestionOpen) {
+        ErrorBox(text);
+        return;
+    }
+    g_messageDetails = items.join(QLatin1Char('\n'));
+    ErrorBox(text);
+    g_messageDetails.clear();
 }
 
 void WarningBox(const QString& message) { OkMessageBox(QString(), QStringLiteral("ATTENZIONE: ") + message); }

@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/dialogs.h"
+#include "core/list_message.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -134,62 +135,37 @@ private:
     std::int32_t records_ = 0;
 };
 
-// Writes the working article at the node's record and the changed summary at its index entry.
-// When the index entry cannot be written the record is put back as it was, so a record and its
-// entry never disagree; the node in memory takes the change only when both were written.
-bool BulkWriteBack(PriceListSlot slot, std::size_t i, const ArticleNode& changed, const ArticleRecord& before) {
-    std::int32_t articleNo = changed.ArticleNo;
-    std::int32_t indexNo = changed.IndexNo;
-    bool ok = WriteArticleRecord(articleNo);
-    if (ok && !WriteIndexRecord(indexNo, changed)) {
-        ok = false;
-        const ArticleRecord after = ArticleData;
-        static_cast<ArticleRecord&>(ArticleData) = before;
-        std::int32_t back = changed.ArticleNo;
-        WriteArticleRecord(back);
-        static_cast<ArticleRecord&>(ArticleData) = after;
-    }
-    if (!ok) {
-        ErrorBox(QStringLiteral("Variazione interrotta all'articolo ") + BulkArticleName(ArticleList[slot][i]) +
-                 QStringLiteral(": gli articoli precedenti sono stati variati"));
-        return false;
-    }
-    static_cast<ArticleSummary&>(ArticleList[slot][i]) = changed;
-    return true;
-}
-
 // An article changed by a record run, waiting to be written.
 struct BulkPending {
     std::size_t node;
     ArticleNode changed;
-    ArticleRecord before;
     ArticleRecord after;
 };
 
 // Writes the articles given, whose record numbers and index entries both follow one another,
-// with one write per file; when the index entries cannot be written the records are put back
-// as they were. The nodes in memory take the changes only when both files were written.
-// False when the run was not written: the caller then writes it article by article, to keep
-// the changes before the article that fails and to name it.
-bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t count) {
+// with one write per file. An article is written wholly or put back as it was: when a write
+// fails the run stops at the first article not wholly written, named, and the nodes before it
+// take their changes. False when the run stopped.
+bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t count, BulkRunResult& result) {
     std::vector<char> records(count * ArticleRecordSize);
     std::vector<char> entries(count * IndexRecordSize);
     for (std::size_t k = 0; k < count; ++k) {
         EncodeArticleRecord(first[k].after, records.data() + k * ArticleRecordSize);
         EncodeIndexRecord(first[k].changed, entries.data() + k * IndexRecordSize);
     }
-    const auto n = static_cast<std::int32_t>(count);
-    bool ok = WriteArticleRecordRun(first->changed.ArticleNo, records.data(), n);
-    if (ok && !WriteIndexRecordRun(first->changed.IndexNo, entries.data(), n)) {
-        ok = false;
-        for (std::size_t k = 0; k < count; ++k)
-            EncodeArticleRecord(first[k].before, records.data() + k * ArticleRecordSize);
-        WriteArticleRecordRun(first->changed.ArticleNo, records.data(), n);
-    }
-    if (!ok) return false;
-    for (std::size_t k = 0; k < count; ++k)
+    const ArticleRunWrite written = WriteArticleRun(first->changed.ArticleNo, first->changed.IndexNo, records.data(),
+                                                    entries.data(), static_cast<std::int32_t>(count));
+    const auto done = static_cast<std::size_t>(written.written);
+    for (std::size_t k = 0; k < done; ++k)
         static_cast<ArticleSummary&>(ArticleList[slot][first[k].node]) = first[k].changed;
-    return true;
+    result.changed += static_cast<int>(done);
+    if (!written.failed) return true;
+    result.interrupted = true;
+    CurrentArticle[slot] = static_cast<int>(first[done].node);
+    ErrorBox(ArticleRunStoppedText(QStringLiteral("Variazione interrotta"),
+                                   BulkArticleName(ArticleList[slot][first[done].node]), result.changed,
+                                   QStringLiteral("variat"), written.putBackFailed));
+    return false;
 }
 
 // One pass of a record run over the selected nodes the open files hold: change(node copy)
@@ -221,7 +197,7 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
                 result.interrupted = true;
                 break;
             }
-            BulkPending p{i, node, ArticleData, {}};
+            BulkPending p{i, node, {}};
             if (change(p.changed)) {
                 p.after = ArticleData;
                 batch.push_back(std::move(p));
@@ -233,25 +209,17 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
             while (to < batch.size() && batch[to].changed.ArticleNo == batch[to - 1].changed.ArticleNo + 1 &&
                    batch[to].changed.IndexNo == batch[to - 1].changed.IndexNo + 1)
                 ++to;
-            if (!BulkWriteRun(slot, batch.data() + from, to - from)) {
-                for (std::size_t k = from; k < to; ++k) {
-                    CurrentArticle[slot] = static_cast<int>(batch[k].node);
-                    static_cast<ArticleRecord&>(ArticleData) = batch[k].after;
-                    if (!BulkWriteBack(slot, batch[k].node, batch[k].changed, batch[k].before)) {
-                        result.interrupted = true;
-                        return;
-                    }
-                    ++result.changed;
-                }
-                from = to;
-                continue;
-            }
-            result.changed += static_cast<int>(to - from);
+            if (!BulkWriteRun(slot, batch.data() + from, to - from, result)) return;
             from = to;
         }
         done += seen;
         progress.step(done);
     }
+}
+
+// The closing count of a run that was not stopped (a stopped one has said what changed).
+void BulkReportChanged(const BulkRunResult& result) {
+    if (result.ran && !result.interrupted) InfoBox(QStringLiteral("Variati %1 articoli").arg(result.changed));
 }
 
 void BulkSetNodeLevels(ArticleSummary& node, std::int32_t categoryCode) {
@@ -326,6 +294,7 @@ BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText,
         node.Prices = ArticleData.Prices;
         return true;
     });
+    BulkReportChanged(result);
     return result;
 }
 
@@ -406,7 +375,8 @@ BulkRunResult RunBulkCategoryEdit(PriceListSlot slot, const BulkCategoryRequest&
     if (!result.notFound.isEmpty())
         ErrorBox(QStringLiteral("Categorie non trovate (") + result.notFound + QStringLiteral(")"));
     if (!result.refused.isEmpty())
-        ErrorBox(QStringLiteral("Categorie errate (") + result.refused.join(QLatin1Char('/')) + QStringLiteral(")"));
+        ErrorListBox(QStringLiteral("Categorie errate"), QStringLiteral("articoli lasciati invariati"), result.refused);
+    BulkReportChanged(result);
     return result;
 }
 
@@ -445,8 +415,9 @@ BulkRunResult RunBulkCodeEdit(PriceListSlot slot, BulkCodeOp op, const QString& 
         return true;
     });
     if (!result.refused.isEmpty())
-        ErrorBox(QStringLiteral("Codici oltre 24 caratteri, lasciati invariati (") +
-                 result.refused.join(QLatin1Char('/')) + QStringLiteral(")"));
+        ErrorListBox(QStringLiteral("Codici oltre 24 caratteri, lasciati invariati"), QStringLiteral("articoli"),
+                     result.refused);
+    BulkReportChanged(result);
     return result;
 }
 
@@ -592,7 +563,6 @@ BulkImportResult RunBulkImport(PriceListSlot slot, BulkImportField field, const 
                 result.interrupted = true;
                 break;
             }
-            const ArticleRecord before = ArticleData;
             ArticleNode changed = node;
             bool badPercent = false;
             switch (field) {
@@ -623,7 +593,10 @@ BulkImportResult RunBulkImport(PriceListSlot slot, BulkImportField field, const 
                 badPercent = line.number >= 100;
                 break;
             }
-            if (!BulkWriteBack(slot, i, changed, before)) {
+            const BulkPending pending{i, changed, ArticleData};
+            BulkRunResult written;
+            written.changed = result.updated;  // the articles updated before, for the message
+            if (!BulkWriteRun(slot, &pending, 1, written)) {
                 result.interrupted = true;
                 break;
             }

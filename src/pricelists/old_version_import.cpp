@@ -196,7 +196,8 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version) 
     return lists;
 }
 
-bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles) {
+bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles,
+                            QStringList* unreadable) {
     if (oldIndex.compare(newIndex, Qt::CaseInsensitive) == 0 || !QFileInfo(oldIndex).isFile()) return false;
     QFile index(oldIndex);
     if (!index.open(QIODevice::ReadOnly)) {
@@ -215,24 +216,36 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         return false;
     }
     const qint64 articleCount = articles.size() / ArticleRecordSize;
+    // Files that end inside a record were cut short: said, and their last record left out.
+    if (unreadable && articles.size() % ArticleRecordSize != 0)
+        *unreadable << QStringLiteral("file [") + QFileInfo(oldArticles).fileName() + QStringLiteral("] troncato");
     QByteArray in(ArticleIndexRecordV6Size, '\0');
     QByteArray article(ArticleRecordSize, '\0');
     QByteArray out(IndexRecordSize, '\0');
-    for (;;) {
+    for (qint64 n = 0;; ++n) {
         const qint64 got = index.read(in.data(), ArticleIndexRecordV6Size);
         if (got <= 0) break;
-        // A last record cut short is read as if zero-filled.
-        if (got < ArticleIndexRecordV6Size) std::memset(in.data() + got, 0, std::size_t(ArticleIndexRecordV6Size - got));
+        if (got < ArticleIndexRecordV6Size) {
+            // A last record cut short names no whole article: it is left out, and named.
+            if (unreadable)
+                *unreadable << QStringLiteral("record %1 di [%2] troncato").arg(n).arg(QFileInfo(oldIndex).fileName());
+            break;
+        }
         ArticleIndexRecordV6 old;
-        DecodeArticleIndexRecordV6(in.constData(), old);
+        const bool soundEntry = DecodeArticleIndexRecordV6(in.constData(), old);
         ArticleRecord record;
-        if (old.ArticleNo >= 1 && old.ArticleNo < articleCount && articles.seek(qint64(old.ArticleNo) * ArticleRecordSize) &&
-            articles.read(article.data(), ArticleRecordSize) == ArticleRecordSize) {
-            DecodeArticleRecord(article.constData(), record);
-        } else {
-            record = ArticleRecord{};
-            record.Prices = {0, 0, 0};
-            record.Unit.clear();
+        // Record 0 is the header and a deleted entry names no article: both written as they are.
+        if (n > 0 && IsLiveArticleNo(old.ArticleNo)) {
+            const bool read = soundEntry && old.ArticleNo < articleCount &&
+                              articles.seek(qint64(old.ArticleNo) * ArticleRecordSize) &&
+                              articles.read(article.data(), ArticleRecordSize) == ArticleRecordSize &&
+                              DecodeArticleRecord(article.constData(), record);
+            if (!read) {
+                // An article whose record cannot be read would come in at price 0: left out.
+                const QString alpha = TrimBlanks(old.AlphaCode);
+                if (unreadable) *unreadable << (alpha.isEmpty() ? QString::number(old.Code) : alpha);
+                continue;
+            }
         }
         out.fill('\0');
         qToLittleEndian<qint32>(old.Code, out.data() + OutIdxCode);
@@ -246,7 +259,6 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + OutIdxPrices + 8 * i);
         PutShortString(out.data() + OutIdxIndexText, old.Description, IndexTextChars);
         if (output.write(out) != out.size()) break;
-        if (got < ArticleIndexRecordV6Size) break;
     }
     if (!output.commit()) {
         ErrorBox(QStringLiteral("Errore nella scrittura del file: ") + newIndex);
@@ -267,6 +279,11 @@ int CountFilesToReplace(const OldImportRequest& request) {
 OldImportReport RunOldVersionImport(const OldImportRequest& request, const ImportLog& log,
                                     const ImportProgress& progress) {
     OldImportReport report;
+    if (PlanAll(request).empty()) {
+        // An empty folder, or one of another version: nothing would be imported.
+        InfoBox(QStringLiteral("Nessun file da importare nella cartella [") + request.sourceFolder + QLatin1Char(']'));
+        return report;
+    }
     const int replaced = CountFilesToReplace(request);
     if (replaced > 0 &&
         !AskYesNo(QString::number(replaced) +
@@ -288,7 +305,7 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
         std::vector<PlannedCopy> copies;
         for (const PlannedCopy& copy : plan) {
             if (copy.convert) {
-                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles)) {
+                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles, &report.unreadable)) {
                     report.failed.push_back(QFileInfo(copy.from).fileName());
                     if (log) log(QStringLiteral("Non importato: ") + list.shown);
                     ok = false;
@@ -336,6 +353,13 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
     QString message = QStringLiteral("Importazione terminata.");
     if (!report.failed.isEmpty())
         message += QStringLiteral("\nFile non copiati: ") + QString::number(report.failed.size());
+    if (!report.unreadable.isEmpty()) {
+        constexpr int Shown = 20;
+        message += QStringLiteral("\n%1 articoli non leggibili, non importati: ").arg(report.unreadable.size()) +
+                   report.unreadable.mid(0, Shown).join(QStringLiteral(", "));
+        if (report.unreadable.size() > Shown)
+            message += QStringLiteral(" … e altri %1").arg(report.unreadable.size() - Shown);
+    }
     InfoBox(message);
     return report;
 }

@@ -39,7 +39,11 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version);
 // record. The new index is written to a temporary file and renamed, so it appears whole or
 // not at all. False when the names are the same, the old index is missing, or a file could
 // not be opened ("Nell'apertura del file: " + path) or written.
-bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles);
+// The articles whose record cannot be read (out of the file, cut short, damaged) and a last
+// index record cut short are left out and named in unreadable, as is an article file that
+// ends inside a record.
+bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles,
+                            QStringList* unreadable = nullptr);
 
 struct OldImportRequest {
     int version = 7;  // 6 or 7
@@ -55,6 +59,7 @@ struct OldImportReport {
     int listsImported = 0;
     int filesCopied = 0;
     QStringList failed;  // files that could not be copied or converted
+    QStringList unreadable;  // articles left out of the lists converted (and files cut short)
     bool cancelled = false;
 };
 

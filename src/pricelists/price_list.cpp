@@ -1,9 +1,11 @@
 #include "pricelists/price_list.h"
 
 #include "core/codepage.h"
+#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/paths.h"
 #include "core/record_io.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/descriptions.h"
@@ -11,16 +13,19 @@
 #include "pricelists/record_files.h"
 
 #include <QFile>
+#include <QSet>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -521,18 +526,84 @@ void EnsureArticleNode(int& node, PriceListSlot slot) {
     node = static_cast<int>(list.size() - 1);
 }
 
+namespace {
+
+// The description records of an article's two chains as the file holds them, to put back
+// when the article cannot be saved wholly (the chains are rewritten in place).
+struct DescriptionRecordsBefore {
+    std::vector<std::pair<std::int32_t, std::array<char, DescriptionRecordSize>>> records;
+
+    void read(std::int32_t first) {
+        QSet<std::int32_t> seen;
+        for (std::int32_t n = first; n > 0 && n < DescriptionFileSize() && !seen.contains(n);) {
+            seen.insert(n);
+            std::array<char, DescriptionRecordSize> bytes{};
+            DescriptionLineRecord record;
+            if (!ReadDescriptionRecordBytes(n, bytes.data()) || !DecodeDescriptionRecord(bytes.data(), record)) return;
+            records.emplace_back(n, bytes);
+            n = record.NextLine;
+        }
+    }
+    bool putBack() const {
+        bool ok = true;
+        for (const auto& [n, bytes] : records) ok &= PutBackDescriptionRecord(n, bytes.data());
+        return ok;
+    }
+};
+
+QString SavedArticleName(const ArticleSummary& summary) {
+    const QString alpha = TrimBlanks(summary.AlphaCode.toString());
+    return alpha.isEmpty() ? CodeToText(summary.Code) : alpha;
+}
+
+}  // namespace
+
 bool SaveArticle(int& node, PriceListSlot slot) {
     if (!ValidListSlot(slot)) return false;
     EnsureArticleNode(node, slot);
-    BuildArticleSummary(ArticleList[slot][std::size_t(node)], ArticleData);
-    if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
-    if (!WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0)) return false;
-    // An article file cut short must not hand a record an index entry names to a new article.
-    if (!ReserveArticleRecords(HighestArticleNo[slot])) return false;
     ArticleNode& target = ArticleList[slot][std::size_t(node)];
-    if (!WriteArticleRecord(target.ArticleNo)) return false;
-    HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
-    return WriteIndexRecord(target.IndexNo, target);
+    // An article the files hold is rewritten in place: it is saved wholly or left as it was.
+    const bool inPlace = target.ArticleNo > 0 && target.ArticleNo < ArticleFileSize() && target.IndexNo > 0 &&
+                         target.IndexNo < IndexFileSize();
+    if (!inPlace) {
+        BuildArticleSummary(target, ArticleData);
+        if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
+        if (!WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0)) return false;
+        // An article file cut short must not hand a record an index entry names to a new article.
+        if (!ReserveArticleRecords(HighestArticleNo[slot])) return false;
+        if (!WriteArticleRecord(target.ArticleNo)) return false;
+        HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
+        return WriteIndexRecord(target.IndexNo, target);
+    }
+    ArticleNode changed = target;
+    BuildArticleSummary(changed, ArticleData);
+    DescriptionRecordsBefore descriptions;
+    descriptions.read(ArticleData.ShortTextFirst);
+    descriptions.read(ArticleData.FullTextFirst);
+    const std::int32_t shortFirst = ArticleData.ShortTextFirst;
+    const std::int32_t fullFirst = ArticleData.FullTextFirst;
+    ArticleRunWrite written;
+    written.failed = !WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1) ||
+                     !WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0);
+    if (!written.failed) {
+        char record[ArticleRecordSize];
+        char entry[IndexRecordSize];
+        EncodeArticleRecord(ArticleData, record);
+        EncodeIndexRecord(changed, entry);
+        written = WriteArticleRun(target.ArticleNo, target.IndexNo, record, entry, 1);
+    }
+    if (written.failed) {
+        // The record keeps naming its old lines: they go back as they were too.
+        ArticleData.ShortTextFirst = shortFirst;
+        ArticleData.FullTextFirst = fullFirst;
+        const bool putBack = descriptions.putBack() && !written.putBackFailed;
+        const QString name = SavedArticleName(target);
+        ErrorBox(putBack ? QStringLiteral("L'articolo %1 non è stato salvato: i file lo conservano com'era").arg(name)
+                         : ArticleFilesPutBackText(name));
+        return false;
+    }
+    static_cast<ArticleSummary&>(target) = changed;
+    return true;
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #include "pricelists/price_list_order.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/text.h"
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <numeric>
@@ -106,76 +109,137 @@ void SortArticles(PriceListSlot slot, ArticleSortKey key, const OrderProgress& p
     if (progress) progress(n, n);
 }
 
-std::int64_t RenumberStart(std::int64_t records, const RenumberOptions& options) {
+std::int64_t RenumberStart(std::int64_t articles, const RenumberOptions& options) {
     std::int64_t start = options.start;
-    if (start + records * options.increment > HighestRenumberCode)
-        start = HighestRenumberCode - records * options.increment;
+    // The last article takes start + (articles - 1) * increment.
+    if (articles > 0 && start + (articles - 1) * options.increment > HighestRenumberCode)
+        start = HighestRenumberCode - (articles - 1) * options.increment;
     return start;
 }
 
-QString RenumberRefusal(std::int64_t records, const RenumberOptions& options) {
+QString RenumberRefusal(std::int64_t articles, const RenumberOptions& options) {
     if (options.increment < 1) return QStringLiteral("L'incremento deve essere almeno 1");
     if (options.start < 1) return QStringLiteral("Il valore iniziale deve essere almeno 1");
     // Guards the product below against overflow too.
-    if (options.increment > HighestRenumberCode || records > HighestRenumberCode ||
-        RenumberStart(records, options) < 1)
+    if (options.increment > HighestRenumberCode || articles > HighestRenumberCode ||
+        RenumberStart(articles, options) < 1)
         return QStringLiteral("Numerazione impossibile: %1 articoli con incremento %2 superano il codice %3")
-            .arg(records)
+            .arg(articles)
             .arg(options.increment)
             .arg(HighestRenumberCode);
     return QString();
 }
 
+namespace {
+
+// The open documents that take their articles from the slot's list, for the question.
+QString DocumentsUsingList(PriceListSlot slot) {
+    if (slot != 0 && PriceListFile[std::size_t(slot)] != PriceListFile[0]) return QString();
+    QStringList names;
+    if (!BillFile.isEmpty()) names << QStringLiteral("computo [") + BillFile + QStringLiteral("]");
+    if (!BookFile.isEmpty()) names << QStringLiteral("libretto [") + BookFile + QStringLiteral("]");
+    return names.join(QStringLiteral(", "));
+}
+
+QString RenumberedCode(const ArticleSummary& node, const RenumberOptions& options) {
+    return options.numeric ? QString::number(node.Code) : TrimBlanks(node.AlphaCode.toString());
+}
+
+// The article records a renumbering rewrites, as the file held them: a renumbering whose
+// index is not written puts them back, so every record keeps the code its entry names.
+struct RenumberedRecords {
+    std::vector<std::int32_t> numbers;
+    std::vector<char> bytes;
+
+    // The first count records; the last of them only for the lastBytes a failed write stored.
+    bool putBack(std::size_t count, std::int64_t lastBytes) const {
+        bool ok = true;
+        for (std::size_t k = 0; k < count; ++k)
+            ok &= PutBackArticleRecords(numbers[k], bytes.data() + k * ArticleRecordSize,
+                                        k + 1 == count ? lastBytes : ArticleRecordSize);
+        return ok;
+    }
+};
+
+}  // namespace
+
 bool RenumberArticles(PriceListSlot slot, const RenumberOptions& options, const OrderProgress& progress) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;
+    const QString documents = DocumentsUsingList(slot);
     if (!AskYesNo(QStringLiteral("La nuova numerazione dell'elenco prezzi può comportare la perdita del "
-                                 "collegamento agli articoli degli elaborati ad esso associati. Confermi "
-                                 "numerazione?")))
+                                 "collegamento agli articoli degli elaborati ad esso associati") +
+                  (documents.isEmpty() ? QString() : QStringLiteral(" (") + documents + QLatin1Char(')')) +
+                  QStringLiteral(". Confermi numerazione?")))
         return false;
-    if (!OpenArticleFile(slot)) return false;
-    const std::int64_t records = ArticleFileSize();
-    const QString refusal = RenumberRefusal(records, options);
+    const std::size_t n = ArticleList[slot].size();
+    const QString refusal = RenumberRefusal(std::int64_t(n), options);
     if (!refusal.isEmpty()) {
-        CloseArticleFile();
         ErrorBox(refusal);
         return false;
     }
-    std::int64_t value = RenumberStart(records, options);
-    const int total = int(records);
+    if (!OpenArticleFile(slot)) return false;
+    const std::int32_t records = ArticleFileSize();
+    std::int64_t value = RenumberStart(std::int64_t(n), options);
+    const int total = int(n);
     const int step = ProgressStep(total);
-    bool ok = true;
-    const std::size_t n = ArticleList[slot].size();
+    RenumberedRecords before;
+    std::size_t written = 0;
+    std::int64_t lastBytes = ArticleRecordSize;
+    QString failure;
     for (std::size_t i = 0; i < n; ++i, value += options.increment) {
         const int k = int(i) + 1;
         if (progress && k % step == 0) progress(k, total);
         ArticleNode& node = ArticleList[slot][i];
-        const std::int32_t oldCode = node.Code;
-        const QString oldAlpha = node.AlphaCode.toString();
+        const QString oldName = RenumberedCode(node, options);
         if (options.numeric) node.Code = std::int32_t(value);
         if (options.alpha) node.AlphaCode = QString::number(value).left(AlphaCodeChars);
-        if (node.ArticleNo >= records) continue;
+        if (node.ArticleNo < 1 || node.ArticleNo >= records) continue;
         CurrentArticle[slot] = int(i);
-        bool written = ReadArticleRecord(node.ArticleNo);
-        if (written) {
+        before.numbers.push_back(node.ArticleNo);
+        before.bytes.resize(before.numbers.size() * ArticleRecordSize);
+        char* kept = before.bytes.data() + (before.numbers.size() - 1) * ArticleRecordSize;
+        bool ok = ReadArticleRecordBytes(node.ArticleNo, 1, kept) && ReadArticleRecord(node.ArticleNo);
+        if (ok) {
             ArticleData.Code = node.Code;
             ArticleData.AlphaCode = node.AlphaCode.toString();
             std::int32_t recordNo = node.ArticleNo;
-            written = WriteArticleRecord(recordNo);
+            ok = WriteArticleRecord(recordNo);
+            // A write cut short may have stored part of the record: that part goes back too.
+            written = before.numbers.size();
+            if (!ok) lastBytes = ArticleFileBytesStored();
         }
-        if (!written) {
-            // The index must name the codes the article file holds: this article keeps its own.
-            ArticleNode& failed = ArticleList[slot][i];
-            failed.Code = oldCode;
-            failed.AlphaCode = oldAlpha;
-            ErrorBox(QStringLiteral("Nuova numerazione interrotta all'articolo %1 [%2]: %3")
-                         .arg(oldCode)
-                         .arg(TrimBlanks(oldAlpha), RecordFileError));
-            ok = false;
+        if (!ok) {
+            failure = QStringLiteral("Nuova numerazione interrotta all'articolo ") + oldName;
             break;
         }
     }
-    CloseArticleFile();
-    return ok;
+    bool ok = failure.isEmpty();
+    if (ok) {
+        CloseArticleFile();
+        ok = RewriteIndexFile(slot);
+        if (!ok) {
+            failure = QStringLiteral("Nuova numerazione non salvata: l'indice del prezzario non è stato scritto");
+            OpenArticleFile(slot);
+        }
+    }
+    if (!ok) {
+        const bool putBack = ArticleFileSize() > 0 && before.putBack(written, lastBytes);
+        CloseArticleFile();
+        ErrorBox(failure + (putBack ? QStringLiteral(": nessun codice è stato variato")
+                                    : QStringLiteral(": impossibile ripristinare i codici degli articoli nel file [") +
+                                          PriceListFileName(QStringLiteral("e7p"), slot) +
+                                          QStringLiteral("], che possono non corrispondere all'indice")));
+        ReloadPriceList(slot);
+        return false;
+    }
+    ReloadPriceList(slot);
+    PriceListChanged = true;
+    const ArticleSlotList& list = ArticleList[slot];
+    InfoBox(list.empty() ? QStringLiteral("Nuova numerazione terminata: nessun articolo")
+                         : QStringLiteral("Nuova numerazione terminata: %1 articoli, dal codice %2 al codice %3")
+                               .arg(list.size())
+                               .arg(RenumberedCode(list.front(), options), RenumberedCode(list.back(), options)));
+    return true;
 }
 
 bool StoreArticleOrder(PriceListSlot slot) {

@@ -38,20 +38,20 @@ struct RenumberOptions {
 
 inline constexpr std::int64_t HighestRenumberCode = 999999;
 
-// The start actually used for records article records (the zero record and deleted ones
-// included): lowered so that no code passes 999999. The refusal text when start or
-// increment is below 1 or the records leave no room under 999999; empty when fine.
-std::int64_t RenumberStart(std::int64_t records, const RenumberOptions& options);
-QString RenumberRefusal(std::int64_t records, const RenumberOptions& options);
+// The start actually used for the articles renumbered: lowered so that the last code does
+// not pass 999999. The refusal text when start or increment is below 1 or the articles leave
+// no room under 999999; empty when fine.
+std::int64_t RenumberStart(std::int64_t articles, const RenumberOptions& options);
+QString RenumberRefusal(std::int64_t articles, const RenumberOptions& options);
 
-// Asks for confirmation, then gives every node of the slot a new code and writes each live
-// article record's codes. Only the in-memory list and the article file change: the caller
-// rewrites the index. False when nothing was changed (refused, not confirmed, the file not
-// opened) or when a record could not be written: the run then stops at that article (named
-// in the error) and the list holds exactly the codes that reached the article file.
+// Asks for confirmation (naming the open documents that use the list), then gives every node
+// of the slot a new code, writes each live article record's codes and then the index, and
+// reloads the slot; says how many articles and their first and last code. An article is
+// renumbered in both files or in none: when a record or the index cannot be written every
+// record written goes back as it was (said). False when nothing was changed.
 bool RenumberArticles(PriceListSlot slot, const RenumberOptions& options, const OrderProgress& progress = {});
 
-// After either run: the index rewritten from the list and the list reloaded (also when the
+// After a sort: the index rewritten from the list and the list reloaded (also when the
 // run changed nothing). False when the index could not be written (reported).
 bool StoreArticleOrder(PriceListSlot slot);
 

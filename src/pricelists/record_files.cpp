@@ -300,7 +300,8 @@ public:
             }
             return true;
         }
-        if (!seekTo(qint64(n) * recordSize_) || file_.write(buffer, recordSize_) != recordSize_) {
+        stored_ = 0;
+        if (!storeAt(qint64(n) * recordSize_, buffer, recordSize_)) {
             ioError(true);
             return false;
         }
@@ -321,11 +322,38 @@ public:
         cachedCount_ = 0;
         for (std::int32_t b = n / blockRecords(); b <= (n + count - 1) / blockRecords(); ++b) dropBlock(b);
         const qint64 bytes = qint64(count) * recordSize_;
-        if (!seekTo(qint64(n) * recordSize_) || file_.write(data, bytes) != bytes) {
+        stored_ = 0;
+        if (!storeAt(qint64(n) * recordSize_, data, bytes)) {
             ioError(true);
             return false;
         }
         return true;
+    }
+
+    // The bytes the last write that failed stored before it stopped (a write cut short by a
+    // full disk or a size limit keeps its first part).
+    qint64 stored() const { return stored_; }
+
+    // count records from n on as the file holds them, bytes untouched; false when the file
+    // does not hold them all or the read failed (reported).
+    bool readBytes(std::int32_t n, std::int32_t count, char* out) {
+        for (std::int32_t k = 0; k < count; ++k)
+            if (!read(n + k, out + qint64(k) * recordSize_)) return false;
+        return true;
+    }
+
+    // Writes bytes read before back over the first size bytes of record n on, the part a
+    // failed write stored. Reports nothing: the caller names the article and the files.
+    bool putBack(std::int32_t n, const char* bytes, qint64 size) {
+        if (size <= 0) return true;
+        if (!isOpen() || n < 1) return false;
+        cachedCount_ = 0;
+        for (std::int32_t b = n / blockRecords(); b <= std::int32_t((n + size / recordSize_) / blockRecords()); ++b)
+            dropBlock(b);
+        const qint64 kept = stored_;
+        const bool ok = storeAt(qint64(n) * recordSize_, bytes, size);
+        stored_ = kept;
+        return ok;
     }
 
     // Appends count copies of one record in large writes (after what is kept in memory).
@@ -392,6 +420,17 @@ public:
 private:
     // Sequential records need no seek: the file is already there.
     bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
+
+    // Writes size bytes at offset; on failure stored_ holds the bytes the write kept.
+    bool storeAt(qint64 offset, const char* data, qint64 size) {
+        if (!seekTo(offset)) return false;
+        const qint64 written = file_.write(data, size);
+        if (written == size) return true;
+        stored_ = std::max<qint64>(written, 0);
+        // The position after a short write is not trusted: the next write seeks.
+        file_.seek(offset);
+        return false;
+    }
 
     std::int32_t blockRecords() const { return std::max(1, KeptBlockSize / recordSize_); }
 
@@ -501,6 +540,7 @@ private:
     std::vector<QByteArray> spare_;
     qsizetype keptBytes_ = 0;
     bool buffered_ = false;
+    qint64 stored_ = 0;
     QByteArray pending_;             // records pendingFirst_ to records_ - 1, not yet written
     std::int32_t pendingFirst_ = 0;
 };
@@ -653,6 +693,68 @@ bool WriteIndexRecordRun(std::int32_t recordNo, const char* records, std::int32_
     return true;
 }
 
+ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, const char* records,
+                                const char* entries, std::int32_t count) {
+    ArticleRunWrite result;
+    if (count <= 0) return result;
+    RecordFile& articles = ArticleFile();
+    RecordFile& index = IndexFile();
+    const qint64 recordBytes = qint64(count) * ArticleRecordSize;
+    const qint64 entryBytes = qint64(count) * IndexRecordSize;
+    // What both files hold now, to put back what a failed write leaves half done.
+    std::vector<char> recordsBefore(std::size_t(recordBytes), '\0');
+    std::vector<char> entriesBefore(std::size_t(entryBytes), '\0');
+    if (!articles.readBytes(articleNo, count, recordsBefore.data()) ||
+        !index.readBytes(indexNo, count, entriesBefore.data())) {
+        result.failed = true;
+        return result;
+    }
+    // Records first: an entry never names a record that was not written.
+    std::int32_t recordsDone = count;
+    if (!articles.writeRun(articleNo, records, count)) {
+        result.failed = true;
+        const qint64 stored = std::min(articles.stored(), recordBytes);
+        recordsDone = std::int32_t(stored / ArticleRecordSize);
+        const qint64 whole = qint64(recordsDone) * ArticleRecordSize;
+        if (!articles.putBack(articleNo + recordsDone, recordsBefore.data() + whole, stored - whole))
+            result.putBackFailed = true;
+    }
+    std::int32_t done = recordsDone;
+    if (recordsDone > 0 && !index.writeRun(indexNo, entries, recordsDone)) {
+        result.failed = true;
+        const qint64 stored = std::min(index.stored(), qint64(recordsDone) * IndexRecordSize);
+        done = std::int32_t(stored / IndexRecordSize);
+        const qint64 whole = qint64(done) * IndexRecordSize;
+        if (!index.putBack(indexNo + done, entriesBefore.data() + whole, stored - whole)) result.putBackFailed = true;
+        // The records whose entries were not written go back as they were.
+        const qint64 from = qint64(done) * ArticleRecordSize;
+        if (!articles.putBack(articleNo + done, recordsBefore.data() + from,
+                              qint64(recordsDone - done) * ArticleRecordSize))
+            result.putBackFailed = true;
+    }
+    result.written = done;
+    if (done > 0) PriceListChanged = true;
+    return result;
+}
+
+QString ArticleFilesPutBackText(const QString& article) {
+    return QStringLiteral("Impossibile ripristinare l'articolo %1 nei file [%2] e [%3]: "
+                          "l'articolo e la sua voce d'indice possono non corrispondere")
+        .arg(article, ArticleFile().path(), IndexFile().path());
+}
+
+QString ArticleRunStoppedText(const QString& what, const QString& article, int changedBefore, const QString& stem,
+                              bool putBackFailed) {
+    QString text = what + QStringLiteral(" all'articolo ") + article;
+    text += changedBefore > 0 ? QStringLiteral(": gli articoli precedenti (%1) sono stati %2i, %3 e i seguenti sono "
+                                               "invariati")
+                                    .arg(changedBefore)
+                                    .arg(stem, article)
+                              : QStringLiteral(": nessun articolo è stato ") + stem + QLatin1Char('o');
+    if (putBackFailed) text += QLatin1Char('\n') + ArticleFilesPutBackText(article);
+    return text;
+}
+
 bool ReserveArticleRecords(std::int32_t highestUsed) {
     RecordFile& f = ArticleFile();
     if (!f.isOpen() || highestUsed < f.records()) return true;
@@ -699,6 +801,24 @@ bool WriteDescriptionRecord(std::int32_t recordNo, const DescriptionLineRecord& 
     EncodeDescriptionRecord(record, buffer);
     return DescriptionFile().write(recordNo, buffer);
 }
+
+bool ReadDescriptionRecordBytes(std::int32_t recordNo, char* out) {
+    return DescriptionFile().readBytes(recordNo, 1, out);
+}
+
+bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes) {
+    return DescriptionFile().putBack(recordNo, bytes, DescriptionRecordSize);
+}
+
+bool ReadArticleRecordBytes(std::int32_t recordNo, std::int32_t count, char* out) {
+    return ArticleFile().readBytes(recordNo, count, out);
+}
+
+bool PutBackArticleRecords(std::int32_t recordNo, const char* bytes, std::int64_t size) {
+    return ArticleFile().putBack(recordNo, bytes, size);
+}
+
+std::int64_t ArticleFileBytesStored() { return ArticleFile().stored(); }
 
 bool RewriteIndexFile(PriceListSlot slot) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;

@@ -113,6 +113,25 @@ bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node);
 // error (reported).
 bool WriteArticleRecordRun(std::int32_t recordNo, const char* records, std::int32_t count);
 bool WriteIndexRecordRun(std::int32_t recordNo, const char* records, std::int32_t count);
+// Writes count articles whose records (from articleNo on, encoded) and index entries (from
+// indexNo on) both follow one another in the open files: the records, then the entries. A
+// write that fails part-way may have stored part of what it was given; each article it did not
+// wholly write in both files is then put back in both from the bytes they held before (read
+// first), so an article is wholly changed or wholly as before. The write error is reported.
+struct ArticleRunWrite {
+    std::int32_t written = 0;    // articles wholly written, from the first on
+    bool failed = false;         // article `written` and those after it are as before
+    bool putBackFailed = false;  // ... except that putting them back failed too
+};
+ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, const char* records,
+                                const char* entries, std::int32_t count);
+// The message for an article that could not be put back, naming the open files.
+QString ArticleFilesPutBackText(const QString& article);
+// The message of a run stopped at an article: "<what> all'articolo A: gli articoli precedenti
+// (n) sono stati <stem>i, A e i seguenti sono invariati" (or "nessun articolo è stato
+// <stem>o"), with the put-back failure when there was one.
+QString ArticleRunStoppedText(const QString& what, const QString& article, int changedBefore, const QString& stem,
+                              bool putBackFailed);
 // Makes the open article file hold record highestUsed, the highest record an entry of the
 // index names, so that an append never lands on a record an entry still points at. A file
 // that lost those records (cut short) is reported and filled with blank article records.
@@ -124,6 +143,15 @@ bool ReserveArticleRecords(std::int32_t highestUsed);
 // Description records of the open description file (used by the description chains).
 bool ReadDescriptionRecord(std::int32_t recordNo, DescriptionLineRecord& record);
 bool WriteDescriptionRecord(std::int32_t recordNo, const DescriptionLineRecord& record);
+
+// Records as the open files hold them, bytes untouched, and written back over what a failed
+// change left (nothing reported: the caller names the article).
+bool ReadDescriptionRecordBytes(std::int32_t recordNo, char* out);
+bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes);
+bool ReadArticleRecordBytes(std::int32_t recordNo, std::int32_t count, char* out);
+bool PutBackArticleRecords(std::int32_t recordNo, const char* bytes, std::int64_t size);
+// The bytes the last failed write of the article file stored before it stopped.
+std::int64_t ArticleFileBytesStored();
 
 // Writes the slot's index file anew from its in-memory list, header first, one record per
 // node in list order. The new file is complete before the old one becomes its ".old"

@@ -200,19 +200,20 @@ bool ShowSearchGroups(PriceListSlot slot) {
     QElapsedTimer clock;
     clock.start();
     const qint64 size = qRound64(double(ArticleList[slot].size()) * 1.1);
-    int nodes = 0;
+    // The message counts the articles indexed, not the nodes (groups and articles) of the tree.
+    const int articles = int(ArticleList[slot].size());
     bool ok = false;
     {
         WaitWindowRun wait(QStringLiteral("Creo indici di ricerca per gruppi (") + QString::number(size) +
                                QStringLiteral(")"),
                            true);
         StepWaitWindow(0, 1);
-        ok = BuildSearchGroupIndex(slot, SearchGroupSeparators, &nodes);
+        ok = BuildSearchGroupIndex(slot, SearchGroupSeparators);
         UpdateWaitWindow(QStringLiteral("Salvo gli indici per la ricerca"), 1, 1);
     }
     if (!ok) return false;
     const QTime elapsed = QTime(0, 0).addMSecs(int(std::min<qint64>(clock.elapsed(), 86399999)));
-    InfoBox(QStringLiteral("Creazione terminata (") + QLocale().toString(nodes) + QStringLiteral(" art. ") +
+    InfoBox(QStringLiteral("Creazione terminata (") + QLocale().toString(articles) + QStringLiteral(" art. ") +
             QLocale().toString(elapsed, QStringLiteral("HH:mm:ss")) + QStringLiteral(")"));
     return true;
 }

@@ -154,6 +154,7 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
     const std::int32_t entries = IndexFileSize();
     TableSaveResult result = TableSaveResult::Saved;
     int shown = 0;
+    int saved = 0;
     for (int r = 1; r <= rows; ++r) {
         const int n = table.rowNodes[std::size_t(r - 1)];
         if (n < 0 || n >= int(list.size())) continue;
@@ -171,19 +172,27 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
             break;
         }
         const auto& v = values[std::size_t(r - 1)];
-        ArticleNode& node = list[std::size_t(n)];
+        // The node in memory takes the change once both files hold it.
+        ArticleNode changed = current;
         if (boxes.prices) {
             ArticleData.Prices[0] = v[TablePriceColumn];
-            node.Prices[0] = v[TablePriceColumn];
+            changed.Prices[0] = v[TablePriceColumn];
         }
         if (boxes.labour) ArticleData.LabourPercent = float(v[TableLabourColumn]);
         if (boxes.safety) ArticleData.SafetyPercent = float(v[TableSafetyColumn]);
-        if (!WriteArticleRecord(articleNo) || !WriteIndexRecord(indexNo, node)) {
-            ErrorBox(QStringLiteral("Impossibile salvare l'articolo ") + ArticleName(node) +
-                     QStringLiteral(": salvataggio interrotto"));
+        char record[ArticleRecordSize];
+        char entry[IndexRecordSize];
+        EncodeArticleRecord(ArticleData, record);
+        EncodeIndexRecord(changed, entry);
+        const ArticleRunWrite written = WriteArticleRun(articleNo, indexNo, record, entry, 1);
+        if (written.failed) {
+            ErrorBox(ArticleRunStoppedText(QStringLiteral("Salvataggio interrotto"), ArticleName(current), saved,
+                                           QStringLiteral("salvat"), written.putBackFailed));
             result = TableSaveResult::WriteFailed;
             break;
         }
+        static_cast<ArticleSummary&>(list[std::size_t(n)]) = changed;
+        ++saved;
         const int percent = int(std::lround(double(r) / double(rows) * 100.0));
         if (percent > shown + 3) {
             shown = percent;

@@ -496,14 +496,13 @@ int RunXmlImport(XmlImportSession& session) {
                      RecordFileError);
         }
     }
-    if (imported > 0)
-        InfoBox(QStringLiteral("Importati ") + QString::number(imported) + QStringLiteral(" articoli"));
-    else
-        InfoBox(QStringLiteral("Nessun articolo importato"));
-    if (session.options.categories > CategoriesNotManaged) {
-        FillImportedCategoryNames(session);
-        SaveCategoryNames(true, slot);
-    }
+    const bool names = session.options.categories > CategoriesNotManaged;
+    const QString namesNote = names ? FillImportedCategoryNames(session) : QString();
+    const QString closing = imported > 0 ? QStringLiteral("Importati ") + QString::number(imported) +
+                                               QStringLiteral(" articoli")
+                                         : QStringLiteral("Nessun articolo importato");
+    InfoBox(namesNote.isEmpty() ? closing : closing + QLatin1Char('\n') + namesNote);
+    if (names) SaveCategoryNames(true, slot);
     if (imported > 0) session.XmlImportState = 3;
     return imported;
 }
@@ -595,12 +594,18 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
     return imported;
 }
 
-void FillImportedCategoryNames(XmlImportSession& session) {
+QString FillImportedCategoryNames(XmlImportSession& session) {
     ClearCategoryNames();
     const XmlTables& t = session.tables;
-    auto fill = [](int level, const TextGrid& grid, int column) {
-        const int rows = std::min(TableRows(grid), CategoryCount);
+    // The names past the list's capacity are not kept: they are counted and said.
+    int dropped = 0;
+    int highest = 0;
+    auto fill = [&dropped, &highest](int level, const TextGrid& grid, int column) {
+        const int all = TableRows(grid);
+        const int rows = std::min(all, CategoryCount);
         for (int n = 1; n <= rows; ++n) CategoryNames[std::size_t(level)][std::size_t(n)] = grid.cell(n, column);
+        dropped += all - rows;
+        highest = std::max(highest, all);
     };
     if (session.options.categories != CategoriesFromTest || session.options.effectiveDialect() == DialectLiguria) {
         fill(CategoryNameLevel, t.groups, 3);
@@ -608,6 +613,14 @@ void FillImportedCategoryNames(XmlImportSession& session) {
     } else {
         fill(CategoryNameLevel, t.categoryGrid, 1);
     }
+    if (dropped == 0) return QString();
+    const QString note = QStringLiteral("%1 nomi di categoria oltre il %2 non memorizzati (%3–%4)")
+                             .arg(dropped)
+                             .arg(CategoryCount)
+                             .arg(CategoryCount + 1)
+                             .arg(highest);
+    ReportXmlError(session, 0, note);
+    return note;
 }
 
 }  // namespace quib

@@ -222,7 +222,8 @@ int RunXmlImport(XmlImportSession& session);
 // number of articles stored.
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows = nullptr,
                             bool* failed = nullptr);
-// The category names of the slot from the groups table and the category grid.
-void FillImportedCategoryNames(XmlImportSession& session);
+// The category names of the slot from the groups table and the category grid, rows 1 to
+// CategoryCount. Rows past it are counted in the error list; the note said (empty when none).
+QString FillImportedCategoryNames(XmlImportSession& session);
 
 }  // namespace quib

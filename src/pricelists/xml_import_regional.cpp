@@ -23,6 +23,13 @@ struct RegionalTexts {
     }
 };
 
+// The elements whose values belong to an article.
+bool IsArticleField(QStringView name) {
+    for (const char* tag : {"prezzo", "tipo", "capitolo", "voce", "descrizionebreve", "um", "mo", "sicurezza"})
+        if (Is(name, QLatin1StringView(tag))) return true;
+    return false;
+}
+
 // The text between the first "(" and the ")" after it, trimmed; null when there is none.
 QString BetweenBrackets(const QString& text) {
     const qsizetype open = text.indexOf(QLatin1Char('('));
@@ -53,6 +60,7 @@ void ParseLiguriaArticles(XmlImportSession& session) {
     QXmlStreamReader& reader = stream.reader();
     int depth = 0;
     int articleDepth = -1;  // the depth of the open <Articolo>; -1 outside one
+    int strayDepth = -1;    // the depth of an article's element met outside one, skipped whole
     QString* field = nullptr;  // the text an element being read goes to
     int fieldDepth = 0;
     QString text;
@@ -63,13 +71,26 @@ void ParseLiguriaArticles(XmlImportSession& session) {
          token = stream.next()) {
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
-            if (field) continue;  // markup inside a text: its text counts
+            if (field || strayDepth >= 0) continue;  // markup inside a text: its text counts
             const QStringView name = reader.name();
             if (articleDepth < 0 && Is(name, QLatin1StringView("Articolo"))) {
                 articleDepth = depth;
+                // Nothing read before this article belongs to it.
+                values.clearTexts();
+                values.category = 0;
+                values.subCategory = 0;
+                texts.clear();
                 const QXmlStreamAttributes attributes = reader.attributes();
                 if (attributes.hasAttribute(QLatin1StringView("codice")))
                     values.alphaCode = TrimUpper(attributes.value(QLatin1StringView("codice")).toString());
+                continue;
+            }
+            if (articleDepth < 0 && IsArticleField(name)) {
+                // A value outside any article (a header, a stray element between two) belongs
+                // to none: it is listed and left out, with what it holds.
+                ReportXmlError(session, stream.line(), QStringLiteral("Elemento fuori da un articolo, ignorato"),
+                               QLatin1Char('<') + name.toString().toUpper());
+                strayDepth = depth;
                 continue;
             }
             if (Is(name, QLatin1StringView("prezzo"))) {
@@ -113,7 +134,9 @@ void ParseLiguriaArticles(XmlImportSession& session) {
             // missing from the article, which says so.
             ReportXmlEntity(session, stream, values.alphaCode);
         } else if (token == QXmlStreamReader::EndElement) {
-            if (field && depth == fieldDepth) {
+            if (strayDepth >= 0) {
+                if (depth == strayDepth) strayDepth = -1;
+            } else if (field && depth == fieldDepth) {
                 *field = numberField ? XmlNumberText(text) : descriptionField ? CleanXmlText(text) : TrimBlanks(text);
                 field = nullptr;
             } else if (!field && depth == articleDepth) {

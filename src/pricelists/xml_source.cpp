@@ -568,8 +568,21 @@ QByteArray BlankControlReferences(const QByteArray& utf8, QByteArray& carry, boo
             }
             if (k < n && p[k] == ';' && k > digitsStart &&
                 IsForbiddenControl(quint32(std::min<quint64>(value, 0xFFFFFFFF)))) {
-                replace(j, k + 1);
-                i = k + 1;
+                qsizetype end = k + 1;
+                // "&#x3;&#x1;" is one break in the lists that write it: one blank.
+                if (value == 3) {
+                    static constexpr char Second[] = "&#x1;";
+                    const qsizetype have = std::min<qsizetype>(n - end, 5);
+                    if (std::memcmp(p + end, Second, std::size_t(have)) == 0) {
+                        if (have < 5 && !final) {
+                            carry = source->mid(j);
+                            return result(j);
+                        }
+                        if (have == 5) end += 5;
+                    }
+                }
+                replace(j, end);
+                i = end;
                 continue;
             }
         } else if (k == n && !final) {

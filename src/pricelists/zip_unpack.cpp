@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -131,6 +132,13 @@ bool ListEntries(zip_t* archive, const QString& file, const QString& folder, std
         }
         entries.push_back(entry);
     }
+    // Many small entries packed tight are as much a bomb as one large one: the whole archive
+    // is held to the same ratio.
+    const qint64 archiveSize = QFileInfo(file).size();
+    if (total > RatioCheckedFrom && archiveSize >= 0 && total / MaxRatio > std::uint64_t(archiveSize)) {
+        Refuse(file, QString(), QStringLiteral("Rapporto di compressione eccessivo"));
+        return false;
+    }
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && total > std::uint64_t(storage.bytesAvailable())) {
         Refuse(file, QString(), QStringLiteral("Spazio su disco insufficiente"));
@@ -139,11 +147,26 @@ bool ListEntries(zip_t* archive, const QString& file, const QString& folder, std
     return true;
 }
 
+// A libzip error in the user's words.
+QString ZipErrorText(int code) {
+    switch (code) {
+    case ZIP_ER_CRC: return QStringLiteral("Errore di CRC");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Dati compressi danneggiati");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return QStringLiteral("Errore nella lettura dell'archivio (codice %1)").arg(code);
+    case ZIP_ER_MEMORY: return QStringLiteral("Memoria insufficiente (codice %1)").arg(code);
+    case ZIP_ER_INCONS:
+    case ZIP_ER_NOZIP: return QStringLiteral("Archivio non valido (codice %1)").arg(code);
+    default: return QStringLiteral("Errore dell'archivio (codice %1)").arg(code);
+    }
+}
+
 // Inflates one entry to target, counting the bytes against the declared size.
 bool ExtractEntry(zip_t* archive, const Entry& entry, const QString& file, const QString& target) {
     zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
     if (!in) {
-        Refuse(file, entry.name, QString::fromUtf8(zip_strerror(archive)));
+        Refuse(file, entry.name, ZipErrorText(zip_error_code_zip(zip_get_error(archive))));
         return false;
     }
     QFile out(target);
@@ -158,9 +181,7 @@ bool ExtractEntry(zip_t* archive, const Entry& entry, const QString& file, const
     for (;;) {
         const zip_int64_t n = zip_fread(in, buffer.data(), buffer.size());
         if (n < 0) {
-            zip_error_t* error = zip_file_get_error(in);
-            failure = zip_error_code_zip(error) == ZIP_ER_CRC ? QStringLiteral("Errore di CRC")
-                                                               : QString::fromUtf8(zip_error_strerror(error));
+            failure = ZipErrorText(zip_error_code_zip(zip_file_get_error(in)));
             break;
         }
         if (n == 0) break;
@@ -185,10 +206,21 @@ bool ExtractEntry(zip_t* archive, const Entry& entry, const QString& file, const
     return true;
 }
 
+// "N file già presenti nella cartella [folder] saranno sostituiti: a, b, … e altri N. Continuare?"
+QString ReplacedFilesQuestion(const QString& folder, const QStringList& names) {
+    constexpr int Shown = 10;
+    QString text = QStringLiteral("%1 file già presenti nella cartella [").arg(names.size()) +
+                   QDir::toNativeSeparators(folder) + QStringLiteral("] saranno sostituiti: ") +
+                   names.mid(0, Shown).join(QStringLiteral(", "));
+    if (names.size() > Shown) text += QStringLiteral(" e altri %1").arg(names.size() - Shown);
+    return text + QStringLiteral(". Continuare?");
+}
+
 struct Move {
     QString from;    // in the temporary folder
     QString to;      // its place
     QString backup;  // the replaced file, kept until every move succeeded
+    QString name;    // the entry's name
 };
 
 }  // namespace
@@ -203,6 +235,10 @@ bool UnpackZipArchive(const QString& file, const QString& folder) {
     }
     std::vector<Entry> entries;
     if (!ListEntries(archive.get(), file, folder, entries)) return false;
+    if (std::none_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return !e.folder; })) {
+        ErrorBox(QStringLiteral("Nessun file nell'archivio [") + file + QStringLiteral("]"));
+        return false;
+    }
 
     QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".unzip-XXXXXX")));
     if (!work.isValid()) {
@@ -219,21 +255,19 @@ bool UnpackZipArchive(const QString& file, const QString& folder) {
         }
         const QString staged = work.filePath(QStringLiteral("new/") + entry.name);
         if (!ExtractEntry(archive.get(), entry, file, staged)) return false;
-        moves.push_back({staged, QDir(folder).filePath(entry.name), {}});
+        moves.push_back({staged, QDir(folder).filePath(entry.name), {}, entry.name});
     }
 
-    int replaced = 0;
+    QStringList replaced;
     for (const Move& move : moves) {
         const QFileInfo info(move.to);
         if (info.isDir()) {
             Refuse(file, move.to, QStringLiteral("Al suo posto c'è una cartella"));
             return false;
         }
-        if (info.exists()) ++replaced;
+        if (info.exists()) replaced << move.name;
     }
-    if (replaced > 0 &&
-        !AskYesNo(QString::number(replaced) + QStringLiteral(" file già presenti saranno sostituiti. Continuare?")))
-        return false;
+    if (!replaced.isEmpty() && !AskYesNo(ReplacedFilesQuestion(folder, replaced))) return false;
 
     // Into place; on a failure everything moved goes back.
     bool ok = true;
@@ -289,8 +323,10 @@ bool ImportDownloadedPriceList() {
     const QString file = ChooseOpenFile(request);
     if (file.isEmpty()) return false;
     if (ExtOf(file).trimmed().toUpper() == QLatin1String("ZIP")) {
-        if (!UnpackZipArchive(file, DefaultDocFolder())) return false;
-        InfoBox(QStringLiteral("Importato: ") + file);
+        const QString folder = DefaultDocFolder();
+        if (!UnpackZipArchive(file, folder)) return false;
+        InfoBox(QStringLiteral("Importato: ") + file + QStringLiteral("\nnella cartella [") +
+                QDir::toNativeSeparators(folder) + QStringLiteral("]"));
         return true;
     }
     OpenWithShell(file);

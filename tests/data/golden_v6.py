@@ -41,6 +41,8 @@ entries = [
 k6y = bytes(150) + b''.join(v6_index(*e) for e in entries)
 expected = bytes(253)  # the header record converts to a zero record
 for code, no, alpha, text, levels in entries:
+    if no >= 3:
+        continue  # names a record the article file lacks: left out, and named by the import
     if 1 <= no < 3:
         unit, _, _, prices = articles[no - 1]
     else:

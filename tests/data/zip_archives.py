@@ -64,3 +64,22 @@ write('crc', [('a.txt', b'dati corretti')], zipfile.ZIP_STORED)
 patch('crc', 14, 16, 0x12345678, '<I')
 
 open(path('notzip'), 'wb').write(b'questo non e un archivio\r\n')
+
+# Forty entries of 1 MiB of zeros: none over 1 MB, but 40 MiB from about 50 KB.
+write('many_small', [('zeri%02d.bin' % i, bytes(1024 * 1024)) for i in range(40)])
+
+# No entry at all, and only a folder.
+write('empty', [])
+with zipfile.ZipFile(path('only_folder'), 'w') as z:
+    z.writestr(zipfile.ZipInfo('sotto/'), b'')
+
+# A deflated entry whose data is damaged: its first block has the reserved type.
+write('damaged', [('a.txt', b'testo del listino ' * 20)])
+data = bytearray(open(path('damaged'), 'rb').read())
+local = data.find(b'PK\x03\x04')
+name_length, extra_length = struct.unpack_from('<HH', data, local + 26)
+data[local + 30 + name_length + extra_length] = 0xFF
+open(path('damaged'), 'wb').write(bytes(data))
+
+# Twelve small files, for the question that names the files it would replace.
+write('twelve', [('f%02d.txt' % i, b'x') for i in range(1, 13)])

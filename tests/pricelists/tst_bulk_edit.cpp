@@ -1,5 +1,6 @@
 #include "core/codepage.h"
 #include "core/documents.h"
+#include "core/list_message.h"
 #include "core/lookups.h"
 #include "core/price_list_values.h"
 #include "core/rounding.h"
@@ -132,7 +133,7 @@ private slots:
         const BulkRunResult result = RunBulkPriceEdit(1, operation, value, from, to);
         QVERIFY(result.ran);
         QCOMPARE(result.changed, 3);
-        QVERIFY(dialogs_->messages().isEmpty());
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 3 articoli"});
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 3; ++i) {
             QCOMPARE(ArticleList[0][i].Prices[std::size_t(to)], expected[qsizetype(i)]);  // the index
@@ -189,7 +190,8 @@ private slots:
         QVERIFY(result.interrupted);
         QCOMPARE(result.changed, 2);
         QVERIFY(dialogs_->messages().contains(
-            ErrorText(QStringLiteral("Variazione interrotta all'articolo C: gli articoli precedenti sono stati variati"))));
+            ErrorText(QStringLiteral("Variazione interrotta all'articolo C: gli articoli precedenti (2) sono stati "
+                                     "variati, C e i seguenti sono invariati"))));
         ReloadIntoSlotZero();
         const QList<double> expected = {11.0, 21.0, 30.0, 40.0};
         for (std::size_t i = 0; i < 4; ++i) {
@@ -278,9 +280,9 @@ private slots:
         const BulkRunResult result = RunBulkCategoryEdit(1, request);
         QVERIFY(result.ran);
         QCOMPARE(result.notFound, notFound);
-        QCOMPARE(dialogs_->messages(),
-                 notFound.isEmpty() ? QStringList{}
-                                    : QStringList{ErrorText(QStringLiteral("Categorie non trovate (") + notFound + ")")});
+        QStringList messages;
+        if (!notFound.isEmpty()) messages << ErrorText(QStringLiteral("Categorie non trovate (") + notFound + ")");
+        QCOMPARE(dialogs_->messages(), messages << QStringLiteral("Variati 4 articoli"));
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 4; ++i) {
             const std::int32_t code = RecordOf(i).CategoryCode;
@@ -303,7 +305,9 @@ private slots:
         request.addText = QStringLiteral("5");
         const BulkRunResult result = RunBulkCategoryEdit(1, request);
         QCOMPARE(result.changed, 1);
-        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Categorie errate (B)"))});
+        QCOMPARE(dialogs_->messages(),
+                 (QStringList{ErrorText(QStringLiteral("Categorie errate: 1 articoli lasciati invariati\nB")),
+                              QStringLiteral("Variati 1 articoli")}));
         ReloadIntoSlotZero();
         QCOMPARE(RecordOf(0).CategoryCode, 7000);
         QCOMPARE(RecordOf(1).CategoryCode, 995000);
@@ -312,9 +316,51 @@ private slots:
         request.op = BulkCategoryOp::SetTo;
         request.setText = QStringLiteral("1000");
         QCOMPARE(RunBulkCategoryEdit(1, request).changed, 0);
-        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Categorie errate (A/B)"))});
+        QCOMPARE(dialogs_->messages(),
+                 (QStringList{ErrorText(QStringLiteral("Categorie errate: 2 articoli lasciati invariati\nA, B")),
+                              QStringLiteral("Variati 0 articoli")}));
         ReloadIntoSlotZero();
         QCOMPARE(RecordOf(0).CategoryCode, 7000);
+    }
+
+    // A run that refuses a few hundred articles: the count, the first twenty codes in lines
+    // that fit a window, how many more; the whole list in the box's details.
+    void manyRefusalsFitTheBox() {
+        QList<BulkFixtureArticle> articles;
+        static QList<QByteArray> names;
+        names.clear();
+        for (int i = 1; i <= 300; ++i) names << QStringLiteral("SC.%1.A").arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+        for (int i = 0; i < 300; ++i) articles.append({i + 1, names[i].constData(), "m", 1, 0, 995000});
+        MakeBulkList(*folder_, articles);
+        BulkCategoryRequest request;
+        request.op = BulkCategoryOp::AddValue;
+        request.fromLevel = request.targetLevel = 1;
+        request.addText = QStringLiteral("5");
+        // The details are there while the box is asked.
+        struct DetailsSeen : ScriptedDialogs {
+            QStringList details;
+            int question(const QuestionRequest& request) override {
+                details << MessageDetails();
+                return ScriptedDialogs::question(request);
+            }
+        };
+        DetailsSeen seen;
+        QCOMPARE(RunBulkCategoryEdit(1, request).changed, 0);
+        QCOMPARE(seen.shown.size(), 2);
+        const QuestionRequest box = seen.shown.first().request;
+        const QStringList lines = box.message.split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), ErrorText(QStringLiteral("Categorie errate: 300 articoli lasciati invariati")));
+        QCOMPARE(lines.last(), QStringLiteral("… e altri 280"));
+        const QStringList codes = lines.mid(1, lines.size() - 2).join(QStringLiteral(", ")).split(QStringLiteral(", "));
+        QCOMPARE(codes.size(), 20);
+        QCOMPARE(codes.first(), QStringLiteral("SC.001.A"));
+        QCOMPARE(codes.last(), QStringLiteral("SC.020.A"));
+        for (const QString& line : lines) QVERIFY2(line.size() <= 60, qPrintable(line));
+        QCOMPARE(seen.details.first().split(QLatin1Char('\n')).size(), 300);
+        QCOMPARE(seen.details.first().split(QLatin1Char('\n')).last(), QStringLiteral("SC.300.A"));
+        QVERIFY(seen.details.last().isEmpty());  // the closing count has none
+        QCOMPARE(seen.messages().last(), QStringLiteral("Variati 0 articoli"));
+        QVERIFY(MessageDetails().isEmpty());
     }
 
     void categoryWordsWithoutNames() {
@@ -356,7 +402,7 @@ private slots:
         QFETCH(QStringList, expected);
         MakeBulkList(*folder_, {{1, "A.12", "m", 1, 0, 0}, {2, "C.12", "m", 1, 0, 0}, {3, " a.a.b ", "m", 1, 0, 0}});
         QVERIFY(RunBulkCodeEdit(1, static_cast<BulkCodeOp>(op), first, second, repeat).ran);
-        QVERIFY(dialogs_->messages().isEmpty());
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 3 articoli"});
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 3; ++i) {
             QCOMPARE(RecordOf(i).AlphaCode, expected[qsizetype(i)]);
@@ -374,8 +420,9 @@ private slots:
         const BulkRunResult result = RunBulkCodeEdit(1, BulkCodeOp::InsertSuffix, QStringLiteral("ZZ"), QString(), false);
         QCOMPARE(result.changed, 1);
         QCOMPARE(dialogs_->messages(),
-                 QStringList{ErrorText(QStringLiteral("Codici oltre 24 caratteri, lasciati invariati "
-                                                      "(ABCDEFGHIJKLMNOPQRSTUV1/ABCDEFGHIJKLMNOPQRSTUV2)"))});
+                 (QStringList{ErrorText(QStringLiteral("Codici oltre 24 caratteri, lasciati invariati: 2 articoli\n"
+                                                       "ABCDEFGHIJKLMNOPQRSTUV1, ABCDEFGHIJKLMNOPQRSTUV2")),
+                              QStringLiteral("Variati 1 articoli")}));
         ReloadIntoSlotZero();
         QCOMPARE(RecordOf(0).AlphaCode, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV1"));
         QCOMPARE(RecordOf(1).AlphaCode, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUV2"));

@@ -1,6 +1,9 @@
 #include "app/main_commands.h"
 #include "app/main_window.h"
+#include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/list_message.h"
+#include "core/ui/question_dialog.h"
 #include "core/last_session.h"
 #include "core/scratch_notes.h"
 #include "pricelists/article_list_model.h"
@@ -19,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,7 +117,7 @@ private slots:
         QCOMPARE(ArticleList[1][1].Prices[1], 13.57);
         QCOMPARE(codes, QStringLiteral("Tutti"));
         QCOMPARE(list, PriceListFile[1]);
-        QVERIFY(dialogs_->messages().isEmpty());
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 2 articoli"});
 
         QStringList shown;
         OnModal<TFormSelezMan>([&shown](TFormSelezMan* w) {
@@ -244,6 +249,42 @@ private slots:
         QCOMPARE(QFileInfo(dialogs_->fileRequests[0].startFolder).canonicalFilePath(),
                  QFileInfo(folder_->path()).canonicalFilePath());
         QCOMPARE(w.helpPage(), QStringLiteral("elencoP\\modifica_prezzi.html"));
+    }
+
+    // The box of a long refusal list fits the screen, its "Ok" on it; the whole list is behind
+    // "Dettagli".
+    void longRefusalBoxFitsTheScreen() {
+        QStringList codes;
+        for (int i = 1; i <= 2487; ++i) codes << QStringLiteral("BO.50.%1.B").arg(i, 4, 10, QLatin1Char('0'));
+        // The window as the program shows it, asked through the dialog seam.
+        struct Shows : DialogHandler {
+            QSize size, opened;
+            bool detailsButton = false;
+            int question(const QuestionRequest& r) override {
+                TForm40 box(r);
+                box.show();
+                size = box.size();
+                auto* more = box.findChild<QPushButton*>(QStringLiteral("DetailsButton"));
+                detailsButton = more && box.Button1_si->geometry().right() < box.width();
+                if (more) QTest::mouseClick(more, Qt::LeftButton);
+                opened = box.size();
+                return AnswerYes;
+            }
+            AskTextReply askText(const AskTextRequest&) override { return {}; }
+            QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
+            QString chooseSaveFile(const FileDialogRequest&) override { return {}; }
+            QString chooseFolder(const QString&, const QString&) override { return {}; }
+        } shows;
+        DialogHandler* kept = CurrentDialogHandler();
+        InstallDialogHandler(&shows);
+        ErrorListBox(QStringLiteral("Categorie errate"), QStringLiteral("articoli lasciati invariati"), codes);
+        InstallDialogHandler(kept);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(shows.size.width() <= screen.width() && shows.size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(shows.size.width()).arg(shows.size.height())));
+        QVERIFY(shows.detailsButton);
+        QVERIFY(shows.opened.height() > shows.size.height());
+        QVERIFY(shows.opened.height() <= screen.height());
     }
 };
 

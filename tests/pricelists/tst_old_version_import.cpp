@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -39,8 +41,9 @@ void WriteVersion6List(const QString& folder) {
 class TestOldVersionImport : public QObject {
     Q_OBJECT
 private slots:
-    // Deleted entries (record 0, negative, past the end) get a blank unit and zero prices; a
-    // 100-character description fills 100 of the 154 characters; the ".K6Y" is found.
+    // Deleted entries (record 0, negative) get a blank unit and zero prices; an entry naming a
+    // record past the end is left out and named; a 100-character description fills 100 of the
+    // 154 characters; the ".K6Y" is found.
     void version6IndexConvertedToGolden() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -69,7 +72,65 @@ private slots:
                                    QStringLiteral("- Importazione di 1 E. P."), QStringLiteral("1 - Vecchio"),
                                    QStringLiteral("Importati 1 E. P."),
                                    QStringLiteral(" > > > > > >   F i n e   < < < < < <")}));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Importazione terminata.\n1 articoli non leggibili, non importati: E.5")});
+    }
+
+    // A list whose article file was cut inside a record and whose index ends inside its last
+    // record: the whole articles come in with their prices, the others are named, none at
+    // price 0.
+    void cutShortArticlesLeftOutAndNamed() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v6"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        WriteVersion6List(source);
+        // B.2's record (the second) loses its last 22 bytes; the index gains half a record.
+        QByteArray e6p = OldFileBytes(source + QStringLiteral("/vecchio.e6p"));
+        e6p.chop(22);
+        WriteOldFile(source + QStringLiteral("/vecchio.e6p"), e6p);
+        QByteArray k6y = OldFileBytes(source + QStringLiteral("/vecchio.K6Y"));
+        k6y += k6y.mid(150, 75);
+        WriteOldFile(source + QStringLiteral("/vecchio.K6Y"), k6y);
+        OldImportRequest request;
+        request.version = 6;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = ListOldPriceLists(source, 6);
+        request.bills = request.books = request.others = false;
+        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Importazione terminata.\n4 articoli non leggibili, non importati: "
+                                            "file [vecchio.e6p] troncato, B.2, E.5, record 6 di [vecchio.K6Y] "
+                                            "troncato")});
+        // The new index: the header, A.1 with its prices, the two deleted entries.
+        const QByteArray k7y = OldFileBytes(target + QStringLiteral("/Vecchio.k7y"));
+        QCOMPARE(k7y.size(), 4 * 253);
+        double price = 0;
+        std::memcpy(&price, k7y.constData() + 253 + 52, 8);
+        QCOMPARE(price, 1.5);
+        QCOMPARE(k7y.mid(253 + 9, 3), QByteArray("A.1"));
+        QCOMPARE(k7y.mid(2 * 253 + 9, 3), QByteArray("C.3"));
+        QCOMPARE(k7y.mid(3 * 253 + 9, 3), QByteArray("D.4"));
+    }
+
+    // An empty folder: nothing to import, said with the folder.
+    void emptyFolderSaysSo() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("vuota"));
+        QVERIFY(QDir().mkpath(source));
+        OldImportRequest request;
+        request.version = 7;
+        request.sourceFolder = source;
+        request.destinationFolder = folder.path(QStringLiteral("v8"));
+        request.lists = ListOldPriceLists(source, 7);
+        const OldImportReport report = RunOldVersionImport(request, {});
+        QCOMPARE(report.listsImported, 0);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Nessun file da importare nella cartella [") + source +
+                                                 QStringLiteral("]")});
     }
 
     // A list whose article file cannot be opened is reported and skipped; the next comes in.

@@ -250,21 +250,54 @@ private slots:
         dialogs.answers.enqueue(AnswerNo);
         QVERIFY(!UnpackZipArchive(archives + QStringLiteral("/good.zip"), target));
         QCOMPARE(FolderState(target), before);
+        QCOMPARE(dialogs.messages().last(), QStringLiteral("2 file già presenti nella cartella [") + target +
+                                                QStringLiteral("] saranno sostituiti: Elenco.e7p, sotto/Altro.cat. "
+                                                               "Continuare?"));
         dialogs.answers.enqueue(AnswerYes);
         QVERIFY(UnpackZipArchive(archives + QStringLiteral("/good.zip"), target));
         QCOMPARE(FileBytes(target + QStringLiteral("/Elenco.e7p")), QByteArray("elenco\r\n"));
     }
 
+    // A question that would replace many files names the first ten.
+    void questionNamesTheFirstTenFiles() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString archives = folder.path(QStringLiteral("archivi"));
+        QVERIFY(QDir().mkpath(archives));
+        QVERIFY(RunScript(QStringLiteral("zip_archives.py"), {archives}));
+        const QString target = folder.path(QStringLiteral("dest"));
+        QVERIFY(QDir().mkpath(target));
+        for (int i = 1; i <= 12; ++i) {
+            QFile f(target + QStringLiteral("/f%1.txt").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const auto before = FolderState(target);
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(!UnpackZipArchive(archives + QStringLiteral("/twelve.zip"), target));
+        QCOMPARE(FolderState(target), before);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("12 file già presenti nella cartella [") + target +
+                             QStringLiteral("] saranno sostituiti: f01.txt, f02.txt, f03.txt, f04.txt, f05.txt, "
+                                            "f06.txt, f07.txt, f08.txt, f09.txt, f10.txt e altri 2. Continuare?")});
+    }
+
     void refusedArchives_data() {
         QTest::addColumn<QString>("archive");
-        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("reason");
         for (const char* name : {"parent", "absolute", "drive", "backslash", "symlink", "encrypted", "method",
-                                 "duplicate", "bomb", "longer", "crc"})
+                                 "duplicate", "longer", "crc"})
             QTest::newRow(name) << QString::fromLatin1(name) << QString();
-        QTest::newRow("not a zip") << QStringLiteral("notzip") << QString();
+        QTest::newRow("not a zip") << QStringLiteral("notzip") << QStringLiteral("Archivio non valido");
+        QTest::newRow("bomb") << QStringLiteral("bomb") << QStringLiteral("Rapporto di compressione eccessivo");
+        QTest::newRow("many small entries") << QStringLiteral("many_small")
+                                            << QStringLiteral("Rapporto di compressione eccessivo");
+        QTest::newRow("empty") << QStringLiteral("empty") << QStringLiteral("Nessun file nell'archivio [");
+        QTest::newRow("only a folder") << QStringLiteral("only_folder") << QStringLiteral("Nessun file nell'archivio [");
+        QTest::newRow("damaged entry") << QStringLiteral("damaged") << QStringLiteral("Dati compressi danneggiati");
     }
     void refusedArchives() {
         QFETCH(QString, archive);
+        QFETCH(QString, reason);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString archives = folder.path(QStringLiteral("archivi"));
@@ -282,8 +315,8 @@ private slots:
         QCOMPARE(FolderState(target), before);
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY2(dialogs.messages().first().contains(file), qPrintable(dialogs.messages().first()));
-        if (archive == QLatin1String("notzip"))
-            QVERIFY(dialogs.messages().first().contains(QStringLiteral("Archivio non valido")));
+        if (!reason.isEmpty())
+            QVERIFY2(dialogs.messages().first().contains(reason), qPrintable(dialogs.messages().first()));
     }
 
     void installerGoesToTheShell() {

@@ -1,4 +1,5 @@
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
 #include "pricelists/price_list_order.h"
@@ -156,26 +157,61 @@ private slots:
         QCOMPARE(CurrentArticle[1], 0);
     }
 
-    // Ten articles, eleven records (the zero record): the start is lowered so the last code
-    // stays under 999999.
-    void startLoweredUnderTheHighestCode() {
+    // Ten articles from 999990 fit exactly under 999999 (the zero record is not an article);
+    // from 999995 the start is lowered to fit. The closing message counts them and names the
+    // first and last code.
+    void fitsUnderTheHighestCode_data() {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<int>("first");
+        QTest::newRow("fits exactly") << qint64(999990) << 999990;
+        QTest::newRow("lowered") << qint64(999995) << 999990;
+    }
+    void fitsUnderTheHighestCode() {
+        QFETCH(qint64, start);
+        QFETCH(int, first);
         QList<QPair<int, QString>> articles;
         for (int i = 1; i <= 10; ++i) articles << qMakePair(i, QString::number(i));
         buildList(articles);
         dialogs_->answers.enqueue(AnswerYes);
         RenumberOptions options;
-        options.start = 999999 - 9;
+        options.start = start;
         QVERIFY(RenumberArticles(1, options));
-        QVERIFY(StoreArticleOrder(1));
         QList<int> expected;
-        for (int i = 0; i < 10; ++i) expected << 999999 - 11 + i;
+        for (int i = 0; i < 10; ++i) expected << first + i;
         QCOMPARE(OrderCodes(), expected);
         QCOMPARE(OrderAlphaCodes().first(), "1");  // "numerico" alone
+        QCOMPARE(dialogs_->messages().last(),
+                 QStringLiteral("Nuova numerazione terminata: 10 articoli, dal codice 999990 al codice 999999"));
         // The article records hold the same codes.
         QVERIFY(OpenArticleFile(1));
         QVERIFY(ReadArticleRecord(ArticleList[1].back().ArticleNo));
         CloseArticleFile();
-        QCOMPARE(ArticleData.Code, 999999 - 2);
+        QCOMPARE(ArticleData.Code, 999999);
+    }
+
+    // The refusal counts the articles renumbered: 3 articles with increment 500000 pass 999999.
+    void refusalCountsTheArticles() {
+        buildList({{5, "C"}, {6, "D"}, {7, "E"}});
+        dialogs_->answers.enqueue(AnswerYes);
+        RenumberOptions options;
+        options.increment = 500000;
+        QVERIFY(!RenumberArticles(1, options));
+        QCOMPARE(dialogs_->messages().last(),
+                 ErrorText("Numerazione impossibile: 3 articoli con incremento 500000 superano il codice 999999"));
+    }
+
+    // The question names the open bill and book that take their articles from the list.
+    void questionNamesTheDocuments() {
+        buildList({{5, "C"}});
+        PriceListFile[0] = PriceListFile[1];
+        BillFile = QStringLiteral("/lavori/Scuola");
+        BookFile = QStringLiteral("/lavori/Scuola");
+        dialogs_->answers.enqueue(AnswerNo);
+        QVERIFY(!RenumberArticles(1, RenumberOptions()));
+        QVERIFY2(dialogs_->messages().first().contains(
+                     "(computo [/lavori/Scuola], libretto [/lavori/Scuola]). Confermi numerazione?"),
+                 qPrintable(dialogs_->messages().first()));
+        ResetDocumentPaths();
     }
 
     void alphanumericOnly() {
@@ -198,8 +234,8 @@ private slots:
         QTest::newRow("not confirmed") << qint64(1) << qint64(1) << int(AnswerNo) << QString();
         QTest::newRow("increment 0") << qint64(1) << qint64(0) << int(AnswerYes) << "L'incremento deve essere almeno 1";
         QTest::newRow("start 0") << qint64(0) << qint64(1) << int(AnswerYes) << "Il valore iniziale deve essere almeno 1";
-        // Four records times 250000 leave no code under 999999.
-        QTest::newRow("overfull") << qint64(1) << qint64(250000) << int(AnswerYes) << "Numerazione impossibile";
+        // Three articles from 1 with increment 500000 leave no code under 999999.
+        QTest::newRow("overfull") << qint64(1) << qint64(500000) << int(AnswerYes) << "Numerazione impossibile";
     }
     void refusedRuns() {
         QFETCH(qint64, start);
@@ -221,26 +257,26 @@ private slots:
         if (!message.isEmpty()) QVERIFY2(dialogs_->messages().last().contains(message), qPrintable(dialogs_->messages().last()));
     }
 
-    void startFromRecords_data() {
-        QTest::addColumn<qint64>("records");
+    void startFromArticles_data() {
+        QTest::addColumn<qint64>("articles");
         QTest::addColumn<qint64>("start");
         QTest::addColumn<qint64>("increment");
         QTest::addColumn<qint64>("used");
         QTest::newRow("room enough") << qint64(11) << qint64(1) << qint64(1) << qint64(1);
-        QTest::newRow("exactly full") << qint64(11) << qint64(999988) << qint64(1) << qint64(999988);
-        QTest::newRow("lowered") << qint64(11) << qint64(999990) << qint64(1) << qint64(999988);
-        QTest::newRow("large increment") << qint64(4) << qint64(300000) << qint64(200000) << qint64(199999);
+        QTest::newRow("exactly full") << qint64(11) << qint64(999989) << qint64(1) << qint64(999989);
+        QTest::newRow("lowered") << qint64(11) << qint64(999990) << qint64(1) << qint64(999989);
+        QTest::newRow("large increment") << qint64(4) << qint64(500000) << qint64(200000) << qint64(399999);
     }
-    void startFromRecords() {
-        QFETCH(qint64, records);
+    void startFromArticles() {
+        QFETCH(qint64, articles);
         QFETCH(qint64, start);
         QFETCH(qint64, increment);
         QFETCH(qint64, used);
         RenumberOptions options;
         options.start = start;
         options.increment = increment;
-        QCOMPARE(RenumberStart(records, options), used);
-        QVERIFY(RenumberRefusal(records, options).isEmpty());
+        QCOMPARE(RenumberStart(articles, options), used);
+        QVERIFY(RenumberRefusal(articles, options).isEmpty());
     }
 };
 

@@ -306,7 +306,9 @@ private slots:
         QCOMPARE(ask.defaultText, ".-");
         QCOMPARE(ask.fontSize, 14);
         QCOMPARE(SearchGroupSeparators, ".-");
-        QVERIFY(dialogs_->messages().last().startsWith("Creazione terminata ("));
+        // Three articles in groups: the articles are counted, not the groups.
+        QVERIFY2(dialogs_->messages().last().startsWith("Creazione terminata (3 art. "),
+                 qPrintable(dialogs_->messages().last()));
         QVERIFY(HasSearchGroups(1));
         const QByteArray first = ReadFileBytes(SearchGroupFileName(1));
         // '1' sorts before the backslash that stands for the blank.

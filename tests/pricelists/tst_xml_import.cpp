@@ -301,7 +301,10 @@ private slots:
     void controlReferences_data() {
         QTest::addColumn<QByteArray>("in");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("hex and decimal") << QByteArray("a&#x3;&#x1;b&#1;c&#31;d") << QByteArray("a  b c d");
+        QTest::newRow("hex and decimal") << QByteArray("a&#x3;&#x1;b&#1;c&#31;d") << QByteArray("a b c d");
+        // "&#x3;&#x1;" together is one blank; either alone is one blank too.
+        QTest::newRow("the pair and its halves") << QByteArray("a&#x3;&#x1;&#x3; &#x1;&#x3;&#x3;&#x1;b")
+                                                 << QByteArray("a      b");
         QTest::newRow("tab, LF and CR stay references") << QByteArray("&#x9;&#xA;&#xD;&#10;")
                                                          << QByteArray("&#x9;&#xA;&#xD;&#10;");
         QTest::newRow("other references and entities stay") << QByteArray("&#179;&amp;&#x20AC;&quot;")
@@ -585,7 +588,7 @@ private slots:
                                           "      <prdGrpValore grpValoreId = \"1001\" />\n"
                                           "      <prdQuotazione valore=\"1\" listaQuotazioneId=\"301\" />\n"
                                           "    </prodotto>\n"))
-            << 1 << 150 << false << QStringList{"C.1.010|perché à <5>|a  b  c|1|0"} << QStringList();
+            << 1 << 150 << false << QStringList{"C.1.010|perché à <5>|a b  c|1|0"} << QStringList();
         // The label of a chapter is no category of the one after it.
         QTest::newRow("a chapter's description is no category")
             << SixDocument(Product("D", "Capitolo") + Product("D.1", "") + Product("D.1.010", "Articolo")) << 1 << 150
@@ -947,6 +950,34 @@ private slots:
             "Importazione interrotta: articolo non scritto (riga 129, codice E.1.129)"));
     }
 
+    // A list of 700 categories, one article each: the names of categories 1 to 600 are kept,
+    // the other 100 are counted in the error list and in the closing message.
+    void categoryNamesPastTheCapacity() {
+        QString products;
+        for (int i = 1; i <= 700; ++i) {
+            const QString code = QStringLiteral("AT.%1").arg(i, 3, 10, QLatin1Char('0'));
+            products += QStringLiteral("    <prodotto prodottoId=\"9\" prdId=\"%1\">\n"
+                                       "      <prdDescrizione lingua=\"it\" breve=\"Cat %2\" estesa=\"Cat %2\" />\n"
+                                       "    </prodotto>\n")
+                            .arg(code)
+                            .arg(i);
+            products += Product(code + QStringLiteral(".010"), QStringLiteral("Articolo %1").arg(i));
+        }
+        XmlImportSession& s = readSix(SixDocument(products).toUtf8());
+        s.options.categories = 1;
+        dialogs_->clear();
+        QCOMPARE(RunXmlImport(s), 700);
+        const QString note = QStringLiteral("100 nomi di categoria oltre il 600 non memorizzati (601–700)");
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Importati 700 articoli\n") + note});
+        QCOMPARE(s.errorLines.filter(note).size(), 1);
+        LoadPriceListCategories(1);
+        QCOMPARE(GetCategoryName(1, 1), "AT.001 - Cat 1");
+        QCOMPARE(GetCategoryName(1, 600), "AT.600 - Cat 600");
+        // The articles keep their category numbers past 600.
+        ReloadPriceList(1);
+        QCOMPARE(int(ArticleList[1].back().Category), 700);
+    }
+
     // --- The regional layout --------------------------------------------------------------------
 
     void liguriaInEveryLayout_data() {
@@ -994,6 +1025,49 @@ private slots:
         LoadPriceListCategories(1);
         QCOMPARE(GetCategoryName(1, 1), "Opere edili");
         QCOMPARE(GetCategoryName(1, 2), "Impianti");
+    }
+
+    // Values outside any article (a header before the first, a stray type between two) belong
+    // to none: every article and category number is as in the file without them, and each
+    // stray element is one line of the error list, with its line.
+    void regionalValuesOutsideAnArticle() {
+        const QString clean = FixtureText(QStringLiteral("liguria_listino.xml"));
+        XmlImportSession& plain = session(clean.toUtf8(), DialectLiguria);
+        QVERIFY(RunReadTables(plain));
+        QVERIFY(RunXmlCheck(plain));
+        const QStringList expected = PreviewTexts(plain);
+        const QStringList categories = Column(plain.tables.groups, 3);
+        QCOMPARE(expected.size(), 4);
+
+        QString text = clean;
+        text.replace(QStringLiteral("<Prezzario regione=\"Liguria\" anno=\"2024\">\n"),
+                     QStringLiteral("<Prezzario regione=\"Liguria\" anno=\"2024\">\n"
+                                    "  <descrizionebreve>Prezzario regionale</descrizionebreve>\n"
+                                    "  <tipo>Intestazione</tipo>\n"
+                                    "  <um>kg</um>\n"
+                                    "  <prezzo valore=\"99\"/>\n"
+                                    "  <sicurezza>5</sicurezza>\n"));
+        const qsizetype last = text.lastIndexOf(QStringLiteral("  <Articolo"));
+        text.insert(last, QStringLiteral("  <tipo>Vagante</tipo>\n"));
+        XmlImportSession& s = session(text.toUtf8(), DialectLiguria);
+        QVERIFY(RunReadTables(s));
+        QVERIFY(RunXmlCheck(s));
+        QCOMPARE(PreviewTexts(s), expected);
+        QCOMPARE(Column(s.tables.groups, 3), categories);
+        QCOMPARE(s.errorCount, 6);
+        const QStringList errors = s.errorLines.filter(QStringLiteral("Elemento fuori da un articolo, ignorato"));
+        QCOMPARE(errors.size(), 6);
+        const QList<int> lines = {LinesOf(text, QStringLiteral("<descrizionebreve>Prezzario")).first(),
+                                  LinesOf(text, QStringLiteral("<tipo>Intestazione")).first(),
+                                  LinesOf(text, QStringLiteral("<um>kg")).first(),
+                                  LinesOf(text, QStringLiteral("<prezzo valore=\"99")).first(),
+                                  LinesOf(text, QStringLiteral("<sicurezza>5")).first(),
+                                  LinesOf(text, QStringLiteral("<tipo>Vagante")).first()};
+        const QStringList tags = {"DESCRIZIONEBREVE", "TIPO", "UM", "PREZZO", "SICUREZZA", "TIPO"};
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY2(errors[i].contains(QStringLiteral(" linea=%1 ").arg(lines[i])), qPrintable(errors[i]));
+            QVERIFY2(errors[i].contains(QStringLiteral("(<") + tags[i] + QLatin1Char(')')), qPrintable(errors[i]));
+        }
     }
 };
 

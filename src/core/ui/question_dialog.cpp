@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/colours.h"
 #include "core/dialog_layout.h"
+#include "core/list_message.h"
 #include "core/ui/quib_dialog.h"
 
 #include <QApplication>
@@ -17,12 +18,16 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRect>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -31,6 +36,12 @@
 namespace quib {
 
 namespace {
+
+// The screen the window opens on.
+QRect screenGeometryFor(const QWidget* parent) {
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
 void PaintBackground(QWidget* w) {
     QPalette pal = w->palette();
@@ -80,8 +91,13 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
     Button3_tutti = makeButton(QStringLiteral("&Tutti"), "Button3_tutti", AnswerAll);
     Button4_annulla = makeButton(QStringLiteral("&Annulla"), "Button4_annulla", AnswerCancel);
 
-    const int natural = QFontMetrics(Label2->font()).horizontalAdvance(request.message);
+    // A message of several lines is as wide as its widest line.
+    int natural = 0;
+    const QStringList lines = request.message.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        natural = std::max(natural, QFontMetrics(Label2->font()).horizontalAdvance(line));
     int width = kQuestionClientWidth;
+    int height = kQuestionClientHeight;
     if (request.messageBox) {
         Button1_si->setText(QStringLiteral("&Ok"));
         // A message has one answer: Enter gives it, as Space on the focused button does.
@@ -90,12 +106,42 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         Button3_tutti->hide();
         Button4_annulla->hide();
         Image1->hide();
-        if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) {
-            width = w;
-            setFixedSize(width, kQuestionClientHeight);
-            Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth + (width - kQuestionClientWidth),
-                                73);
+        // Never wider or taller than the screen: a long text wraps, a long list stays in the
+        // details.
+        const QRect screen = screenGeometryFor(parent);
+        int labelHeight = 73;
+        if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) width = std::min(w, screen.width() * 3 / 4);
+        const int labelWidth = kQuestionLabelWidth + (width - kQuestionClientWidth);
+        if (lines.size() > 1)
+            labelHeight = std::max(labelHeight, QFontMetrics(Label1->font())
+                                                    .boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap,
+                                                                  request.message)
+                                                    .height() +
+                                                    8);
+        labelHeight = std::min(labelHeight, screen.height() / 2);
+        height += labelHeight - 73;
+        Label1->setGeometry(kQuestionLabelLeft, 24, labelWidth, labelHeight);
+        const QString detailText = MessageDetails();
+        if (!detailText.isEmpty()) {
+            auto* details = new QPlainTextEdit(detailText, this);
+            details->setObjectName(QStringLiteral("Details"));
+            details->setReadOnly(true);
+            details->setGeometry(kQuestionLabelLeft, 24 + labelHeight, labelWidth, std::min(200, screen.height() / 4));
+            details->hide();
+            auto* more = new QPushButton(QStringLiteral("&Dettagli"), Panel1n);
+            more->setObjectName(QStringLiteral("DetailsButton"));
+            more->setFlat(true);
+            more->setAutoDefault(false);
+            more->setGeometry(width - kQuestionButtonWidth - 8, 8, kQuestionButtonWidth, 25);
+            const int closed = height;
+            connect(more, &QPushButton::clicked, this, [this, details, closed, width] {
+                details->setVisible(!details->isVisible());
+                const int h = closed + (details->isVisible() ? details->height() + 8 : 0);
+                setFixedSize(width, h);
+                Panel1n->move(0, h - 41);
+            });
         }
+        setFixedSize(width, height);
         Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
     } else {
         Button3_tutti->setVisible(request.showAll);
@@ -107,7 +153,7 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         Button4_annulla->setGeometry(pos.cancel, 8, kQuestionButtonWidth, 25);
         Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth), 5);
     }
-    Panel1n->setGeometry(0, kQuestionClientHeight - 41, width, 41);
+    Panel1n->setGeometry(0, height - 41, width, 41);
     Button1_si->setFocus();
 }
 

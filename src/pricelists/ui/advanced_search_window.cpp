@@ -54,6 +54,8 @@ void UpperCaseAsTyped(QLineEdit* edit) {
 // --- "Ricerca frase" ---------------------------------------------------------------------------
 
 TForm7::TForm7(QWidget* parent) : QuibDialog(QStringLiteral("Form7"), parent) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     setWindowTitle(QStringLiteral("Ricerca frase"));
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -155,6 +157,8 @@ int PhraseSearch(const QString& first, const QString& second, bool ignoreCase, P
 // --- "Ricerca Articoli" ------------------------------------------------------------------------
 
 TForm6::TForm6(QWidget* parent) : QuibDialog(QStringLiteral("Form6"), parent) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     setWindowTitle(QStringLiteral("Ricerca Articoli"));
     setHelpPage(QStringLiteral("elencoP\\modifica_articolo.html"));
     resize(620, 330);

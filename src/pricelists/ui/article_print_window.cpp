@@ -70,6 +70,8 @@ int PrintTextLines(const QStringList& lines, const QFont& font, QPrinter& printe
 }
 
 TForm9::TForm9(PriceListSlot slot, QWidget* parent) : QuibDialog(QStringLiteral("Form9"), parent), slot_(slot) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     setWindowTitle(QStringLiteral("Stampa Articoli"));
     setHelpPage(QStringLiteral("elencoP\\stampa_articolo.html"));
     resize(520, 360);

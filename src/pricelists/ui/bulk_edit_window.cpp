@@ -89,6 +89,8 @@ protected:
 
 TForm41::TForm41(PriceListSlot slot, QWidget* parent)
     : QuibDialog(QStringLiteral("Form41"), parent), slot_(slot) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     SetCaption(this, QStringLiteral("Modifica rapida dei dati degli articoli"));
     setHelpPage(QStringLiteral("elencoP\\modifica_prezzi.html"));
     auto* top = new QVBoxLayout(this);

@@ -19,6 +19,8 @@
 namespace quib {
 
 TForm37::TForm37(QWidget* parent) : QuibDialog(QStringLiteral("Form37"), parent) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     SetCaption(this, QStringLiteral("Copia Elenco Prezzi"));
     setHelpPage(QStringLiteral("elencoP/copia_ep.html"));
     auto* top = new QVBoxLayout(this);

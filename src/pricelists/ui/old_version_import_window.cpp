@@ -31,6 +31,8 @@ QString SourceCaption(int version) {
 }  // namespace
 
 TForm_ImpVers6::TForm_ImpVers6(QWidget* parent) : QuibDialog(QStringLiteral("Form_ImpVers6"), parent) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     SetCaption(this, QStringLiteral("Importazione dati dalle Versioni precedenti di quib"));
     setHelpPage(QStringLiteral("utilita/importa_6_7.html"));
     auto* top = new QHBoxLayout(this);

@@ -21,6 +21,8 @@ namespace quib {
 
 TForm4::TForm4(PriceListSlot slot, bool renumber, QWidget* parent)
     : QuibDialog(QStringLiteral("Form4"), parent), slot_(slot) {
+    // A tool window of a few controls: it opens at its own size, with no stored placement.
+    setPlacement(Placement::None);
     setWindowTitle(renumber ? QStringLiteral("Nuova Numerazione Codice") : QStringLiteral("Ordina Prezzario"));
     setHelpPage(QStringLiteral("elencoP\\ordina_ep.html"));
     auto* layout = new QVBoxLayout(this);
@@ -116,7 +118,12 @@ void TForm4::Run() {
         options.alpha = AlphaBox->isChecked();
         options.start = StartSpin->value();
         options.increment = IncrementSpin->value();
-        RenumberArticles(slot_, options, progress);
+        // The run writes the index itself; a run refused or stopped leaves the window open.
+        if (RenumberArticles(slot_, options, progress))
+            accept();
+        else
+            ProgressPanel->hide();
+        return;
     } else {
         ArticleSortKey key = ArticleSortKey::NumericCode;
         if (ByAlphaCode->isChecked())
