@@ -3,6 +3,7 @@
 #include "core/access_control.h"
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
+#include "core/list_message.h"
 #include "core/documents.h"
 #include "core/grid_utils.h"
 #include "core/last_session.h"
@@ -325,6 +326,7 @@ void RowEditor::fillDescriptions() {
     const HeldArticleFiles held(0);
     // Descriptions by article record, so that rows far apart share one text.
     QHash<qint64, QString> texts;
+    QStringList missing;
     for (int row = 1; row < cells.rowCount(); ++row) {
         if (row > last) {
             if (!cells.cellText(row, descriptionColumn).isEmpty()) cells.setCell(row, descriptionColumn, QString());
@@ -333,9 +335,12 @@ void RowEditor::fillDescriptions() {
         QString description;
         const std::int32_t code = TextToInt(cells.cellText(row, numeric), badNumber);
         const QString alphaCode = cells.cell(row, alpha);
+        const bool named = code != 0 || NotBlank(alphaCode);
         if (row != 1 && code == article().Code && alphaCode == article().AlphaCode) {
             if (NotBlank(alphaCode)) description = DittoMark();
-        } else if (lookUpArticle(code, alphaCode)) {
+        } else if (named && !lookUpArticle(code, alphaCode)) {
+            missing << (NotBlank(alphaCode) ? TrimBlanks(alphaCode) : QString::number(code));
+        } else if (named) {
             const int slot = CurrentArticle[0] != NoArticle ? 0 : 1;
             const int node = CurrentArticle[slot];
             const qint64 key = DescriptionCache::key(slot, node >= 0 ? ArticleList[slot][node].ArticleNo : -1);
@@ -355,6 +360,12 @@ void RowEditor::fillDescriptions() {
     Cache.articles.clear();
     g.notifyCells(1, cells.rowCount() - 1, descriptionColumn, descriptionColumn);
     ReportBadNumber(badNumber, QStringLiteral("nel codice numerico"));
+    // Rows whose article the list no longer holds (renumbered, deleted) show no description:
+    // said once, not per row.
+    if (!missing.isEmpty() && missing != reportedMissing_)
+        ErrorListBox(QStringLiteral("Articoli non presenti nell'elenco prezzi, righe senza descrizione"),
+                     QStringLiteral("righe"), missing);
+    reportedMissing_ = missing;
 }
 
 RowList::iterator RowEditor::currentRowNode() {

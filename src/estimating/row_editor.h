@@ -362,6 +362,9 @@ private:
     // Marks of prefilled rows, by grid row.
     void forgetPrefilledRows(int first, int last);
     std::set<int> prefilled_;
+    // The codes of the rows last reported as missing from the price list, so that a refill
+    // with the same rows does not say it again.
+    QStringList reportedMissing_;
 
     std::function<void()> panelListener_;
     ShownArticle shown_;

@@ -9,6 +9,9 @@
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
 #include "pricelists/article_lookup.h"
+#include "pricelists/price_list.h"
+#include "pricelists/price_list_order.h"
+#include "support/example_job.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -86,6 +89,44 @@ private slots:
         QCOMPARE(BillGrid().currentRow(), 1);
         QCOMPARE(BillGrid().currentColumn(), 2);
         QVERIFY(!BillEditor.Modified);
+    }
+
+    // The example bill on its own list renumbered: its rows name codes the lists no longer
+    // hold. Opening it says so once, with the count and the first codes; filling the grid
+    // again with the same rows does not say it again.
+    void rowsMissingFromTheListSaidOnce() {
+        TempProgramFolder folder;
+        QVERIFY(WriteExampleJob(folder.path(QStringLiteral("Lavori"))));
+        ResetProgramState();
+        ResetBillEditorState();
+        ScriptedDialogs dialogs;
+        Prepare();
+        const QString job = folder.path(QStringLiteral("Lavori/")) + QLatin1String(ExampleJobName);
+        SetCurrentBill(job);
+        ReloadBillIntoEditor(true, 0);
+        QCOMPARE(dialogs.messages(), QStringList());
+        const int rows = BillGrid().lastFilledRow();
+        QVERIFY(rows > 20);
+        QVERIFY(!BillGrid().cell(1, BillGrid().layout().descriptionColumn).isEmpty());
+
+        dialogs.answers << AnswerYes;
+        RenumberOptions options;
+        options.numeric = options.alpha = true;
+        options.start = 900000;
+        QVERIFY(RenumberArticles(0, options));
+        PriceListFile[1].clear();  // no reference list to find the old codes in
+        ArticleList[1].clear();
+        dialogs.clear();
+        ReloadBillIntoEditor(true, 0);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QStringList lines = dialogs.messages().first().split(QLatin1Char('\n'));
+        QVERIFY2(lines.first().startsWith(
+                     ErrorText(QStringLiteral("Articoli non presenti nell'elenco prezzi, righe senza descrizione: "))),
+                 qPrintable(lines.first()));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("… e altri ")), qPrintable(lines.last()));
+        QVERIFY(BillGrid().cell(1, BillGrid().layout().descriptionColumn).isEmpty());
+        FillBillGrid(0);
+        QCOMPARE(dialogs.messages().size(), 1);
     }
 
     // The reference list of the header goes to slot 1 and the bill's own list to slot 0;
