@@ -276,7 +276,12 @@ private slots:
         device.PreparePageCanvas();
         device.ComputeColumnWidths();
         QVERIFY(!device.LayoutColumns(DefaultTableSpec(TableFamily::Bill)));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Definizione colonne di stampa")});
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().at(0).startsWith(QStringLiteral("Errore: Definizione colonne di stampa: ")));
+        QVERIFY(dialogs.messages().at(0).contains(QStringLiteral("\" Colonne in % \"")));
+        // Once per engine run: the next layout of the same run says nothing more.
+        QVERIFY(!device.LayoutColumns(DefaultTableSpec(TableFamily::Bill)));
+        QCOMPARE(dialogs.messages().size(), 1);
         const PageGeometry& g = device.geometry();
         QVERIFY(g.LineHeight > 0);
         QVERIFY(g.RowY[0] > 0 && g.RowY[4] > g.RowY[0]);
@@ -702,7 +707,7 @@ private slots:
         }
         QVERIFY(!dialogs.shown.isEmpty());  // columns that do not fit are reported, nothing else
         for (const QString& m : dialogs.messages())
-            QCOMPARE(m, QStringLiteral("Errore: Definizione colonne di stampa"));
+            QVERIFY(m.startsWith(QStringLiteral("Errore: Definizione colonne di stampa: ")));
     }
 
     void thePageBitmap() {
