@@ -190,9 +190,8 @@ QString RebarTotalsFooter(const RebarEditorState& e) {
            QStringLiteral("  ") + e.weightLabel;
 }
 
-void RebarCellEntered(RebarEditorState& e, bool enter) {
+void RebarCellEdited(RebarEditorState& e, int row, int column) {
     TextGrid& g = e.grid;
-    const int row = g.currentRow, column = g.currentColumn;
     if (!g.contains(row, column) || row < 1) return;
     e.modified = true;
     if (row > 1 && g.cell(row, column) == QLatin1String("+")) g.setCell(row, column, g.cell(row - 1, column));
@@ -200,6 +199,19 @@ void RebarCellEntered(RebarEditorState& e, bool enter) {
         ComputeRebarRow(e, row, true);
         ComputeRebarTotals(e);
     }
+    // A diameter not in the table weighs nothing: said as the cell is left.
+    if (column == RebarDiameterColumn && NotBlank(g.cell(row, column))) {
+        bool bad = false;
+        const int diameter = IntegerCell(g.cell(row, column), bad);
+        if (!bad) FindRebarDiameter(diameter, true);
+    }
+}
+
+void RebarCellEntered(RebarEditorState& e, bool enter) {
+    TextGrid& g = e.grid;
+    const int row = g.currentRow, column = g.currentColumn;
+    if (!g.contains(row, column) || row < 1) return;
+    RebarCellEdited(e, row, column);
     if (!enter) {
         if (column + 1 < RebarColumnCount) g.setCurrent(row, column + 1);
         else if (row + 1 < g.rowCount())
@@ -264,6 +276,11 @@ void ReloadRebarEditor(RebarEditorState& e) {
     FillRebarGrid(e);
     e.modified = false;
     ComputeRebarTotals(e);
+}
+
+void OpenRebarEditor(RebarEditorState& e) {
+    ReloadRebarEditor(e);
+    ReportRebarRowProblems(RebarRows, false);
 }
 
 bool SaveRebarEditor(RebarEditorState& e) {

@@ -80,6 +80,10 @@ QString RebarTotalsFooter(const RebarEditorState& e);
 // columns 5 to 9 to column 1 of the next row, which when blank first receives from the row
 // above its diameter (or every cell in repeat mode). Tab moves to the next column.
 void RebarCellEntered(RebarEditorState& e, bool enter);
+// The rules of a cell left after an edit, by a key or a click elsewhere: "+" takes the cell
+// above, the row and the totals follow an edit of the computed columns, a diameter not in
+// the table is said ("Diametro (31) inesistente in tabella"). The current cell stays.
+void RebarCellEdited(RebarEditorState& e, int row, int column);
 
 // The rows of the grid up to the last filled one, blank ones dropped unless keepBlank. A cell
 // that does not read counts 0 and its heading is added to badHeadings (once per column).
@@ -90,6 +94,9 @@ RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QStrin
 bool SaveRebarEditor(RebarEditorState& e);
 // Reads RebarFile into the grid (cursor on row 1), totals; the modified flag cleared.
 void ReloadRebarEditor(RebarEditorState& e);
+// ReloadRebarEditor for a schedule the user opens: the rows whose weight is not that of
+// their bars are named once (ReportRebarRowProblems).
+void OpenRebarEditor(RebarEditorState& e);
 // "Salvare le modifiche" (title "Libretto dei Ferri") while modified: Si saves. False for
 // Annulla or a failed save.
 bool AskSaveRebarEditor(RebarEditorState& e);

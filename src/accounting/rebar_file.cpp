@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
+#include "core/system_error.h"
 #include "core/text.h"
 
 #include <QFile>
@@ -80,10 +81,15 @@ QStringList RebarFileLines(const RebarRowList& rows, int* rowsWritten) {
     return lines;
 }
 
-void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) {
+int ReadRebarLines(const QStringList& allLines, RebarRowList& rows, int& badLine, bool lastLineEnded) {
     rows.clear();
     SetDefaultRebarDiameterTable();
+    // A last line without its line break may be cut in the middle of a number (36 read as
+    // 3,6): it is not read.
+    const QStringList lines = lastLineEnded ? allLines : allLines.mid(0, allLines.size() - 1);
+    const int cutAt = int(allLines.size());
     RebarReader in(lines);
+    if (lines.isEmpty()) return cutAt;
     if (in.text() == QLatin1String("1")) {
         // A code line that is missing or does not read keeps the code in use.
         for (int* code : {&Settings.RoundRebarNumbers, &Settings.RoundRebarLengths, &Settings.RoundRebarWeights}) {
@@ -92,13 +98,17 @@ void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) 
             const int value = in.integer();
             if (present && in.badLine == before) *code = value;
         }
+        if (in.remaining() < RebarReservedLines) {
+            badLine = in.badLine;
+            return cutAt;
+        }
         for (int i = 0; i < RebarReservedLines; ++i) in.text();
     }
     // An entry cut in half keeps its default.
     for (int i = 1; i <= RebarDiameterCount; ++i) {
         if (in.remaining() < 2) {
             badLine = in.badLine;
-            return;  // cut in the table: no rows follow
+            return cutAt;  // cut in the table: no rows follow
         }
         RebarDiameterEntry& e = RebarDiameterTable[i];
         e.Diameter = in.integer();
@@ -106,7 +116,8 @@ void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) 
         e.Length = 0;
     }
     std::int32_t n = 0;
-    while (!in.atEnd()) {
+    // A row cut short is left out: what it holds cannot be told from what it lost.
+    while (in.remaining() >= RebarRowLines) {
         RLfer row;
         in.text();  // row tag
         row.Struttura6 = in.text();
@@ -120,7 +131,13 @@ void ReadRebarLines(const QStringList& lines, RebarRowList& rows, int& badLine) 
         rows.push_back(std::move(row));
     }
     badLine = in.badLine;
+    return lastLineEnded && in.atEnd() ? 0 : cutAt;
 }
+
+namespace {
+// The schedule file last read cut short: it is not saved over until it reads whole.
+QString g_cutPath;
+}  // namespace
 
 bool LoadRebarSchedule() {
     FreeRebarRows();
@@ -130,22 +147,47 @@ bool LoadRebarSchedule() {
     if (!QFileInfo(path).isFile()) return false;
     QStringList lines;
     QString error;
+    bool whole = false;
+    bool lastLineEnded = false;
     {
         BusyCursor busy;
-        if (!ReadLineFile(path, lines, &error)) return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ErrorBox(QStringLiteral("Impossibile leggere il file ") + path + QLatin1Char('\n') +
+                     LastSystemErrorText());
+            g_cutPath = path;
+            return false;
+        }
+        whole = ReadLinesFrom(file, lines, &error);
+        char last = 0;
+        lastLineEnded = file.size() > 0 && file.seek(file.size() - 1) && file.getChar(&last) && last == '\n';
     }
-    if (!error.isEmpty()) ErrorBox(error);
+    if (!whole) ErrorBox(QStringLiteral("Impossibile leggere il file ") + path + QLatin1Char('\n') + error);
     int badLine = 0;
-    ReadRebarLines(lines, RebarRows, badLine);
+    const int cutAt = ReadRebarLines(lines, RebarRows, badLine, whole && lastLineEnded);
     RebarRowCount = int(RebarRows.size());
     if (badLine)
         ReportBadNumber(true, QStringLiteral("file ") + path + QStringLiteral(", riga ") + QString::number(badLine));
+    if (cutAt > 0 || lines.isEmpty()) {
+        g_cutPath = path;
+        if (whole)
+            ErrorBox(QStringLiteral("Il file ") + path +
+                     (lines.isEmpty() ? QStringLiteral(" è vuoto")
+                                      : QStringLiteral(" è incompleto: termina alla riga ") + QString::number(cutAt)));
+    } else if (g_cutPath == path) {
+        g_cutPath.clear();
+    }
     return true;
 }
 
 bool SaveRebarSchedule() {
     if (IsBlank(RebarFile)) return false;
     const QString path = ResolveExistingPath(RebarScheduleFile());
+    if (!g_cutPath.isEmpty() && path == g_cutPath && QFileInfo::exists(path)) {
+        ErrorBox(QStringLiteral("Il file ") + path +
+                 QStringLiteral(" non è stato letto per intero: salvataggio annullato"));
+        return false;
+    }
     int written = 0;
     const QStringList lines = RebarFileLines(RebarRows, &written);
     if (written == 0) {

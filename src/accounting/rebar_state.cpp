@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "printing/print_layout.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <vector>
 
@@ -105,6 +107,30 @@ double RebarRowProduct(double psimili, double lungh, double puguali) {
 }
 
 void CalcRebarRowProduct(RLfer& row) { row.Quant = RebarRowProduct(row.Psimili, row.Lungh, row.Puguali); }
+
+QString RebarRowProblemText(const RebarRowList& rows, bool onlyValid) {
+    QStringList unknown, noLength;
+    for (const RLfer& row : rows) {
+        if (onlyValid && !row.Valido) continue;
+        if (!IsNonZero(RebarRowProduct(row.Psimili, row.Lungh, row.Puguali))) continue;
+        if (!FindRebarDiameter(row.Diametro, false))
+            unknown << QString::number(row.NumProg) + QStringLiteral(" (") + QString::number(row.Diametro) +
+                           QLatin1Char(')');
+        if (!IsNonZero(RoundByCode(Settings.RoundRebarLengths, row.Lungh))) noLength << QString::number(row.NumProg);
+    }
+    QStringList parts;
+    if (!unknown.isEmpty())
+        parts << QStringLiteral("Diametro inesistente in tabella, peso nullo, alle righe: ") +
+                     unknown.join(QStringLiteral(", "));
+    if (!noLength.isEmpty())
+        parts << QStringLiteral("Ferri senza lunghezza alle righe: ") + noLength.join(QStringLiteral(", "));
+    return parts.join(QLatin1Char('\n'));
+}
+
+void ReportRebarRowProblems(const RebarRowList& rows, bool onlyValid) {
+    const QString text = RebarRowProblemText(rows, onlyValid);
+    if (!text.isEmpty()) ErrorBox(text);
+}
 
 void SortRebarRows(int key) {
     if (key < 1 || key > 5) return;

@@ -74,6 +74,14 @@ void SortRebarDiameterTable();
 double RebarRowProduct(double psimili, double lungh, double puguali);
 void CalcRebarRowProduct(RLfer& row);
 
+// The rows whose weight is not that of their bars: a product with a diameter not in the
+// table (it weighs nothing) and bars without a length (the product takes the other factors
+// alone: 2 x 0 x 4 is 8 m). One text naming them by order number, empty when none; with
+// onlyValid the rows not selected for print are left out.
+QString RebarRowProblemText(const RebarRowList& rows, bool onlyValid);
+// RebarRowProblemText of the rows, shown (ErrorBox) when not empty.
+void ReportRebarRowProblems(const RebarRowList& rows, bool onlyValid);
+
 // Sorts the rows by key 1 structure, 2 diameter, 3 length, 4 product, 5 figure, ascending or
 // descending by the print layout in hand; rows with equal keys keep their order. With the
 // layout's NewProgressiveNumber the rows are renumbered after.

@@ -532,7 +532,10 @@ void AddMonths(int& day, int& month, int& year, double months) {
     index = std::clamp<qint64>(index, 0, qint64(kMaxYear) * 12 + 11);
     int y = int(index / 12);
     int m = int(index % 12) + 1;
-    int d = day + int(std::nearbyint(fraction * 31));
+    // Backwards, whole months land in the target month (31/03 less one month is 29/02, not
+    // 02/03): the day is cut to its last; the fraction then moves the days back from there.
+    const int base = months < 0 ? std::min(day, DaysInMonth(m, y)) : day;
+    int d = base + int(std::nearbyint(fraction * 31));
     while (d > DaysInMonth(m, y)) {
         if (y >= kMaxYear && m == 12) {
             d = 31;

@@ -2,6 +2,10 @@
 #include "core/list_message.h"
 
 #include <QFileInfo>
+#include <QList>
+
+#include <algorithm>
+#include <set>
 
 #include <algorithm>
 
@@ -195,6 +199,26 @@ int ChooseItem(const QString& title, const QString& label, const QStringList& it
     if (!g_handler || items.isEmpty()) return -1;
     const int chosen = g_handler->chooseItem(title, label, items);
     return chosen >= 0 && chosen < items.size() ? chosen : -1;
+}
+
+QList<int> PageListFromText(const QString& text, int lastPage) {
+    std::set<int> pages;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString item = part.trimmed();
+        const int dash = int(item.indexOf(QLatin1Char('-')));
+        bool okFrom = true, okTo = true;
+        int from = 0, to = 0;
+        if (dash < 0) {
+            from = to = item.toInt(&okFrom);
+        } else {
+            const QString left = item.left(dash).trimmed(), right = item.mid(dash + 1).trimmed();
+            from = left.isEmpty() ? 1 : left.toInt(&okFrom);
+            to = right.isEmpty() ? lastPage : right.toInt(&okTo);
+        }
+        if (!okFrom || !okTo) continue;
+        for (int p = std::max(from, 1); p <= std::min(to, lastPage); ++p) pages.insert(p);
+    }
+    return QList<int>(pages.begin(), pages.end());
 }
 
 PrintDialogReply ChoosePrintSettings(const PrintDialogRequest& request) {

@@ -3,6 +3,7 @@
 // wordings and rules; what the user sees comes from the installed handler (the question
 // window in the program, a scripted handler in tests).
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -62,7 +63,15 @@ struct PrintDialogReply {
     bool accepted = false;
     bool allPages = true;
     int fromPage = 0, toPage = 0;
+    // The pages the user listed ("Pagine" "2,4"), ascending, each once; fromPage and toPage
+    // are then the first and the last. Empty: every page from fromPage to toPage. The list
+    // is printed by the program alone: it is not left on the printer for the print system.
+    QList<int> pages;
 };
+
+// The pages of a list as typed ("2,4", "1-3, 7", "5-"), ascending, each once, within 1 to
+// lastPage; empty when nothing in it reads.
+QList<int> PageListFromText(const QString& text, int lastPage);
 
 class DialogHandler {
 public:

@@ -40,7 +40,8 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
     if (PrintDocumentKind == 45) {
         LoadPrintLayout(LayoutTarget::L);
-        return engine.BuildDocument();
+        // Pages laid out on columns that do not fit are not shown, printed or written.
+        return engine.BuildDocument() && engine.Device.LayoutFits();
     }
     const QString rows = ResolveExistingPath(BookRowPath());
     if (!QFileInfo(rows).isFile()) {
@@ -56,7 +57,7 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     LoadPrintLayout(LayoutTarget::L);
     engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
     engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
-    return engine.BuildDocument();
+    return engine.BuildDocument() && engine.Device.LayoutFits();
 }
 
 QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }

@@ -75,7 +75,8 @@ QString AskPdfFileName(const QString& defaultName) {
     return ChangeExt(chosen.trimmed(), QStringLiteral("pdf"));
 }
 
-bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead) {
+bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead,
+                     const QList<int>& pages) {
     const double zoom = engine.Device.ZoomFactor();
     engine.Device.SetZoomFactor(1);
     engine.Device.OutputTarget = target;
@@ -103,7 +104,14 @@ bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, cons
         } else if (target != TargetPageBitmap) {
             engine.Device.BeginOutputPage();
         }
-        engine.DrawPages(from, to);
+        if (pages.isEmpty()) {
+            engine.DrawPages(from, to);
+        } else {
+            for (qsizetype i = 0; i < pages.size(); ++i) {
+                if (i > 0) engine.Device.BeginOutputPage();
+                engine.DrawPages(pages.at(i), pages.at(i));
+            }
+        }
     }
     engine.Device.EndOutputRun();
     // The preview keeps its zoom: its page geometry is the one it had.
@@ -146,7 +154,7 @@ bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from,
 
 bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to, const LeadingPage* lead) {
     PrintFailed = !WritePagesToPdf(engine, fileName, from, to, lead);
-    if (PrintFailed) ErrorBox(QString::fromLatin1(PrintRunError));
+    if (PrintFailed) ErrorBox(QString::fromLatin1(PdfNotWrittenError) + fileName);
     return !PrintFailed;
 }
 

@@ -9,6 +9,7 @@
 #include "printing/pdf_document.h"
 
 #include <QPageLayout>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,8 @@ inline constexpr double MinZoomFactor = 0.25;
 inline constexpr double MaxZoomFactor = 4;
 inline constexpr char PrintRangeError[] = "Intervallo pagine in stampa errato";
 inline constexpr char PrintRunError[] = "Durante la stampa";
+// A PDF run that wrote no file: followed by the file's name.
+inline constexpr char PdfNotWrittenError[] = "PDF non creato: ";
 inline constexpr char PdfFileTitle[] = "Nome da dare alla stampa in pdf";
 inline constexpr char PdfFileFilter[] = "File pdf |*.pdf";
 inline constexpr char BillPreviewCaption[] = "Anteprima di Stampa - ";
@@ -67,14 +70,17 @@ struct LeadingPage {
 // (CurrentPrinterSurface, CurrentPrintPdf), the geometry of the target computed first; the
 // engine is back on the page bitmap afterwards. False when the surface is missing or the
 // column layout failed.
-bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead = nullptr);
+// With pages (a list the user typed) only those pages are drawn, in that order, from..to
+// left aside.
+bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, const LeadingPage* lead = nullptr,
+                     const QList<int>& pages = {});
 // Pages from..to to a PDF file written whole: to a temporary file beside it, renamed over the
 // name once complete, so a failed run leaves no file of that name (nor changes an older one).
 // The pages have the printer's paper; PdfScaleFactor gives the canvas units. False, with no
 // message, when the range is outside the document or the file could not be written.
 bool WritePagesToPdf(BillPrintEngine& engine, const QString& fileName, int from, int to,
                      const LeadingPage* lead = nullptr);
-// The same, with the error "Durante la stampa" shown when it fails (PrintFailed set).
+// The same, with "PDF non creato: " and the file name shown when it fails (PrintFailed set).
 bool WriteEnginePdf(BillPrintEngine& engine, const QString& fileName, int from, int to,
                     const LeadingPage* lead = nullptr);
 

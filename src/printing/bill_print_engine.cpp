@@ -119,6 +119,11 @@ TableSpec BillPrintEngine::MakeTableSpec() const {
     switch (Family) {
     case BillFamily::Table: spec.CarryInSlot = CarryForward && PrintLayout.ColumnPrintFlags[8]; break;
     case BillFamily::Comparison:
+        spec.CarryInSlot = false;
+        // The figures' widths are ceilings: eight columns of 9 and 12 % leave the
+        // description its fifth by giving a little each.
+        for (int column = 2; column <= 9; ++column) spec.CeilingColumn[std::size_t(column)] = true;
+        break;
     case BillFamily::Accounting: spec.CarryInSlot = false; break;
     case BillFamily::CategoryList:
         spec.CarryInSlot = CarryForward;

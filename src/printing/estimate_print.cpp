@@ -143,7 +143,8 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
         LoadBill(true);
     }
     LoadPrintLayout(LayoutTarget::L);
-    return engine.BuildDocument();
+    // Pages laid out on columns that do not fit are not shown, printed or written.
+    return engine.BuildDocument() && engine.Device.LayoutFits();
 }
 
 // --- Composition as text -----------------------------------------------------------------------

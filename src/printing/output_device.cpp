@@ -94,6 +94,8 @@ void PrintDevice::FreePageBitmap() {
 
 void PrintDevice::StartEngine() {
     OutputTarget = TargetPageBitmap;
+    layoutErrorShown_ = false;
+    layoutFits_ = true;
     ResetFontRecord();
 }
 
@@ -210,6 +212,20 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     case TableFamily::Comparison:
     case TableFamily::Accounting:
     case TableFamily::Certificate: {
+        // The ceiling columns give what the description lacks, each in proportion to its
+        // width, down to half of it: past that the layout is the user's to mend.
+        std::int64_t taken = 0, ceilings = 0;
+        for (int i = 1; i <= 9; ++i) {
+            if (!on(i)) continue;
+            taken += width(i);
+            if (spec.CeilingColumn[std::size_t(i)]) ceilings += width(i);
+        }
+        const std::int64_t lacking = (right - left) / 5 + 1 - ((right - left) - taken);
+        if (lacking > 0 && ceilings > 0 && lacking <= ceilings / 2) {
+            for (int i = 1; i <= 9; ++i)
+                if (on(i) && spec.CeilingColumn[std::size_t(i)])
+                    g.ColumnWidth[std::size_t(i)] = int(width(i) * (ceilings - lacking) / ceilings);
+        }
         // Columns 1 to split - 1 from the left edge rightwards, the others from the right
         // edge leftwards; the description takes the gap at the split.
         int split = 3;
@@ -244,9 +260,19 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     }
     bool fits = true;
     if (descriptionRight - descriptionLeft <= (right - left) / divisor) {
-        ErrorBox(QString::fromLatin1(ColumnDefinitionError));
+        if (!layoutErrorShown_) {
+            layoutErrorShown_ = true;
+            QString document = PrintKindTitleOf(PrintDocumentKind);
+            if (document.isEmpty() || document.startsWith(QLatin1String("DEFAULT"))) document = GetPrintTitle();
+            ErrorBox(QString::fromLatin1(ColumnDefinitionError) + QStringLiteral(": in \"") + document +
+                     QStringLiteral("\" le colonne lasciano alla descrizione non più di ") +
+                     (divisor == 8 ? QStringLiteral("un ottavo") : QStringLiteral("un quinto")) +
+                     QStringLiteral(" della riga.\nRidurre le larghezze in \" Colonne in % \" delle impostazioni "
+                                    "di stampa.\nAnteprima non mostrata, PDF non creato."));
+        }
         fits = false;
     }
+    layoutFits_ = fits;
 
     // Line heights. The printer and the PDF page keep the lines per page of the bitmap pass.
     const double spacing = l.LineSpacingFactor;
@@ -399,6 +425,24 @@ int PrintDevice::TextHeightOnTarget(const QString& text) {
     return s ? s->textHeight(text) : 0;
 }
 
+int PrintDevice::ShrinkFloor(int body) const { return std::max(5, std::min(RoundToDevice(body * 0.5), body)); }
+
+int PrintDevice::FittingFontSize(const QStringList& texts, int width) {
+    const int body = NormalFontSize(PrintLayout.DefaultFont.Size);
+    PageSurface* s = Surface();
+    if (!s || !Settings.AutoShrinkFonts || texts.isEmpty()) return body;
+    const auto widest = [&] {
+        int w = 0;
+        for (const QString& t : texts) w = std::max(w, s->probeWidth(t));
+        return w;
+    };
+    const int floor = ShrinkFloor(body);
+    int size = body;
+    while (size > floor && size > 3 && widest() > width) SetFontSize(--size);
+    SetFontSize(body);
+    return size;
+}
+
 void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& text, Tallinea alignment) {
     const std::int64_t cellWidth = std::int64_t(x2) - x1;
     if (text.isEmpty() || cellWidth < 3 || std::int64_t(y2) - y1 < 3) return;
@@ -412,7 +456,7 @@ void PrintDevice::DrawTextInCell(int x1, int y1, int x2, int y2, const QString& 
     const bool justifying = alignment == Agf && validTarget() != TargetPageBitmap && PrintLayout.Justified;
     QString shown = text;
     if (Settings.AutoShrinkFonts && (justifying ? s->probeWidth(shown) : s->textWidth(shown)) > cellWidth) {
-        const int floor = std::max(5, std::min(RoundToDevice(body * 0.5), body));
+        const int floor = ShrinkFloor(body);
         int size = body;
         do {
             if (size <= 3) break;

@@ -12,6 +12,7 @@
 #include "printing/print_layout.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -76,6 +77,10 @@ struct TableSpec {
     bool CarryOutSlot = true;    // the "a Riportare" line above the frame's bottom
     bool FooterBand = false;     // page number at the bottom, page signatures or first header line
     bool SignatureBand = false;  // page signatures together with the first header line
+    // Columns (by number, 1 to 9) whose widths are ceilings: the rebar schedule's diameters,
+    // the one-line comparison's figures. They give up to half their width, in proportion, so
+    // that the description keeps more than its share of the row.
+    std::array<bool, 10> CeilingColumn = {};
 };
 
 // The TableSpec of a family from the layout in hand and the settings: columns by ColumnPrintFlags,
@@ -146,10 +151,13 @@ public:
     void ComputeColumnWidths();
     // A new page bitmap (target 1) or the canvas set up for a page: body font, pen.
     void PreparePageCanvas();
-    // ColumnX, line heights and RowY of the target. False, after the error "Definizione
-    // colonne di stampa", when the description column is too narrow; the line heights and
-    // bands are computed all the same.
+    // ColumnX, line heights and RowY of the target. False when the description column is
+    // too narrow even with the ceiling columns narrowed: the error "Definizione colonne di
+    // stampa", naming the document and " Colonne in % ", is shown once per engine run (from
+    // StartEngine); the line heights and bands are computed all the same.
     bool LayoutColumns(const TableSpec& spec);
+    // Whether the last LayoutColumns fitted.
+    bool LayoutFits() const { return layoutFits_; }
     // A white page (target 1 only); the pen gets RuleColour.
     void ClearPageBitmap();
 
@@ -177,12 +185,17 @@ public:
     // The text in the cell x1..x2, y1..y2, shrunk to fit when AutoShrinkFonts is on, centred
     // vertically, aligned, clipped to the cell; the body size is set again afterwards.
     void DrawTextInCell(int x1, int y1, int x2, int y2, const QString& text, Tallinea alignment);
+    // The body size, or with AutoShrinkFonts the largest smaller one (down to the floor
+    // DrawTextInCell shrinks to) at which every text is at most width wide: figures side by
+    // side are drawn at one size (set it with SetFontSize before each DrawTextInCell).
+    int FittingFontSize(const QStringList& texts, int width);
     // The text, trimmed and with single blanks, widened with blanks towards the width;
     // alignment becomes Agf when blanks were added, Asx otherwise.
     QString JustifyText(const QString& text, int width, Tallinea& alignment);
 
 private:
     int validTarget() const;
+    int ShrinkFloor(int body) const;  // the smallest size DrawTextInCell shrinks a text to
     int canvasPixels(int size);
     void pushFont();
     void pushPen();
@@ -193,6 +206,8 @@ private:
     double bitmapDotsPerInch_ = 96;
     PageBitmapSurface bitmap_;
     bool bitmapExists_ = false;
+    bool layoutFits_ = true;
+    bool layoutErrorShown_ = false;  // the column error of this engine run was shown
     std::array<PageSurface*, 4> override_{};
     SurfaceFont canvasFont_;
     int penWidth_ = 1;

@@ -2,6 +2,7 @@
 
 #include "accounting/book_rows.h"
 #include "accounting/rebar_file.h"
+#include "accounting/rebar_state.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/rounding.h"
@@ -9,6 +10,8 @@
 #include "printing/export_table.h"
 #include "printing/print_layout.h"
 #include "printing/print_settings.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -79,6 +82,8 @@ TableSpec RebarSchedulePrintEngine::MakeTableSpec() const {
     spec.CarryInSlot = false;
     // No carry lines: the rows may use the last position of a page.
     spec.CarryOutSlot = false;
+    // The share of a diameter is a ceiling: seven of them give what the description lacks.
+    spec.CeilingColumn[LengthsColumn] = true;
     return spec;
 }
 
@@ -106,6 +111,8 @@ void RebarSchedulePrintEngine::BuildRebarSchedulePages() {
         CalcRebarRowProduct(row);
         AddRebarLengthByDiameter(row.Diametro, row.Quant);
     }
+    // Rows that weigh nothing or not what their bars weigh are named, once a print.
+    ReportRebarRowProblems(RebarRows, true);
     bool tooMany = false;
     for (int i = 1; i <= RebarDiameterCount; ++i) {
         const RebarDiameterEntry& d = RebarDiameterTable[std::size_t(i)];
@@ -194,13 +201,24 @@ void RebarSchedulePrintEngine::printTotals() {
     const int lengths = Settings.RoundRebarLengths;
     const int weights = Settings.RoundRebarWeights;
     RuleUnderAll();
+    // Each diameter's figures come from its running length in the table (the rows in file
+    // order), and the weight total is the sum of the per-diameter weights as printed, a
+    // diameter without a column of its own included: the rows' rounded weights summed
+    // would differ from them by their rounding.
+    const auto diameterWeight = [&](const RebarDiameterEntry& d) {
+        return RoundByCode(weights, d.Weight * RoundByCode(lengths, d.Length));
+    };
+    double total = 0;
+    for (int i = 1; i <= RebarDiameterCount; ++i)
+        if (IsNonZero(RebarDiameterTable[std::size_t(i)].Length)) total += diameterWeight(RebarDiameterTable[std::size_t(i)]);
+    WeightTotal = RoundByCode(weights, total);
     std::array<QString, 7> totalLengths, unitWeights, diameterWeights;
     for (int k = 1; k <= RebarPrintDiameterCount; ++k) {
-        const RebarDiameterEntry& d = RebarPrintDiameters[std::size_t(k)];
+        const RebarDiameterEntry& d = RebarDiameterTable[std::size_t(
+            FindRebarDiameter(RebarPrintDiameters[std::size_t(k)].Diameter, false))];
         totalLengths[std::size_t(k - 1)] = FormatNumber(lengths, true, RoundByCode(lengths, d.Length));
         unitWeights[std::size_t(k - 1)] = FormatNumber(weights, true, d.Weight);
-        diameterWeights[std::size_t(k - 1)] =
-            FormatNumber(weights, true, RoundByCode(weights, d.Weight * RoundByCode(lengths, d.Length)));
+        diameterWeights[std::size_t(k - 1)] = FormatNumber(weights, true, diameterWeight(d));
     }
     scheduleLine({}, totalLengths, QStringLiteral("Totale m"), Adx);
     scheduleLine({}, unitWeights, QStringLiteral("Pesi unitari Kg/m "), Adx);
@@ -236,11 +254,24 @@ void RebarSchedulePrintEngine::DrawBillLine(const RigaStCmet& line) {
     for (int column = NumberColumn; column <= FigureColumn; ++column) {
         if (!on[std::size_t(column - 1)]) continue;
         if (column == LengthsColumn) {
+            // The line's figures at one size, each clear of its neighbour by a gap.
             const std::array<QString, 7>& diameters = ListDiam(line);
+            const int gap = std::max(1, Device.geometry().GridUnit);
+            QStringList figures;
+            int room = std::numeric_limits<int>::max();
+            for (int k = 0; k < RebarPrintDiameterCount; ++k) {
+                if (diameters[std::size_t(k)].isEmpty()) continue;
+                figures << diameters[std::size_t(k)];
+                const auto cell = diameterSpan(k);
+                room = std::min(room, cell.second - cell.first - gap - 3);
+            }
+            if (figures.isEmpty()) continue;
+            const int size = Device.FittingFontSize(figures, room);
             for (int k = 0; k < RebarPrintDiameterCount; ++k) {
                 if (diameters[std::size_t(k)].isEmpty()) continue;
                 const auto cell = diameterSpan(k);
-                Device.DrawTextInCell(cell.first, y1, cell.second, y2, diameters[std::size_t(k)], Adx);
+                Device.SetFontSize(size);
+                Device.DrawTextInCell(cell.first + gap, y1, cell.second, y2, diameters[std::size_t(k)], Adx);
             }
             continue;
         }

@@ -118,6 +118,47 @@ private slots:
         folder_.reset();
     }
 
+    // A diameter not in the table, typed and left by Tab, by Enter or by a click on another
+    // cell: one message "Diametro (31) inesistente in tabella"; the row weighs nothing.
+    void unknownDiameterSaidOnLeaving_data() {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("a click away") << "click";
+    }
+    void unknownDiameterSaidOnLeaving() {
+        QFETCH(QString, leave);
+        const QString file = folder_->path(QStringLiteral("Ferri.LdF"));
+        dialogs_->openFiles.enqueue(file);
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            ClickCell(grid, 1, RebarStructureColumn);
+            TypeAndEnter(grid, QStringLiteral("Trave"));
+            CheckCurrent(grid, 1, RebarDiameterColumn);
+            grid->edit(grid->currentIndex());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("31"));
+            if (leave == QLatin1String("Tab"))
+                QTest::keyClick(editor, Qt::Key_Tab);
+            else if (leave == QLatin1String("Enter"))
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                ClickCell(grid, 3, RebarLengthColumn);
+            QTRY_COMPARE(dialogs_->messages().size(), 1);
+            QTest::qWait(50);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Diametro (31) inesistente in tabella"))});
+            QCOMPARE(RebarCell(1, RebarDiameterColumn), QStringLiteral("31"));
+            QVERIFY(RebarEditor.modified);
+        });
+        window_->RunCommand(Action::NewRebar);
+        QVERIFY(seen);
+    }
+
     void newScheduleTypedSavedAndOpenedAgain() {
         for (Action a : {Action::NewRebar, Action::OpenRebar, Action::ViewRebar})
             QVERIFY(FindMainCommand(a)->built);

@@ -187,29 +187,59 @@ private slots:
                                                    RebarScheduleFile() + QStringLiteral(", riga 108")});
     }
 
-    void fileCutShortKeepsWhatWasRead_data() {
-        QTest::addColumn<int>("lines");
+    // A file cut short (in the codes, in the table, in a row, in its last number) is said with
+    // its name and the line it ends at; the whole rows are read, the cut one is not; "Salva"
+    // does not write over it, "Salva" from the editor neither: the bytes stay as they were.
+    void fileCutShortIsSaidAndNotSavedOver_data() {
+        QTest::addColumn<int>("lines");     // whole lines kept
+        QTest::addColumn<int>("cutChars");  // characters of the next line kept, without its line break
         QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("firstDiameter");
-        QTest::newRow("in the table") << 40 << 0 << 5;
-        QTest::newRow("in the second row") << 103 + 8 + 3 << 2 << 5;
-        QTest::newRow("only the tag") << 1 << 0 << 5;
+        QTest::addColumn<int>("endsAt");    // the line the message names
+        QTest::newRow("in the codes") << 2 << 0 << 0 << 2;
+        QTest::newRow("in the reserved lines") << 20 << 0 << 0 << 20;
+        QTest::newRow("in the table") << 40 << 0 << 0 << 40;
+        QTest::newRow("only the tag") << 1 << 0 << 0 << 1;
+        QTest::newRow("a short row") << 103 + 8 + 3 << 0 << 1 << 114;
+        // The last row's product " 1.90500000000000E+0001" cut to " 1.9": read, it would be 1,9.
+        QTest::newRow("in a number") << 103 + 4 * 8 - 1 << 4 << 3 << 135;
     }
-    void fileCutShortKeepsWhatWasRead() {
+    void fileCutShortIsSaidAndNotSavedOver() {
         QFETCH(int, lines);
+        QFETCH(int, cutChars);
         QFETCH(int, rows);
-        QFETCH(int, firstDiameter);
+        QFETCH(int, endsAt);
         const QStringList all = SplitLines(ReadFileBytes(FixturePath("golden_rebar.LdF")));
-        QVERIFY(WriteFileBytes(RebarScheduleFile(), JoinLines(all.mid(0, lines))));
+        QCOMPARE(all.size(), 103 + 4 * 8);
+        QByteArray bytes = JoinLines(all.mid(0, lines));
+        if (cutChars > 0) bytes += all.at(lines).left(cutChars).toLatin1();
+        QVERIFY(WriteFileBytes(RebarScheduleFile(), bytes));
         QVERIFY(LoadRebarSchedule());
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Il file ") + RebarScheduleFile() +
+                                                   QStringLiteral(" è incompleto: termina alla riga ") +
+                                                   QString::number(endsAt)});
         QCOMPARE(int(RebarRows.size()), rows);
-        QCOMPARE(RebarDiameterTable[1].Diameter, firstDiameter);
         QCOMPARE(RebarDiameterTable[36].Diameter, 42);
         QCOMPARE(RebarDiameterTable[5].Weight, 0.499);  // a half entry keeps the default
-        if (rows == 2) {
-            QCOMPARE(RebarRows.back().Struttura6, QStringLiteral("Trave T1 è più"));
-            QCOMPARE(RebarRows.back().Quant, 0.0);
-        }
+        for (const RLfer& row : RebarRows) QVERIFY(row.Quant != 1.9);
+
+        dialogs_->clear();
+        QVERIFY(!SaveRebarSchedule());
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Il file ") + RebarScheduleFile() +
+                                                   QStringLiteral(" non è stato letto per intero: salvataggio annullato")});
+        QCOMPARE(ReadFileBytes(RebarScheduleFile()), bytes);
+        QVERIFY(!QFileInfo::exists(BackupName(RebarScheduleFile())));
+
+        // The editor's "Salva" likewise; the file read whole again is saved as usual.
+        dialogs_->clear();
+        ReloadRebarEditor(RebarEditor);
+        RebarEditor.modified = true;
+        QVERIFY(!SaveRebarEditor(RebarEditor));
+        QCOMPARE(ReadFileBytes(RebarScheduleFile()), bytes);
+        QVERIFY(WriteFileBytes(RebarScheduleFile(), JoinLines(all)));
+        dialogs_->clear();
+        QVERIFY(LoadRebarSchedule());
+        QVERIFY(dialogs_->messages().isEmpty());
+        QVERIFY(SaveRebarSchedule());
     }
 
     void missingFileGivesDefaults() {

@@ -491,6 +491,17 @@ private slots:
         QTest::newRow("15/01 - 1.5") << "15/01/2023" << -1.5 << "29/11/2022";
         QTest::newRow("31/01 + 1.5") << "31/01/2023" << 1.5 << "19/03/2023";
         QTest::newRow("31/01 + 1.99 carries twice") << "31/01/2023" << 1.99 << "03/04/2023";
+        // Back from a month's end: the day is cut to the target month's last, then the
+        // fraction's days (round(0,5 x 31) = 16) go back from there.
+        QTest::newRow("31/03 - 1 leap") << "31/03/2024" << -1.0 << "29/02/2024";
+        QTest::newRow("31/03 - 1 common") << "31/03/2023" << -1.0 << "28/02/2023";
+        QTest::newRow("31/05 - 1") << "31/05/2024" << -1.0 << "30/04/2024";
+        QTest::newRow("31/12 - 3") << "31/12/2023" << -3.0 << "30/09/2023";
+        QTest::newRow("31/03 - 13") << "31/03/2025" << -13.0 << "29/02/2024";
+        QTest::newRow("31/03 - 1.5") << "31/03/2024" << -1.5 << "13/02/2024";
+        QTest::newRow("30/04 - 2 stays") << "30/04/2024" << -2.0 << "29/02/2024";
+        QTest::newRow("28/02 - 0.5") << "28/02/2024" << -0.5 << "12/02/2024";
+        QTest::newRow("31/01 + 1 still carries") << "31/01/2024" << 1.0 << "02/03/2024";
     }
     void addMonths() {
         QFETCH(QString, start);
@@ -558,6 +569,8 @@ private slots:
                                 << "1" << 2 << "10/07/2022";
         QTest::newRow("typed with month name") << "Ven 10 Giugno 2022"
                                                << "1" << 0 << "11/06/2022";
+        QTest::newRow("months back from a month's end") << "31/05/2024"
+                                                        << "-1" << 2 << "30/04/2024";
     }
     void addToDateText() {
         QFETCH(QString, date);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 using namespace quib;
@@ -47,6 +48,61 @@ private slots:
         });
         OkMessageBox(QStringLiteral("Calcolatrice"), QStringLiteral("Non ancora disponibile"));
         QVERIFY(seen);
+    }
+
+    // A question answers from the keyboard as the user sees it: Enter gives the focused button
+    // ("Si" at opening), Tab moves the focus on, Esc cancels; the focused button is drawn
+    // raised, the others flat; the buttons stay where they were.
+    void questionAnsweredByItsKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("focused");
+        const int enter = Qt::Key_Return, tab = Qt::Key_Tab, esc = Qt::Key_Escape;
+        QTest::newRow("Enter: Si") << QList<int>{enter} << false << int(AnswerYes) << "Button1_si";
+        QTest::newRow("keypad Enter: Si") << QList<int>{int(Qt::Key_Enter)} << false << int(AnswerYes)
+                                          << "Button1_si";
+        QTest::newRow("Tab Enter: No") << QList<int>{tab, enter} << false << int(AnswerNo) << "Button2_no";
+        QTest::newRow("Tab Tab Enter: Tutti") << QList<int>{tab, tab, enter} << true << int(AnswerAll)
+                                              << "Button3_tutti";
+        QTest::newRow("Tab Tab Tab Enter: Annulla") << QList<int>{tab, tab, tab, enter} << true
+                                                    << int(AnswerCancel) << "Button4_annulla";
+        QTest::newRow("Esc") << QList<int>{esc} << false << int(AnswerCancel) << "Button1_si";
+        QTest::newRow("Tab Esc") << QList<int>{tab, esc} << true << int(AnswerCancel) << "Button2_no";
+    }
+    void questionAnsweredByItsKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, all);
+        QFETCH(int, answer);
+        QFETCH(QString, focused);
+        bool seen = false;
+        WhenModalThenClose<TForm40>([&](TForm40* w) {
+            seen = true;
+            const QList<QPushButton*> buttons{w->Button1_si, w->Button2_no, w->Button3_tutti,
+                                               w->Button4_annulla};
+            QList<QRect> places;
+            for (QPushButton* b : buttons) places << b->geometry();
+            QTRY_VERIFY(w->Button1_si->hasFocus());
+            QVERIFY(!w->Button1_si->isFlat());
+            QVERIFY(w->Button2_no->isFlat());
+            QCOMPARE(w->Button1_si->text(), QStringLiteral("&Si"));
+            QCOMPARE(w->Button2_no->text(), QStringLiteral("&No"));
+            for (int key : keys) {
+                QWidget* target = QApplication::focusWidget();
+                QVERIFY(target);
+                if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                    QCOMPARE(target->objectName(), focused);
+                    for (QPushButton* b : buttons)
+                        if (b->isVisible()) QCOMPARE(b->isFlat(), b != target);
+                    for (int i = 0; i < buttons.size(); ++i) QCOMPARE(buttons[i]->geometry(), places[i]);
+                }
+                QTest::keyClick(target, Qt::Key(key));
+            }
+        });
+        const int got = AskQuestion(QStringLiteral("Bill"), QStringLiteral("Confermi cancellazione riga"), all,
+                                    all);
+        QVERIFY(seen);
+        QCOMPARE(got, answer);
     }
 
     // The password window: "Amministratore" is ticked, and the name locked, when the proposed

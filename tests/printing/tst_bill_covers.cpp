@@ -187,7 +187,7 @@ private slots:
                               QStringLiteral("File ") + all + QStringLiteral(" creato")}));
         // The failed cover: one message, no file.
         QCOMPARE(dialogs.messages().mid(messagesBeforeFailure.size()),
-                 QStringList{ErrorText(QStringLiteral("Durante la stampa"))});
+                 QStringList{ErrorText(QStringLiteral("PDF non creato: ") + failed)});
         QVERIFY(!QFileInfo::exists(failed));
 
         // All pages: the cover first, with the job's works and the document's title.

@@ -262,7 +262,8 @@ private slots:
         dialogs.saveFiles << folder.path(QStringLiteral("manca/tutto.pdf"));
         QVERIFY(!form.CreatePdf(1, PrintPageCount, PrintAllPages));
         QVERIFY(PrintFailed);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Durante la stampa")});
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: PDF non creato: ") +
+                                                 folder.path(QStringLiteral("manca/tutto.pdf"))});
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("manca/tutto.pdf"))));
 
         // Page 0 (a cover) or a page past the end is no range.

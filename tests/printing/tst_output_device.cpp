@@ -204,6 +204,66 @@ private slots:
         QCOMPARE(accounting.geometry().ColumnWidth[5], bill.geometry().ColumnWidth[5]);
     }
 
+    // The ceiling columns (the rebar schedule's diameters, the comparison's figures) give the
+    // description what it lacks of its fifth, in proportion to their widths and down to half
+    // of them; the other columns keep theirs. Past half, the layout fails and says so once.
+    void ceilingColumnsLeaveTheDescriptionItsFifth_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<int>("diameters");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("one-line comparison, defaults") << 8 << QList<int>{3, 9, 9, 9, 9, 12, 12, 12, 12} << 0 << true;
+        for (int d = 5; d <= 7; ++d)
+            QTest::newRow(qPrintable(QStringLiteral("rebar, %1 diameters at 9 %").arg(d)))
+                << 45 << QList<int>{4, 3, 6, 7, 6, 9, 9, 3, 1} << d << true;
+        QTest::newRow("rebar, weight 40 %") << 45 << QList<int>{4, 3, 6, 7, 6, 9, 40, 3, 1} << 7 << false;
+    }
+    void ceilingColumnsLeaveTheDescriptionItsFifth() {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, percents);
+        QFETCH(int, diameters);
+        QFETCH(bool, fits);
+        ScriptedDialogs dialogs;
+        SetDefaultPrintLayout();
+        PrintDocumentKind = kind;
+        for (int i = 0; i < 9; ++i) PrintLayout.ColumnPercents[std::size_t(i)] = percents[i];
+        const bool rebar = kind == 45;
+        PrintDevice device(rebar ? PrintEngine::Accounting : PrintEngine::Bill);
+        device.RebarPrintDiameterCount = std::max(1, diameters);
+        TableSpec spec = DefaultTableSpec(rebar ? TableFamily::Accounting : TableFamily::Comparison);
+        if (rebar) {
+            spec.AccountingSplit = 2;
+            spec.ColumnOn[8] = false;
+            spec.CeilingColumn[6] = true;
+        } else {
+            for (int c = 2; c <= 9; ++c) spec.CeilingColumn[std::size_t(c)] = true;
+        }
+        device.StartEngine();
+        device.OutputTarget = TargetPageBitmap;
+        device.ComputePageSize();
+        device.PreparePageCanvas();
+        device.ComputeColumnWidths();
+        const QList<int> before = Widths(device.geometry());
+        QCOMPARE(device.LayoutColumns(spec), fits);
+        QCOMPARE(device.LayoutFits(), fits);
+        const PageGeometry& g = device.geometry();
+        const int left = g.MarginLeft + g.GridUnit;
+        const int right = g.PrintWidth - g.MarginRight - g.GridUnit;
+        // The description lies between boundaries 1 and 2 in both layouts.
+        QCOMPARE(g.ColumnX[2] - g.ColumnX[1] > (right - left) / 5, fits);
+        QCOMPARE(dialogs.messages().size(), fits ? 0 : 1);
+        if (!fits) return;
+        const QList<int> after = Widths(g);
+        for (int c = 1; c <= 9; ++c) {
+            if (spec.CeilingColumn[std::size_t(c)]) {
+                QVERIFY(after[c - 1] <= before[c - 1]);
+                QVERIFY(2 * after[c - 1] >= before[c - 1] - 1);
+            } else {
+                QCOMPARE(after[c - 1], before[c - 1]);
+            }
+        }
+    }
+
     void columnsAroundTheDescription_data() {
         QTest::addColumn<int>("family");
         QTest::addColumn<int>("split");
@@ -276,7 +336,12 @@ private slots:
         device.PreparePageCanvas();
         device.ComputeColumnWidths();
         QVERIFY(!device.LayoutColumns(DefaultTableSpec(TableFamily::Bill)));
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: Definizione colonne di stampa")});
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().at(0).startsWith(QStringLiteral("Errore: Definizione colonne di stampa: ")));
+        QVERIFY(dialogs.messages().at(0).contains(QStringLiteral("\" Colonne in % \"")));
+        // Once per engine run: the next layout of the same run says nothing more.
+        QVERIFY(!device.LayoutColumns(DefaultTableSpec(TableFamily::Bill)));
+        QCOMPARE(dialogs.messages().size(), 1);
         const PageGeometry& g = device.geometry();
         QVERIFY(g.LineHeight > 0);
         QVERIFY(g.RowY[0] > 0 && g.RowY[4] > g.RowY[0]);
@@ -702,7 +767,7 @@ private slots:
         }
         QVERIFY(!dialogs.shown.isEmpty());  // columns that do not fit are reported, nothing else
         for (const QString& m : dialogs.messages())
-            QCOMPARE(m, QStringLiteral("Errore: Definizione colonne di stampa"));
+            QVERIFY(m.startsWith(QStringLiteral("Errore: Definizione colonne di stampa: ")));
     }
 
     void thePageBitmap() {

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,65 @@ private slots:
         QCOMPARE(dialogs.printRequests[0].lastPage, first.pages);  // the bill's dialog offers its pages
         QCOMPARE(dialogs.printRequests[1].lastPage, 0);            // the report's prints them all
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+    }
+
+    // "Pagine" from the bill's print: the pages listed print once each and in the job only
+    // (the printer is left with no range for the print system to pick again); the job carries
+    // the document's name; a printer that cannot take the job is said by name.
+    void listedPagesPrintOnce_data() {
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("2,4") << QList<int>{2, 4};
+        QTest::newRow("3") << QList<int>{3};
+        QTest::newRow("1-2,4") << QList<int>{1, 2, 4};
+    }
+    void listedPagesPrintOnce() {
+        QFETCH(QList<int>, pages);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        ScriptedDialogs dialogs;
+        Settings.AllJobsInWorkingFolder = false;
+        RowList rows;
+        for (int i = 0; i < 30; ++i)
+            for (const RowNode& row : FixtureBillRows()) rows.push_back(row);
+        SetCurrentBill(WriteFixtureJob(folder_->path(QStringLiteral("job")), rows));
+        PrintDocumentKind = 0;
+        SetDefaultPrintLayout();
+        SavePrintLayout(LayoutTarget::L);
+        BillPrintCover = false;
+        QPrinter& printer = ProgramPrinter();
+
+        const QString all = folder_->path(QStringLiteral("tutto.pdf"));
+        printer.setOutputFileName(all);
+        dialogs.printReplies << AllPages();
+        RunEstimatePrint(false);
+        QVERIFY(SheetOf(all).pages >= 4);
+
+        const QString listed = folder_->path(QStringLiteral("pagine.pdf"));
+        printer.setOutputFileName(listed);
+        PrintDialogReply reply{true, false, pages.constFirst(), pages.constLast()};
+        reply.pages = pages;
+        dialogs.printReplies << reply;
+        RunEstimatePrint(false);
+        QCOMPARE(SheetOf(listed).pages, int(pages.size()));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString n = QString::number(i + 1), source = QString::number(pages[i]);
+            QCOMPARE(RunTool(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, listed, "-"}),
+                     RunTool(QStringLiteral("pdftotext"), {"-layout", "-f", source, "-l", source, all, "-"}));
+        }
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {listed});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Computo Metrico Estimativo - \\S"))),
+                 qPrintable(info));
+        QCOMPARE(printer.printRange(), QPrinter::AllPages);
+        QVERIFY(printer.pageRanges().isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
+
+        // A printer that cannot take the job (its output cannot be opened).
+        const QString refused = folder_->path(QStringLiteral("manca/stampa.pdf"));
+        printer.setOutputFileName(refused);
+        dialogs.printReplies << AllPages();
+        RunEstimatePrint(false);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante ") + refused)});
+        QVERIFY(!QFileInfo::exists(refused));
     }
 
     // What the print dialog of a print chose (a range, copies, the other orientation) lasts

@@ -31,7 +31,10 @@
 #include "support/test_state.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
@@ -189,7 +192,7 @@ private slots:
         const bool similarTimesEqual = options.contains(0);
         QCOMPARE(PrintLayout.ColumnPrintFlags[2], !similarTimesEqual);
         QList<int> numbers;
-        std::map<int, double> lengths;
+        std::map<int, double> lengths, allLengths;
         double total = 0;
         for (const RigaStLmis& line : engine->BillLines.lines()) {
             if (line.Scol[0].isEmpty()) continue;
@@ -207,8 +210,10 @@ private slots:
             for (int k = 0; k < 7; ++k)
                 QCOMPARE(rebar.ListDiam(line)[std::size_t(k)], k == slot ? Text2(product) : QString());
             if (slot >= 0) lengths[r.diameter] += product;
-            total += weight;
+            allLengths[r.diameter] += product;
         }
+        // The weight total: the per-diameter weights summed, a diameter without a column too.
+        for (const auto& [d, metres] : allLengths) total += Round2(RebarKgm(d) * Round2(metres));
         QCOMPARE(numbers, printed);
 
         // The totals lines, sub-column by sub-column.
@@ -342,6 +347,108 @@ private slots:
         QCOMPARE(ExportTable.cell(1, 4), QStringLiteral("8,00"));   // 2 x 4 bars
         QCOMPARE(ExportTable.cell(1, 7), QStringLiteral("20,00"));  // d 12
         FreeRebarRows();
+    }
+
+    // Five to eight diameters on the default widths, through "Anteprima" and "Pdf tutto": no
+    // layout message, every diameter with a column in the PDF (seven at most, the message
+    // "Troppi diametri" once beyond), the weight total the sum of the per-diameter weights
+    // (worked here from the rows), and the figures of a line clear of each other. Widths that
+    // cannot leave the description its fifth: one message naming " Colonne in % ", no
+    // preview, no file.
+    void diametersOnTheDefaultWidths_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("tooWide");
+        QTest::newRow("5") << 5 << false;
+        QTest::newRow("6") << 6 << false;
+        QTest::newRow("7") << 7 << false;
+        QTest::newRow("8") << 8 << false;
+        QTest::newRow("7, a weight column of 40 %") << 7 << true;
+    }
+    void diametersOnTheDefaultWidths() {
+        QFETCH(int, count);
+        QFETCH(bool, tooWide);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        InstallPrintSettingsWindows(&main);
+        // Seven equal rows a diameter, so that the rows' rounded weights sum apart from the
+        // diameter's weight: 7 x 0,85 m of d 10 weigh 7 x 0,52 = 3,64 by rows, 5,95 x 0,617
+        // = 3,67 by the diameter.
+        static const int diameters[] = {8, 10, 12, 14, 16, 20, 24, 26};
+        RebarFixture rows;
+        for (int k = 0; k < count; ++k)
+            for (int i = 0; i < 7; ++i) rows += RebarFixtureRow{"Trave", diameters[k], 0, 0.33 + 0.52 * k, 1};
+        WriteRebarSchedule(folder.path(QStringLiteral("Ferri")), rows);
+        RebarLayout([&](PrintLayoutRecord& l) {
+            l.OptionFlags[2] = true;  // "Riporta Peso Totale"
+            if (tooWide) l.ColumnPercents[6] = 40;
+        });
+        if (tooWide) {
+            // The composition behind "Anteprima" is refused: nothing to preview or write.
+            const auto engine = NewAccountingPrintEngine(45);
+            QVERIFY(!ComposeAccountingDocument(*engine));
+            QCOMPARE(dialogs.messages().size(), 1);
+            const QString m = dialogs.messages().constFirst();
+            QVERIFY2(m.startsWith(QStringLiteral("Errore: Definizione colonne di stampa: in \"Libretto dei Ferri\"")),
+                     qPrintable(m));
+            QVERIFY(m.contains(QStringLiteral("\" Colonne in % \"")));
+            QVERIFY(m.contains(QStringLiteral("PDF non creato")));
+            FreeRebarRows();
+            return;
+        }
+        BookFile.clear();
+        const QString pdf = folder.path(QStringLiteral("ferri.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        bool previewed = false;
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* settings) {
+            WhenModal<TForm29>([&](TForm29* preview) {
+                previewed = true;
+                preview->PdfAllButton->trigger();
+                preview->ExitButton->trigger();
+            });
+            settings->PreviewButton->click();
+        });
+        main.RunCommand(Action::PrintRebar);
+        QVERIFY(previewed);
+        QStringList expected;
+        if (count > 7) expected << ErrorText(QString::fromLatin1(TooManyDiametersMessage));
+        expected << QStringLiteral("File ") + pdf + QStringLiteral(" creato");
+        QCOMPARE(dialogs.messages(), expected);
+        const QString text = PdfText(pdf);
+        // pdftotext may close up "d 8" (a narrow gap in the head).
+        for (int k = 0; k < std::min(count, 7); ++k)
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\bd ?%1\\b").arg(diameters[k]))),
+                     qPrintable(text));
+        double total = 0;
+        for (int k = 0; k < count; ++k) total += Round2(RebarKgm(diameters[k]) * Round2(7 * (0.33 + 0.52 * k)));
+        QVERIFY2(text.contains(QStringLiteral("PESO TOTALE FERRO Kg ") + Text2(total)), qPrintable(text));
+
+        // The words of the totals lines: no two boxes touch.
+        const QString boxes = RunTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+        const QRegularExpression word(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        int seen = 0;
+        for (const QString& page : boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts)) {
+            QList<QRectF> figures;
+            QStringList texts;
+            for (auto it = word.globalMatch(page); it.hasNext();) {
+                const auto m = it.next();
+                if (!m.captured(5).contains(QLatin1Char(','))) continue;
+                figures << QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+                texts << m.captured(5);
+            }
+            seen += int(figures.size());
+            // Two figures of one line (their middles at one height) leave a gap between them.
+            for (int i = 0; i < figures.size(); ++i)
+                for (int j = i + 1; j < figures.size(); ++j) {
+                    if (std::abs(figures[i].center().y() - figures[j].center().y()) > 1) continue;
+                    QVERIFY2(figures[i].right() < figures[j].left() || figures[j].right() < figures[i].left(),
+                             qPrintable(texts[i] + QStringLiteral(" / ") + texts[j]));
+                }
+        }
+        QVERIFY(seen > 3 * 7 * std::min(count, 7));
     }
 
     // "Stampa" of a schedule after a definitive book print: BookFile comes back, and the book's

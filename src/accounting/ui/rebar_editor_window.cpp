@@ -280,6 +280,13 @@ TForm34::TForm34(QWidget* parent) : QuibDialog(QStringLiteral("Form34"), parent)
     auto* delegate = new GridCellDelegate(Grid);
     delegate->setLeaveByKey([this](bool down) { enterCell(down); });
     Grid->setItemDelegate(delegate);
+    // A cell typed into and left by a click (on another cell or elsewhere) follows the same
+    // rules as one left by Enter or Tab; the key path has taken its edit by the time this runs.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) editedCell_ = {model_->gridRow(i), i.column()};
+    });
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { leaveEditedCell(); },
+            Qt::QueuedConnection);
     Grid->installEventFilter(new KeyRule(this, [this](bool down) { enterCell(down); }));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this,
@@ -397,7 +404,7 @@ void TForm34::prepare() {
     AutoWidthBox->setChecked(RebarAutoColumnWidths);
     longHeadings_ = Grid->viewport()->width() > 700;
     SetRebarHeadings(RebarEditor, longHeadings_);
-    ReloadRebarEditor(RebarEditor);
+    OpenRebarEditor(RebarEditor);
     if (Settings.GridFontSize >= 4 && Settings.GridFontSize <= 35) {
         QFont font(Settings.GridFontName, Settings.GridFontSize);
         Grid->setFont(font);
@@ -459,7 +466,19 @@ void TForm34::syncCurrent() {
     if (i.isValid()) RebarEditor.grid.setCurrent(model_->gridRow(i), i.column());
 }
 
+void TForm34::leaveEditedCell() {
+    const auto [row, column] = editedCell_;
+    editedCell_ = {-1, -1};
+    if (row < 1) return;
+    syncCurrent();
+    const int toRow = RebarEditor.grid.currentRow, toColumn = RebarEditor.grid.currentColumn;
+    RebarCellEdited(RebarEditor, row, column);
+    refresh();
+    setCurrentCell(toRow, toColumn);
+}
+
 void TForm34::enterCell(bool down) {
+    editedCell_ = {-1, -1};
     syncCurrent();
     RebarCellEntered(RebarEditor, down);
     const int row = RebarEditor.grid.currentRow, column = RebarEditor.grid.currentColumn;
@@ -475,7 +494,7 @@ void TForm34::command(const QString& text) {
     showCopyMode();
     if (text == QLatin1String("&Apri")) {
         if (AskOpenRebarSchedule(true)) {
-            ReloadRebarEditor(e);
+            OpenRebarEditor(e);
             refresh();
             setCurrentCell(1, RebarStructureColumn);
         }

@@ -3,6 +3,8 @@
 #include "core/text_grid.h"
 #include "core/ui/quib_dialog.h"
 
+#include <utility>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -73,6 +75,7 @@ private:
     void cellClicked(int row, int column);
     void showCopyMode();
     void syncCurrent();
+    void leaveEditedCell();  // the rules of a cell left by a click after an edit
     void fitColumns();
     void storeColumnWidths();  // to the column-width file when they changed
     qint64 widthChecksum_ = 0;
@@ -81,6 +84,7 @@ private:
     QList<QPushButton*> buttons_;
     QList<QAction*> actions_;
     bool longHeadings_ = false;
+    std::pair<int, int> editedCell_{-1, -1};  // grid row and column typed into, not yet left
 };
 
 extern TForm34* Form34;

@@ -226,6 +226,8 @@ void TFormHelpHtml::explore() {
 void TFormHelpHtml::printTo(QPrinter& printer) {
     std::unique_ptr<QTextDocument> copy(WebBrowser1->document()->clone());
     copy->setMetaInformation(QTextDocument::DocumentTitle, shownPage());
+    // The job carries the page's name to the print system.
+    printer.setDocName(windowTitle().isEmpty() ? shownPage() : windowTitle() + QStringLiteral(" - ") + shownPage());
     copy->print(&printer);
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -25,6 +26,8 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPageRanges>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRect>
@@ -82,7 +85,10 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         auto* b = new QPushButton(caption, Panel1n);
         b->setObjectName(QLatin1String(name));
         b->setFlat(true);
-        b->setAutoDefault(false);
+        // Enter answers the button with the focus (Tab moves it), and that button is drawn
+        // raised, so the user sees which answer Enter gives.
+        b->setAutoDefault(true);
+        b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, value] { answerWith(value); });
         return b;
     };
@@ -155,6 +161,14 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
     }
     Panel1n->setGeometry(0, height - 41, width, 41);
     Button1_si->setFocus();
+}
+
+bool TForm40::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* b = qobject_cast<QPushButton*>(watched)) {
+        if (event->type() == QEvent::FocusIn) b->setFlat(false);
+        else if (event->type() == QEvent::FocusOut) b->setFlat(true);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm40::answerWith(int value) {
@@ -386,6 +400,41 @@ int WidgetDialogHandler::chooseItem(const QString& title, const QString& label, 
     return ok ? int(items.indexOf(chosen)) : -1;
 }
 
+// The print engine's options for the print system: name, value, name, value ... (the key
+// Qt's own print support keeps them under).
+constexpr auto kPrintSystemOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void TakeListedPages(QPrinter& printer, int lastPage, PrintDialogReply& reply) {
+    // Qt's dialog keeps a list typed in "Pagine" as the page ranges of the printer, and hands
+    // it to the print system too: the print system would then pick those pages again out of
+    // the job (only page 3 of "2,4"; nothing of "3"). The program prints the listed pages
+    // itself, and the print system gets the job whole.
+    QString systemList;
+    if (QPrintEngine* engine = printer.printEngine()) {
+        QStringList options = engine->property(kPrintSystemOptions).toStringList();
+        for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+            if (options.at(i) != QLatin1String("page-ranges")) continue;
+            systemList = options.at(i + 1);
+            options.remove(i, 2);
+            engine->setProperty(kPrintSystemOptions, options);
+            break;
+        }
+    }
+    if (reply.allPages) return;
+    QList<int> pages;
+    const QPageRanges ranges = printer.pageRanges();
+    for (const QPageRanges::Range& range : ranges.toRangeList())
+        for (int p = std::max(1, range.from); p <= std::min(range.to, lastPage); ++p) pages << p;
+    if (!systemList.isEmpty()) pages = PageListFromText(systemList, lastPage);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (pages.isEmpty()) return;
+    reply.allPages = false;
+    reply.pages = pages;
+    reply.fromPage = pages.constFirst();
+    reply.toPage = pages.constLast();
+}
+
 PrintDialogReply WidgetDialogHandler::choosePrinter(const PrintDialogRequest& r) {
     PrintDialogReply reply;
     if (r.pageSetUp) {
@@ -408,6 +457,7 @@ PrintDialogReply WidgetDialogHandler::choosePrinter(const PrintDialogRequest& r)
     reply.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
     reply.fromPage = r.printer->fromPage();
     reply.toPage = r.printer->toPage();
+    if (r.lastPage > 0) TakeListedPages(*r.printer, r.lastPage, reply);
     return reply;
 }
 

@@ -12,6 +12,7 @@ class QLineEdit;
 class QCheckBox;
 class QWidget;
 class QFileDialog;
+class QPrinter;
 
 namespace quib {
 
@@ -28,6 +29,9 @@ public:
     QPushButton* Button3_tutti = nullptr;
     QPushButton* Button4_annulla = nullptr;
     int answer() const { return answer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void answerWith(int value);
@@ -99,5 +103,9 @@ QString FilterDefaultSuffix(const QString& filter);
 void SetUpOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
 // The save dialog of a request; Qt's own overwrite question only when the caller asks none.
 void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
+// After the print dialog: the pages listed in "Pagine" (the printer's page ranges or the
+// print system's option) go into the reply, and are taken off the printer, so that the print
+// system does not pick them again out of the job the program prints.
+void TakeListedPages(QPrinter& printer, int lastPage, PrintDialogReply& reply);
 
 }  // namespace quib

@@ -622,6 +622,7 @@ void TChartWindow::print() {
     PrinterStateGuard keep(ProgramPrinter());
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
+    ProgramPrinter().setDocName(windowTitle());
     if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 

@@ -280,6 +280,7 @@ void TFormCrGraf::print() {
     PrinterStateGuard keep(ProgramPrinter());
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
+    ProgramPrinter().setDocName(windowTitle());
     if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 

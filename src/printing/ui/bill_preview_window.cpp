@@ -79,6 +79,7 @@ PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, in
     choice.allPages = reply.allPages;
     choice.from = reply.fromPage;
     choice.to = reply.toPage;
+    choice.pages = reply.pages;
     return choice;
 }
 
@@ -326,28 +327,36 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
         from = choice.from;
         to = choice.to;
     }
-    if (!ValidPageRange(from, to, PrintPageCount)) {
+    const QList<int> pages = choice.allPages ? QList<int>() : choice.pages;
+    if (!ValidPageRange(from, to, PrintPageCount) ||
+        (!pages.isEmpty() && !ValidPageRange(pages.constFirst(), pages.constLast(), PrintPageCount))) {
         ErrorBox(QString::fromLatin1(PrintRangeError));
         return false;
     }
     BusyCursor busy;
     printer.setPageSize(sheet_.paper);
     printer.setPageOrientation(sheet_.orientation);
-    printer.setDocName(QStringLiteral("Stampa"));
+    printer.setDocName(PrintJobName(documentFile()));
     bool ok = false;
+    bool taken = false;
     {
         PrinterSurface sheet(printer);
         if (sheet.isOpen()) {
             CurrentPrinterSurface = &sheet;
-            ok = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr);
+            ok = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr, pages);
             CurrentPrinterSurface = nullptr;
-            if (ok)
-                ok = sheet.finish();
-            else
+            if (ok) {
+                ok = taken = sheet.finish();
+            } else {
+                taken = true;
                 printer.abort();
+            }
         }
     }
-    if (!ok) ErrorBox(QString::fromLatin1(PrintRunError));
+    if (!taken)
+        ReportPrintRefused(printer);
+    else if (!ok)
+        ErrorBox(QString::fromLatin1(PrintRunError));
     return ok;
 }
 
@@ -412,7 +421,7 @@ bool TForm16::PrintCoverOnly() {
     BusyCursor busy;
     printer.setPageSize(sheet_.paper);
     printer.setPageOrientation(orientation);
-    printer.setDocName(QStringLiteral("Stampa"));
+    printer.setDocName(PrintJobName(documentFile()));
     bool ok = false;
     {
         PrinterSurface sheet(printer);
@@ -420,12 +429,14 @@ bool TForm16::PrintCoverOnly() {
             CurrentPrinterSurface = &sheet;
             ok = RenderPageModel(model, CoverTitle(), false, false, true, false);
             CurrentPrinterSurface = nullptr;
-            if (ok)
+            if (ok) {
                 ok = sheet.finish();
-            else
+                if (!ok) ReportPrintRefused(printer);
+            } else {
                 printer.abort();
+            }
         } else {
-            ErrorBox(QString::fromLatin1(PrintRunError));
+            ReportPrintRefused(printer);
         }
     }
     return ok;

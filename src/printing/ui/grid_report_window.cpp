@@ -551,6 +551,8 @@ bool PrintGridReport(const GridReportSettings& settings, const GridReportContent
     PrinterStateGuard keep(printer);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(settings.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // The job carries the report's name to the print system.
+    printer.setDocName(content.Title.trimmed().isEmpty() ? QStringLiteral("Stampa griglia") : content.Title.trimmed());
     MmPageDrawing d(GridReportDrawingRules());
     const int pages = CountGridReportPages(d, settings, content, MmPrinterCount);
     const int copies = std::max(1, settings.Copies);

@@ -4,7 +4,10 @@
 #include "core/table_print.h"
 #include "core/ui/print_run.h"
 #include "printing/grid_print_service.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
 
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include <memory>
@@ -113,6 +116,20 @@ PrintDialogReply AskPrintDialog(int lastPage, int fromPage, int toPage, bool all
     return reply;
 }
 
+QString PrintJobName(const QString& documentFile) {
+    QString name = GetPrintKindTitle();
+    if (name.isEmpty() || name.startsWith(QLatin1String("DEFAULT"))) name = GetPrintTitle();
+    const QString file = QFileInfo(documentFile).fileName();
+    if (name.trimmed().isEmpty()) return file;
+    return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
+}
+
+void ReportPrintRefused(const QPrinter& printer) {
+    QString name = printer.printerName();
+    if (name.isEmpty()) name = printer.outputFileName();
+    ErrorBox(QString::fromLatin1(PrintRefusedError) + name);
+}
+
 // --- PrinterStateGuard ----------------------------------------------------------------------
 
 PrinterStateGuard::PrinterStateGuard(QPrinter& printer)
@@ -162,6 +179,12 @@ void PrinterSurface::beginPage() {
     ++pages_;
 }
 
-bool PrinterSurface::finish() { return painter_.isActive() && painter_.end(); }
+bool PrinterSurface::finish() {
+    if (!painter_.isActive() || !painter_.end()) return false;
+    // The print system's answer, as far as Qt's printer tells it: a job it could not take
+    // leaves the printer in error or aborted.
+    const QPrinter::PrinterState state = printer_.printerState();
+    return state != QPrinter::Error && state != QPrinter::Aborted;
+}
 
 }  // namespace quib

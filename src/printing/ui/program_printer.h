@@ -14,6 +14,8 @@ class QWidget;
 
 namespace quib {
 
+inline constexpr char PrintRefusedError[] = "Stampa non accettata dalla stampante ";
+
 // Created on first use: the system's default printer, or the stand-in.
 QPrinter& ProgramPrinter();
 // Whether the program's printer is the stand-in profile.
@@ -37,6 +39,13 @@ bool SetUpPrinterPage(QWidget* parent = nullptr);
 // The print dialog of one print on the program's printer (its choices last for that print
 // only: hold a PrinterStateGuard around the dialog and the print).
 PrintDialogReply AskPrintDialog(int lastPage = 0, int fromPage = 0, int toPage = 0, bool allPages = true);
+
+// The name a print job carries to the print system: the document's title ("Computo Metrico
+// Estimativo", "Libretto dei Ferri" ...) and its file's name.
+QString PrintJobName(const QString& documentFile = QString());
+// "Stampa non accettata dalla stampante <name>": a job the printer could not begin or that
+// its print system refused when it ended (as far as the printer's state tells).
+void ReportPrintRefused(const QPrinter& printer);
 
 // What one print sets on a printer (paper, orientation, margins, page range, copies, document
 // name) is put back when the print ends, so the next print starts from the printer as the

@@ -95,7 +95,7 @@ QRectF TextPrintArea(QPrinter& printer) {
     return {left - origin.x(), top - origin.y(), paper.width() - left - right, paper.height() - top - bottom};
 }
 
-int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins) {
+int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins, const QList<int>& listed) {
     std::unique_ptr<QTextDocument> document(source.clone());
     QPainter painter;
     if (!painter.begin(&printer)) return 0;
@@ -118,8 +118,13 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int from = range && printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int to = range && printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
+    QList<int> chosen;
+    for (int i : listed)
+        if (i >= 1 && i <= pages) chosen << i;
+    if (listed.isEmpty())
+        for (int i = from; i <= to; ++i) chosen << i;
     bool first = true;
-    for (int i = from; i <= to; ++i) {
+    for (int i : chosen) {
         if (!first) printer.newPage();
         first = false;
         painter.save();
@@ -647,9 +652,13 @@ void TFormAnteprimaSt3::print() {
     const int pages = Preview->pageCount();
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard keep(printer);
-    if (!AskPrintDialog(pages).accepted) return;
+    const PrintDialogReply reply = AskPrintDialog(pages);
+    if (!reply.accepted) return;
+    printer.setDocName(windowTitle());
     // The margins are drawn in the preview only, never on paper.
-    PrintTextDocumentPages(*Document, printer, false);
+    if (PrintTextDocumentPages(*Document, printer, false, reply.allPages ? QList<int>() : reply.pages) == 0 ||
+        printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        ReportPrintRefused(printer);
 }
 
 }  // namespace quib

@@ -6,6 +6,7 @@
 #include "core/ui/quib_dialog.h"
 #include "printing/text_report.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 
@@ -37,7 +38,9 @@ inline constexpr char TextReportFilter[] = "Rich text files (*.rtf)|*.rtf|Files 
 // Prints a text document on a printer page by page, with margins of at least half an inch
 // (or the printer's own when larger); pages outside the printer's from-to range are skipped.
 // With drawMargins a thin frame shows the margins. The number of pages.
-int PrintTextDocumentPages(const QTextDocument& document, QPrinter& printer, bool drawMargins);
+// listed: the pages the user listed in the print dialog (empty: the printer's range).
+int PrintTextDocumentPages(const QTextDocument& document, QPrinter& printer, bool drawMargins,
+                           const QList<int>& listed = {});
 // The area text pages are written in: the printable area, at least half an inch from each edge
 // of the sheet, in the printer painter's coordinates.
 QRectF TextPrintArea(QPrinter& printer);
