@@ -66,7 +66,7 @@ struct PrintDialogReply {
     // The pages the user listed ("Pagine" "2,4"), ascending, each once; fromPage and toPage
     // are then the first and the last. Empty: every page from fromPage to toPage. The list
     // is printed by the program alone: it is not left on the printer for the print system.
-    QList<int> pages;
+    QList<int> pages = {};
 };
 
 // The pages of a list as typed ("2,4", "1-3, 7", "5-"), ascending, each once, within 1 to
