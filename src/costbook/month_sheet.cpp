@@ -20,7 +20,7 @@ namespace quib {
 namespace {
 
 QString AmountBoundMessage(int row) {
-    return QStringLiteral("Importo oltre 999.999.999,99 alla riga ") + QString::number(row);
+    return QStringLiteral("Importo oltre 999 999 999,99 alla riga ") + QString::number(row);
 }
 
 }  // namespace
