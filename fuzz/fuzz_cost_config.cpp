@@ -24,9 +24,6 @@ void CheckConfig(const QByteArray& bytes, Read read, Lines lines) {
     bool datesOk = true;
     read(SplitLines(bytes), config, datesOk);
     const QStringList written = lines(config);
-    // A box holding the closing line itself ends the file early when read back: nothing to
-    // compare then.
-    if (written.count(QString::fromLatin1(ConfigClosingLine)) > 1) return;
     const QByteArray first = JoinLines(written);
     Config again;
     again.from = again.to = DateParts{1, 1, 2024};

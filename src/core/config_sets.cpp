@@ -41,10 +41,20 @@ int ConfigReservedLines(const QString& extension) {
 
 // --- Writer ---------------------------------------------------------------------------------
 
+namespace {
+
+// A text stays on its one line, and never reads back as the closing line: a blank after it
+// keeps the values that follow in their places.
+QString ConfigTextLine(const QString& text) {
+    const QString line = ControlsToBlanks(text);
+    return line == QLatin1String(ConfigClosingLine) ? line + QLatin1Char(' ') : line;
+}
+
+}  // namespace
+
 void ConfigSetWriter::addFlag(bool value) { lines_ << (value ? QStringLiteral("1") : QStringLiteral("0")); }
 void ConfigSetWriter::addInt(int value) { lines_ << QString::number(value); }
-// A text stays on its one line.
-void ConfigSetWriter::addText(const QString& text) { lines_ << ControlsToBlanks(text); }
+void ConfigSetWriter::addText(const QString& text) { lines_ << ConfigTextLine(text); }
 
 void ConfigSetWriter::endFixedPart(int reservedLines) {
     for (int i = 0; i < reservedLines; ++i) lines_ << QString();
@@ -52,7 +62,7 @@ void ConfigSetWriter::endFixedPart(int reservedLines) {
 }
 
 void ConfigSetWriter::addPart(const QStringList& lines) {
-    for (const QString& line : lines) lines_ << ControlsToBlanks(line);
+    for (const QString& line : lines) lines_ << ConfigTextLine(line);
     lines_ << QString::fromLatin1(ConfigClosingLine);
 }
 

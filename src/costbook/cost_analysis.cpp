@@ -1,6 +1,7 @@
 #include "costbook/cost_analysis.h"
 
 #include "core/config_sets.h"
+#include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/line_file.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quib {
 
@@ -365,8 +367,23 @@ int CostAnalysisLastRow(const CostAnalysisState& state) {
     return state.groupingRun < 0 ? 0 : std::max(state.grid.rowCount() - 2, 0);
 }
 
+namespace {
+
+bool IsCalendarDate(const DateParts& d) {
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= DaysInMonth(d.month, d.year);
+}
+
+}  // namespace
+
 bool RunCostAnalysis(CostAnalysisState& state) {
     CostAnalysisSettings& s = state.settings;
+    // A blank or impossible date would run over no day at all and show a total of 0.
+    for (const auto& [date, box] : {std::pair{s.from, "dal"}, std::pair{s.to, "al"}}) {
+        if (!IsCalendarDate(date)) {
+            ErrorBox(QStringLiteral("Data errata nella casella \"") + QLatin1String(box) + QLatin1Char('"'));
+            return false;
+        }
+    }
     if (s.to.year - s.from.year > 30 && !AskYesNo(QStringLiteral("Confermi elaborazione superiore a 30 anni")))
         return false;
     if (PackDate(s.to.day, s.to.month, s.to.year) < PackDate(s.from.day, s.from.month, s.from.year)) {
@@ -408,6 +425,9 @@ bool RunCostAnalysis(CostAnalysisState& state) {
         }
     }
     state.groupingRun = grouping;
+    // The print names this run, whatever the boxes say later.
+    state.printTitle = s.title;
+    state.printHeader = CostAnalysisPrintHeader(state.period, s);
     AccumulateCostSlots(state, grouping);
     BuildCostTable(state, grouping);
     FillCostAnalysisGrid(state);
@@ -644,8 +664,8 @@ bool LoadCostAnalysisConfig(const QString& path, CostAnalysisSettings& settings)
 
 // --- Print --------------------------------------------------------------------------------------
 
-QStringList CostAnalysisPrintHeader(const CostAnalysisSettings& s) {
-    QStringList lines;
+QStringList CostAnalysisPrintHeader(const QString& period, const CostAnalysisSettings& s) {
+    QStringList lines{period};
     for (int i = 0; i < CostAnalysisSites; ++i)
         if (s.siteTicked[std::size_t(i)])
             lines << QStringLiteral(" - Cantiere: \"") + DisplayFileName(s.sites[std::size_t(i)]) + QLatin1Char('"');
@@ -656,7 +676,7 @@ void PrintCostAnalysis(CostAnalysisState& state) {
     const int last = CostAnalysisLastRow(state);
     const int totalRow = last + 1;
     PrintGrid(state.grid, 15, 0, 2, 0, totalRow, last, QSet<int>{0, 1, 2}, ReportColumnFlags(15),
-              TodayStamp() + QStringLiteral("Analisi ") + state.settings.title, CostAnalysisPrintHeader(state.settings).join(QLatin1Char('|')),
+              TodayStamp() + QStringLiteral("Analisi ") + state.printTitle, state.printHeader.join(QLatin1Char('|')),
               QString());
 }
 

@@ -105,6 +105,9 @@ struct CostAnalysisState {
     int analysed = 0;  // "Movimenti analizzati:"
     QString period;    // "dal ... al ..."
     QString caption = QStringLiteral("Analisi");
+    // The title box and the header lines of the last run, which the print names.
+    QString printTitle;
+    QStringList printHeader;
     QStringList damaged;  // sheets that did not read whole in the last collection
 };
 
@@ -184,8 +187,8 @@ bool LoadCostAnalysisConfig(const QString& path, CostAnalysisSettings& settings)
 
 // --- Print ------------------------------------------------------------------------------------
 
-// The header lines of the print: one per ticked site box.
-QStringList CostAnalysisPrintHeader(const CostAnalysisSettings& settings);
+// The header lines of the print: the period line, then one per ticked site box.
+QStringList CostAnalysisPrintHeader(const QString& period, const CostAnalysisSettings& settings);
 // "Stampa dati analisi": the grid through the report service (report 15).
 void PrintCostAnalysis(CostAnalysisState& state);
 

@@ -212,9 +212,8 @@ QStringList CostBalanceConfigLines(const CostBalanceConfig& c) {
 }
 
 bool WriteCostBalanceConfig(const QString& path, const CostBalanceConfig& config, QString* error) {
-    ConfigSetWriter w;
-    for (const QString& line : CostBalanceConfigLines(config)) w.addText(line);
-    return w.save(path, error);
+    // The lines are the writer's own, closing line included: written as they are.
+    return WriteLineFile(path, CostBalanceConfigLines(config), error);
 }
 
 void ReadCostBalanceConfigLines(const QStringList& lines, CostBalanceConfig& c, bool& datesOk) {

@@ -124,16 +124,19 @@ void CostCodesEditor::load(const QString& path) {
     // rounded, the others as the file holds them so that nothing is lost.
     struct Entry {
         std::array<QString, CodeColumnCount> cells;
+        int unread = 0;  // bit per column the file's text did not read in
     };
+    // Texts as the sheets read them (a code trimmed and in upper case, no control
+    // characters), so that what is shown is what is saved and what the sheets find.
     std::vector<Entry> entries;
     const RowGridCodes codes = GridCodes(income.layout());
     const qsizetype n = UsedLines(lines);
     for (qsizetype i = 0; i < n; i += 5) {
         Entry e;
         if (i + 5 > n && !fault) fault.line = int(n + 1);
-        e.cells[CodeCode] = TrimBlanks(lines.at(i).left(5)).left(5);
-        e.cells[CodeDescription] = i + 1 < n ? lines.at(i + 1) : QString();
-        e.cells[CodeUnit] = i + 2 < n ? lines.at(i + 2).left(15) : QString();
+        e.cells[CodeCode] = SheetFileCode(lines.at(i));
+        e.cells[CodeDescription] = i + 1 < n ? CleanText(lines.at(i + 1)) : QString();
+        e.cells[CodeUnit] = i + 2 < n ? CleanText(lines.at(i + 2).left(15)) : QString();
         for (int k = 3; k < 5; ++k) {
             if (i + k >= n) continue;
             const QString& text = lines.at(i + k);
@@ -144,6 +147,7 @@ void CostCodesEditor::load(const QString& path) {
             } else {
                 if (!fault) fault.line = int(i + k + 1);
                 e.cells[std::size_t(k)] = TrimBlanks(text);
+                e.unread |= 1 << k;
             }
         }
         entries.push_back(e);
@@ -159,12 +163,17 @@ void CostCodesEditor::load(const QString& path) {
         WriteHeadings(*g);
     }
     int next[2] = {1, 1};
+    unread_[0].clear();
+    unread_[1].clear();
     for (const Entry& e : entries) {
         const bool lower = !IsIncomeCode(e.cells[0]);
         RowGrid& g = grid(lower);
         int& row = next[lower ? 1 : 0];
         if (row >= g.rowCount()) continue;
-        for (int c = 0; c < CodeColumnCount; ++c) g.cells.setCell(row, c, e.cells[std::size_t(c)]);
+        for (int c = 0; c < CodeColumnCount; ++c) {
+            g.cells.setCell(row, c, e.cells[std::size_t(c)]);
+            if (e.unread & (1 << c)) unread_[lower ? 1 : 0].insert(row * CodeColumnCount + c);
+        }
         ++row;
     }
     for (RowGrid* g : {&income, &expense}) {
@@ -185,20 +194,60 @@ int CostCodesEditor::countCode(const QString& code) const {
     return count;
 }
 
+bool CostCodesEditor::unread(bool lower, int row, int column) const {
+    return unread_[lower ? 1 : 0].contains(row * CodeColumnCount + column);
+}
+
+void CostCodesEditor::typeCell(bool lower, int row, int column, const QString& text, int key) {
+    RowGrid& g = grid(lower);
+    if (row < 1 || row >= g.rowCount()) return;
+    if (g.cell(row, column) != text) {
+        modified = true;
+        unread_[lower ? 1 : 0].remove(row * CodeColumnCount + column);
+    }
+    g.setCell(row, column, text);
+    typed_ = {lower, row, column};
+    const bool keyFollows = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+    if (!keyFollows) leaveCell(lower, row, column);
+}
+
+void CostCodesEditor::leaveCell(bool lower, int row, int column) {
+    RowGrid& g = grid(lower);
+    if (row < 1 || row >= g.rowCount()) return;
+    const QString before = g.cell(row, column);
+    const bool typed = typed_ == std::make_tuple(lower, row, column);
+    typed_ = {false, -1, -1};
+    const RowGridCodes codes = GridCodes(g.layout());
+    const bool repeated = CopyCellAboveOnPlus(g, row, column);
+    switch (column) {
+    case CodeCode: {
+        // Only a code typed is padded: one the file holds stays as the sheets know it.
+        if (IsBlank(g.cell(row, column)) || !(typed || repeated)) break;
+        const QString code = ValidateCostCode(g.cell(row, CodeCode));
+        g.setCell(row, CodeCode, code);
+        if (countCode(code) > 1) ErrorBox(QStringLiteral("Codice \"") + code + QStringLiteral("\" duplicato"));
+        break;
+    }
+    case CodeDescription:
+    case CodeUnit: g.setCell(row, column, CleanText(column == CodeUnit ? g.cell(row, column).left(15) : g.cell(row, column))); break;
+    case CodeQuantity:
+        if (!unread(lower, row, column)) g.setCell(row, column, NormalizeNumberCell(g.cell(row, column), codes.quantity));
+        break;
+    case CodePrice:
+        if (!unread(lower, row, column)) g.setCell(row, column, NormalizeNumberCell(g.cell(row, column), codes.price));
+        break;
+    default: break;
+    }
+    if (g.cell(row, column) != before) modified = true;
+}
+
 bool CostCodesEditor::applyKey(bool lower, int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter && key != Qt::Key_Tab) return false;
     RowGrid& g = grid(lower);
     const int row = g.currentRow(), column = g.currentColumn();
     if (row < 1) return false;
-    const RowGridCodes codes = GridCodes(g.layout());
-    CopyCellAboveOnPlus(g, row, column);
-    const QString code = ValidateCostCode(g.cell(row, CodeCode));
-    g.setCell(row, CodeCode, code);
-    if (countCode(code) > 1)
-        ErrorBox(QStringLiteral("Codice \"") + code + QStringLiteral("\" duplicato"));
-    if (column == CodeQuantity) g.setCell(row, column, NormalizeNumberCell(g.cell(row, column), codes.quantity));
-    if (column == CodePrice) g.setCell(row, column, NormalizeNumberCell(g.cell(row, column), codes.price));
+    leaveCell(lower, row, column);
     int nextRow = row, nextColumn = column;
     if (enter && column < CodePrice) {
         nextColumn = column + 1;
@@ -209,7 +258,6 @@ bool CostCodesEditor::applyKey(bool lower, int key) {
         nextColumn = column + 1;
     }
     g.setCurrentCell(nextRow, nextColumn);
-    modified = true;
     return true;
 }
 
@@ -217,7 +265,10 @@ void CostCodesEditor::clearCurrentRow() {
     RowGrid& g = grid(lowerClicked);
     const int row = g.currentRow();
     if (row < 1) return;
-    for (int c = 0; c < CodeColumnCount; ++c) g.setCell(row, c, QString());
+    for (int c = 0; c < CodeColumnCount; ++c) {
+        g.setCell(row, c, QString());
+        unread_[lowerClicked ? 1 : 0].remove(row * CodeColumnCount + c);
+    }
     modified = true;
 }
 
@@ -241,8 +292,15 @@ void CostCodesEditor::sortBy(int column) {
             return ascending ? ta < tb : tb < ta;
         });
         TextGrid before = g->cells;
+        QSet<int>& marks = unread_[g == &expense ? 1 : 0];
+        const QSet<int> marked = marks;
+        marks.clear();
         for (int i = 0; i < int(order.size()); ++i)
-            for (int c = 0; c < CodeColumnCount; ++c) g->cells.setCell(i + 1, c, before.cell(order[std::size_t(i)], c));
+            for (int c = 0; c < CodeColumnCount; ++c) {
+                const int from = order[std::size_t(i)];
+                g->cells.setCell(i + 1, c, before.cell(from, c));
+                if (marked.contains(from * CodeColumnCount + c)) marks.insert((i + 1) * CodeColumnCount + c);
+            }
         g->notifyReset();
     }
     CostCodesSortAscending = !CostCodesSortAscending;
@@ -264,10 +322,12 @@ bool CostCodesEditor::codes(std::vector<RecCODM>& out, QString& error) const {
         for (int r = 1; r < g->rowCount(); ++r) {
             if (IsBlank(g->cell(r, CodeCode))) continue;
             RecCODM c;
-            c.COD = CleanText(NormaliseCostCode(g->cell(r, CodeCode), true));
+            // Saved as shown: typed codes were normalised when their cell was left.
+            c.COD = SheetFileCode(g->cell(r, CodeCode));
             c.DESCR = CleanText(g->cell(r, CodeDescription));
-            c.UM = CleanText(g->cell(r, CodeUnit));
-            bool bad = false;
+            c.UM = CleanText(g->cell(r, CodeUnit).left(15));
+            const bool lower = g == &expense;
+            bool bad = unread(lower, r, CodeQuantity) || unread(lower, r, CodePrice);
             c.Qta = RoundByCode(rc.quantity, TextToFloat(g->cell(r, CodeQuantity), rc.quantity, bad));
             c.Prz = RoundByCode(rc.price, TextToFloat(g->cell(r, CodePrice), rc.price, bad));
             if (bad) {

@@ -6,7 +6,10 @@
 #include "costbook/cost_files.h"
 #include "estimating/row_grid.h"
 
+#include <QSet>
+
 #include <array>
+#include <tuple>
 #include <vector>
 
 namespace quib {
@@ -50,9 +53,19 @@ public:
     void load(const QString& path);
     // How many times the code occurs in the code column of both grids (0 for a blank code).
     int countCode(const QString& code) const;
-    // Enter or Tab in a grid: the "+" rule, the code validated, duplicates reported, the
-    // numbers normalised, the move. False for any other key.
+    // Typing into a cell of a grid: modified when the text changed; a cell the load could not
+    // read counts as read again. Unless key is Enter or Tab (applyKey follows), the cell's
+    // entry rule runs at once, as leaving it does (leaveCell).
+    void typeCell(bool lower, int row, int column, const QString& text, int key = 0);
+    // The entry rule of a cell being left: the "+" rule; a code validated and normalised with
+    // padding, duplicates reported; a number normalised. Codes as loaded are left as the file
+    // holds them until retyped.
+    void leaveCell(bool lower, int row, int column);
+    // Enter or Tab in a grid: the entry rule of the current cell, then the move. False for
+    // any other key.
     bool applyKey(bool lower, int key);
+    // Whether the load could not read the cell (a damaged number): it is saved only retyped.
+    bool unread(bool lower, int row, int column) const;
     // "Cancella Riga ": the current row of the grid clicked last emptied.
     void clearCurrentRow();
     // Both grids sorted by a column with the run-wide direction, which then turns.
@@ -70,6 +83,12 @@ public:
     bool save();
     // The text report of the code list (TextReportLines): title, then each ticked block.
     void writeCodeListReport(bool withIncome, bool withExpense) const;
+
+private:
+    // Cells of each grid (upper, lower) that the load could not read, as row * columns + column.
+    std::array<QSet<int>, 2> unread_;
+    // The cell typed into last (grid, row, column), whose entry rule is still to run.
+    std::tuple<bool, int, int> typed_{false, -1, -1};
 };
 
 // The grid layout of the codes window's grids.

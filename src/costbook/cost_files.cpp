@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quib {
 
@@ -86,6 +87,8 @@ QString NormaliseCostCode(const QString& text, bool pad) {
     return code;
 }
 
+QString SheetFileCode(const QString& text) { return UpperText(TrimBlanks(DropControlChars(text.left(5)))); }
+
 QString StripBracketPart(const QString& text) {
     QString t = TrimBlanks(text);
     const qsizetype open = t.indexOf(QLatin1Char('['));
@@ -151,8 +154,6 @@ qsizetype UsedLineCount(const QStringList& lines) {
 
 bool ReadReal(const QString& line, double& value) { return TryParsePlainReal(line, value); }
 
-QString CodeOfSheetLine(const QString& line) { return UpperText(TrimBlanks(line.left(5))).left(5); }
-
 }  // namespace
 
 std::vector<RecPNCO> ReadMonthSheetLines(const QStringList& lines, FileFault& fault) {
@@ -171,9 +172,10 @@ std::vector<RecPNCO> ReadMonthSheetLines(const QStringList& lines, FileFault& fa
             fault.line = int(i + 1);
             break;
         }
-        r.CMOV = CodeOfSheetLine(lines.at(i + 1));
-        r.DESCR = lines.at(i + 2);
-        r.UM = lines.at(i + 3).left(15);
+        r.CMOV = SheetFileCode(lines.at(i + 1));
+        // As the writer leaves them, so that a sheet shows what its save will write.
+        r.DESCR = CleanText(lines.at(i + 2));
+        r.UM = CleanText(lines.at(i + 3).left(15));
         if (!ReadReal(lines.at(i + 4), r.Qta)) {
             fault.line = int(i + 5);
             break;
@@ -193,7 +195,7 @@ QStringList MonthSheetFileLines(const std::vector<RecPNCO>& movements) {
         const QString code = CleanText(r.CMOV);
         const QString note = CleanText(r.DESCR);
         if (code.isEmpty() && note.isEmpty()) continue;
-        lines << QString::number(r.gg00) << code << note << CleanText(r.UM) << FormatScientific(r.Qta)
+        lines << QString::number(r.gg00) << code << note << CleanText(r.UM.left(15)) << FormatScientific(r.Qta)
               << FormatScientific(r.Prz);
     }
     return lines;
@@ -209,9 +211,9 @@ std::vector<CODM> ReadCostCodeLines(const QStringList& lines, FileFault& fault) 
             break;
         }
         CODM c;
-        c.Rec.COD = TrimBlanks(lines.at(i).left(5)).left(5);
-        c.Rec.DESCR = lines.at(i + 1);
-        c.Rec.UM = lines.at(i + 2).left(15);
+        c.Rec.COD = SheetFileCode(lines.at(i));
+        c.Rec.DESCR = CleanText(lines.at(i + 1));
+        c.Rec.UM = CleanText(lines.at(i + 2).left(15));
         if (!ReadReal(lines.at(i + 3), c.Rec.Qta)) {
             fault.line = int(i + 4);
             break;
@@ -228,7 +230,7 @@ std::vector<CODM> ReadCostCodeLines(const QStringList& lines, FileFault& fault) 
 QStringList CostCodeFileLines(const std::vector<RecCODM>& codes) {
     QStringList lines;
     for (const RecCODM& c : codes)
-        lines << CleanText(c.COD) << CleanText(c.DESCR) << CleanText(c.UM) << FormatScientific(c.Qta)
+        lines << CleanText(c.COD) << CleanText(c.DESCR) << CleanText(c.UM.left(15)) << FormatScientific(c.Qta)
               << FormatScientific(c.Prz);
     return lines;
 }
@@ -385,6 +387,10 @@ double SumExpenseMonths(int n) {
 
 double RegistrationAmount(double quantity, double price) {
     return RoundByCode(Settings.RoundBillAmounts, quantity * price);
+}
+
+bool RegistrationAmountInBounds(double quantity, double price) {
+    return std::fabs(RegistrationAmount(quantity, price)) < 999999999.995;
 }
 
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense) {

@@ -38,6 +38,9 @@ bool IsCommentCode(const QString& code);
 // Trimmed, upper case, a leading "+" as "E" and "-" as "U"; with pad, a code of 3 characters
 // gets "00" after its letter and one of 2 characters "000" (E1 -> E0001).
 QString NormaliseCostCode(const QString& text, bool pad);
+// A code as a sheet file holds it and its reader takes it back: the first 5 characters
+// without control characters, trimmed, in upper case.
+QString SheetFileCode(const QString& text);
 // The text trimmed, without its first "[...]" part when the "[" comes before the first "]".
 QString StripBracketPart(const QString& text);
 // Text colour of a sheet row by its code's first character (CostHighlightRows on): green for
@@ -110,6 +113,9 @@ double SumExpenseMonths(int n);
 
 // Quantity x price rounded by RoundBillAmounts: the one amount of a registration.
 double RegistrationAmount(double quantity, double price);
+// The amount of one registration is at most 999 999 999,99 either way: past it the year's
+// totals would no longer add to the cent.
+bool RegistrationAmountInBounds(double quantity, double price);
 // Income and expense of registrations: "E" codes to income, "X" codes to nothing, every
 // other code to expense; each amount rounded before it is added.
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense);

@@ -347,9 +347,8 @@ QStringList CostSearchConfigLines(const CostSearchConfig& c) {
 }
 
 bool WriteCostSearchConfig(const QString& path, const CostSearchConfig& config, QString* error) {
-    ConfigSetWriter w;
-    for (const QString& line : CostSearchConfigLines(config)) w.addText(line);
-    return w.save(path, error);
+    // The lines are the writer's own, closing line included: written as they are.
+    return WriteLineFile(path, CostSearchConfigLines(config), error);
 }
 
 void ReadCostSearchConfigLines(const QStringList& lines, CostSearchConfig& c, bool& datesOk) {

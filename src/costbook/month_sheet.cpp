@@ -17,6 +17,14 @@
 
 namespace quib {
 
+namespace {
+
+QString AmountBoundMessage(int row) {
+    return QStringLiteral("Importo oltre 999 999 999,99 alla riga ") + QString::number(row);
+}
+
+}  // namespace
+
 RowGridLayout MonthSheetLayout() {
     using K = GridCellKind;
     auto col = [](const char* title, K kind) {
@@ -138,7 +146,10 @@ void MonthSheet::computeRowAmounts(int row, double quantity, double price) {
         price = TextToFloat(grid.cell(row, SheetPrice), codes.price, error);
         if (!error) grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, price));
     }
-    const QString amount = FormatNumber(codes.amount, true, RegistrationAmount(quantity, price));
+    // An amount past the bound is not shown: it would add to the totals what no save keeps.
+    const QString amount = RegistrationAmountInBounds(quantity, price)
+                               ? FormatNumber(codes.amount, true, RegistrationAmount(quantity, price))
+                               : QString();
     const QString code = grid.cell(row, SheetCode);
     if (IsCommentCode(code)) {
         grid.setCell(row, SheetExpense, QString());
@@ -216,10 +227,73 @@ void MonthSheet::moveTo(int row, int column) {
 
 // --- Typing ------------------------------------------------------------------------------
 
-bool MonthSheet::setTypedCell(int row, int column, const QString& text) {
+bool MonthSheet::setTypedCell(int row, int column, const QString& text, int key) {
     if (isLocked()) return false;
+    if (grid.cell(row, column) != text) modified = true;
     grid.setCell(row, column, text);
+    // Enter and Tab run the entry rule themselves (applyKey); any other way of leaving the cell
+    // (a click, Delete, a button with the editor open) runs it here.
+    const bool keyFollows = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+    if (!keyFollows) leaveCell(row, column, false);
     return true;
+}
+
+bool MonthSheet::amountTooLarge(int row) const {
+    const RowGridCodes codes = GridCodes(grid.layout());
+    bool error = false;
+    const double q = TextToFloat(grid.cell(row, SheetQuantity), codes.quantity, error);
+    const double p = TextToFloat(grid.cell(row, SheetPrice), codes.price, error);
+    return !error && !RegistrationAmountInBounds(q, p);
+}
+
+bool MonthSheet::leaveCell(int row, int column, bool byKey) {
+    if (isLocked() || row < 1 || row >= grid.rowCount()) return true;
+    QStringList before;
+    for (int c = 0; c < SheetColumnCount; ++c) before << grid.cell(row, c);
+    const RowGridCodes codes = GridCodes(grid.layout());
+    if (row >= 2 && grid.cell(row, column) == QStringLiteral("+")) grid.setCell(row, column, grid.cell(row - 1, column));
+    bool ok = true;
+    switch (column) {
+    case SheetDay: {
+        const QString text = TrimBlanks(grid.cell(row, column));
+        // An emptied day stays empty; Enter or Tab on it asks for today's.
+        if (text.isEmpty() && !byKey) break;
+        bool error = false;
+        int day = TextToInt(text, error);
+        // A day past the month's end would be saved as a date that does not exist.
+        if (error || day > DaysInMonth(month, year)) {
+            ErrorBox(QStringLiteral("Giorno errato"));
+            ok = false;
+            break;
+        }
+        if (day < 1) day = std::min(TodayDay, DaysInMonth(month, year));
+        grid.setCell(row, column, IntTo2Digits(day));
+        break;
+    }
+    case SheetCode:
+        // Enter or Tab on a blank code repeats the row above; an emptied code stays empty.
+        if (byKey && row >= 2 && IsBlank(grid.cell(row, column))) grid.setCell(row, column, grid.cell(row - 1, column));
+        grid.setCell(row, column, NormaliseCostCode(grid.cell(row, column), true));
+        break;
+    case SheetNote: grid.setCell(row, column, CleanText(grid.cell(row, column))); break;  // as the save writes it
+    case SheetUnit: grid.setCell(row, column, CleanText(grid.cell(row, column).left(15))); break;
+    case SheetQuantity: grid.setCell(row, column, NormalizeNumberCell(grid.cell(row, column), codes.quantity)); break;
+    case SheetPrice: grid.setCell(row, column, NormalizeNumberCell(grid.cell(row, column), codes.price)); break;
+    default: break;
+    }
+    const bool amounts = column == SheetCode || column >= SheetQuantity;
+    if (amounts) {
+        computeRowAmounts(row);
+        if (ok && amountTooLarge(row)) {
+            ErrorBox(AmountBoundMessage(row));
+            ok = false;
+        }
+    }
+    for (int c = 0; c < SheetColumnCount; ++c)
+        if (grid.cell(row, c) != before.at(c)) modified = true;
+    if (amounts) computeTotals(grid.currentRow());
+    if (column == SheetCode && row == grid.currentRow()) showCodeDescription();
+    return ok;
 }
 
 bool MonthSheet::applyKey(int key) {
@@ -228,32 +302,8 @@ bool MonthSheet::applyKey(int key) {
     if (isLocked()) return false;
     const int row = grid.currentRow();
     const int column = grid.currentColumn();
-    const RowGridCodes codes = GridCodes(grid.layout());
-    if (row >= 2 && grid.cell(row, column) == QStringLiteral("+")) grid.setCell(row, column, grid.cell(row - 1, column));
-    switch (column) {
-    case SheetDay: {
-        const QString text = TrimBlanks(grid.cell(row, column));
-        bool error = false;
-        int day = TextToInt(text, error);
-        // A day past the month's end would be saved as a date that does not exist.
-        if (error || day > DaysInMonth(month, year)) {
-            ErrorBox(QStringLiteral("Giorno errato"));
-            return true;
-        }
-        if (day < 1) day = std::min(TodayDay, DaysInMonth(month, year));
-        grid.setCell(row, column, IntTo2Digits(day));
-        break;
-    }
-    case SheetCode:
-        if (row >= 2 && IsBlank(grid.cell(row, column))) grid.setCell(row, column, grid.cell(row - 1, column));
-        grid.setCell(row, column, NormaliseCostCode(grid.cell(row, column), true));
-        break;
-    case SheetQuantity: grid.setCell(row, column, NormalizeNumberCell(grid.cell(row, column), codes.quantity)); break;
-    case SheetPrice: grid.setCell(row, column, NormalizeNumberCell(grid.cell(row, column), codes.price)); break;
-    default: break;
-    }
-    if (column >= SheetQuantity) computeRowAmounts(row);
-    modified = true;
+    // A refused cell keeps the cursor, so that it is typed again.
+    if (!leaveCell(row, column, true)) return true;
     int nextRow = row, nextColumn = column;
     if (enter) {
         if (column <= SheetQuantity) {
@@ -354,7 +404,7 @@ bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) 
         if (day < 1) day = std::min(TodayDay, DaysInMonth(month, year));
         grid.setCell(row, SheetDay, IntTo2Digits(day));
     }
-    grid.setCell(row, SheetCode, f[RegCode]);
+    grid.setCell(row, SheetCode, NormaliseCostCode(f[RegCode], true));
     grid.setCell(row, SheetUnit, f[RegUnit]);
     grid.setCell(row, SheetQuantity, f[RegQuantity]);
     grid.setCell(row, SheetPrice, f[RegPrice]);
@@ -391,35 +441,51 @@ void MonthSheet::applyCalculator() {
 
 // --- Save --------------------------------------------------------------------------------
 
-std::vector<RecPNCO> MonthSheet::rowsToSave(bool& ok) const {
+QString MonthSheet::noCodeMessage(int row) {
+    return QStringLiteral("Registrazione senza codice né annotazione alla riga ") + QString::number(row);
+}
+
+int MonthSheet::rowWithoutCode(int first, int last) const {
+    for (int r = std::max(first, 1); r <= last && r < grid.rowCount(); ++r) {
+        if (NotBlank(SheetFileCode(grid.cell(r, SheetCode))) || NotBlank(grid.cell(r, SheetNote))) continue;
+        // Money without code or annotation would be counted on screen and lost by the file.
+        for (int c : {SheetQuantity, SheetPrice, SheetExpense, SheetIncome})
+            if (NotBlank(grid.cell(r, c))) return r;
+    }
+    return 0;
+}
+
+std::vector<RecPNCO> MonthSheet::registrations(int first, int last, bool& ok, QString& message) const {
     ok = true;
+    message.clear();
     std::vector<RecPNCO> out;
     const RowGridCodes codes = GridCodes(grid.layout());
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        const QString code = grid.cell(r, SheetCode).left(5);
+    auto refuse = [&](const QString& text) {
+        ok = false;
+        message = text;
+        return std::vector<RecPNCO>();
+    };
+    for (int r = std::max(first, 1); r <= last && r < grid.rowCount(); ++r) {
+        // The code as the reader takes it back, so that the file counts it where the sheet does.
+        const QString code = SheetFileCode(grid.cell(r, SheetCode));
         const QString note = grid.cell(r, SheetNote);
-        if (IsBlank(code) && IsBlank(note)) continue;
+        if (IsBlank(code) && IsBlank(note)) {
+            if (rowWithoutCode(r, r) == r) return refuse(noCodeMessage(r));
+            continue;
+        }
         RecPNCO m;
         const QString day = TrimBlanks(grid.cell(r, SheetDay));
         bool error = false;
         m.gg00 = day.isEmpty() ? 0 : TextToInt(day, error);
-        if (error || m.gg00 < 0 || m.gg00 > DaysInMonth(month, year)) {
-            ErrorBox(QStringLiteral("Data errata alla riga ") + QString::number(r) +
-                     QStringLiteral(": la scheda non è stata salvata"));
-            ok = false;
-            return {};
-        }
+        if (error || m.gg00 < 0 || m.gg00 > DaysInMonth(month, year))
+            return refuse(QStringLiteral("Data errata alla riga ") + QString::number(r));
         m.CMOV = code;
         m.DESCR = note;
         m.UM = grid.cell(r, SheetUnit).left(15);
         m.Qta = TextToFloat(grid.cell(r, SheetQuantity), codes.quantity, error);
         m.Prz = TextToFloat(grid.cell(r, SheetPrice), codes.price, error);
-        if (error) {
-            ErrorBox(QStringLiteral("Dati numerici errati alla riga ") + QString::number(r) +
-                     QStringLiteral(": la scheda non è stata salvata"));
-            ok = false;
-            return {};
-        }
+        if (error) return refuse(QStringLiteral("Dati numerici errati alla riga ") + QString::number(r));
+        if (!RegistrationAmountInBounds(m.Qta, m.Prz)) return refuse(AmountBoundMessage(r));
         out.push_back(m);
     }
     return out;
@@ -431,8 +497,12 @@ bool MonthSheet::save() {
         return false;
     }
     bool ok = false;
-    const std::vector<RecPNCO> rows = rowsToSave(ok);
-    if (!ok) return false;
+    QString message;
+    const std::vector<RecPNCO> rows = registrations(1, grid.rowCount() - 1, ok, message);
+    if (!ok) {
+        ErrorBox(message + QStringLiteral(": la scheda non è stata salvata"));
+        return false;
+    }
     QString error;
     {
         BusyCursor busy;

@@ -82,9 +82,18 @@ public:
     // Moves the current cell, then selectionChanged.
     void moveTo(int row, int column);
 
-    // Typing into a cell (refused when locked).
-    bool setTypedCell(int row, int column, const QString& text);
-    // Enter or Tab on the current cell: the entry rules, then the move. False for other keys.
+    // Typing into a cell (refused when locked); modified when the text changed. The column's
+    // entry rule runs at once, as leaving the cell does, unless key is Enter or Tab: applyKey
+    // then runs it.
+    bool setTypedCell(int row, int column, const QString& text, int key = 0);
+    // The entry rule of a cell being left: "+" repeats the cell above; a day checked and
+    // written with two digits; a code normalised with padding; a number normalised. From the
+    // code on, the row's amounts and the totals are computed again. With byKey (Enter, Tab) a
+    // blank day becomes today's and a blank code repeats the row above. Modified when the row
+    // changed. False when the day or the amount was refused (with its message).
+    bool leaveCell(int row, int column, bool byKey);
+    // Enter or Tab on the current cell: the entry rules, then the move (none when refused).
+    // False for other keys.
     bool applyKey(int key);
 
     // "Cancella": the current row emptied.
@@ -106,14 +115,24 @@ public:
 
     // The last row with text in any cell; 0 when none.
     int lastUsedRow() const;
-    // Writes the sheet (registrations whose code and annotation are not both blank) and the
-    // month's totals into the site files. Stops, naming the row, on a day not of the month or
-    // a number that does not read; a damaged sheet is never saved. False when nothing or not
-    // everything was written (the sheet then stays modified).
+    // The registrations of rows first to last (those whose code and annotation are not both
+    // blank; a row with only a day or a unit is no registration). A row that cannot be kept
+    // as shown stops it: a day not of the month, a number that does not read, an amount past
+    // the bound, a quantity or price without code and annotation. Its message then names
+    // the row, and ok is false.
+    std::vector<RecPNCO> registrations(int first, int last, bool& ok, QString& message) const;
+    // The first of rows first to last with a quantity, price or amount but neither code nor
+    // annotation (0: none), and its message "Registrazione senza codice né annotazione alla riga n".
+    int rowWithoutCode(int first, int last) const;
+    static QString noCodeMessage(int row);
+    // Writes the sheet and the month's totals into the site files. Stops, naming the row, on
+    // a row registrations() refuses ("...: la scheda non è stata salvata"), writing nothing;
+    // a damaged sheet is never saved. False when nothing or not everything was written (the
+    // sheet then stays modified).
     bool save();
 
 private:
-    std::vector<RecPNCO> rowsToSave(bool& ok) const;
+    bool amountTooLarge(int row) const;
     void fillFromMovements();
     void styleCell(const CellStyleContext& context, CellStyle& style) const;
     int lastRow_ = -1, lastColumn_ = -1;  // the cell selectionChanged last saw

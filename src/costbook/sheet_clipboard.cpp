@@ -36,6 +36,10 @@ bool CopySheetToClipboard(MonthSheet& sheet, bool currentRowOnly) {
     const RowGridCodes codes = GridCodes(sheet.grid.layout());
     const int first = currentRowOnly ? sheet.grid.currentRow() : 1;
     const int last = currentRowOnly ? sheet.grid.currentRow() : sheet.grid.rowCount() - 1;
+    if (const int r = sheet.rowWithoutCode(first, last)) {
+        ErrorBox(MonthSheet::noCodeMessage(r) + QStringLiteral(": gli appunti non sono stati scritti"));
+        return false;
+    }
     std::vector<RecPNCO> rows;
     bool badDate = false, badNumber = false;
     for (int r = std::max(first, 1); r <= last && r < sheet.grid.rowCount(); ++r) {
@@ -47,7 +51,7 @@ bool CopySheetToClipboard(MonthSheet& sheet, bool currentRowOnly) {
         const QString day = TrimBlanks(sheet.grid.cell(r, SheetDay));
         m.gg00 = day.isEmpty() ? 0 : TextToInt(day, error);
         if (error || m.gg00 < 0 || m.gg00 > 31) badDate = true;
-        m.CMOV = code.left(5);
+        m.CMOV = SheetFileCode(code);
         m.DESCR = note;
         m.UM = sheet.grid.cell(r, SheetUnit).left(15);
         error = false;

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 namespace quib {
@@ -31,6 +32,9 @@ struct ReportEntry {
     int number;
     const char* table;
     QSet<int> leftAligned;
+    // The graphic renderer gets the grid cut to the report's columns, as the text renderer
+    // prints them (a grid whose last columns are the window's own: row numbers, ticks).
+    bool graphicColumnRange = false;
 };
 
 const std::vector<ReportEntry>& Registry() {
@@ -47,9 +51,9 @@ const std::vector<ReportEntry>& Registry() {
         {10, "Lista", {1, 2, 3, 5, 7}},
         {11, "Personale", {0, 1}},
         {12, "Saldi mensili", {0}},
-        {13, "Ricerca", {0, 1, 2, 3}},
+        {13, "Ricerca", {0, 1, 2, 3}, true},
         {14, "Bilancio", {0, 1}},
-        {15, "Analisi", {0, 1, 2}},
+        {15, "Analisi", {0, 1, 2}, true},
         {16, "Cronoprogramma", {1, 2, 4, 5, 15}},
         {17, "Riepilogo periodi", {1}},
         {18, "Tabella", {0, 1, 2, 3, 4, 5}},
@@ -109,11 +113,25 @@ void RunGridReport(const TextGrid& grid, int reportNumber, int firstColumn, int 
                    int lastRow, int bodyEndRow, const QSet<int>& leftAligned, QString& columnFlags,
                    const QString& title, bool hasHeader, bool hasFooter) {
     SelectReportRenderer(reportNumber);
+    const ReportEntry* entry = FindEntry(reportNumber);
+    TextGrid cut;
+    const bool cutColumns = entry && entry->graphicColumnRange && firstColumn == 0 && lastColumn >= 0 &&
+                            lastColumn < grid.columnCount() - 1;
+    if (cutColumns) {
+        cut = TextGrid(grid.rowCount(), lastColumn + 1);
+        cut.fixedRows = grid.fixedRows;
+        cut.fixedColumns = std::min(grid.fixedColumns, lastColumn + 1);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c <= lastColumn; ++c) cut.setCell(r, c, grid.cellText(r, c));
+        cut.columnWidths = grid.columnWidths;
+        if (cut.columnWidths.size() > std::size_t(lastColumn + 1)) cut.columnWidths.resize(std::size_t(lastColumn + 1));
+    }
     // A renderer that ends because the user picked the other one hands over to it at once.
     for (;;) {
         const bool tabular = NextPrintTabular;
         if (tabular)
-            RenderGraphicReport(grid, lastRow, bodyEndRow, leftAligned, columnFlags, title, hasHeader, hasFooter);
+            RenderGraphicReport(cutColumns ? cut : grid, lastRow, bodyEndRow, leftAligned, columnFlags, title, hasHeader,
+                                hasFooter);
         else
             RenderTextReport(grid, firstColumn, lastColumn, firstRow, lastRow, bodyEndRow, leftAligned, columnFlags,
                              title, hasHeader, hasFooter);

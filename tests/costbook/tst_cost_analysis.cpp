@@ -7,6 +7,8 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "costbook/cost_analysis.h"
+#include "costbook/cost_balance_sheet.h"
+#include "costbook/cost_search.h"
 #include "costbook/cost_files.h"
 #include "estimating/chart_data.h"
 #include "printing/grid_print_service.h"
@@ -486,6 +488,83 @@ private slots:
         QVERIFY(dialogs.messages().last().contains("Manca.~03"));
         QVERIFY(!SaveCostAnalysisConfig(folder.path("nessuna/cartella/X.~03"), s));
         QVERIFY(dialogs.messages().last().contains("X.~03"));
+    }
+
+    // A box holding the closing line of a configuration is written so that it does not end
+    // the file: the values after it read back, and the file written again keeps its bytes.
+    void configBoxEqualToClosingLine_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("search (~01)") << "~01";
+        QTest::newRow("balance sheet (~02)") << "~02";
+        QTest::newRow("analysis (~03)") << "~03";
+    }
+    void configBoxEqualToClosingLine() {
+        QFETCH(QString, extension);
+        const QString closing = QString::fromLatin1(ConfigClosingLine);
+        QStringList first, second;
+        if (extension == "~01") {
+            CostSearchConfig c;
+            c.from = c.to = DateParts{1, 1, 2026};
+            c.codeBox = closing;
+            c.annotationBox = "dopo";
+            c.siteBox = "Ponte";
+            first = CostSearchConfigLines(c);
+            CostSearchConfig back;
+            bool ok = true;
+            ReadCostSearchConfigLines(first, back, ok);
+            QCOMPARE(back.annotationBox, QString("dopo"));
+            QCOMPARE(back.siteBox, QString("Ponte"));
+            QCOMPARE(back.codeBox.trimmed(), closing);
+            second = CostSearchConfigLines(back);
+        } else if (extension == "~02") {
+            CostBalanceConfig c;
+            c.from = c.to = DateParts{1, 1, 2026};
+            c.filterBox = closing;
+            c.extraSites = {QString("Scuola"), closing};
+            c.mainSite = "Ponte";
+            first = CostBalanceConfigLines(c);
+            CostBalanceConfig back;
+            bool ok = true;
+            ReadCostBalanceConfigLines(first, back, ok);
+            QCOMPARE(back.extraSites[0], QString("Scuola"));
+            QCOMPARE(back.mainSite, QString("Ponte"));
+            second = CostBalanceConfigLines(back);
+        } else {
+            CostAnalysisSettings c;
+            c.from = DateParts{1, 1, 2026};
+            c.to = DateParts{31, 12, 2026};
+            c.filter = closing;
+            c.sites[1] = closing;
+            c.sites[2] = "Ponte";
+            c.meanCount = 7;
+            c.grouping = GroupQuarter;
+            first = CostAnalysisConfigLines(c);
+            CostAnalysisSettings back;
+            QVERIFY(ReadCostAnalysisConfigLines(first, back));
+            QCOMPARE(back.sites[2], QString("Ponte"));
+            QCOMPARE(back.meanCount, 7);
+            QCOMPARE(back.grouping, int(GroupQuarter));
+            second = CostAnalysisConfigLines(back);
+        }
+        QCOMPARE(first.count(closing), 1);
+        QCOMPARE(first.last(), closing);
+        QCOMPARE(second, first);
+    }
+
+    // The configuration found by fuzzing: a site box that, cleaned, is the closing line.
+    void fuzzedAnalysisConfigReadsBackWhole() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path("Prova.~03");
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath("fuzz_cost_analysis_config-crash-de5e4fe8.bin"))));
+        CostAnalysisSettings settings;
+        QVERIFY(LoadCostAnalysisConfig(path, settings));
+        const QStringList lines = CostAnalysisConfigLines(settings);
+        QVERIFY(SaveCostAnalysisConfig(path, settings));
+        CostAnalysisSettings again;
+        QVERIFY(LoadCostAnalysisConfig(path, again));
+        QCOMPARE(CostAnalysisConfigLines(again), lines);
+        QCOMPARE(lines.count(QString::fromLatin1(ConfigClosingLine)), 1);
     }
 
     // "Stampa dati analisi": the text report with one header line per ticked site.

@@ -9,8 +9,11 @@
 #include "costbook/ui/cost_analysis_window.h"
 #include "estimating/chart_data.h"
 #include "printing/grid_print_service.h"
+#include "printing/grid_report.h"
+#include "printing/grid_report_layout.h"
 #include "printing/text_report.h"
 #include "support/file_bytes.h"
+#include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -192,6 +195,83 @@ private slots:
         // The range is remembered for the next opening.
         WhenAnalysisOpen([&](TFormpStat* w) { QCOMPARE(w->FromEdit->text(), QString("01/01/2030")); });
         charts->trigger();
+    }
+
+    // The print names the run it prints: its sites and period, whatever the boxes say since;
+    // a blank or impossible date runs nothing. The graphic renderer prints the columns of the
+    // text one, without "Attivo" and "N." (read back from its PDF).
+    void printNamesTheRun() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        class Kept : public TextReportView {
+        public:
+            Kept() { InstallTextReportView(this); }
+            ~Kept() override { InstallTextReportView(nullptr); }
+            QList<QStringList> shown;
+            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+                shown << TextReportLines;
+                return false;
+            }
+            void showFinishedReport() override {}
+        } view;
+        QStringList headings;
+        QString pdfText;
+        const QString pdf = run.folder.path("analisi.pdf");
+        SetGridReportWindow([&](GridReportForm& form, const GridReportRequest& request, QString& flags) {
+            OpenGridReport(form, request, flags);
+            for (int c = 0; c < request.Grid->columnCount(); ++c) headings << request.Grid->cellText(0, c);
+            if (WriteGridReportPdf(form.Settings, BuildPrintedGrid(form), pdf)) pdfText = PdfText(pdf);
+        });
+        CostSiteFile = run.ponte;
+        CostYear = 2024;
+        bool checked = false;
+        WhenAnalysisOpen([&](TFormpStat* w) {
+            w->SiteBoxes[1]->setChecked(true);
+            w->SiteEdits[1]->setText(run.scuola);
+            w->FromEdit->setText("1/1/2024");
+            w->ToEdit->setText("31/12/2025");
+            w->CreateTitleBox->setChecked(false);
+            w->TitleEdit->setText("Uscite");
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            QCOMPARE(dialogs.messages(), QStringList());
+            const QString caption = w->windowTitle();
+            // Unticked and retitled after the run: the print still names the run.
+            w->SiteBoxes[1]->setChecked(false);
+            w->TitleEdit->setText("Altro");
+            ReportRendererChoices = QString(14, QLatin1Char('S')) + QLatin1Char('N');
+            w->PrintAction->trigger();
+            QCOMPARE(view.shown.size(), 1);
+            const QStringList lines = view.shown.first();
+            QVERIFY2(lines.first().endsWith("Analisi Uscite"), qPrintable(lines.first()));
+            const QString text = lines.join('\n');
+            QVERIFY2(text.contains("dal 01/01/2024 al 31/12/2025"), qPrintable(text));
+            QVERIFY(text.contains(" - Cantiere: \"" + DisplayFileName(run.ponte) + "\""));
+            QVERIFY(text.contains(" - Cantiere: \"" + DisplayFileName(run.scuola) + "\""));
+
+            // The graphic renderer: columns 0 to 2 only.
+            ReportRendererChoices = QString(15, QLatin1Char('S'));
+            w->PrintAction->trigger();
+            QCOMPARE(headings.size(), 3);
+            QVERIFY(!headings.contains("Attivo") && !headings.contains("N."));
+            if (HavePoppler()) {
+                QVERIFY2(pdfText.contains("Totale"), qPrintable(pdfText));
+                QVERIFY2(!pdfText.contains("Attivo") && !pdfText.contains("N."), qPrintable(pdfText));
+            }
+
+            // A blank or impossible date: "Data errata" naming the box, no run.
+            const QStringList before = dialogs.messages();
+            for (const char* from : {"", "15/00/2026"}) {
+                w->FromEdit->setText(from);
+                QTest::mouseClick(w->RunButton, Qt::LeftButton);
+                QCOMPARE(dialogs.messages().last(), ErrorText("Data errata nella casella \"dal\""));
+                QCOMPARE(w->windowTitle(), caption);
+            }
+            QCOMPARE(dialogs.messages().size(), before.size() + 2);
+            checked = true;
+        });
+        run.window->MenuAction(Action::CostCharts)->trigger();
+        QVERIFY(checked);
+        SetGridReportWindow({});
     }
 
     // A chart asked before any run runs "Elabora" first.

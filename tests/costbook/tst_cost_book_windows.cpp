@@ -180,6 +180,31 @@ void CompareTotals(TFormpScheda* w, const MonthCents& month, const MonthCents& p
             QCOMPARE(w->TotalLabels[std::size_t(r)][std::size_t(c)]->text(), CentsText(values[r][c]));
 }
 
+// How a typed cell is left, in the cell-leaving table.
+enum class Leave { Enter, Tab, Click, Delete, SaveButton, Escape };
+
+// One registration of the cell-leaving sheet, kept by the test to work out what the window
+// must show and save.
+struct LeaveRow {
+    QString day, code, note;
+    int quantity = 0;
+    qint64 priceCents = 0;
+    qint64 amount() const { return quantity * priceCents; }
+    bool income() const { return code.startsWith('E'); }
+    bool comment() const { return code.startsWith('X'); }
+};
+
+// Income and expense of rows 1 to n, in cents.
+MonthCents LeaveTotals(const std::vector<LeaveRow>& rows, int n) {
+    MonthCents t;
+    for (int i = 0; i < int(rows.size()) && i < n; ++i) {
+        const LeaveRow& r = rows[std::size_t(i)];
+        if (r.comment()) continue;
+        (r.income() ? t.income : t.expense) += r.amount();
+    }
+    return t;
+}
+
 }  // namespace
 
 // The text report's window played by the test: it keeps the lines of each showing.
@@ -199,6 +224,136 @@ class TestCostBookWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every way of leaving a typed cell runs its column's rule: the amounts and "Totali"
+    // follow, the sheet is modified when the text changed, and the save writes what the
+    // sheet shows (file and month totals worked out here in cents). Esc in the editor
+    // takes the typing back.
+    void cellLeaving_data() {
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // what the rule makes of it
+        const QList<QPair<const char*, Leave>> ways{{"Enter", Leave::Enter},         {"Tab", Leave::Tab},
+                                                   {"click", Leave::Click},         {"Delete", Leave::Delete},
+                                                   {"Salva", Leave::SaveButton},    {"Esc", Leave::Escape}};
+        struct Typing {
+            const char* name;
+            int row, column;
+            const char* typed;
+            const char* stored;
+        };
+        const Typing typings[] = {{"quantity 20", 1, SheetQuantity, "20", "20"},
+                                  {"e1", 3, SheetCode, "e1", "E0001"},
+                                  {"U0001 to E0001", 1, SheetCode, "E0001", "E0001"},
+                                  {"annotation", 2, SheetNote, "Cemento tipo 325", "Cemento tipo 325"}};
+        for (const auto& [way, leave] : ways)
+            for (const Typing& t : typings)
+                QTest::addRow("%s, %s", t.name, way) << int(leave) << t.row << t.column << QString(t.typed)
+                                                     << QString(leave == Leave::Delete ? "" : t.stored);
+    }
+    void cellLeaving() {
+        QFETCH(int, leave);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const Leave how = Leave(leave);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        dialogs.answers << AnswerYes;
+        const QString site = folder.path("Scuola");
+        QVERIFY(WriteFileBytes(site + ".csc", JoinLines({"Costi Cantieri", "0"})));
+        QVERIFY(WriteFileBytes(site + ".cdc", JoinLines({"U0001", "Sabbia", "", "0", "0", "U0002", "Cemento", "", "0", "0",
+                                                        "E0001", "Acconto", "", "0", "0"})));
+        std::vector<LeaveRow> rows{{"02", "U0001", "Sabbia", 10, 3150}, {"03", "U0002", "Cemento", 5, 1200},
+                                   {"04", "X0001", "Nota", 1, 10000}};
+        std::vector<RecPNCO> regs;
+        for (const LeaveRow& r : rows) {
+            RecPNCO m;
+            m.gg00 = r.day.toInt();
+            m.CMOV = r.code;
+            m.DESCR = r.note;
+            m.Qta = r.quantity;
+            m.Prz = double(r.priceCents) / 100;
+            regs.push_back(m);
+        }
+        QVERIFY(WriteMonthSheet(GetMonthSheetFileName(site, 5, 2026), regs));
+        CostSiteFile = site;
+        CostMonth = 5;
+        CostYear = 2026;
+        CostCopyCodeDescription = false;
+        const QByteArray before = ReadFileBytes(GetMonthSheetFileName(site, 5, 2026));
+
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickCell(w.Grid, row, column);
+        CheckCurrentCell(w.Grid, row, column);
+        if (how == Leave::Delete) {
+            QTest::keyClick(w.Grid, Qt::Key_Delete);
+        } else {
+            TypeOver(w.Grid, typed);
+            QLineEdit* editor = OpenCellEditor(w.Grid);
+            QVERIFY(editor);
+            switch (how) {
+            case Leave::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+            case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+            case Leave::Click: ClickCell(w.Grid, 6, SheetNote); break;
+            case Leave::SaveButton: QTest::mouseClick(w.SaveButton, Qt::LeftButton); break;
+            case Leave::Escape: QTest::keyClick(editor, Qt::Key_Escape); break;
+            default: break;
+            }
+        }
+        QVERIFY(!OpenCellEditor(w.Grid));
+        // What the sheet must now hold.
+        const bool changed = how != Leave::Escape;
+        if (changed) {
+            LeaveRow& r = rows[std::size_t(row - 1)];
+            if (column == SheetQuantity) r.quantity = stored.toInt();
+            if (column == SheetCode) r.code = stored;
+            if (column == SheetNote) r.note = stored;
+        }
+        QCOMPARE(w.sheet.grid.cell(row, column), changed ? stored : w.sheet.grid.cell(row, column));
+        for (int r = 1; r <= 3; ++r) {
+            const LeaveRow& x = rows[std::size_t(r - 1)];
+            const QString amount = x.comment() || x.amount() == 0 ? QString() : CentsText(x.amount());
+            QCOMPARE(w.sheet.grid.cell(r, SheetIncome), x.income() ? amount : QString());
+            QCOMPARE(w.sheet.grid.cell(r, SheetExpense), x.income() ? QString() : amount);
+        }
+        const MonthCents shown = LeaveTotals(rows, w.sheet.grid.currentRow());
+        QCOMPARE(w.TotalLabels[0][0]->text(), CentsText(shown.income));
+        QCOMPARE(w.TotalLabels[1][0]->text(), CentsText(shown.expense));
+        const bool saved = how == Leave::SaveButton;
+        QCOMPARE(w.sheet.modified, changed && !saved);
+        w.reject();
+        QVERIFY(!w.isVisible());
+        // The save question, when the sheet was left modified, and nothing else.
+        QCOMPARE(dialogs.messages(), changed && !saved ? QStringList{"Salvare le modifiche"} : QStringList());
+        if (!changed) {
+            QCOMPARE(ReadFileBytes(GetMonthSheetFileName(site, 5, 2026)), before);
+            QVERIFY(!QFileInfo::exists(site + ".S26"));
+            return;
+        }
+        // The file holds the rows as shown, and the month's totals are theirs.
+        FileFault fault;
+        QCOMPARE(LoadMonthSheet(GetMonthSheetFileName(site, 5, 2026), true, &fault), 3);
+        QVERIFY(!fault);
+        for (int i = 0; i < 3; ++i) {
+            const RecPNCO& m = Movements[std::size_t(i)];
+            const LeaveRow& x = rows[std::size_t(i)];
+            QCOMPARE(m.CMOV, x.code);
+            QCOMPARE(m.DESCR, x.note);
+            QCOMPARE(qRound64(m.Qta * 100) * x.priceCents / 100, x.amount());
+        }
+        FreeMovements();
+        LoadSiteFiles(site, 2026, false);
+        const MonthCents all = LeaveTotals(rows, 3);
+        QCOMPARE(qRound64(MonthIncome[4] * 100), all.income);
+        QCOMPARE(qRound64(MonthExpense[4] * 100), all.expense);
+    }
+
     // The worked example typed from "Apri Scheda": November and December 2024, January 2025
     // of the site "Ponte" with its own codes. Each file equals its golden; the totals shown
     // are the CSV's, added here in cents; December's previous months are November's as saved.

@@ -16,6 +16,7 @@
 #include "costbook/ui/monthly_balances_window.h"
 #include "estimating/ui/row_grid_view.h"
 #include "printing/grid_print_service.h"
+#include "printing/text_report.h"
 #include "printing/ui/grid_report_window.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +89,59 @@ private slots:
     void init() {
         ResetProgramState();
         CostSheetPrintGraphic = true;
+    }
+
+    // The grid follows the year and site boxes, and the print's title names the figures it
+    // prints: a year set without "Calcola", then a site typed in its box.
+    void balancesPrintNamesWhatIsShown() {
+        ScriptedDialogs dialogs;
+        BulkRun run;
+        class Kept : public TextReportView {
+        public:
+            Kept() { InstallTextReportView(this); }
+            ~Kept() override { InstallTextReportView(nullptr); }
+            QList<QStringList> shown;
+            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+                shown << TextReportLines;
+                return false;
+            }
+            void showFinishedReport() override {}
+        } view;
+        ReportRendererChoices = QString(11, QLatin1Char('S')) + QLatin1Char('N');
+        CostSiteFile = run.site;
+        CostYear = 2024;
+        const QString other = run.folder.path("Scuola");
+        bool checked = false;
+        WhenBulkModal<TFormpSalMen>([&](TFormpSalMen* w) {
+            // Closed however the checks end, so that a failure cannot leave the test waiting.
+            struct Closer {
+                QDialog* window;
+                ~Closer() {
+                    if (window->isVisible()) window->reject();
+                }
+            } closer{w};
+            QCOMPARE(w->grid.cell(12, MonthlyBalanceIncome).trimmed(), QString("5 000,00"));
+            w->YearBox->setValue(2025);
+            QVERIFY(w->grid.cell(12, MonthlyBalanceIncome).trimmed().isEmpty());
+            QCOMPARE(w->grid.cell(1, MonthlyBalanceExpense).trimmed(), QString("1 145,00"));
+            QTest::mouseClick(w->PrintButton, Qt::LeftButton);
+            QCOMPARE(view.shown.size(), 1);
+            QCOMPARE(view.shown[0].first().trimmed(), "Saldi relativi al 2025  del cantiere: " + run.site);
+            QVERIFY(view.shown[0].join('\n').contains("1 145,00"));
+            QVERIFY(!view.shown[0].join('\n').contains("5 000,00"));
+            // "Scheda" opens the year shown.
+            w->Grid->setCurrentIndex(w->Grid->model()->index(0, 0));
+            QCOMPARE(CostYear, 2025);
+            w->SiteBox->setText(other);
+            QTest::mouseClick(w->PrintButton, Qt::LeftButton);
+            QCOMPARE(view.shown.size(), 2);
+            QCOMPARE(view.shown[1].first().trimmed(), "Saldi relativi al 2025  del cantiere: " + other);
+            QVERIFY(!view.shown[1].join('\n').contains("1 145,00"));
+            checked = true;
+        });
+        ShowMonthlyBalances();
+        QVERIFY(checked);
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // "Saldi mensili": the stored year, "Calcola" over a zeroed balances file, December's sheet

@@ -24,7 +24,7 @@ namespace {
 void Type(CostCodesEditor& e, bool lower, int row, int column, const QString& text) {
     RowGrid& g = e.grid(lower);
     g.setCurrentCell(row, column);
-    g.setCell(row, column, text);
+    e.typeCell(lower, row, column, text, Qt::Key_Return);
     e.applyKey(lower, Qt::Key_Return);
 }
 
@@ -152,6 +152,93 @@ private slots:
             QVERIFY(!e.save());
             QCOMPARE(ReadFileBytes(file), bytes);
         }
+    }
+
+    // What the window shows is what "OK" writes and what the sheets find: codes trimmed and
+    // in upper case as the sheets read them, never padded unless typed; control characters
+    // gone on both sides; a number the load could not read stops the save until retyped.
+    // An untouched file settles in one save.
+    void codesRoundTrip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shownCode");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("damaged price") << ReadFileBytes(FixturePath("codes-damaged-price.cdc")) << "U0001" << "Manodopera"
+                                       << "Dati numerici errati: codice U0001 (Uscite, riga 1)";
+        QTest::newRow("U3, as the sheets hold it") << ReadFileBytes(FixturePath("codes-short-code.cdc")) << "U3" << "Nolo"
+                                                   << "";
+        QTest::newRow("lower case") << QByteArray("u0003\r\nNolo\r\nore\r\n1\r\n20\r\n") << "U0003" << "Nolo" << "";
+        QTest::newRow("control characters") << (QByteArray("U") + QByteArray(2, '\0') + QByteArray("#\r\nNo\x01lo\r\nore\x02\r\n1\r\n20\r\n")) << "U#"
+                                            << "Nolo" << "";
+    }
+    void codesRoundTrip() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shownCode);
+        QFETCH(QString, description);
+        QFETCH(QString, refusal);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString file = folder.path("Ponte.cdc");
+        QVERIFY(WriteFileBytes(file, bytes));
+        CostCodesEditor e;
+        e.load(file);
+        QCOMPARE(e.expense.cell(1, CodeCode), shownCode);
+        QCOMPARE(e.expense.cell(1, CodeDescription), description);
+        // A sheet's reader finds the code as shown, with its description (a damaged group only
+        // once repaired).
+        LoadCostCodes(file, true);
+        const CODM* found = FindCostCode(shownCode);
+        QCOMPARE(bool(found), refusal.isEmpty());
+        if (found) QCOMPARE(found->Rec.DESCR, description);
+        dialogs.shown.clear();
+        if (!refusal.isEmpty()) {
+            QVERIFY(!e.save());
+            QCOMPARE(dialogs.messages(), QStringList{ErrorText(refusal)});
+            QCOMPARE(ReadFileBytes(file), bytes);
+            // Retyped, it reads and is saved.
+            e.expense.setCurrentCell(1, CodePrice);
+            e.typeCell(true, 1, CodePrice, "2,55");
+            QCOMPARE(e.expense.cell(1, CodePrice), QString("2,55"));
+        }
+        QVERIFY(e.save());
+        const QByteArray first = ReadFileBytes(file);
+        const QByteArray group = shownCode.toLatin1() + "\r\n" + description.toLatin1() + "\r\n";
+        QVERIFY2(first.startsWith(group) || first.contains("\r\n" + group), first.constData());
+        CostCodesEditor again;
+        again.load(file);
+        QCOMPARE(again.expense.cell(1, CodeCode), shownCode);
+        QVERIFY(again.save());
+        QCOMPARE(ReadFileBytes(file), first);
+        LoadCostCodes(file, true);
+        QVERIFY(FindCostCode(shownCode));
+        QCOMPARE(FindCostCode(shownCode)->Rec.DESCR, description);
+    }
+
+    // A code typed is normalised when its cell is left, by a key or otherwise; one the file
+    // holds is left as it is when the cursor only passes.
+    void typedCodeNormalisedOnLeaving_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("a click elsewhere") << 0;
+    }
+    void typedCodeNormalisedOnLeaving() {
+        QFETCH(int, key);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString file = folder.path("Ponte.cdc");
+        QVERIFY(WriteFileBytes(file, ReadFileBytes(FixturePath("codes-short-code.cdc"))));
+        CostCodesEditor e;
+        e.load(file);
+        e.expense.setCurrentCell(1, CodeCode);
+        QVERIFY(e.applyKey(true, Qt::Key_Return));
+        QCOMPARE(e.expense.cell(1, CodeCode), QString("U3"));
+        QVERIFY(!e.modified);
+        e.expense.setCurrentCell(2, CodeCode);
+        e.typeCell(true, 2, CodeCode, "u4", key);
+        if (key) e.applyKey(true, key);
+        QCOMPARE(e.expense.cell(2, CodeCode), QString("U0004"));
+        QVERIFY(e.modified);
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // Income codes above, the others below, each in the order of CostCodesByDescription.

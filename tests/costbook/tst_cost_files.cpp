@@ -128,8 +128,8 @@ private slots:
         CostHighlightRows = true;
     }
 
-    // A code line is cut to 5 characters in both files; the sheet puts it in upper case, the
-    // codes file keeps its case.
+    // A code line is cut to 5 characters in both files, and read in upper case by both, so
+    // that a code finds its rows.
     void codeLinesCutToFive() {
         FileFault fault;
         const auto sheet = ReadMonthSheetLines(Registration("3", "e0001xyz", "Nota", "metri cubi di scavo", "1", "2"), fault);
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(sheet[0].UM, QString("metri cubi di s"));
         const auto codes = ReadCostCodeLines({"e0001xyz", "Acconto", "u", "1", "2.5"}, fault);
         QVERIFY(!fault);
-        QCOMPARE(codes[0].Rec.COD, QString("e0001"));
+        QCOMPARE(codes[0].Rec.COD, QString("E0001"));
         QCOMPARE(codes[0].Rec.Prz, 2.5);
     }
 

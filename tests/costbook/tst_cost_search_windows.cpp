@@ -92,10 +92,12 @@ private slots:
         bool done = false;
         QString title;
         int lastRow = -1, bodyEnd = -1;
+        QStringList headings;
         SetGridReportWindow([&](GridReportForm& form, const GridReportRequest& request, QString& flags) {
             title = request.Title;
             lastRow = request.LastRow;
             bodyEnd = request.BodyEndRow;
+            for (int c = 0; c < request.Grid->columnCount(); ++c) headings << request.Grid->cellText(0, c);
             OpenGridReport(form, request, flags);
         });
         quib::test::WhenModal<TFormpRicerc>([&](TFormpRicerc* w) {
@@ -142,6 +144,10 @@ private slots:
                  " sul cantiere " + run.ponte);
         QCOMPARE(lastRow, 5);
         QCOMPARE(bodyEnd, 3);
+        // The graphic print has the text print's columns: "Data" to "Saldo", no "N.".
+        QCOMPARE(headings.first(), QString("Data"));
+        QCOMPARE(headings.last(), QString("Saldo"));
+        QVERIFY(!headings.contains("N."));
         QCOMPARE(CostSiteFile, run.ponte);
         QVERIFY(CostSearchRange.set);
         QCOMPARE(CostSearchRange.from, (DateParts{1, 11, 2024}));

@@ -52,7 +52,7 @@ struct SheetSite {
 
 // Types text into the current cell and presses Enter, as the window does.
 void TypeEnter(MonthSheet& sheet, const QString& text) {
-    sheet.setTypedCell(sheet.grid.currentRow(), sheet.grid.currentColumn(), text);
+    sheet.setTypedCell(sheet.grid.currentRow(), sheet.grid.currentColumn(), text, Qt::Key_Return);
     sheet.applyKey(Qt::Key_Return);
 }
 
@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(sheet.grid.currentRow(), nextRow);
         QCOMPARE(sheet.grid.currentColumn(), nextColumn);
         QCOMPARE(dialogs.messages().join("|"), message.isEmpty() ? QString() : ErrorText(message));
-        QCOMPARE(sheet.modified, message != "Giorno errato");
+        // Modified when a text changed, a refused day included: the sheet no longer shows the file.
+        QCOMPARE(sheet.modified, !typed.isEmpty() || !cell.isEmpty());
     }
 
     // A code's defaults fill the blank cells of its row when the cursor reaches it; the
@@ -277,7 +278,8 @@ private slots:
         row(3, "02", "U0002", "", "8", "91,1256");
         row(4, "03", "X0001", "", "2", "5");
         row(5, "04", "", "solo nota", "1", "0,5");
-        row(6, "05", "", "", "9", "9");  // no code, no annotation: not a registration
+        row(6, "05", "", "", "", "");  // a day and a unit only: not a registration
+        sheet.grid.setCell(6, SheetUnit, "m");
         sheet.modified = true;
         QVERIFY(sheet.save());
         QVERIFY(!sheet.modified);
@@ -318,6 +320,12 @@ private slots:
         QTest::newRow("a day that is no number") << int(SheetDay) << "1a" << "Data errata alla riga 2";
         QTest::newRow("a quantity") << int(SheetQuantity) << "tre" << "Dati numerici errati alla riga 2";
         QTest::newRow("a price") << int(SheetPrice) << "1,2,3" << "Dati numerici errati alla riga 2";
+        // Counted on screen, it would be lost by the file.
+        QTest::newRow("quantity and price only") << int(SheetCode) << ""
+                                                 << "Registrazione senza codice né annotazione alla riga 2";
+        // 1 000 000 000 x 4 is past the bound of one registration.
+        QTest::newRow("an amount past the bound") << int(SheetQuantity) << "1000000000"
+                                                  << "Importo oltre 999 999 999,99 alla riga 2";
     }
     void saveStopsOnBadRows() {
         QFETCH(int, column);
@@ -336,6 +344,62 @@ private slots:
         QVERIFY(!QFileInfo::exists(s.site + ".S24"));
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY2(dialogs.messages().at(0).startsWith(ErrorText(message)), qPrintable(dialogs.messages().at(0)));
+    }
+
+    // A file row with a quantity and a price but neither code nor annotation: the sheet shows
+    // it under "Uscite", so its save is refused by row and the file keeps its bytes.
+    void fileRowWithoutCodeIsNotDropped() {
+        SheetSite s(3, 2024);
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteFileBytes(s.file(), ReadFileBytes(FixturePath("cost_sheet-row-without-code.324"))));
+        const QByteArray before = ReadFileBytes(s.file());
+        MonthSheet sheet;
+        sheet.open();
+        QCOMPARE(sheet.grid.cell(2, SheetExpense), QString("2 000,00"));
+        QCOMPARE(sheet.totals.monthExpense, 2240.0);  // 8 x 30 + 2 x 1000
+        sheet.modified = true;
+        QVERIFY(!sheet.save());
+        QVERIFY(sheet.modified);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText("Registrazione senza codice né annotazione alla riga 2: la scheda non è stata salvata")});
+        QCOMPARE(ReadFileBytes(s.file()), before);
+        QVERIFY(!QFileInfo::exists(s.site + ".S24"));
+        // A row with only a day or a unit is no registration and stays out of the file.
+        sheet.grid.setCell(2, SheetQuantity, QString());
+        sheet.grid.setCell(2, SheetPrice, QString());
+        sheet.grid.setCell(2, SheetExpense, QString());
+        QVERIFY(sheet.save());
+        FileFault fault;
+        QCOMPARE(LoadMonthSheet(s.file(), true, &fault), 1);
+    }
+
+    // An amount past 999 999 999,99 is refused when its cell is left: the cursor stays, no
+    // amount is shown or added.
+    void amountBoundOnLeaving_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("999 999 999,99: taken") << "999999999,99" << "999 999 999,99" << "";
+        QTest::newRow("a cent more: refused") << "1000000000" << "" << "Importo oltre 999 999 999,99 alla riga 1";
+        QTest::newRow("negative, past the bound") << "-1000000000" << "" << "Importo oltre 999 999 999,99 alla riga 1";
+    }
+    void amountBoundOnLeaving() {
+        QFETCH(QString, price);
+        QFETCH(QString, expense);
+        QFETCH(QString, message);
+        SheetSite s(4, 2024);
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.moveTo(1, SheetCode);
+        TypeEnter(sheet, "U1");
+        sheet.moveTo(1, SheetQuantity);
+        TypeEnter(sheet, "1");
+        TypeEnter(sheet, price);
+        QCOMPARE(sheet.grid.cell(1, SheetExpense), expense);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
+        QCOMPARE(sheet.grid.currentRow(), message.isEmpty() ? 2 : 1);
+        QCOMPARE(sheet.totals.monthExpense, message.isEmpty() ? 999999999.99 : 0.0);
     }
 
     // A write that fails keeps the old sheet, names the file and leaves the sheet modified.

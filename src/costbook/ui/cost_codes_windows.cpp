@@ -211,10 +211,9 @@ TFormpCodMov::TFormpCodMov(QWidget* parent) : QuibDialog(QStringLiteral("FormpCo
             return handled;
         });
         view->onCellPressed = [this, lower](int, int) { editor.lowerClicked = lower; };
-        (lower ? expenseModel_ : incomeModel_)->setEditRule([this, lower](int row, int column, const QString& text) {
+        (lower ? expenseModel_ : incomeModel_)->setEditRule([this, lower, view](int row, int column, const QString& text) {
             if (row < 1) return false;
-            editor.grid(lower).setCell(row, column, text);
-            editor.modified = true;
+            editor.typeCell(lower, row, column, text, view->committingKey());
             return true;
         });
     }

@@ -287,12 +287,16 @@ void TFormpRicerc::fitColumns() {
     // the width of their longest usual text.
     const QFontMetrics metrics(Grid->font());
     const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 8;
-    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("-000 000,00")) + 8;
+    const int codeWidth = metrics.horizontalAdvance(QStringLiteral("U0000")) + 8;
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("000 000,00")) + 8;
+    const int amountWidth = metrics.horizontalAdvance(QStringLiteral("-00 000 000,00")) + 8;
     int used = 0;
     for (int c = 0; c < SearchColumnCount; ++c) {
         if (c == SearchAnnotation) continue;
         int w = width * shares[c] / 100;
         if (c == SearchDate) w = std::max(w, dateWidth);
+        if (c == SearchCode) w = std::max(w, codeWidth);
+        if (c == SearchQuantity || c == SearchPrice) w = std::max(w, numberWidth);
         if (c == SearchExpense || c == SearchIncome || c == SearchBalance) w = std::max(w, amountWidth);
         Grid->setColumnWidth(c, w);
         used += w;

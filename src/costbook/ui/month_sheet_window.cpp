@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,7 +92,9 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
         for (int c = 0; c < 3; ++c) {
             auto* value = new QLabel(totalsPage);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            value->setMinimumWidth(110);
+            // Wide enough for the largest total a month can reach, with its sign.
+            value->setMinimumWidth(
+                std::max(110, value->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 8));
             TotalLabels[std::size_t(r)][std::size_t(c)] = value;
             block->addWidget(value, r == 2 ? 4 : r + 1, c + 1);
         }
@@ -158,7 +161,11 @@ TFormpScheda::TFormpScheda(QWidget* parent) : QuibDialog(QStringLiteral("FormpSc
     DefaultCodesBox->setToolTip(QStringLiteral("Spuntato: stampa con il report grafico; non spuntato: con il report di testo"));
     top->addWidget(Pages);
 
-    model_->setEditRule([this](int row, int column, const QString& text) { return sheet.setTypedCell(row, column, text); });
+    model_->setEditRule([this](int row, int column, const QString& text) {
+        const bool taken = sheet.setTypedCell(row, column, text, Grid->committingKey());
+        if (taken && !Grid->committingKey()) refresh();  // left by a click or a button: the totals changed
+        return taken;
+    });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers) {
         const bool handled = sheet.applyKey(key);
         if (handled) refresh();
@@ -322,7 +329,8 @@ void TFormpScheda::pasteFromClipboard() {
 void TFormpScheda::printSheet() {
     Grid->commitOpenEditor();
     bool graphic = DefaultCodesBox->isChecked();
-    PrintMonthSheet(sheet, windowTitle() + QStringLiteral(" - ") + Settings.UserHeaderLines[0], graphic,
+    const QString header = TrimBlanks(Settings.UserHeaderLines[0]);
+    PrintMonthSheet(sheet, header.isEmpty() ? windowTitle() : windowTitle() + QStringLiteral(" - ") + header, graphic,
                     PrintTotalsBox->isChecked());
     DefaultCodesBox->setChecked(graphic);
     afterCommand();
@@ -352,6 +360,13 @@ void TFormpScheda::fitColumns() {
 void TFormpScheda::resizeEvent(QResizeEvent* event) {
     QuibDialog::resizeEvent(event);
     fitColumns();
+}
+
+void TFormpScheda::showEvent(QShowEvent* event) {
+    QuibDialog::showEvent(event);
+    // Scrolled once the window has its size: before, the current row could end out of view.
+    fitColumns();
+    static_cast<QTableView*>(Grid)->scrollTo(Grid->currentIndex());
 }
 
 bool TFormpScheda::saveSheet() {

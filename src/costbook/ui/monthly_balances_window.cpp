@@ -112,8 +112,13 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QuibDialog(QStringLiteral("FormpSa
     connect(SheetButton, &QPushButton::clicked, this, [this] { openSelectedSheet(false); });
     connect(ComputeButton, &QPushButton::clicked, this, &TFormpSalMen::recompute);
     connect(PeriodBox, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
-    connect(PrintButton, &QPushButton::clicked, this,
-            [this] { PrintMonthlyBalances(grid, YearBox->value(), SiteBox->text()); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] {
+        followBoxes();
+        PrintMonthlyBalances(grid, shownYear_, shownSite_);
+    });
+    // A new year or site shows its balances, as at opening.
+    connect(YearBox, &QSpinBox::valueChanged, this, [this] { followBoxes(); });
+    connect(SiteBox, &QLineEdit::editingFinished, this, [this] { followBoxes(); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(BrowseButton, &QPushButton::clicked, this, [this] {
         QString site = SiteBox->text();
@@ -138,14 +143,22 @@ void TFormpSalMen::fillGrid() {
 
 void TFormpSalMen::showBalances() {
     SetCostSite(SiteBox->text(), false);
-    LoadSiteFiles(CostSiteFile, YearBox->value(), false);
+    shownYear_ = YearBox->value();
+    shownSite_ = SiteBox->text();
+    LoadSiteFiles(CostSiteFile, shownYear_, false);
     fillGrid();
+}
+
+void TFormpSalMen::followBoxes() {
+    if (YearBox->value() != shownYear_ || SiteBox->text() != shownSite_) showBalances();
 }
 
 void TFormpSalMen::recompute() {
     updateSheetButton();
     SetCostSite(SiteBox->text(), false);
-    RecomputeMonthlyBalances(CostSiteFile, YearBox->value());
+    shownYear_ = YearBox->value();
+    shownSite_ = SiteBox->text();
+    RecomputeMonthlyBalances(CostSiteFile, shownYear_);
     fillGrid();
 }
 
@@ -161,7 +174,7 @@ void TFormpSalMen::updateSheetButton() {
     SheetButton->setVisible(show);
     if (show) {
         CostMonth = row;
-        CostYear = YearBox->value();
+        CostYear = shownYear_;
         SheetButton->setText(QStringLiteral("Vis. P.N. di ") + MonthName(row));
         SheetButton->setToolTip(QStringLiteral("Visualizza la scheda di Prima Nota del mese di ") + MonthName(row));
     }
@@ -169,6 +182,7 @@ void TFormpSalMen::updateSheetButton() {
 }
 
 void TFormpSalMen::openSelectedSheet(bool thenRecompute) {
+    followBoxes();
     updateSheetButton();
     if (!SheetButton->isVisible()) return;
     SetCostSite(SiteBox->text(), false);

@@ -50,7 +50,12 @@ protected:
 private:
     void fillGrid();
     void fitColumns();
+    // The boxes' year and site when they differ from the figures shown: shown first, so that
+    // a print or a sheet names the figures on screen.
+    void followBoxes();
     BalancesGridModel* model_ = nullptr;
+    int shownYear_ = 0;
+    QString shownSite_;
 };
 
 // Shows the window on the current site and CostYear; afterwards the site, CostMonth and

@@ -65,7 +65,9 @@ bool RowGridDelegate::eventFilter(QObject* object, QEvent* event) {
                                 : nullptr;
             if (editor && view) {
                 const Qt::KeyboardModifiers modifiers = key->modifiers();
+                view->committingKey_ = k;
                 emit commitData(editor);
+                view->committingKey_ = 0;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 view->applyKeyFromEditor(k, modifiers);
                 return true;

@@ -56,6 +56,9 @@ public:
     // leaving the cell would do. Commands reached without moving the focus (menus, toolbar
     // buttons, the window's close button) call it first, so that they see what was typed.
     void commitOpenEditor();
+    // While an editor's text is committed by Enter or Tab (the key's rules run next): the key;
+    // 0 for any other commit (a click elsewhere, a button, the focus leaving).
+    int committingKey() const { return committingKey_; }
 
     // Called after the current cell moved (by the user or by the rules), with grid row and column.
     std::function<void(int row, int column)> onCurrentCellChanged;
@@ -98,6 +101,8 @@ private:
     int fixedColumns_ = 0;
     KeyRule keyRule_;
     bool following_ = false;
+    int committingKey_ = 0;
+    friend class RowGridDelegate;
 };
 
 }  // namespace quib
