@@ -6,6 +6,7 @@
 #include "accounting/economy_list.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"
+#include "core/documents.h"
 #include "core/settings.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"

@@ -3,6 +3,7 @@
 // the way from the main window's cover models and from the bill preview's cover to the editor.
 #include "app/main_commands.h"
 #include "core/help_topic.h"
+#include "core/last_session.h"
 #include "app/main_window.h"
 #include "core/line_file.h"
 #include "core/paths.h"

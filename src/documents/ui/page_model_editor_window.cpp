@@ -262,6 +262,8 @@ TFormModPdP::TFormModPdP(QWidget* parent) : QuibDialog(QStringLiteral("FormModPd
     updateButtons();
 }
 
+TFormModPdP::~TFormModPdP() { hide(); }
+
 QWidget* TFormModPdP::buildDimensionsPage() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

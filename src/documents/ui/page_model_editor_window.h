@@ -42,6 +42,8 @@ class TFormModPdP : public QuibDialog {
     Q_OBJECT
 public:
     explicit TFormModPdP(QWidget* parent = nullptr);
+    // Hidden before its members go: the grids' headers still read them while the window hides.
+    ~TFormModPdP() override;
 
     // Loads the model of the file and fills every control; at a point (mm, both above 0) the
     // item found there becomes the current row of its grid. False when the file exists and
