@@ -179,7 +179,7 @@ private slots:
     void fuzzedLongRealsStable_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("value");  // the file's text of the value, as first saved (when known)
-        QTest::newRow("huge real") << "fuzz_page_model-huge-real-oscillates.bin" << "92.233.720.368.547.758.080";
+        QTest::newRow("huge real") << "fuzz_page_model-huge-real-oscillates.bin" << "92233720368547758080";
         QTest::newRow("crash 8a114aca") << "fuzz_page_model-crash-8a114aca.bin" << QString();
     }
     void fuzzedLongRealsStable() {

@@ -830,15 +830,20 @@ private slots:
         field.Lung1 = 2000;
         field.x1 = 5000;
         field.y1 = 6000;
-        field.Size1 = 10;
+        field.Size1 = 30;  // taken within 6 mm of its line: more than a pixel of this preview
         QVERIFY(SavePageModel(path));
         QSize shown;
         QPoint point;
         int grid = -1, row = -1;
         WhenModal<TFormAntpSt>([&](TFormAntpSt* cover) {
             shown = cover->ScrollBox1->page().size();
-            const double scale = ModelRender.xScale;
-            cover->clickAt(QPoint(int(std::lround(5500 * scale)) + 3, int(std::lround(6000 * scale)) + 3));
+            // The first pixels that the preview maps onto x 5500 and y 6000 or beyond.
+            QPoint pixel(-1, -1);
+            for (int px = 0; px < shown.width() && pixel.x() < 0; ++px)
+                if (cover->clickAt(QPoint(px, 0)), PreviewPointX >= 5500) pixel.setX(px);
+            for (int py = 0; py < shown.height() && pixel.y() < 0; ++py)
+                if (cover->clickAt(QPoint(0, py)), PreviewPointY >= 6000) pixel.setY(py);
+            cover->clickAt(pixel);
             point = QPoint(PreviewPointX, PreviewPointY);
             WhenModal<TFormModPdP>([&](TFormModPdP* w) {
                 grid = w->currentGrid();
@@ -849,7 +854,8 @@ private slots:
         });
         PreviewPageModel(QStringLiteral("Titolo"), QStringLiteral("Grande"));
         QCOMPARE(shown, QSize(3200, 3200));
-        QVERIFY2(std::abs(point.x() - 5500) <= 4 && std::abs(point.y() - 6000) <= 4,
+        // A pixel of this preview spans about 3 mm.
+        QVERIFY2(point.x() >= 5500 && point.x() < 5510 && point.y() >= 6000 && point.y() < 6004,
                  qPrintable(QStringLiteral("%1 %2").arg(point.x()).arg(point.y())));
         QCOMPARE(grid, 2);
         QCOMPARE(row, 3);
