@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 #include <string>
+#include <system_error>
 
 namespace quib {
 
@@ -137,7 +138,7 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
             break;
         }
     }
-    double decimals = 0;
+    double minutes = 0;
     qsizetype integerEnd = n;
     if (sep >= 0) {
         const qsizetype k = n - 1 - sep;
@@ -147,10 +148,7 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
             if (!IsDigit(c)) return false;
             d = d * 10 + (c - '0');
         }
-        if (code == 20)
-            decimals = std::nearbyint(double(d) * 100.0 / 60.0) / kPow10[size_t(k)];
-        else
-            decimals = double(d) / kPow10[size_t(k)];
+        if (code == 20) minutes = std::nearbyint(double(d) * 100.0 / 60.0) / kPow10[size_t(k)];
         integerEnd = sep;
     }
 
@@ -170,13 +168,20 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
             return false;
         }
     }
-    double integerPart = 0;
-    for (qsizetype i = 0; i < integerEnd; ++i) {
-        const char c = s[size_t(i)];
-        if (IsDigit(c)) integerPart = integerPart * 10.0 + double(c - '0');
+    // The digits converted once, correctly rounded: built up digit by digit in a double, a
+    // value of 16 digits or more would come out a few units off and change at every save.
+    std::string digits = "0";
+    for (qsizetype i = 0; i < integerEnd; ++i)
+        if (IsDigit(s[size_t(i)])) digits.push_back(s[size_t(i)]);
+    if (sep >= 0 && code != 20) {
+        digits.push_back('.');
+        digits.append(s, size_t(sep + 1), std::string::npos);
     }
+    double read = 0;
+    const std::from_chars_result converted = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+    if (converted.ec != std::errc() || converted.ptr != digits.data() + digits.size()) return false;
 
-    double v = RoundByCode(code, integerPart + decimals);
+    double v = RoundByCode(code, read + minutes);
     if (!std::isfinite(v)) return false;
     if (negative && v != 0) v = -v;
     value = v;

@@ -46,6 +46,11 @@ bool IsModelExtension(const QString& path) {
     return ext == QLatin1String("mco") || ext == QLatin1String("mca") || ext == QLatin1String("mal");
 }
 
+bool IsJobDocumentExtension(const QString& path) {
+    const QString ext = ExtOf(path).toLower();
+    return ext == QLatin1String("cop") || ext == QLatin1String("cap") || ext == QLatin1String("all");
+}
+
 QString EditorDocumentFolder() {
     const bool book = EditorDocumentKind != 0 || TextCoverKind >= 30;
     const QString& path = book ? BookFile : BillFile;

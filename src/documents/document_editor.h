@@ -30,6 +30,8 @@ QString EditorModelExt(int kind);
 QString EditorFilter(int kind, bool modelsFirst, bool forOpen);
 // A model's extension, of any kind, in any case.
 bool IsModelExtension(const QString& path);
+// The extension of a job's own document ("cop", "cap", "all"), in any case.
+bool IsJobDocumentExtension(const QString& path);
 // The folder the editor's dialogs start in: the measurement book's, for kinds 1 and 2 and the
 // cover kinds from 30 on, else the bill's (the default documents folder when blank).
 QString EditorDocumentFolder();

@@ -390,13 +390,17 @@ bool SamePath(const QString& a, const QString& b) {
     return fa.absoluteFilePath().compare(fb.absoluteFilePath(), Qt::CaseInsensitive) == 0;
 }
 
+// The model itself chosen as the output: refused with a message.
+bool OutputIsModel(const QString& modelPath, const QString& outputPath) {
+    if (!SamePath(modelPath, outputPath)) return false;
+    ErrorBox(QStringLiteral("Il file su cui salvare non può essere il modello: ") + outputPath);
+    return true;
+}
+
 }  // namespace
 
 bool ReplaceKeysInRtfPath(const QString& modelPath, const QString& outputPath) {
-    if (SamePath(modelPath, outputPath)) {
-        ErrorBox(QStringLiteral("Il file su cui salvare non può essere il modello: ") + outputPath);
-        return false;
-    }
+    if (OutputIsModel(modelPath, outputPath)) return false;
     QFile in(modelPath);
     if (!in.open(QIODevice::ReadOnly)) {
         ErrorBox(QStringLiteral("Impossibile leggere il modello ") + modelPath);
@@ -448,6 +452,8 @@ void ReplaceKeysInRtfFile(int kind) {
     QString output = ChooseSaveFile(save);
     if (output.trimmed().isEmpty()) return;
     output = DefaultExt(output, QStringLiteral("rtf"));
+    // Refused before the questions are asked, not after the user has answered them.
+    if (OutputIsModel(model, output)) return;
     if (ReadFileQuestions(model) && !AskDocumentQuestions()) return;
     bool written = false;
     WithMergeKeyJobData([&] { written = ReplaceKeysInRtfPath(model, output); });

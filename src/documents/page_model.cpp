@@ -204,14 +204,18 @@ bool ReadPageModelLines(const QStringList& lines, PageModel& m, bool& badNumber)
     return true;
 }
 
+bool PageModelDamaged = false;
+
 bool LoadPageModel(const QString& path) {
     LoadedPageModel = PageModel();
+    PageModelDamaged = false;
     QStringList lines;
     if (!ReadLineFile(path, lines)) return false;
     bool bad = false;
     if (!ReadPageModelLines(lines, LoadedPageModel, bad)) {
         LoadedPageModel = PageModel();
-        ErrorBox(QString::fromLatin1(PageModelHeaderError));
+        PageModelDamaged = true;
+        ErrorBox(QString::fromLatin1(PageModelHeaderError) + QStringLiteral(": ") + path);
         return false;
     }
     ReportBadNumber(bad, path);

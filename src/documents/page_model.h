@@ -107,9 +107,12 @@ QStringList PageModelLines(const PageModel& model);
 bool ReadPageModelLines(const QStringList& lines, PageModel& model, bool& badNumber);
 
 // Clears LoadedPageModel, then reads the file. A file that can't be opened leaves it cleared
-// without a message; a wrong first line: "File parametri errato"; a bad number is reported by
-// the path after reading. True when the model was read.
+// without a message; a wrong first line: "File parametri errato: " and the path, and
+// PageModelDamaged set; a bad number is reported by the path after reading. True when the
+// model was read.
 bool LoadPageModel(const QString& path);
+// Whether the last LoadPageModel met a damaged file (and said so).
+extern bool PageModelDamaged;
 // Writes LoadedPageModel to the file whole (the previous file stays when the write fails);
 // false, after naming the file, when it can't be written.
 bool SavePageModel(const QString& path);

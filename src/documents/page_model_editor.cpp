@@ -424,11 +424,11 @@ bool PageModelEditor::pasteRows(int n, int row) {
     return true;
 }
 
-bool PageModelEditor::modelFromGrids(PageModel& model) const {
-    std::vector<ModelBadCell> bad;
-    model = build(&bad);
-    if (bad.empty()) return true;
-    ErrorBox(badCellsMessage(bad));
+bool PageModelEditor::modelFromGrids(PageModel& model) {
+    refusedCells.clear();
+    model = build(&refusedCells);
+    if (refusedCells.empty()) return true;
+    ErrorBox(badCellsMessage(refusedCells, false));
     return false;
 }
 
@@ -517,8 +517,9 @@ bool PageModelEditor::importModel(const QString& path) {
     return true;
 }
 
-QString PageModelEditor::badCellsMessage(const std::vector<ModelBadCell>& bad) {
-    QString text = QStringLiteral("Valori numerici errati, il modello non è stato salvato:");
+QString PageModelEditor::badCellsMessage(const std::vector<ModelBadCell>& bad, bool saving) {
+    QString text = saving ? QStringLiteral("Valori numerici errati, il modello non è stato salvato:")
+                          : QStringLiteral("Valori numerici errati, l'operazione non è stata eseguita:");
     const int shown = std::min<int>(int(bad.size()), 20);
     for (int i = 0; i < shown; ++i) {
         const ModelBadCell& b = bad[std::size_t(i)];

@@ -172,11 +172,14 @@ public:
     // "Importa": the model of the file loaded and every control refilled.
     bool importModel(const QString& path);
 
-    // Cells that do not read as numbers, listed for the user ("Generali riga 3 colonna X1: 1x").
-    static QString badCellsMessage(const std::vector<ModelBadCell>& bad);
+    // Cells that do not read as numbers, listed for the user ("Generali riga 3 colonna X1: 1x"),
+    // under the words of a refused save or of a refused tool.
+    static QString badCellsMessage(const std::vector<ModelBadCell>& bad, bool saving = true);
+    // The cells that made the last tool refuse to run (applyTool, centre).
+    std::vector<ModelBadCell> refusedCells;
 
 private:
-    bool modelFromGrids(PageModel& model) const;
+    bool modelFromGrids(PageModel& model);
 };
 
 // The range tool on a model: false, after ErrorBox "Valori impostati non corretti", when the

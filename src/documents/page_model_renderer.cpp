@@ -349,6 +349,7 @@ void ResetPageModelState() {
     ModelThickLines = false;
     ModelListEnlarged = false;
     ModelPdfFailed = false;
+    PageModelDamaged = false;
     ShowErrors = false;
     SurfaceOverride = nullptr;
     PageModelDrawCheck = nullptr;
@@ -356,6 +357,7 @@ void ResetPageModelState() {
 
 bool LoadRenderModel(const QString& name, bool forPdf) {
     LoadedPageModel.PageWidth = 0;
+    PageModelDamaged = false;
     const QString bare = BareFileName(ToSlashes(TrimBlanks(name)));
     if (bare.isEmpty()) return false;
     if (forPdf) LoadPageModel(PageModelPath(bare + QStringLiteral("_PDF")));
@@ -367,18 +369,32 @@ QString ModelSizeError(const QString& name) {
     return QStringLiteral("Parametri foglio non definiti (") + name + QStringLiteral(")");
 }
 
+void ReportModelNotReady(const QString& name) {
+    if (!PageModelDamaged) ErrorBox(ModelSizeError(name));
+}
+
 QString GetModelPreviewCaption() { return QString(); }
 
 bool ModelIsLandscape() { return LoadedPageModel.PageWidth > LoadedPageModel.effectiveHeight(); }
 
 void CreateModelPreviewBitmap() {
     const PageModel& m = LoadedPageModel;
-    const int w = Round(ScreenWidthCapped() * 0.92 * m.PageWidth / 210.0);
+    // Worked in double: a page of 2147483647 mm would overflow an int on the way.
+    const double screen = ScreenWidthCapped();
+    const double w = std::nearbyint(screen * 0.92 * m.PageWidth / 210.0);
     const double W = m.PageHeight < 2 ? 210 : m.PageWidth;
     const double H = m.PageHeight < 2 ? 297 : m.PageHeight;
-    int h = Round(w * H / W);
+    double h = std::nearbyint(w * H / W);
     if (h == 0) h = w;
-    PreviewBitmap = QImage(std::max(1, Round(w * 1.02)), std::max(1, Round(h * 1.02)), QImage::Format_RGB32);
+    double bitmapW = w * 1.02, bitmapH = h * 1.02;
+    // A large page is drawn smaller, in proportion: a 9999 mm square would ask for gigabytes.
+    const double longest = std::max(bitmapW, bitmapH), bound = 4 * screen;
+    if (longest > bound) {
+        bitmapW *= bound / longest;
+        bitmapH *= bound / longest;
+    }
+    const auto side = [](double x) { return int(std::clamp(std::nearbyint(x), 1.0, 1e9)); };
+    PreviewBitmap = QImage(side(bitmapW), side(bitmapH), QImage::Format_RGB32);
     PreviewBitmap.fill(Qt::white);
 }
 
@@ -424,7 +440,7 @@ bool RenderPageModel(const QString& name, const QString& title, bool toPreview, 
     }
     ModelRender.device = toPreview ? ModelDevice::Preview : toPdf ? ModelDevice::Pdf : ModelDevice::Printer;
     if (!LoadRenderModel(name, !toPreview && toPdf)) {
-        if (showErrors) ErrorBox(ModelSizeError(name));
+        if (showErrors) ReportModelNotReady(name);
         return false;
     }
     BusyCursor busy;

@@ -47,6 +47,9 @@ bool RenderPageModel(const QString& name, const QString& title, bool toPreview, 
 bool LoadRenderModel(const QString& name, bool forPdf);
 // "Parametri foglio non definiti (name)".
 QString ModelSizeError(const QString& name);
+// After LoadRenderModel failed: ModelSizeError, unless the file was damaged and its reader has
+// already named it (one message for one fault).
+void ReportModelNotReady(const QString& name);
 // Draws the loaded model on the device of the last RenderPageModel; true on success.
 bool DrawPageModel(bool embedded);
 // PreviewBitmap replaced by a white bitmap sized for the loaded model.

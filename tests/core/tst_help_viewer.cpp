@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/shell_open.h"
 #include "core/ui/help_viewer.h"
+#include "core/ui/quib_dialog.h"
 #include "printing/ui/program_printer.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
@@ -227,6 +228,18 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{quib::test::ErrorText("Help non trovato")});
     }
 
+    // A window's "?" and F1 without a page of its own say so rather than doing nothing.
+    void helpButtonWithoutPage() {
+        TempProgramFolder folder;
+        WriteSmallManual(folder);
+        ScriptedDialogs dialogs;
+        QuibDialog window(QStringLiteral("Prova"));
+        window.show();
+        window.helpButton()->click();
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(dialogs.messages(), QStringList(2, quib::test::ErrorText("Help non trovato")));
+    }
+
     // "Indietro" and "Avanti" as the history allows; a link inside a page is followed.
     void history() {
         TempProgramFolder folder;
@@ -373,11 +386,19 @@ private slots:
         // The pages named in the sources: "folder/page.html" or "folder\\page.html".
         const QRegularExpression named(QStringLiteral(R"re("([A-Za-z_0-9]+(?:\\\\|/)[A-Za-z_0-9]+\.html)")re"));
         QStringList pages;
+        // The windows that offer help ("?" or their own help button) and name no page: their
+        // help would only say "Help non trovato".
+        QStringList helpless;
+        const QRegularExpression offersHelp(QStringLiteral(R"re(\b(helpButton|showHelp)\(\))re"));
         QDirIterator it(SourceFolder(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            QFile f(it.next());
+            const QString path = it.next();
+            QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(f.readAll());
+            if (path.endsWith(".cpp") && !path.endsWith("/quib_dialog.cpp") && text.contains(offersHelp) &&
+                !text.contains("setHelpPage("))
+                helpless << QFileInfo(path).fileName();
             for (auto m = named.globalMatch(text); m.hasNext();) {
                 QString page = m.next().captured(1);
                 page.replace("\\\\", "\\");
@@ -385,6 +406,7 @@ private slots:
             }
         }
         QVERIFY2(pages.size() > 40, qPrintable(QString::number(pages.size())));
+        QVERIFY2(helpless.isEmpty(), qPrintable("a help button and no page: " + helpless.join(", ")));
         QStringList missing;
         for (const QString& page : pages)
             if (!QFileInfo(HelpPageFullPath(page)).isFile()) missing << page;

@@ -586,6 +586,40 @@ private slots:
             }
         }
     }
+
+    // Numbers of 16 digits and more are converted once, correctly rounded: read, written and
+    // read again they give the same double and the same text, with either thousands
+    // separator. The doubles were worked apart (Python float(), written as hex floats).
+    void longNumbersStable_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("blankSep");
+        for (bool blank : {false, true}) {
+            const char* sep = blank ? " blank" : " point";
+            QTest::newRow(qPrintable(QStringLiteral("2^63 x 10") + sep)) << "92233720368547758080" << 0x1.4p+66 << blank;
+            QTest::newRow(qPrintable(QStringLiteral("2^53 + 1") + sep)) << "9007199254740993" << 0x1.0p+53 << blank;
+            QTest::newRow(qPrintable(QStringLiteral("1.234,56") + sep)) << "1.234,56" << 0x1.34a3d70a3d70ap+10 << blank;
+            QTest::newRow(qPrintable(QStringLiteral("0,0001") + sep)) << "0,0001" << 0x1.a36e2eb1c432dp-14 << blank;
+            QTest::newRow(qPrintable(QStringLiteral("-60.383,4685") + sep))
+                << "-60.383,4685" << -0x1.d7beefdf3b646p+15 << blank;
+        }
+    }
+    void longNumbersStable() {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QFETCH(bool, blankSep);
+        Settings.BlankThousandsSep = blankSep;
+        // The page models' reals: four decimals.
+        const int code = 17;
+        double read = 0;
+        QVERIFY(ParseNumber(text, code, read));
+        QVERIFY2(read == expected, qPrintable(QString::number(read, 'g', 21)));
+        const QString written = FormatNumber(code, false, read);
+        double again = 0;
+        QVERIFY2(ParseNumber(written, code, again), qPrintable(written));
+        QVERIFY2(again == read, qPrintable(written + " -> " + QString::number(again, 'g', 21)));
+        QCOMPARE(FormatNumber(code, false, again), written);
+    }
 };
 
 QUIB_TEST_GUILESS_MAIN(TestRounding)

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextList>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +83,31 @@ QTextCharFormat FormatAt(TEditorMainForm& w, int position) {
     QTextCursor c(w.Editor->document());
     c.setPosition(position + 1);
     return c.charFormat();
+}
+
+// The text as its RTF says it: the runs read back from the bytes "Salva" writes, each bold,
+// italic, underlined, superscript or subscript run marked as <b>, <i>, <u>, <sup>, <sub>.
+QString MarkedRtfText(const QTextDocument& document) {
+    QTextDocument back;
+    FillTextDocument(ReadRtf(WriteRtf(document)), back);
+    QString out;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        if (b != back.begin()) out += QLatin1Char('\n');
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat c = f.charFormat();
+            QStringList tags;
+            if (c.fontWeight() >= QFont::Bold) tags << QStringLiteral("b");
+            if (c.fontItalic()) tags << QStringLiteral("i");
+            if (c.underlineStyle() == QTextCharFormat::SingleUnderline) tags << QStringLiteral("u");
+            if (c.verticalAlignment() == QTextCharFormat::AlignSuperScript) tags << QStringLiteral("sup");
+            if (c.verticalAlignment() == QTextCharFormat::AlignSubScript) tags << QStringLiteral("sub");
+            QString run = f.text();
+            for (const QString& t : tags) run = QLatin1Char('<') + t + QLatin1Char('>') + run + QStringLiteral("</") + t + QLatin1Char('>');
+            out += run;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -233,6 +261,68 @@ private slots:
         QCOMPARE(w.findChild<QAction*>(QStringLiteral("RedoItem"))->text(), QStringLiteral("&Ripristina "));
         Caret(w, 8);
         QCOMPARE(w.PositionPanel->text(), QStringLiteral("Line:   1  Col:   9"));
+    }
+
+    // The format buttons while typing, no selection: only what is typed while the button is
+    // down takes the format; inside a word the button formats the word. Steps: "t..." types,
+    // "=n" puts the caret at n, anything else is the hint of a button clicked.
+    void formatButtonsWhileTyping_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("rtf");  // written by hand
+        const struct {
+            const char* hint;
+            const char* tag;
+        } buttons[] = {{"Grassetto", "b"}, {"Corsivo", "i"}, {"Sottolineato", "u"}, {"Apice", "sup"}, {"Pedice", "sub"}};
+        for (const auto& b : buttons) {
+            const QString hint = QString::fromLatin1(b.hint), tag = QString::fromLatin1(b.tag);
+            QTest::newRow(qPrintable(hint + " on and off while typing"))
+                << QStringList{"tProva ", hint, "tparola", hint, "t normale"}
+                << "Prova <" + tag + ">parola</" + tag + "> normale";
+        }
+        QTest::newRow("after a blank mid-line: what is typed")
+            << QStringList{"tuno due", "=4", "Grassetto", "tX"} << "uno <b>X</b>due";
+        QTest::newRow("at a word's end: what is typed")
+            << QStringList{"tuno due", "=3", "Corsivo", "tY"} << "uno<i>Y</i> due";
+        QTest::newRow("on an empty line") << QStringList{"Sottolineato", "ttutto"} << "<u>tutto</u>";
+        QTest::newRow("inside a word: the word") << QStringList{"tuno due", "=5", "Grassetto"} << "uno <b>due</b>";
+    }
+    void formatButtonsWhileTyping() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, rtf);
+        ScriptedDialogs dialogs;
+        TEditorMainForm& w = open();
+        for (const QString& step : steps) {
+            if (step.startsWith(QLatin1Char('t')))
+                QTest::keyClicks(w.Editor, step.mid(1));
+            else if (step.startsWith(QLatin1Char('=')))
+                Caret(w, step.mid(1).toInt());
+            else
+                w.button(step)->click();
+        }
+        QCOMPARE(MarkedRtfText(*w.Editor->document()), rtf);
+    }
+
+    // A model of another extension with keys, "Sostituisci Chiavi", Ctrl+S: the filled text
+    // is saved under a name asked for, the model's bytes stay.
+    void replacedKeysNeverOverwriteTheModel() {
+        ScriptedDialogs dialogs;
+        const QString model = folder_->path(QStringLiteral("lettera.rtf"));
+        const QByteArray modelBytes = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\pard{\\f0\\fs16 Operatore: [[102Operatore]]}\\par\r\n}\r\n";
+        QVERIFY(WriteFileBytes(model, modelBytes));
+        TEditorMainForm& w = open();
+        QVERIFY(w.loadFile(model));
+        w.action(QStringLiteral("Sostituisci Chiavi"))->trigger();
+        QVERIFY(!w.Editor->toPlainText().contains(QStringLiteral("[[")));
+        QCOMPARE(EditorState.fileName, QStringLiteral("SenzaNome"));
+        const QString filled = folder_->path(QStringLiteral("compilata"));
+        dialogs.saveFiles << filled;
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(w.Editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dialogs.fileRequests.size(), 1);
+        QCOMPARE(ReadFileBytes(model), modelBytes);
+        QVERIFY(QFileInfo(EditorState.fileName).fileName().startsWith(QStringLiteral("compilata")));
+        QVERIFY(QFile::exists(EditorState.fileName));
     }
 
     // Line spacing 0 keeps single spacing after "OK"; 10 gives at-least spacing of 10.

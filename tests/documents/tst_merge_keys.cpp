@@ -6,6 +6,7 @@
 #include "accounting/economy_list.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"
+#include "core/documents.h"
 #include "core/settings.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"
@@ -280,6 +281,29 @@ private slots:
         QVERIFY(dialogs.messages().last().contains(QStringLiteral("vuoi aprirlo")));
         // ... and the data in memory are the ones before.
         QCOMPARE(WorksPage.value(u"02"), QStringLiteral("45/2024"));
+    }
+
+    // From the main menu with the model chosen as the output: refused at once, before the
+    // questions; the model stays as it was.
+    void fileModeRefusesTheModelAsOutput() {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("modello.rtf"));
+        const QByteArray model = "{\\rtf1 [[301Impresa]] [[102]]}";
+        QVERIFY(WriteFileBytes(in, model));
+        ScriptedDialogs dialogs;
+        dialogs.openFiles.enqueue(in);
+        dialogs.saveFiles.enqueue(dir.filePath(QStringLiteral("modello")));  // ".rtf" added
+        bool asked = false;
+        SetDocumentQuestionsWindow([&] {
+            asked = true;
+            return true;
+        });
+        ReplaceKeysInRtfFile(0);
+        SetDocumentQuestionsWindow({});
+        QVERIFY(!asked);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Il file su cui salvare non può essere il modello: ") + in)});
+        QCOMPARE(ReadFileBytes(in), model);
     }
 
     void coverModelPaths_data() {

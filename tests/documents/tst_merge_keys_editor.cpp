@@ -321,6 +321,25 @@ private slots:
         QCOMPARE(DocumentAnswers[2], QStringLiteral("01/03/2025"));
         QCOMPARE(DocumentQuestions[3], QStringLiteral("Nuova"));
     }
+
+    // From the first showing column 0 takes 0.4 of the grid's client width and column 1 the
+    // rest, and again after a resize: a question is shown whole, not cut to "…".
+    void questionColumnsFromTheFirstShowing() {
+        DocumentQuestions[1] = QStringLiteral("Nome del tecnico");
+        TFormWriDomande w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            const int client = w.Grid->viewport()->width();
+            QVERIFY(client > 300);
+            QCOMPARE(w.Grid->columnWidth(0), int(client * 0.4));
+            QCOMPARE(w.Grid->columnWidth(1), client - int(client * 0.4));
+            QVERIFY(w.Grid->columnWidth(0) > w.Grid->fontMetrics().horizontalAdvance(QStringLiteral("Nome del tecnico?")));
+            w.resize(w.width() + 120, w.height());
+            QCoreApplication::processEvents();
+        }
+    }
 };
 
 QUIB_TEST_MAIN(TestMergeKeysEditor)

@@ -170,7 +170,37 @@ private slots:
         LoadedPageModel = GoldenModel();
         QVERIFY(!LoadPageModel(path));
         QVERIFY(LoadedPageModel == PageModel());
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("File parametri errato"))});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("File parametri errato: ") + path)});
+        QVERIFY(PageModelDamaged);
+    }
+
+    // Models found by fuzzing with reals of 20 digits: saved twice, the same bytes, and the
+    // value read is the one the file names.
+    void fuzzedLongRealsStable_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("value");  // the file's text of the value, as first saved (when known)
+        QTest::newRow("huge real") << "fuzz_page_model-huge-real-oscillates.bin" << "92233720368547758080";
+        QTest::newRow("crash 8a114aca") << "fuzz_page_model-crash-8a114aca.bin" << QString();
+    }
+    void fuzzedLongRealsStable() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, value);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QByteArray input = ReadFileBytes(FixturePath("fuzzed/" + fixture));
+        Settings.BlankThousandsSep = (input.at(0) & 1) != 0;
+        const QString path = folder.path(QStringLiteral("Modello.pcp"));
+        QVERIFY(WriteFileBytes(path, input.mid(1)));
+        QVERIFY(LoadPageModel(path));
+        QVERIFY(SavePageModel(path));
+        const QByteArray first = ReadFileBytes(path);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(LoadPageModel(path));
+            QVERIFY(SavePageModel(path));
+            QCOMPARE(ReadFileBytes(path), first);
+        }
+        if (!value.isEmpty())
+            QVERIFY2(first.contains("\r\n" + value.toLatin1() + "\r\n"), first.left(400).constData());
     }
 
     void missingFileIsSilent() {

@@ -2,6 +2,8 @@
 // start and answer, "OK" refused on a cell that does not read, a missing model created, and
 // the way from the main window's cover models and from the bill preview's cover to the editor.
 #include "app/main_commands.h"
+#include "core/help_topic.h"
+#include "core/last_session.h"
 #include "app/main_window.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -34,14 +36,22 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
 
 using namespace quib;
 using namespace quib::test;
@@ -87,6 +97,75 @@ void TypeInModelCell(TFormModPdP* w, int grid, int row, int column, const QStrin
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, key);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// --- Driving the grids as a user does: clicks, keys, no cell opened by code ------------------
+
+// A click on a cell of a grid: its page shown, the cell scrolled into view.
+void ClickModelCell(TFormModPdP* w, int grid, int row, int column) {
+    // The pages: "Dimensioni", the seven grids, "Immagini", "Intestazione".
+    w->PageControl1->setCurrentIndex(grid == ModelGridHeader ? 9 : grid);
+    QTableView* view = w->Grids[std::size_t(grid)];
+    const QModelIndex index = view->model()->index(row - 1, column);
+    view->scrollTo(index);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The editor open on the view's current cell, if any.
+QWidget* OpenEditor(QTableView* view) {
+    return view->indexWidget(view->currentIndex());
+}
+
+// Keys as typed: the first on the grid (it opens the cell), the others into the open cell.
+void TypeKeys(QTableView* view, const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = OpenEditor(view);
+        QTest::keyClicks(target ? target : view, QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+void PressKey(QTableView* view, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = OpenEditor(view);
+    QTest::keyClick(target ? target : view, key, modifiers);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A sequence of steps on one grid: "c3:2" clicks row 3 column 2, "t170" types 170, "T" Tab,
+// "B" Shift+Tab, "E" Enter, "X" Esc.
+void RunSteps(TFormModPdP* w, int grid, const QString& steps) {
+    QTableView* view = w->Grids[std::size_t(grid)];
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QChar kind = step.at(0);
+        if (kind == QLatin1Char('c')) {
+            const QStringList at = step.mid(1).split(QLatin1Char(':'));
+            ClickModelCell(w, grid, at.at(0).toInt(), at.at(1).toInt());
+        } else if (kind == QLatin1Char('t')) {
+            TypeKeys(view, step.mid(1));
+        } else if (kind == QLatin1Char('T')) {
+            PressKey(view, Qt::Key_Tab);
+        } else if (kind == QLatin1Char('B')) {
+            PressKey(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (kind == QLatin1Char('E')) {
+            PressKey(view, Qt::Key_Return);
+        } else if (kind == QLatin1Char('X')) {
+            PressKey(view, Qt::Key_Escape);
+        }
+    }
+}
+
+// The line of a data field's cell in the ".pcp" file: 12 general lines, 8 header blocks of
+// 18 lines, then the 60 x 5 data fields of 17 lines, row by row and group by group within a
+// row; in a block L1, L2, font 1, font 2, alignment-and-style 1 and 2, size 1 and 2, colour 1
+// and 2, X1, X2, Y1, Y2, disabled flag, prefix, suffix.
+int FieldLine(int grid, int row, int column) {
+    static const QHash<int, int> offset{{MfL1, 0},      {MfL2, 1},      {MfFont1, 2},    {MfFont2, 3},
+                                        {MfSize1, 6},   {MfSize2, 7},   {MfColour1, 8},  {MfColour2, 9},
+                                        {MfX1, 10},     {MfX2, 11},     {MfY1, 12},      {MfY2, 13},
+                                        {MfDisabled, 14}, {MfPrefix, 15}, {MfSuffix, 16}};
+    return 12 + 8 * 18 + ((row - 1) * 5 + (grid - 1)) * 17 + offset.value(column, -1000);
 }
 
 // The texts a model drawing puts on the page, and its lines.
@@ -220,6 +299,291 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // Typing on "Generali" as a user does, keys and clicks only. Each row: the steps (see
+    // RunSteps), the cells afterwards ("row:column=grid text=file text"), the current cell
+    // ("row:column"). Saved with "OK", the file differs from the shipped one only in the lines
+    // of those cells.
+    void typingInTheGrids_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("L1, Tab, Tab, Enter") << "c1:2 t170 T t20 T t60 E"
+                                             << QStringList{"1:2=170=170", "1:3=20=20", "1:4=60=60"} << "1:5";
+        QTest::newRow("type, Enter, type again") << "c2:3 t30 E t40 E" << QStringList{"2:3=30=30", "2:4=40=40"}
+                                                 << "2:5";
+        QTest::newRow("Enter at the row's end: L1 below") << "c3:20 tkg E" << QStringList{"3:20=kg=kg"} << "4:2";
+        QTest::newRow("Shift+Tab") << "c5:4 t7 B t8 B t9 E" << QStringList{"5:4=7=7", "5:3=8=8", "5:2=9=9"}
+                                   << "5:3";
+        QTest::newRow("left by a click: the rule") << "c6:3 t20,50 c7:4" << QStringList{"6:3=20,5=20,5"} << "7:4";
+        QTest::newRow("Tab over N. and Campo") << "c12:20 tz T t15 E" << QStringList{"12:20=z=z", "13:2=15=15"}
+                                               << "13:3";
+        QTest::newRow("keys on N. and Campo change nothing") << "c10:0 t255 c10:1 tabc" << QStringList{} << "10:1";
+        QTest::newRow("Esc leaves the cell as it was") << "c11:3 t99 X" << QStringList{} << "11:3";
+    }
+    void typingInTheGrids() {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, current);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QStringList before = FileLines(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const TextGrid shown = w.editor.grid(1);
+        RunSteps(&w, 1, steps);
+
+        const TextGrid& g = w.editor.grid(1);
+        QStringList expected = before;
+        QSet<QPair<int, int>> typed;
+        for (const QString& cell : cells) {
+            const QStringList parts = cell.split(QLatin1Char('='));
+            const QStringList at = parts.at(0).split(QLatin1Char(':'));
+            const int row = at.at(0).toInt(), column = at.at(1).toInt();
+            QCOMPARE(g.cell(row, column), parts.at(1));
+            expected[FieldLine(1, row, column)] = parts.at(2);
+            typed.insert({row, column});
+        }
+        // No other cell of the grid changed.
+        for (int r = 1; r < g.rowCount(); ++r)
+            for (int c = 0; c < g.columnCount(); ++c)
+                if (!typed.contains({r, c})) QCOMPARE(g.cell(r, c), shown.cell(r, c));
+        const QModelIndex at = w.Grids[1]->currentIndex();
+        QCOMPARE(QStringLiteral("%1:%2").arg(at.row() + 1).arg(at.column()), current);
+        QCOMPARE(QStringLiteral("%1:%2").arg(w.currentRow()).arg(w.currentColumn()), current);
+        QVERIFY(w.isVisible());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('|')));
+
+        w.OkButton->click();
+        QVERIFY(w.saved());
+        QCOMPARE(FileLines(path), expected);
+    }
+
+    // A cell refused by "OK" is corrected by typing over it: "20,5" lands in that cell and
+    // nowhere else, is shown whole, and is what is saved.
+    void correctedAfterRefusal() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QStringList before = FileLines(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const TextGrid shown = w.editor.grid(1);
+        RunSteps(&w, 1, QStringLiteral("c20:3 t1x E"));
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Numero \"1x\" errato"))});
+        dialogs.clear();
+        w.OkButton->click();
+        QVERIFY(!w.saved());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(w.currentRow(), 20);
+        QCOMPARE(w.currentColumn(), int(MfX1));
+        dialogs.clear();
+        RunSteps(&w, 1, QStringLiteral("t20,5 E"));
+        const TextGrid& g = w.editor.grid(1);
+        QCOMPARE(g.cell(20, MfX1), QStringLiteral("20,5"));
+        for (int r = 1; r < g.rowCount(); ++r)
+            if (r != 20) QCOMPARE(g.cell(r, MfX1), shown.cell(r, MfX1));
+        QVERIFY(w.Grids[1]->columnWidth(MfX1) > QFontMetrics(w.Grids[1]->font()).horizontalAdvance(QStringLiteral("20,5")));
+        w.OkButton->click();
+        QVERIFY(w.saved());
+        QStringList expected = before;
+        expected[FieldLine(1, 20, MfX1)] = QStringLiteral("20,5");
+        QCOMPARE(FileLines(path), expected);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Leaving the window by Esc, "Annulla" or the close box: unchanged it closes at once;
+    // changed it asks "Salvare le modifiche?": Sì writes what "OK" writes, No closes and
+    // leaves the file, Annulla keeps the window and what was typed.
+    void closing_data() {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const char* how : {"Esc", "Annulla", "close box"}) {
+            QTest::newRow(qPrintable(QStringLiteral("unchanged, %1").arg(how))) << false << how << int(AnswerYes);
+            QTest::newRow(qPrintable(QStringLiteral("typed, %1, Sì").arg(how))) << true << how << int(AnswerYes);
+            QTest::newRow(qPrintable(QStringLiteral("typed, %1, No").arg(how))) << true << how << int(AnswerNo);
+            QTest::newRow(qPrintable(QStringLiteral("typed, %1, Annulla").arg(how))) << true << how << int(AnswerCancel);
+        }
+    }
+    void closing() {
+        QFETCH(bool, typed);
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QByteArray before = ReadFileBytes(path);
+        const QString steps = QStringLiteral("c1:2 t170 E c2:3 t5");  // the second cell still open
+        // What "OK" writes for the same typing, on a copy.
+        const QString copy = folder.path(QStringLiteral("Copia.pcp"));
+        QVERIFY(QFile::copy(path, copy));
+        {
+            TFormModPdP ok;
+            QVERIFY(ok.openModel(copy));
+            ok.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ok));
+            RunSteps(&ok, 1, steps);
+            ok.OkButton->click();
+            QVERIFY(ok.saved());
+        }
+        const QByteArray written = ReadFileBytes(copy);
+        QVERIFY(written != before);
+
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (typed) {
+            RunSteps(&w, 1, steps);
+            if (how == QLatin1String("Esc")) PressKey(w.Grids[1], Qt::Key_Return);  // Esc in the cell would cancel it
+        }
+        dialogs.answers.enqueue(answer);
+        if (how == QLatin1String("Esc"))
+            PressKey(w.Grids[1], Qt::Key_Escape);
+        else if (how == QLatin1String("Annulla"))
+            w.CancelButton->click();
+        else
+            w.close();
+        QCoreApplication::processEvents();
+
+        if (!typed) {
+            QVERIFY(dialogs.messages().isEmpty());
+            QVERIFY(!w.isVisible());
+            QCOMPARE(ReadFileBytes(path), before);
+            return;
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.at(0).request.message, QStringLiteral("Salvare le modifiche?"));
+        switch (answer) {
+        case AnswerYes:
+            QVERIFY(!w.isVisible());
+            QVERIFY(w.saved());
+            QCOMPARE(ReadFileBytes(path), written);
+            break;
+        case AnswerNo:
+            QVERIFY(!w.isVisible());
+            QVERIFY(!w.saved());
+            QCOMPARE(ReadFileBytes(path), before);
+            break;
+        default:
+            QVERIFY(w.isVisible());
+            QCOMPARE(ReadFileBytes(path), before);
+            QCOMPARE(w.editor.grid(1).cell(1, MfL1), QStringLiteral("170"));
+            QCOMPARE(w.editor.grid(1).cell(2, MfX1), QStringLiteral("5"));
+            break;
+        }
+    }
+
+    // "Sì" on a cell that does not read as a number: refused as by "OK", the window stays on it.
+    void closingWithABadCell() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QByteArray before = ReadFileBytes(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RunSteps(&w, 1, QStringLiteral("c4:3 t1x E c5:2"));
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        w.CancelButton->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.saved());
+        QCOMPARE(dialogs.messages().size(), 2);  // the question, then the cells refused
+        QVERIFY2(dialogs.messages().at(1).contains(QStringLiteral("Generali riga 4 colonna X1: \"1x\"")),
+                 qPrintable(dialogs.messages().at(1)));
+        QCOMPARE(w.currentRow(), 4);
+        QCOMPARE(w.currentColumn(), int(MfX1));
+        QCOMPARE(ReadFileBytes(path), before);
+    }
+
+    // A tool refused for a cell that does not read says the operation was not done (nothing
+    // is saved by a tool) and goes to the cell, as "OK" does.
+    void toolRefusedGoesToTheCell() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        TFormModPdP w;
+        QVERIFY(w.openModel(PageModelPath(QStringLiteral("Preventivazione-01B"))));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RunSteps(&w, 3, QStringLiteral("c7:4 t2y E"));
+        dialogs.clear();
+        w.PageControl1->setCurrentIndex(0);
+        w.CentreButton->click();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().at(0).contains(QStringLiteral("l'operazione non è stata eseguita")) &&
+                     dialogs.messages().at(0).contains(QStringLiteral("riga 7 colonna Y1: \"2y\"")),
+                 qPrintable(dialogs.messages().at(0)));
+        QCOMPARE(w.PageControl1->currentIndex(), 3);
+        QCOMPARE(w.currentGrid(), 3);
+        QCOMPARE(w.currentRow(), 7);
+        QCOMPARE(w.currentColumn(), int(MfY1));
+    }
+
+    // "Sfoglia..." offers every picture the pages print; "bmp" is added only to a name
+    // without extension.
+    void picturesOfEveryKind() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TFormModPdP w;
+        QVERIFY(w.openModel(folder.path(QStringLiteral("Vuoto.pcp"))));
+        w.Pictures[0].insert->setChecked(true);
+        dialogs.openFiles << folder.path(QStringLiteral("logo.png")) << folder.path(QStringLiteral("firma"));
+        w.Pictures[0].browse->click();
+        QCOMPARE(w.Pictures[0].name->text(), QStringLiteral("logo.png"));
+        QVERIFY2(dialogs.fileRequests.at(0).filter.startsWith(QStringLiteral("Immagini|*.bmp;*.png;*.jpg;*.jpeg|")),
+                 qPrintable(dialogs.fileRequests.at(0).filter));
+        w.Pictures[0].browse->click();
+        QCOMPARE(w.Pictures[0].name->text(), QStringLiteral("firma.bmp"));
+    }
+
+    // "?" and F1 open the page of the window, and the manual's index lists it.
+    void helpPages_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("f1");
+        QTest::newRow("editor ?") << false << false;
+        QTest::newRow("editor F1") << false << true;
+        QTest::newRow("list ?") << true << false;
+        QTest::newRow("list F1") << true << true;
+    }
+    void helpPages() {
+        QFETCH(bool, list);
+        QFETCH(bool, f1);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QStringList opened;
+        SetHelpTopicHandler([&opened](const QString& page) { opened << page; });
+        std::unique_ptr<QuibDialog> w;
+        if (list)
+            w = std::make_unique<TFormLeggiPdp>(QString(), true);
+        else
+            w = std::make_unique<TFormModPdP>();
+        w->show();
+        if (f1)
+            QTest::keyClick(w.get(), Qt::Key_F1);
+        else
+            w->findChild<QPushButton*>(QStringLiteral("HelpButton"))->click();
+        SetHelpTopicHandler({});
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(dialogs.messages().isEmpty());
+        const QString page = opened.at(0);
+        QVERIFY(QFileInfo::exists(QStringLiteral(QUIB_SHIPPED_DATA "/Manuale/") + page));
+        QFile index(QStringLiteral(QUIB_SHIPPED_DATA "/Manuale/IndiceHelp.txt"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QVERIFY2(index.readAll().contains("|" + page.toLatin1() + "\r\n"), qPrintable(page));
+    }
+
     // A name without a file: every grid blank, page size 0; "OK" creates the file whole.
     void missingModelCreated() {
         TempProgramFolder folder;
@@ -282,7 +646,7 @@ private slots:
         const QByteArray bytes("Lettera al comune\r\nseconda riga\r\n");
         QVERIFY(WriteFileBytes(path, bytes));
         QVERIFY(!EditPageModel(QStringLiteral("Altro"), QStringLiteral("pcp")));
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QString::fromLatin1(PageModelHeaderError))});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QString::fromLatin1(PageModelHeaderError) + ": " + path)});
         QCOMPARE(ReadFileBytes(path), bytes);
     }
 
@@ -451,6 +815,51 @@ private slots:
                                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                        QStringLiteral("1"), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY2(cover.contains(text), qPrintable(cover));
+    }
+
+    // A page of 9999 mm is previewed smaller, in proportion; a click on a field of that
+    // preview and "Modifica Modulo" open the editor on the field.
+    void largePagePreviewOpensTheEditor() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = PageModelPath(QStringLiteral("Grande"));
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath(QStringLiteral("fuzzed/page_model-9999mm.pcp")))));
+        QVERIFY(LoadPageModel(path));
+        QCOMPARE(LoadedPageModel.PageWidth, 9999);
+        RecParDoc2& field = *LoadedPageModel.field(203);  // "Generali" is group 1: group 2, row 3
+        field.Lung1 = 2000;
+        field.x1 = 5000;
+        field.y1 = 6000;
+        field.Size1 = 30;  // taken within 6 mm of its line: more than a pixel of this preview
+        QVERIFY(SavePageModel(path));
+        QSize shown;
+        QPoint point;
+        int grid = -1, row = -1;
+        WhenModal<TFormAntpSt>([&](TFormAntpSt* cover) {
+            shown = cover->ScrollBox1->page().size();
+            // The first pixels that the preview maps onto x 5500 and y 6000 or beyond.
+            QPoint pixel(-1, -1);
+            for (int px = 0; px < shown.width() && pixel.x() < 0; ++px)
+                if (cover->clickAt(QPoint(px, 0)), PreviewPointX >= 5500) pixel.setX(px);
+            for (int py = 0; py < shown.height() && pixel.y() < 0; ++py)
+                if (cover->clickAt(QPoint(0, py)), PreviewPointY >= 6000) pixel.setY(py);
+            cover->clickAt(pixel);
+            point = QPoint(PreviewPointX, PreviewPointY);
+            WhenModal<TFormModPdP>([&](TFormModPdP* w) {
+                grid = w->currentGrid();
+                row = w->currentRow();
+                w->CancelButton->click();
+            });
+            cover->ModifyModelItem->trigger();
+        });
+        PreviewPageModel(QStringLiteral("Titolo"), QStringLiteral("Grande"));
+        QCOMPARE(shown, QSize(3200, 3200));
+        // A pixel of this preview spans about 3 mm.
+        QVERIFY2(point.x() >= 5500 && point.x() < 5510 && point.y() >= 6000 && point.y() < 6004,
+                 qPrintable(QStringLiteral("%1 %2").arg(point.x()).arg(point.y())));
+        QCOMPARE(grid, 2);
+        QCOMPARE(row, 3);
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // From the bill preview's cover: a click on a field and "Modifica Modulo" open the editor

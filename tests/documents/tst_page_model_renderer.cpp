@@ -20,7 +20,9 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QTest>
 
 using namespace quib;
@@ -475,6 +477,77 @@ private slots:
         QCOMPARE(ModelRender.origin, 3);
         QCOMPARE(QColor(PreviewBitmap.pixel(3, 50)), QColor(0x80, 0x80, 0x80));
         QCOMPARE(ModelDocumentTitle, QStringLiteral("Titolo Elaborato"));
+    }
+
+    // The preview bitmap of a page, worked by hand for the offscreen screen of 800 pixels:
+    // w = round(800 x 0.92 x width / 210), h = round(w x height / width), the bitmap 1.02
+    // times both. From a longer side of 4 x 800 = 3200 on both sides shrink by one factor.
+    void previewBitmapSize_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QSize>("bitmap");
+        // A4: w 736, h round(1040.91) = 1041; 750.72 x 1061.82.
+        QTest::newRow("A4") << 210 << 297 << QSize(751, 1062);
+        // A3: w round(1040.91) = 1041, h round(1472.12) = 1472; 1061.82 x 1501.44.
+        QTest::newRow("A3") << 297 << 420 << QSize(1062, 1501);
+        // Height 1: the A4 proportion of the width.
+        QTest::newRow("A4 by its width") << 210 << 1 << QSize(751, 1062);
+        // 9999 square: w = h = 35044, 35744.88 each: 3200 each.
+        QTest::newRow("9999 square") << 9999 << 9999 << QSize(3200, 3200);
+        // 9999 x 5000: w 35044, h round(17523.77) = 17524; 35744.88 x 17874.48, by 3200 / 35744.88:
+        // 3200 x 1600.18.
+        QTest::newRow("9999 x 5000") << 9999 << 5000 << QSize(3200, 1600);
+        // 5000 wide, 9999 high: w round(17523.81) = 17524, h round(35044.4952) = 35044: 1600 x 3200.
+        QTest::newRow("5000 x 9999") << 5000 << 9999 << QSize(1600, 3200);
+        QTest::newRow("2147483647 square") << 2147483647 << 2147483647 << QSize(3200, 3200);
+    }
+    void previewBitmapSize() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QSize, bitmap);
+        QCOMPARE(ScreenWidthCapped(), 800);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        LoadedPageModel = A4Model();
+        LoadedPageModel.PageWidth = width;
+        LoadedPageModel.PageHeight = height;
+        LoadedPageModel.field(101)->Lung1 = 50;
+        LoadedPageModel.field(101)->x1 = width / 2.0;
+        LoadedPageModel.field(101)->y1 = 100;
+        QVERIFY(SavePageModel(DataFilePath(QStringLiteral("grande.pcp"))));
+        QVERIFY(RenderPageModel(QStringLiteral("grande"), QString(), true, false, true, false));
+        QCOMPARE(PreviewBitmap.size(), bitmap);
+        // The scales follow the bitmap.
+        QCOMPARE(ModelRender.xScale, bitmap.width() * 0.98 / width);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A damaged model is named once, with its path; a missing one or one without a page size
+    // gives the size message.
+    void damagedModelOneMessage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("blank after the header") << QByteArray("File parametri copertine per quib \r\n\r\n210\r\n297\r\n")
+                                                << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("truncated") << QByteArray("File parametri cop") << true;
+        QTest::newRow("page size 0") << QByteArray("File parametri copertine per quib\r\n\r\n0\r\n0\r\n") << false;
+    }
+    void damagedModelOneMessage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damaged);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = DataFilePath(QStringLiteral("Rotto.pcp"));
+        QVERIFY(WriteFileBytes(path, bytes));
+        QVERIFY(!RenderPageModel(QStringLiteral("Rotto"), QString(), true, false, true, false));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{damaged ? ErrorText(QStringLiteral("File parametri errato: ") + path)
+                                     : ErrorText(QStringLiteral("Parametri foglio non definiti (Rotto)"))});
+        dialogs.clear();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!RenderPageModel(QStringLiteral("Rotto"), QString(), true, false, true, false));
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Parametri foglio non definiti (Rotto)"))});
     }
 
     // --- Cover models of the document kinds ------------------------------------------------------

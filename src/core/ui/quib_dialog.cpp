@@ -56,7 +56,8 @@ QPushButton* QuibDialog::helpButton() {
 }
 
 void QuibDialog::showHelp() {
-    if (!helpPage_.isEmpty()) ShowHelpTopic(helpPage_);
+    // A window without its page says so ("Help non trovato") rather than doing nothing.
+    ShowHelpTopic(helpPage_);
 }
 
 WindowBounds QuibDialog::currentBounds() const {
@@ -105,7 +106,7 @@ void QuibDialog::hideEvent(QHideEvent* event) {
 }
 
 void QuibDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && !helpPage_.isEmpty()) {
+    if (event->key() == Qt::Key_F1 && (!helpPage_.isEmpty() || helpButton_)) {
         showHelp();
         return;
     }

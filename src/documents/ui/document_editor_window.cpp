@@ -89,10 +89,17 @@ constexpr NamedColour kStandardColours[16] = {
     {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF}, {"White", 0xFFFFFF},
 };
 
-// The current attributes: those of the selection, else of the word at the caret.
+// The current attributes: those of the selection, else of the word the caret stands inside.
+// At a word's edge, after a blank or on an empty line there is no such word: the format then
+// is that of what is typed next, so that a button pressed while typing formats what follows.
 QTextCursor AttributeCursor(const QTextEdit* editor) {
     QTextCursor cursor = editor->textCursor();
-    if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+    if (cursor.hasSelection()) return cursor;
+    const QTextBlock block = cursor.block();
+    const int at = cursor.positionInBlock();
+    const QString text = block.text();
+    const auto wordChar = [&text](int i) { return i >= 0 && i < text.size() && text.at(i).isLetterOrNumber(); };
+    if (wordChar(at - 1) && wordChar(at)) cursor.select(QTextCursor::WordUnderCursor);
     return cursor;
 }
 
@@ -774,9 +781,9 @@ bool TEditorMainForm::replaceKeys() {
         QApplication::restoreOverrideCursor();
     }
     if (!replaced) return false;
-    // The filled text must not overwrite its model on "&Salva".
-    if (IsModelExtension(EditorState.fileName) ||
-        IsModelExtension(QStringLiteral("x.") + EditorState.defaultExt)) {
+    // The filled text must not overwrite its model on "&Salva": a text with keys is a model
+    // whatever its extension, only the job's own documents stay the target.
+    if (!IsJobDocumentExtension(EditorState.fileName)) {
         EditorState.defaultExt = EditorDocumentExt(EditorDocumentKind);
         setFileName(QString::fromLatin1(EditorUntitled));
     }

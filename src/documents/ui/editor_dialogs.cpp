@@ -142,6 +142,7 @@ TFormWriDomande::TFormWriDomande(QWidget* parent) : QuibDialog(QStringLiteral("F
         if (!DocumentQuestions[std::size_t(n)].trimmed().isEmpty()) last = n;
     }
     layout->addWidget(Grid);
+    Grid->viewport()->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     CancelButton = new QPushButton(QStringLiteral("Annulla"));
     OkButton = new QPushButton(QStringLiteral("OK"));
@@ -190,6 +191,16 @@ void TFormWriDomande::pickAnswer() {
 
 void TFormWriDomande::resizeEvent(QResizeEvent* event) {
     QuibDialog::resizeEvent(event);
+    fitColumns();
+}
+
+bool TFormWriDomande::eventFilter(QObject* watched, QEvent* event) {
+    // The grid's own size: the dialog's first resize comes before its layout has sized the grid.
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QuibDialog::eventFilter(watched, event);
+}
+
+void TFormWriDomande::fitColumns() {
     const int width = Grid->viewport()->width();
     Grid->setColumnWidth(0, int(width * 0.4));
     Grid->setColumnWidth(1, width - int(width * 0.4));

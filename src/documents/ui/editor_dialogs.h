@@ -69,6 +69,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Column 0 takes 0.4 of the grid's client width, column 1 the rest.
+    void fitColumns();
 };
 // The dialog over DocumentQuestions and DocumentAnswers; true when closed with "OK".
 bool ShowDocumentQuestions(QWidget* parent = nullptr);

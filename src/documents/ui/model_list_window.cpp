@@ -50,6 +50,7 @@ QString BareOf(const QString& name) {
 TFormLeggiPdp::TFormLeggiPdp(const QString& currentName, bool estimatingSide, QWidget* parent)
     : QuibDialog(QStringLiteral("FormLeggiPdp"), parent) {
     SetCaption(this, QStringLiteral(" Elenco Modelli documento"));
+    setHelpPage(QStringLiteral("allegati/elenco_modelli.html"));
     setPlacement(Placement::None);  // its own bounds rule (showEvent)
     resize(820, 620);
     auto* layout = new QVBoxLayout(this);

@@ -38,7 +38,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
+#include <utility>
 
 namespace quib {
 
@@ -72,22 +73,63 @@ QSpinBox* EdSpinBox(QWidget* parent, int low = -9999, int high = 9999) {
 }
 
 
-// The grids' delegate, telling whether the last edit was left with Enter or with Tab: the
-// straight-line copies of the shapes grid follow Enter only.
+// The grids' delegate: the rules of a cell left (Enter, Tab or a click elsewhere) refresh only
+// the cells they change, so the current cell stays; Enter, Tab and Shift+Tab in an open cell
+// then move on as the window says. The rules run once the editor is closed: a message they
+// show must not meet an editor half closed.
 class EdCellDelegate : public GridCellDelegate {
 public:
-    using GridCellDelegate::GridCellDelegate;
-    bool leftWithEnter = true;
+    using Rule = std::function<void(const QModelIndex& index, bool enter)>;
+    using Move = std::function<void(int key)>;
+    EdCellDelegate(QObject* parent, Rule rule, Move move)
+        : GridCellDelegate(parent), rule_(std::move(rule)), move_(std::move(move)) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        GridCellDelegate::setModelData(editor, model, index);
+        if (leavingByKey_) {
+            stored_ = index;
+            return;
+        }
+        // Left by a click elsewhere: the rule follows as soon as the view is done with the click.
+        const QPersistentModelIndex left(index);
+        QMetaObject::invokeMethod(
+            const_cast<EdCellDelegate*>(this),
+            [this, left] {
+                if (left.isValid() && rule_) rule_(left, false);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The open cell stored and closed, then its rule.
+    void leave(QWidget* editor, bool enter) {
+        leavingByKey_ = true;
+        stored_ = QPersistentModelIndex();
+        emit commitData(editor);
+        leavingByKey_ = false;
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QPersistentModelIndex stored = stored_;
+        if (stored.isValid() && rule_) rule_(stored, enter);
+    }
 
 protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) leftWithEnter = true;
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) leftWithEnter = false;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                leave(editor, key == Qt::Key_Return || key == Qt::Key_Enter);
+                if (move_) move_(key);
+                return true;
+            }
         }
-        return GridCellDelegate::eventFilter(editor, event);
+        return GridCellDelegate::eventFilter(object, event);
     }
+
+private:
+    Rule rule_;
+    Move move_;
+    mutable bool leavingByKey_ = false;
+    mutable QPersistentModelIndex stored_;
 };
 
 }  // namespace
@@ -125,10 +167,29 @@ QVariant ModelGridModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+Qt::ItemFlags ModelGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = TextGridModel::flags(index);
+    if (!readOnlyColumn(index.column())) return f;
+    return f & ~Qt::ItemIsEditable;
+}
+
+void ModelGridModel::refreshCells(int gridRow, int firstColumn, int lastColumn) {
+    const QModelIndex from = indexOf(gridRow, std::max(0, firstColumn));
+    const QModelIndex to = indexOf(gridRow, std::min(lastColumn, columnCount() - 1));
+    if (from.isValid() && to.isValid()) emit dataChanged(from, to);
+}
+
+bool ModelGridModel::readOnlyColumn(int column) const {
+    // The row numbers, and the field names of the pages whose rows are fixed: never saved.
+    if (column == MfNumber) return true;
+    return column == MfCaption && gridNumber_ != ModelGridFixed && gridNumber_ != ModelGridShapes;
+}
+
 // --- Window ----------------------------------------------------------------------------------
 
 TFormModPdP::TFormModPdP(QWidget* parent) : QuibDialog(QStringLiteral("FormModPdP"), parent) {
     SetCaption(this, QStringLiteral("Modifica File Parametri "));
+    setHelpPage(QStringLiteral("allegati/modifica_modello.html"));
     resize(1100, 720);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -200,6 +261,8 @@ TFormModPdP::TFormModPdP(QWidget* parent) : QuibDialog(QStringLiteral("FormModPd
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateButtons();
 }
+
+TFormModPdP::~TFormModPdP() { hide(); }
 
 QWidget* TFormModPdP::buildDimensionsPage() {
     auto* scroll = new QScrollArea(this);
@@ -446,16 +509,14 @@ QTableView* TFormModPdP::buildGrid(int g) {
     view->setModel(model);
     Grids[std::size_t(g)] = view;
     GridModels[std::size_t(g)] = model;
-    // The delegate's own key, read by its callback once it exists.
-    auto self = std::make_shared<EdCellDelegate*>(nullptr);
-    auto* delegate = new EdCellDelegate(view, [this, g, model, self](const QModelIndex& index) {
-        editor.cellLeft(g, model->gridRow(index), index.column(), *self ? (*self)->leftWithEnter : true);
-        model->reload();
-    });
-    *self = delegate;
+    auto* delegate = new EdCellDelegate(
+        view,
+        [this, g, model](const QModelIndex& index, bool enter) { cellEdited(g, model->gridRow(index), index.column(), enter); },
+        [this, g](int key) { moveOn(g, key); });
     view->setItemDelegate(delegate);
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::SelectedClicked);
+    view->installEventFilter(this);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->verticalHeader()->setVisible(false);
@@ -486,6 +547,9 @@ bool TFormModPdP::openModel(const QString& path, int x, int y) {
     settingsToControls();
     reloadGrids();
     PageControl1->setCurrentIndex(0);
+    // What "Annulla" and the close box compare with.
+    controlsToSettings();
+    opened_ = editor.build();
     if (x > 0 && y > 0) {
         const ModelItemPlace place = FindModelItemAt(LoadedPageModel, x, y);
         if (place.grid > 0) goToCell(place.grid, place.row, MfCaption);
@@ -638,27 +702,84 @@ void TFormModPdP::showExtent() {
 }
 
 void TFormModPdP::reloadGrids() {
-    for (int g = 1; g < ModelGridCount; ++g) GridModels[std::size_t(g)]->reload();
+    // Each grid keeps its current cell, and the window its current grid.
+    const int grid = grid_, row = row_, column = column_;
+    for (int g = 1; g < ModelGridCount; ++g) {
+        ModelGridModel* model = GridModels[std::size_t(g)];
+        QTableView* view = Grids[std::size_t(g)];
+        const QModelIndex at = view->currentIndex();
+        const int r = at.isValid() ? model->gridRow(at) : -1, c = at.column();
+        model->reload();
+        if (r >= 0) view->setCurrentIndex(model->indexOf(r, c));
+    }
+    grid_ = grid;
+    row_ = row;
+    column_ = column;
     showExtent();
     updateButtons();
     fitColumns();
 }
 
 void TFormModPdP::fitColumns() {
+    for (int g = 1; g < ModelGridCount; ++g)
+        for (int c = 0; c < editor.grid(g).columnCount(); ++c) fitColumn(g, c);
+}
+
+void TFormModPdP::fitColumn(int g, int c) {
     const QFontMetrics metrics(font());
     const int charWidth = metrics.horizontalAdvance(QLatin1Char('0'));
-    for (int g = 1; g < ModelGridCount; ++g) {
-        QTableView* view = Grids[std::size_t(g)];
-        const TextGrid& grid = editor.grid(g);
-        // Narrow windows measure at most 10 characters a cell; the shapes' notes up to 40.
-        const int limit = g == ModelGridShapes ? 40 : (width() < 1200 ? 10 : 40);
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            int widest = metrics.horizontalAdvance(grid.cellText(0, c));
-            for (int r = 1; r < grid.rowCount(); ++r)
-                widest = std::max(widest, metrics.horizontalAdvance(grid.cellText(r, c).left(limit)));
-            view->setColumnWidth(c, std::min(widest, limit * charWidth) + 10);
-        }
+    const TextGrid& grid = editor.grid(g);
+    // Narrow windows measure at most 10 characters a cell; the shapes' notes up to 40.
+    const int limit = g == ModelGridShapes ? 40 : (width() < 1200 ? 10 : 40);
+    int widest = metrics.horizontalAdvance(grid.cellText(0, c));
+    for (int r = 1; r < grid.rowCount(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(grid.cellText(r, c).left(limit)));
+    Grids[std::size_t(g)]->setColumnWidth(c, std::min(widest, limit * charWidth) + 10);
+}
+
+void TFormModPdP::cellEdited(int g, int row, int column, bool enter) {
+    TextGrid& grid = editor.grid(g);
+    QStringList before;
+    for (int c = 0; c < grid.columnCount(); ++c) before << grid.cell(row, c);
+    editor.cellLeft(g, row, column, enter);
+    // Only the cells the rule changed are shown again: the current cell and the view stay.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (c != column && grid.cell(row, c) == before.at(c)) continue;
+        GridModels[std::size_t(g)]->refreshCells(row, c, c);
+        fitColumn(g, c);
     }
+    if (g == grid_ && row == row_) updateButtons();
+}
+
+void TFormModPdP::moveOn(int g, int key) {
+    QTableView* view = Grids[std::size_t(g)];
+    ModelGridModel* model = GridModels[std::size_t(g)];
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid()) return;
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    const auto editable = [model](int r, int c) { return bool(model->flags(model->index(r, c)) & Qt::ItemIsEditable); };
+    int r = at.row(), c = at.column();
+    if (key == Qt::Key_Backtab) {
+        // The previous cell that takes a value, over the start of the row to the row above.
+        do {
+            if (--c < 0) {
+                if (--r < 0) return;
+                c = columns - 1;
+            }
+        } while (!editable(r, c));
+    } else {
+        do {
+            if (++c >= columns) {
+                if (++r >= rows) return;
+                // Enter goes on with the length of the next row, on "Schema" with its X1.
+                c = key == Qt::Key_Tab ? 0 : (g == ModelGridShapes ? int(MsX1) : int(MfL1));
+            }
+        } while (!editable(r, c));
+    }
+    const QModelIndex next = model->index(r, c);
+    view->setCurrentIndex(next);
+    view->scrollTo(next);
 }
 
 void TFormModPdP::resizeEvent(QResizeEvent* event) {
@@ -675,6 +796,30 @@ void TFormModPdP::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        for (int g = 1; g < ModelGridCount; ++g) {
+            QTableView* view = Grids[std::size_t(g)];
+            // An open cell takes its keys itself (the view's indexWidget is its editor).
+            if (watched != view || view->indexWidget(view->currentIndex())) continue;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QModelIndex at = view->currentIndex();
+            if (!at.isValid()) return QuibDialog::eventFilter(watched, event);
+            const int k = key->key();
+            // Enter and Tab on a cell not open: its rule, then on as from an open cell.
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+                if (GridModels[std::size_t(g)]->flags(at) & Qt::ItemIsEditable)
+                    cellEdited(g, GridModels[std::size_t(g)]->gridRow(at), at.column(),
+                               k == Qt::Key_Return || k == Qt::Key_Enter);
+                moveOn(g, k);
+                return true;
+            }
+            // A key typed on a cell that takes no value does nothing: without this the view
+            // would search column 0 and jump to another row.
+            const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (typed && !(GridModels[std::size_t(g)]->flags(at) & Qt::ItemIsEditable)) return true;
+        }
+    }
     if (watched == AnnotationEdit && event->type() == QEvent::MouseButtonDblClick && AnnotationEdit->text().isEmpty()) {
         AnnotationEdit->setText(AnnotationEdit->toolTip());
         return true;
@@ -683,8 +828,41 @@ bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormModPdP::done(int result) {
+    if (result != Accepted && hasChanges()) {
+        switch (AskQuestion(windowTitle(), QStringLiteral("Salvare le modifiche?"), false, true)) {
+        case AnswerYes:
+            confirm();  // closes when written; a bad cell is named and the window stays on it
+            return;
+        case AnswerNo: break;
+        default: return;
+        }
+    }
     ModelFrameFlag = FrameBox->isChecked();
     QuibDialog::done(result);
+}
+
+void TFormModPdP::commitOpenEditors() {
+    for (int g = 0; g < ModelGridCount; ++g) {
+        QTableView* view = g == 0 ? OwnTextsView : Grids[std::size_t(g)];
+        QWidget* open = view->indexWidget(view->currentIndex());  // the editor of an open cell
+        if (!open) continue;
+        // A grid cell with its rule at once: what is compared or saved next is the cell as the
+        // rule leaves it.
+        if (auto* delegate = dynamic_cast<EdCellDelegate*>(view->itemDelegate())) {
+            delegate->leave(open, false);
+            continue;
+        }
+        emit view->itemDelegate()->commitData(open);
+        emit view->itemDelegate()->closeEditor(open, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TFormModPdP::hasChanges() {
+    commitOpenEditors();
+    controlsToSettings();
+    std::vector<ModelBadCell> bad;
+    const PageModel now = editor.build(&bad);
+    return !bad.empty() || !(now == opened_);
 }
 
 void TFormModPdP::doubleClicked(int g, int row, int column) {
@@ -693,7 +871,7 @@ void TFormModPdP::doubleClicked(int g, int row, int column) {
         QString name = editor.grid(g).cell(row, column);
         PickFromValueTable(QStringLiteral("Tipo Figura"), QStringLiteral("TpFigura"), name, true, true, -1, name);
         editor.grid(g).setCell(row, column, name);
-        GridModels[std::size_t(g)]->reload();
+        GridModels[std::size_t(g)]->refreshRow(row);
         return;
     }
     if (FontButton->isEnabled())
@@ -724,7 +902,7 @@ void TFormModPdP::runFont() {
     g.setCell(row_, first + 2, QString::number(std::clamp(chosen->pointSize(), 6, 72)));
     const int colour = std::clamp(TextToIntOrZero(g.cell(row_, first + 3)), 0, kEdMaxColour);
     g.setCell(row_, first + 3, colour == 0 ? QString() : QString::number(colour));
-    GridModels[std::size_t(grid_)]->reload();
+    GridModels[std::size_t(grid_)]->refreshRow(row_);
 }
 
 void TFormModPdP::runAlign() {
@@ -734,7 +912,7 @@ void TFormModPdP::runAlign() {
     int alignment = TextToIntOrZero(g.cell(row_, column));
     if (!ChooseModelAlignment(alignment, grid_ <= 5)) return;
     g.setCell(row_, column, QString::number(alignment));
-    GridModels[std::size_t(grid_)]->reload();
+    GridModels[std::size_t(grid_)]->refreshRow(row_);
 }
 
 void TFormModPdP::runShape() {
@@ -743,7 +921,7 @@ void TFormModPdP::runShape() {
     int kind = ShapeKindOfText(g.cell(row_, MsKind));
     if (!ChooseShapeKind(kind)) return;
     g.setCell(row_, MsKind, ShapeKindText(kind));
-    GridModels[std::size_t(grid_)]->reload();
+    GridModels[std::size_t(grid_)]->refreshRow(row_);
 }
 
 void TFormModPdP::runColour() {
@@ -753,7 +931,7 @@ void TFormModPdP::runColour() {
     if (!ChooseColour(colour, QStringLiteral("Colore"))) return;
     colour = std::clamp<qint32>(colour, 0, kEdMaxColour);
     g.setCell(row_, column_, QString::number(colour));
-    GridModels[std::size_t(grid_)]->reload();
+    GridModels[std::size_t(grid_)]->refreshRow(row_);
 }
 
 void TFormModPdP::runDuplicate() {
@@ -773,14 +951,26 @@ void TFormModPdP::runTool() {
         return;
     }
     controlsToSettings();
-    if (!editor.applyTool(tool)) return;
+    if (!editor.applyTool(tool)) {
+        showRefusedCell();
+        return;
+    }
     settingsToControls();
     reloadGrids();
 }
 
+void TFormModPdP::showRefusedCell() {
+    if (editor.refusedCells.empty()) return;
+    const ModelBadCell& first = editor.refusedCells.front();
+    goToCell(first.grid, first.row, first.column);
+}
+
 void TFormModPdP::runCentre() {
     controlsToSettings();
-    if (!editor.centre()) return;
+    if (!editor.centre()) {
+        showRefusedCell();
+        return;
+    }
     LeftEdit->setValue(editor.settings.LeftSpace);
     showExtent();
 }
@@ -800,7 +990,8 @@ void TFormModPdP::browsePicture(int index) {
     PictureGroup& p = Pictures[std::size_t(index)];
     FileDialogRequest request;
     request.title = QStringLiteral("File Immagine da inserire");
-    request.filter = QStringLiteral("File BitMap|*.bmp");
+    // Every picture the pages print.
+    request.filter = QStringLiteral("Immagini|*.bmp;*.png;*.jpg;*.jpeg|File BitMap|*.bmp|PNG|*.png|JPEG|*.jpg;*.jpeg");
     request.startFolder = ProgramFolder;
     QString chosen = TrimBlanks(ChooseOpenFile(request));
     if (chosen.isEmpty()) return;
@@ -809,6 +1000,7 @@ void TFormModPdP::browsePicture(int index) {
 }
 
 bool TFormModPdP::confirm() {
+    commitOpenEditors();
     controlsToSettings();
     std::vector<ModelBadCell> bad;
     const PageModel model = editor.build(&bad);

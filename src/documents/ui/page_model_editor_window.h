@@ -26,6 +26,13 @@ class ModelGridModel : public TextGridModel {
 public:
     ModelGridModel(TextGrid* grid, int gridNumber, QObject* parent = nullptr);
     QVariant data(const QModelIndex& index, int role) const override;
+    // "N." and the field names of the pages with fixed rows take no typing.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool readOnlyColumn(int column) const;
+    // Cells of one grid row changed behind the model's back, shown again; unlike reload() the
+    // view keeps its current cell and an editor open elsewhere.
+    void refreshCells(int gridRow, int firstColumn, int lastColumn);
+    void refreshRow(int gridRow) { refreshCells(gridRow, 0, columnCount() - 1); }
 
 private:
     int gridNumber_;
@@ -35,6 +42,8 @@ class TFormModPdP : public QuibDialog {
     Q_OBJECT
 public:
     explicit TFormModPdP(QWidget* parent = nullptr);
+    // Hidden before its members go: the grids' headers still read them while the window hides.
+    ~TFormModPdP() override;
 
     // Loads the model of the file and fills every control; at a point (mm, both above 0) the
     // item found there becomes the current row of its grid. False when the file exists and
@@ -147,6 +156,14 @@ public:
     void runImport();
     void doubleClicked(int grid, int row, int column);
     bool confirm();
+    // The rules of a cell left (Enter: enter true) and the cells they change shown again.
+    void cellEdited(int grid, int row, int column, bool enter);
+    // From the current cell of the grid to the next one that takes a value: Tab and Enter
+    // forward (Enter from the row's end to L1 of the next row, X1 on "Schema"), Shift+Tab
+    // (Key_Backtab) back.
+    void moveOn(int grid, int key);
+    // Whether the controls (an open cell included) hold anything the model as opened does not.
+    bool hasChanges();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -163,11 +180,15 @@ private:
     void updateToolControls();
     void showExtent();
     void fitColumns();
+    void fitColumn(int grid, int column);
+    void commitOpenEditors();
+    void showRefusedCell();
     void browsePicture(int index);
     void showOwnTexts(bool own);
     ModelToolSettings toolSettings(bool& ok) const;
 
     QString path_;
+    PageModel opened_;
     bool saved_ = false;
     int grid_ = 0;
     int row_ = 1;

@@ -61,7 +61,7 @@ bool CoverModelReady(const QString& model, bool forPdf) {
         return false;
     }
     if (LoadRenderModel(model, forPdf)) return true;
-    ErrorBox(ModelSizeError(model));
+    ReportModelNotReady(model);
     return false;
 }
 
