@@ -1,7 +1,10 @@
 #pragma once
 // Bringing price lists and documents of the two previous major versions into a folder.
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 

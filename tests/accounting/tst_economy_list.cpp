@@ -1,6 +1,7 @@
 // The time-and-materials list file, its fields' defaults and the saved lists of a book: golden
 // bytes from tests/data/golden_economy_list.py written and read back, the readings that stop
 // short or meet damage, and the chooser's rows and deletions over a folder of several books.
+#include "accounting/accounting_state.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/works_data.h"
@@ -8,6 +9,7 @@
 #include "core/dates.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
