@@ -49,6 +49,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace quib;
@@ -85,6 +86,18 @@ class TestBookEditorWindow : public QObject {
     std::unique_ptr<ScriptedDialogs> dialogs_;
     std::unique_ptr<TForm1> window_;
     QString book_;
+
+    // "Visualizza" on the fixture book, with checks on the editor and its grid as it shows.
+    void viewFixtureBook(const std::function<void(TForm25*, RowGridView*)>& checks) {
+        BookFile = StripExt(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            checks(w, w->Grid);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(seen);
+    }
 
 private slots:
     void init() {
@@ -284,12 +297,8 @@ private slots:
     // "32/13/2024" typed into "data Misura", another cell clicked, "Salva": the message names
     // the row, the column and the text, the cursor goes back to the date, the file stays.
     void badDateTypedStopsTheSaveAtItsCell() {
-        BookFile = StripExt(book_);
         const QByteArray before = ReadFileBytes(book_);
-        bool seen = false;
-        OnBookEditor([&](TForm25* w) {
-            seen = true;
-            RowGridView* grid = w->Grid;
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
             ClickCell(grid, 3, BookColMeasureDate);
             TypeInCell(grid, QStringLiteral("32/13/2024"));
             ClickCell(grid, 6, BookColComment);
@@ -309,8 +318,6 @@ private slots:
             QCOMPARE(dialogs_->messages(), QStringList());
             QVERIFY(ReadFileBytes(book_) != before);
         });
-        window_->RunCommand(Action::ViewBook);
-        QVERIFY(seen);
         RowList rows;
         RowFileHeader header;
         QVERIFY(LoadRowFile(book_, rows, true, header) == RowFileStatus::Loaded);
@@ -321,12 +328,8 @@ private slots:
     // back in its cell's editor to be shortened; a command waits for it; Esc gives back the
     // old comment.
     void overlongCommentKeptForMending() {
-        BookFile = StripExt(book_);
         const QByteArray before = ReadFileBytes(book_);
-        bool seen = false;
-        OnBookEditor([&](TForm25* w) {
-            seen = true;
-            RowGridView* grid = w->Grid;
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
             const QString text = QString(QStringLiteral("Scavo a sezione obbligata ")).repeated(12).left(300);
             ClickCell(grid, 2, BookColComment);
             TypeInCell(grid, text);
@@ -355,8 +358,6 @@ private slots:
             QCOMPARE(Cell(2, BookColComment), text.left(200));
             QCOMPARE(dialogs_->messages().size(), 2);
         });
-        window_->RunCommand(Action::ViewBook);
-        QVERIFY(seen);
     }
 
     // Keys on a row printed in the register: Esc and the arrows ask nothing; the first letter
