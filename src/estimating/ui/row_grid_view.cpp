@@ -242,7 +242,7 @@ void RowGridView::commitData(QWidget* editor) {
     if (!delegate || !line || delegate->lastEditor() != editor) return;
     const QModelIndex index = delegate->lastEditorIndex();
     if (!index.isValid() || index.data(Qt::EditRole).toString() == line->text()) return;
-    if (keepsRefusedText && keepsRefusedText(index.row() + 1, index.column(), line->text())) {
+    if (keepsRefusedText && keepsRefusedText(model_->gridRow(index), index.column(), line->text())) {
         refusedIndex_ = index;
         refusedText_ = line->text();
     }
