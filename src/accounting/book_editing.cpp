@@ -15,6 +15,8 @@
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 
+#include <QStringList>
+
 namespace quib {
 
 BookEditorState BookEditor;
@@ -150,7 +152,9 @@ void BookRowToGrid(RowList::iterator node, int counter, int gridRow) {
     ReportBadNumber(bad, QStringLiteral("nella riga attiva"));
 }
 
-bool GridToBookRows(bool keepBlankRows) { return BookRowEditor().gridToRows(keepBlankRows); }
+bool GridToBookRows(bool keepBlankRows, const QString& outcome) {
+    return BookRowEditor().gridToRows(keepBlankRows, outcome);
+}
 
 void RecalcBookGridRow(int gridRow, bool normalising) { BookRowEditor().recomputeRow(gridRow, normalising); }
 
@@ -204,7 +208,9 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     const int column = grid.currentColumn();
     if (IsModifierKey(key) || row < 1 || row >= grid.rowCount() || column < 0 || column >= grid.columnCount())
         return result;
-    const QString noted = grid.cell(row, column);
+    // The row as it was, to be put back when its change is refused.
+    QStringList noted;
+    for (int c = 0; c < grid.columnCount(); ++c) noted << grid.cell(row, c);
     const bool enter = IsEnter(key);
     if ((enter || key == Qt::Key_Tab) && column >= FirstRowDataColumn) {
         result.handled = enter;
@@ -258,11 +264,14 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
                 editor.showRowArticle(false);
         }
     }
-    // 7. Every key: the guard on the row the key was pressed on.
+    // 7. The guard on the row the key was pressed on, for a key that would change it: one that
+    //    types (asked before the cell opens). A text typed is asked about as it reaches the
+    //    cell: Enter and Tab then only recompute what the row shows, and put the row back when
+    //    that text was refused. Moving, Esc and the other keys ask nothing.
     const bool refusedAlready = RefusedRow == row;
     RefusedRow = 0;
-    if (refusedAlready || !ConfirmPrintedRowEdit(row)) {
-        grid.setCell(row, column, noted);
+    if (refusedAlready || (IsTypingKey(key) && !ConfirmPrintedRowEdit(row))) {
+        for (int c = 0; c < grid.columnCount(); ++c) grid.setCell(row, c, noted[c]);
         // A character is not typed into a row that must not change.
         if (IsTypingKey(key)) result.handled = true;
     }
@@ -329,7 +338,7 @@ void InsertBookGridRow() { BookRowEditor().insertRow(); }
 bool SaveBook() {
     if (IsBlank(BookFile)) return false;
     BookRowEditor().settleCurrentRow();
-    if (!GridToBookRows(false)) return false;
+    if (!GridToBookRows(false, QStringLiteral("il libretto non è stato salvato"))) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BookRows.empty()) AppendRowNode(BookRows);
     if (!SaveBookRows()) return false;

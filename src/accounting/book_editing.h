@@ -7,6 +7,7 @@
 #include "accounting/book_grid_columns.h"
 #include "estimating/row_editor.h"
 
+#include <QString>
 #include <Qt>
 
 #include <functional>
@@ -48,9 +49,11 @@ void FillBookGrid(int extraRows);
 // One row into grid row gridRow (column 0 := counter + 1); with rows.end() the row's cells
 // from column 2 on are emptied.
 void BookRowToGrid(RowList::iterator node, int counter, int gridRow);
-// The book's rows from the grid (keepBlankRows: every row up to the last filled one). A bad
-// cell is reported ("/Quantità/", "/date/" ...) and nothing changes: false.
-bool GridToBookRows(bool keepBlankRows);
+// The book's rows from the grid (keepBlankRows: every row up to the last filled one). Bad
+// cells are reported by row, column and text ('Riga 12, data Misura: "32/13/2024" non è una
+// data'), the message closed by outcome; the cursor goes to the first and nothing changes:
+// false.
+bool GridToBookRows(bool keepBlankRows, const QString& outcome = QString());
 // The price, quantity and amount of a row (below 1: the current row); normalising writes the
 // code, the factors and the price again in the program's format.
 void RecalcBookGridRow(int gridRow, bool normalising);

@@ -196,7 +196,7 @@ bool InsertOtherBook() {
     if (chosen.isEmpty()) return false;
 
     // The current grid becomes the book's rows, so nothing typed is lost; a bad cell stops.
-    if (!GridToBookRows(true)) return false;
+    if (!GridToBookRows(true, QStringLiteral("nessun libretto è stato inserito"))) return false;
     RowList current;
     const RowList::iterator currentNode = editor.currentRowNode();
     const bool atEnd = currentNode == BookRows.end();
@@ -317,7 +317,9 @@ void SetBookShowFilePath(bool on) {
 }
 
 bool OpenBookFromMenu(bool newDocument, bool showEditor) {
-    if (!AskOpenMeasurementBook(QString(), false)) return false;
+    // A new book is named, not opened: the dialog says so.
+    if (!AskOpenMeasurementBook(newDocument ? QStringLiteral("Nuovo Libretto delle Misure") : QString(), false))
+        return false;
     const bool exists = QFileInfo::exists(ResolveExistingPath(RowFileOf(BookFile)));
     if (newDocument && exists)
         OkMessageBox(QString(), QStringLiteral("Attenzione! Libretto delle misure esistente"));

@@ -291,7 +291,19 @@ void CertificateGridEnter(CertificateComposition& cert, int row, int column) {
         grid.setCell(row, column, NormalizeNumberText(grid.cell(row, column), CertAmountCode(), true));
 }
 
-void CertificateDateLeft(CertificateComposition& cert) { cert.Date = NormalizeDateText(cert.Date); }
+bool CertificateDateLeft(CertificateComposition& cert) {
+    if (IsBlank(cert.Date)) {
+        cert.Date.clear();
+        return true;
+    }
+    const QString written = NormalizeDateText(cert.Date);
+    if (written.isEmpty()) {
+        ErrorBox(QStringLiteral("Data certificato errata"));
+        return false;
+    }
+    cert.Date = written;
+    return true;
+}
 
 void CertificateAmountLeft(CertificateComposition& cert) {
     cert.Amount = NormalizeNumberText(cert.Amount, CertAmountCode(), true);

@@ -93,8 +93,9 @@ bool WriteCertificateTempFile(const CertificateComposition& certificate);
 // Enter or Tab in a grid cell (row from 1): a cell holding exactly "+" takes the cell above;
 // "Parziali" and "Totali" are written again by the amount code (blank when zero).
 void CertificateGridEnter(CertificateComposition& certificate, int row, int column);
-// Enter, Tab or leaving the date and the amount.
-void CertificateDateLeft(CertificateComposition& certificate);
+// Enter, Tab or leaving the date and the amount. A date that is not one is said at once ("Data
+// certificato errata") and kept as typed, for the user to mend: false.
+bool CertificateDateLeft(CertificateComposition& certificate);
 void CertificateAmountLeft(CertificateComposition& certificate);
 // "Inserisce la data odierna".
 void InsertTodayInCertificate(CertificateComposition& certificate);

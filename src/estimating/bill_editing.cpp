@@ -136,12 +136,14 @@ bool SearchArticlesForRow(PriceListSlot slot) { return BillRowEditor().searchArt
 
 RowList::iterator BillCurrentRowNode() { return BillRowEditor().currentRowNode(); }
 
-bool GridToBillRows(bool keepBlankRows) { return BillRowEditor().gridToRows(keepBlankRows); }
+bool GridToBillRows(bool keepBlankRows, const QString& outcome) {
+    return BillRowEditor().gridToRows(keepBlankRows, outcome);
+}
 
 bool SaveBill() {
     if (BillFile.isEmpty()) return false;
     BillRowEditor().settleCurrentRow();
-    if (!GridToBillRows(false)) return false;
+    if (!GridToBillRows(false, QStringLiteral("il computo non è stato salvato"))) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BillRows.empty()) AppendRowNode(BillRows);
     if (!SaveBillRows()) return false;

@@ -83,10 +83,11 @@ bool SearchArticlesForRow(PriceListSlot slot);
 // --- Grid to rows, saving ----------------------------------------------------------------------
 
 // Rebuilds BillRows from the grid (keepBlankRows: every row up to the last filled one, else
-// the rows that are not blank). A cell that should hold a number and does not (or a text that
-// does not fit its row) adds "/" and its column's heading to one error message; then nothing
-// changes, the result is false and BillGridBadCell names the first such cell.
-bool GridToBillRows(bool keepBlankRows);
+// the rows that are not blank). Cells that should hold a number and do not (or a text that
+// does not fit its row) are named in one error message, by row, column and text, closed by
+// outcome; then nothing changes, the result is false, BillGridBadCell names the first such
+// cell and the cursor is there.
+bool GridToBillRows(bool keepBlankRows, const QString& outcome = QString());
 using BillCellPosition = GridCellPosition;
 extern BillCellPosition& BillGridBadCell;
 // After GridToBillRows: the first row built from a grid row at or below the current row

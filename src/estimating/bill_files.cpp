@@ -134,7 +134,7 @@ bool InsertOtherBill() {
     if (chosen.isEmpty()) return false;
 
     // The current grid becomes the bill's rows, so nothing typed is lost; a bad cell stops.
-    if (!GridToBillRows(true)) return false;
+    if (!GridToBillRows(true, QStringLiteral("nessun computo è stato inserito"))) return false;
     RowList current;
     const RowList::iterator currentNode = BillCurrentRowNode();
     const bool atEnd = currentNode == BillRows.end();

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace quib {
 
@@ -374,15 +375,20 @@ RowList::iterator RowEditor::currentRowNode() {
     return std::next(list.begin(), currentRowNodeIndex_);
 }
 
-bool RowEditor::gridToRows(bool keepBlankRows) {
+bool RowEditor::gridToRows(bool keepBlankRows, const QString& outcome) {
     RowList built;
     int currentIndex = -1;
-    const QString errors = GridToRowList(grid(), keepBlankRows, built, currentIndex, badCell, prefilled_);
-    if (!errors.isEmpty()) {
-        // The book's message closes the list with a "/" too.
-        grid().prompts().errorBox(isBill() ? errors : errors + QLatin1Char('/'));
+    std::vector<GridBadCell> bad;
+    RowGrid& g = grid();
+    if (!GridToRowList(g, keepBlankRows, built, currentIndex, bad, prefilled_)) {
+        badCell = {bad.front().row, bad.front().column};
+        // The cursor where the first mending is due, before the message that says so.
+        g.setCurrentCell(badCell.row, badCell.column);
+        if (view_) view_->currentCellMoved();
+        g.prompts().errorBox(GridBadCellsMessage(g, bad, outcome));
         return false;
     }
+    badCell = GridCellPosition();
     rows().swap(built);
     currentRowNodeIndex_ = currentIndex;
     return true;
@@ -393,7 +399,7 @@ bool RowEditor::rebuildGrid(int extraRows) {
     RowGrid& g = grid();
     BusyCursor busy;
     const bool modified = state().Modified;
-    if (!gridToRows(true)) return false;
+    if (!gridToRows(true, QStringLiteral("il comando non è stato eseguito"))) return false;
     // Where the current row lands once the rows the file would not keep are gone.
     const RowList::iterator currentNode = currentRowNode();
     int newRow = 1;
@@ -971,6 +977,7 @@ void RowEditor::confirmCodeCell(int row) {
 }
 
 bool RowEditor::cellEdit(int row, int column, const QString& text) {
+    overlong_ = RefusedText();
     RowGrid& g = grid();
     const RowGridLayout& layout = g.layout();
     if (row < 1 || row >= g.rowCount() || column < FirstRowDataColumn || column >= g.columnCount()) return false;
@@ -979,6 +986,7 @@ bool RowEditor::cellEdit(int row, int column, const QString& text) {
     QList<int> textColumns = {layout.commentColumn};
     for (int i = 0; i < GridFactorCount; ++i) textColumns << layout.firstFactorColumn + i;
     if (!RowTextFits(g, row, column, text, textColumns, room)) {
+        overlong_ = {row, column, text};
         g.prompts().errorBox(TextTooLongMessage(room));
         return false;
     }

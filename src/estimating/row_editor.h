@@ -95,6 +95,8 @@ public:
     virtual void documentOptionsChanged() {}
     virtual void activePriceListChanged() {}
     virtual void gridFilled() {}
+    // The editor moved the grid's current cell (to a cell that must be mended).
+    virtual void currentCellMoved() {}
 };
 
 // What the document's options show on page "Vari".
@@ -193,9 +195,10 @@ public:
     // once per filling.
     void fillDescriptions();
     // The document's rows as the grid holds them (keepBlankRows: every row up to the last
-    // filled one). On a bad cell nothing changes: the error text is shown, badCell names the
-    // first bad cell and the result is false.
-    bool gridToRows(bool keepBlankRows);
+    // filled one). On a bad cell nothing changes: every bad cell is named in one message that
+    // ends with outcome (what was not done), badCell names the first, the cursor goes there and
+    // the result is false.
+    bool gridToRows(bool keepBlankRows, const QString& outcome = QString());
     GridCellPosition badCell;
     // After gridToRows: the first row built from a grid row at or below the current row
     // (rows().end() when none).
@@ -236,6 +239,11 @@ public:
     // Typing into a cell: true when the grid took the text. A text too long for the row's
     // texts is refused with a message; the row number and the description are never typed into.
     bool cellEdit(int row, int column, const QString& text);
+    // Whether cellEdit's last refusal was this text, for this cell, for its length: the user
+    // shortens it, nothing typed is lost.
+    bool refusedForLength(int row, int column, const QString& text) const {
+        return overlong_.row == row && overlong_.column == column && overlong_.text == text;
+    }
     // The current cell moved: the row's article is shown and the totals follow.
     void currentCellChanged(int row, int column);
 
@@ -365,6 +373,11 @@ private:
     // The codes of the rows last reported as missing from the price list, so that a refill
     // with the same rows does not say it again.
     QStringList reportedMissing_;
+    struct RefusedText {
+        int row = 0;
+        int column = -1;
+        QString text;
+    } overlong_;
 
     std::function<void()> panelListener_;
     ShownArticle shown_;

@@ -319,8 +319,8 @@ bool ReadGridDate(const QString& text, RowDate& date) {
     return true;
 }
 
-QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
-                      GridCellPosition& firstBad, const std::set<int>& leftOut) {
+bool GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
+                   std::vector<GridBadCell>& bad, const std::set<int>& leftOut) {
     const RowGridLayout& layout = grid.layout();
     const RowGridCodes codes = GridCodes(layout);
     const auto blank = [&](int r) { return grid.isRowBlank(r) || leftOut.count(r) != 0; };
@@ -329,16 +329,13 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
             if (!blank(r)) return r;
         return 0;
     }();
-    QString errors;
-    firstBad = GridCellPosition();
+    bad.clear();
     currentIndex = -1;
-    const auto heading = [&](int c) {
-        const QString shown = grid.cell(0, c);
-        return shown.isEmpty() ? layout.column(c).shortTitle : shown;
-    };
-    const auto noteBad = [&](int row, int c, const QString& what) {
-        errors += QLatin1Char('/') + what;
-        if (firstBad.row == 0) firstBad = {row, c};
+    const QString notNumber = QStringLiteral("non è un numero");
+    const QString notDate = QStringLiteral("non è una data");
+    const QString tooLong = QStringLiteral("è un testo troppo lungo per la riga");
+    const auto noteBad = [&](int row, int c, const QString& reason) {
+        bad.push_back({row, c, grid.cell(row, c), reason});
     };
     rows.clear();
     for (int r = 1; r <= last; ++r) {
@@ -354,25 +351,24 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
             if (c < 0) return 0.0;
             bool bad = false;
             const double value = TextToFloat(grid.cell(r, c), code, bad);
-            if (bad) noteBad(r, c, heading(c));
+            if (bad) noteBad(r, c, notNumber);
             return value;
         };
         const auto integer = [&](int c) {
             if (c < 0) return 0;
             bool bad = false;
             const int value = TextToInt(grid.cell(r, c), bad);
-            if (bad) noteBad(r, c, heading(c));
+            if (bad) noteBad(r, c, notNumber);
             return value;
         };
         const double code = number(layout.numericCodeColumn, 0);
         if (code < 0 || code > NoRecord) {
-            noteBad(r, layout.numericCodeColumn, heading(layout.numericCodeColumn));
+            noteBad(r, layout.numericCodeColumn, QStringLiteral("non è un codice valido"));
         } else {
             node.Code = std::int32_t(code);
         }
         node.AlphaCode = grid.cell(r, layout.alphaCodeColumn).left(RowAlphaCodeChars);
-        if (!SetRowComment(node, grid.cell(r, layout.commentColumn)))
-            noteBad(r, layout.commentColumn, heading(layout.commentColumn));
+        if (!SetRowComment(node, grid.cell(r, layout.commentColumn))) noteBad(r, layout.commentColumn, tooLong);
         for (int i = 0; i < RowFactorCount; ++i) {
             const int c = layout.firstFactorColumn + i;
             const QString text = grid.cell(r, c);
@@ -380,15 +376,18 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
             bool formula = false;
             node.Factors[std::size_t(i)] = ParseNumberOrFormula(text, codes.quantity, bad, formula);
             node.FactorIsFormula[std::size_t(i)] = formula ? 1 : 0;
-            if (bad || !SetRowText(node, RowTextPart(RowNumberPart + i), text)) noteBad(r, c, heading(c));
+            if (bad)
+                noteBad(r, c, QStringLiteral("non è un numero né una formula"));
+            else if (!SetRowText(node, RowTextPart(RowNumberPart + i), text))
+                noteBad(r, c, tooLong);
         }
         if (layout.measureDateColumn >= 0) {
             // A measure date that does not read leaves the register date unread too.
             if (!ReadGridDate(grid.cell(r, layout.measureDateColumn), node.MeasureDate))
-                noteBad(r, layout.measureDateColumn, QStringLiteral("date"));
+                noteBad(r, layout.measureDateColumn, notDate);
             else if (layout.registerDateColumn >= 0 &&
                      !ReadGridDate(grid.cell(r, layout.registerDateColumn), node.RegisterDate))
-                noteBad(r, layout.registerDateColumn, QStringLiteral("date"));
+                noteBad(r, layout.registerDateColumn, notDate);
         }
         node.Figure = integer(layout.figureColumn);
         node.Quantity = number(layout.quantityColumn, codes.quantity);
@@ -401,9 +400,10 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
         // A level beyond 999 would spill into the next one.
         if (!TryPackCategory(workBody, category, subCategory, node.CategoryCode)) {
             const auto outside = [](int n) { return n < 0 || n > 999; };
-            if (outside(workBody)) noteBad(r, layout.workBodyColumn, heading(layout.workBodyColumn));
-            if (outside(category)) noteBad(r, layout.categoryColumn(), heading(layout.categoryColumn()));
-            if (outside(subCategory)) noteBad(r, layout.subCategoryColumn(), heading(layout.subCategoryColumn()));
+            const QString range = QStringLiteral("non è tra 0 e 999");
+            if (outside(workBody)) noteBad(r, layout.workBodyColumn, range);
+            if (outside(category)) noteBad(r, layout.categoryColumn(), range);
+            if (outside(subCategory)) noteBad(r, layout.subCategoryColumn(), range);
         }
         node.LumpSum = layout.lumpSumColumn >= 0 && TextIsYes(grid.cell(r, layout.lumpSumColumn)) ? 1 : 0;
         node.BookNumber = integer(layout.bookNumberColumn);
@@ -413,7 +413,28 @@ QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, in
         if (currentIndex < 0 && r >= grid.currentRow()) currentIndex = int(rows.size());
         rows.push_back(std::move(node));
     }
-    return errors;
+    return bad.empty();
+}
+
+QString GridBadCellsMessage(const RowGrid& grid, const std::vector<GridBadCell>& bad, const QString& outcome) {
+    // Enough lines to mend a few cells at a time; a message box taller than the screen helps
+    // nobody.
+    constexpr std::size_t shownCells = 10;
+    constexpr int shownChars = 40;
+    QStringList lines;
+    for (std::size_t i = 0; i < bad.size() && i < shownCells; ++i) {
+        const GridBadCell& cell = bad[i];
+        const GridColumn& column = grid.layout().column(cell.column);
+        const QString heading = column.longTitle.isEmpty() ? column.shortTitle : column.longTitle;
+        lines << QStringLiteral("Riga %1, %2: \"%3\" %4")
+                     .arg(QString::number(cell.row), heading, Abbreviate(cell.text, shownChars), cell.reason);
+    }
+    if (bad.size() > shownCells)
+        lines << QStringLiteral("... e altre %1 celle errate").arg(bad.size() - shownCells);
+    if (outcome.isEmpty()) return lines.join(QLatin1Char('\n'));
+    if (bad.size() == 1) return lines.constFirst() + QStringLiteral(": ") + outcome;
+    // Several cells: what was not done closes the list as a sentence of its own.
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.left(1).toUpper() + outcome.mid(1);
 }
 
 }  // namespace quib

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <set>
+#include <vector>
 
 namespace quib {
 
@@ -65,16 +66,30 @@ struct GridCellPosition {
     int column = 0;
 };
 
+// A cell of the grid that could not become part of a row: where it is, what it held and why
+// it was refused ("non è un numero", "non è una data" ...).
+struct GridBadCell {
+    int row = 0;
+    int column = 0;
+    QString text;
+    QString reason;
+};
+
 // The rows of the grid as a document's rows: every row up to the last filled one
 // (keepBlankRows) or the rows that are not blank. The rows of leftOut count as blank (kept
-// as empty rows with keepBlankRows). A cell that should hold a number and does
-// not, or a text that does not fit its row, adds "/" and its column's heading to the error
-// text; a date that does not read adds "/date" (its row's register date is then not read).
-// currentIndex gets the position in rows of the first row built from a grid row at or below
-// the grid's current row (-1: none); firstBad the first bad cell. Returns the error text
-// (empty when every cell read).
-QString GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
-                      GridCellPosition& firstBad, const std::set<int>& leftOut = {});
+// as empty rows with keepBlankRows). A cell that should hold a number or a date and does
+// not, or a text that does not fit its row, is listed in bad, in grid order (a bad measure
+// date leaves the row's register date unread). currentIndex gets the position in rows of the
+// first row built from a grid row at or below the grid's current row (-1: none). True when
+// every cell read.
+bool GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& currentIndex,
+                   std::vector<GridBadCell>& bad, const std::set<int>& leftOut = {});
+
+// The message for the bad cells of a grid, one line a cell naming its row, its column (the
+// long heading) and its text, then what was not done (outcome, e.g. "il libretto non è stato
+// salvato"): 'Riga 12, data Misura: "32/13/2024" non è una data: il libretto non è stato
+// salvato'. Long lists end with how many more cells were bad.
+QString GridBadCellsMessage(const RowGrid& grid, const std::vector<GridBadCell>& bad, const QString& outcome);
 
 // A date cell as a row date: blank gives no date (true); a text that is not a date false.
 bool ReadGridDate(const QString& text, RowDate& date);

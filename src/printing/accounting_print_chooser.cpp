@@ -39,6 +39,19 @@ QString AccountingSalDateText(int n) {
 
 bool IsSalNumber(int n) { return n >= 1 && n <= SalCount; }
 
+// Whether the document of the kind (30 to 33) is printed definitively for SAL n.
+bool DefinitivePrintDone(int kind, int n) {
+    if (!IsSalNumber(n)) return false;
+    const TRecSAL& sal = SalTable[n];
+    switch (kind) {
+    case 30: return sal.StampatoLmis;
+    case 31: return sal.StampatoDsal;
+    case 32: return sal.StampatoCpag;
+    case 33: return sal.StampatoRcon;
+    default: return false;
+    }
+}
+
 // The print in hand of a SAL document: stored, unless a definitive print is asked of a SAL
 // that has no date yet (it would be recorded against no period). True when the print may go on.
 bool StoreSalPrintChoice(const AccountingChooserState& state) {
@@ -107,6 +120,32 @@ std::array<QString, 2> SalPeriodLines(int n, bool allItems) {
                        QStringLiteral(" e precedente o uguale al ") + AccountingSalDateText(n)};
 }
 
+std::array<QString, 2> AccountingPeriodLines(const AccountingChooserState& state) {
+    switch (state.Item) {
+    case StampSheetsItem: return {};
+    case SalPrintItem: return SalPeriodLines(state.Sal, state.AllItems);
+    case RegisterSummaryItem: return SalPeriodLines(state.Sal, true);
+    case BookPrintItem:
+    case CertificatePrintItem:
+    case RegisterPrintItem: return SalPeriodLines(state.Sal, false);
+    // The summaries by work body, category and sub-category: every row, whatever its date.
+    default: return {QStringLiteral("Verranno considerate tutte le voci del Libretto delle Misure"), QString()};
+    }
+}
+
+bool CheckChooserDefinitiveDone(AccountingChooserState& state, bool shownAlready) {
+    const bool hasFlag = state.Item >= BookPrintItem && state.Item <= RegisterPrintItem;
+    if (!state.Definitive || !hasFlag || !DefinitivePrintDone(AccountingPrintKindBase + state.Item, state.Sal)) {
+        if (!state.Definitive) state.WarnedDefinitive = 0;
+        return false;
+    }
+    const int warning = (state.Item + 1) * 100 + state.Sal;
+    if (state.WarnedDefinitive == warning) return true;
+    state.WarnedDefinitive = warning;
+    if (!shownAlready) OkMessageBox(QString(), QString::fromUtf8(DefinitiveDoneWarning));
+    return true;
+}
+
 AccountingChooserView AccountingChooserViewOf(const AccountingChooserState& state) {
     AccountingChooserView view;
     view.SettingsShown = view.PreviewShown = state.Item != StampSheetsItem;
@@ -121,7 +160,7 @@ AccountingChooserView AccountingChooserViewOf(const AccountingChooserState& stat
             QStringLiteral("Se spuntata non utilizza gli arrotondamenti ed inserisce \"ultima\" nella rata");
     }
     view.AllItemsShown = state.Item == SalPrintItem && state.Sal > 1;
-    const auto period = SalPeriodLines(state.Sal, state.Item == SalPrintItem && state.AllItems);
+    const auto period = AccountingPeriodLines(state);
     view.Period1 = period[0];
     view.Period2 = period[1];
     view.Printed = SalPrintedFlags(state.Sal);
@@ -206,18 +245,9 @@ void FillSalChoiceTable(SalChoiceState& state) {
 }
 
 bool CheckDefinitiveDone(const SalChoiceState& state) {
-    if (!state.Definitive || !IsSalNumber(state.Row)) return false;
-    const TRecSAL& sal = SalTable[state.Row];
-    bool done = false;
-    switch (state.Kind) {
-    case 30: done = sal.StampatoLmis; break;
-    case 31: done = sal.StampatoDsal; break;
-    case 32: done = sal.StampatoCpag; break;
-    case 33: done = sal.StampatoRcon; break;
-    default: break;
-    }
-    if (done) OkMessageBox(QString(), QString::fromUtf8(DefinitiveDoneWarning));
-    return done;
+    if (!state.Definitive || !DefinitivePrintDone(state.Kind, state.Row)) return false;
+    OkMessageBox(QString(), QString::fromUtf8(DefinitiveDoneWarning));
+    return true;
 }
 
 void SalChoiceRowSelected(SalChoiceState& state, int row) {

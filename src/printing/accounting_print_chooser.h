@@ -40,6 +40,9 @@ struct AccountingChooserState {
     bool Definitive = false;  // "Stampa definitiva"
     bool Final = false;       // "SAL Finale" / "Rata Finale"
     bool AllItems = false;    // "Stampa tutte le voci"
+    // The document and SAL whose definitive print was last warned about (0: none), so that
+    // the warning comes once while "Stampa definitiva" stays ticked.
+    int WarnedDefinitive = 0;
 };
 
 // The boxes of " Stampe definitive effettuate: " in the windows' order: book, SAL, certificate,
@@ -63,6 +66,18 @@ AccountingChooserView AccountingChooserViewOf(const AccountingChooserState& stat
 
 // The two labels saying which book rows SAL n covers; allItems: every row up to its date.
 std::array<QString, 2> SalPeriodLines(int sal, bool allItems);
+// The period line of the chooser: the rows the chosen document takes. The book, the
+// certificate and the register take SAL n's period, the SAL its period or (SAL 1, "Stampa
+// tutte le voci") every row up to its date, the register summary every row up to its date, the
+// summaries by category the whole book; "Fogli da vidimare" no row.
+std::array<QString, 2> AccountingPeriodLines(const AccountingChooserState& state);
+
+// "Stampa definitiva" ticked, or the document or the SAL changed while it is: "ATTENZIONE:
+// stampa definitiva già effettuata" when that document of that SAL is already printed
+// definitively (book, SAL, certificate, register), once for each document and SAL while the
+// box stays ticked; shownAlready records a warning given elsewhere ("Dati SAL"). True when
+// the document is already printed definitively.
+bool CheckChooserDefinitiveDone(AccountingChooserState& state, bool shownAlready = false);
 
 // The state TForm48 opens with: the remembered item, the last dated SAL, boxes unticked,
 // "Stampa tutte le voci" as the last run left it.

@@ -34,8 +34,9 @@ inline QString OpenFixtureBook(const TempProgramFolder& folder, const RowList& r
 
 // Plays a script of steps separated by "|": "@r,c" makes a cell current (a click), "=text"
 // types text into the current cell, "E" presses Enter and "T" Tab, each followed by the move
-// the view would make; "D" is the arrow down and "x" the key of the letter x on the grid (the
-// view moves or opens the cell only when the key was not the editor's).
+// the view would make; "D" is the arrow down, "Esc" the Esc key on the grid and "x" the key of
+// the letter x on the grid (the view moves or opens the cell only when the key was not the
+// editor's).
 inline void PlayBookKeys(const QString& script) {
     RowGrid& grid = BookGrid();
     for (const QString& step : script.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -58,6 +59,8 @@ inline void PlayBookKeys(const QString& script) {
             const BookKeyResult result = BookGridKeyPress(Qt::Key_Down);
             if (!result.handled && grid.currentRow() + 1 < grid.rowCount())
                 BookCurrentCellChanged(grid.currentRow() + 1, grid.currentColumn());
+        } else if (step == QLatin1String("Esc")) {
+            BookGridKeyPress(Qt::Key_Escape);
         } else if (step.size() == 1 && step.at(0).isLetter()) {
             const BookKeyResult result = BookGridKeyPress(Qt::Key_A + (step.at(0).toUpper().unicode() - 'A'));
             // A key the editor left opens the cell with the letter typed.

@@ -121,8 +121,8 @@ private slots:
         }
     }
 
-    // A bad number names its column, a bad date "/date": one message closed by "/", nothing
-    // saved, the bad cell pointed at.
+    // Bad numbers and dates named by row, column and text in one message, nothing saved, the
+    // cursor on the first bad cell.
     void badCellsSaveNothing() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -134,9 +134,15 @@ private slots:
         grid.setCell(5, BookColRegisterDate, QStringLiteral("xyz"));
         SetBookModified(true, false);
         QVERIFY(!SaveBook());
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Quantità/date/date/"))});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Riga 2, Quantità: \"abc\" non è un numero\n"
+                                                      "Riga 3, data Misura: \"31/02/2024\" non è una data\n"
+                                                      "Riga 5, data Registro: \"xyz\" non è una data\n"
+                                                      "Il libretto non è stato salvato"))});
         QCOMPARE(BookRowEditor().badCell.row, 2);
         QCOMPARE(BookRowEditor().badCell.column, int(BookColQuantity));
+        QCOMPARE(grid.currentRow(), 2);
+        QCOMPARE(grid.currentColumn(), int(BookColQuantity));
         QCOMPARE(ReadFileBytes(book), before);
         QVERIFY(BookEditor.Modified);
         QVERIFY(!BookOkCloses({}));
@@ -323,8 +329,8 @@ private slots:
             << QList<int>{AnswerYes} << false << "@4,3|x|=nota|E|@4,5|=4|E"
             << QStringList{"4,3=nota", "4,5=4,00", "4,10=40,00", "4,12=3.400,00"} << 1;
         QTest::newRow("Si for one row: another printed row asks again")
-            << QList<int>{AnswerYes, AnswerNo} << false << "@4,3|x|@2,22|=5|E|@4,22|E|@4,3|y"
-            << QStringList{"4,3=y", "2,22=5"} << 2;
+            << QList<int>{AnswerYes, AnswerNo} << false << "@4,3|x|@2,22|=5|E|@2,3|z|@4,22|E|@4,3|y"
+            << QStringList{"4,3=y", "2,22=5", "2,3=Fondazioni"} << 2;
         QTest::newRow("No: the letter is not typed")
             << QList<int>{AnswerNo} << false << "@4,3|x" << QStringList{"4,3="} << 1;
         QTest::newRow("No when the text is committed: the cell keeps its text, asked once")
@@ -336,8 +342,12 @@ private slots:
             << QList<int>{AnswerCancel} << false << "@4,3|x" << QStringList{"4,3="} << 1;
         QTest::newRow("asked while another question is open: No")
             << QList<int>{} << true << "@4,3|x" << QStringList{"4,3="} << 0;
-        QTest::newRow("an arrow asks too, and moves on")
-            << QList<int>{AnswerNo} << false << "@4,3|D" << QStringList{"4,3="} << 1;
+        QTest::newRow("an arrow asks nothing, and moves on")
+            << QList<int>{} << false << "@4,3|D|D" << QStringList{"4,3="} << 0;
+        QTest::newRow("Esc asks nothing")
+            << QList<int>{} << false << "@4,3|Esc|@4,11|Esc" << QStringList{"4,3=", "4,11=85,00"} << 0;
+        QTest::newRow("Enter on a printed row left as it was asks nothing")
+            << QList<int>{} << false << "@4,4|E|@4,11|E" << QStringList{"4,4=10,00", "4,12=2.550,00"} << 0;
         QTest::newRow("rows without R.C. are not asked about")
             << QList<int>{} << false << "@3,3|x|@3,4|=5|E" << QStringList{"3,3=x", "3,10=10,00"} << 0;
     }

@@ -28,6 +28,8 @@
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/row_grid_view.h"
+#include "support/file_bytes.h"
+#include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "support/dialog_checks.h"
 #include "support/row_grid_driving.h"
@@ -47,6 +49,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace quib;
@@ -83,6 +86,18 @@ class TestBookEditorWindow : public QObject {
     std::unique_ptr<ScriptedDialogs> dialogs_;
     std::unique_ptr<TForm1> window_;
     QString book_;
+
+    // "Visualizza" on the fixture book, with checks on the editor and its grid as it shows.
+    void viewFixtureBook(const std::function<void(TForm25*, RowGridView*)>& checks) {
+        BookFile = StripExt(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            checks(w, w->Grid);
+        });
+        window_->RunCommand(Action::ViewBook);
+        QVERIFY(seen);
+    }
 
 private slots:
     void init() {
@@ -279,8 +294,75 @@ private slots:
         QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
     }
 
-    // Keys on a row printed in the register: the first letter asks; No keeps the cell closed
-    // and as it was; Si lets the typing through and the row is not asked about again.
+    // "32/13/2024" typed into "data Misura", another cell clicked, "Salva": the message names
+    // the row, the column and the text, the cursor goes back to the date, the file stays.
+    void badDateTypedStopsTheSaveAtItsCell() {
+        const QByteArray before = ReadFileBytes(book_);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            ClickCell(grid, 3, BookColMeasureDate);
+            TypeInCell(grid, QStringLiteral("32/13/2024"));
+            ClickCell(grid, 6, BookColComment);
+            QVERIFY(!OpenCellEditor(grid));
+            CheckCurrentCell(grid, 6, BookColComment);
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Riga 3, data Misura: \"32/13/2024\" non è una data: "
+                                                          "il libretto non è stato salvato"))});
+            CheckCurrentCell(grid, 3, BookColMeasureDate);
+            QCOMPARE(ReadFileBytes(book_), before);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            // Mended where the cursor stands, it saves.
+            TypeAndEnter(grid, QStringLiteral("13/3/2024"));
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList());
+            QVERIFY(ReadFileBytes(book_) != before);
+        });
+        RowList rows;
+        RowFileHeader header;
+        QVERIFY(LoadRowFile(book_, rows, true, header) == RowFileStatus::Loaded);
+        QCOMPARE(std::next(rows.begin(), 2)->MeasureDate, FixtureDate(13, 3, 2024));
+    }
+
+    // 300 characters typed into "Commento", another cell clicked: the message, then the text
+    // back in its cell's editor to be shortened; a command waits for it; Esc gives back the
+    // old comment.
+    void overlongCommentKeptForMending() {
+        const QByteArray before = ReadFileBytes(book_);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            const QString text = QString(QStringLiteral("Scavo a sezione obbligata ")).repeated(12).left(300);
+            ClickCell(grid, 2, BookColComment);
+            TypeInCell(grid, text);
+            ClickCell(grid, 6, BookColQuantity);
+            QTRY_VERIFY(OpenCellEditor(grid));
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(TextTooLongMessage(255))});
+            QCOMPARE(OpenCellEditor(grid)->text(), text);
+            CheckCurrentCell(grid, 2, BookColComment);
+            QCOMPARE(Cell(2, BookColComment), QStringLiteral("Fondazioni"));
+            // "Salva" sees the text first: the same message, the text still there, no save.
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages().size(), 2);
+            QVERIFY(OpenCellEditor(grid));
+            QCOMPARE(OpenCellEditor(grid)->text(), text);
+            QCOMPARE(ReadFileBytes(book_), before);
+            QTest::keyClick(OpenCellEditor(grid), Qt::Key_Escape);
+            QVERIFY(!OpenCellEditor(grid));
+            QCOMPARE(Cell(2, BookColComment), QStringLiteral("Fondazioni"));
+            QVERIFY(w->isVisible());
+            // Shortened, it goes in.
+            ClickCell(grid, 2, BookColComment);
+            TypeInCell(grid, text.left(200));
+            ClickCell(grid, 6, BookColQuantity);
+            QCoreApplication::processEvents();
+            QVERIFY(!OpenCellEditor(grid));
+            QCOMPARE(Cell(2, BookColComment), text.left(200));
+            QCOMPARE(dialogs_->messages().size(), 2);
+        });
+    }
+
+    // Keys on a row printed in the register: Esc and the arrows ask nothing; the first letter
+    // asks; No keeps the cell closed and as it was; Si lets the typing through and the row is
+    // not asked about again.
     void printedRowGuardedAsTheKeysComeIn() {
         BookFile = StripExt(book_);
         bool seen = false;
@@ -288,6 +370,10 @@ private slots:
             seen = true;
             RowGridView* grid = w->Grid;
             ClickCell(grid, FixturePrintedRow, BookColComment);
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
+                QTest::keyClick(grid, key);
+            QVERIFY(dialogs_->shown.isEmpty());
+            CheckCurrentCell(grid, FixturePrintedRow, BookColComment);
             dialogs_->answers.enqueue(AnswerNo);
             QTest::keyClick(grid, 'x');
             QVERIFY(!OpenCellEditor(grid));
@@ -519,6 +605,7 @@ private slots:
         });
         window_->RunCommand(Action::NewBook);
         QVERIFY(seen);
+        QCOMPARE(dialogs_->fileRequests.value(0).title, QStringLiteral("Nuovo Libretto delle Misure"));
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto delle misure esistente")});
 
         BookFile.clear();
@@ -526,6 +613,7 @@ private slots:
         dialogs_->openFiles.enqueue(folder_->path(QStringLiteral("Lavori/Scuola/Nuovo.L6d")));
         window_->RunCommand(Action::SelectBook);
         QCOMPARE(BookFile, folder_->path(QStringLiteral("Lavori/Scuola/Nuovo")));
+        QCOMPARE(dialogs_->fileRequests.value(0).title, QStringLiteral("Libretto da aprire"));
         QVERIFY(dialogs_->fileRequests.value(0).allowNewFile);  // a new book's name can be typed
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Attenzione! Libretto delle misure non trovato")});
         QVERIFY(!Form25->isVisible());

@@ -44,6 +44,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <array>
+#include <cstdlib>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -377,6 +380,71 @@ private slots:
         });
         QCOMPARE(WorksPage.CustomFields[0].Value, QStringLiteral("Z99"));
         QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // A cell clicked and the text typed at once, key after key with no pause between them,
+    // then Enter and "OK": every key reaches the cell, whether the click falls on the cell
+    // current already, on another "data SAL", or in "Somme e Ritenute".
+    void typedRightAfterTheClick_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("data SAL 1, the current cell") << "SalView" << 1 << int(SalDateColumn) << "31/03/2024";
+        QTest::newRow("data SAL 3") << "SalView" << 3 << int(SalDateColumn) << "31/03/2024";
+        QTest::newRow("data SAL 3, clicked twice") << "SalView" << -3 << int(SalDateColumn) << "31/03/2024";
+        QTest::newRow("N.libr of SAL 2") << "SalView" << 2 << int(SalBookColumn) << "31";
+        QTest::newRow("Somme e Ritenute, amount") << "SumsView" << 2 << int(SumAmountColumn) << "31";
+    }
+    void typedRightAfterTheClick() {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        const bool twice = row < 0;
+        row = std::abs(row);
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        chooseNewBook();
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ShowPage(w, SalPage);
+            auto* view = w->findChild<QTableView*>(grid);
+            QVERIFY(view);
+            auto* model = static_cast<TextGridModel*>(view->model());
+            const QModelIndex index = model->indexOf(row, column);
+            // Where the user sees the cell: on the fixed columns when it is one of them.
+            QWidget* target = view->viewport();
+            QPoint at = view->visualRect(index).center();
+            for (auto* overlay : view->findChildren<QTableView*>()) {
+                if (overlay->isVisible() && !overlay->isColumnHidden(column)) {
+                    target = overlay->viewport();
+                    at = overlay->visualRect(index).center();
+                }
+            }
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            if (twice) QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            QCOMPARE(view->currentIndex(), index);
+            for (const QChar c : typed) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                QTest::keyClick(focus, c.toLatin1());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Settle();
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(dialogs_->messages(), QStringList());
+        if (grid == QLatin1String("SumsView")) {
+            QCOMPARE(SalTable[1].SommeRit[row], 31.0);
+        } else if (column == SalBookColumn) {
+            QCOMPARE(SalTable[row].NumLibr, 31);
+        } else {
+            QCOMPARE((std::array<int, 3>{SalTable[row].SGG, SalTable[row].SMM, SalTable[row].SAA}),
+                     (std::array<int, 3>{31, 3, 2024}));
+        }
     }
 
     // Tab from one cell to the next opens it with its text chosen, as the row editors do: a

@@ -332,7 +332,8 @@ private slots:
         QVERIFY(!BillCellEdit(13, 1, QStringLiteral("x")));
     }
 
-    // Cells that should hold numbers and do not: one message, nothing saved.
+    // Cells that should hold numbers and do not: one message naming each by row, column and
+    // text, the cursor on the first, nothing saved.
     void badCellsSaveNothing() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -346,9 +347,15 @@ private slots:
         const RowNode firstBefore = BillRows.front();
         dialogs.clear();
         QVERIFY(!SaveBill());
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Prezzo/Corpo/Lungh."))});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Riga 5, Prezzo: \"abc\" non è un numero\n"
+                                                      "Riga 7, Corpo: \"1000\" non è tra 0 e 999\n"
+                                                      "Riga 9, Lunghezza: \"2*(\" non è un numero né una formula\n"
+                                                      "Il computo non è stato salvato"))});
         QCOMPARE(BillGridBadCell.row, 5);
         QCOMPARE(BillGridBadCell.column, 9);
+        QCOMPARE(grid.currentRow(), 5);
+        QCOMPARE(grid.currentColumn(), 9);
         QCOMPARE(ReadFileBytes(bill), before);
         QVERIFY(BillEditor.Modified);
         QCOMPARE(CountRows(BillRows), 12);

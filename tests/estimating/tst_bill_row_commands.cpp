@@ -103,7 +103,11 @@ private slots:
         const int rows = grid.rowCount();
         grid.setCell(5, 9, QStringLiteral("abc"));
         QVERIFY(!GrowGrid(5));
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("/Prezzo"))});
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral(
+                     "Riga 5, Prezzo: \"abc\" non è un numero: il comando non è stato eseguito"))});
+        QCOMPARE(grid.currentRow(), 5);
+        QCOMPARE(grid.currentColumn(), 9);
         QCOMPARE(grid.rowCount(), rows);
         QCOMPARE(grid.cell(5, 9), QStringLiteral("abc"));
         grid.setCell(5, 9, QStringLiteral("85"));

@@ -141,6 +141,93 @@ private slots:
         QCOMPARE(chooser.PeriodLabel2->text(), period2);
     }
 
+    // The period line says which rows the chosen document takes, as the user picks the
+    // document, the SAL and "Stampa tutte le voci" (ticked on the SAL item, where it shows).
+    void periodLinePerItem_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<int>("undated");
+        QTest::addColumn<QString>("period1");
+        QTest::addColumn<QString>("period2");
+        const QString rows = QStringLiteral("Verranno considerate le voci del Libretto delle Misure la cui data è");
+        const QString book = QStringLiteral("Verranno considerate tutte le voci del Libretto delle Misure");
+        const QString undated = QStringLiteral("* * *  Data del SAL da definire  * * *");
+        const QString period2 = QStringLiteral("successiva al 30/04/2026 e precedente o uguale al 31/07/2026");
+        const QString period3 = QStringLiteral("successiva al 31/07/2026 e precedente o uguale al 30/10/2026");
+        QTest::newRow("book, SAL 2") << 0 << 2 << false << 0 << rows << period2;
+        QTest::newRow("book, SAL 1") << 0 << 1 << false << 0 << rows << "precedente o uguale al 30/04/2026";
+        QTest::newRow("SAL, SAL 3, its period") << 1 << 3 << false << 0 << rows << period3;
+        QTest::newRow("SAL, SAL 3, all rows") << 1 << 3 << true << 0 << rows << "precedente o uguale al 30/10/2026";
+        QTest::newRow("certificate, SAL 2") << 2 << 2 << false << 0 << rows << period2;
+        QTest::newRow("register, SAL 3, all rows ticked") << 3 << 3 << true << 0 << rows << period3;
+        QTest::newRow("register summary, SAL 2") << 4 << 2 << false << 0 << rows << "precedente o uguale al 31/07/2026";
+        QTest::newRow("register summary, SAL 3, all rows ticked")
+            << 4 << 3 << true << 0 << rows << "precedente o uguale al 30/10/2026";
+        QTest::newRow("register summary, SAL 3 undated") << 4 << 3 << false << 3 << undated << QString();
+        QTest::newRow("sheets to stamp") << 5 << 2 << false << 0 << QString() << QString();
+        QTest::newRow("work bodies, SAL 2") << 6 << 2 << false << 0 << book << QString();
+        QTest::newRow("categories, SAL 3, all rows ticked") << 7 << 3 << true << 0 << book << QString();
+        QTest::newRow("sub-categories, SAL 3 undated") << 8 << 3 << false << 3 << book << QString();
+    }
+    void periodLinePerItem() {
+        QFETCH(int, item);
+        QFETCH(int, sal);
+        QFETCH(bool, allItems);
+        QFETCH(int, undated);
+        QFETCH(QString, period1);
+        QFETCH(QString, period2);
+        TempProgramFolder folder;
+        SetUpWorkedJob();
+        if (undated > 0) Undate(undated);
+        AccountingPrintAllItems = false;
+        TForm48 chooser;
+        chooser.Items->button(1)->click();
+        chooser.SalEdit->setValue(sal);
+        if (allItems) {
+            QVERIFY(!chooser.AllItemsBox->isHidden());
+            chooser.AllItemsBox->click();
+        }
+        chooser.Items->button(item)->click();
+        QCOMPARE(chooser.PeriodLabel1->text(), period1);
+        QCOMPARE(chooser.PeriodLabel2->text(), period2);
+    }
+
+    // "Stampa definitiva" ticked where the document of the SAL is printed definitively warns
+    // once, as "Dati SAL" does; so does a document or SAL changed with the box ticked; a print
+    // does not warn again, a new tick does.
+    void definitiveAlreadyDoneWarnsOnce() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetUpWorkedJob();
+        SalTable[2].StampatoDsal = true;
+        SalTable[3].StampatoRcon = true;
+        const QStringList once{QString::fromUtf8(DefinitiveDoneWarning)};
+        TForm48 chooser;
+        chooser.Items->button(1)->click();
+        chooser.SalEdit->setValue(2);
+        QVERIFY(dialogs.messages().isEmpty());
+        chooser.DefinitiveBox->click();
+        QCOMPARE(dialogs.messages(), once);
+        chooser.SalEdit->setValue(3);
+        chooser.SalEdit->setValue(2);
+        chooser.Items->button(0)->click();
+        chooser.Items->button(1)->click();
+        QCOMPARE(dialogs.messages(), once);
+        // The register of SAL 3 was printed definitively.
+        chooser.Items->button(3)->click();
+        QCOMPARE(dialogs.messages(), once);
+        chooser.SalEdit->setValue(3);
+        QCOMPARE(dialogs.messages(), once + once);
+        chooser.Items->button(4)->click();  // the summary has no definitive print of its own
+        chooser.Items->button(3)->click();
+        QCOMPARE(dialogs.messages(), once + once);
+        chooser.DefinitiveBox->click();
+        chooser.DefinitiveBox->click();
+        QCOMPARE(dialogs.messages(), once + once + once);
+        QVERIFY(chooser.DefinitiveBox->isChecked());
+    }
+
     // What each item shows; the box beside the SAL names the final statement or instalment.
     void visibility_data() {
         QTest::addColumn<int>("item");

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace quib {
 
@@ -125,10 +126,21 @@ TForm28::TForm28(CertificateComposition& certificate, QWidget* parent)
     top->addLayout(buttons);
 
     for (QLineEdit* e : {Edit2, Edit6}) e->installEventFilter(this);
-    connect(Edit2, &QLineEdit::editingFinished, this, [this] {
+    // The message box of a bad date takes the focus from the field, which would finish its
+    // editing once more: one message for one date.
+    auto checkingDate = std::make_shared<bool>(false);
+    connect(Edit2, &QLineEdit::editingFinished, this, [this, checkingDate] {
+        if (*checkingDate) return;
+        *checkingDate = true;
         cert_.Date = Edit2->text();
-        CertificateDateLeft(cert_);
-        Edit2->setText(cert_.Date);
+        if (CertificateDateLeft(cert_)) {
+            Edit2->setText(cert_.Date);
+        } else {
+            // The date stays as typed, ready to be mended.
+            Edit2->setFocus(Qt::OtherFocusReason);
+            Edit2->selectAll();
+        }
+        *checkingDate = false;
     });
     connect(Edit6, &QLineEdit::editingFinished, this, [this] {
         cert_.Amount = Edit6->text();

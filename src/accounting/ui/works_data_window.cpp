@@ -571,8 +571,10 @@ QTableView* TForm30::buildGrid(TextGrid* grid, WorksGridModel*& model, const QSt
     view->setItemDelegate(new GridCellDelegate(view, [this, view, m = model](const QModelIndex& index) {
         gridEnter(view, m->gridRow(index), index.column());
     }));
+    // No editing on a click of the current cell: Qt holds it back for a double click's time,
+    // and the keys typed meanwhile are lost (the first digits of a date typed at once).
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                          QAbstractItemView::EditKeyPressed);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     view->verticalHeader()->setVisible(false);

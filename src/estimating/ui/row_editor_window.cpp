@@ -488,8 +488,7 @@ QWidget* RowEditorWindow::buildBottomPanel() {
 void RowEditorWindow::connectControls() {
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(OkButton, &QPushButton::clicked, this, [this] {
-        Grid->commitOpenEditor();
-        if (okCloses()) close();
+        if (Grid->commitOpenEditor() && okCloses()) close();
     });
     model_->setEditRule([this](int row, int column, const QString& text) { return cellEdit(row, column, text); });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers modifiers) {
@@ -499,6 +498,9 @@ void RowEditorWindow::connectControls() {
         return handled;
     });
     Grid->onCurrentCellChanged = [this](int row, int column) { editor_.currentCellChanged(row, column); };
+    Grid->keepsRefusedText = [this](int row, int column, const QString& text) {
+        return editor_.refusedForLength(row, column, text);
+    };
     Grid->onCellPressed = [this](int row, int column) {
         editor_.mousePress(row, column);
         CopyDataBox->setText(editor_.state().CopyDataText);
@@ -669,8 +671,7 @@ void RowEditorWindow::finishEditing() {
 void RowEditorWindow::closeEvent(QCloseEvent* event) {
     // Every way out passes the close question; "Si" closes only once the document is saved.
     if (!closing_) {
-        Grid->commitOpenEditor();
-        if (!confirmClose()) {
+        if (!Grid->commitOpenEditor() || !confirmClose()) {
             event->ignore();
             return;
         }
@@ -692,8 +693,7 @@ void RowEditorWindow::keyPressEvent(QKeyEvent* event) {
 void RowEditorWindow::reject() {
     // Ask as the window's close button does.
     if (!closing_) {
-        Grid->commitOpenEditor();
-        if (!confirmClose()) return;
+        if (!Grid->commitOpenEditor() || !confirmClose()) return;
         closing_ = true;
     }
     QuibDialog::reject();
@@ -757,6 +757,7 @@ void RowEditorWindow::activePriceListChanged() {
 }
 
 void RowEditorWindow::gridFilled() { Grid->followGridCurrentCell(); }
+void RowEditorWindow::currentCellMoved() { Grid->followGridCurrentCell(); }
 
 void RowEditorWindow::fillCategoryCombos() {
     LoadPriceListCategories(0);
@@ -814,7 +815,8 @@ void RowEditorWindow::EditParameters() {
 }
 
 void RowEditorWindow::runCommand(const std::function<void()>& command) {
-    Grid->commitOpenEditor();
+    // A text kept for mending first: the command would not see it.
+    if (!Grid->commitOpenEditor()) return;
     command();
     const bool copyMode = editor_.state().CopyDataMode;
     if (!copyMode) {

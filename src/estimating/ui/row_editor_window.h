@@ -171,6 +171,7 @@ public:
     void documentOptionsChanged() override;
     void activePriceListChanged() override;
     void gridFilled() override;
+    void currentCellMoved() override;
 
     // The side panel, page "Vari" and the captions that follow the current row.
     void ShowPanel();

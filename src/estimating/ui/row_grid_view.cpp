@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <utility>
 
 namespace quib {
 
@@ -50,6 +53,7 @@ void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 QWidget* RowGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
     editor_ = QStyledItemDelegate::createEditor(parent, option, index);
+    editorIndex_ = index;
     return editor_;
 }
 
@@ -69,7 +73,8 @@ bool RowGridDelegate::eventFilter(QObject* object, QEvent* event) {
                 emit commitData(editor);
                 view->committingKey_ = 0;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                view->applyKeyFromEditor(k, modifiers);
+                // A text kept for mending is not entered: the key has nothing to act on.
+                if (!view->hasRefusedText()) view->applyKeyFromEditor(k, modifiers);
                 return true;
             }
         }
@@ -220,12 +225,51 @@ void RowGridView::applyKeyFromEditor(int key, Qt::KeyboardModifiers modifiers) {
     QTableView::keyPressEvent(&event);
 }
 
-void RowGridView::commitOpenEditor() {
+bool RowGridView::commitOpenEditor() {
     auto* delegate = qobject_cast<RowGridDelegate*>(itemDelegate());
     QWidget* editor = delegate ? delegate->lastEditor() : nullptr;
-    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return;
+    if (!editor || state() != QAbstractItemView::EditingState || !editor->isVisible()) return true;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!refusedIndex_.isValid()) return true;
+    // The command waits: the text is back in its cell for the user to mend.
+    reopenRefusedText();
+    return false;
+}
+
+void RowGridView::commitData(QWidget* editor) {
+    QTableView::commitData(editor);
+    auto* delegate = qobject_cast<RowGridDelegate*>(itemDelegate());
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!delegate || !line || delegate->lastEditor() != editor) return;
+    const QModelIndex index = delegate->lastEditorIndex();
+    if (!index.isValid() || index.data(Qt::EditRole).toString() == line->text()) return;
+    if (keepsRefusedText && keepsRefusedText(model_->gridRow(index), index.column(), line->text())) {
+        refusedIndex_ = index;
+        refusedText_ = line->text();
+    }
+}
+
+void RowGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableView::closeEditor(editor, hint);
+    if (!refusedIndex_.isValid()) return;
+    // After the click or the key that left the cell has had its way (the current cell moved):
+    // then back to the cell.
+    QTimer::singleShot(0, this, [this] { reopenRefusedText(); });
+}
+
+void RowGridView::reopenRefusedText() {
+    const QPersistentModelIndex index = std::exchange(refusedIndex_, QPersistentModelIndex());
+    const QString text = std::exchange(refusedText_, QString());
+    if (!index.isValid()) return;
+    if (currentIndex() != index) setCurrentIndex(index);
+    scrollTo(index);
+    if (state() != QAbstractItemView::EditingState) edit(index);
+    auto* delegate = qobject_cast<RowGridDelegate*>(itemDelegate());
+    auto* line = qobject_cast<QLineEdit*>(delegate ? delegate->lastEditor() : nullptr);
+    if (!line || delegate->lastEditorIndex() != QModelIndex(index)) return;
+    line->setText(text);
+    line->setFocus();
 }
 
 void RowGridView::mousePressEvent(QMouseEvent* event) {

@@ -23,8 +23,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    // The editor of the cell being typed into (nullptr when none was opened or it is gone).
+    // The editor of the cell being typed into (nullptr when none was opened or it is gone), and
+    // its cell.
     QWidget* lastEditor() const { return editor_; }
+    QModelIndex lastEditorIndex() const { return editorIndex_; }
 
 protected:
     // Enter and Tab in an open cell editor: the text is committed, then the key goes on to the
@@ -33,6 +35,7 @@ protected:
 
 private:
     mutable QPointer<QWidget> editor_;
+    mutable QPersistentModelIndex editorIndex_;
 };
 
 class RowGridView : public QTableView {
@@ -55,7 +58,16 @@ public:
     // The text of the cell being typed into goes into the grid and its editor closes, as
     // leaving the cell would do. Commands reached without moving the focus (menus, toolbar
     // buttons, the window's close button) call it first, so that they see what was typed.
-    void commitOpenEditor();
+    // False when the text was refused and kept for the user to mend (the editor open again):
+    // the command must not go on.
+    bool commitOpenEditor();
+    // Asked after a text typed into a cell did not reach the grid: true when the text is to be
+    // kept for the user to mend (too long for its row) rather than dropped (a change refused).
+    // The cell's editor then opens again with the text, wherever the focus went; Esc in it
+    // gives back the cell's old text.
+    std::function<bool(int row, int column, const QString& text)> keepsRefusedText;
+    // A refused text waits to be shown again in its cell.
+    bool hasRefusedText() const { return refusedIndex_.isValid(); }
     // While an editor's text is committed by Enter or Tab (the key's rules run next): the key;
     // 0 for any other commit (a click elsewhere, a button, the focus leaving).
     int committingKey() const { return committingKey_; }
@@ -91,10 +103,14 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void placeFixedView();
     void syncFixedColumns();
+    // The editor of a refused text open again on its cell, with that text.
+    void reopenRefusedText();
 
     RowGridTableModel* model_ = nullptr;
     QTableView* fixed_ = nullptr;  // the fixed columns drawn over the left of the view
@@ -103,6 +119,9 @@ private:
     bool following_ = false;
     int committingKey_ = 0;
     friend class RowGridDelegate;
+    // A text refused and kept: its cell and the text.
+    QPersistentModelIndex refusedIndex_;
+    QString refusedText_;
 };
 
 }  // namespace quib

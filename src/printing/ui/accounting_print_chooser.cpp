@@ -104,17 +104,22 @@ TForm48::TForm48(QWidget* parent) : QuibDialog(QStringLiteral("Form48"), parent)
     top->addLayout(row);
     resize(620, 340);
 
+    // The warning of a definitive print made already, after the window shows the new choice.
     connect(Items, &QButtonGroup::idClicked, this, [this](int id) {
         state_.Item = id;
         refresh();
+        CheckChooserDefinitiveDone(state_);
     });
     connect(SalEdit, &QSpinBox::valueChanged, this, [this](int value) {
         if (pushing_) return;
         state_.Sal = value;
         refresh();
+        CheckChooserDefinitiveDone(state_);
     });
     connect(DefinitiveBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (!pushing_) state_.Definitive = on;
+        if (pushing_) return;
+        state_.Definitive = on;
+        CheckChooserDefinitiveDone(state_);
     });
     connect(FinalBox, &QCheckBox::toggled, this, [this](bool on) {
         if (!pushing_) state_.Final = on;
@@ -167,6 +172,8 @@ void TForm48::chooseSal() {
         state_.Sal = sal;
         state_.Definitive = DefinitivePrint;
         state_.Final = FinalSal;
+        // "Dati SAL" has given the warning for its choice already.
+        CheckChooserDefinitiveDone(state_, true);
     }
     refresh();
 }
