@@ -381,7 +381,11 @@ private slots:
         chooser.SettingsButton->click();
         QVERIFY(previewed);
         QCOMPARE(PrintDocumentKind, 33);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+        // The register adds the payments of SALs 1 and 2, whose certificates were never recorded.
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{QStringLiteral("ATTENZIONE: Certificati di pagamento N. 1, 2 non registrati: gli acconti "
+                                             "stampati non li comprendono"),
+                              QStringLiteral("File ") + pdf + QStringLiteral(" creato")}));
 
         const FirstPageWords page = ReadFirstPageWords(pdf);
         QVERIFY(page.width > 0 && !page.words.isEmpty());
