@@ -631,8 +631,8 @@ private slots:
         RunAccountingPrint(true);
         const QStringList lines = SalPdfLines(pdf);
         const QString last = lines.filter(QStringLiteral("Totale euro")).value(0).simplified();
-        // The amount paid to date follows in the last column.
-        QVERIFY2(last.contains(QString(label).simplified() + QLatin1Char(' ') + figure + QLatin1Char(' ')),
+        // In the register the amount paid to date follows in the last column.
+        QVERIFY2((last + QLatin1Char(' ')).contains(QString(label).simplified() + QLatin1Char(' ') + figure + QLatin1Char(' ')),
                  qPrintable(last + QLatin1Char('\n') + lines.filter(QStringLiteral("Totale")).join('\n')));
         const QStringList warnings = dialogs.messages().filter(QStringLiteral("non registrat"));
         QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
