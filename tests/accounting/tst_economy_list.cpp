@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
