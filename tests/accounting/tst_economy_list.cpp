@@ -2,6 +2,7 @@
 // bytes from tests/data/golden_economy_list.py written and read back, the readings that stop
 // short or meet damage, and the chooser's rows and deletions over a folder of several books.
 #include "accounting/economy_list.h"
+#include "accounting/accounting_state.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
