@@ -415,7 +415,7 @@ private slots:
         chooser.SettingsButton->click();
         QCOMPARE(ReadFileBytes(layoutPath), layoutBefore);
         QCOMPARE(ReadFileBytes(notesPath), notesBefore);
-        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().size(), 2);  // the warning and the PDF's, nothing since
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,
