@@ -105,7 +105,13 @@ double GetSalNonDiscountedShare(int n) {
 
 double GetSalVariationAmount(int n) {
     if (n < 1 || n > SalCount) return 0;
-    const double base = SalTable[n].TotSAL2 - GetSalNonDiscountedShare(n);
+    const TRecSAL& sal = SalTable[n];
+    return SalVariationOf(sal.TotSAL2, sal.TotSicr, sal.TotMand);
+}
+
+double SalVariationOf(double works, double safety, double labour) {
+    const double base =
+        works - SumIncluded(Settings.BookNoDiscountOnSafety, Settings.BookNoDiscountOnLabour, safety, labour);
     return RoundByCode(Settings.RoundBookAmounts, base * TenderVariationPercent / 100.0);
 }
 

@@ -143,6 +143,10 @@ double GetSalNonDiscountedShare(int n);
 // The tender variation of SAL n: (TotSAL2 - the share above) x TenderVariationPercent / 100,
 // rounded by the book's amount code; below 0 for a discount.
 double GetSalVariationAmount(int n);
+// The tender variation of works with their safety and labour amounts (counted only when the
+// book's settings keep them out of the variation): (works - those) x TenderVariationPercent /
+// 100, rounded by the book's amount code.
+double SalVariationOf(double works, double safety, double labour);
 // TotSAL2 + GetSalVariationAmount(n): the "Netto SAL" of the SAL page and the summary.
 double GetSalNetAmount(int n);
 

@@ -267,6 +267,10 @@ bool WriteCertificateTempFile(const CertificateComposition& cert) {
         ErrorBox(QStringLiteral("Totale certificato errato"));
         return false;
     }
+    if (amount < 0) {
+        ErrorBox(QString::fromLatin1(CertificateNegativeTotal));
+        return false;
+    }
     const DateParts date = ParseDate(cert.Date);
     if (IsBlank(cert.Date) || DateToText(date).isEmpty()) {
         ErrorBox(QStringLiteral("Data certificato errata"));
@@ -323,6 +327,17 @@ bool ShowCertificateComposer() {
     LoadWorksData();
     CertificateComposition cert = BuildPaymentCertificate();
     if (!g_certificateWindow) return false;
+    // The works amount is what SAL n's definitive print recorded: without it the certificate
+    // would pay the deductions back as a negative rate.
+    if (IsZero(SalTable[cert.Sal].TotSAL2)) {
+        const QString message = QStringLiteral("Importo del SAL ") + QString::number(cert.Sal) +
+                                QStringLiteral(" non registrato: stampare prima in definitivo lo Stato di avanzamento");
+        if (DefinitivePrint) {
+            ErrorBox(message);
+            return false;
+        }
+        WarningBox(message);
+    }
     FormulasInNumbers = true;
     const bool confirmed = g_certificateWindow(cert);
     FormulasInNumbers = false;

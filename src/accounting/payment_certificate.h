@@ -84,8 +84,10 @@ QStringList CertificateFileLines(const CertificateComposition& certificate);
 // The file: the print-in-hand notes file of the certificate kind, in the data folder.
 QString CertificateTempFile();
 
-// "&OK": the amount and the date are read first ("Totale certificato errato", "Data
-// certificato errata": nothing written); then the file is written through a temporary file
+inline constexpr char CertificateNegativeTotal[] = "Totale certificato negativo: il certificato non si emette";
+
+// "&OK": the amount and the date are read first ("Totale certificato errato", a negative
+// amount, "Data certificato errata": nothing written, the composer stays); then the file is written through a temporary file
 // (a failure is reported by name and the previous file stays whole). Only a written file sets
 // CertificateAmount and CertificateDate. True when the composer may close.
 bool WriteCertificateTempFile(const CertificateComposition& certificate);
@@ -104,7 +106,10 @@ void InsertTodayInCertificate(CertificateComposition& certificate);
 bool EditLinesInScratchNotes(QStringList& lines);
 
 // The composer: loads the works data of the book, composes, shows the window (typed amounts
-// may be formulas meanwhile). True when it closed with "&OK" (file written).
+// may be formulas meanwhile). True when it closed with "&OK" (file written). When SAL n has
+// no works amount recorded it says so ("Importo del SAL n non registrato: ..."): a draft
+// goes on, a definitive certificate is refused (false, no window).
+
 bool ShowCertificateComposer();
 // The window, installed by the program; it calls WriteCertificateTempFile on "&OK" and
 // returns true when it closed so. Without one nothing is shown and the answer is false.

@@ -18,6 +18,9 @@ std::function<void()> g_salSummaryWindow;
 
 constexpr std::array<int, 8> TotalledColumns = {SalSumGross,  SalSumNet,    SalSumCertificate, SalSumRetention,
                                                 SalSumSafety, SalSumLabour, SalSumAdded,       SalSumDeducted};
+// The columns each SAL holds for itself, summed in "Totali"; the others hold figures to the
+// SAL's date, and "Totali" shows the last dated SAL's.
+bool IsPerSalColumn(int column) { return column == SalSumCertificate || column == SalSumRetention; }
 
 // The text of an amount rounded by the code, blank when zero; the value itself is not touched.
 QString SalAmountText(double value, int code = Settings.RoundBookAmounts) { return RoundAndFormat(value, code, true); }
@@ -77,7 +80,8 @@ void FillSalSummary(SalSummaryState& state) {
         values[SalSumDeducted] = deducted;
         for (int c : TotalledColumns) {
             grid.setCell(n, c, SalAmountText(values[std::size_t(c)]));
-            totals[std::size_t(c)] += SalRounded(values[std::size_t(c)]);
+            double& total = totals[std::size_t(c)];
+            total = IsPerSalColumn(c) ? total + SalRounded(values[std::size_t(c)]) : SalRounded(values[std::size_t(c)]);
         }
         grid.setCell(n, SalSumCertDate, SalDateText(sal.EGG, sal.EMM, sal.EAA));
         grid.setCell(n, SalSumPolicy, sal.Polizza);

@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "accounting/book_amounts.h"
 #include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
@@ -61,21 +62,15 @@ void AddToSummaryLine(CategorySummaryState& state, std::unordered_map<int, std::
 
 void AddRowsToSummary(CategorySummaryState& state, std::unordered_map<int, std::size_t>& index) {
     if (!state.Rows) return;
-    if (state.DocumentSide == 1) {
-        // A bill's lines are sums of its article groups, each of one category: the lines add
-        // up to the bill's total.
-        const AmountCodes codes{state.QuantityCode, state.PriceCode, state.AmountCode, Settings.RoundPercentages};
-        const BillAmounts amounts = ComputeBillAmounts(*state.Rows, codes);
-        for (const ArticleGroup& group : amounts.groups) {
-            if (state.Level == 0 && CatLevel1(group.categoryCode) <= 0) continue;
-            AddToSummaryLine(state, index, group.categoryCode, group.amount);
-        }
-        return;
-    }
-    for (const RowNode& row : *state.Rows) {
-        if (state.Level == 0 && CatLevel1(row.CategoryCode) <= 0) continue;
-        AddToSummaryLine(state, index, row.CategoryCode,
-                         SummaryRowAmount(row, state.QuantityCode, state.PriceCode, state.AmountCode));
+    // The lines are sums of article groups, each of one category, so they add up to the
+    // document's total: a bill's groups (estimating/article_groups.h), a book's a SAL period at
+    // a time as its register has them (accounting/book_amounts.h).
+    const AmountCodes codes{state.QuantityCode, state.PriceCode, state.AmountCode, Settings.RoundPercentages};
+    const BillAmounts amounts =
+        state.DocumentSide == 1 ? ComputeBillAmounts(*state.Rows, codes) : ComputeBookGroups(*state.Rows).amounts;
+    for (const ArticleGroup& group : amounts.groups) {
+        if (state.Level == 0 && CatLevel1(group.categoryCode) <= 0) continue;
+        AddToSummaryLine(state, index, group.categoryCode, group.amount);
     }
 }
 
@@ -176,10 +171,6 @@ void EnsureGridRows(CategorySummaryState& state) {
 }
 
 }  // namespace
-
-double SummaryRowAmount(const RowRecord& row, int quantityCode, int priceCode, int amountCode) {
-    return RoundByCode(amountCode, RoundByCode(priceCode, row.Price) * RoundByCode(quantityCode, row.Quantity));
-}
 
 void SetupSummaryGrid(CategorySummaryState& state) {
     EnsureGridRows(state);

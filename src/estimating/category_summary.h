@@ -56,8 +56,8 @@ struct CategorySummaryState {
     int PrintFlag = 1;       // 1 bill, 0 book (for the print)
     int Level = 1;           // 0 work bodies, 1 categories, 2 sub-categories, -1 the work-body table
     // The document's codes: a bill's line is the sum of its article groups' amounts
-    // (estimating/article_groups.h), a book's the sum of its rows' amounts, as the document
-    // computes them, so the summary's total is the document's to the cent.
+    // (estimating/article_groups.h), a book's the sum of its groups a SAL period at a time
+    // (accounting/book_amounts.h), so the summary's total is the document's to the cent.
     int QuantityCode = 10;
     int PriceCode = 24;
     int AmountCode = 12;
@@ -96,8 +96,6 @@ struct CategorySummaryState {
     bool RecalcButtonVisible = true;
 };
 
-// A row's amount with the document's codes: quantity and price rounded, then the amount.
-double SummaryRowAmount(const RowRecord& row, int quantityCode, int priceCode, int amountCode);
 
 // Loads the document's rows (with their header and rounding codes) and category names, and
 // builds the first summary (categories, or the work-body table).

@@ -18,6 +18,7 @@
 #include "printing/rebar_schedule_print.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 namespace quib {
 
@@ -54,10 +55,28 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
         FreeBookRows();
         return false;
     }
+    if (PrintDocumentKind == 33 || (PrintDocumentKind == 31 && FinalSal)) {
+        const QString missing = UnrecordedCertificatesWarning(CurrentSalNumber);
+        if (!missing.isEmpty()) WarningBox(missing);
+    }
     LoadPrintLayout(LayoutTarget::L);
     engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
     engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
     return engine.BuildDocument() && engine.Device.LayoutFits();
+}
+
+QString UnrecordedCertificatesWarning(int n) {
+    QStringList numbers;
+    for (int k = 1; k < n && k <= SalCount; ++k) {
+        const TRecSAL& sal = SalTable[k];
+        if (IsSalDated(sal) && !sal.StampatoCpag && IsZero(sal.TOTCPG)) numbers << QString::number(k);
+    }
+    if (numbers.isEmpty()) return QString();
+    const bool one = numbers.size() == 1;
+    return (one ? QStringLiteral("Certificato di pagamento N. ") : QStringLiteral("Certificati di pagamento N. ")) +
+           numbers.join(QStringLiteral(", ")) +
+           (one ? QStringLiteral(" non registrato: gli acconti stampati non lo comprendono")
+                : QStringLiteral(" non registrati: gli acconti stampati non li comprendono"));
 }
 
 QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }
@@ -76,18 +95,14 @@ bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
     switch (engine.Kind) {
     case 30: sal.StampatoLmis = true; break;
     case 33: sal.StampatoRcon = true; break;
-    case 31: {
-        // The statement's figures to date: a SAL printed by its period adds those of SAL n - 1.
-        const double t = engine.RunningTotal;
-        const bool toDate = AccountingPrintAllItems || n <= 1;
-        const TRecSAL* previous = toDate ? nullptr : &SalTable[n - 1];
+    case 31:
+        // The figures to date from every book row, whatever the print's period, items or order.
         sal.StampatoDsal = true;
-        sal.TotSAL2 = t + (previous ? previous->TotSAL2 : 0);
-        sal.TotSicr = engine.SalSafety + (previous ? previous->TotSicr : 0);
-        sal.TotMand = engine.SalLabour + (previous ? previous->TotMand : 0);
-        sal.PercMan = IsNonZero(t) ? engine.LabourTotal * 100 / t : 0;
+        sal.TotSAL2 = engine.SalToDate.TotSAL2;
+        sal.TotSicr = engine.SalToDate.TotSicr;
+        sal.TotMand = engine.SalToDate.TotMand;
+        sal.PercMan = engine.SalToDate.PercMan;
         break;
-    }
     case 32:
         sal.StampatoCpag = true;
         sal.TOTCPG = CertificateAmount;

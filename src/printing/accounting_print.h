@@ -30,6 +30,11 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);
 // never creates a job's files). The rebar schedule reads only its own file and the layout.
 bool ComposeAccountingDocument(AccountingPrintEngine& engine);
 
+// The register and the final SAL of SAL n add the payments of SALs 1 to n - 1: the warning
+// naming the dated ones whose certificate was never recorded (no definitive print, no
+// amount), empty when none. The print goes on after it.
+QString UnrecordedCertificatesWarning(int n);
+
 // BookFile + "_" + the kind's code.
 QString DefaultAccountingPdfName();
 // The bare name of BookFile, the kind's code and the page: "<book>_<code>_<page>.bmp".

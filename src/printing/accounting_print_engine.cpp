@@ -203,11 +203,13 @@ QString AccountingPrintEngine::finalTotalText() const {
     QString text;
     // The register summary's labour text follows its own "% Manodopera".
     if (l.OptionFlags[Kind == 34 ? 8 : 7]) {
-        const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(LabourTotal * 100, RunningTotal));
+        // The register's total is to date, and so is its labour.
+        const double labour = Kind == 33 ? LabourToDate : LabourTotal;
+        const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(labour * 100, RunningTotal));
         const QString percentage = FormatNumber(Settings.RoundPercentages, true, share);
         if (NotBlank(percentage))
             text += QStringLiteral("(Manodopera: ") + percentage + QStringLiteral("% ") + currency + QLatin1Char(' ') +
-                    FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, LabourTotal)) +
+                    FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)) +
                     QStringLiteral(")   ");
     }
     if (l.TotalInLire)
@@ -386,19 +388,20 @@ void AccountingPrintEngine::EndBookDocument(const BookOrder& bookOrder) {
 }
 
 void AccountingPrintEngine::BuildBookOrRegisterPages() {
+    // The groups of the rows in the book's order, before the print sorts them.
+    Groups = NumberBookGroups(BookRows);
+    const int n = CurrentSalNumber >= 2 && CurrentSalNumber <= SalCount ? CurrentSalNumber : 1;
+    LabourToDate = BookFiguresToDate(Groups, n).labour;
     const BookOrder bookOrder = BeginBookDocument();
     const bool register_ = Kind == 33;
     const bool sections = PrintLayout.HighlightLumpSum;
-    if (register_) {
-        const int previous = PreviousDatedSal(SalNumber);
-        PrintRegisterOpening(previous > 0 ? SalPackedDate(previous) : 1);
-    }
+    if (register_) PrintRegisterOpening(BookFiguresToDate(Groups, PreviousDatedSal(SalNumber)).works);
 
     bool open = false;
     for (RowNode& row : BookRows) {
         if (!InPrintItemRange(row.OrderNumber) || !IsRowInSalPeriod(row, SalNumber)) continue;
-        const bool newGroup = !open || row.Code != groupCode_ || row.AlphaCode != groupAlpha_ ||
-                              std::fabs(row.Price - groupOpeningPrice_) > ZeroTolerance;
+        // A row of no group (an empty one) closes the group in hand and opens its own.
+        const bool newGroup = !open || row.AmountGroup < 0 || row.AmountGroup != groupIndex_;
         if (newGroup) {
             if (open) closeGroup();
         }
@@ -406,9 +409,7 @@ void AccountingPrintEngine::BuildBookOrRegisterPages() {
         if (newGroup) {
             open = true;
             groupLumpSum_ = row.LumpSum != 0;
-            groupCode_ = row.Code;
-            groupAlpha_ = row.AlphaCode;
-            groupOpeningPrice_ = row.Price;
+            groupIndex_ = row.AmountGroup;
             GroupPrice = GroupPositive = GroupNegative = 0;
             const RowDate& date = register_ ? row.RegisterDate : row.MeasureDate;
             PrintArticleGroupHeading(row.OrderNumber, row, DateToText(date.Day, date.Month, date.Year));
@@ -499,10 +500,6 @@ void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {
         GroupNegative += row.Quantity;
     LastBookNumber = row.BookNumber;
     LastBookPage = row.BookPage;
-    if (IsNonZero(row.SafetyPercent) && Settings.BookNoDiscountOnSafety)
-        SafetyAmount += row.Quantity * GroupPrice * row.SafetyPercent / 100;
-    if (IsNonZero(row.LabourPercent) && Settings.BookNoDiscountOnLabour)
-        LabourAmount += row.Quantity * GroupPrice * row.LabourPercent / 100;
 }
 
 void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
@@ -548,11 +545,11 @@ void AccountingPrintEngine::printLabourLine(double amount, bool counted) {
     const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
     const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
     if (IsBlank(percentText)) return;
-    const double labour = percent * amount / 100;
-    if (counted) LabourTotal += labour;
+    // The total of the shares is the sum of the shares printed.
+    const double labour = RoundByCode(Settings.RoundBookAmounts, percent * amount / 100);
+    if (counted) LabourTotal = RoundByCode(Settings.RoundBookAmounts, LabourTotal + labour);
     textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
-                  FormatNumber(Settings.RoundBookAmounts, true, RoundByCode(Settings.RoundBookAmounts, labour)),
-              Asx, {});
+                  FormatNumber(Settings.RoundBookAmounts, true, labour), Asx, {});
 }
 
 // The group's price, quantity and amount, each rounded by its code once (the price kept
@@ -631,7 +628,7 @@ void AccountingPrintEngine::closeGroup() {
         CloseBookArticleGroup();
 }
 
-void AccountingPrintEngine::PrintRegisterOpening(std::int32_t lowerKey) {
+void AccountingPrintEngine::PrintRegisterOpening(double previousWorks) {
     const auto& on = PrintLayout.ColumnPrintFlags;
     const int a = Settings.RoundBookAmounts;
     bool printed = false;
@@ -643,12 +640,7 @@ void AccountingPrintEngine::PrintRegisterOpening(std::int32_t lowerKey) {
     }
     AmountPaid = ContractAdvance;
     if (SalNumber > 1 && (on[7] || on[8])) {
-        double previous = 0;
-        for (const RowNode& row : BookRows) {
-            const std::int32_t key = PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year);
-            if (key > 0 && key <= lowerKey) previous += RoundByCode(a, row.Quantity * row.Price);
-        }
-        RunningTotal = PreviousWorksTotal = previous;
+        RunningTotal = PreviousWorksTotal = previousWorks;
         for (int k = 1; k <= SalNumber - 2; ++k) AmountPaid += SalTable[k].TOTCPG;
         if (PreviousTotalLine) {
             std::array<QString, 9> columns;

@@ -20,6 +20,7 @@
 // their own, without table or furniture (certificate_print.h). The register summary (kind 34)
 // and the summaries by work body, category and sub-category (kinds 36 to 38) are built in
 // accounting_summaries.cpp.
+#include "accounting/book_amounts.h"
 #include "printing/bill_print_engine.h"
 #include "printing/certificate_print.h"
 #include "printing/sort_lists.h"
@@ -106,6 +107,15 @@ public:
     double SalLabour = 0;
     double SalVariation = 0;
     double SalNet = 0;
+    // SAL n's figures to date from every book row, whatever the print's options: what a
+    // definitive print records, and the final statement's net to date.
+    SalRecordFigures SalToDate;
+    // The register's labour to date, for its "Totale" line.
+    double LabourToDate = 0;
+    // The book's article groups of the print, numbered on the rows (AmountGroup) before the
+    // print sorts them: the book's and the register's groups break where they do, and a SAL
+    // article's amount is the sum of its groups' amounts.
+    BookGroups Groups;
     // The certificate's lines, in composition order (the previous certificates' box last,
     // placed back at the page and line remembered for it).
     std::vector<RigaStCpag> CertificateLines;
@@ -116,9 +126,9 @@ public:
     void AccumulateBookRow(RowNode& row);
     void CloseBookArticleGroup();
     void CloseRegisterArticleGroup();
-    // The advance, the works total before SAL n and the certificates issued (rows up to the
-    // lower key are the previous SALs' works).
-    void PrintRegisterOpening(std::int32_t lowerKey);
+    // The advance, the works total before SAL n (the groups of the earlier periods) and the
+    // certificates issued.
+    void PrintRegisterOpening(double previousWorks);
     // The sections' headings and subtotals before a row of the flag (lump-sum or measured).
     void SectionsBeforeRow(bool lumpSum);
     void SectionSubtotal(bool lumpSum);
@@ -190,6 +200,8 @@ private:
         double price = 0;
         double quantity = 0;
         double amount = 0;
+        double safety = 0;  // the shares of the book's groups (salArticleFigures)
+        double labour = 0;
     };
     GroupFigures groupFigures();
     void signedSumLines(int column);
@@ -205,11 +217,22 @@ private:
     void summarySumLine(const std::vector<RowNode*>& rows, std::size_t first, std::vector<bool>& done);
     void summarySubtotal(int sal, bool last);
     bool groupLumpSum_ = false;
+    // The SAL lists every row up to its date (SAL 1, "Stampa tutte le voci").
+    bool salToDate_ = false;
+    // The book's groups met by the SAL article in hand: how many of their rows it holds and
+    // those rows' quantity.
+    struct SalGroupPart {
+        int group = -1;
+        int rows = 0;
+        double quantity = 0;
+    };
+    std::vector<SalGroupPart> salGroupParts_;
+    void addGroupPart(const RowNode& row);
+    // The sums of the parts' figures.
+    GroupFigures salArticleFigures();
+    // The book's group of the article group in hand (book and register).
+    int groupIndex_ = -1;
 
-    // The code, alphanumeric code and price of the row that opened the group in hand.
-    std::int32_t groupCode_ = 0;
-    QString groupAlpha_;
-    double groupOpeningPrice_ = 0;
     // The page of the first line the row in hand printed; 0 while it printed none.
     int rowFirstPage_ = 0;
 };

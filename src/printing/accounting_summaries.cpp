@@ -134,6 +134,8 @@ struct RegisterSummaryArticle {
 }  // namespace
 
 void AccountingPrintEngine::BuildRegisterSummaryPages() {
+    // The groups of the rows in the book's order, before the print sorts them.
+    Groups = NumberBookGroups(BookRows);
     const BookOrder bookOrder = BeginBookDocument();
     const int n = SalNumber;
     std::array<std::int32_t, SalCount + 1> salKeys{};
@@ -175,6 +177,7 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
                 if (PrintLayout.HighlightLumpSum) SectionsBeforeRow(first.LumpSum != 0);
                 groupLumpSum_ = first.LumpSum != 0;
                 GroupPrice = GroupPositive = GroupNegative = 0;
+                salGroupParts_.clear();
                 PrintArticleGroupHeading(++ordinal, first, QString());
                 headed = true;
             }
@@ -201,6 +204,7 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
 void AccountingPrintEngine::summaryRowLines(RowNode& row) {
     const PrintLayoutRecord& l = PrintLayout;
     AccumulateBookRow(row);
+    addGroupPart(row);
     CurrentLabourPercent = row.LabourPercent;
     if (OnlySums) return;
     if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
@@ -240,14 +244,14 @@ void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows, st
     Device.SetFontColour(PrintLayout.DefaultFont.Colr);
 }
 
-// "Totale al S.A.L. k": the article's quantity so far at its rounded price. Only SAL n's
-// figure counts: its amount joins the carry total and its labour the labour total, so the
-// earlier subtotals, which it includes, are not counted twice. The amount joins as soon as
-// its line is placed, so a page ending on the lines after it carries it.
+// "Totale al S.A.L. k": the article so far, the sums of its book groups' figures as the
+// registers have them. Only SAL n's figure counts: its amount joins the carry total and its
+// labour the labour total, so the earlier subtotals, which it includes, are not counted twice.
+// The amount joins as soon as its line is placed, so a page ending on the lines after it
+// carries it.
 void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
-    const double price = RoundByCode(Settings.RoundBookPrices, GroupPrice);
-    const double quantity = RoundByCode(Settings.RoundBookQuantities, GroupPositive + GroupNegative);
-    const double amount = RoundByCode(Settings.RoundBookAmounts, quantity * price);
+    const GroupFigures g = salArticleFigures();
+    const double quantity = g.quantity, amount = g.amount;
     if (PrintLayout.ColumnPrintFlags[5]) {
         RuleUnderValues();
         std::array<QString, 9> columns;
@@ -269,7 +273,7 @@ void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
 void AccountingPrintEngine::BuildCategorySummaryPages() {
     const PrintLayoutRecord& l = PrintLayout;
     LoadPriceListCategories(0);
-    CollectCategoryTotals(CategoryTotals, BookRows, Settings.RoundBookAmounts);
+    CollectBookCategoryTotals(CategoryTotals, BookRows);
     double total = 0;
     for (const CategoryTotalEntry& entry : CategoryTotals) total += entry.Amount;
     SortCategoryTotals(CategoryTotals);

@@ -102,7 +102,8 @@ void ApplyKindDefaults(int kind) {
         return;
     case 34:
         SetColumnPercents({4, 7, 1, 5, 8, 11, 13, 1, 1});
-        OptionsOff({5, 6});
+        // "Riporto" (6) stays on: the summary ends on its "Totale".
+        OptionsOff({5});
         ColumnsOff(6, 8);
         l.EndSignatures[0] = QStringLiteral("il Tecnico");
         return;

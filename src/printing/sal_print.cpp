@@ -5,6 +5,7 @@
 #include "printing/estimate_print_internal.h"
 
 #include "accounting/accounting_state.h"
+#include "accounting/book_amounts.h"
 #include "accounting/book_rows.h"
 #include "core/dates.h"
 #include "core/last_session.h"
@@ -14,6 +15,8 @@
 #include "pricelists/article_lookup.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 #include <cmath>
 #include <utility>
@@ -41,14 +44,18 @@ QString SalTitle(int n, bool final) {
 }
 
 void AccountingPrintEngine::BuildSalPages() {
+    if (CurrentSalNumber < 2 || CurrentSalNumber > SalCount) CurrentSalNumber = 1;
+    // The groups of the rows in the book's order, before the print sorts them.
+    Groups = NumberBookGroups(BookRows);
+    SalToDate = SalRecordOf(BookFiguresToDate(Groups, CurrentSalNumber));
     const BookOrder bookOrder = BeginBookDocument();
-    if (CurrentSalNumber < 1) CurrentSalNumber = SalNumber = 1;
     SalSafety = SalLabour = SalVariation = SalNet = 0;
     const bool sections = PrintLayout.HighlightLumpSum;
 
     // The rows of the statement: every measured row up to its date for SAL 1 or with "Stampa
     // tutte le voci", else the rows of its period. Rows outside the item range count nowhere.
     const bool everything = AccountingPrintAllItems || SalNumber == 1;
+    salToDate_ = everything;
     const std::int32_t upper = SalPackedDate(SalNumber);
     std::vector<RowNode*> marked;
     for (RowNode& row : BookRows) {
@@ -94,8 +101,10 @@ void AccountingPrintEngine::BuildSalPages() {
         }
         groupLumpSum_ = first.LumpSum != 0;
         GroupPrice = GroupPositive = GroupNegative = 0;
+        salGroupParts_.clear();
         for (std::size_t k = 0; k < group.size(); ++k) {
             RowNode& row = *group[k];
+            addGroupPart(row);
             if (sections) SectionsBeforeRow(row.LumpSum != 0);
             if (k == 0) PrintArticleGroupHeading(++counter, row, QString());
             PrintBookRowLines(row);
@@ -107,8 +116,45 @@ void AccountingPrintEngine::BuildSalPages() {
     EndBookDocument(bookOrder);
 }
 
+void AccountingPrintEngine::addGroupPart(const RowNode& row) {
+    const auto part = std::find_if(salGroupParts_.begin(), salGroupParts_.end(),
+                                   [&](const SalGroupPart& p) { return p.group == row.AmountGroup; });
+    SalGroupPart& at = part != salGroupParts_.end() ? *part : salGroupParts_.emplace_back();
+    at.group = row.AmountGroup;
+    ++at.rows;
+    at.quantity += RoundByCode(Settings.RoundBookQuantities, row.Quantity);
+}
+
+// The SAL article's figures are those of the register: the sums of its book groups' quantities,
+// amounts and safety and labour shares, at its price. A group the item range cut short is
+// reckoned on the rows the SAL holds.
+AccountingPrintEngine::GroupFigures AccountingPrintEngine::salArticleFigures() {
+    const AmountCodes codes = BookAmountCodes();
+    const int a = codes.amount;
+    GroupPrice = RoundByCode(codes.price, GroupPrice);
+    GroupFigures g;
+    g.price = GroupPrice;
+    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
+    for (const SalGroupPart& part : salGroupParts_) {
+        if (part.group < 0 || std::size_t(part.group) >= all.size()) continue;
+        const ArticleGroup& group = all[std::size_t(part.group)];
+        quib::GroupFigures f{group.quantity, group.amount, group.labour, group.safety};
+        if (part.rows != group.rowCount)
+            f = ComputeGroupFigures(part.quantity, group.price, group.labourPercent, group.safetyPercent, codes);
+        g.quantity = RoundByCode(codes.quantity, g.quantity + f.quantity);
+        g.amount = RoundByCode(a, g.amount + f.amount);
+        g.safety = RoundByCode(a, g.safety + f.safety);
+        g.labour = RoundByCode(a, g.labour + f.labour);
+    }
+    return g;
+}
+
 void AccountingPrintEngine::CloseSalArticleGroup() {
-    const GroupFigures g = groupFigures();
+    const GroupFigures g = salArticleFigures();
+    // The safety and labour outside the tender variation: sums of the shares, each rounded.
+    const int a = Settings.RoundBookAmounts;
+    if (Settings.BookNoDiscountOnSafety) SafetyAmount = RoundByCode(a, SafetyAmount + g.safety);
+    if (Settings.BookNoDiscountOnLabour) LabourAmount = RoundByCode(a, LabourAmount + g.labour);
     if (PrintLayout.ColumnPrintFlags[3]) {
         RuleUnderValues();
         signedSumLines(3);
@@ -151,7 +197,7 @@ void AccountingPrintEngine::PrintSalRecap() {
     const double t = RunningTotal;
     const double s = Settings.BookNoDiscountOnSafety ? RoundByCode(a, SafetyAmount) : 0;
     const double lab = Settings.BookNoDiscountOnLabour ? RoundByCode(a, LabourAmount) : 0;
-    const double v = RoundByCode(a, (t - s - lab) * TenderVariationPercent / 100);
+    const double v = SalVariationOf(t, s, lab);
     const QString variation = QStringLiteral("Variazione d'Asta ") +
                               FormatNumber(Settings.RoundPercentages, false, TenderVariationPercent) +
                               QLatin1Char('%');
@@ -185,6 +231,15 @@ void AccountingPrintEngine::PrintSalRecap() {
     SalNet = n;
 
     if (FinalSal) {
+        // By period (or limited to some items) the statement's net is not the net to date:
+        // what is left to pay is reckoned on the net to date, printed before the deductions.
+        const double netToDate = SalNetOf(SalToDate);
+        if (!salToDate_ || FloatsDiffer(RoundByCode(a, n), netToDate)) {
+            line(QStringLiteral("Importo netto dei lavori a tutto il ") + SalDateText(SalNumber) + QLatin1Char(' ') +
+                     currency,
+                 amount(netToDate));
+            blankLine();
+        }
         double paid = 0;
         if (IsNonZero(ContractAdvance)) {
             const double advance = RoundByCode(a, ContractAdvance);
@@ -203,7 +258,7 @@ void AccountingPrintEngine::PrintSalRecap() {
         RuleUnderValues();
         line(QStringLiteral("A detrarre gli acconti corrisposti"), amount(paid), amount(paid));
         RuleUnderValues();
-        line(QStringLiteral("Residuo credito dell'Impresa  ") + currency, amount(n - paid));
+        line(QStringLiteral("Residuo credito dell'Impresa  ") + currency, amount(netToDate - paid));
     }
     // The last page's end line: empty, it brings the page its furniture.
     AddBillLine({}, QString(), LinePageEnd, Adx);

@@ -4,6 +4,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "accounting/book_amounts.h"
 #include "estimating/article_groups.h"
 #include "pricelists/article.h"
 #include "printing/print_categories.h"
@@ -130,15 +131,21 @@ void CollectCategoryTotals(const RowList& rows) {
     NumberEntries(CategoryTotalList);
 }
 
-void CollectCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows, int amountCode) {
+void CollectBookCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows) {
     list.clear();
     const bool workBodies = CategoryLevelInUse() == 0;
     QHash<int, std::size_t> byKey;
-    for (const RowNode& row : rows) {
-        if (!InItemRange(row)) continue;
-        const int key = CategoryKey(row.CategoryCode);
+    // The book's article groups (accounting/book_amounts.h): each lies in one category, so the
+    // entries add up to the book's amounts, as the register and the SAL have them.
+    const BookGroups groups = ComputeBookGroups(rows);
+    std::vector<const RowNode*> byPosition;
+    byPosition.reserve(rows.size());
+    for (const RowNode& row : rows) byPosition.push_back(&row);
+    for (const ArticleGroup& group : groups.amounts.groups) {
+        if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
+        const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;
-        AddCategoryAmount(list, byKey, key, RoundByCode(amountCode, row.Quantity * row.Price));
+        AddCategoryAmount(list, byKey, key, group.amount);
     }
     NumberEntries(list);
 }

@@ -75,10 +75,10 @@ void FreeSortLists();
 // amounts of the bill's article groups of that key (estimating/article_groups.h). At the
 // work-body level groups of work body 0 are left out.
 void CollectCategoryTotals(const RowList& rows = BillRows);
-// The book's totals into list (emptied first), numbered: every row in the item range adds its
-// quantity x price, rounded by amountCode, to the entry of its key (work body 0 left out at
-// the work-body level).
-void CollectCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows, int amountCode);
+// The book's totals into list (emptied first), numbered: the amount of every book article group
+// (accounting/book_amounts.h) whose first row is in the item range, added to the entry of its
+// key (work body 0 left out at the work-body level).
+void CollectBookCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows);
 // The category-article list from the rows (emptied first), numbered: the quantities of rows
 // with the same codes, price (within 0.00005) and lump-sum flag summed in one entry.
 void CollectCategoryArticles(const RowList& rows = BillRows);

@@ -468,7 +468,11 @@ private slots:
         chooser.SettingsButton->click();
         QVERIFY(previewed);
         QCOMPARE(PrintDocumentKind, 33);
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("File ") + pdf + QStringLiteral(" creato")});
+        // The register adds the payments of SALs 1 and 2, whose certificates were never recorded.
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{QStringLiteral("ATTENZIONE: Certificati di pagamento N. 1, 2 non registrati: gli acconti "
+                                             "stampati non li comprendono"),
+                              QStringLiteral("File ") + pdf + QStringLiteral(" creato")}));
 
         const FirstPageWords page = ReadFirstPageWords(pdf);
         QVERIFY(page.width > 0 && !page.words.isEmpty());
@@ -498,7 +502,7 @@ private slots:
         chooser.SettingsButton->click();
         QCOMPARE(ReadFileBytes(layoutPath), layoutBefore);
         QCOMPARE(ReadFileBytes(notesPath), notesBefore);
-        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.messages().size(), 2);  // the warning and the PDF's, nothing since
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,

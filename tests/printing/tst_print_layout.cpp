@@ -181,7 +181,8 @@ private slots:
         QTest::newRow("33") << 33 << QList<int>{3, 5, 10, 3, 4, 8, 10, 13, 13} << QList<int>{5, 6}
                             << QList<int>{} << QStringList{dl, impresa}
                             << QStringList{dl, QStringLiteral("l'Amministrazione")};
-        QTest::newRow("34") << 34 << QList<int>{4, 7, 1, 5, 8, 11, 13, 1, 1} << QList<int>{5, 6}
+        // Kind 34 keeps "Riporto" (6) on: the summary ends on its "Totale".
+        QTest::newRow("34") << 34 << QList<int>{4, 7, 1, 5, 8, 11, 13, 1, 1} << QList<int>{5}
                             << QList<int>{6, 7, 8} << QStringList{} << QStringList{tecnico};
         QTest::newRow("45") << 45 << QList<int>{4, 3, 6, 7, 6, 9, 9, 3, 1} << QList<int>{} << QList<int>{}
                             << QStringList{} << QStringList{};

@@ -2,7 +2,7 @@
 // from the main window: book, register, SAL and payment certificate, each to PDF, and what the
 // job records of them.
 //
-// The worked job: A.01 10,00 m³, A.02 152,35 m³, S.01 500,00 cad (100 % safety); discount
+// The worked job: A.01 10,00 m³, A.02 152,35 m³ (20 % labour), S.01 500,00 cad (100 % safety); discount
 // -12,37 %, safety not discounted, labour discounted; contract 86 613,34, advance 8 661,33;
 // VAT 10 %, certificates rounded down to 10. Rows by SAL (31/03, 30/06, 30/09/2024):
 // SAL 1 A.01 2000, A.02 100, S.01 2; SAL 2 A.01 1000, A.02 200, S.01 1; SAL 3 A.02 150, S.01 1,
@@ -25,6 +25,7 @@
 #include "printing/ui/accounting_print_chooser.h"
 #include "printing/ui/bill_preview_window.h"
 #include "support/dialog_checks.h"
+#include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/preview_driving.h"
 #include "support/scripted_dialogs.h"
@@ -39,6 +40,9 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 using namespace quib;
 using namespace quib::test;
@@ -120,6 +124,7 @@ RowList SalBookRows(double secondExcavationPrice = 10) {
         RowNode row = DatedRow(a.code, a.alpha, {QString::number(r.quantity)}, price, r.day, r.month, 2024,
                                QStringLiteral("Misura %1").arg(i));
         if (r.article == 2) row.SafetyPercent = 100;
+        if (r.article == 1) row.LabourPercent = 20;
         rows.push_back(row);
     }
     return rows;
@@ -186,14 +191,91 @@ QStringList SalPdfLines(const QString& pdf) {
 void SalVerifyLine(const QStringList& lines, const QString& label, const QString& figure) {
     const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral(R"(.*(?<![\d,])-?)") +
                                 QRegularExpression::escape(figure) + QStringLiteral(R"((?![\d,]))"));
+    // On failure the lines with figures after a text (the recap's, the totals).
+    const QStringList figures = lines.filter(QRegularExpression(QStringLiteral(R"([A-Za-z].*\d,\d\d)")));
     QVERIFY2(!lines.filter(re).isEmpty(), qPrintable(label + QStringLiteral(" ") + figure + QStringLiteral("\n") +
-                                                     lines.join(QLatin1Char('\n'))));
+                                                     figures.join(QLatin1Char('\n'))));
 }
 
 // The composed SAL's dump (page, line and kind first, then the cells).
 QStringList SalDump(AccountingPrintEngine& engine) {
     if (!ComposeAccountingDocument(engine)) return {};
     return DumpComposition(engine);
+}
+
+
+// --- The job with five SALs ------------------------------------------------------------------------
+
+// The worked job with SAL 4 on 31/12/2024, A.01 107,35 m³ measured on 15/11/2024 (1 073,50),
+// and SAL 5 on 31/01/2025 without rows of its own: the book holds 99 631,00 to its date.
+struct FiveSalRow {
+    int article;
+    qint64 hundredths;  // the quantity
+    int sal;
+    int item;  // the order number: runs of one article are one item
+};
+std::vector<FiveSalRow> FiveSalRows() {
+    std::vector<FiveSalRow> rows;
+    int item = 0, previous = -1;
+    for (const SalWorkedRow& r : SalWorkedRows) {
+        if (r.article != previous) ++item;
+        previous = r.article;
+        rows.push_back({r.article, qint64(r.quantity) * 100, r.sal, item});
+    }
+    rows.push_back({0, 10735, 4, item});  // after A.01 -200: the same run
+    return rows;
+}
+
+// Works, safety and labour of the rows chosen, in cents: every row here is whole cents, and
+// so is 20 % of each A.02 amount.
+struct FiveSalWorked {
+    qint64 gross = 0, safety = 0, labour = 0;
+    qint64 net() const { return gross + SalShare(gross - safety, SalDiscount); }
+};
+FiveSalWorked WorkedFive(const std::function<bool(const FiveSalRow&)>& chosen) {
+    FiveSalWorked f;
+    for (const FiveSalRow& r : FiveSalRows()) {
+        if (!chosen(r)) continue;
+        const qint64 amount = r.hundredths * SalPriceCents[r.article] / 100;
+        f.gross += amount;
+        if (r.article == 2) f.safety += amount;
+        if (r.article == 1) f.labour += amount / 5;
+    }
+    return f;
+}
+FiveSalWorked WorkedFiveToDate(int n) {
+    return WorkedFive([n](const FiveSalRow& r) { return r.sal <= n; });
+}
+
+// What was recorded before the print of SAL n.
+enum class Recorded { InOrder, PreviousSkipped, Nothing };
+// The certificate recorded for SAL 4 in order (its retentions are not part of the job).
+constexpr qint64 FourthCertificate = 50000;
+
+void WriteFiveSalJob(const QString& folder, int n, Recorded before) {
+    RowList rows = SalBookRows();
+    rows.push_back(DatedRow(101, "A.01", {QStringLiteral("107.35")}, 10, 15, 11, 2024, QStringLiteral("Misura 10")));
+    WriteSalJob(folder, rows);
+    DateSal(4, 31, 12, 2024);
+    DateSal(5, 31, 1, 2025);
+    for (int k = 1; k < n && before != Recorded::Nothing; ++k) {
+        if (before == Recorded::PreviousSkipped && k == n - 1) continue;
+        const FiveSalWorked f = WorkedFiveToDate(k);
+        TRecSAL& sal = SalTable[k];
+        sal.StampatoDsal = sal.StampatoCpag = true;
+        sal.TotSAL2 = double(f.gross) / 100;
+        sal.TotSicr = double(f.safety) / 100;
+        sal.TOTCPG = double(k <= 3 ? WorkedSal(k).certificate : FourthCertificate) / 100;
+    }
+    QVERIFY(SaveWorksData());
+}
+
+// The payments a final SAL n deducts: the advance and the certificates recorded before.
+qint64 RecordedPayments(int n, Recorded before) {
+    qint64 paid = SalAdvance;
+    for (int k = 1; k < n && before != Recorded::Nothing; ++k)
+        if (!(before == Recorded::PreviousSkipped && k == n - 1)) paid += k <= 3 ? WorkedSal(k).certificate : FourthCertificate;
+    return paid;
 }
 
 class SalTitleProbe : public AccountingPrintEngine {
@@ -301,6 +383,260 @@ private slots:
         const SalFigures two = WorkedSal(2);
         QCOMPARE(recorded[0], (std::pair{two.gross, two.safety}));
         QCOMPARE(recorded[1], recorded[0]);
+    }
+
+    // A SAL printed from F7 as a user does, on every path: by period or with every item, final
+    // or not, definitive or not, limited to items or not, after the earlier SALs were recorded
+    // in order, with SAL n - 1 skipped or with nothing recorded. The PDF's net, net to date and
+    // residue and the job's record are worked from the rows; the record is the same however
+    // the SAL was printed.
+    void everyPrintPath_data() {
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<bool>("definitive");
+        QTest::addColumn<int>("itemFrom");  // 0: no range
+        QTest::addColumn<int>("itemTo");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("warning");
+        const int inOrder = int(Recorded::InOrder), skipped = int(Recorded::PreviousSkipped),
+                  nothing = int(Recorded::Nothing);
+        QTest::newRow("final SAL 3 by period, in order") << 3 << false << true << true << 0 << 0 << inOrder << QString();
+        QTest::newRow("final SAL 3 with every item, in order")
+            << 3 << true << true << true << 0 << 0 << inOrder << QString();
+        QTest::newRow("final SAL 3 by period, SAL 2 skipped")
+            << 3 << false << true << false << 0 << 0 << skipped
+            << QStringLiteral("Certificato di pagamento N. 2 non registrato: gli acconti stampati non lo comprendono");
+        QTest::newRow("SAL 5 by period, SAL 4 never printed")
+            << 5 << false << false << true << 0 << 0 << skipped << QString();
+        QTest::newRow("final SAL 5 by period, nothing recorded")
+            << 5 << false << true << true << 0 << 0 << nothing
+            << QStringLiteral("Certificati di pagamento N. 1, 2, 3, 4 non registrati: gli acconti stampati non li "
+                              "comprendono");
+        QTest::newRow("SAL 2 by period, items 4 to 5") << 2 << false << false << true << 4 << 5 << inOrder << QString();
+        QTest::newRow("final SAL 4 with every item, items 1 to 3")
+            << 4 << true << true << true << 1 << 3 << inOrder << QString();
+        QTest::newRow("SAL 1, nothing recorded, not definitive")
+            << 1 << false << false << false << 0 << 0 << nothing << QString();
+    }
+    void everyPrintPath() {
+        QFETCH(int, sal);
+        QFETCH(bool, allItems);
+        QFETCH(bool, final);
+        QFETCH(bool, definitive);
+        QFETCH(int, itemFrom);
+        QFETCH(int, itemTo);
+        QFETCH(int, before);
+        QFETCH(QString, warning);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        WriteFiveSalJob(folder.path(QStringLiteral("job")), sal, Recorded(before));
+        SalLayout();
+        if (itemFrom > 0) {
+            PrintLayout.ItemRangeOn = true;
+            PrintLayout.ItemFrom = itemFrom;
+            PrintLayout.ItemTo = itemTo;
+            // As "Dati st." stores it: the print takes the kind's stored settings.
+            SavePrintLayout(LayoutTarget::D);
+            SavePrintLayout(LayoutTarget::L);
+        }
+        const TRecSAL recordedBefore = SalTable[sal];
+        InstallAccountingChooserWindows(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+
+        const QString pdf = folder.path(QStringLiteral("sal.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        WhenModal<TForm48>([&](TForm48* chooser) {
+            chooser->Items->button(1)->click();
+            chooser->SalEdit->setValue(sal);
+            if (chooser->DefinitiveBox->isChecked() != definitive) chooser->DefinitiveBox->click();
+            if (chooser->FinalBox->isChecked() != final) chooser->FinalBox->click();
+            if (chooser->AllItemsBox->isChecked() != allItems) chooser->AllItemsBox->click();
+            WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+            chooser->PreviewButton->click();
+            chooser->CloseButton->click();
+        });
+        main.RunCommand(Action::PrintBook);
+        const QStringList messages = dialogs.messages();
+        QVERIFY2(messages.contains(QStringLiteral("File ") + pdf + QStringLiteral(" creato")),
+                 qPrintable(messages.join('\n')));
+        if (warning.isEmpty())
+            QVERIFY2(messages.filter(QStringLiteral("non registrat")).isEmpty(), qPrintable(messages.join('\n')));
+        else
+            QVERIFY2(messages.filter(warning).size() == 1, qPrintable(messages.join('\n')));
+
+        // The figures the print must show, from the rows.
+        const bool toDate = allItems || sal == 1;
+        const auto inRange = [&](const FiveSalRow& r) { return itemFrom == 0 || (r.item >= itemFrom && r.item <= itemTo); };
+        const FiveSalWorked printed = WorkedFive([&](const FiveSalRow& r) {
+            return inRange(r) && (toDate ? r.sal <= sal : r.sal == sal);
+        });
+        const FiveSalWorked whole = WorkedFiveToDate(sal);
+        const QStringList lines = SalPdfLines(pdf);
+        if (printed.net() != 0) SalVerifyLine(lines, QStringLiteral("IMPORTO NETTO S.A.L."), SalCents(printed.net()));
+        const QString toDateLabel = QStringLiteral("Importo netto dei lavori a tutto il ");
+        if (final && printed.net() != whole.net())
+            SalVerifyLine(lines, toDateLabel, SalCents(whole.net()));
+        else
+            QVERIFY2(lines.filter(toDateLabel).isEmpty(), qPrintable(lines.join('\n')));
+        if (final)
+            SalVerifyLine(lines, QStringLiteral("Residuo credito dell'Impresa"),
+                          SalCents(whole.net() - RecordedPayments(sal, Recorded(before))));
+        else
+            QVERIFY(lines.filter(QStringLiteral("Residuo credito")).isEmpty());
+
+        // The job's record of SAL n: the figures to date from every row, or what it held.
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        const TRecSAL& record = SalTable[sal];
+        if (!definitive) {
+            QCOMPARE(SalToCents(record.TotSAL2), SalToCents(recordedBefore.TotSAL2));
+            QCOMPARE(record.StampatoDsal, recordedBefore.StampatoDsal);
+            return;
+        }
+        QVERIFY(record.StampatoDsal);
+        QCOMPARE(SalToCents(record.TotSAL2), whole.gross);
+        QCOMPARE(SalToCents(record.TotSicr), whole.safety);
+        QCOMPARE(SalToCents(record.TotMand), 0);  // labour is discounted
+        // The file keeps four decimals of the percentage.
+        QCOMPARE(qRound64(record.PercMan * 1e4), qRound64(double(whole.labour) * 1e6 / double(whole.gross)));
+        if (sal == 5) QCOMPARE(whole.gross, 9963100);  // the figures of the brief, as a check of the working
+        if (sal == 3) QCOMPARE(whole.net() - RecordedPayments(3, Recorded::InOrder), 1724201);
+    }
+
+    // The certificate composed in a user's orders. Before its SAL is printed definitively the
+    // composer says SAL 1 has no works amount: a definitive certificate is refused at once, a
+    // draft opens on the negative rate, whose "OK" is refused with the window kept; the
+    // certificate file and the job stay as they were. After SAL 2 printed by its period and the
+    // final SAL 3 by its period, the rates are the worked ones and are recorded.
+    void certificateInUsersOrders() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        InstallAccountingChooserWindows(&main);
+        InstallCertificateComposerWindow(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+        const QString noAmount =
+            QStringLiteral("Importo del SAL 1 non registrato: stampare prima in definitivo lo Stato di avanzamento");
+        const QString certificateFile = CertificateTempFile();
+        const QByteArray fileBefore = ReadFileBytes(certificateFile);
+        const QByteArray jobBefore = ReadFileBytes(WorksDataPath(BookFile));
+
+        // item 1 the SAL, 2 the certificate; composer: what to do in the composer, if it opens.
+        const auto print = [&](int item, int n, bool definitive, bool final, bool allItems,
+                               const std::function<void(TForm28*)>& composer) {
+            WhenModal<TForm48>([&, item, n, definitive, final, allItems](TForm48* chooser) {
+                chooser->Items->button(item)->click();
+                chooser->SalEdit->setValue(n);
+                if (chooser->DefinitiveBox->isChecked() != definitive) chooser->DefinitiveBox->click();
+                if (chooser->FinalBox->isChecked() != final) chooser->FinalBox->click();
+                if (chooser->AllItemsBox->isVisible() && chooser->AllItemsBox->isChecked() != allItems)
+                    chooser->AllItemsBox->click();
+                if (composer) WhenModal<TForm28>(composer);
+                chooser->PreviewButton->click();
+                chooser->CloseButton->click();
+            });
+            main.RunCommand(Action::PrintBook);
+        };
+        const auto toPdf = [&](const QString& name) {
+            dialogs.saveFiles.enqueue(folder.path(name));
+            WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+        };
+
+        // Before the SAL: a definitive certificate is refused, nothing opens.
+        print(2, 1, true, false, false, {});
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Errore: ") + noAmount});
+        // A draft: the warning, then the composer with the negative rate; "OK" refused.
+        dialogs.clear();
+        bool keptOpen = false;
+        QString proposed;
+        print(2, 1, false, false, false, [&](TForm28* composer) {
+            proposed = composer->Edit6->text();
+            composer->OkButton->click();
+            keptOpen = composer->isVisible();
+            composer->CancelButton->click();
+        });
+        QCOMPARE(proposed, QStringLiteral("-3 340,00"));
+        QVERIFY(keptOpen);
+        QCOMPARE(dialogs.messages(), (QStringList{QStringLiteral("ATTENZIONE: ") + noAmount,
+                                                  QStringLiteral("Errore: ") + QString::fromLatin1(CertificateNegativeTotal)}));
+        QCOMPARE(ReadFileBytes(certificateFile), fileBefore);
+        QCOMPARE(ReadFileBytes(WorksDataPath(BookFile)), jobBefore);
+
+        // SAL 1 and its certificate, then SAL 2 by its period and its certificate.
+        dialogs.clear();
+        const auto confirm = [](TForm28* composer) { composer->OkButton->click(); };
+        for (int n = 1; n <= 2; ++n) {
+            toPdf(QStringLiteral("sal%1.pdf").arg(n));
+            print(1, n, true, false, false, {});
+            toPdf(QStringLiteral("certificato%1.pdf").arg(n));
+            print(2, n, true, false, false, confirm);
+        }
+        // The final SAL 3 by its period, and the last certificate.
+        toPdf(QStringLiteral("sal3.pdf"));
+        print(1, 3, true, true, false, {});
+        toPdf(QStringLiteral("certificato3.pdf"));
+        print(2, 3, true, true, false, confirm);
+        QVERIFY2(dialogs.messages().filter(QStringLiteral("non registrat")).size() == 0,
+                 qPrintable(dialogs.messages().join('\n')));
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(SalToCents(SalTable[n].TotSAL2), WorkedSal(n).gross);
+            QCOMPARE(SalToCents(SalTable[n].TOTCPG), WorkedSal(n).certificate);
+        }
+        const QStringList sal3 = SalPdfLines(folder.path(QStringLiteral("sal3.pdf")));
+        SalVerifyLine(sal3, QStringLiteral("Importo netto dei lavori a tutto il 30/09/2024"), SalCents(WorkedSal(3).net));
+        SalVerifyLine(sal3, QStringLiteral("Residuo credito dell'Impresa"), QStringLiteral("17242,01"));
+    }
+
+    // The register's "Totale" carries the labour to date beside the works to date (A.02's 20 %:
+    // 3 047,00 + 6 094,00 by SAL 2, + 4 570,50 by SAL 3), and warns of the certificates it
+    // adds that were never recorded; a register summary with the kind's own layout ends on
+    // its "Totale".
+    void registerTotals_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("register of SAL 2")
+            << 33 << 2 << QStringLiteral("(Manodopera: 11,84% euro 9141,00)   Totale euro") << QStringLiteral("77205,00")
+            << QStringLiteral("Certificato di pagamento N. 1 non registrato: gli acconti stampati non lo comprendono");
+        QTest::newRow("register of SAL 3")
+            << 33 << 3 << QStringLiteral("(Manodopera: 13,91% euro 13711,50)   Totale euro") << QStringLiteral("98557,50")
+            << QStringLiteral("Certificati di pagamento N. 1, 2 non registrati: gli acconti stampati non li comprendono");
+        QTest::newRow("register summary of SAL 3, fresh layout")
+            << 34 << 3 << QStringLiteral("Totale euro") << QStringLiteral("98557,50") << QString();
+    }
+    void registerTotals() {
+        QFETCH(int, kind);
+        QFETCH(int, sal);
+        QFETCH(QString, label);
+        QFETCH(QString, figure);
+        QFETCH(QString, warning);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        PrintDocumentKind = kind;
+        CurrentSalNumber = sal;
+        const QString pdf = folder.path(QStringLiteral("stampa.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+        RunAccountingPrint(true);
+        const QStringList lines = SalPdfLines(pdf);
+        const QString last = lines.filter(QStringLiteral("Totale euro")).value(0).simplified();
+        // In the register the amount paid to date follows in the last column.
+        QVERIFY2((last + QLatin1Char(' ')).contains(QString(label).simplified() + QLatin1Char(' ') + figure + QLatin1Char(' ')),
+                 qPrintable(last + QLatin1Char('\n') + lines.filter(QStringLiteral("Totale")).join('\n')));
+        const QStringList warnings = dialogs.messages().filter(QStringLiteral("non registrat"));
+        QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+        if (!warning.isEmpty()) QVERIFY2(warnings.first().endsWith(warning), qPrintable(warnings.first()));
     }
 
     void title_data() {

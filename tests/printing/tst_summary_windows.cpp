@@ -225,7 +225,10 @@ private slots:
     }
 
     // The table of a job whose SAL 2 holds amounts without a date: numbers, intervals,
-    // lordo and netto, and the "Totali" row two below the last dated SAL when ticked.
+    // lordo and netto, and the "Totali" row two below the last dated SAL when ticked. The
+    // amounts to date (lordo, netto, Sicurezza, Manodopera, Somme, Ritenute) total as SAL 3's,
+    // the last dated one, blank where it is; "tot. Certif" 30 000 + 50 000 and "Ritenuta
+    // Gar" are each SAL's own and add up.
     void salSummaryTable_data() {
         QTest::addColumn<bool>("sal2Dated");
         QTest::addColumn<bool>("totals");
@@ -236,12 +239,12 @@ private slots:
         QTest::newRow("SAL 2 without a date: its row empty but numbered, totals ticked")
             << false << true
             << QStringList{first.arg(QString()), "2|||||||||||||||", third, QString(15, QLatin1Char('|')),
-                           "||Totali||96 235,00|84 454,43|80 000,00|150,13||||1 000,00|||200,00|50,00"};
+                           "||Totali||60 000,00|52 578,00|80 000,00|150,13||||||||"};
         QTest::newRow("SAL 2 dated: the intervals to the next SAL")
             << true << true
             << QStringList{first.arg("91"), "2|92|30/06/2026||5 000,00|4 381,50|||||1|||||",
                            third, QString(15, QLatin1Char('|')),
-                           "||Totali||101 235,00|88 835,93|80 000,00|150,13||||1 000,00|||200,00|50,00"};
+                           "||Totali||60 000,00|52 578,00|80 000,00|150,13||||||||"};
         QTest::newRow("totals unticked: no \"Totali\" row")
             << false << false
             << QStringList{first.arg(QString()), "2|||||||||||||||", third, QString(15, QLatin1Char('|')),

@@ -1,0 +1,227 @@
+// One figure in the measurement book: the register, the SAL, the register summary, the
+// category summaries and the record all add the book's article groups, a SAL period at a time.
+//
+// The half-cent book (SAL 1 31/03/2024, SAL 2 30/06/2024; discount -10 %, safety outside it,
+// labour inside): CA.04 1,45 €/kg and SC.05 18,50 €/m³ measure 10,10 kg and 0,33 m³ a row,
+// 14,645 and 6,105 each; LS.01 20,01 "a corpo" 0,50. Rows in the book's order:
+//   1, 2  CA.04 work body 1, 10/03 and 12/03, 30 % labour      SAL 1: one group 20,20 -> 29,29
+//   3     SC.05 work body 1, 20/03, 10 % safety               SAL 1: 6,11
+//   4     SC.05 work body 1, 15/04 (the run crosses into SAL 2) SAL 2: 6,11
+//   5     LS.01 work body 1, 16/04, "a corpo"                  SAL 2: 10,01
+//   6     CA.04 work body 2, 20/04 (CA.04 again, apart)        SAL 2: 14,65
+//   7     CA.04 work body 3, 21/04 (the category changes)      SAL 2: 14,65
+//   8     SC.05 work body 1, 10/07 (after SAL 2)               no SAL: 6,11
+// Every expected figure comes from tests/data/half_cent_book.py, which works them apart from
+// the program in exact decimals; rounding each row would give 86,94 for the book, 35,41 for
+// SAL 1 and 29,29 for the two CA.04 rows of SAL 2.
+#include "accounting/accounting_state.h"
+#include "accounting/book_amounts.h"
+#include "accounting/book_print_fixture.h"
+#include "accounting/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "core/last_session.h"
+#include "core/rounding.h"
+#include "estimating/category_summary.h"
+#include "estimating/row_file.h"
+#include "printing/accounting_print.h"
+#include "printing/print_layout.h"
+#include "printing/ui/bill_preview_window.h"
+#include "support/dialog_checks.h"
+#include "support/pdf_tools.h"
+#include "support/preview_driving.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+#include "support/test_state.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace quib;
+using namespace quib::test;
+
+namespace {
+
+const FixtureArticle HalfCentArticles[] = {
+    {401, "CA.04", "Acciaio per cemento armato", 1.45, "kg"},
+    {502, "SC.05", "Scavo a mano", 18.5, "m³"},
+    {601, "LS.01", "Impianto di cantiere", 20.01, "a corpo"},
+};
+
+struct HalfCentRow {
+    int article;
+    const char* quantity;
+    int workBody;
+    int day, month;
+};
+const HalfCentRow HalfCentRows[] = {
+    {0, "10.10", 1, 10, 3}, {0, "10.10", 1, 12, 3}, {1, "0.33", 1, 20, 3}, {1, "0.33", 1, 15, 4},
+    {2, "0.50", 1, 16, 4},  {0, "10.10", 2, 20, 4}, {0, "10.10", 3, 21, 4}, {1, "0.33", 1, 10, 7},
+};
+
+void WriteHalfCentBook(const QString& folder) {
+    RowList rows;
+    int i = 0;
+    for (const HalfCentRow& r : HalfCentRows) {
+        const FixtureArticle& a = HalfCentArticles[r.article];
+        RowNode row = DatedRow(a.code, a.alpha, {QString::fromLatin1(r.quantity)}, a.price, r.day, r.month, 2024,
+                               QStringLiteral("Misura %1").arg(++i));
+        // The same number at every level: the three category summaries split alike.
+        row.CategoryCode = r.workBody * 1000000 + r.workBody * 1000 + r.workBody;
+        if (r.article == 0) row.LabourPercent = 30;
+        if (r.article == 1) row.SafetyPercent = 10;
+        if (r.article == 2) row.LumpSum = 1;
+        rows.push_back(row);
+    }
+    QDir().mkpath(folder + QStringLiteral("/Prezzari"));
+    const QString reference = folder + QStringLiteral("/Prezzari/Regionale");
+    const QString book = folder + QStringLiteral("/Cantiere");
+    WritePriceList(reference, 1, HalfCentArticles);
+    WritePriceList(book, 0, HalfCentArticles);
+    SaveRowFile(book + QStringLiteral(".L6d"), rows, FixtureHeader(reference));
+    FreeArticleList(0);
+    FreeArticleList(1);
+    PriceListFile[0].clear();
+    PriceListFile[1].clear();
+    ResetArticleData(false);
+    SelectMeasurementBook(book + QStringLiteral(".L6d"));
+    ResetWorksData();
+    DateSal(1, 31, 3, 2024);
+    DateSal(2, 30, 6, 2024);
+    TenderVariationPercent = -10;
+    QVERIFY(SaveWorksData());
+}
+
+// pdftotext's lines with the thousands separators taken out of the figures.
+QStringList PdfLines(const QString& pdf) {
+    QString text = PdfText(pdf);
+    text.replace(QRegularExpression(QStringLiteral(R"((?<=\d)[ .](?=\d{3}(?:[ ,.]|$)))"),
+                                    QRegularExpression::MultilineOption),
+                 QString());
+    return text.split(QLatin1Char('\n'));
+}
+
+// How many lines hold the label and, after it, the figure.
+int LinesWith(const QStringList& lines, const QString& label, const QString& figure) {
+    const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral(R"(.*(?<![\d,])-?)") +
+                                QRegularExpression::escape(figure) + QStringLiteral(R"((?![\d,]))"));
+    return int(lines.filter(re).size());
+}
+
+}  // namespace
+
+class TestBookGroups : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ResetProgramState(); }
+
+    // Each document of the half-cent book printed to PDF and read back: every "label|figure|n"
+    // is on n lines (n omitted: at least one).
+    void documents_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<QStringList>("figures");
+        QTest::newRow("register of SAL 1")
+            << 33 << 1 << false
+            << QStringList{"Sommano kg|29,29|1", "Sommano m³|6,11|1", "(Manodopera: 24,83% euro|8,79",
+                           "Totale euro|35,40"};
+        QTest::newRow("register of SAL 2: the earlier groups, the category breaks the run")
+            << 33 << 2 << false
+            << QStringList{"Totale Precedente|35,40", "Sommano kg|14,65|2", "Sommano m³|6,11|1",
+                           "Sommano a corpo|10,01|1", "(Manodopera: 21,76% euro|17,59", "Totale euro|80,82"};
+        QTest::newRow("SAL 2 by its period: the register's groups added")
+            << 31 << 2 << false
+            << QStringList{"Sommano kg|29,30|1", "Sommano m³|6,11|1", "Sommano a corpo|10,01|1",
+                           "a cui si sommano per la sicurezza|0,61", "IMPORTO NETTO S.A.L.|40,94"};
+        QTest::newRow("SAL 2 with every item: both periods' groups")
+            << 31 << 2 << true
+            << QStringList{"Sommano kg|58,59|1", "Sommano m³|12,22|1", "a cui si sommano per la sicurezza|1,22",
+                           "IMPORTO NETTO S.A.L.|72,86"};
+        QTest::newRow("register summary of SAL 2")
+            << 34 << 2 << false
+            << QStringList{"Totale al S.A.L. 2|58,59", "Totale al S.A.L. 2|12,22", "Totale euro|80,82"};
+        for (int kind : {36, 37, 38})
+            QTest::newRow(qPrintable(QStringLiteral("category summary, kind %1").arg(kind)))
+                << kind << 2 << false << QStringList{"|57,63", "|14,65|2", "Totale euro|86,93"};
+    }
+    void documents() {
+        QFETCH(int, kind);
+        QFETCH(int, sal);
+        QFETCH(bool, allItems);
+        QFETCH(QStringList, figures);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        PrintDocumentKind = kind;
+        LoadPrintLayout(LayoutTarget::D);
+        PrintLayout.OptionFlags[0] = false;  // "solo Somme" off: the lines of every group
+        if (kind == 33) PrintLayout.OptionFlags[8] = true;  // "Totale Precedente"
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = sal;
+        AccountingPrintAllItems = allItems;
+        const QString pdf = folder.path(QStringLiteral("stampa.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+        RunAccountingPrint(true);
+        const QStringList lines = PdfLines(pdf);
+        QVERIFY2(!lines.join(QString()).trimmed().isEmpty(), qPrintable(dialogs.messages().join('\n')));
+        for (const QString& figure : figures) {
+            const QStringList part = figure.split(QLatin1Char('|'));
+            const int found = LinesWith(lines, part[0], part[1]);
+            const bool ok = part.size() > 2 ? found == part[2].toInt() : found >= 1;
+            QVERIFY2(ok, qPrintable(figure + QStringLiteral(": %1 lines\n").arg(found) + lines.join('\n')));
+        }
+    }
+
+    // The register of SAL 2 ends where the SAL to date and its record do, whatever the print.
+    void recordIsTheRegistersFigure() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        PrintDocumentKind = 31;
+        LoadPrintLayout(LayoutTarget::D);
+        SavePrintLayout(LayoutTarget::L);
+        DefinitivePrint = true;
+        for (bool allItems : {false, true}) {
+            AccountingPrintAllItems = allItems;
+            CurrentSalNumber = 2;
+            AccountingPrintEngine engine;
+            QVERIFY(ComposeAccountingDocument(engine));
+            QVERIFY(RecordDefinitivePrint(engine));
+            FreeBookRows();
+            ResetWorksData();
+            QVERIFY(LoadWorksData());
+            QCOMPARE(qRound64(SalTable[2].TotSAL2 * 100), 8082);
+            QCOMPARE(qRound64(SalTable[2].TotSicr * 100), 122);
+            // The file keeps four decimals of the percentage: 21,7644.
+            QCOMPARE(qRound64(SalTable[2].PercMan * 1e4), qRound64(1759.0 / 8082.0 * 1e6));
+            if (allItems) QCOMPARE(qRound64(engine.RunningTotal * 100), 8082);
+        }
+    }
+
+    // "Riepilogo x Categorie" of the book: the work bodies' groups, and their total the book's.
+    void categorySummaryWindow() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        CategorySummaryState state;
+        SetupCategorySummary(state, 0, false, 0, 0);
+        QList<qint64> amounts;
+        qint64 total = 0;
+        for (const SummaryLine& line : state.Lines) {
+            amounts << qRound64(line.Amount * 100);
+            total += qRound64(line.Amount * 100);
+        }
+        std::sort(amounts.begin(), amounts.end());
+        QCOMPARE(amounts, (QList<qint64>{1465, 1465, 5763}));
+        QCOMPARE(total, 8693);
+        CloseCategorySummary(state);
+    }
+};
+
+QUIB_TEST_MAIN(TestBookGroups)
+#include "tst_book_groups.moc"
