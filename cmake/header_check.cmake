@@ -10,6 +10,18 @@ function(quib_header_check name headers base include_root)
   set(sources "")
   foreach(header ${headers})
     file(RELATIVE_PATH rel ${base} ${header})
+    # A header whose own source includes it first is already compiled alone by that source
+    # when the build has no unity batches: no check of its own. Only in src/: the libraries
+    # have no precompiled header, which would hide what the header leaves out.
+    if(NOT CMAKE_UNITY_BUILD AND header MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+      string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
+      if(EXISTS ${own_source})
+        file(STRINGS ${own_source} first_include REGEX "^#include " LIMIT_COUNT 1)
+        if(first_include STREQUAL "#include \"${rel}\"")
+          continue()
+        endif()
+      endif()
+    endif()
     string(MAKE_C_IDENTIFIER "${rel}" stem)
     set(source ${CMAKE_BINARY_DIR}/header-check/${name}/${stem}.cpp)
     set(text "#include \"${rel}\"\n")
