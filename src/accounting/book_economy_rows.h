@@ -6,6 +6,7 @@
 // inserted before every filled row met.
 #include "core/text_grid.h"
 
+#include <QList>
 #include <QString>
 
 namespace quib {

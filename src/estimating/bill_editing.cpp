@@ -5,15 +5,20 @@
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
+
+#include <QFileInfo>
 
 namespace quib {
 
@@ -146,7 +151,20 @@ bool SaveBill() {
     if (BillRows.empty()) AppendRowNode(BillRows);
     if (!SaveBillRows()) return false;
     SetBillModified(false, false);
+    RefreshBillSummaryFile();
     return true;
+}
+
+void RefreshBillSummaryFile() {
+    // A bill without a summary gets none here: the recap makes it. A summary that does not
+    // read whole was reported and is not written over.
+    if (!QFileInfo::exists(ResolveExistingPath(BillSummaryPath()))) return;
+    if (!LoadBillSummary() || !BillAutoRecalc) return;
+    // The totals of the rows just saved, the variation and the lines that follow them: what
+    // the recap shows, so every reader of the summary ("Copia da ...", a recap opened with
+    // "Ricalcolo automatico" off) finds the bill's figures.
+    ComputeBillSummary();
+    SaveBillSummary();
 }
 
 BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {

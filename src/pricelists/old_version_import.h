@@ -1,6 +1,7 @@
 #pragma once
 // Bringing price lists and documents of the two previous major versions into a folder.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
