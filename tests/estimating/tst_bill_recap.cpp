@@ -276,10 +276,11 @@ private slots:
         QVERIFY(recap.TotalText.isEmpty());
 
         // "Calcola" does what the automatic recalculation would.
+        // (An increase spares the exempt shares as a discount does: 23 000 + 1,1 x 77 000.)
         RecapCalculate(recap);
-        QCOMPARE(recap.NetText, QStringLiteral("110.000,00"));
-        QCOMPARE(Amount(recap, RecapGrid::Sums, 1), QStringLiteral("11.000,00"));
-        QCOMPARE(recap.TotalText, Total(QStringLiteral("121.000,00")));
+        QCOMPARE(recap.NetText, QStringLiteral("107.700,00"));
+        QCOMPARE(Amount(recap, RecapGrid::Sums, 1), QStringLiteral("10.770,00"));
+        QCOMPARE(recap.TotalText, Total(QStringLiteral("118.470,00")));
     }
 
     void gridEnter() {

@@ -22,6 +22,7 @@
 #include "estimating/bill_recap.h"
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
 #include "estimating/category_summary.h"
 #include "estimating/category_totals.h"
 #include "estimating/chart_data.h"

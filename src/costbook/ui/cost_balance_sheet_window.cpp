@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/ui/grid_cell_delegate.h"
 #include "costbook/cost_files.h"
+#include "costbook/cost_search.h"
 #include "costbook/cost_state.h"
 #include "costbook/ui/cost_codes_windows.h"
 #include "costbook/ui/cost_grid_model.h"
