@@ -220,7 +220,7 @@ void EstimatePrintEngine::comparisonEntry(std::size_t index) {
         return text + FormatNumber(Settings.RoundBillPrices, true, price) + QLatin1Char('/') + CurrentUnit;
     };
     // A side at two or more prices shows each ("1,45/kg e 1,50/kg"); a side without the
-    // article shows the other's price, as before.
+    // article shows no price.
     const auto pricesText = [&](const std::vector<double>& prices) {
         if (prices.empty()) return priceText(0);
         QStringList texts;
@@ -239,9 +239,9 @@ void EstimatePrintEngine::comparisonEntry(std::size_t index) {
     const auto q = ComparisonQuantityText;
     const auto a = [&](double x) { return amountText(x); };
     if (twoLines) {
-        AddComparisonLines(QStringLiteral("- Progetto  ") + pricesText(project.empty() ? variant : project), Adx,
+        AddComparisonLines(QStringLiteral("- Progetto  ") + pricesText(project), Adx,
                            ComparisonCells({{3, q(q1)}, {7, a(a1)}}));
-        AddComparisonLines(QStringLiteral("- Perizia  ") + pricesText(variant.empty() ? project : variant), Adx,
+        AddComparisonLines(QStringLiteral("- Perizia  ") + pricesText(variant), Adx,
                            ComparisonCells({{3, q(q2)}, {4, q(dqNegative)}, {5, q(dqPositive)}, {7, a(a2)}, {8, a(daNegative)}, {9, a(daPositive)}}));
     } else {
         // One line, one price where the two sides share it; else both, each side's named.

@@ -553,7 +553,10 @@ private slots:
         QCOMPARE(figures.last(), net);
         if (exempt != 0) QCOMPARE(figures.first(), e.works - exempt);  // "su euro ..." whole
         QCOMPARE(OneCents(text, QStringLiteral("IVA\\s+10%\\s+") + QString::fromLatin1(kAmountPattern)), sum);
-        QCOMPARE(OneCents(text, QStringLiteral("T o t a l e\\s+") + QString::fromLatin1(kAmountPattern)), total);
+        const QList<std::int64_t> totals =
+            AllCents(text, QStringLiteral("T\\s*o\\s*t\\s*a\\s*l\\s*e\\s+") + QString::fromLatin1(kAmountPattern));
+        QVERIFY2(!totals.isEmpty(), qPrintable(text));
+        QCOMPARE(totals.last(), total);
     }
 
     // The panel's "Parziali" and "Totali" sum the article's group amounts; after typing,

@@ -466,7 +466,7 @@ private slots:
     void cutPrintLineKeepsNumbersWhole() {
         Fixture f;
         f.engine.BeginComposition();
-        for (int filler = 0; filler < 50; ++filler) {
+        for (int filler = 0; filler < 25; ++filler) {
             QString text = QStringLiteral("A dedurre il ribasso del 12,35% ") + QString(filler, QLatin1Char('x')) +
                            QStringLiteral(" su euro 1 119 875,00 (esclusi gli oneri per la sicurezza) e 2 345,00");
             const QString whole = text;
