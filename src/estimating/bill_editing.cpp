@@ -151,7 +151,6 @@ bool SaveBill() {
     if (BillRows.empty()) AppendRowNode(BillRows);
     if (!SaveBillRows()) return false;
     SetBillModified(false, false);
-    RefreshBillSummaryFile();
     return true;
 }
 
@@ -174,7 +173,11 @@ BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {
             return BillFile.isEmpty() ? BillSaveOutcome::NotNamed : BillSaveOutcome::Failed;
         return BillSaveOutcome::Saved;
     }
-    return SaveBill() ? BillSaveOutcome::Saved : BillSaveOutcome::Failed;
+    if (!SaveBill()) return BillSaveOutcome::Failed;
+    // "Salva" under the bill's own name: its summary follows the rows ("Salva con nome"
+    // writes the summary of its own).
+    RefreshBillSummaryFile();
+    return BillSaveOutcome::Saved;
 }
 
 BillSaveOutcome SaveBillAndContinue(const std::function<bool()>& saveAs) {

@@ -100,6 +100,7 @@ RowList::iterator BillCurrentRowNode();
 bool SaveBill();
 // With "Ricalcolo automatico" on in the bill's summary file, the figures of the rows just
 // saved (ComputeBillSummary) are written into it; a bill without a summary file gets none.
+// "Salva" (SaveBillOrAsk with a named bill) calls it after SaveBill.
 void RefreshBillSummaryFile();
 enum class BillSaveOutcome {
     Saved,

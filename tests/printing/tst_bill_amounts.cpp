@@ -586,7 +586,7 @@ private slots:
         PlayKeys(QStringLiteral("@3,%1|=3|E").arg(factor));
         QCOMPARE(LabelCents(BillPanel.documentTotal), std::int64_t(25791));
         QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(0));  // not saved yet
-        QVERIFY(SaveBill());
+        QCOMPARE(SaveBillOrAsk({}), BillSaveOutcome::Saved);  // "Salva"
         QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
         QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(23212));
         QVERIFY(StoreRecapFromEditor([](RecapWindowState& recap) {
@@ -602,7 +602,7 @@ private slots:
         BillNetTotal = 100;
         QVERIFY(SaveBillSummary());
         PlayKeys(QStringLiteral("@3,%1|=4|E").arg(factor));
-        QVERIFY(SaveBill());
+        QCOMPARE(SaveBillOrAsk({}), BillSaveOutcome::Saved);
         QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
         QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(10000));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
