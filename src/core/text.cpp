@@ -451,6 +451,10 @@ QString AmountInWords(int code, int style, double x) {
         std::find_if(decimals.cbegin(), decimals.cend(), [](QChar c) { return c != QLatin1Char('0'); }) -
         decimals.cbegin();
     if (zeros == decimals.size()) decimals.clear();  // «10,00» is "dieci"
+    // A code that cuts trailing zeros writes «1,1» for 1,10: in words the cents keep their two
+    // digits wherever the code has two or more decimals, or "uno/1" would read as one cent.
+    const bool cutToOne = code == 11 || code == 14 || code == 17 || code == 26;
+    if (cutToOne && decimals.size() == 1) decimals += QLatin1Char('0');
 
     QString text = NumberInWords(whole);
     if (text.isEmpty()) return text;  // no words for so large an amount

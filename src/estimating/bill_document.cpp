@@ -127,6 +127,7 @@ RowFileStatus LoadBillRows(bool withHeader) {
     Settings.BillNoDiscountOnSafety = header.NoDiscountOnSafety;
     Settings.BillNoDiscountOnLabour = header.NoDiscountOnLabour;
     BillPriceListPath = header.PriceListPath;
+    if (withHeader) BillPriceListLink = header.StoredPriceListPath;
     const RowFileHeader kept = header;
 
     ComputeRowQuantities(BillRows, true);
@@ -152,6 +153,18 @@ RowFileStatus LoadBillRows(bool withHeader) {
     return status;
 }
 
+QString BillPriceListLinkFor(const QString& path) {
+    const QString& link = BillPriceListLink;
+    if (link.trimmed().isEmpty() || path.trimmed().isEmpty()) return path;
+    // The list the link names, where the bill's load looks for it: as written, beside the
+    // bill, in the jobs folder.
+    const bool same = SameFile(link, path) ||
+                      (QFileInfo(ToSlashes(link)).isRelative() &&
+                       SameFile(MakeFilePath(FolderOfFile(BillFile), link), path)) ||
+                      SameFile(ResolveInJobsFolder(link), path);
+    return same ? link : path;
+}
+
 bool SaveBillRows() {
     if (BillFile.isEmpty() || BillRows.empty()) return false;
     if (BillSaveBlocked) {
@@ -164,7 +177,7 @@ bool SaveBillRows() {
     header.PriceCode = Settings.RoundBillPrices;
     header.AmountCode = Settings.RoundBillAmounts;
     header.QuantityCode = Settings.RoundBillQuantities;
-    header.PriceListPath = BillPriceListPath;
+    header.PriceListPath = BillPriceListLinkFor(BillPriceListPath);
     header.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
     header.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
     return SaveRowFile(RowFilePath(), BillRows, header);

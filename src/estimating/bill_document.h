@@ -61,6 +61,9 @@ RowFileStatus LoadBillRows(bool withHeader);
 // Writes the row file; false when there is no bill, no row, the file was not read whole
 // when loaded (reported) or the write failed (reported).
 bool SaveBillRows();
+// The reference list's path as the bill's file is to store it: the form it was read in
+// (BillPriceListLink) while it names that list, else path.
+QString BillPriceListLinkFor(const QString& path);
 // The summary, the rows, then the summary recomputed when BillAutoRecalc.
 void LoadBill(bool withHeader);
 void FreeBillRows();

@@ -5,15 +5,20 @@
 #include "core/dialogs.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/bill_state.h"
+#include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/price_list.h"
+
+#include <QFileInfo>
 
 namespace quib {
 
@@ -151,6 +156,18 @@ bool SaveBill() {
     return true;
 }
 
+void RefreshBillSummaryFile() {
+    // A bill without a summary gets none here: the recap makes it. A summary that does not
+    // read whole was reported and is not written over.
+    if (!QFileInfo::exists(ResolveExistingPath(BillSummaryPath()))) return;
+    if (!LoadBillSummary() || !BillAutoRecalc) return;
+    // The totals of the rows just saved, the variation and the lines that follow them: what
+    // the recap shows, so every reader of the summary ("Copia da ...", a recap opened with
+    // "Ricalcolo automatico" off) finds the bill's figures.
+    ComputeBillSummary();
+    SaveBillSummary();
+}
+
 BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {
     EndCopyDataMode();
     if (BillFile.isEmpty()) {
@@ -158,7 +175,11 @@ BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {
             return BillFile.isEmpty() ? BillSaveOutcome::NotNamed : BillSaveOutcome::Failed;
         return BillSaveOutcome::Saved;
     }
-    return SaveBill() ? BillSaveOutcome::Saved : BillSaveOutcome::Failed;
+    if (!SaveBill()) return BillSaveOutcome::Failed;
+    // "Salva" under the bill's own name: its summary follows the rows ("Salva con nome"
+    // writes the summary of its own).
+    RefreshBillSummaryFile();
+    return BillSaveOutcome::Saved;
 }
 
 BillSaveOutcome SaveBillAndContinue(const std::function<bool()>& saveAs) {

@@ -99,6 +99,10 @@ RowList::iterator BillCurrentRowNode();
 // written; on failure (reported) the rows and the flag stay as they were. A grid whose rows
 // are all blank saves a file without rows.
 bool SaveBill();
+// With "Ricalcolo automatico" on in the bill's summary file, the figures of the rows just
+// saved (ComputeBillSummary) are written into it; a bill without a summary file gets none.
+// "Salva" (SaveBillOrAsk with a named bill) calls it after SaveBill.
+void RefreshBillSummaryFile();
 enum class BillSaveOutcome {
     Saved,
     Failed,    // reported; nothing changed

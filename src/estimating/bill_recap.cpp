@@ -19,8 +19,14 @@ namespace {
 
 BillRecapWindowFn RecapWindow;
 
-// Below this a variation is a discount that spares the exempt shares.
-constexpr double DiscountThreshold = -0.001;
+// A discount or an increase beyond the whole amount is no variation of a tender.
+constexpr double MaxVariationPercent = 100;
+// A line of the sums or fees above this is asked about once, when it is typed.
+constexpr double LargeLinePercent = 100;
+// Amounts are bounded as the bill's are: beyond this a double no longer holds the cents.
+constexpr double MaxRecapAmount = 1e12;
+
+const char VariationRefusedText[] = "Ribasso o aumento oltre il 100%: percentuale non accettata";
 
 int AmountCode() { return Settings.RoundBillAmounts; }
 int PercentCode() { return Settings.RoundPercentages; }
@@ -29,7 +35,7 @@ int PercentCode() { return Settings.RoundPercentages; }
 // not read stays as typed, so the user can mend it, and counts 0.
 double RewriteNumber(QString& text, int code, bool& error, bool magnitude = false) {
     double value = 0;
-    if (!ParseNumber(text, code, value)) {
+    if (!ParseNumber(text, code, value) || !(std::fabs(value) < MaxRecapAmount)) {
         error = true;
         return 0;
     }
@@ -38,7 +44,14 @@ double RewriteNumber(QString& text, int code, bool& error, bool magnitude = fals
     return value;
 }
 
-double ReadAmount(const QString& text, bool& error) { return TextToFloat(text, AmountCode(), error); }
+double ReadAmount(const QString& text, bool& error) {
+    const double value = TextToFloat(text, AmountCode(), error);
+    if (std::fabs(value) < MaxRecapAmount) return value;
+    error = true;
+    return 0;
+}
+
+bool VariationRefused(double p) { return std::fabs(p) > MaxVariationPercent; }
 
 QString AmountText(double value) { return RoundAndFormat(value, AmountCode(), true); }
 
@@ -52,22 +65,35 @@ void SetShareCaptions(RecapWindowState& recap) {
         QStringLiteral("Manodopera") + (Settings.BillNoDiscountOnLabour ? exempt : QString());
 }
 
-// The net amount without reporting: RecomputeRecap reports once for everything it read.
-double ComputeRecapNetQuietly(RecapWindowState& recap, bool& error) {
+// The net amount without reporting: RecomputeRecap reports once for everything it read. A
+// variation above 100% sets refused and leaves "Netto" as it was.
+double ComputeRecapNetQuietly(RecapWindowState& recap, bool& error, bool& refused) {
     const double works = RewriteNumber(recap.WorksText, AmountCode(), error);
     const double safety = RewriteNumber(recap.SafetyText, AmountCode(), error);
     const double labour = RewriteNumber(recap.LabourText, AmountCode(), error);
     double p = RewriteNumber(recap.PercentText, PercentCode(), error, true);
     SetShareCaptions(recap);
+    if (VariationRefused(p)) {
+        refused = true;
+        return ReadAmount(recap.NetText, error);
+    }
     if (!recap.Increase) p = -p;
     recap.Works = works;
     recap.Safety = safety;
     recap.Labour = labour;
+    // The rule of the load and the print, so the three show one net amount.
     const double net =
-        RoundByCode(AmountCode(), RecapNetAmount(works, safety, labour, p, Settings.BillNoDiscountOnSafety,
-                                                 Settings.BillNoDiscountOnLabour));
+        RoundByCode(AmountCode(), BillNetAmount(works, safety, labour, p, Settings.BillNoDiscountOnSafety,
+                                                Settings.BillNoDiscountOnLabour));
     recap.NetText = FormatNumber(AmountCode(), true, net);
     return net;
+}
+
+// Reports what the net amount's computation met; false when it met anything.
+bool ReportNet(bool error, bool refused) {
+    if (refused) ErrorBox(QString::fromUtf8(VariationRefusedText));
+    ReportBadNumber(error, QString());
+    return !error && !refused;
 }
 
 // Sums then fees, each line from its base, without reporting.
@@ -151,19 +177,11 @@ RecapWindowState::RecapWindowState()
 
 // --- Computation -----------------------------------------------------------------------------
 
-double RecapNetAmount(double works, double safety, double labour, double p, bool noDiscountOnSafety,
-                      bool noDiscountOnLabour) {
-    if (!IsNonZero(p)) return works;
-    double exempt = 0;
-    if (p < DiscountThreshold)
-        exempt = (noDiscountOnSafety ? safety : 0.0) + (noDiscountOnLabour ? labour : 0.0);
-    return exempt + (1.0 + p / 100.0) * (works - exempt);
-}
-
 double ComputeRecapNet(RecapWindowState& recap) {
     bool error = false;
-    const double net = ComputeRecapNetQuietly(recap, error);
-    ReportBadNumber(error, QString());
+    bool refused = false;
+    const double net = ComputeRecapNetQuietly(recap, error, refused);
+    ReportNet(error, refused);
     return net;
 }
 
@@ -176,10 +194,11 @@ QString PercentOfBase(const QString& percentText, const QString& amountText, dou
 
 bool RecomputeRecap(RecapWindowState& recap) {
     bool error = false;
-    const double net = ComputeRecapNetQuietly(recap, error);
+    bool refused = false;
+    const double net = ComputeRecapNetQuietly(recap, error, refused);
+    if (refused) return ReportNet(error, refused);
     RecomputeLines(recap, net, error);
-    ReportBadNumber(error, QString());
-    return !error;
+    return ReportNet(error, false);
 }
 
 bool ShowRecapTotal(RecapWindowState& recap) {
@@ -243,6 +262,10 @@ bool StoreRecapWindow(RecapWindowState& recap) {
     const double safety = ReadAmount(recap.SafetyText, error);
     const double labour = ReadAmount(recap.LabourText, error);
     double variation = std::fabs(TextToFloat(recap.PercentText, PercentCode(), error));
+    if (!error && VariationRefused(variation)) {
+        ErrorBox(QString::fromUtf8(VariationRefusedText));
+        return false;
+    }
     if (!recap.Increase) variation = -variation;
     const double net = ReadAmount(recap.NetText, error);
     auto readLines = [&](const TextGrid& grid, auto& lines) {
@@ -292,6 +315,10 @@ void RecapFieldLeft(RecapWindowState& recap, RecapField field) {
         ReportBadNumber(true, QString());
         return;
     }
+    if (field == RecapField::Percent && VariationRefused(TextToFloatOrZero(recap.PercentText, PercentCode()))) {
+        ErrorBox(QString::fromUtf8(VariationRefusedText));
+        return;
+    }
     RecapFieldChanged(recap, field != RecapField::Percent);
 }
 
@@ -323,6 +350,18 @@ void RecapGridEnter(RecapWindowState& recap, RecapGrid which, int row, int colum
     if (error) {
         ReportBadNumber(true, QStringLiteral("riga attiva"));
         return;
+    }
+    // A line above the whole of its base may be meant (a fee on a small base), or a slip: the
+    // user is asked once, as the percentage is typed; "No" takes it away.
+    const int percentCode = which == RecapGrid::Sums ? PercentCode() : RecapFeePercentCode;
+    if (column == RecapPercColumn && TextToFloatOrZero(percent, percentCode) > LargeLinePercent) {
+        const QString asked = QStringLiteral("%1|%2|%3").arg(int(which)).arg(row).arg(percent);
+        if (!recap.ConfirmedPercents.contains(asked)) {
+            if (AskYesNo(QStringLiteral("Percentuale superiore al 100%: confermi?")))
+                recap.ConfirmedPercents.insert(asked);
+            else
+                percent.clear();
+        }
     }
     grid.setCell(row, RecapPercColumn, percent);
     grid.setCell(row, RecapAmountColumn, amount);

@@ -7,6 +7,7 @@
 #include "core/text_grid.h"
 #include "estimating/bill_state.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -70,6 +71,9 @@ struct RecapWindowState {
     bool Filling = false;
     // Set by "OK" once the summary is stored.
     bool Result = false;
+    // The percentages above 100% of the grids the user confirmed (grid, row and text): asked
+    // once each.
+    QSet<QString> ConfirmedPercents;
 
     RecapWindowState();
 };
@@ -78,15 +82,11 @@ struct RecapWindowState {
 enum class RecapField { Works, Percent, Safety, Labour, Net };
 enum class RecapGrid { Sums, Fees };
 
-// The recap's net amount: only a discount (p below -0.001) spares the shares exempt from it
-// (safety and/or labour, by the flags); an increase applies to the whole amount.
-// X + (1 + p / 100) x (T - X); with p zero, T.
-double RecapNetAmount(double works, double safety, double labour, double p, bool noDiscountOnSafety,
-                      bool noDiscountOnLabour);
-
 // Reads the works amount, the percentage and the shares (rewriting them formatted), sets the
-// two share captions, and writes the net amount, rounded, into "Netto". Bad numbers count 0
-// and are reported. Returns the net amount.
+// two share captions, and writes the net amount, rounded, into "Netto": BillNetAmount, the
+// rule of the summary's load and of the print (the exempt shares are spared a discount and an
+// increase alike). Bad numbers (an amount of 10^12 or more included) count 0 and are
+// reported; a variation above 100% is refused (said) and "Netto" stays. Returns the net.
 double ComputeRecapNet(RecapWindowState& recap);
 
 // The amount of a line with a percentage of base: when the percentage reads as non-zero, the

@@ -4,6 +4,7 @@ namespace quib {
 
 RowList BillRows;
 QString BillPriceListPath;
+QString BillPriceListLink;
 bool BillSaveBlocked = false;
 ArticleBuffer BillArticle;
 QString CompareBillFile;
@@ -43,6 +44,7 @@ void ResetBillSummary() {
 void ResetBillState() {
     BillRows.clear();
     BillPriceListPath.clear();
+    BillPriceListLink.clear();
     BillSaveBlocked = false;
     BillArticle = ArticleBuffer();
     CompareBillFile.clear();

@@ -15,6 +15,9 @@ namespace quib {
 extern RowList BillRows;
 // The reference price-list path of the bill's row-file header.
 extern QString BillPriceListPath;
+// That path as the row file stored it when the bill was read: a name beside the bill (or in
+// the jobs folder) is written back as it was, so a moved job folder still finds its list.
+extern QString BillPriceListLink;
 // Set when the bill's row file exists but could not be read: the rows in memory must not be
 // written over it. Cleared when the bill is loaded again or another bill becomes current.
 extern bool BillSaveBlocked;

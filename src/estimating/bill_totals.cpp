@@ -13,24 +13,29 @@ double BillNetAmount(double total, double safety, double labour, double p, bool 
 }
 
 void ComputeBillSumsAndFees() {
+    // Each amount as the recap writes it, rounded by the amount code: the next fee builds on
+    // the rounded one, so the window, the file and the print show one figure.
+    const int code = Settings.RoundBillAmounts;
     for (RRiepSomme& sum : BillSums)
-        if (IsNonZero(sum.Perc)) sum.Imp = sum.Perc / 100.0 * BillNetTotal;
+        if (IsNonZero(sum.Perc)) sum.Imp = RoundByCode(code, sum.Perc / 100.0 * BillNetTotal);
 
     // In this order: fees 2 and 3 build on the amounts just computed.
     RRiepSomme& professional = BillFees[0];
-    if (IsNonZero(professional.Perc)) professional.Imp = professional.Perc / 100.0 * BillWorksTotal;
-    if (IsNonZero(BillFees[1].Perc)) BillFees[1].Imp = BillFees[1].Perc / 100.0 * professional.Imp;
+    if (IsNonZero(professional.Perc)) professional.Imp = RoundByCode(code, professional.Perc / 100.0 * BillWorksTotal);
+    if (IsNonZero(BillFees[1].Perc)) BillFees[1].Imp = RoundByCode(code, BillFees[1].Perc / 100.0 * professional.Imp);
     if (IsNonZero(BillFees[2].Perc))
-        BillFees[2].Imp = (professional.Imp + BillFees[1].Imp) * BillFees[2].Perc / 100.0;
+        BillFees[2].Imp = RoundByCode(code, (professional.Imp + BillFees[1].Imp) * BillFees[2].Perc / 100.0);
     for (int k = 3; k < BillFeeCount; ++k)
-        if (IsNonZero(BillFees[k].Perc)) BillFees[k].Imp = BillFees[k].Perc / 100.0 * professional.Imp;
+        if (IsNonZero(BillFees[k].Perc)) BillFees[k].Imp = RoundByCode(code, BillFees[k].Perc / 100.0 * professional.Imp);
 }
 
 void ComputeBillSummary() {
     BillWorksTotal = SumRowAmounts(BillRows, Settings.RoundBillQuantities, Settings.RoundBillPrices,
                                    Settings.RoundBillAmounts, BillSafetyTotal, BillLabourTotal);
-    BillNetTotal = BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,
-                                 Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour);
+    // Rounded as the recap window writes it ("Netto"): the sums build on that figure.
+    BillNetTotal = RoundByCode(Settings.RoundBillAmounts,
+                               BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,
+                                             Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour));
     ComputeBillSumsAndFees();
 }
 

@@ -13,14 +13,14 @@ double BillNetAmount(double total, double safety, double labour, double p, bool 
 
 // Recomputes BillWorksTotal, BillSafetyTotal, BillLabourTotal (the sums of the figures of the
 // article groups of BillRows, estimating/article_groups.h; the rows' quantities and prices are
-// rounded and stored by the bill's codes), BillNetTotal (with the bill's no-discount flags:
-// the exempt shares are those sums), and the amounts of the sums and fees that have a
-// percentage; a sum or fee with Perc 0 keeps its amount. Nothing after the group figures is
-// rounded.
+// rounded and stored by the bill's codes), BillNetTotal (BillNetAmount with the bill's
+// no-discount flags, the exempt shares those sums), and the amounts of the sums and fees that
+// have a percentage; a sum or fee with Perc 0 keeps its amount. The net amount and every
+// computed line are rounded by the amount code, as the recap window writes them.
 void ComputeBillSummary();
 
 // The amounts of the sums and fees with a percentage, from BillWorksTotal and BillNetTotal
-// as they are (the second half of ComputeBillSummary).
+// as they are, each rounded by the amount code (the second half of ComputeBillSummary).
 void ComputeBillSumsAndFees();
 
 // The amount of the whole project: BillNetTotal and every non-zero sum and fee amount, each

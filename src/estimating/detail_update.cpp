@@ -6,6 +6,7 @@
 #include "core/documents.h"
 #include "core/lookups.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
@@ -53,11 +54,27 @@ private:
     int shown_ = 0;
 };
 
+// The rows whose price the chosen column gave, and those that kept theirs.
+struct PriceCounts {
+    long long updated = 0;
+    long long kept = 0;
+};
+
 // Takes the ticked fields of the article onto the row; the record part is the working
-// article's (read when data are wanted).
-void UpdateRow(RowNode& row, const DetailUpdateChoice& choice, const ArticleSummary& found, bool dataWanted) {
+// article's (read when data are wanted). A chosen price that is 0 (a column the list leaves
+// empty) is no price: the row keeps its own.
+void UpdateRow(RowNode& row, const DetailUpdateChoice& choice, const ArticleSummary& found, bool dataWanted,
+               PriceCounts& counts) {
     if (dataWanted) {
-        if (choice.PriceBox >= 0 && choice.PriceBox <= 2) row.Price = ArticleData.Prices[std::size_t(choice.PriceBox)];
+        if (choice.PriceBox >= 0 && choice.PriceBox <= 2) {
+            const double price = ArticleData.Prices[std::size_t(choice.PriceBox)];
+            if (IsNonZero(price)) {
+                row.Price = price;
+                ++counts.updated;
+            } else {
+                ++counts.kept;
+            }
+        }
         if (choice.WorkBody || choice.Category || choice.SubCategory) {
             const std::int32_t from = ArticleData.CategoryCode;
             const std::int32_t own = row.CategoryCode;
@@ -73,6 +90,20 @@ void UpdateRow(RowNode& row, const DetailUpdateChoice& choice, const ArticleSumm
 }
 
 }  // namespace
+
+QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept) {
+    QString text = QStringLiteral("Aggiornamento terminato");
+    if (!choice.Detail || choice.PriceBox < 0 || choice.PriceBox > 2) return text;
+    const QString column = QStringLiteral("\"Prezzo %1\"").arg(choice.PriceBox + 1);
+    text += QStringLiteral("\nRighe con il prezzo aggiornato: %1").arg(updated);
+    text += QStringLiteral("\nRighe che mantengono il proprio prezzo (%1 nullo o vuoto nell'elenco): %2")
+                .arg(column)
+                .arg(kept);
+    if (updated == 0 && kept > 0)
+        text += QStringLiteral("\nNessun articolo dell'elenco ha un ") + column +
+                QStringLiteral(": i prezzi del documento non sono cambiati");
+    return text;
+}
 
 DetailUpdateTexts DetailUpdateTextsFor(int kind, const QString& document) {
     const bool bill = kind == DetailBill;
@@ -165,8 +196,11 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
     }
     ProgressTracker tracker(progress, count * ((choice.Detail ? 1 : 0) + (localList ? 1 : 0)));
     bool ok = true;
+    PriceCounts prices;
+    // A column no article has a price in is not the document's column.
     const auto applyPriceColumn = [&] {
-        if (choice.PriceBox >= 0 && choice.PriceBox <= 2) PriceColumn = choice.PriceBox;
+        const bool noPrice = prices.updated == 0 && prices.kept > 0;
+        if (choice.PriceBox >= 0 && choice.PriceBox <= 2 && !noPrice) PriceColumn = choice.PriceBox;
     };
 
     // "Il dettaglio".
@@ -178,6 +212,7 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
         } else {
             bool anyFound = false;
             bool readFailed = false;
+            prices = {};
             for (RowNode& row : *rows) {
                 tracker.step();
                 if (readFailed) continue;
@@ -187,7 +222,7 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
                     readFailed = true;
                     continue;
                 }
-                UpdateRow(row, choice, found, dataWanted);
+                UpdateRow(row, choice, found, dataWanted, prices);
                 anyFound = true;
             }
             if (dataWanted) CloseArticleFile();
@@ -229,7 +264,7 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
         applyPriceColumn();
     }
     tracker.finish();
-    if (ok) InfoBox(QStringLiteral("Aggiornamento terminato"));
+    if (ok) InfoBox(DetailUpdateClosingText(choice, prices.updated, prices.kept));
     return ok;
 }
 

@@ -66,6 +66,9 @@ using DetailProgressFn = std::function<void(int percent)>;
 // own list. "Aggiornamento terminato" is shown when every step succeeded; a file that could
 // not be written is named. True in that case.
 bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& progress = {});
+// The closing message: with a price column chosen, how many rows took its price and how many
+// kept their own (its price 0 or empty in the list), naming the column when none had one.
+QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept);
 
 // The window (installed by it): shows it modally. Without a window nothing happens.
 void ShowDetailUpdate(int kind, PriceListSlot slot);

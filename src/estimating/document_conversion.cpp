@@ -6,18 +6,39 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
+#include "core/rounding.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
 #include "estimating/row_file.h"
+#include "estimating/row_model.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace quib {
 
 namespace {
+
+// A bill keeps a quantity typed without factors on a row with only a numeric code; a book
+// keeps one only on a row with an alphanumeric code. The book made from the bill gets that
+// quantity as the row's first factor ("Num."), as its grid does with one typed there, so the
+// book measures what the bill did.
+void KeepBillQuantitiesInBook(RowList& rows) {
+    for (RowNode& row : rows) {
+        if (!QuantityStandsWithoutFactors(row, true) || QuantityStandsWithoutFactors(row, false)) continue;
+        if (!IsNonZero(row.Quantity) || NotBlank(GetRowNumberText(row)) || NotBlank(GetRowLengthText(row)) ||
+            NotBlank(GetRowWidthText(row)) || NotBlank(GetRowHeightText(row)))
+            continue;
+        if (std::any_of(row.Factors.begin(), row.Factors.end(), [](double f) { return IsNonZero(f); })) continue;
+        double quantity = row.Quantity;
+        if (!SetRowNumberText(row, RoundAndFormat(quantity, Settings.RoundBillQuantities, false))) continue;
+        row.Factors[0] = quantity;
+    }
+}
 
 std::function<void(int)> conversionWindow;
 
@@ -111,6 +132,7 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
         BookPriceListPath = BillPriceListPath;
         BookRows = std::move(BillRows);
         BillRows.clear();
+        KeepBillQuantitiesInBook(BookRows);
         saved = SaveBookRows();
         FreeBookRows();
     } else {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace quib {
@@ -835,6 +836,10 @@ void RowEditor::recomputeTotals() {
 
     ShownTotals t;
     bool pricesDiffer = false;
+    // A bill's article rows by their group (its first row): the quantities of the run's rows
+    // and of all the article's rows.
+    std::map<int, double> partialByGroup;
+    std::map<int, double> articleByGroup;
     const auto rowsIt = kept_.articleRows.constFind(ArticleKey(n, a));
     if (!(n.isEmpty() && a.isEmpty()) && rowsIt != kept_.articleRows.constEnd()) {
         const std::vector<int>& articleRows = *rowsIt;
@@ -847,6 +852,7 @@ void RowEditor::recomputeTotals() {
             const RowFigures& f = figures_[std::size_t(r)];
             if (runOpen && r == expected) {
                 t.partialQuantity += f.quantity;
+                if (bill) partialByGroup[f.groupFirst] += f.group.quantity;
                 expected = countedRowAbove(r);
             } else {
                 runOpen = false;
@@ -856,14 +862,32 @@ void RowEditor::recomputeTotals() {
             else if (FloatsDiffer(f.price, t.referencePrice))
                 pricesDiffer = true;
             t.articleQuantity += f.quantity;
+            if (bill) articleByGroup[f.groupFirst] += f.group.quantity;
         }
         for (auto it = split; it != articleRows.end(); ++it) {
             const int r = *it;
-            if (r > current) t.articleQuantity += figures_[std::size_t(r)].quantity;
+            if (r <= current) continue;
+            const RowFigures& f = figures_[std::size_t(r)];
+            t.articleQuantity += f.quantity;
+            if (bill) articleByGroup[f.groupFirst] += f.group.quantity;
         }
     }
     const RowSums whole = kept_.sums.total();
     const AmountCodes amountCodes{c.quantity, c.price, c.amount, Settings.RoundPercentages};
+    const auto groupAmounts = [&](const std::map<int, double>& byGroup) {
+        double sum = 0;
+        for (const auto& [first, quantity] : byGroup)
+            if (first >= 1)
+                sum += ComputeGroupFigures(quantity, figures_[std::size_t(first)].group.price, 0, 0, amountCodes).amount;
+        return RoundByCode(c.amount, sum);
+    };
+    if (bill) {
+        t.partialAmount = groupAmounts(partialByGroup);
+        t.articleAmount = groupAmounts(articleByGroup);
+    } else {
+        t.partialAmount = RoundByCode(c.amount, t.partialQuantity * t.referencePrice);
+        t.articleAmount = RoundByCode(c.amount, t.articleQuantity * t.referencePrice);
+    }
     if (bill) {
         // A bill's totals are the sums of its article groups (estimating/article_groups.h);
         // the progressive total takes the groups above the row and its own group up to it.
@@ -892,11 +916,9 @@ void RowEditor::recomputeTotals() {
     const QString currency = CurrencyPrefix();
     const QString unit = article().Unit + QLatin1Char(' ');
     p.partialQuantity = unit + RoundAndFormat(t.partialQuantity, c.quantity, false);
-    p.partialAmount =
-        currency + FormatNumber(c.amount, false, RoundByCode(c.amount, t.partialQuantity * t.referencePrice));
+    p.partialAmount = currency + FormatNumber(c.amount, false, t.partialAmount);
     p.totalQuantity = unit + RoundAndFormat(t.articleQuantity, c.quantity, false);
-    p.totalAmount =
-        currency + FormatNumber(c.amount, false, RoundByCode(c.amount, t.articleQuantity * t.referencePrice));
+    p.totalAmount = currency + FormatNumber(c.amount, false, t.articleAmount);
     p.progressiveTotal = currency + FormatNumber(c.amount, false, t.progressive);
     p.documentTotal = currency + FormatNumber(c.amount, false, t.document);
     p.safetyTotal = FormatNumber(c.amount, false, t.safety);

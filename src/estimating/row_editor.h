@@ -415,6 +415,9 @@ public:
     // The totals last shown, unrounded; the panel's texts are these written by the codes.
     struct ShownTotals {
         double partialQuantity = 0, articleQuantity = 0, referencePrice = 0;
+        // "Parziali" and "Totali": a bill's, the sums of its groups' amounts (of the run's
+        // rows and of all the article's rows); a book's, the quantity x the price.
+        double partialAmount = 0, articleAmount = 0;
         double progressive = 0, document = 0, safety = 0, labour = 0;
     };
     const ShownTotals& shownTotals() const { return shownTotals_; }

@@ -206,6 +206,7 @@ void ApplyHeader(const char* record, RowFileHeader& header) {
     }
     QString stored;
     GetString(record + HeadPath, RowFilePathChars, stored);
+    header.StoredPriceListPath = stored;
     header.PriceListPath = ResolveInJobsFolder(stored);
     header.NoDiscountOnSafety = record[HeadNoDiscountOnSafety] != 0;
     header.NoDiscountOnLabour = record[HeadNoDiscountOnLabour] != 0;

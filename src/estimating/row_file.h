@@ -27,6 +27,7 @@ struct RowFileHeader {
     int AmountCode = 0;     // rounding code of amounts
     int QuantityCode = 0;   // rounding code of quantities
     QString PriceListPath;  // reference price list, without extension
+    QString StoredPriceListPath;  // read: the path as the file holds it
     bool NoDiscountOnSafety = false;
     bool NoDiscountOnLabour = false;
 };

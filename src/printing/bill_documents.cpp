@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace quib {
 
@@ -569,8 +570,8 @@ void EstimatePrintEngine::recap() {
                   Asx, withAmount(amountText(BillLabourTotal)), false);
     if (IsNonZero(BillVariationPercent)) {
         QString text = (BillVariationPercent >= 0 ? QStringLiteral("Aumento") : QStringLiteral("Ribasso")) +
-                       QStringLiteral("  ") + FormatNumber(Settings.RoundPercentages, false, BillVariationPercent) +
-                       QLatin1Char('%');
+                       QStringLiteral("  ") + FormatNumber(Settings.RoundPercentages, false, std::fabs(BillVariationPercent)) +
+                       QLatin1Char('%');  // the word carries the sign
         const double excluded = (safety ? BillSafetyTotal : 0) + (labour ? BillLabourTotal : 0);
         if (IsNonZero(excluded)) {
             const QString reason = safety && labour

@@ -399,6 +399,19 @@ std::ptrdiff_t LastFitting(std::ptrdiff_t count, std::ptrdiff_t guess, Fits fits
 
 }  // namespace
 
+namespace {
+
+// The blank at i groups the thousands of a number ("119 875,00"): a digit before it, three
+// after it and no fourth. A line is never broken there: an amount stays whole.
+bool IsThousandsBlank(const QString& text, qsizetype i) {
+    if (i == 0 || i + 3 >= text.size() || !text.at(i - 1).isDigit()) return false;
+    for (qsizetype k = i + 1; k <= i + 3; ++k)
+        if (!text.at(k).isDigit()) return false;
+    return i + 4 >= text.size() || !text.at(i + 4).isDigit();
+}
+
+}  // namespace
+
 std::vector<int> BillPrintEngine::approximatePrefixWidths(const QString& text) {
     std::vector<int> widths(std::size_t(text.size()) + 1, 0);
     PageSurface* surface = Device.Surface();
@@ -435,7 +448,7 @@ void BillPrintEngine::CutPrintLine(QString& text, bool justify, CutColumn column
             std::vector<qsizetype> blanks;
             std::ptrdiff_t guess = -1;
             for (qsizetype i = 0; i < text.size(); ++i)
-                if (text.at(i) == QLatin1Char(' ')) {
+                if (text.at(i) == QLatin1Char(' ') && !IsThousandsBlank(text, i)) {
                     if (guessedFits(i)) guess = std::ptrdiff_t(blanks.size());
                     blanks.push_back(i);
                 }

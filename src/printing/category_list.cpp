@@ -138,7 +138,9 @@ void EstimatePrintEngine::entryLines(std::size_t index) {
     const bool found = LookUpRowArticle(entry.Code, entry.AlphaCode);
     entry.Quantity = RoundByCode(Settings.RoundBillQuantities, entry.Quantity);
     entry.Price = RoundByCode(Settings.RoundBillPrices, entry.Price);
-    const double amount = RoundByCode(Settings.RoundBillAmounts, entry.Quantity * entry.Price);
+    // The sum of its groups' amounts, as the bill made them: the partials and the offered
+    // price are the bill's.
+    const double amount = RoundByCode(Settings.RoundBillAmounts, entry.Amount);
     RunningTotal = RoundByCode(Settings.RoundBillAmounts, RunningTotal + amount);
 
     const QString number = option[0] ? FormatNumber(1, true, entry.Number) : QString();

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "estimating/bill_totals.h"
 #include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
@@ -21,6 +22,7 @@
 #include "printing/sort_lists.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -200,12 +202,10 @@ void EstimatePrintEngine::comparisonEntry(std::size_t index) {
     const double q2 = entry.VariantQuantity;
     const auto [dqNegative, dqPositive] = SplitDifference(q2 - q1);
     const bool twoLines = twoLineComparison();
-    double p1 = entry.ProjectPrice;
-    double p2 = entry.VariantPrice;
-    // One line shows one price: both sides are valued at the higher.
-    if (!twoLines) p1 = p2 = std::max(p1, p2);
-    const double a1 = RoundByCode(amounts, q1 * p1);
-    const double a2 = RoundByCode(amounts, q2 * p2);
+    // Each side's amount is its bill's (the sum of its groups'), at the prices it was made
+    // with: both layouts, so the totals are the bills' totals.
+    const double a1 = RoundByCode(amounts, entry.ProjectAmount);
+    const double a2 = RoundByCode(amounts, entry.VariantAmount);
     const auto [daNegative, daPositive] = SplitDifference(a2 - a1);
     ProjectTotal += a1;
     VariantTotal += a2;
@@ -219,14 +219,37 @@ void EstimatePrintEngine::comparisonEntry(std::size_t index) {
                    QStringLiteral(")  ");
         return text + FormatNumber(Settings.RoundBillPrices, true, price) + QLatin1Char('/') + CurrentUnit;
     };
+    // A side at two or more prices shows each ("1,45/kg e 1,50/kg"); a side without the
+    // article shows no price.
+    const auto pricesText = [&](const std::vector<double>& prices) {
+        if (prices.empty()) return priceText(0);
+        QStringList texts;
+        for (double price : prices) texts << priceText(price);
+        return texts.join(QStringLiteral(" e "));
+    };
+    const auto samePrices = [](const std::vector<double>& x, const std::vector<double>& y) {
+        if (x.empty() || y.empty()) return true;
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (FloatsDiffer(x[i], y[i])) return false;
+        return true;
+    };
+    const std::vector<double>& project = entry.ProjectPrices;
+    const std::vector<double>& variant = entry.VariantPrices;
     const auto q = ComparisonQuantityText;
     const auto a = [&](double x) { return amountText(x); };
     if (twoLines) {
-        AddComparisonLines(QStringLiteral("- Progetto  ") + priceText(p1), Adx, ComparisonCells({{3, q(q1)}, {7, a(a1)}}));
-        AddComparisonLines(QStringLiteral("- Perizia  ") + priceText(p2), Adx,
+        AddComparisonLines(QStringLiteral("- Progetto  ") + pricesText(project), Adx,
+                           ComparisonCells({{3, q(q1)}, {7, a(a1)}}));
+        AddComparisonLines(QStringLiteral("- Perizia  ") + pricesText(variant), Adx,
                            ComparisonCells({{3, q(q2)}, {4, q(dqNegative)}, {5, q(dqPositive)}, {7, a(a2)}, {8, a(daNegative)}, {9, a(daPositive)}}));
     } else {
-        AddComparisonLines(priceText(p1), Adx,
+        // One line, one price where the two sides share it; else both, each side's named.
+        const QString prices = samePrices(project, variant)
+                                   ? pricesText(project.empty() ? variant : project)
+                                   : QStringLiteral("Progetto ") + pricesText(project) + QStringLiteral("  Perizia ") +
+                                         pricesText(variant);
+        AddComparisonLines(prices, Adx,
                            {q(q1), q(q2), q(dqNegative), q(dqPositive), a(a1), a(a2), a(daNegative), a(daPositive)});
     }
 }
@@ -258,7 +281,10 @@ void EstimatePrintEngine::comparisonVariation(double percent, double safety, dou
     const QString shown = FormatNumber(Settings.RoundPercentages, false, percent >= 0 ? percent : -percent);
     QString text = percent >= 0 ? QStringLiteral("A sommare l'aumento del ") : QStringLiteral("A dedurre il ribasso del ");
     text += shown + QStringLiteral("% su ") + currencyText() + amountText(base, false);
-    const double h = RoundByCode(amounts, base * percent / 100);
+    // The bill's own rule (its recap and summary): the exempt shares spared alike.
+    const double h = RoundByCode(amounts, BillNetAmount(total, safety, labour, percent, Settings.BillNoDiscountOnSafety,
+                                                        Settings.BillNoDiscountOnLabour) -
+                                              total);
     total += h;
     AddComparisonLines(text, Asx, ComparisonCells({{column, amountText(h)}}));
 }

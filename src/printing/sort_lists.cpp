@@ -96,6 +96,33 @@ void AddCategoryAmount(std::vector<CategoryTotalEntry>& list, QHash<int, std::si
     list.push_back(entry);
 }
 
+// An article group of the rows in the item range, with its first row.
+struct RangeGroup {
+    ArticleGroup figures;
+    const RowNode* first = nullptr;
+};
+
+// The bill's article groups (estimating/article_groups.h) of the rows in the item range, in
+// list order: the article lists' figures are the bill's.
+std::vector<RangeGroup> RangeGroups(const RowList& rows) {
+    const AmountCodes codes = BillAmountCodes();
+    ArticleGroupSplitter splitter(codes);
+    std::vector<const RowNode*> byPosition;
+    for (const RowNode& row : rows) {
+        if (!InItemRange(row)) continue;
+        splitter.add(GroupRowOf(row, codes), int(byPosition.size()));
+        byPosition.push_back(&row);
+    }
+    BillAmounts amounts = splitter.finish();
+    std::vector<RangeGroup> groups;
+    groups.reserve(amounts.groups.size());
+    for (ArticleGroup& group : amounts.groups) {
+        const RowNode* first = byPosition[std::size_t(group.firstPosition)];
+        groups.push_back({std::move(group), first});
+    }
+    return groups;
+}
+
 }  // namespace
 
 void FreeSortLists() {
@@ -124,6 +151,8 @@ void CollectCategoryTotals(const RowList& rows) {
     const BillAmounts amounts = splitter.finish();
     for (const ArticleGroup& group : amounts.groups) {
         if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
+        // A group without an amount (the bill's headings and notes) makes no line.
+        if (!IsNonZero(group.amount)) continue;
         const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;
         AddCategoryAmount(CategoryTotalList, byKey, key, group.amount);
@@ -154,29 +183,29 @@ void CollectCategoryArticles(const RowList& rows) {
     CategoryArticleList.clear();
     // The entries of one code pair and lump-sum flag, in list order: their prices differ.
     QHash<QString, std::vector<std::size_t>> byArticle;
-    for (const RowNode& row : rows) {
-        if (!InItemRange(row) || !HasArticleCode(row)) continue;
+    for (const RangeGroup& group : RangeGroups(rows)) {
+        const RowNode& row = *group.first;
+        if (!HasArticleCode(row)) continue;
         const QString alpha = TrimUpper(row.AlphaCode);
-        const QString key = ArticleKey(row.Code, alpha) + QChar(u'0' + (row.LumpSum ? 1 : 0));
+        const QString key = ArticleKey(row.Code, alpha) + QChar(u'0' + (group.figures.lumpSum ? 1 : 0));
         std::vector<std::size_t>& candidates = byArticle[key];
-        bool added = false;
-        for (std::size_t i : candidates) {
-            CategoryArticleEntry& entry = CategoryArticleList[i];
-            if (!FloatsDiffer(entry.Price, row.Price)) {
-                entry.Quantity += row.Quantity;
-                added = true;
-                break;
-            }
+        const auto same = std::find_if(candidates.begin(), candidates.end(), [&](std::size_t i) {
+            return !FloatsDiffer(CategoryArticleList[i].Price, group.figures.price);
+        });
+        if (same != candidates.end()) {
+            CategoryArticleList[*same].Quantity += group.figures.quantity;
+            CategoryArticleList[*same].Amount += group.figures.amount;
+            continue;
         }
-        if (added) continue;
         candidates.push_back(CategoryArticleList.size());
         CategoryArticleEntry entry;
         entry.Category = row.CategoryCode;
         entry.Code = row.Code;
         entry.AlphaCode = alpha;
-        entry.LumpSum = row.LumpSum;
-        entry.Price = row.Price;
-        entry.Quantity = row.Quantity;
+        entry.LumpSum = group.figures.lumpSum;
+        entry.Price = group.figures.price;
+        entry.Quantity = group.figures.quantity;
+        entry.Amount = group.figures.amount;
         CategoryArticleList.push_back(entry);
     }
     NumberEntries(CategoryArticleList);
@@ -188,33 +217,34 @@ void CollectComparison(bool project, const RowList& rows) {
     QHash<QString, std::size_t> byArticle;
     for (std::size_t i = 0; i < ComparisonList.size(); ++i)
         byArticle.insert(ArticleKey(ComparisonList[i].Code, ComparisonList[i].AlphaCode), i);
-    for (const RowNode& row : rows) {
-        if (!InItemRange(row) || !HasArticleCode(row)) continue;
-        const QString alpha = TrimUpper(row.AlphaCode);
-        const QString key = ArticleKey(row.Code, alpha);
+    // The bill's article groups of the rows in the range: a side's figures are its bill's.
+    for (const RangeGroup& ranged : RangeGroups(rows)) {
+        const ArticleGroup& group = ranged.figures;
+        const RowNode& first = *ranged.first;
+        if (!HasArticleCode(first)) continue;
+        const QString alpha = TrimUpper(first.AlphaCode);
+        const QString key = ArticleKey(first.Code, alpha);
         const auto found = byArticle.constFind(key);
-        ComparisonEntry* entry = nullptr;
+        std::size_t index = 0;
         if (found != byArticle.constEnd()) {
-            entry = &ComparisonList[*found];
-            double& quantity = project ? entry->ProjectQuantity : entry->VariantQuantity;
-            double& price = project ? entry->ProjectPrice : entry->VariantPrice;
-            quantity += row.Quantity;
-            if (row.Price > price) price = row.Price;
+            index = *found;
         } else {
-            byArticle.insert(key, ComparisonList.size());
+            index = ComparisonList.size();
+            byArticle.insert(key, index);
             ComparisonEntry added;
-            added.Category = row.CategoryCode;
-            added.Code = row.Code;
+            added.Category = first.CategoryCode;
+            added.Code = first.Code;
             added.AlphaCode = alpha;
-            (project ? added.ProjectQuantity : added.VariantQuantity) = row.Quantity;
-            (project ? added.ProjectPrice : added.VariantPrice) = row.Price;
             ComparisonList.push_back(added);
         }
-        const auto share = [&](float percent) {
-            return RoundByCode(Settings.RoundBillAmounts, row.Quantity * row.Price * double(percent) / 100);
-        };
-        if (row.SafetyPercent != 0) shares.Safety += share(row.SafetyPercent);
-        if (row.LabourPercent != 0) shares.Labour += share(row.LabourPercent);
+        ComparisonEntry& entry = ComparisonList[index];
+        (project ? entry.ProjectQuantity : entry.VariantQuantity) += group.quantity;
+        (project ? entry.ProjectAmount : entry.VariantAmount) += group.amount;
+        std::vector<double>& prices = project ? entry.ProjectPrices : entry.VariantPrices;
+        if (std::none_of(prices.begin(), prices.end(), [&](double p) { return !FloatsDiffer(p, group.price); }))
+            prices.push_back(group.price);
+        shares.Safety += group.safety;
+        shares.Labour += group.labour;
     }
     NumberEntries(ComparisonList);
 }
@@ -247,7 +277,7 @@ void SortCategoryArticles(int key, bool ascending) {
             break;
         case 4: entry.SortValue = entry.Quantity; break;
         case 5: entry.SortValue = entry.Price; break;
-        case 6: entry.SortValue = entry.Quantity * entry.Price; break;
+        case 6: entry.SortValue = entry.Amount; break;
         case 8: entry.SortValue = entry.LumpSum; break;
         default: entry.SortValue = entry.Category; break;
         }
@@ -269,7 +299,7 @@ void SortComparison() {
         case 4: entry.SortValue = entry.VariantQuantity - entry.ProjectQuantity; break;
         case 5:
             entry.SortValue =
-                entry.VariantQuantity * entry.VariantPrice - entry.ProjectQuantity * entry.ProjectPrice;
+                entry.VariantAmount - entry.ProjectAmount;
             break;
         default: entry.SortValue = entry.Category; break;
         }

@@ -35,28 +35,34 @@ struct CategoryArticleEntry {
     std::int32_t Category = 0;  // CategoryCode of the first row
     std::int32_t Code = 0;      // numeric article code
     QString AlphaCode;          // trimmed, upper case
-    double Quantity = 0;        // sum of the row quantities
+    double Quantity = 0;        // sum of the article groups' quantities
     double Price = 0;           // the price the rows share
+    double Amount = 0;          // sum of the article groups' amounts
     double SortValue = 0;
     QString SortText;  // at most 24 characters
     std::uint8_t LumpSum = 0;
 };
 
-// One article of the comparison table, the project bill beside the variant bill.
+// One article of the comparison table, the project bill beside the variant bill. Each side's
+// figures are the sums of that bill's article groups of the article (estimating/
+// article_groups.h), so the table's totals are the bills' own.
 struct ComparisonEntry {
     std::int32_t Number = 0;
     std::int32_t Category = 0;
     std::int32_t Code = 0;
     QString AlphaCode;
-    double ProjectQuantity = 0;
+    double ProjectQuantity = 0;  // the sums of the groups' quantities
     double VariantQuantity = 0;
-    double ProjectPrice = 0;  // highest row price in each bill
-    double VariantPrice = 0;
+    double ProjectAmount = 0;  // the sums of the groups' amounts
+    double VariantAmount = 0;
+    // The prices the side's groups were valued at, each once, in the order met.
+    std::vector<double> ProjectPrices;
+    std::vector<double> VariantPrices;
     double SortValue = 0;
     QString SortText;
 };
 
-// The safety and labour amounts of one side of the comparison, summed while collecting.
+// The safety and labour amounts of one side of the comparison: the sums of its groups'.
 struct ComparisonShares {
     double Safety = 0;
     double Labour = 0;
@@ -79,12 +85,14 @@ void CollectCategoryTotals(const RowList& rows = BillRows);
 // (accounting/book_amounts.h) whose first row is in the item range, added to the entry of its
 // key (work body 0 left out at the work-body level).
 void CollectBookCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows);
-// The category-article list from the rows (emptied first), numbered: the quantities of rows
-// with the same codes, price (within 0.00005) and lump-sum flag summed in one entry.
+// The category-article list from the rows (emptied first), numbered: the quantities and
+// amounts of the bill's article groups with the same codes, price (within 0.00005) and
+// lump-sum flag summed in one entry, so a line's amount is the sum of its groups'.
 void CollectCategoryArticles(const RowList& rows = BillRows);
 // Adds the rows to the comparison list on the project or the variant side, and numbers the
-// list: one entry per numeric and alphanumeric code, the side's quantities summed and its
-// highest price kept. The side's shares start again from 0.
+// list: one entry per numeric and alphanumeric code, the quantities, amounts, safety and
+// labour of the side's article groups summed and their prices kept. The side's shares start
+// again from 0.
 void CollectComparison(bool project, const RowList& rows = BillRows);
 
 // Number := 1, 2, 3 ... in list order.

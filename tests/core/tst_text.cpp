@@ -277,8 +277,16 @@ private slots:
         QTest::newRow("15 1,235") << 15 << 0 << 1.235 << "uno/235";
         QTest::newRow("23 1,235") << 23 << 0 << 1.235 << "uno/235";
         QTest::newRow("23 1,20") << 23 << 2 << 1.2 << "uno,20";
-        QTest::newRow("14 1,5") << 14 << 1 << 1.5 << "uno,cinque";
-        QTest::newRow("11 0,5") << 11 << 1 << 0.5 << "zero,cinque";
+        // A code that cuts zeros writes «1,5»; the words keep the cents' two digits (one
+        // decimal codes keep their one).
+        QTest::newRow("14 1,5") << 14 << 1 << 1.5 << "uno,cinquanta";
+        QTest::newRow("11 0,5") << 11 << 1 << 0.5 << "zero,cinquanta";
+        QTest::newRow("11 1,10 slash") << 11 << 0 << 1.1 << "uno/10";
+        QTest::newRow("14 907,10 slash") << 14 << 0 << 907.1 << "novecentosette/10";
+        QTest::newRow("17 1,10 slash words") << 17 << 3 << 1.1 << "uno/dieci";
+        QTest::newRow("26 1,10 slash") << 26 << 0 << 1.1 << "uno/10";
+        QTest::newRow("21 1,1 slash") << 21 << 0 << 1.1 << "uno/1";
+        QTest::newRow("11 1,25 slash") << 11 << 0 << 1.25 << "uno/25";
         QTest::newRow("28 2,50") << 28 << 3 << 2.5 << "due/cinquanta";
         QTest::newRow("26 2,000012") << 26 << 2 << 2.000012 << "due,000012";
         QTest::newRow("17 0,0005") << 17 << 0 << 0.0005 << "zero/0005";

@@ -77,7 +77,8 @@ private slots:
         folder_.reset();
     }
 
-    // The recap's own rule: only a discount spares the exempt shares.
+    // The recap's rule, the bill's: the exempt shares are spared a discount and an increase
+    // alike.
     void netAmount_data() {
         QTest::addColumn<QString>("percent");
         QTest::addColumn<bool>("increase");
@@ -85,11 +86,15 @@ private slots:
         QTest::addColumn<bool>("noLabour");
         QTest::addColumn<QString>("net");
         QTest::newRow("discount 10, both exempt") << "10" << false << true << true << "92.300,00";
-        QTest::newRow("increase 10: no share exempt") << "10" << true << true << true << "110.000,00";
+        QTest::newRow("increase 10, both exempt") << "10" << true << true << true << "107.700,00";
+        QTest::newRow("increase 10, safety only") << "10" << true << true << false << "109.700,00";
+        QTest::newRow("increase 10, labour only") << "10" << true << false << true << "108.000,00";
+        QTest::newRow("increase 10, nothing exempt") << "10" << true << false << false << "110.000,00";
+        QTest::newRow("discount 10, labour only") << "10" << false << false << true << "92.000,00";
         QTest::newRow("no variation") << "" << false << true << true << "100.000,00";
         QTest::newRow("discount 10, safety only") << "10" << false << true << false << "90.300,00";
         QTest::newRow("discount 10, nothing exempt") << "10" << false << false << false << "90.000,00";
-        QTest::newRow("a typed minus is the magnitude") << "-10" << true << true << true << "110.000,00";
+        QTest::newRow("a typed minus is the magnitude") << "-10" << true << false << false << "110.000,00";
     }
     void netAmount() {
         QFETCH(QString, percent);
@@ -113,12 +118,74 @@ private slots:
         QVERIFY(dialogs_->shown.isEmpty());
     }
 
-    // The bill's totals keep their own rule: an increase spares the exempt shares there.
-    void totalsKeepTheirOwnRule() {
-        QCOMPARE(BillNetAmount(100000, 3000, 20000, 10, true, true), 107700.0);
-        QCOMPARE(RecapNetAmount(100000, 3000, 20000, 10, true, true), 110000.0);
-        QCOMPARE(BillNetAmount(100000, 3000, 20000, -10, true, true),
-                 RecapNetAmount(100000, 3000, 20000, -10, true, true));
+    // A discount or an increase above 100% is refused, said once, "Netto" left as it was and
+    // nothing stored; 100% itself is taken.
+    void variationAboveTheWhole_data() {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<bool>("increase");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("discount 150") << "150" << false << true;
+        QTest::newRow("increase 100,01") << "100,01" << true << true;
+        QTest::newRow("discount 100") << "100" << false << false;
+    }
+    void variationAboveTheWhole() {
+        QFETCH(QString, percent);
+        QFETCH(bool, increase);
+        QFETCH(bool, refused);
+        Settings.BillNoDiscountOnSafety = false;
+        Settings.BillNoDiscountOnLabour = false;
+        RecapWindowState recap = MustShowRecap(QString(), increase);
+        RecapFieldLeft(recap, RecapField::Works);
+        QCOMPARE(recap.NetText, QStringLiteral("100.000,00"));
+        recap.PercentText = percent;
+        RecapFieldLeft(recap, RecapField::Percent);
+        if (!refused) {
+            QCOMPARE(recap.NetText, QString());  // 100% off: nothing left, blank
+            QVERIFY(dialogs_->shown.isEmpty());
+            return;
+        }
+        QCOMPARE(recap.NetText, QStringLiteral("100.000,00"));
+        QCOMPARE(dialogs_->messages(),
+                 QStringList({ErrorText(QStringLiteral("Ribasso o aumento oltre il 100%: percentuale non accettata"))}));
+        // "OK" stores nothing while it stands; "Calcola" says it again.
+        QVERIFY(!StoreRecapWindow(recap));
+        QVERIFY(!QFile::exists(BillFile + QStringLiteral(".c6t")));
+        RecapCalculate(recap);
+        QCOMPARE(recap.NetText, QStringLiteral("100.000,00"));
+        QCOMPARE(dialogs_->messages().size(), 3);
+    }
+
+    // A line's percentage above 100% is asked about once: "Sì" keeps it (and it is not asked
+    // again as the line is left again), "No" takes it away, the amount as typed.
+    void linePercentAboveTheWholeAsksOnce() {
+        RecapWindowState recap = MustShowRecap(QString(), true);
+        recap.AutoRecalc = true;
+        RecapFieldLeft(recap, RecapField::Works);
+        recap.Sums.setCell(1, RecapPercColumn, QStringLiteral("250"));
+        dialogs_->answers.enqueue(AnswerYes);
+        RecapGridEnter(recap, RecapGrid::Sums, 1, RecapPercColumn);
+        QCOMPARE(Amount(recap, RecapGrid::Sums, 1), QStringLiteral("250.000,00"));
+        QCOMPARE(dialogs_->shown.size(), 1);
+        RecapGridEnter(recap, RecapGrid::Sums, 1, RecapPercColumn);
+        QCOMPARE(dialogs_->shown.size(), 1);
+        recap.Fees.setCell(1, RecapPercColumn, QStringLiteral("150"));
+        recap.Fees.setCell(1, RecapAmountColumn, QStringLiteral("500"));
+        dialogs_->answers.enqueue(AnswerNo);
+        RecapGridEnter(recap, RecapGrid::Fees, 1, RecapPercColumn);
+        QCOMPARE(dialogs_->shown.size(), 2);
+        QCOMPARE(recap.Fees.cell(1, RecapPercColumn), QString());
+        QCOMPARE(Amount(recap, RecapGrid::Fees, 1), QStringLiteral("500,00"));
+    }
+
+    // Amounts are bounded as the bill's: 10^20 does not read, counts nothing and is said.
+    void amountBeyondTheBound() {
+        RecapWindowState recap = MustShowRecap(QString(), true);
+        recap.WorksText = QStringLiteral("100000000000000000000");
+        RecapFieldLeft(recap, RecapField::Works);
+        QCOMPARE(dialogs_->shown.size(), 1);
+        QCOMPARE(recap.WorksText, QStringLiteral("100000000000000000000"));  // left to be mended
+        QVERIFY(!StoreRecapWindow(recap));
+        QCOMPARE(dialogs_->shown.size(), 2);
     }
 
     void percentOfBase_data() {
@@ -209,10 +276,11 @@ private slots:
         QVERIFY(recap.TotalText.isEmpty());
 
         // "Calcola" does what the automatic recalculation would.
+        // (An increase spares the exempt shares as a discount does: 23 000 + 1,1 x 77 000.)
         RecapCalculate(recap);
-        QCOMPARE(recap.NetText, QStringLiteral("110.000,00"));
-        QCOMPARE(Amount(recap, RecapGrid::Sums, 1), QStringLiteral("11.000,00"));
-        QCOMPARE(recap.TotalText, Total(QStringLiteral("121.000,00")));
+        QCOMPARE(recap.NetText, QStringLiteral("107.700,00"));
+        QCOMPARE(Amount(recap, RecapGrid::Sums, 1), QStringLiteral("10.770,00"));
+        QCOMPARE(recap.TotalText, Total(QStringLiteral("118.470,00")));
     }
 
     void gridEnter() {

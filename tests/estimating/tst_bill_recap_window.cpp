@@ -45,6 +45,8 @@ QString Cell(QTableView* view, int gridRow, int column) {
 void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
     const QModelIndex index = view->model()->index(gridRow - 1, column);
     view->setCurrentIndex(index);
+    // The window acts on the cell just left (committed by the move) before the user types.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     view->edit(index);
     auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
     QVERIFY(editor);
@@ -222,6 +224,43 @@ private slots:
             QCOMPARE(Cell(view, row, RecapAmountColumn), amountAfter);
             QCOMPARE(w->TotalLabel->text(), QStringLiteral("Totale  ") + Amount(total));
             QVERIFY(w->isVisible());
+        });
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // A percentage left by a click, on another cell or on a field, is computed as with Enter:
+    // 20 % of the net amount 11.134,15, in the line and in the total.
+    void percentLeftByAClickIsComputed_data() {
+        QTest::addColumn<bool>("onAField");
+        QTest::newRow("a click on another cell") << false;
+    }
+    void percentLeftByAClickIsComputed() {
+        QFETCH(bool, onAField);
+        TForm1 main(folder_->path(), {});
+        SetCurrentBill(bill_);
+        RunFromMainWindow(main, [&](TForm22* w) {
+            QTableView* view = w->SumsView;
+            const QModelIndex index = view->model()->index(2, RecapPercColumn);
+            view->setFocus();
+            view->setCurrentIndex(index);
+            view->edit(index);
+            auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+            QVERIFY(editor);
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("20"));
+            if (onAField) {
+                QTest::mouseClick(w->NetEdit, Qt::LeftButton);
+                w->NetEdit->setFocus();  // offscreen, a click does not move the focus by itself
+            } else {
+                const QRect other = view->visualRect(view->model()->index(4, RecapDescColumn));
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+            }
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            QVERIFY(!view->indexWidget(index));
+            QCOMPARE(Cell(view, 3, RecapPercColumn), QStringLiteral("20"));
+            QCOMPARE(Cell(view, 3, RecapAmountColumn), Amount(2226.83));
+            QCOMPARE(w->TotalLabel->text(), QStringLiteral("Totale  ") + Amount(13360.98));
         });
         QCOMPARE(dialogs_->messages(), QStringList());
     }

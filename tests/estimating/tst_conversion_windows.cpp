@@ -175,7 +175,10 @@ private slots:
         });
         window_->RunCommand(Action::UpdateBill);
         QVERIFY(seen);
-        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Aggiornamento terminato")});
+        // The nine rows of the job's articles take their second price.
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: 9\nRighe che "
+                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 0")});
 
         RowList rows;
         RowFileHeader header;

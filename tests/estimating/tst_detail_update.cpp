@@ -12,6 +12,7 @@
 #include "estimating/bill_state.h"
 #include "estimating/detail_update.h"
 #include "estimating/row_file.h"
+#include "estimating/row_model.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -21,6 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 using namespace quib;
 using namespace quib::test;
@@ -121,21 +126,35 @@ struct Job {
 
 // The bill of UpdateRows beside its own list (the articles of the bill fixture), the
 // reference list in a folder of its own; both slots left empty.
-Job WriteUpdateJob(const QString& folder) {
+// With beside, the reference list stands beside the bill and the bill names it by its bare
+// name, as the example job does.
+Job WriteUpdateJob(const QString& folder, const std::vector<ReferenceArticle>& articles = {std::begin(kReference),
+                                                                                         std::end(kReference)},
+                   bool beside = false) {
     Job job;
     QDir().mkpath(folder + QStringLiteral("/Prezzari"));
-    job.reference = folder + QStringLiteral("/Prezzari/Regionale");
+    job.reference = folder + (beside ? QStringLiteral("/Regionale") : QStringLiteral("/Prezzari/Regionale"));
     job.bill = folder + QStringLiteral("/Lavoro");
     LoadPriceList(job.reference, 1);
-    for (const ReferenceArticle& a : kReference) WriteReferenceArticle(a);
+    for (const ReferenceArticle& a : articles) WriteReferenceArticle(a);
     WritePriceList(job.bill, 0, JobArticles);
-    SaveRowFile(job.bill + QStringLiteral(".c6d"), UpdateRows(), FixtureHeader(job.reference));
+    SaveRowFile(job.bill + QStringLiteral(".c6d"), UpdateRows(),
+                FixtureHeader(beside ? QStringLiteral("Regionale") : job.reference));
     FreeArticleList(0);
     FreeArticleList(1);
     PriceListFile[0].clear();
     PriceListFile[1].clear();
     ResetArticleData(false);
     return job;
+}
+
+// The closing message of a run that chose a price column.
+QString PricesMessage(int updated, int kept, int column) {
+    return QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: %1\n"
+                          "Righe che mantengono il proprio prezzo (\"Prezzo %3\" nullo o vuoto nell'elenco): %2")
+        .arg(updated)
+        .arg(kept)
+        .arg(column);
 }
 
 QStringList ReadRows(const QString& bill, RowFileHeader& header) {
@@ -190,6 +209,7 @@ private slots:
         QTest::addColumn<bool>("shares");     // "% Manodopera" and "% Sicurezza"
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("priceColumn");
+        QTest::addColumn<int>("updated");  // rows that took the chosen price (-1: none chosen)
         // Both codes: rows 1-3 and 7-8 found; row 6, without its alphanumeric code, by its
         // numeric code; rows 4 and 5 match one code only.
         QTest::newRow("Prezzo 2") << 1 << int(CodeBoxNone) << QString() << false
@@ -199,7 +219,7 @@ private slots:
                                                     {6, "103  5200 1.2.3 0 0"},
                                                     {7, "777 Q.77 3 1.2.3 0 0"},
                                                     {8, "777 Q.77 3 1.2.3 0 0"}})
-                                  << 1;
+                                  << 1 << 6;
         QTest::newRow("Categoria") << -1 << int(CodeBoxNone) << QStringLiteral("c") << false
                                    << With(kBefore, {{1, "101 A.01 12.5 1.5.3 0 0"},
                                                      {2, "101 A.01 12.5 1.5.3 0 0"},
@@ -207,7 +227,7 @@ private slots:
                                                      {6, "103  5000 1.17.3 0 0"},
                                                      {7, "777 Q.77 1 1.20.3 0 0"},
                                                      {8, "777 Q.77 1 1.20.3 0 0"}})
-                                   << 0;
+                                   << 0 << -1;
         QTest::newRow("Corpo d'opera, Sub-Categoria")
             << -1 << int(CodeBoxNone) << QStringLiteral("ws") << false
             << With(kBefore, {{1, "101 A.01 12.5 4.2.6 0 0"},
@@ -216,7 +236,7 @@ private slots:
                               {6, "103  5000 16.2.18 0 0"},
                               {7, "777 Q.77 1 19.2.21 0 0"},
                               {8, "777 Q.77 1 19.2.21 0 0"}})
-            << 0;
+            << 0 << -1;
         // "Codice Numerico": found by the alphanumeric code, the numeric one taken; the row
         // without alphanumeric code is not found.
         QTest::newRow("Codice Numerico, Prezzo 1")
@@ -227,7 +247,7 @@ private slots:
                               {4, "555 C.01 20 1.2.3 0 0"},
                               {7, "777 Q.77 2 1.2.3 0 0"},
                               {8, "777 Q.77 2 1.2.3 0 0"}})
-            << 0;
+            << 0 << 6;
         // "Codice Alfanumerico": found by the numeric code, the alphanumeric one taken.
         QTest::newRow("Codice Alfanumerico, Prezzo 3")
             << 2 << int(CodeBoxAlpha) << QString() << false
@@ -238,13 +258,13 @@ private slots:
                               {6, "103 B.01 5300 1.2.3 0 0"},
                               {7, "777 Q.77 4 1.2.3 0 0"},
                               {8, "777 Q.77 4 1.2.3 0 0"}})
-            << 2;
+            << 2 << 7;
         QTest::newRow("% Manodopera, % Sicurezza") << -1 << int(CodeBoxNone) << QString() << true
                                                    << With(kBefore, {{1, "101 A.01 12.5 1.2.3 25 3"},
                                                                      {2, "101 A.01 12.5 1.2.3 25 3"},
                                                                      {3, "102 A.02 85 1.2.3 40 1.5"},
                                                                      {6, "103  5000 1.2.3 0 4"}})
-                                                   << 0;
+                                                   << 0 << -1;
     }
     void rowsTakeTheTickedFields() {
         QFETCH(int, priceBox);
@@ -253,6 +273,7 @@ private slots:
         QFETCH(bool, shares);
         QFETCH(QStringList, rows);
         QFETCH(int, priceColumn);
+        QFETCH(int, updated);
         DetailUpdateChoice choice = Choice();
         choice.PriceBox = priceBox;
         choice.CodeBox = codeBox;
@@ -262,13 +283,62 @@ private slots:
         choice.Labour = choice.Safety = shares;
         QList<int> progress;
         QVERIFY(RunDetailUpdate(choice, [&](int percent) { progress << percent; }));
-        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Aggiornamento terminato")});
+        QCOMPARE(dialogs_->messages(), QStringList{updated < 0 ? QStringLiteral("Aggiornamento terminato")
+                                                               : PricesMessage(updated, 0, priceBox + 1)});
         RowFileHeader header;
         QCOMPARE(ReadRows(job_.bill, header), rows);
         QCOMPARE(header.PriceColumn, priceColumn);
         QCOMPARE(PriceColumn, priceColumn);
         // Nine rows: the share is told at every step of more than 3 points, and at the end.
         QCOMPARE(progress, (QList<int>{11, 22, 33, 44, 55, 66, 77, 88, 100}));
+    }
+
+    // "Prezzo 3" where the list leaves it 0 (A.02 and Q.77): those rows keep their prices, the
+    // others take the list's; the message counts both. Where no article has one, nothing
+    // changes, the message names the column and the bill keeps its column. Either way the
+    // bill's link to its list keeps its form (a bare name beside the bill).
+    void chosenPriceZeroKeepsTheRowsPrice_data() {
+        QTest::addColumn<bool>("noneHasIt");
+        QTest::newRow("some articles without the price") << false;
+        QTest::newRow("no article with the price") << true;
+    }
+    void chosenPriceZeroKeepsTheRowsPrice() {
+        QFETCH(bool, noneHasIt);
+        std::vector<ReferenceArticle> articles(std::begin(kReference), std::end(kReference));
+        for (ReferenceArticle& a : articles)
+            if (noneHasIt || a.code == 102 || a.code == 777) a.prices[2] = 0;
+        job_ = WriteUpdateJob(folder_->path(QStringLiteral("accanto")), articles, true);
+        RowFileHeader before;
+        const QStringList rowsBefore = ReadRows(job_.bill, before);
+        QCOMPARE(before.StoredPriceListPath, QStringLiteral("Regionale"));
+        DetailUpdateChoice choice = Choice();
+        choice.PriceBox = 2;
+        QVERIFY(RunDetailUpdate(choice));
+        RowFileHeader header;
+        const QStringList rows = ReadRows(job_.bill, header);
+        QCOMPARE(header.StoredPriceListPath, QStringLiteral("Regionale"));
+        if (noneHasIt) {
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{PricesMessage(0, 6, 3) +
+                                 QStringLiteral("\nNessun articolo dell'elenco ha un \"Prezzo 3\": i prezzi del "
+                                                "documento non sono cambiati")});
+            QCOMPARE(rows, rowsBefore);
+            QCOMPARE(header.PriceColumn, 0);
+            return;
+        }
+        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(3, 3, 3)});
+        QCOMPARE(rows, With(kBefore, {{1, "101 A.01 39.25 1.2.3 0 0"},
+                                      {2, "101 A.01 39.25 1.2.3 0 0"},
+                                      {6, "103  5300 1.2.3 0 0"}}));
+        QCOMPARE(header.PriceColumn, 2);
+        // Two of each row: 4 x 39,25 + 2 x 85 + 2 x 18,40 + 2 x 4,25 + 2 x 5 300 + 4 x 1 =
+        // 157 + 170 + 36,80 + 8,50 + 10 600 + 4 = 10 976,30 (it was 10 269,30).
+        RowList saved;
+        LoadRowFile(job_.bill + QStringLiteral(".c6d"), saved, true, header);
+        ComputeRowQuantities(saved, true);
+        double total = 0;
+        for (const RowNode& row : saved) total += row.Quantity * row.Price;
+        QCOMPARE(std::llround(total * 100), 1097630LL);
     }
 
     // Only "L'elenco ": the local list takes the reference articles of the rows (the missing
@@ -320,7 +390,8 @@ private slots:
         choice.Document = book;
         choice.PriceBox = 1;
         QVERIFY(RunDetailUpdate(choice));
-        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Aggiornamento terminato")});
+        // Its five rows of articles (two of A.01, A.02, C.01, B.01) take the second price.
+        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(5, 0, 2)});
         QCOMPARE(BookFile, book);
         RowList rows;
         RowFileHeader header;

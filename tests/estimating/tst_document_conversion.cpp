@@ -5,6 +5,8 @@
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_fixture.h"
 #include "estimating/bill_state.h"
 #include "estimating/document_conversion.h"
 #include "estimating/row_file.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <iterator>
 
 using namespace quib;
 using namespace quib::test;
@@ -134,6 +138,37 @@ private slots:
         QVERIFY(QFile::exists(target + QStringLiteral(".k7y")));
         QCOMPARE(toBook ? BookFile : BillFile, target);
         QCOMPARE(toBook ? BillFile : BookFile, source);
+    }
+
+    // A quantity typed without factors on a row with only a numeric code stands in the bill;
+    // the book "Crea Libretto" makes measures it too (as its first factor), and a row with an
+    // alphanumeric code keeps its quantity as it was.
+    void numericCodeQuantityCarriedToTheBook() {
+        const QString job = folder_->path(QStringLiteral("job"));
+        RowNode numeric = FixtureRow(104, "", {}, QString(), 18.4);
+        numeric.Quantity = 7.25;
+        RowNode alpha = FixtureRow(0, "A.02", {}, QString(), 85);
+        alpha.Quantity = 3.5;
+        const RowList rows = {FixtureRow(0, "", {}, QStringLiteral("Piano terra")), numeric, alpha};
+        const QString source = StripExt(WriteFixtureJob(job, rows));
+        BillFile = source;
+        QCOMPARE(LoadBillRows(true), RowFileStatus::Loaded);
+        QList<double> billQuantities;
+        for (const RowNode& row : BillRows) billQuantities << row.Quantity;
+        QCOMPARE(billQuantities, (QList<double>{0, 7.25, 3.5}));
+
+        ConversionChoice choice = BeginDocumentConversion(ConvertBillToBook);
+        choice.Source = source;
+        choice.Target = job + QStringLiteral("/Libretto");
+        QVERIFY(ConvertDocument(choice));
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Loaded);
+        QList<double> bookQuantities;
+        for (const RowNode& row : BookRows) bookQuantities << row.Quantity;
+        QCOMPARE(bookQuantities, billQuantities);
+        const RowNode& measured = *std::next(BookRows.begin());
+        QVERIFY(!GetRowNumberText(measured).isEmpty());
+        QCOMPARE(measured.Factors[0], 7.25);
+        QCOMPARE(GetRowNumberText(*std::next(BookRows.begin(), 2)), QString());
     }
 
     // Nothing is written over the target: a missing source is told by name before any

@@ -22,6 +22,7 @@
 #include "estimating/bill_recap.h"
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
 #include "estimating/category_summary.h"
 #include "estimating/category_totals.h"
 #include "estimating/chart_data.h"
@@ -238,7 +239,8 @@ constexpr char kAmountPattern[] = "(-?\\d{1,3}(?:[. ]\\d{3})*,\\d\\d)";
 
 // The bill of the rows on disk with both shares exempt from a 10 % discount; it becomes the
 // open bill. Returns its ".c6d" path.
-QString WriteBill(const TempProgramFolder& folder, const RowList& rows) {
+QString WriteBill(const TempProgramFolder& folder, const RowList& rows, bool safetyExempt = true,
+                  bool labourExempt = true) {
     Settings.AllJobsInWorkingFolder = false;
     Settings.UseLocalRounding = true;  // the bill's own codes: two decimals
     Settings.BlankThousandsSep = false;
@@ -248,8 +250,8 @@ QString WriteBill(const TempProgramFolder& folder, const RowList& rows) {
     const QString job = folder.path(QStringLiteral("job"));
     const QString bill = WriteFixtureJob(job, rows);
     RowFileHeader header = FixtureHeader(job + QStringLiteral("/Prezzari/Regionale"));
-    header.NoDiscountOnSafety = true;
-    header.NoDiscountOnLabour = true;
+    header.NoDiscountOnSafety = safetyExempt;
+    header.NoDiscountOnLabour = labourExempt;
     SaveRowFile(bill, rows, header);
     SetCurrentBill(bill);
     ResetBillSummary();
@@ -302,6 +304,43 @@ QList<std::int64_t> SommanoAmounts(const QStringList& dump) {
         out << TextCents(line.mid(before + 1, last - before - 1));
     }
     return out;
+}
+
+// The cells of a dumped line, between its first and last "|".
+QStringList DumpCells(const QString& line) {
+    const qsizetype first = line.indexOf(QLatin1Char('|'));
+    const qsizetype last = line.lastIndexOf(QLatin1Char('|'));
+    if (first < 0 || last <= first) return {};
+    return line.mid(first + 1, last - first - 1).split(QLatin1Char('|'));
+}
+
+// The offer (kind 7) of the open bill: the amount of "Prezzo complessivo offerto".
+std::int64_t OfferTotalCents() {
+    EstimatePrintEngine engine;
+    PrintDocumentKind = 7;
+    SetDefaultPrintLayout();
+    SavePrintLayout(LayoutTarget::L);
+    if (!ComposeBillDocument(engine, 7)) return NotAnAmount;
+    const QString line = DumpComposition(engine).filter(QStringLiteral("|>Prezzo complessivo offerto|")).value(0);
+    const QStringList cells = DumpCells(line);
+    return cells.isEmpty() ? NotAnAmount : TextCents(cells.last());
+}
+
+// The comparison (kind 8) of the open bill against itself: its totals line(s), columns 2 to 9.
+QList<QStringList> SelfComparisonTotals(bool twoLines) {
+    CompareBillFile = BillFile + QStringLiteral(".c6d");
+    EstimatePrintEngine engine;
+    PrintDocumentKind = 8;
+    SetDefaultPrintLayout();
+    PrintLayout.ColumnPercents = {3, 7, 7, 7, 7, 10, 10, 10, 10};
+    PrintLayout.OptionFlags[2] = twoLines;
+    PrintLayout.OptionFlags[3] = false;
+    SavePrintLayout(LayoutTarget::L);
+    if (!ComposeBillDocument(engine, 8)) return {};
+    QList<QStringList> totals;
+    for (const QString& line : DumpComposition(engine))
+        if (line.contains(QStringLiteral("|<Importo totale"))) totals << DumpCells(line).mid(2);
+    return totals;
 }
 
 }  // namespace
@@ -445,6 +484,130 @@ private slots:
         QCOMPARE(OneCents(text, QStringLiteral("manodopera\\)\\s+") + a), net);
     }
 
+    // A variation of 12,35% either way, with safety and labour each spared or not: the recap
+    // window, the summary file and the printed recap give one net amount and one total (a sum
+    // at 10% of the net), worked here in cents; the word carries the sign.
+    void recapOneRule_data() {
+        QTest::addColumn<bool>("increase");
+        QTest::addColumn<bool>("safetyExempt");
+        QTest::addColumn<bool>("labourExempt");
+        for (bool increase : {false, true})
+            for (bool safety : {false, true})
+                for (bool labour : {false, true})
+                    QTest::addRow("%s, safety %s, labour %s", increase ? "increase" : "discount",
+                                  safety ? "exempt" : "subject", labour ? "exempt" : "subject")
+                        << increase << safety << labour;
+    }
+    void recapOneRule() {
+        QFETCH(bool, increase);
+        QFETCH(bool, safetyExempt);
+        QFETCH(bool, labourExempt);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const Expected e = Work(FixtureIntRows());
+        const std::int64_t exempt = (safetyExempt ? e.safety : 0) + (labourExempt ? e.labour : 0);
+        // 4 299,11 works, 132,63 safety, 1 740,77 labour; the rest varies by 12,35%.
+        const std::int64_t net = exempt + DivRound((e.works - exempt) * (increase ? 11235 : 8765), 10000);
+        const std::int64_t sum = DivRound(net * 10, 100);
+        const std::int64_t total = net + sum;
+        const QString bill = WriteBill(folder, ToRowList(FixtureIntRows()), safetyExempt, labourExempt);
+        OpenInEditor();
+        QVERIFY(StoreRecapFromEditor([&](RecapWindowState& recap) {
+            recap.AutoRecalc = true;
+            recap.PercentText = QStringLiteral("12,35");
+            RecapFieldLeft(recap, RecapField::Percent);
+            RecapVariationClicked(recap, increase);
+            QCOMPARE(TextCents(recap.NetText), net);
+            recap.Sums.setCell(1, RecapDescColumn, QStringLiteral("IVA"));
+            recap.Sums.setCell(1, RecapPercColumn, QStringLiteral("10"));
+            RecapGridEnter(recap, RecapGrid::Sums, 1, RecapPercColumn);
+            QCOMPARE(TextCents(recap.Sums.cell(1, RecapAmountColumn)), sum);
+            QCOMPARE(TextCents(recap.TotalText.mid(recap.TotalText.lastIndexOf(QLatin1Char(' ')) + 1)), total);
+        }));
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(SummaryLineCents(bill, 2), increase ? 1235 : -1235);
+        QCOMPARE(SummaryLineCents(bill, 5), net);
+        QCOMPARE(SummaryLineCents(bill, 69), sum);
+
+        // Loaded again (the print's way): the same figures.
+        LoadBill(true);
+        QCOMPARE(Cents(BillNetTotal), net);
+        QCOMPARE(Cents(ComputeBillGrandTotal()), total);
+
+        EstimatePrintEngine engine;
+        QVERIFY(!Compose(engine).isEmpty());
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString pdf = temp.path() + QStringLiteral("/Riepilogo.pdf");
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch said = QRegularExpression(QStringLiteral("(Aumento|Ribasso)\\s+12,35%")).match(text);
+        QVERIFY2(said.hasMatch(), qPrintable(text));
+        QCOMPARE(said.captured(1), increase ? QStringLiteral("Aumento") : QStringLiteral("Ribasso"));
+        QVERIFY(!text.contains(QStringLiteral("-12,35")));
+        const qsizetype at = said.capturedEnd();
+        // The net amount: the last figure before the sums.
+        const QString variation = text.mid(at, text.indexOf(QStringLiteral("Somme a disposizione"), at) - at);
+        const QList<std::int64_t> figures = AllCents(variation, QString::fromLatin1(kAmountPattern));
+        QVERIFY2(!figures.isEmpty(), qPrintable(variation));
+        QCOMPARE(figures.last(), net);
+        if (exempt != 0) QCOMPARE(figures.first(), e.works - exempt);  // "su euro ..." whole
+        QCOMPARE(OneCents(text, QStringLiteral("IVA\\s+10%\\s+") + QString::fromLatin1(kAmountPattern)), sum);
+        const QList<std::int64_t> totals =
+            AllCents(text, QStringLiteral("T\\s*o\\s*t\\s*a\\s*l\\s*e\\s+") + QString::fromLatin1(kAmountPattern));
+        QVERIFY2(!totals.isEmpty(), qPrintable(text));
+        QCOMPARE(totals.last(), total);
+    }
+
+    // The panel's "Parziali" and "Totali" sum the article's group amounts; after typing,
+    // "Salva" writes the computed figures into the bill's summary ("Ricalcolo automatico" on),
+    // and the recap's "OK" finds and keeps them.
+    void panelAndSummaryAfterTyping() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        // C.01 at 1,45: 0,50 in category 1 and 1,50 in category 2, two groups: 0,725 -> 0,73
+        // and 2,175 -> 2,18 (not 2,00 x 1,45 = 2,90). A.02: 2 x 85 = 170,00.
+        RowNode first = FixtureRow(104, "C.01", {QStringLiteral("0,5")}, QString(), 1.45);
+        first.CategoryCode = PackCategory(0, 1, 0);
+        RowNode second = FixtureRow(104, "C.01", {QStringLiteral("1,5")}, QString(), 1.45);
+        second.CategoryCode = PackCategory(0, 2, 0);
+        const QString bill = WriteBill(folder, {first, second, FixtureRow(102, "A.02", {QStringLiteral("2")}, QString(), 85)});
+        OpenInEditor();
+        BillCurrentCellChanged(2, BillColFirstCode);
+        QCOMPARE(LabelCents(BillPanel.partialAmount), std::int64_t(291));
+        QCOMPARE(LabelCents(BillPanel.totalAmount), std::int64_t(291));
+        BillCurrentCellChanged(1, BillColFirstCode);
+        QCOMPARE(LabelCents(BillPanel.partialAmount), std::int64_t(73));
+        QCOMPARE(LabelCents(BillPanel.totalAmount), std::int64_t(291));
+        QCOMPARE(LabelCents(BillPanel.documentTotal), std::int64_t(17291));
+
+        // A.02 typed to 3: 255,00; the bill 257,91, 10% off 232,119 -> 232,12.
+        const int factor = BillGrid().layout().firstFactorColumn;
+        PlayKeys(QStringLiteral("@3,%1|=3|E").arg(factor));
+        QCOMPARE(LabelCents(BillPanel.documentTotal), std::int64_t(25791));
+        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(0));  // not saved yet
+        QCOMPARE(SaveBillOrAsk({}), BillSaveOutcome::Saved);  // "Salva"
+        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
+        QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(23212));
+        QVERIFY(StoreRecapFromEditor([](RecapWindowState& recap) {
+            QCOMPARE(TextCents(recap.WorksText), std::int64_t(25791));
+            QCOMPARE(TextCents(recap.NetText), std::int64_t(23212));
+        }));
+        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
+        QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(23212));
+
+        // With "Ricalcolo automatico" off the summary keeps what was typed in it.
+        LoadBillSummary();
+        BillAutoRecalc = false;
+        BillNetTotal = 100;
+        QVERIFY(SaveBillSummary());
+        PlayKeys(QStringLiteral("@3,%1|=4|E").arg(factor));
+        QCOMPARE(SaveBillOrAsk({}), BillSaveOutcome::Saved);
+        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
+        QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(10000));
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
+    }
+
     // A sorted print keeps the bill's groups: the same "Sommano" amounts, total and labour.
     void sortedPrintKeepsTheGroups_data() {
         QTest::addColumn<int>("order");
@@ -545,6 +708,20 @@ private slots:
             const QString end = dump.filter(QStringLiteral("Totale euro")).value(0);
             QVERIFY2(end.contains(QStringLiteral("|%1|").arg(FormatNumber(12, true, double(e.works) / 100))),
                      qPrintable(end));
+            // The offer prices the same groups.
+            QCOMPARE(OfferTotalCents(), e.works);
+            // The bill against itself: each side its total, no difference, in either layout.
+            const bool twoLines = random() % 2 == 0;
+            const QList<QStringList> totals = SelfComparisonTotals(twoLines);
+            const QString works = FormatNumber(12, true, double(e.works) / 100);
+            if (twoLines) {
+                QCOMPARE(totals.size(), 2);
+                QCOMPARE(totals[0], QStringList({"", "", "", "", "", works, "", ""}));
+                QCOMPARE(totals[1], QStringList({"", "", "", "", "", works, "", ""}));
+            } else {
+                QCOMPARE(totals.size(), 1);
+                QCOMPARE(totals[0], QStringList({"", "", "", "", works, works, "", ""}));
+            }
         }
     }
 };

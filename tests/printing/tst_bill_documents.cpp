@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(Column(job.line(QStringLiteral("< e per la manodopera")), 9), Amount(2000));
         const QString text = job.descriptions().simplified();
         const QRegularExpression variation(
-            QStringLiteral("Ribasso -10(,00)?% su euro %1 \\(esclusi dal totale gli oneri per la sicurezza e la "
+            QStringLiteral("Ribasso 10(,00)?% su euro %1 \\(esclusi dal totale gli oneri per la sicurezza e la "
                            "manodopera\\)")
                 .arg(QRegularExpression::escape(Amount(47000).simplified())));
         QVERIFY2(variation.match(text).hasMatch(), qPrintable(text));

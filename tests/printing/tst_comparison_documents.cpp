@@ -37,11 +37,33 @@ using namespace quib::test;
 namespace {
 
 RowNode Row(std::int32_t code, const char* alpha, const QString& quantity, double price, std::int32_t category = 0,
-            float safety = 0) {
+            float safety = 0, float labour = 0) {
     RowNode row = FixtureRow(code, alpha, {quantity}, QString(), price);
     row.CategoryCode = category;
     row.SafetyPercent = safety;
+    row.LabourPercent = labour;
     return row;
+}
+
+// The bills of tests/data/comparison_figures.py, whose figures are worked there: C.01 in three
+// runs on each side (labour 30%, safety 2%), A.02 at two prices in the variant (safety 5%),
+// D.01 priced apart on the two sides.
+RowList FiguresProjectRows() {
+    return {Row(101, "A.01", QStringLiteral("2,35"), 12.5),
+            Row(104, "C.01", QStringLiteral("1,15"), 18.43, 0, 2, 30),
+            Row(102, "A.02", QStringLiteral("4"), 85, 0, 5),
+            Row(104, "C.01", QStringLiteral("1,15"), 18.43, 0, 2, 30),
+            Row(1234, "D.01", QStringLiteral("10,15"), 4.25),
+            Row(104, "C.01", QStringLiteral("1,15"), 18.43, 0, 2, 30)};
+}
+RowList FiguresVariantRows() {
+    return {Row(101, "A.01", QStringLiteral("2,35"), 12.5),
+            Row(104, "C.01", QStringLiteral("1,15"), 18.43, 0, 2, 30),
+            Row(102, "A.02", QStringLiteral("3"), 85, 0, 5),
+            Row(102, "A.02", QStringLiteral("1"), 87.5, 0, 5),
+            Row(104, "C.01", QStringLiteral("1,15"), 18.43, 0, 2, 30),
+            Row(1234, "D.01", QStringLiteral("10,15"), 4.4),
+            Row(104, "C.01", QStringLiteral("2,15"), 18.43, 0, 2, 30)};
 }
 
 // Project: A.01 10 x 12,50 = 125,00; A.02 4 x 85 = 340,00; C.01 20 x 18,40 = 368,00 (safety
@@ -172,13 +194,17 @@ private slots:
         QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
         const QString unit = QStringLiteral("/m²");
         if (!twoLines) {
-            // One line, one price: A.02 at the higher, 90, on both sides (360,00 against 270,00).
-            const QString a02 = job.line(QStringLiteral("90,00") + unit);
-            QCOMPARE(Values(a02), Expect({4, 3, 1, 0, 360, 270, 90, 0}));
+            // One line: A.02 priced apart shows both prices, each side at its own (340,00
+            // against 270,00), as the bills made their amounts.
+            const QString a02 = job.line(QStringLiteral("Progetto (ottantacinque)"));
+            QVERIFY2(job.textFrom(a02).startsWith(QStringLiteral("Progetto (ottantacinque) 85,00") + unit +
+                                                  QStringLiteral(" Perizia (novanta) 90,00") + unit),
+                     qPrintable(job.textFrom(a02)));
+            QCOMPARE(Values(a02), Expect({4, 3, 1, 0, 340, 270, 70, 0}));
             // D.01 only in the variant: no project quantity, its whole amount a positive difference.
             QCOMPARE(Values(job.line(QStringLiteral("4,25") + unit)), Expect({0, 10, 0, 10, 0, 42.5, 0, 42.5}));
             QCOMPARE(Values(job.line(QStringLiteral("12,50/m³"))), Expect({10, 12, 0, 2, 125, 150, 0, 25}));
-            QCOMPARE(Values(job.line(QStringLiteral("Importo totale "))), Expect({0, 0, 0, 0, 853, 830.5, 90, 67.5}));
+            QCOMPARE(Values(job.line(QStringLiteral("Importo totale "))), Expect({0, 0, 0, 0, 833, 830.5, 70, 67.5}));
             QVERIFY(job.line(QStringLiteral("- Progetto")).isEmpty());
         } else {
             // Each side at its own price.
@@ -206,7 +232,7 @@ private slots:
     void recap_data() {
         QTest::addColumn<bool>("twoLines");
         QTest::addColumn<double>("projectWorks");  // the project's total of the works
-        QTest::newRow("one line") << false << 853.0;
+        QTest::newRow("one line") << false << 833.0;
         QTest::newRow("two lines") << true << 833.0;
     }
     void recap() {
@@ -227,9 +253,10 @@ private slots:
             l.OptionFlags[3] = true;
         }));
         const QString currency = CurrencyPrefix();
-        // Project: (853,00 or 833,00) - 36,80 of safety; 5% of 816,20 is 40,81, of 796,20 39,81.
+        // Project: 833,00 - 36,80 of safety; 5% of 796,20 is 39,81 (in both layouts: each side
+        // is its bill).
         const double projectBase = projectWorks - 36.8;
-        const double projectIncrease = twoLines ? 39.81 : 40.81;
+        const double projectIncrease = 39.81;
         const auto percent = [](double x) { return FormatNumber(Settings.RoundPercentages, false, x); };
         const QString increase = job.line(QStringLiteral("A sommare"));
         QVERIFY2(job.textFrom(increase).startsWith(QStringLiteral("A sommare l'aumento del ") + percent(5) +
@@ -245,7 +272,7 @@ private slots:
                  qPrintable(job.textFrom(reduction)));
         QCOMPARE(ComparisonJob::cell(reduction, 7), ComparisonAmount(-23.81));
 
-        const double project = projectWorks + projectIncrease;  // 893,81 or 872,81
+        const double project = projectWorks + projectIncrease;  // 872,81
         const double variant = 806.69;  // 830,50 - 23,81
         const double net = project - variant;  // a negative difference
         if (twoLines) {
@@ -301,9 +328,137 @@ private slots:
         const int totalAt = int(job.dump.indexOf(job.line(QStringLiteral("Importo complessivo"))));
         QCOMPARE(totalAt - sumsAt, 2);
         QCOMPARE(ComparisonJob::cell(job.dump[sumsAt + 1], 1), QStringLiteral("<"));
-        // 853,00 against 830,50.
-        QCOMPARE(Values(job.line(QStringLiteral("Differenze di progetto"))), Expect({0, 0, 0, 0, 0, 0, 22.5, 0}));
+        // 833,00 against 830,50.
+        QCOMPARE(Values(job.line(QStringLiteral("Differenze di progetto"))), Expect({0, 0, 0, 0, 0, 0, 2.5, 0}));
         QVERIFY(job.line(QStringLiteral("Differenze di perizia")).isEmpty());
+    }
+
+    // Each side's figures are its bill's (tests/data/comparison_figures.py): the sums of its
+    // article groups, every price the amounts were made with shown, the recap's shares the
+    // bill's, the totals those of each bill's summary; on the page as in the composition.
+    void billsFigures_data() {
+        QTest::addColumn<bool>("twoLines");
+        QTest::newRow("one line") << false;
+        QTest::newRow("two lines") << true;
+    }
+    void billsFigures() {
+        QFETCH(bool, twoLines);
+        ComparisonJob job(FiguresProjectRows(), FiguresVariantRows());
+        // Both bills: 10% off, safety spared (the fixture's header), labour not.
+        for (const QString& bill : {job.variant, job.bill}) {
+            SetCurrentBill(bill);
+            job.summary([] {
+                BillVariationPercent = -10;
+                VariantVariationPercent = -10;
+                BillAutoRecalc = true;
+            });
+        }
+        // Each bill's own figures, as its summary loads them.
+        const auto cents = [](double x) { return std::llround(x * 100); };
+        SetCurrentBill(job.variant);
+        LoadBill(true);
+        QCOMPARE(cents(BillWorksTotal), 49854);
+        QCOMPARE(cents(BillSafetyTotal), 1876);
+        QCOMPARE(cents(BillLabourTotal), 2461);
+        QCOMPARE(cents(BillNetTotal), 45056);
+        SetCurrentBill(job.bill);
+        LoadBill(true);
+        QCOMPARE(cents(BillWorksTotal), 47609);
+        QCOMPARE(cents(BillSafetyTotal), 1826);
+        QCOMPARE(cents(BillLabourTotal), 1908);
+        QCOMPARE(cents(BillNetTotal), 43031);
+        CompareBillFile = job.variant;
+
+        QVERIFY(job.compose(8, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = false;  // no words: the prices' texts stay on one line
+            l.OptionFlags[2] = twoLines;
+            l.OptionFlags[3] = true;
+            l.SummaryOnNewPage = false;
+        }));
+        QVERIFY2(job.dialogs.shown.isEmpty(), qPrintable(job.dialogs.messages().join(QLatin1Char('\n'))));
+        const QString m2 = QStringLiteral("/m²");
+        if (twoLines) {
+            // C.01: 3 x 21,19 = 63,57 against 21,19 + 21,19 + 39,62 = 82,00 (not 3,45 and 4,45 x 18,43).
+            const QStringList c01 = job.lines(QStringLiteral("18,43") + m2);
+            QCOMPARE(c01.size(), 2);
+            QCOMPARE(Values(c01[0]), Expect({0, 3.45, 0, 0, 0, 63.57, 0, 0}));
+            QCOMPARE(Values(c01[1]), Expect({0, 4.45, 0, 1, 0, 82, 0, 18.43}));
+            // A.02: the variant at both its prices, 3 x 85 + 1 x 87,50.
+            QVERIFY(!job.exactly(QStringLiteral(">- Progetto  85,00") + m2).isEmpty());
+            const QString a02 = job.line(QStringLiteral("- Perizia  85,00") + m2);
+            QVERIFY2(job.textFrom(a02).startsWith(QStringLiteral("- Perizia 85,00") + m2 + QStringLiteral(" e 87,50") + m2),
+                     qPrintable(job.textFrom(a02)));
+            QCOMPARE(Values(a02), Expect({0, 4, 0, 0, 0, 342.5, 0, 2.5}));
+            // D.01 at its own price on each side.
+            QCOMPARE(Values(job.line(QStringLiteral("- Progetto  4,25") + m2)), Expect({0, 10.15, 0, 0, 0, 43.14, 0, 0}));
+            QCOMPARE(Values(job.line(QStringLiteral("- Perizia  4,40") + m2)), Expect({0, 10.15, 0, 0, 0, 44.66, 0, 1.52}));
+            QCOMPARE(Values(job.line(QStringLiteral("Importo totale progetto "))), Expect({0, 0, 0, 0, 0, 476.09, 0, 0}));
+            QCOMPARE(Values(job.line(QStringLiteral("Importo totale perizia "))),
+                     Expect({0, 0, 0, 0, 0, 498.54, 0, 22.45}));
+        } else {
+            QCOMPARE(Values(job.exactly(QStringLiteral(">18,43") + m2).value(0)),
+                     Expect({3.45, 4.45, 0, 1, 63.57, 82, 0, 18.43}));
+            // Priced apart: both sides' prices, each amount at its own.
+            const QString a02 = job.line(QStringLiteral("Progetto 85,00") + m2);
+            QVERIFY2(job.textFrom(a02).startsWith(QStringLiteral("Progetto 85,00") + m2 + QStringLiteral(" Perizia 85,00") + m2 +
+                                                  QStringLiteral(" e 87,50") + m2),
+                     qPrintable(job.textFrom(a02)));
+            QCOMPARE(Values(a02), Expect({4, 4, 0, 0, 340, 342.5, 0, 2.5}));
+            const QString d01 = job.line(QStringLiteral("Progetto 4,25") + m2);
+            QVERIFY2(job.textFrom(d01).startsWith(QStringLiteral("Progetto 4,25") + m2 + QStringLiteral(" Perizia 4,40") + m2),
+                     qPrintable(job.textFrom(d01)));
+            QCOMPARE(Values(d01), Expect({10.15, 10.15, 0, 0, 43.14, 44.66, 0, 1.52}));
+            QCOMPARE(Values(job.exactly(QStringLiteral(">12,50/m³")).value(0)), Expect({2.35, 2.35, 0, 0, 29.38, 29.38, 0, 0}));
+            QCOMPARE(Values(job.line(QStringLiteral("Importo totale "))), Expect({0, 0, 0, 0, 476.09, 498.54, 0, 22.45}));
+        }
+        // The recap: the bills' safety spared, 10% off each: 476,09 - 18,26 = 457,83 -> -45,78;
+        // 498,54 - 18,76 = 479,78 -> -47,98; the nets those of the bills' summaries.
+        const QString currency = CurrencyPrefix().trimmed() + QLatin1Char(' ');
+        QVERIFY2(job.textFrom(job.line(QStringLiteral("A dedurre"))).contains(currency + ComparisonAmount(457.83)),
+                 qPrintable(job.textFrom(job.line(QStringLiteral("A dedurre")))));
+        const QStringList reductions = job.lines(QStringLiteral("A dedurre"));
+        QCOMPARE(reductions.size(), 2);
+        QCOMPARE(ComparisonJob::cell(reductions[0], twoLines ? 7 : 6), ComparisonAmount(-45.78));
+        QCOMPARE(ComparisonJob::cell(reductions[1], 7), ComparisonAmount(-47.98));
+        QVERIFY(job.textFrom(reductions[1]).contains(currency + ComparisonAmount(479.78)));
+        if (twoLines) {
+            QCOMPARE(Values(job.line(QStringLiteral("Importo netto progetto "))), Expect({0, 0, 0, 0, 0, 430.31, 0, 0}));
+            QCOMPARE(Values(job.line(QStringLiteral("Importo netto perizia "))), Expect({0, 0, 0, 0, 0, 450.56, 0, 20.25}));
+        } else {
+            QCOMPARE(Values(job.line(QStringLiteral("Importo netto "))), Expect({0, 0, 0, 0, 430.31, 450.56, 0, 20.25}));
+        }
+
+        // On the page.
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Quadro.pdf");
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        const auto row = [&](const QString& label) {
+            const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral("[^\\n]*"));
+            return re.match(text).captured(0).simplified();
+        };
+        const QString amounts = twoLines ? QString() : ComparisonAmount(476.09) + QLatin1Char(' ');
+        if (twoLines) {
+            QCOMPARE(row(QStringLiteral("Importo totale progetto")), QStringLiteral("Importo totale progetto ") + currency +
+                                                                      ComparisonAmount(476.09));
+            QCOMPARE(row(QStringLiteral("Importo totale perizia")), QStringLiteral("Importo totale perizia ") + currency +
+                                                                     ComparisonAmount(498.54) + QLatin1Char(' ') +
+                                                                     ComparisonAmount(22.45));
+            QCOMPARE(row(QStringLiteral("Importo netto perizia")), QStringLiteral("Importo netto perizia ") + currency +
+                                                                    ComparisonAmount(450.56) + QLatin1Char(' ') +
+                                                                    ComparisonAmount(20.25));
+            QVERIFY2(text.contains(QStringLiteral("87,50") + m2), qPrintable(text));
+        } else {
+            QCOMPARE(row(QStringLiteral("Importo totale")), QStringLiteral("Importo totale ") + currency + amounts +
+                                                             ComparisonAmount(498.54) + QLatin1Char(' ') +
+                                                             ComparisonAmount(22.45));
+            QCOMPARE(row(QStringLiteral("Importo netto")), QStringLiteral("Importo netto ") + currency +
+                                                            ComparisonAmount(430.31) + QLatin1Char(' ') +
+                                                            ComparisonAmount(450.56) + QLatin1Char(' ') +
+                                                            ComparisonAmount(20.25));
+            QVERIFY2(text.contains(QStringLiteral("4,40") + m2), qPrintable(text));
+        }
     }
 
     // A variant that is missing stops the print with a message naming it.
@@ -391,7 +546,7 @@ private slots:
     void eachKindToPdf_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("total");
-        // The comparison's project and variant works: 853,00 and 830,50 (one line).
+        // The comparison's project and variant works: 833,00 and 830,50 (one line).
         QTest::newRow("8 Quadro comparativo") << 8 << ComparisonAmount(830.5);
         QTest::newRow("9 Corpi d'opera") << 9 << ComparisonAmount(507.5 * 30);
         QTest::newRow("10 Categorie") << 10 << ComparisonAmount(875.5 * 30);

@@ -461,6 +461,28 @@ private slots:
         }
     }
 
+    // An amount is never cut at its thousands blank ("119" / "875,00"), wherever the line
+    // ends: the whole number goes to the next line.
+    void cutPrintLineKeepsNumbersWhole() {
+        Fixture f;
+        f.engine.BeginComposition();
+        for (int filler = 0; filler < 25; ++filler) {
+            QString text = QStringLiteral("A dedurre il ribasso del 12,35% ") + QString(filler, QLatin1Char('x')) +
+                           QStringLiteral(" su euro 1 119 875,00 (esclusi gli oneri per la sicurezza) e 2 345,00");
+            const QString whole = text;
+            QStringList pieces;
+            while (!text.isEmpty()) {
+                QString line;
+                Tallinea alignment = Asx;
+                f.engine.CutPrintLine(text, false, CutColumn::Description, line, alignment);
+                QVERIFY2(!(line.isEmpty() ? false : line.back().isDigit()) || text.isEmpty() || !text.front().isDigit(),
+                         qPrintable(line + QStringLiteral(" / ") + text));
+                pieces << line;
+            }
+            QCOMPARE(pieces.join(QLatin1Char(' ')), whole);
+        }
+    }
+
     void cutPrintLineEdges() {
         Fixture f;
         f.engine.BeginComposition();

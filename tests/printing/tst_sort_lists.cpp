@@ -3,6 +3,7 @@
 // keys by code-page bytes) and renumbered only when asked.
 #include "core/lookups.h"
 #include "core/settings.h"
+#include "estimating/row_model.h"
 #include "pricelists/categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -11,6 +12,8 @@
 #include "support/test_state.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace quib;
 using namespace quib::test;
@@ -173,29 +176,72 @@ private slots:
         QCOMPARE(int(CategoryTotalList.size()), 4);
     }
 
-    // Comparison: one entry per article with the highest price of each side; the safety and
-    // labour shares of each side.
+    // "Riepilogo x categorie": the bill's headings and notes (rows without an amount) make no
+    // line, so the recap does not open on an empty category 0.
+    void recapWithoutAmountlessLines() {
+        PrintDocumentKind = 10;
+        SetDefaultPrintLayout();
+        RowList rows = ListRows({{0, 0, QString(), 0, 0, 0},
+                                 {1, 1, QString(), 2, 5, PackCategory(0, 3, 0)},
+                                 {1, 2, QString(), 4, 0, PackCategory(0, 4, 0)},  // no price
+                                 {1, 0, QString(), 0, 0, 0}});
+        SetRowComment(rows.front(), QStringLiteral("Piano terra"));
+        SetRowComment(rows.back(), QStringLiteral("Fine lavori"));
+        CollectCategoryTotals(rows);
+        QStringList got;
+        for (const CategoryTotalEntry& e : CategoryTotalList) got << QStringLiteral("%1:%2=%3").arg(e.Number).arg(e.Key).arg(e.Amount);
+        QCOMPARE(got, QStringList({"1:3=10"}));
+    }
+
+    // The offer and the category list: an entry's amount is the sum of its groups' (each
+    // rounded), not its summed quantity x the price. 1,15 at 18,43 three times over, apart:
+    // 3 x 21,19 = 63,57 (3,45 x 18,43 = 63,5835 would give 63,58).
+    void categoryArticleAmountsAreTheGroups() {
+        PrintDocumentKind = 7;
+        SetDefaultPrintLayout();
+        CollectCategoryArticles(ListRows({{1, 4, QString(), 1.15, 18.43},
+                                          {2, 5, QString(), 1, 1},
+                                          {3, 4, QString(), 1.15, 18.43},
+                                          {4, 5, QString(), 1, 1},
+                                          {5, 4, QString(), 1.15, 18.43}}));
+        QCOMPARE(int(CategoryArticleList.size()), 2);
+        QCOMPARE(std::llround(CategoryArticleList[0].Amount * 100), 6357LL);
+        QCOMPARE(std::llround(CategoryArticleList[0].Quantity * 100), 345LL);
+        QCOMPARE(std::llround(CategoryArticleList[1].Amount * 100), 200LL);
+    }
+
+    // Comparison: one entry per article, each side's quantity and amount the sums of its
+    // article groups, every price it was valued at kept; the safety and labour shares of each
+    // side the sums of its groups'.
     void comparison() {
         RowList project = ListRows({{1, 7, QString(), 2, 10}, {2, 7, QString(), 3, 12}, {3, 8, QString(), 1, 100}});
         project.front().SafetyPercent = 10;
         project.back().LabourPercent = 25;
         CollectComparison(true, project);
         CollectComparison(false, ListRows({{1, 9, QString(), 4, 5}, {2, 8, QString(), 3, 90}}));
+        const auto prices = [](const std::vector<double>& list) {
+            QStringList texts;
+            for (double p : list) texts << QString::number(p);
+            return texts.join(QLatin1Char('/'));
+        };
         QStringList got;
         for (const ComparisonEntry& e : ComparisonList)
-            got << QStringLiteral("%1:%2 %3x%4 %5x%6")
+            got << QStringLiteral("%1:%2 %3x%4=%5 %6x%7=%8")
                        .arg(e.Number)
                        .arg(e.Code)
                        .arg(e.ProjectQuantity)
-                       .arg(e.ProjectPrice)
+                       .arg(prices(e.ProjectPrices))
+                       .arg(e.ProjectAmount)
                        .arg(e.VariantQuantity)
-                       .arg(e.VariantPrice);
-        QCOMPARE(got, QStringList({"1:7 5x12 0x0", "2:8 1x100 3x90", "3:9 0x0 4x5"}));
+                       .arg(prices(e.VariantPrices))
+                       .arg(e.VariantAmount);
+        // 7: 2 x 10 + 3 x 12 = 56 at two prices.
+        QCOMPARE(got, QStringList({"1:7 5x10/12=56 0x=0", "2:8 1x100=100 3x90=270", "3:9 0x=0 4x5=20"}));
         QCOMPARE(ComparisonProjectShares.Safety, 2.0);
         QCOMPARE(ComparisonProjectShares.Labour, 25.0);
         QCOMPARE(ComparisonVariantShares.Safety, 0.0);
 
-        // By the amount difference, descending: 8 (+170), 9 (+20), 7 (-60).
+        // By the amount difference, descending: 8 (+170), 9 (+20), 7 (-56).
         PrintLayout.SortOrder = 5;
         PrintLayout.SortAscending = false;
         SortComparison();

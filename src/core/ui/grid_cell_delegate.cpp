@@ -53,6 +53,17 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     QStyledItemDelegate::setModelData(editor, model, index);
     committed_ = index;
+    // Enter and Tab tell the owner once the editor is closed; any other way out (a click on
+    // another cell, the focus gone elsewhere) tells it here, after the commit.
+    if (anyCommit_ && !enterPending_ && entered_) {
+        const QPersistentModelIndex committed = index;
+        QMetaObject::invokeMethod(
+            const_cast<GridCellDelegate*>(this),
+            [this, committed] {
+                if (committed.isValid()) entered_(committed);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -28,6 +28,9 @@ public:
     // move to the next cell.
     using LeaveFn = std::function<void(bool down)>;
     void setLeaveByKey(LeaveFn leave) { leave_ = std::move(leave); }
+    // For a grid whose cells compute on leaving: an edit committed by any way out (a click on
+    // another cell or field included, Esc excepted) tells the owner as Enter does.
+    void setEnterOnAnyCommit(bool on) { anyCommit_ = on; }
 
     // Delete on the view's current cell, editable and not being edited: the cell is emptied and
     // the owner told as after Enter, so what depends on it follows as when the text is typed
@@ -42,6 +45,7 @@ private:
     LeaveFn leave_;
     mutable QPersistentModelIndex committed_;
     bool enterPending_ = false;
+    bool anyCommit_ = false;
 };
 
 }  // namespace quib

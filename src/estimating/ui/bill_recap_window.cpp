@@ -184,9 +184,13 @@ QTableView* TForm22::buildGrid(RecapGrid which, RecapGridModel*& model) {
     view->setObjectName(which == RecapGrid::Sums ? QStringLiteral("SumsView") : QStringLiteral("FeesView"));
     model = new RecapGridModel(grid, view);
     view->setModel(model);
-    view->setItemDelegate(new GridCellDelegate(view, [this, which, model](const QModelIndex& index) {
+    auto* delegate = new GridCellDelegate(view, [this, which, model](const QModelIndex& index) {
         gridEnter(which, model->gridRow(index), index.column());
-    }));
+    });
+    // A percentage or amount left by a click computes as after Enter: the total never shows
+    // a line that does not follow its base.
+    delegate->setEnterOnAnyCommit(true);
+    view->setItemDelegate(delegate);
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
