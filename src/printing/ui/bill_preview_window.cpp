@@ -52,17 +52,6 @@ void Beep() {
     if (DialogHandler* handler = CurrentDialogHandler()) handler->beep();
 }
 
-// A cover that cannot be drawn is reported before the run, which then goes without it.
-bool CoverModelReady(const QString& model, bool forPdf) {
-    if (IsBlank(model)) {
-        ErrorBox(QString::fromLatin1(NoModelNameError));
-        return false;
-    }
-    if (LoadRenderModel(model, forPdf)) return true;
-    ErrorBox(ModelSizeError(model));
-    return false;
-}
-
 PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, int mode) {
     PrintDialogRequest request;
     request.printer = &printer;
