@@ -3,7 +3,6 @@
 // short or meet damage, and the chooser's rows and deletions over a folder of several books.
 #include "accounting/accounting_state.h"
 #include "accounting/economy_list.h"
-#include "accounting/accounting_state.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
