@@ -94,7 +94,7 @@ QByteArray DeclaredEncoding(const QByteArray& head) {
 
 // Checks UTF-8 piece by piece: the bytes still expected of a sequence and the bounds of the
 // next one carry over.
-class Utf8Check {
+class XmlUtf8Check {
 public:
     // A sequence cut by the end of the file is no sign of another encoding.
     bool valid() const { return valid_; }
@@ -289,7 +289,7 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
     const bool bigEndian = encoding_ == XmlEncoding::Utf16BE;
     const int unit = wide ? 2 : 1;
     const bool splitUtf8 = encoding_ == XmlEncoding::Utf8 || !decided;
-    Utf8Check check;
+    XmlUtf8Check check;
 
     if (!file.seek(textStart_)) {
         if (error) *error = ReadError(path);

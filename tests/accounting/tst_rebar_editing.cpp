@@ -60,15 +60,20 @@ private slots:
     void rowComputation_data() {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("messages");
         // 2 x 2,50 x 4 of d 12 (0,888 kg/m): 20 m, 20 x 0,888 = 17,76 kg, 2,5 x 0,888 = 2,22.
         QTest::newRow("d 12") << QStringList{"Pilastro", "12", "2", "2,5", "4", "3"}
-                              << QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "3", "20,00", "2,22", "17,76"};
+                              << QStringList{"Pilastro", "12", "2,00", "2,50", "4,00", "3", "20,00", "2,22", "17,76"}
+                              << QStringList{};
         QTest::newRow("zero factor left out") << QStringList{"", "8", "", "2", "4"}
-                                              << QStringList{"", "8", "", "2,00", "4,00", "", "8,00", "0,79", "3,16"};
+                                              << QStringList{"", "8", "", "2,00", "4,00", "", "8,00", "0,79", "3,16"}
+                                              << QStringList{};
         QTest::newRow("diameter not in the table: no weight")
-            << QStringList{"", "31", "1", "3"} << QStringList{"", "31", "1,00", "3,00", "", "", "3,00", "", ""};
+            << QStringList{"", "31", "1", "3"} << QStringList{"", "31", "1,00", "3,00", "", "", "3,00", "", ""}
+            << QStringList{QStringLiteral("Diametro (31) inesistente in tabella")};
         QTest::newRow("no factor: no product") << QStringList{"Trave", "10"}
-                                               << QStringList{"Trave", "10", "", "", "", "", "", "", ""};
+                                               << QStringList{"Trave", "10", "", "", "", "", "", "", ""}
+                                               << QStringList{};
     }
     void rowComputation() {
         QFETCH(QStringList, typed);
@@ -76,7 +81,8 @@ private slots:
         TypeRow(1, typed);
         QCOMPARE(RebarRowCells(1), shown);
         QVERIFY(E().modified);
-        QVERIFY(dialogs_->shown.isEmpty());
+        QFETCH(QStringList, messages);
+        QCOMPARE(dialogs_->messages(), messages);
     }
 
     void badFactorIsReportedAndKept() {
