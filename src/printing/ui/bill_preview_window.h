@@ -36,7 +36,7 @@ struct PrintRangeChoice {
     bool allPages = true;
     int from = 1;
     int to = 1;
-    QList<int> pages;  // the pages listed in the dialog, each once (empty: from..to)
+    QList<int> pages = {};  // the pages listed in the dialog, each once (empty: from..to)
 };
 
 class AccountingPrintEngine;
