@@ -47,10 +47,12 @@ void FuzzOneInput(const QByteArray& input) {
     WriteBytes(DataPath(QStringLiteral("vecchio.e6p")), articles ? in.rest : SoundArticles());
     const QString target = DataPath(QStringLiteral("vecchio.k7y"));
     if (ConvertOldArticleIndex(DataPath(QStringLiteral("vecchio.k6y")), target, DataPath(QStringLiteral("vecchio.e6p")))) {
-        // Every record of the old index, header included, gives one whole new record.
+        // Whole new records only, never more than the old index held (header included): an
+        // article that cannot be read is left out, not written at price 0.
         const qint64 oldSize = ReadBytes(DataPath(QStringLiteral("vecchio.k6y"))).size();
         const qint64 records = (oldSize + ArticleIndexRecordV6Size - 1) / ArticleIndexRecordV6Size;
-        if (ReadBytes(target).size() != records * IndexRecordSize) std::abort();
+        const qint64 newSize = ReadBytes(target).size();
+        if (newSize % IndexRecordSize != 0 || newSize > records * IndexRecordSize) std::abort();
     }
 }
 

@@ -31,7 +31,11 @@ void FuzzOneInput(const QByteArray& input) {
     RebarFile = RebarBase();
     WriteBytes(RebarScheduleFile(), in.rest);
     LoadRebarSchedule();
-    if (!SaveRebarSchedule()) std::abort();
+    if (!SaveRebarSchedule()) {
+        // A file that did not read whole is not saved over: its bytes stay as they were.
+        if (ReadBytes(RebarScheduleFile()) != in.rest) std::abort();
+        return;
+    }
     const QByteArray written = ReadBytes(RebarScheduleFile());
     if (written.isEmpty()) return;  // nothing worth keeping: the file was deleted
     // The file reads back whole. A heading row that the blank rows around it kept apart from
