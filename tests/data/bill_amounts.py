@@ -1,7 +1,7 @@
 # The expected figures of the amounts fixture of tests/printing/tst_bill_amounts.cpp, computed
 # here with decimal arithmetic, independently of the C++ code:  python3 bill_amounts.py
 #
-# The rule (issue 41): a bill's rows fall into article groups, maximal runs of consecutive rows
+# The rule: a bill's rows fall into article groups, maximal runs of consecutive rows
 # with the same numeric and alphanumeric code, price, lump-sum flag, category and labour and
 # safety percentages. A row's quantity is the product of its non-zero factors rounded to the
 # quantity code; a group's quantity is the sum of its rows' quantities; its amount is quantity x

@@ -1,4 +1,4 @@
-// The amounts of a bill (issue 41): its rows in article groups, each group's quantity, amount
+// The amounts of a bill: its rows in article groups, each group's quantity, amount
 // and shares rounded once, every total the sum of the groups. Expected figures are worked by
 // hand in the comments, or computed here in whole cents with integer arithmetic.
 #include "core/rounding.h"

@@ -1,4 +1,4 @@
-// One total and one labour amount for a bill (issue 41). A bill with deductions, fractional
+// One total and one labour amount for a bill. A bill with deductions, fractional
 // factors, labour and safety percentages, categories and both sections ("a misura" and "a
 // corpo") shows one works, one labour and one safety figure in the editor, the recap, the
 // summary file ".c6t", the category totals and summary, the chart data and its printed PDF
