@@ -70,7 +70,7 @@ private slots:
                                               << QStringList{};
         QTest::newRow("diameter not in the table: no weight")
             << QStringList{"", "31", "1", "3"} << QStringList{"", "31", "1,00", "3,00", "", "", "3,00", "", ""}
-            << QStringList{QStringLiteral("Diametro (31) inesistente in tabella")};
+            << QStringList{QStringLiteral("Errore: Diametro (31) inesistente in tabella")};
         QTest::newRow("no factor: no product") << QStringList{"Trave", "10"}
                                                << QStringList{"Trave", "10", "", "", "", "", "", "", ""}
                                                << QStringList{};
