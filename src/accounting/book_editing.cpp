@@ -193,6 +193,8 @@ void LoadBookIntoEditor(bool withHeader, int extraRows) {
     InitBookGrid(withHeader);
     // A reference list chosen just now is a change the header must get at the next save.
     if (listChanged) SetBookModified(true, false);
+    // Opening (not the reload after a save) says which rows the lists do not hold.
+    if (withHeader) BookRowEditor().reportMissingArticlesOnce();
     FillBookGrid(extraRows);
     ShowBookOptions();
 }

@@ -339,6 +339,8 @@ void ReloadBillIntoEditor(bool withHeader, int extraRows) {
     FreeArticleText(BillArticle);
     BillArticle = ArticleBuffer();
     BillArticleFound = false;
+    // Opening (not the reload after a save) says which rows the lists do not hold.
+    if (withHeader) BillRowEditor().reportMissingArticlesOnce();
     FillBillGrid(extraRows);
     if (BillEditorView* view = CurrentBillEditorView()) view->documentOptionsChanged();
 }

@@ -363,11 +363,11 @@ void RowEditor::fillDescriptions() {
     g.notifyCells(1, cells.rowCount() - 1, descriptionColumn, descriptionColumn);
     ReportBadNumber(badNumber, QStringLiteral("nel codice numerico"));
     // Rows whose article the list no longer holds (renumbered, deleted) show no description:
-    // said once, not per row.
-    if (!missing.isEmpty() && missing != reportedMissing_)
+    // said once as the document opens, not per row nor at every edit.
+    if (reportMissing_ && !missing.isEmpty())
         ErrorListBox(QStringLiteral("Articoli non presenti nell'elenco prezzi, righe senza descrizione"),
                      QStringLiteral("righe"), missing);
-    reportedMissing_ = missing;
+    reportMissing_ = false;
 }
 
 RowList::iterator RowEditor::currentRowNode() {

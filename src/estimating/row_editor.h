@@ -194,6 +194,9 @@ public:
     // the same article. Articles are found through the code index and each description is read
     // once per filling.
     void fillDescriptions();
+    // The next filling of the descriptions names, in one message, the rows whose article the
+    // lists do not hold: called as a document opens, so that edits and refills stay quiet.
+    void reportMissingArticlesOnce() { reportMissing_ = true; }
     // The document's rows as the grid holds them (keepBlankRows: every row up to the last
     // filled one). On a bad cell nothing changes: every bad cell is named in one message that
     // ends with outcome (what was not done), badCell names the first, the cursor goes there and
@@ -370,9 +373,8 @@ private:
     // Marks of prefilled rows, by grid row.
     void forgetPrefilledRows(int first, int last);
     std::set<int> prefilled_;
-    // The codes of the rows last reported as missing from the price list, so that a refill
-    // with the same rows does not say it again.
-    QStringList reportedMissing_;
+    // Set as a document opens; the next filling of the descriptions reports and clears it.
+    bool reportMissing_ = false;
     struct RefusedText {
         int row = 0;
         int column = -1;

@@ -107,7 +107,10 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList());
         const int rows = BillGrid().lastFilledRow();
         QVERIFY(rows > 20);
-        QVERIFY(!BillGrid().cell(1, BillGrid().layout().descriptionColumn).isEmpty());
+        // Row 1 is a heading: row 2 is the first with an article.
+        const int measured = 2;
+        QVERIFY(BillGrid().cell(1, BillGrid().layout().descriptionColumn).isEmpty());
+        QVERIFY(!BillGrid().cell(measured, BillGrid().layout().descriptionColumn).isEmpty());
 
         dialogs.answers << AnswerYes;
         RenumberOptions options;
@@ -124,7 +127,7 @@ private slots:
                      ErrorText(QStringLiteral("Articoli non presenti nell'elenco prezzi, righe senza descrizione: "))),
                  qPrintable(lines.first()));
         QVERIFY2(lines.last().startsWith(QStringLiteral("… e altri ")), qPrintable(lines.last()));
-        QVERIFY(BillGrid().cell(1, BillGrid().layout().descriptionColumn).isEmpty());
+        QVERIFY(BillGrid().cell(measured, BillGrid().layout().descriptionColumn).isEmpty());
         FillBillGrid(0);
         QCOMPARE(dialogs.messages().size(), 1);
     }
