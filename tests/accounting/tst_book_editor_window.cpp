@@ -197,7 +197,7 @@ private slots:
         });
         window_->RunCommand(Action::ViewBook);
         QVERIFY(seen);
-        QVERIFY(dialogs_->shown.isEmpty());
+        QVERIFY2(dialogs_->shown.isEmpty(), qPrintable(dialogs_->messages().join(QStringLiteral(" | "))));
         bool reopened = false;
         OnBookEditor([&](TForm25* w) {
             reopened = true;
