@@ -349,20 +349,14 @@ void RebarSchedulePrintEngine::FillExportTable() const {
 
 // --- The print command -------------------------------------------------------------------------
 
-QString RebarScheduleBook;
-
 void PrintRebarSchedule() {
     CurrentSalNumber = 1;
     PrintDocumentKind = 45;
     // The settings dialog and the run name the schedule where they name the book.
     struct BookFileBack {
         QString saved = BookFile;
-        ~BookFileBack() {
-            BookFile = saved;
-            RebarScheduleBook.clear();
-        }
+        ~BookFileBack() { BookFile = saved; }
     } back;
-    RebarScheduleBook = BookFile;
     BookFile = RebarFile;
     ShowAccountingPrintSettings(PrintSettingsEdit);
 }
