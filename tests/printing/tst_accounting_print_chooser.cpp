@@ -468,12 +468,10 @@ private slots:
         chooser.SettingsButton->click();
         QVERIFY(previewed);
         QCOMPARE(PrintDocumentKind, 33);
-        // The register adds the payments of SALs 1 and 2, whose certificates were never recorded;
-        // "Copertina" is ticked and the folder holds no cover model, so the PDF goes without it.
+        // The register adds the payments of SALs 1 and 2, whose certificates were never recorded.
         QCOMPARE(dialogs.messages(),
                  (QStringList{QStringLiteral("ATTENZIONE: Certificati di pagamento N. 1, 2 non registrati: gli acconti "
                                              "stampati non li comprendono"),
-                              QStringLiteral("Errore: Parametri foglio non definiti (C_Registro_Contabilita-01)"),
                               QStringLiteral("File ") + pdf + QStringLiteral(" creato")}));
 
         const FirstPageWords page = ReadFirstPageWords(pdf);
@@ -504,7 +502,7 @@ private slots:
         chooser.SettingsButton->click();
         QCOMPARE(ReadFileBytes(layoutPath), layoutBefore);
         QCOMPARE(ReadFileBytes(notesPath), notesBefore);
-        QCOMPARE(dialogs.messages().size(), 3);  // the two above and the PDF's, nothing since
+        QCOMPARE(dialogs.messages().size(), 2);  // the warning and the PDF's, nothing since
     }
 
     // From the main window: "Stampa Elaborati" of the book, "Certificato di pagamento", SAL 2,
