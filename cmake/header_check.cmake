@@ -49,17 +49,12 @@ endfunction()
 
 add_custom_target(quib_header_check ALL)
 
-file(GLOB_RECURSE quib_all_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
-set(core_headers ${quib_all_headers})
-list(FILTER core_headers INCLUDE REGEX "/src/core/")
-list(FILTER core_headers EXCLUDE REGEX "/ui/")
-set(core_ui_headers ${quib_all_headers})
-list(FILTER core_ui_headers INCLUDE REGEX "/src/core/ui/")
-set(model_headers ${quib_all_headers})
-list(FILTER model_headers EXCLUDE REGEX "/ui/|/src/app/|/src/core/")
-set(ui_headers ${quib_all_headers})
-list(FILTER ui_headers INCLUDE REGEX "/ui/|/src/app/")
-list(FILTER ui_headers EXCLUDE REGEX "/src/core/")
+# The headers of each library, from the source lists that build it.
+foreach(layer core core_ui model ui)
+  string(TOUPPER ${layer} upper)
+  set(${layer}_headers ${QUIB_${upper}_SOURCES})
+  list(FILTER ${layer}_headers INCLUDE REGEX "\\.h$")
+endforeach()
 
 quib_header_check(quib_header_check_core "${core_headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_CORE_INCLUDE}
                   LIBS Qt6::Core Qt6::Gui)
