@@ -1,7 +1,10 @@
 // Hostile Six files: a 40 MB comment, a 20 MB attribute and 256 MB of NUL bytes after a valid
 // start. Each is read ("Leggi Tabelle" and "Controlla") against a bare pass of
 // QXmlStreamReader over the same file in the same iteration; the ratio is what to watch (the
-// goal is at most 3). The files are made at start in a temporary folder.
+// goal is at most 3). Then 100 MB of line ends and 256 MB of control characters after the
+// list's start: the peak memory of reading them against the file's size (the goal: about the
+// file's size). The files are made at start in a temporary folder.
+#include "bench_memory.h"
 #include "core/paths.h"
 #include "pricelists/price_list.h"
 #include "pricelists/xml_import.h"
@@ -13,9 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 using namespace quib;
 
@@ -69,14 +74,15 @@ QByteArray Filler(qint64 bytes) {
     return out;
 }
 
-QString Write(const QString& name, const QByteArray& head, qint64 nulBytes = 0) {
+// head, then tailBytes times the byte tail.
+QString Write(const QString& name, const QByteArray& head, qint64 tailBytes = 0, char tail = '\0') {
     const QString path = Folder().filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return path;
     f.write(head);
-    const QByteArray zeros(4 * 1024 * 1024, '\0');
-    for (qint64 left = nulBytes; left > 0; left -= zeros.size())
-        f.write(zeros.constData(), std::min<qint64>(left, zeros.size()));
+    const QByteArray bytes(4 * 1024 * 1024, tail);
+    for (qint64 left = tailBytes; left > 0; left -= bytes.size())
+        f.write(bytes.constData(), std::min<qint64>(left, bytes.size()));
     return path;
 }
 
@@ -203,6 +209,49 @@ BENCHMARK(BM_Attribute20MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_NulTail256MB(benchmark::State& state) { Against(state, NulTailFile()); }
 BENCHMARK(BM_NulTail256MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The start of a Six list, then the bytes: the reader has them as text of the price list.
+const QString& TailFile(const QString& name, qint64 bytes, char tail) {
+    static std::map<QString, QString> made;
+    auto it = made.find(name);
+    if (it == made.end()) {
+        QByteArray six = SixWith(QByteArray());
+        six.truncate(six.indexOf("<prodotto"));
+        it = made.emplace(name, Write(name, six, bytes, tail)).first;
+    }
+    return it->second;
+}
+
+// The peak memory of reading the file (above what was in use before) against its size.
+void Memory(benchmark::State& state, const QString& path) {
+    ProgramFolder = Folder().path() + QLatin1Char('/');
+    const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    double growthMb = 0;
+    int errors = 0, rows = 0;
+    for (auto _ : state) {
+        ResetPriceListState();
+        const double before = bench::StatusKb("VmRSS:");
+        bench::ResetPeakMemory();
+        errors = ReadSix(path, rows);
+        growthMb = std::max(growthMb, (bench::StatusKb("VmHWM:") - before) / 1024.0);
+    }
+    state.counters["file_MB"] = fileMb;
+    state.counters["peak_growth_MB"] = growthMb;
+    state.counters["peak_over_file"] = growthMb / fileMb;
+    state.counters["errors"] = errors;
+    std::fprintf(stderr, "%s: %.0f MB read, peak memory %.0f MB above the start, %.2f of the file's size\n",
+                 qPrintable(QFileInfo(path).fileName()), fileMb, growthMb, growthMb / fileMb);
+}
+
+void BM_LineEnds100MBMemory(benchmark::State& state) {
+    Memory(state, TailFile(QStringLiteral("a_capo.xml"), qint64(100) << 20, '\n'));
+}
+BENCHMARK(BM_LineEnds100MBMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControlBytes256MBMemory(benchmark::State& state) {
+    Memory(state, TailFile(QStringLiteral("controllo.xml"), qint64(256) << 20, '\x01'));
+}
+BENCHMARK(BM_ControlBytes256MBMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // The file is made at start in a temporary folder: by the shared make_six.py when python3 and
 // the script are there (QUIB_MAKE_SIX names the script, else it is looked for beside the
 // source tree), otherwise by the writer below, which gives files of the same shape.
+#include "bench_memory.h"
 #include "core/paths.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
@@ -26,6 +27,8 @@
 #include <random>
 
 using namespace quib;
+using quib::bench::ResetPeakMemory;
+using quib::bench::StatusKb;
 
 namespace {
 
@@ -179,23 +182,6 @@ const QString& SixFile() {
     std::fprintf(stderr, "Six file: %s, %.1f MB, written by %s\n", qPrintable(path),
                  double(QFileInfo(path).size()) / 1e6, made ? "make_six.py" : "the bench's own writer");
     return path;
-}
-
-// --- Memory ------------------------------------------------------------------------------------
-
-// A line of /proc/self/status in kB (0 where there is none).
-double StatusKb(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').first().toDouble();
-    return 0;
-}
-
-// Sets the peak (VmHWM) back to the memory in use now.
-void ResetPeakMemory() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // --- The runs ----------------------------------------------------------------------------------

@@ -21,6 +21,9 @@ QString ReadError(const QString& path) {
     return QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]");
 }
 
+// A run of blanks longer than this reaches the parser cut to this length.
+constexpr qint64 LongestBlanks = 4096;
+
 // Price lists nest a few levels; a file nested deeper than this is no price list, and is not
 // followed down.
 constexpr int MaxDepth = 1000;
@@ -222,7 +225,118 @@ struct SpecialBytes {
     }
 };
 
+// The UTF-16 units of UTF-8 text, as the parser counts its columns.
+qint64 Utf16Units(const char* text, qsizetype n) {
+    qint64 units = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    return units;
+}
+
 bool IsForbiddenControl(quint32 value) { return value < 0x20 && value != 0x9 && value != 0xA && value != 0xD; }
+
+// Cuts the text into the rows of the view: a line end (CR LF, LF or a lone CR) begins a row, and
+// a line longer than ViewRowBytes is cut where a character begins (a character is never longer
+// than four bytes, so bytes that only look like its continuation don't make a row without end).
+// The scan of the whole file and the reading of one block of rows again cut alike.
+class RowCutter {
+public:
+    RowCutter(int unit, bool bigEndian, bool splitUtf8, qint64 rowStart)
+        : unit_(unit), bigEndian_(bigEndian), splitUtf8_(splitUtf8), rowStart_(rowStart) {}
+
+    // The bytes at position of the text; begin(start, newLine) for each row begun, newLine false
+    // when it continues a line. The offset of a NUL unit of a wide text (the text ends there);
+    // -1 when there is none.
+    template <typename Begin>
+    qint64 feed(const unsigned char* p, qint64 n, qint64 position, Begin&& begin) {
+        constexpr qint64 RowBytes = XmlTextFile::ViewRowBytes;
+        qint64 i = 0;
+        while (i < n) {
+            if (unit_ == 1 && !afterCR_) {
+                // Words without a line end, within the length of a view row, pass at once.
+                while (i + 8 <= n && position + i + 8 - rowStart_ < RowBytes) {
+                    const quint64 v = Word(p + i);
+                    if (HasByte(v, '\n') || HasByte(v, '\r')) break;
+                    i += 8;
+                }
+                if (i >= n) break;
+            }
+            quint32 u;
+            qint64 unitStart = position + i;
+            if (unit_ == 1) {
+                u = p[i];
+                ++i;
+            } else {
+                int b0, b1;
+                if (odd_ >= 0) {
+                    b0 = odd_;
+                    b1 = p[i];
+                    odd_ = -1;
+                    unitStart = position + i - 1;
+                    ++i;
+                } else if (i + 1 < n) {
+                    b0 = p[i];
+                    b1 = p[i + 1];
+                    i += 2;
+                } else {
+                    odd_ = p[i];
+                    ++i;
+                    break;
+                }
+                u = bigEndian_ ? quint32((b0 << 8) | b1) : quint32((b1 << 8) | b0);
+                if (u == 0) return unitStart;
+            }
+            const qint64 next = unitStart + unit_;
+            if (afterCR_) {
+                // The row after a CR begins after the LF of a CR LF.
+                afterCR_ = false;
+                if (u == '\n') {
+                    rowStart_ = next;
+                    begin(next, true);
+                    continue;
+                }
+                begin(rowStart_, true);
+            }
+            if (u == '\n') {
+                rowStart_ = next;
+                begin(next, true);
+                continue;
+            }
+            if (u == '\r') {
+                rowStart_ = next;
+                afterCR_ = true;
+                continue;
+            }
+            if (unitStart - rowStart_ >= RowBytes) {
+                const bool continuation =
+                    unitStart - rowStart_ < RowBytes + 4 &&
+                    (unit_ == 1 ? splitUtf8_ && (u & 0xC0) == 0x80 : (u >= 0xDC00 && u <= 0xDFFF));
+                if (!continuation) {
+                    rowStart_ = unitStart;
+                    begin(unitStart, false);
+                }
+            }
+        }
+        return -1;
+    }
+    // The text ended: the row after a last CR.
+    template <typename Begin>
+    void finish(Begin&& begin) {
+        if (afterCR_) begin(rowStart_, true);
+        afterCR_ = false;
+    }
+
+private:
+    int unit_;
+    bool bigEndian_;
+    bool splitUtf8_;
+    qint64 rowStart_;
+    bool afterCR_ = false;
+    int odd_ = -1;  // a byte of a 16-bit unit cut by the end of a piece
+};
 
 }  // namespace
 
@@ -237,8 +351,12 @@ void XmlTextFile::clear() {
     encoding_ = XmlEncoding::Utf8;
     encodingName_.clear();
     lineCount_ = 0;
-    std::vector<qint64>().swap(rowStarts_);
-    std::vector<int>().swap(lineFirstRow_);
+    rowCount_ = 0;
+    splitUtf8_ = true;
+    std::vector<Row>().swap(marks_);
+    block_ = -1;
+    blockRows_.clear();
+    blockEnd_ = 0;
     viewFile_.reset();
 }
 
@@ -295,20 +413,24 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
         if (error) *error = ReadError(path);
         return false;
     }
-    rowStarts_.push_back(textStart_);
-    qint64 rowStart = textStart_;
-    bool previousCR = false;
+    // Rows are kept as they are found, one behind: the last is dropped when the text ends with a
+    // line end (no line follows it).
     int lines = 0;  // lines ended so far
-    auto endLine = [&](qint64 next) {
-        ++lines;
-        rowStarts_.push_back(next);
-        rowStart = next;
-        if (!lineFirstRow_.empty()) lineFirstRow_.push_back(int(rowStarts_.size()) - 1);
+    Row pending{textStart_, 0, false};
+    auto keep = [&](const Row& row) {
+        if (rowCount_ % RowsPerMark == 0) marks_.push_back(row);
+        ++rowCount_;
+        lineCount_ = row.line + 1;
     };
+    auto begin = [&](qint64 start, bool newLine) {
+        keep(pending);
+        if (newLine) ++lines;
+        pending = Row{start, lines, !newLine};
+    };
+    RowCutter cutter(unit, bigEndian, splitUtf8, textStart_);
 
     qint64 position = textStart_;
     QByteArray chunk;
-    int odd = -1;  // a byte of a 16-bit unit cut by the end of a chunk
     while (true) {
         chunk = file.read(ScanBytes);
         if (chunk.isEmpty()) {
@@ -328,123 +450,88 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
             }
         }
         if (!decided) check.add(chunk.constData(), chunk.size());
-        const auto* p = reinterpret_cast<const unsigned char*>(chunk.constData());
-        const qint64 n = chunk.size();
-        qint64 i = 0;
-        bool wideNul = false;
-        while (i < n && !wideNul) {
-            if (unit == 1) {
-                // Words without a line end, within the length of a view row, pass at once.
-                while (i + 8 <= n && position + i + 8 - rowStart < ViewRowBytes) {
-                    const quint64 v = Word(p + i);
-                    if (HasByte(v, '\n') || HasByte(v, '\r')) break;
-                    previousCR = false;
-                    i += 8;
-                }
-                if (i >= n) break;
-            }
-            quint32 u;
-            qint64 unitStart = position + i;
-            if (unit == 1) {
-                u = p[i];
-                ++i;
-            } else {
-                int b0, b1;
-                if (odd >= 0) {
-                    b0 = odd;
-                    b1 = p[i];
-                    odd = -1;
-                    unitStart = position + i - 1;
-                    ++i;
-                } else if (i + 1 < n) {
-                    b0 = p[i];
-                    b1 = p[i + 1];
-                    i += 2;
-                } else {
-                    odd = p[i];
-                    ++i;
-                    break;
-                }
-                u = bigEndian ? quint32((b0 << 8) | b1) : quint32((b1 << 8) | b0);
-                if (u == 0) {
-                    nulOffset_ = unitStart;
-                    wideNul = true;
-                    break;
-                }
-            }
-            const qint64 next = unitStart + unit;
-            if (u == '\n') {
-                if (previousCR) {
-                    // The LF of a CR LF: the line begun after the CR begins after it.
-                    rowStarts_.back() = next;
-                    rowStart = next;
-                    previousCR = false;
-                } else {
-                    endLine(next);
-                }
-                continue;
-            }
-            previousCR = false;
-            if (u == '\r') {
-                endLine(next);
-                previousCR = true;
-                continue;
-            }
-            // A long line is cut for the view where a character begins.
-            if (unitStart - rowStart >= ViewRowBytes) {
-                const bool continuation = unit == 1 ? splitUtf8 && (u & 0xC0) == 0x80 : (u >= 0xDC00 && u <= 0xDFFF);
-                if (!continuation) {
-                    if (lineFirstRow_.empty()) {
-                        lineFirstRow_.reserve(std::size_t(lines) + 1);
-                        for (int l = 0; l <= lines; ++l) lineFirstRow_.push_back(l);
-                    }
-                    rowStarts_.push_back(unitStart);
-                    rowStart = unitStart;
-                }
-            }
-        }
-        position += n;
+        const qint64 wideNul =
+            cutter.feed(reinterpret_cast<const unsigned char*>(chunk.constData()), chunk.size(), position, begin);
+        if (wideNul >= 0) nulOffset_ = wideNul;
+        position += chunk.size();
         if (progress) progress(position, size_, lines);
         if (nulOffset_ >= 0) break;
     }
-    // A file that ends with a line end has no line after it.
-    const qint64 end = textEnd();
-    if (rowStarts_.size() > 1 && rowStarts_.back() >= end) {
-        rowStarts_.pop_back();
-        if (!lineFirstRow_.empty()) lineFirstRow_.pop_back();
-    } else if (rowStarts_.size() == 1 && end <= textStart_) {
-        rowStarts_.clear();
-    }
-    lineCount_ = lineFirstRow_.empty() ? int(rowStarts_.size()) : int(lineFirstRow_.size());
+    cutter.finish(begin);
+    if (pending.start < textEnd()) keep(pending);
+    marks_.shrink_to_fit();
+    splitUtf8_ = splitUtf8;
     if (!decided) encoding_ = check.valid() ? XmlEncoding::Utf8 : XmlEncoding::Windows1252;
     path_ = path;
     loaded_ = true;
     return true;
 }
 
+bool XmlTextFile::readBlock(int block) const {
+    if (block == block_) return true;
+    if (!loaded_ || block < 0 || block >= int(marks_.size())) return false;
+    if (!viewFile_) {
+        viewFile_ = std::make_unique<QFile>(path_);
+        if (!viewFile_->open(QIODevice::ReadOnly)) {
+            viewFile_.reset();
+            return false;
+        }
+    }
+    const Row& mark = marks_[std::size_t(block)];
+    const qint64 end = std::size_t(block) + 1 < marks_.size() ? marks_[std::size_t(block) + 1].start : textEnd();
+    if (!viewFile_->seek(mark.start)) return false;
+    const QByteArray bytes = viewFile_->read(std::max<qint64>(0, end - mark.start));
+    if (bytes.size() != end - mark.start) return false;
+    const bool wide = encoding_ == XmlEncoding::Utf16LE || encoding_ == XmlEncoding::Utf16BE;
+    RowCutter cutter(wide ? 2 : 1, encoding_ == XmlEncoding::Utf16BE, splitUtf8_, mark.start);
+    blockRows_.clear();
+    blockRows_.push_back(mark);
+    int line = mark.line;
+    auto begin = [&](qint64 start, bool newLine) {
+        if (start >= end) return;  // the next block's first row
+        if (newLine) ++line;
+        blockRows_.push_back(Row{start, line, !newLine});
+    };
+    cutter.feed(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size(), mark.start, begin);
+    cutter.finish(begin);
+    block_ = block;
+    blockEnd_ = end;
+    return true;
+}
+
 int XmlTextFile::lineOfOffset(qint64 offset) const {
-    if (rowStarts_.empty()) return 0;
-    const auto it = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
-    return viewRowLine(std::max(0, int(it - rowStarts_.begin()) - 1));
+    if (rowCount_ == 0) return 0;
+    const auto mark = std::upper_bound(marks_.begin(), marks_.end(), offset,
+                                       [](qint64 o, const Row& r) { return o < r.start; });
+    const int block = std::max(0, int(mark - marks_.begin()) - 1);
+    if (!readBlock(block)) return marks_[std::size_t(block)].line;
+    const auto row = std::upper_bound(blockRows_.begin(), blockRows_.end(), offset,
+                                      [](qint64 o, const Row& r) { return o < r.start; });
+    return blockRows_[std::size_t(std::max(0, int(row - blockRows_.begin()) - 1))].line;
 }
 
 int XmlTextFile::viewRowLine(int row) const {
-    if (lineFirstRow_.empty()) return row;
-    const auto it = std::upper_bound(lineFirstRow_.begin(), lineFirstRow_.end(), row);
-    return int(it - lineFirstRow_.begin()) - 1;
+    if (row < 0 || row >= rowCount_ || !readBlock(row / RowsPerMark)) return row;
+    return blockRows_[std::size_t(row % RowsPerMark)].line;
 }
 
 bool XmlTextFile::viewRowContinues(int row) const {
-    if (lineFirstRow_.empty()) return false;
-    const int line = viewRowLine(row);
-    return line >= 0 && lineFirstRow_[std::size_t(line)] != row;
+    if (row < 0 || row >= rowCount_ || !readBlock(row / RowsPerMark)) return false;
+    return blockRows_[std::size_t(row % RowsPerMark)].continues;
 }
 
 int XmlTextFile::firstViewRowOfLine(int line) const {
     if (line < 0) return 0;
-    if (lineFirstRow_.empty()) return std::min(line, std::max(0, viewRowCount() - 1));
-    if (line >= int(lineFirstRow_.size())) return std::max(0, viewRowCount() - 1);
-    return lineFirstRow_[std::size_t(line)];
+    if (line >= lineCount_) return std::max(0, viewRowCount() - 1);
+    // The block of the line's first row: the last whose first row is not past it.
+    const auto mark = std::upper_bound(marks_.begin(), marks_.end(), line, [](int l, const Row& r) {
+        return l < r.line || (l == r.line && r.continues);
+    });
+    const int block = std::max(0, int(mark - marks_.begin()) - 1);
+    if (readBlock(block))
+        for (std::size_t i = 0; i < blockRows_.size(); ++i)
+            if (blockRows_[i].line == line && !blockRows_[i].continues) return block * RowsPerMark + int(i);
+    return block * RowsPerMark;
 }
 
 QString XmlTextFile::decode(const QByteArray& bytes) const {
@@ -468,16 +555,10 @@ QString XmlTextFile::decode(const QByteArray& bytes) const {
 }
 
 QString XmlTextFile::viewRowText(int row) const {
-    if (!loaded_ || row < 0 || row >= viewRowCount()) return {};
-    if (!viewFile_) {
-        viewFile_ = std::make_unique<QFile>(path_);
-        if (!viewFile_->open(QIODevice::ReadOnly)) {
-            viewFile_.reset();
-            return {};
-        }
-    }
-    const qint64 start = rowStarts_[std::size_t(row)];
-    const qint64 end = row + 1 < viewRowCount() ? rowStarts_[std::size_t(row) + 1] : textEnd();
+    if (!loaded_ || row < 0 || row >= viewRowCount() || !readBlock(row / RowsPerMark)) return {};
+    const std::size_t at = std::size_t(row % RowsPerMark);
+    const qint64 start = blockRows_[at].start;
+    const qint64 end = at + 1 < blockRows_.size() ? blockRows_[at + 1].start : blockEnd_;
     if (!viewFile_->seek(start)) return {};
     QString text = decode(viewFile_->read(std::max<qint64>(0, end - start)));
     while (!text.isEmpty() && (text.back() == QLatin1Char('\n') || text.back() == QLatin1Char('\r'))) text.chop(1);
@@ -989,11 +1070,81 @@ bool XmlStream::feed() {
         utf8 = DeclareUtf8(std::move(utf8));
     }
     QByteArray out = skipper_->filter(BlankControlReferences(utf8, pending_, final), final);
+    shortenBlankRuns(out);
     if (final) inputDone_ = true;
     buffered_ = std::move(out);
     bufferedTaken_ = 0;
     if (progress_) progress_(position_, file_.size(), line());
     return !buffered_.isEmpty() || !final;
+}
+
+void XmlStream::shortenBlankRuns(QByteArray& text) {
+    static const QByteArray longRun(64, ' ');
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    if (n == 0) return;
+    if (!(givenBlanks_ > 0 && p[0] == ' ') && text.indexOf(longRun) < 0) {
+        // No run to cut: only where the text now ends.
+        qsizetype lineStart = n;
+        while (lineStart > 0 && p[lineStart - 1] != '\n' && p[lineStart - 1] != '\r') --lineStart;
+        const qint64 units = Utf16Units(p + lineStart, n - lineStart);
+        givenColumn_ = lineStart > 0 ? units : givenColumn_ + units;
+        qsizetype blanks = 0;
+        while (blanks < n && p[n - 1 - blanks] == ' ') ++blanks;
+        givenBlanks_ = blanks == n ? givenBlanks_ + n : blanks;
+        givenCR_ = p[n - 1] == '\r';
+        givenLine_ = skipper_->line();
+        return;
+    }
+    QByteArray out(n, Qt::Uninitialized);
+    char* w = out.data();
+    qsizetype kept = 0;
+    int line = givenLine_;
+    qint64 column = givenColumn_;
+    qint64 run = givenBlanks_;
+    bool afterCR = givenCR_;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == ' ') {
+            if (++run > LongestBlanks) {
+                if (run == LongestBlanks + 1) blanksCut_.push_back(BlanksCut{line, column, 0});
+                ++blanksCut_.back().count;
+                continue;
+            }
+        } else {
+            run = 0;
+        }
+        w[kept++] = c;
+        if (c == '\n') {
+            if (!afterCR) ++line;
+            afterCR = false;
+            column = 0;
+        } else if (c == '\r') {
+            ++line;
+            afterCR = true;
+            column = 0;
+        } else {
+            afterCR = false;
+            const auto b = static_cast<unsigned char>(c);
+            column += (b & 0xC0) != 0x80;
+            column += b >= 0xF0;
+        }
+    }
+    out.truncate(kept);
+    text = std::move(out);
+    givenLine_ = line;
+    givenColumn_ = column;
+    givenBlanks_ = run;
+    givenCR_ = afterCR;
+}
+
+qint64 XmlStream::column() const {
+    const int line = int(reader_.lineNumber()) - 1;
+    const qint64 parsed = reader_.columnNumber();
+    qint64 cut = 0;
+    for (const BlanksCut& c : blanksCut_)
+        if (c.line == line && parsed >= c.column) cut += c.count;
+    return parsed + cut;
 }
 
 QXmlStreamReader::TokenType XmlStream::next() {
@@ -1028,7 +1179,7 @@ QXmlStreamReader::TokenType XmlStream::next() {
                 return token;
             }
         }
-        fail(QStringLiteral("XML non corretto, colonna ") + QString::number(reader_.columnNumber()) +
+        fail(QStringLiteral("XML non corretto, colonna ") + QString::number(column()) +
                  QStringLiteral(": ") + reader_.errorString(),
              line());
         return token;

@@ -56,7 +56,7 @@ public:
     // Lines of the file (a CR LF, a LF or a lone CR ends one, as the XML reader counts them).
     int lineCount() const { return lineCount_; }
     // Rows of the view: one per line, more for a line longer than ViewRowBytes.
-    int viewRowCount() const { return int(rowStarts_.size()); }
+    int viewRowCount() const { return rowCount_; }
     // The 0-based line a view row belongs to; whether it continues a line begun above.
     int viewRowLine(int row) const;
     bool viewRowContinues(int row) const;
@@ -65,8 +65,14 @@ public:
     // The decoded text of a view row (without its line end); read from the file.
     QString viewRowText(int row) const;
 
+    // One row start in RowsPerMark is kept; the others are found again by reading from it.
+    static constexpr int RowsPerMark = 64;
+
 private:
     QString decode(const QByteArray& bytes) const;
+    // The rows of the block that holds row, read from the file (the last block read is kept);
+    // false when the file can't be read.
+    bool readBlock(int block) const;
 
     QString path_;
     bool loaded_ = false;
@@ -76,10 +82,20 @@ private:
     XmlEncoding encoding_ = XmlEncoding::Utf8;
     QByteArray encodingName_;
     int lineCount_ = 0;
-    // Byte offset of each view row, and (only when some line was cut) the first row of each
-    // line.
-    std::vector<qint64> rowStarts_;
-    std::vector<int> lineFirstRow_;
+    int rowCount_ = 0;
+    bool splitUtf8_ = true;  // whether a long line was cut where a UTF-8 character begins
+    // A view row: its byte offset, its line, whether it continues a line begun above.
+    struct Row {
+        qint64 start = 0;
+        int line = 0;
+        bool continues = false;
+    };
+    // Rows 0, RowsPerMark, 2 * RowsPerMark ...: a file of line ends costs a few bytes a row.
+    std::vector<Row> marks_;
+    // The rows of the block read last, and the start of the row after it.
+    mutable int block_ = -1;
+    mutable std::vector<Row> blockRows_;
+    mutable qint64 blockEnd_ = 0;
     mutable std::unique_ptr<QFile> viewFile_;
 };
 
@@ -121,6 +137,12 @@ private:
     // The next piece of the converted text into buffered_; false once the text has ended.
     bool feed();
     void fail(const QString& message, int line);
+    // Cuts each run of blanks in text to LongestBlanks: the parser would keep a run of any
+    // length whole (a file of control characters is one). Notes where blanks went, so that a
+    // message gives the column of the file's text.
+    void shortenBlankRuns(QByteArray& text);
+    // The parser's column with the blanks cut before it on its line.
+    qint64 column() const;
 
     const XmlTextFile& file_;
     XmlProgress progress_;
@@ -147,6 +169,19 @@ private:
     bool failed_ = false;
     QString errorMessage_;
     int errorLine_ = 0;
+    // Blanks cut: from the column of a line of the parser's text on, so many.
+    struct BlanksCut {
+        int line;
+        qint64 column;
+        qint64 count;
+    };
+    std::vector<BlanksCut> blanksCut_;
+    // Where the text given to the parser has reached: line and column (in UTF-16 units, as
+    // the parser counts), blanks it ends with.
+    int givenLine_ = 0;
+    qint64 givenColumn_ = 0;
+    qint64 givenBlanks_ = 0;
+    bool givenCR_ = false;
 };
 
 // Removes the comments and the elements of one local name (none when empty) from XML text given
@@ -161,6 +196,8 @@ public:
     // judge).
     QByteArray filter(const QByteArray& text, bool final);
     int firstSkippedLine() const { return firstSkippedLine_; }
+    // The 0-based line the text given back so far ends on.
+    int line() const { return line_; }
 
 private:
     // What markup starts at '<' at i of text: its end (after '>'), or -1 when the text ends

@@ -261,6 +261,21 @@ private slots:
             << longLine + "\n<b/>" << e(XmlEncoding::Utf8)
             << QStringList{"<a>" + QString(XmlTextFile::ViewRowBytes - 4, QLatin1Char('x')) + "è", "è</a>", "<b/>"}
             << QList<int>{0, 0, 1};
+        // Rows past the first blocks the view keeps one start of: a line in three rows across a
+        // block's edge, a CR LF at the next edge, a lone CR, a line end as the last byte.
+        QByteArray many;
+        QStringList manyRows;
+        QList<int> manyLines;
+        for (int line = 0; line < 200; ++line) {
+            QByteArray text = "<r" + QByteArray::number(line) + "/>";
+            if (line == 62) text += QByteArray(2 * XmlTextFile::ViewRowBytes, 'y');
+            many += text + (line == 126 ? "\r\n" : line == 150 ? "\r" : "\n");
+            for (qsizetype at = 0; at < text.size(); at += XmlTextFile::ViewRowBytes) {
+                manyRows << QString::fromLatin1(text.mid(at, XmlTextFile::ViewRowBytes));
+                manyLines << line;
+            }
+        }
+        QTest::newRow("rows past a block") << many << e(XmlEncoding::Utf8) << manyRows << manyLines;
     }
     void fileEncodingAndLines() {
         QFETCH(QByteArray, bytes);
@@ -276,6 +291,16 @@ private slots:
             QCOMPARE(file.viewRowText(r), rows[r]);
             QCOMPARE(file.viewRowLine(r), rowLines[r]);
             QCOMPARE(file.viewRowContinues(r), r > 0 && rowLines[r] == rowLines[r - 1]);
+        }
+        // Backwards too: each line's first row, and the line of each row's first byte.
+        qint64 offset = file.textStart();
+        for (int r = rows.size() - 1; r >= 0; --r)
+            if (r == 0 || rowLines[r] != rowLines[r - 1]) QCOMPARE(file.firstViewRowOfLine(rowLines[r]), r);
+        for (int r = 0; r < rows.size() && file.encoding() == XmlEncoding::Utf8; ++r) {
+            QCOMPARE(file.lineOfOffset(offset), rowLines[r]);
+            QCOMPARE(file.lineOfOffset(offset + rows[r].toUtf8().size() - 1), rowLines[r]);
+            offset += rows[r].toUtf8().size();
+            while (offset < bytes.size() && (bytes[offset] == '\r' || bytes[offset] == '\n')) ++offset;
         }
         QCOMPARE(file.firstViewRowOfLine(rowLines.last()), rows.size() - 1);
     }
@@ -830,6 +855,18 @@ private slots:
             << 0
             << "Er=1 linea=1 riga Ant.=0 * Elementi annidati oltre 1000 livelli: il file non è letto oltre "
                "()  ->       ";
+        // Long runs: line ends, and control characters (blanks to the parser) ending the file
+        // or following a fault on their line; the line and column are the file's.
+        const QByteArray start = "<Documento><prezzario>";
+        QTest::newRow("Six, 200 000 line ends")
+            << int(DialectSix) << start + QByteArray(200000, '\n') << 0
+            << "Er=1 linea=200000 riga Ant.=0 * XML non corretto, colonna 0: Premature end of document. ()  ->       ";
+        QTest::newRow("Six, 300 000 control characters")
+            << int(DialectSix) << start + QByteArray(300000, '\x01') << 0
+            << "Er=1 linea=0 riga Ant.=0 * XML non corretto, colonna 300022: Premature end of document. ()  ->       ";
+        QTest::newRow("Six, control characters after a fault")
+            << int(DialectSix) << "<Documento><prezzario a=\"1\" a=\"2\">" + QByteArray(300000, '\x01') + "\n</x>"
+            << 0 << "Er=1 linea=0 riga Ant.=0 * XML non corretto, colonna 34: Attribute 'a' redefined. ()  ->       ";
     }
     void hostileFilesAreReported() {
         QFETCH(int, dialect);
