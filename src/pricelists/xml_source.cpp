@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace quib {
 
@@ -21,8 +22,9 @@ QString ReadError(const QString& path) {
     return QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]");
 }
 
-// A run of blanks longer than this reaches the parser cut to this length.
+// A run of blanks, or of line ends, longer than this reaches the parser cut to this length.
 constexpr qint64 LongestBlanks = 4096;
+constexpr int LongestLineEnds = 4096;
 
 // Price lists nest a few levels; a file nested deeper than this is no price list, and is not
 // followed down.
@@ -1070,7 +1072,7 @@ bool XmlStream::feed() {
         utf8 = DeclareUtf8(std::move(utf8));
     }
     QByteArray out = skipper_->filter(BlankControlReferences(utf8, pending_, final), final);
-    shortenBlankRuns(out);
+    shortenRuns(out);
     if (final) inputDone_ = true;
     buffered_ = std::move(out);
     bufferedTaken_ = 0;
@@ -1078,22 +1080,32 @@ bool XmlStream::feed() {
     return !buffered_.isEmpty() || !final;
 }
 
-void XmlStream::shortenBlankRuns(QByteArray& text) {
-    static const QByteArray longRun(64, ' ');
+void XmlStream::shortenRuns(QByteArray& text) {
+    static const QByteArray blanks(64, ' '), lfs(64, '\n'), crs(64, '\r'), crlfs = QByteArray("\r\n").repeated(32);
     const char* p = text.constData();
     const qsizetype n = text.size();
     if (n == 0) return;
-    if (!(givenBlanks_ > 0 && p[0] == ' ') && text.indexOf(longRun) < 0) {
+    const bool runGoesOn = (givenBlanks_ > 0 && p[0] == ' ') || (givenLineEnds_ > 0 && (p[0] == '\n' || p[0] == '\r'));
+    if (!runGoesOn && text.indexOf(blanks) < 0 && text.indexOf(lfs) < 0 && text.indexOf(crs) < 0 &&
+        text.indexOf(crlfs) < 0) {
         // No run to cut: only where the text now ends.
         qsizetype lineStart = n;
         while (lineStart > 0 && p[lineStart - 1] != '\n' && p[lineStart - 1] != '\r') --lineStart;
         const qint64 units = Utf16Units(p + lineStart, n - lineStart);
         givenColumn_ = lineStart > 0 ? units : givenColumn_ + units;
-        qsizetype blanks = 0;
-        while (blanks < n && p[n - 1 - blanks] == ' ') ++blanks;
-        givenBlanks_ = blanks == n ? givenBlanks_ + n : blanks;
+        qsizetype trailing = 0;
+        while (trailing < n && p[n - 1 - trailing] == ' ') ++trailing;
+        givenBlanks_ = trailing == n ? givenBlanks_ + n : trailing;
+        int ends = 0;
+        qsizetype i = n;
+        while (i > 0 && (p[i - 1] == '\n' || p[i - 1] == '\r')) {
+            --i;
+            if (!(p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')) ++ends;
+        }
+        givenLineEnds_ = i == 0 ? givenLineEnds_ + ends : ends;
         givenCR_ = p[n - 1] == '\r';
-        givenLine_ = skipper_->line();
+        cutCR_ = false;
+        givenLine_ = skipper_->line() - (linesCut_.empty() ? 0 : linesCut_.back().total);
         return;
     }
     QByteArray out(n, Qt::Uninitialized);
@@ -1102,9 +1114,37 @@ void XmlStream::shortenBlankRuns(QByteArray& text) {
     int line = givenLine_;
     qint64 column = givenColumn_;
     qint64 run = givenBlanks_;
+    int ends = givenLineEnds_;
     bool afterCR = givenCR_;
+    bool cutCR = cutCR_;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = p[i];
+        if (c == '\n' && afterCR) {
+            // The LF of a CR LF: one line end with its CR, kept or cut with it.
+            afterCR = false;
+            if (!cutCR) w[kept++] = c;
+            cutCR = false;
+            continue;
+        }
+        afterCR = false;
+        cutCR = false;
+        if (c == '\n' || c == '\r') {
+            run = 0;
+            afterCR = c == '\r';
+            if (++ends > LongestLineEnds) {
+                if (!linesCut_.empty() && linesCut_.back().line == line)
+                    ++linesCut_.back().total;
+                else
+                    linesCut_.push_back(LinesCut{line, (linesCut_.empty() ? 0 : linesCut_.back().total) + 1});
+                cutCR = afterCR;
+                continue;
+            }
+            w[kept++] = c;
+            ++line;
+            column = 0;
+            continue;
+        }
+        ends = 0;
         if (c == ' ') {
             if (++run > LongestBlanks) {
                 if (run == LongestBlanks + 1) blanksCut_.push_back(BlanksCut{line, column, 0});
@@ -1115,27 +1155,25 @@ void XmlStream::shortenBlankRuns(QByteArray& text) {
             run = 0;
         }
         w[kept++] = c;
-        if (c == '\n') {
-            if (!afterCR) ++line;
-            afterCR = false;
-            column = 0;
-        } else if (c == '\r') {
-            ++line;
-            afterCR = true;
-            column = 0;
-        } else {
-            afterCR = false;
-            const auto b = static_cast<unsigned char>(c);
-            column += (b & 0xC0) != 0x80;
-            column += b >= 0xF0;
-        }
+        const auto b = static_cast<unsigned char>(c);
+        column += (b & 0xC0) != 0x80;
+        column += b >= 0xF0;
     }
     out.truncate(kept);
     text = std::move(out);
     givenLine_ = line;
     givenColumn_ = column;
     givenBlanks_ = run;
+    givenLineEnds_ = ends;
     givenCR_ = afterCR;
+    cutCR_ = cutCR;
+}
+
+int XmlStream::line() const {
+    const int parsed = int(reader_.lineNumber()) - 1;
+    const auto cut = std::upper_bound(linesCut_.begin(), linesCut_.end(), parsed,
+                                      [](int l, const LinesCut& c) { return l < c.line; });
+    return parsed + (cut == linesCut_.begin() ? 0 : std::prev(cut)->total);
 }
 
 qint64 XmlStream::column() const {

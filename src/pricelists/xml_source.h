@@ -119,8 +119,8 @@ public:
     // The next token; Invalid once the document ended, the file ended or it is malformed.
     QXmlStreamReader::TokenType next();
     QXmlStreamReader& reader() { return reader_; }
-    // The 0-based line where the current token ends.
-    int line() const { return int(reader_.lineNumber()) - 1; }
+    // The 0-based line of the file where the current token ends.
+    int line() const;
 
     // After next() gave Invalid: whether the file was malformed (or could not be read), and
     // the message ("the parser's text (colonna n)") with its 0-based line.
@@ -137,10 +137,11 @@ private:
     // The next piece of the converted text into buffered_; false once the text has ended.
     bool feed();
     void fail(const QString& message, int line);
-    // Cuts each run of blanks in text to LongestBlanks: the parser would keep a run of any
-    // length whole (a file of control characters is one). Notes where blanks went, so that a
-    // message gives the column of the file's text.
-    void shortenBlankRuns(QByteArray& text);
+    // Cuts each run of blanks in text to LongestBlanks and each run of line ends to
+    // LongestLineEnds: the parser would keep a run of any length whole as one text (a file of
+    // control characters or of empty lines is one). Notes what went where, so that a message
+    // gives the line and column of the file.
+    void shortenRuns(QByteArray& text);
     // The parser's column with the blanks cut before it on its line.
     qint64 column() const;
 
@@ -176,12 +177,20 @@ private:
         qint64 count;
     };
     std::vector<BlanksCut> blanksCut_;
+    // Line ends cut: from a line of the parser's text on, so many in all.
+    struct LinesCut {
+        int line;
+        int total;
+    };
+    std::vector<LinesCut> linesCut_;
     // Where the text given to the parser has reached: line and column (in UTF-16 units, as
     // the parser counts), blanks it ends with.
     int givenLine_ = 0;
     qint64 givenColumn_ = 0;
     qint64 givenBlanks_ = 0;
+    int givenLineEnds_ = 0;  // line ends it ends with
     bool givenCR_ = false;
+    bool cutCR_ = false;  // the CR it ended with was cut (the LF of its CR LF goes too)
 };
 
 // Removes the comments and the elements of one local name (none when empty) from XML text given

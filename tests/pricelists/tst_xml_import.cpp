@@ -864,6 +864,9 @@ private slots:
         QTest::newRow("Six, 300 000 control characters")
             << int(DialectSix) << start + QByteArray(300000, '\x01') << 0
             << "Er=1 linea=0 riga Ant.=0 * XML non corretto, colonna 300022: Premature end of document. ()  ->       ";
+        QTest::newRow("Six, CR LF line ends then control characters")
+            << int(DialectSix) << start + QByteArray("\r\n").repeated(10000) + QByteArray(10000, '\x01') << 0
+            << "Er=1 linea=10000 riga Ant.=0 * XML non corretto, colonna 10000: Premature end of document. ()  ->       ";
         QTest::newRow("Six, control characters after a fault")
             << int(DialectSix) << "<Documento><prezzario a=\"1\" a=\"2\">" + QByteArray(300000, '\x01') + "\n</x>"
             << 0 << "Er=1 linea=0 riga Ant.=0 * XML non corretto, colonna 34: Attribute 'a' redefined. ()  ->       ";
