@@ -130,9 +130,10 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
         g.setCell(r, BalanceCode, n.code);
         g.setCell(r, BalanceDescription, n.description);
         g.setCell(r, isIncome ? BalanceIncome : BalanceExpense, amountText(n.amount));
-        g.setCell(
-            r, BalancePercent,
-            FormatNumber(Settings.RoundPercentages, false, IsZero(total) ? 0.0 : n.amount * 100 / total));
+        // Written as the amounts beside it are, so that a whole share does not lose its decimals
+        // in a column of shares that show theirs.
+        g.setCell(r, BalancePercent,
+                  FormatNumber(BalanceAmountCode(), false, IsZero(total) ? 0.0 : n.amount * 100 / total));
     };
     std::vector<bool> done(nodes.size(), false);
     for (std::size_t i = 0; i < nodes.size(); ++i) {

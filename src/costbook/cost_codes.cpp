@@ -363,15 +363,16 @@ void CostCodesEditor::writeCodeListReport(bool withIncome, bool withExpense) con
     BeginTextReport();
     AddTextReportLine(TodayStamp() + QStringLiteral("Elenco Codici"));
     const QSet<int> left{0, 1, 2};
+    // Widths from the heading row on: codes without unit or defaults would cut its captions.
     if (withIncome) {
         AddTextReportLine(QString());
         AddTextReportLine(QStringLiteral("Entrate"));
-        AddGridToTextReport(income.cells, 1, lastUsedRow(income), 0, left, CostCodesColumnFlags);
+        AddGridToTextReport(income.cells, 0, lastUsedRow(income), 0, left, CostCodesColumnFlags);
     }
     if (withExpense) {
         AddTextReportLine(QString());
         AddTextReportLine(QStringLiteral("Uscite"));
-        AddGridToTextReport(expense.cells, 1, lastUsedRow(expense), 0, left, CostCodesColumnFlags);
+        AddGridToTextReport(expense.cells, 0, lastUsedRow(expense), 0, left, CostCodesColumnFlags);
     }
 }
 

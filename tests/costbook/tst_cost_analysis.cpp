@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(CostPeriodLabel(grouping, d.day, d.month, d.year), label);
     }
 
+    // A blank or impossible date (from a configuration or typed elsewhere) runs over no day:
+    // refused naming the box, nothing run.
+    void datesThatAreNoDays_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("blank dal") << "0/0/0" << "31/1/2025" << "dal";
+        QTest::newRow("month 00") << "15/0/2026" << "31/12/2026" << "dal";
+        QTest::newRow("31 April in al") << "1/4/2025" << "31/4/2025" << "al";
+    }
+    void datesThatAreNoDays() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, box);
+        ScriptedDialogs dialogs;
+        AnalysisSites sites;
+        CostAnalysisState state = AnalysisOver({sites.ponte}, from, to, GroupMonth, UseExpense);
+        QVERIFY(!RunCostAnalysis(state));
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText("Data errata nella casella \"" + box + "\"")});
+        QCOMPARE(state.analysed, 0);
+    }
+
     // The worked example by month: expense, its shares worked from the CSV, balance, codes by
     // description, sites.
     void workedExample() {

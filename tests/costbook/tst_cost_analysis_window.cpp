@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,8 +140,8 @@ private slots:
             w->AddToPreviousBox->click();
             w->ChartKinds->button(ChartPlain)->click();
 
-            w->FromEdit->setText("1/11/2024");
-            w->ToEdit->setText("31/1/2025");
+            w->FromEdit->setDate(QDate(2024, 11, 1));
+            w->ToEdit->setDate(QDate(2025, 1, 31));
             w->TitleEdit->setText("Uscite");
             QTest::mouseClick(w->RunButton, Qt::LeftButton);
             QCOMPARE(w->windowTitle(), QString("Analisi dal 01/11/2024 al 31/01/2025"));
@@ -166,8 +168,8 @@ private slots:
             // Two sites over two years, month by month: twelve points a series.
             w->SiteBoxes[1]->setChecked(true);
             w->SiteEdits[1]->setText(run.scuola);
-            w->FromEdit->setText("1/1/2024");
-            w->ToEdit->setText("31/12/2025");
+            w->FromEdit->setDate(QDate(2024, 1, 1));
+            w->ToEdit->setDate(QDate(2025, 12, 31));
             w->Uses->button(UseBalance)->click();
             QTest::mouseClick(w->RunButton, Qt::LeftButton);
             w->MultiBarAction->trigger();
@@ -180,8 +182,8 @@ private slots:
 
             // A run that leaves no row opens no chart and says why.
             w->Uses->button(UseIncome)->click();
-            w->FromEdit->setText("1/1/2030");
-            w->ToEdit->setText("31/1/2030");
+            w->FromEdit->setDate(QDate(2030, 1, 1));
+            w->ToEdit->setDate(QDate(2030, 1, 31));
             QTest::mouseClick(w->RunButton, Qt::LeftButton);
             const int before = opened.size();
             w->PieChartAction->trigger();
@@ -228,8 +230,8 @@ private slots:
         WhenAnalysisOpen([&](TFormpStat* w) {
             w->SiteBoxes[1]->setChecked(true);
             w->SiteEdits[1]->setText(run.scuola);
-            w->FromEdit->setText("1/1/2024");
-            w->ToEdit->setText("31/12/2025");
+            w->FromEdit->setDate(QDate(2024, 1, 1));
+            w->ToEdit->setDate(QDate(2025, 12, 31));
             w->CreateTitleBox->setChecked(false);
             w->TitleEdit->setText("Uscite");
             QTest::mouseClick(w->RunButton, Qt::LeftButton);
@@ -258,15 +260,13 @@ private slots:
                 QVERIFY2(!pdfText.contains("Attivo") && !pdfText.contains("N."), qPrintable(pdfText));
             }
 
-            // A blank or impossible date: "Data errata" naming the box, no run.
-            const QStringList before = dialogs.messages();
-            for (const char* from : {"", "15/00/2026"}) {
-                w->FromEdit->setText(from);
-                QTest::mouseClick(w->RunButton, Qt::LeftButton);
-                QCOMPARE(dialogs.messages().last(), ErrorText("Data errata nella casella \"dal\""));
-                QCOMPARE(w->windowTitle(), caption);
-            }
-            QCOMPARE(dialogs.messages().size(), before.size() + 2);
+            // The date boxes hold real days only: a month typed as 00 is not taken.
+            w->FromEdit->setFocus();
+            w->FromEdit->setSelectedSection(QDateTimeEdit::MonthSection);
+            QTest::keyClicks(w->FromEdit, "00");
+            QTest::keyClick(w->FromEdit, Qt::Key_Tab);
+            QVERIFY(w->FromEdit->date().isValid());
+            QCOMPARE(w->FromEdit->date().month(), 1);
             checked = true;
         });
         run.window->MenuAction(Action::CostCharts)->trigger();
@@ -309,7 +309,7 @@ private slots:
             extensions << request.extension;
             return answer;
         });
-        w.FromEdit->setText("1/11/2024");
+        w.FromEdit->setDate(QDate(2024, 11, 1));
         w.Groupings->button(GroupQuarter)->click();
         w.SiteEdits[2]->setText(run.scuola);
         QTest::mouseClick(w.SaveConfigButton, Qt::LeftButton);

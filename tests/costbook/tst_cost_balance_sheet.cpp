@@ -280,8 +280,9 @@ private slots:
             QCOMPARE(s.grid.cell(r, isIncome ? BalanceExpense : BalanceIncome), QString());
             const qint64 total = isIncome ? income : expense;
             const qint64 hundredths = (cents * 20000 / total + 1) / 2;  // the share, half up
-            QCOMPARE(s.grid.cell(r, BalancePercent),
-                     FormatNumber(Settings.RoundPercentages, false, hundredths / 100.0));
+            // With the amounts' two decimals, also when whole.
+            QCOMPARE(s.grid.cell(r, BalancePercent), QString::number(hundredths / 100) + QLatin1Char(',') +
+                                                         QString::number(hundredths % 100).rightJustified(2, '0'));
         }
         QCOMPARE(s.grid.cell(1, BalanceDescription), QStringLiteral("Manodopera"));
         QCOMPARE(s.grid.cell(2, BalanceDescription), QStringLiteral("Nolo gru"));  // without its bracket

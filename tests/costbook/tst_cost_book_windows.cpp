@@ -7,8 +7,14 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "costbook/cost_analysis.h"
 #include "costbook/cost_files.h"
+#include "costbook/ui/cost_analysis_window.h"
+#include "costbook/ui/cost_balance_sheet_window.h"
+#include "costbook/ui/cost_bulk_change_window.h"
 #include "costbook/ui/cost_codes_windows.h"
+#include "costbook/ui/cost_date_box.h"
+#include "costbook/ui/cost_search_window.h"
 #include "costbook/ui/month_sheet_window.h"
 #include "costbook/ui/sheet_choice_window.h"
 #include "estimating/row_grid.h"
@@ -26,17 +32,25 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace quib;
 using namespace quib::test;
@@ -488,6 +502,67 @@ private slots:
         QCOMPARE(out, ok ? QString("Nolo gru|03|U0003|ore|6|85,00|510,00||") : QString("given||||||||"));
         QCOMPARE(ReadFileBytes(site + ".tab"), before);
         QCOMPARE(dialogs.messages(), QStringList());
+    }
+
+    // Every date box of the cost book is the same: the date in full, a calendar to pick from.
+    void dateBoxesLookAlike() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CostAnalysisState analysis;
+        PrepareCostAnalysis(analysis);
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.emplace_back(new TFormpBilanc);
+        windows.emplace_back(new TFormpRicerc);
+        windows.emplace_back(new TFormpModDaa(folder.path("Ponte"), "U0001", true));
+        windows.emplace_back(new TFormpStat(analysis));
+        for (const auto& w : windows) {
+            const QList<QDateEdit*> boxes = w->findChildren<QDateEdit*>();
+            QCOMPARE(boxes.size(), 2);
+            for (QDateEdit* box : boxes) {
+                QVERIFY2(dynamic_cast<CostDateBox*>(box), w->metaObject()->className());
+                QVERIFY(box->calendarPopup());
+                static_cast<CostDateBox*>(box)->setParts(DateParts{1, 11, 2024});
+                QCOMPARE(box->text(), QString("01/11/2024"));
+            }
+        }
+    }
+
+    // The table opens in the middle of the screen, its columns as wide as what they hold and
+    // together as wide as the grid, once the window has its size.
+    void registrationsWindowPlacement() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".tab", ReadFileBytes(FixturePath("golden_costbook_Ponte.tab"))));
+        bool seen = false;
+        WhenModal<TFormTabSch>([&](TFormTabSch* t) {
+            seen = true;
+            QTRY_VERIFY(t->isVisible());
+            const QRect screen = t->screen()->availableGeometry();
+            const QRect frame = t->frameGeometry();
+            QVERIFY2(screen.contains(frame), qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+            QVERIFY(std::abs(frame.center().x() - screen.center().x()) <= frame.width() - t->width() + 1);
+            const QFontMetrics metrics = t->Grid->fontMetrics();
+            int sum = 0;
+            for (int c = 0; c < RegColumnCount; ++c) {
+                int widest = 0;
+                for (int r = 0; r <= t->table.lastUsedRow(); ++r)
+                    widest = std::max(widest, metrics.horizontalAdvance(t->table.grid.cell(r, c)));
+                QVERIFY2(t->Grid->columnWidth(c) > widest, qPrintable(t->table.grid.cell(0, c)));
+                sum += t->Grid->columnWidth(c);
+            }
+            // A pixel a column is left for the grid lines.
+            QVERIFY2(std::abs(sum - t->Grid->viewport()->width()) <= 2 * RegColumnCount,
+                     qPrintable(QString("%1 / %2").arg(sum).arg(t->Grid->viewport()->width())));
+            const QString shots = qEnvironmentVariable("QUIB_SHOT_DIR");
+            if (!shots.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+                QProcess::execute("import", {"-window", "root", QDir(shots).filePath("standard_registrations.png")});
+            QTest::mouseClick(t->CancelButton, Qt::LeftButton);
+        });
+        QString out;
+        ChooseStandardRegistration("Tabella relativa al cantiere: Ponte", site, "given||||||||", out);
+        QVERIFY(seen);
+        QCOMPARE(out, QString("given||||||||"));
     }
 
     // The pick's caption follows the site's own header; OK gives the chosen row's code of

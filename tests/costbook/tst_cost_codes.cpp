@@ -307,6 +307,9 @@ private slots:
         e.income.setCell(1, 1, "Acconti");
         e.expense.setCell(1, 0, "U0001");
         e.expense.setCell(1, 1, "Manodopera");
+        e.expense.setCell(1, 2, "h");
+        e.expense.setCell(1, 3, "8");
+        e.expense.setCell(1, 4, "25,00");
         e.writeCodeListReport(withIncome, withExpense);
         const QString text = TextReportLines.join('\n');
         QStringList trimmed;
@@ -318,6 +321,12 @@ private slots:
         QCOMPARE(text.contains("Manodopera"), withExpense);
         if (withIncome && withExpense)
             QVERIFY(trimmed.indexOf("Entrate") < trimmed.indexOf("Uscite"));
+        // Each part's heading whole, also where no code has a default (the income codes here).
+        const QStringList headings = TextReportLines.filter("Codice");
+        QCOMPARE(headings.size(), int(withIncome) + int(withExpense));
+        for (const QString& heading : headings)
+            for (const char* caption : {"Descrizione ", "U.Mis.", "Q.tà", "Prezzo"})
+                QVERIFY2(heading.contains(QString::fromUtf8(caption)), qPrintable(heading));
     }
 
     // --- Standard registrations ------------------------------------------------------------

@@ -157,8 +157,8 @@ QWidget* TFormpStat::buildDataPage() {
     auto* page = new QWidget(this);
     auto* row = new QHBoxLayout(page);
     auto* dates = new QGridLayout;
-    FromEdit = new QLineEdit(page);
-    ToEdit = new QLineEdit(page);
+    FromEdit = new CostDateBox(page);
+    ToEdit = new CostDateBox(page);
     TitleEdit = new QLineEdit(page);
     CreateTitleBox = new QCheckBox(QStringLiteral("crea "), page);
     dates->addWidget(new QLabel(QStringLiteral("dal"), page), 0, 0);
@@ -335,8 +335,8 @@ void TFormpStat::buildCommands() {
 
 void TFormpStat::pull() {
     CostAnalysisSettings& s = state_.settings;
-    s.from = ParseDate(FromEdit->text());
-    s.to = ParseDate(ToEdit->text());
+    s.from = FromEdit->parts();
+    s.to = ToEdit->parts();
     s.title = TitleEdit->text();
     s.createTitle = CreateTitleBox->isChecked();
     s.grouping = Groupings->checkedId() >= 0 ? Groupings->checkedId() : GroupMonth;
@@ -366,8 +366,8 @@ void TFormpStat::pull() {
 void TFormpStat::push() {
     pushing_ = true;
     const CostAnalysisSettings& s = state_.settings;
-    FromEdit->setText(DateToText(s.from));
-    ToEdit->setText(DateToText(s.to));
+    FromEdit->setParts(s.from);
+    ToEdit->setParts(s.to);
     TitleEdit->setText(s.title);
     CreateTitleBox->setChecked(s.createTitle);
     CheckId(Groupings, s.grouping);

@@ -4,6 +4,7 @@
 // the window shows the settings and the result grid.
 #include "core/ui/quib_dialog.h"
 #include "costbook/cost_analysis.h"
+#include "costbook/ui/cost_date_box.h"
 #include "estimating/chart_data.h"
 
 #include <array>
@@ -36,8 +37,8 @@ public:
     QWidget* DataPage = nullptr;     // " Dati "
     QWidget* FilterPage = nullptr;   // " Filtri "
     QWidget* VariousPage = nullptr;  // " Vari "
-    QLineEdit* FromEdit = nullptr;   // "dal"
-    QLineEdit* ToEdit = nullptr;     // "al"
+    CostDateBox* FromEdit = nullptr;  // "dal"
+    CostDateBox* ToEdit = nullptr;    // "al"
     QLineEdit* TitleEdit = nullptr;  // "Titolo"
     QCheckBox* CreateTitleBox = nullptr;  // "crea "
     QButtonGroup* Groupings = nullptr;    // " Raggruppati per "

@@ -15,7 +15,6 @@
 #include "costbook/ui/cost_grid_model.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,13 +39,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
     return b;
 }
 
-QDateEdit* MakeDatePicker(QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DateLocale().dateFormat(QLocale::ShortFormat));
-    return d;
-}
-
 }  // namespace
 
 TFormpBilanc::TFormpBilanc(QWidget* parent) : QuibDialog(QStringLiteral("FormpBilanc"), parent) {
@@ -65,10 +57,10 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QuibDialog(QStringLiteral("FormpBi
     mainRow->addWidget(MainBox, 1);
     mainRow->addWidget(MainBrowse);
     mainRow->addWidget(new QLabel(QStringLiteral("dal "), this));
-    FromDate = MakeDatePicker(this);
+    FromDate = new CostDateBox(this);
     mainRow->addWidget(FromDate);
     mainRow->addWidget(new QLabel(QStringLiteral("al  "), this));
-    ToDate = MakeDatePicker(this);
+    ToDate = new CostDateBox(this);
     mainRow->addWidget(ToDate);
     top->addLayout(mainRow);
 
@@ -197,19 +189,13 @@ TFormpBilanc::~TFormpBilanc() {
 }
 
 void TFormpBilanc::setRange(const DateParts& from, const DateParts& to) {
-    FromDate->setDate(QDate(from.year, from.month, from.day));
-    ToDate->setDate(QDate(to.year, to.month, to.day));
+    FromDate->setParts(from);
+    ToDate->setParts(to);
 }
 
-DateParts TFormpBilanc::fromDate() const {
-    const QDate d = FromDate->date();
-    return DateParts{d.day(), d.month(), d.year()};
-}
+DateParts TFormpBilanc::fromDate() const { return FromDate->parts(); }
 
-DateParts TFormpBilanc::toDate() const {
-    const QDate d = ToDate->date();
-    return DateParts{d.day(), d.month(), d.year()};
-}
+DateParts TFormpBilanc::toDate() const { return ToDate->parts(); }
 
 CostBalanceParams TFormpBilanc::params() const {
     CostBalanceParams p;

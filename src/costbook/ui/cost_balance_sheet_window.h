@@ -2,13 +2,13 @@
 // TFormpBilanc "Bilancio": the registrations of up to three sites over a date range totalled
 // by movement code, with shares, group subtotals and totals, the adder, the print and the
 // stored configurations.
+#include "costbook/ui/cost_date_box.h"
 #include "core/ui/quib_dialog.h"
 #include "costbook/cost_balance_sheet.h"
 
 #include <array>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -29,8 +29,8 @@ public:
     QCheckBox* MainCheck = nullptr;  // "Cantiere"
     QLineEdit* MainBox = nullptr;
     QPushButton* MainBrowse = nullptr;
-    QDateEdit* FromDate = nullptr;  // "dal "
-    QDateEdit* ToDate = nullptr;    // "al  "
+    CostDateBox* FromDate = nullptr;  // "dal "
+    CostDateBox* ToDate = nullptr;    // "al  "
     std::array<QCheckBox*, 2> ExtraChecks{};
     std::array<QLineEdit*, 2> ExtraBoxes{};
     std::array<QPushButton*, 2> ExtraBrowse{};

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,15 +26,6 @@ namespace {
 // The range of the last use in this run; empty until the first one.
 QDate LastFrom, LastTo;
 
-DateParts PartsOf(const QDate& d) { return DateParts{d.day(), d.month(), d.year()}; }
-
-QDateEdit* DateBox(QWidget* parent) {
-    auto* box = new QDateEdit(parent);
-    box->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    box->setCalendarPopup(true);
-    box->setMinimumDate(QDate(100, 1, 1));
-    return box;
-}
 
 // Typed in upper case: each edit turns the box's text upper, keeping the cursor.
 void UpperCaseBox(QLineEdit* box) {
@@ -71,8 +61,8 @@ TFormpModDaa::TFormpModDaa(const QString& site, const QString& code, bool siteEd
     top->addLayout(siteRow);
 
     auto* dates = new QHBoxLayout;
-    FromDate = DateBox(this);
-    ToDate = DateBox(this);
+    FromDate = new CostDateBox(this);
+    ToDate = new CostDateBox(this);
     dates->addWidget(new QLabel(QStringLiteral("dal"), this));
     dates->addWidget(FromDate);
     dates->addWidget(new QLabel(QStringLiteral("al"), this));
@@ -158,8 +148,8 @@ void TFormpModDaa::runAction() {
     } else {
         request.site = SiteOfPath(fixedSite_);
     }
-    request.from = PartsOf(FromDate->date());
-    request.to = PartsOf(ToDate->date());
+    request.from = FromDate->parts();
+    request.to = ToDate->parts();
     request.deletion = DeleteChoice->isChecked();
     request.oldCode = OldCodeBox->text();
     request.newCode = NewCodeBox->text();

@@ -1,9 +1,9 @@
 #pragma once
 // TFormpModDaa "Modifica / Cancel. rapida delle registrazioni": one movement code changed into
 // another, or the registrations deleted, over every monthly sheet of a site in a date range.
+#include "costbook/ui/cost_date_box.h"
 #include "core/ui/quib_dialog.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +19,8 @@ public:
     QLabel* SiteLabel = nullptr;         // "Sul Cantiere" or "Sul Cantiere " + site
     QLineEdit* SiteBox = nullptr;        // hidden with the site fixed
     QPushButton* BrowseButton = nullptr; // "Sfoglia..."
-    QDateEdit* FromDate = nullptr;       // "dal"
-    QDateEdit* ToDate = nullptr;         // "al"
+    CostDateBox* FromDate = nullptr;       // "dal"
+    CostDateBox* ToDate = nullptr;         // "al"
     QRadioButton* ChangeChoice = nullptr;  // "modifica le registrazioni dal codice"
     QRadioButton* DeleteChoice = nullptr;  // "Cancella le registrazioni"
     QLineEdit* OldCodeBox = nullptr;

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/ui/grid_widgets.h"
+#include "core/ui/text_grid_model.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
 #include "printing/grid_print_service.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -377,6 +379,7 @@ TFormTabSch::TFormTabSch(QWidget* parent) : QuibDialog(QStringLiteral("FormTabSc
     Grid->setObjectName(QStringLiteral("Grid"));
     model_ = new RowGridTableModel(&table.grid, this);
     Grid->setGridModel(model_);
+    Grid->viewport()->installEventFilter(this);
     top->addWidget(Grid, 1);
     auto* bar = new QHBoxLayout;
     OkButton = Button(this, bar, QStringLiteral("OK"));
@@ -468,6 +471,7 @@ TFormTabSch::TFormTabSch(QWidget* parent) : QuibDialog(QStringLiteral("FormTabSc
 }
 
 TFormTabSch::~TFormTabSch() {
+    Grid->viewport()->removeEventFilter(this);
     delete Grid;
     delete model_;
 }
@@ -476,8 +480,6 @@ void TFormTabSch::open(const QString& siteName) {
     site = siteName;
     table.file = GetStandardRegistrationsFileName(site);
     table.load(table.file);
-    AutoSizeGridColumns(table.grid.cells, 0, RegColumnCount - 1, 0, table.grid.rowCount() - 1, 0);
-    Grid->applyGridColumnWidths();
     setEditMode(false);
     const int rowHeight = Grid->verticalHeader() ? Grid->rowHeight(0) : 20;
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -485,8 +487,11 @@ void TFormTabSch::open(const QString& siteName) {
     int height = (table.lastUsedRow() + 2) * (rowHeight + 1) + OkButton->sizeHint().height() + 42;
     height = std::min(height, screen.height() * 9 / 10);
     height = std::clamp(height, 223, std::max(223, screen.height() - 30));
-    resize(width(), height);
-    move(x(), std::clamp((screen.height() - height - 30) / 2, 1, 3000));
+    resize(std::min(width(), screen.width() * 9 / 10), height);
+    // Centred on the screen: a window never shown stands at its left edge.
+    move(screen.x() + std::max(0, (screen.width() - width()) / 2),
+         screen.y() + std::clamp((screen.height() - height - 30) / 2, 1, 3000));
+    fitColumns();
     Grid->followGridCurrentCell();
     FilterBox->setFocus();
 }
@@ -522,6 +527,7 @@ void TFormTabSch::importTable() {
     const QString own = table.file;
     table.load(ChangeExt(chosenFile, QStringLiteral("tab")));
     table.file = own;  // what OK writes stays the site's own table
+    fitColumns();
     refresh();
 }
 
@@ -549,7 +555,20 @@ void TFormTabSch::refresh() {
     Grid->viewport()->update();
 }
 
+void TFormTabSch::fitColumns() {
+    table.grid.cells.clientWidth = Grid->viewport()->width();
+    AutoSizeGridColumns(table.grid.cells, 0, RegColumnCount - 1, 0, table.grid.rowCount() - 1, 0,
+                        ViewTextWidth(Grid));
+    Grid->applyGridColumnWidths();
+}
+
 void TFormTabSch::resizeEvent(QResizeEvent* event) { QuibDialog::resizeEvent(event); }
+
+bool TFormTabSch::eventFilter(QObject* watched, QEvent* event) {
+    // The grid's own width, once the window's layout has given it (on every resize).
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QuibDialog::eventFilter(watched, event);
+}
 
 void ChooseStandardRegistration(const QString& caption, const QString& site, const QString& line, QString& out,
                                 QWidget* parent) {

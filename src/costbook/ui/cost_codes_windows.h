@@ -134,9 +134,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    // The columns sized to what they hold, filling the grid's width.
+    void fitColumns();
     RowGridTableModel* model_ = nullptr;
 };
 

@@ -15,7 +15,6 @@
 #include "costbook/ui/cost_grid_model.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -53,14 +52,6 @@ void UpperCaseTyping(QLineEdit* box) {
     });
 }
 
-QDateEdit* DatePicker(QWidget* parent) {
-    auto* d = new QDateEdit(parent);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(DateLocale().dateFormat(QLocale::ShortFormat));
-    return d;
-}
-
-DateParts PartsOf(const QDate& d) { return DateParts{d.day(), d.month(), d.year()}; }
 
 // Damaged sheets, named once after a run.
 void ReportDamagedSheets(const QStringList& damaged) {
@@ -86,10 +77,10 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QuibDialog(QStringLiteral("FormpRi
     BrowseButton = Button(this, QStringLiteral("Sfoglia..."));
     siteRow->addWidget(BrowseButton);
     siteRow->addWidget(new QLabel(QStringLiteral("dal"), this));
-    FromDate = DatePicker(this);
+    FromDate = new CostDateBox(this);
     siteRow->addWidget(FromDate);
     siteRow->addWidget(new QLabel(QStringLiteral("al"), this));
-    ToDate = DatePicker(this);
+    ToDate = new CostDateBox(this);
     siteRow->addWidget(ToDate);
     top->addLayout(siteRow);
 
@@ -259,12 +250,12 @@ TFormpRicerc::~TFormpRicerc() {
 }
 
 void TFormpRicerc::setRange(const DateParts& from, const DateParts& to) {
-    FromDate->setDate(QDate(from.year, from.month, from.day));
-    ToDate->setDate(QDate(to.year, to.month, to.day));
+    FromDate->setParts(from);
+    ToDate->setParts(to);
 }
 
-DateParts TFormpRicerc::fromDate() const { return PartsOf(FromDate->date()); }
-DateParts TFormpRicerc::toDate() const { return PartsOf(ToDate->date()); }
+DateParts TFormpRicerc::fromDate() const { return FromDate->parts(); }
+DateParts TFormpRicerc::toDate() const { return ToDate->parts(); }
 
 void TFormpRicerc::showRowGroups(bool shown) {
     SumGroup->setVisible(shown);

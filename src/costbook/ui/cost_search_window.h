@@ -2,11 +2,11 @@
 // TFormpRicerc "Ricerca": the search of a site's registrations over a date range, its result
 // grid with totals, grouping, sorting, the adder, the removal of rows and codes, the print
 // and the stored configurations.
+#include "costbook/ui/cost_date_box.h"
 #include "core/ui/quib_dialog.h"
 #include "costbook/cost_search.h"
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +28,8 @@ public:
 
     QLineEdit* SiteBox = nullptr;
     QPushButton* BrowseButton = nullptr;  // "Sfoglia..."
-    QDateEdit* FromDate = nullptr;        // "dal"
-    QDateEdit* ToDate = nullptr;          // "al"
+    CostDateBox* FromDate = nullptr;        // "dal"
+    CostDateBox* ToDate = nullptr;          // "al"
     QTableView* Grid = nullptr;
 
     QCheckBox* CodeCheck = nullptr;  // "Codice"
