@@ -225,6 +225,30 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList());
     }
 
+    // The "%" column shows its decimals as the amounts beside it do, a whole share too.
+    void sharesWithTheAmountsDecimals_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("shares");  // by row
+        QTest::newRow("quarters") << "U0001:1:1;U0002:1:3" << QStringList{"25,00", "75,00"};
+        QTest::newRow("thirds") << "U0001:1:1;U0002:1:2" << QStringList{"33,33", "66,67"};
+        QTest::newRow("one income, one expense") << "E0011:1:2.95;U0001:1:4" << QStringList{"100,00", "100,00"};
+    }
+    void sharesWithTheAmountsDecimals() {
+        QFETCH(QString, first);
+        QFETCH(QStringList, shares);
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        CostBalanceParams p;
+        p.mainSite = MakeBalanceSite(folder, "Primo", "E0011:Acconto;U0001:Manodopera;U0002:Nolo", first);
+        p.from = {1, 1, 2024};
+        p.to = {31, 12, 2024};
+        CostBalanceSheet s;
+        ComputeCostBalanceSheet(s, p);
+        QStringList got;
+        for (int r = 1; r < s.totalsRow; ++r) got << s.grid.cell(r, BalancePercent);
+        QCOMPARE(got, shares);
+    }
+
     void missingMessage_data() {
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QString>("message");
