@@ -226,21 +226,26 @@ const QString& TailFile(const QString& name, qint64 bytes, char tail) {
 void Memory(benchmark::State& state, const QString& path) {
     ProgramFolder = Folder().path() + QLatin1Char('/');
     const double fileMb = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
-    double growthMb = 0;
+    double growthMb = 0, peakMb = 0;
     int errors = 0, rows = 0;
     for (auto _ : state) {
         ResetPriceListState();
         const double before = bench::StatusKb("VmRSS:");
         bench::ResetPeakMemory();
         errors = ReadSix(path, rows);
-        growthMb = std::max(growthMb, (bench::StatusKb("VmHWM:") - before) / 1024.0);
+        const double peak = bench::StatusKb("VmHWM:");
+        peakMb = std::max(peakMb, peak / 1024.0);
+        growthMb = std::max(growthMb, (peak - before) / 1024.0);
     }
     state.counters["file_MB"] = fileMb;
+    state.counters["peak_MB"] = peakMb;
     state.counters["peak_growth_MB"] = growthMb;
     state.counters["peak_over_file"] = growthMb / fileMb;
     state.counters["errors"] = errors;
-    std::fprintf(stderr, "%s: %.0f MB read, peak memory %.0f MB above the start, %.2f of the file's size\n",
-                 qPrintable(QFileInfo(path).fileName()), fileMb, growthMb, growthMb / fileMb);
+    std::fprintf(stderr,
+                 "%s: %.0f MB read, peak memory %.0f MB above the start (peak of the process %.0f MB), %.2f of "
+                 "the file's size\n",
+                 qPrintable(QFileInfo(path).fileName()), fileMb, growthMb, peakMb, growthMb / fileMb);
 }
 
 void BM_LineEnds100MBMemory(benchmark::State& state) {
