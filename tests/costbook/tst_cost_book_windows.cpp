@@ -524,6 +524,9 @@ private slots:
                 static_cast<CostDateBox*>(box)->setParts(DateParts{1, 11, 2024});
                 QCOMPARE(box->text(), QString("01/11/2024"));
             }
+            const QString shots = qEnvironmentVariable("QUIB_SHOT_DIR");
+            if (!shots.isEmpty())
+                w->grab().save(QDir(shots).filePath(QString("date_boxes_%1.png").arg(QString(w->metaObject()->className()).section("::", -1))));
         }
     }
 
@@ -551,12 +554,14 @@ private slots:
                 QVERIFY2(t->Grid->columnWidth(c) > widest, qPrintable(t->table.grid.cell(0, c)));
                 sum += t->Grid->columnWidth(c);
             }
-            // A pixel a column is left for the grid lines.
-            QVERIFY2(std::abs(sum - t->Grid->viewport()->width()) <= 2 * RegColumnCount,
+            QVERIFY2(sum == t->Grid->viewport()->width(),
                      qPrintable(QString("%1 / %2").arg(sum).arg(t->Grid->viewport()->width())));
             const QString shots = qEnvironmentVariable("QUIB_SHOT_DIR");
-            if (!shots.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb"))
+            if (!shots.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QVERIFY(QTest::qWaitForWindowExposed(t));
+                QTest::qWait(300);
                 QProcess::execute("import", {"-window", "root", QDir(shots).filePath("standard_registrations.png")});
+            }
             QTest::mouseClick(t->CancelButton, Qt::LeftButton);
         });
         QString out;

@@ -556,9 +556,14 @@ void TFormTabSch::refresh() {
 }
 
 void TFormTabSch::fitColumns() {
-    table.grid.cells.clientWidth = Grid->viewport()->width();
-    AutoSizeGridColumns(table.grid.cells, 0, RegColumnCount - 1, 0, table.grid.rowCount() - 1, 0,
-                        ViewTextWidth(Grid));
+    TextGrid& cells = table.grid.cells;
+    cells.clientWidth = Grid->viewport()->width();
+    AutoSizeGridColumns(cells, 0, RegColumnCount - 1, 0, table.grid.rowCount() - 1, 0, ViewTextWidth(Grid));
+    // The comment takes what the rounding of the others left, up to the grid's edge.
+    int used = 0;
+    for (int c = 0; c < RegColumnCount - 1; ++c) used += cells.columnWidths[std::size_t(c)];
+    int& last = cells.columnWidths[std::size_t(RegColumnCount - 1)];
+    last = std::max(last, cells.clientWidth - used);
     Grid->applyGridColumnWidths();
 }
 
