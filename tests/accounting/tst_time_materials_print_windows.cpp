@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "documents/ui/cover_models_window.h"
+#include "printing/print_kinds.h"
 #include "accounting/economy_list_build.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
@@ -22,7 +23,10 @@
 #include "support/test_state.h"
 #include "work_order_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -235,6 +239,68 @@ private slots:
         QVERIFY(PdfText(pdf).contains(QStringLiteral("Getto del solaio")));
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
         QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    // The list's cover with "Copertina" ticked: the preview's first page and, on the printer,
+    // the cover in front of the list with the list's total and half month, portrait before the
+    // landscape list; unticked, no cover.
+    void listCover_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("unticked") << false;
+    }
+    void listCover() {
+        QFETCH(bool, ticked);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), folder_->path(name)));
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = !ticked;
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        TFormListQu list;
+        list.prepare();
+        QVERIFY(list.CoverBox && !list.CoverBox->isHidden());
+        list.CoverBox->click();
+        QCOMPARE(AccountingPrintCover, ticked);
+        list.PrintBoxes->LandscapeButton->setChecked(true);
+        const QString total = list.SumEdits[4]->text().trimmed();
+        QVERIFY(!total.isEmpty());
+        MmPageDrawing d;
+        const int pages = CountMmPreviewPages(d, *list.EconomyListPrintoutInHand());
+        const int shown = pages + (ticked ? 1 : 0);
+        QCOMPARE(PreviewLabel(list.button(QStringLiteral("Anteprima"))),
+                 shown > 1 ? QStringLiteral("1/%1").arg(shown) : QString());
+
+        const QString pdf = folder_->path(QStringLiteral("lista.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        dialogs_->printReplies << PrintDialogReply{true, true, 0, 0};
+        list.PrintBoxes->CopiesBox->setValue(2);
+        list.button(QStringLiteral("Stampa"))->click();
+        QCOMPARE(dialogs_->printRequests.size(), 1);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(shown))), qPrintable(info));
+        const QString first = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                    QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                                    QStringLiteral("-")});
+        QCOMPARE(first.contains(QStringLiteral("LAVORI IN ECONOMIA")), ticked);
+        if (ticked) {
+            QVERIFY2(first.contains(QStringLiteral("01/08/2024")), qPrintable(first));
+            QVERIFY2(first.contains(QStringLiteral("15/08/2024")), qPrintable(first));
+            QVERIFY2(first.contains(total), qPrintable(total + QStringLiteral(" / ") + first));
+            QVERIFY2(first.contains(QStringLiteral("Lavoro in Economia - Lista N.")), qPrintable(first));
+            const QString sizes = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                      QStringLiteral("-l"), QStringLiteral("2"), pdf});
+            QVERIFY2(sizes.contains(QRegularExpression(QStringLiteral("Page +1 size:\\s+595"))), qPrintable(sizes));
+            QVERIFY2(sizes.contains(QRegularExpression(QStringLiteral("Page +2 size:\\s+842"))), qPrintable(sizes));
+        }
+        QCOMPARE(PrintDocumentKind, 46);
+        EconomyListModified = false;
+        list.reject();
     }
 
     // "Stampa" cancelled in the dialog prints nothing.

@@ -9,9 +9,12 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/documents.h"
+#include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/row_file.h"
@@ -32,6 +35,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRectF>
@@ -486,6 +491,55 @@ private slots:
         QCOMPARE(ReadFileBytes(bookRows), rowBytes);
         QVERIFY(RebarRows.empty());
         QCOMPARE(CurrentSalNumber, 1);
+    }
+
+    // The schedule's cover: the job of the book open, read from its file (not a job left in
+    // memory); with no book open its job fields are blank.
+    void coverJob_data() {
+        QTest::addColumn<bool>("bookOpen");
+        QTest::newRow("book open") << true;
+        QTest::newRow("no book") << false;
+    }
+    void coverJob() {
+        QFETCH(bool, bookOpen);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
+        for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
+            QVERIFY(QFile::copy(shipped.filePath(name), folder.path(name)));
+        const QString book = WriteDatedBook(folder.path(QStringLiteral("Lavori")));
+        LoadWorksDataFile(book);
+        WorksPage.value(u"18") = QStringLiteral("Ponte sul torrente");
+        QVERIFY(SaveWorksDataFile(book));
+        WorksPage.value(u"18") = QStringLiteral("Lavoro rimasto in memoria");
+        WriteRebarSchedule(folder.path(QStringLiteral("Ferri")), FiveDiameters());
+        BookFile = bookOpen ? book : QString();
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = true;
+        SetAccountingPrintRunner(RunAccountingPrint);
+        const QString pdf = folder.path(QStringLiteral("ferri.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            OnModal<TForm29>([](TForm29* preview) {
+                TriggerAction(preview, QStringLiteral("Crea Pdf di tutto"));
+                preview->ExitButton->trigger();
+            });
+            PressPrintButton(form, true);
+        });
+        PrintRebarSchedule();
+        SetPrintSettingsWindow(nullptr);
+        QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + pdf + QStringLiteral(" creato")),
+                 qPrintable(dialogs.messages().join('\n')));
+        const QString cover = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                    QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                                    QStringLiteral("-")});
+        QVERIFY2(cover.contains(QStringLiteral("LIBRETTO DEI FERRI")), qPrintable(cover));
+        QVERIFY2(!cover.contains(QStringLiteral("Lavoro rimasto in memoria")), qPrintable(cover));
+        QCOMPARE(cover.contains(QStringLiteral("Ponte sul torrente")), bookOpen);
+        QVERIFY(!cover.contains(QStringLiteral("Plinto P1")));
+        QCOMPARE(BookFile, bookOpen ? book : QString());
     }
 
     // From the main window: "Stampa" of the rebar schedule, "&Anteprima", "Crea Pdf di tutto".

@@ -12,12 +12,14 @@
 #include "accounting/book_print_fixture.h"
 #include "accounting/book_rows.h"
 #include "accounting/payment_certificate.h"
+#include "accounting/works_data.h"
 #include "accounting/ui/certificate_composer_window.h"
 #include "accounting/works_data_file.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
+#include "core/settings.h"
 #include "estimating/row_file.h"
 #include "printing/accounting_print.h"
 #include "printing/estimate_print.h"
@@ -36,6 +38,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -276,6 +281,28 @@ qint64 RecordedPayments(int n, Recorded before) {
     for (int k = 1; k < n && before != Recorded::Nothing; ++k)
         if (!(before == Recorded::PreviousSkipped && k == n - 1)) paid += k <= 3 ? WorkedSal(k).certificate : FourthCertificate;
     return paid;
+}
+
+// --- Covers ------------------------------------------------------------------------------------
+
+// The shipped models and logos in the data folder.
+void CopyShippedCovers(const TempProgramFolder& folder) {
+    const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
+        QVERIFY(QFile::copy(shipped.filePath(name), folder.path(name)));
+}
+
+int PdfPages(const QString& pdf) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+QString PdfPageText(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 class SalTitleProbe : public AccountingPrintEngine {
@@ -662,6 +689,152 @@ private slots:
     }
 
     // The three SALs printed definitively from the main window, each document to PDF.
+    // Every accounting document with a cover slot, from the main window with "Copertina"
+    // ticked: the preview opens on page 1 and reaches the cover at page 0; "Crea Pdf di tutto"
+    // puts the slot's model in front of the pages with the title the pages print and the job's
+    // works; "Pdf pagina" has no cover. The sheets to be stamped offer none.
+    void coversOfEveryKind_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<QString>("subtitle");  // the fixed text of the slot's shipped model
+        QTest::addColumn<QString>("title");     // empty: no cover
+        QTest::newRow("book") << 0 << false << QString::fromUtf8("CONTABILITÀ DEI LAVORI")
+                              << QStringLiteral("LIBRETTO DELLE MISURE");
+        QTest::newRow("SAL 2") << 1 << false << QStringLiteral("STATO DI AVANZAMENTO LAVORI")
+                               << QStringLiteral("STATO DI AVANZAMENTO DEI LAVORI N. 2  A TUTTO IL 30/06/2024");
+        QTest::newRow("final SAL 2") << 1 << true << QStringLiteral("STATO FINALE DEI LAVORI")
+                                     << QStringLiteral("STATO FINALE DEI LAVORI");
+        QTest::newRow("register") << 3 << false << QString::fromUtf8("REGISTRO DI CONTABILITÀ")
+                                  << QStringLiteral("REGISTRO");
+        QTest::newRow("register summary") << 4 << false << QStringLiteral("SOMMARIO DEL REGISTRO")
+                                          << QStringLiteral("SOMMARIO");
+        QTest::newRow("sheets to be stamped") << 5 << false << QString() << QString();
+        QTest::newRow("work bodies") << 6 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                     << QStringLiteral("RIEPILOGO");
+        QTest::newRow("categories") << 7 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                    << QStringLiteral("RIEPILOGO");
+        QTest::newRow("sub-categories") << 8 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                        << QStringLiteral("RIEPILOGO");
+    }
+    void coversOfEveryKind() {
+        QFETCH(int, item);
+        QFETCH(bool, final);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, title);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedCovers(folder);
+        TForm1 main(folder.path(), {});
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        WorksPage.value(u"18") = QStringLiteral("Sistemazione della strada comunale");
+        QVERIFY(SaveWorksData());
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = true;
+        InstallAccountingChooserWindows(&main);
+        InstallCertificateComposerWindow(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+
+        const QString all = folder.path(QStringLiteral("tutto.pdf"));
+        const QString one = folder.path(QStringLiteral("pagina.pdf"));
+        dialogs.saveFiles << one << all;
+        int pages = 0, minimum = -1;
+        QString firstLabel, coverLabel;
+        WhenModal<TForm48>([&](TForm48* chooser) {
+            chooser->Items->button(item)->click();
+            chooser->SalEdit->setValue(2);
+            if (chooser->DefinitiveBox->isChecked()) chooser->DefinitiveBox->click();
+            if (chooser->FinalBox->isEnabled() && chooser->FinalBox->isChecked() != final) chooser->FinalBox->click();
+            if (item == 2) WhenModal<TForm28>([](TForm28* composer) { composer->OkButton->click(); });
+            WhenModal<TForm29>([&](TForm29* preview) {
+                pages = PrintPageCount;
+                minimum = preview->ScrollBar1->minimum();
+                firstLabel = preview->Label1->text();
+                preview->ScrollBar1->setValue(0);
+                coverLabel = preview->Label1->text();
+                preview->ScrollBar1->setValue(1);
+                preview->PdfPageButton->trigger();
+                preview->PdfAllButton->trigger();
+                preview->ExitButton->trigger();
+            });
+            chooser->PreviewButton->click();
+            chooser->CloseButton->click();
+        });
+        main.RunCommand(Action::PrintBook);
+        QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + all + QStringLiteral(" creato")),
+                 qPrintable(dialogs.messages().join('\n')));
+        QVERIFY(pages >= 1);
+        QCOMPARE(firstLabel, QStringLiteral("1/%1").arg(pages));
+        QCOMPARE(PdfPages(one), 1);
+        QVERIFY(!PdfPageText(one, 1).contains(QStringLiteral("Sistemazione della strada comunale")));
+        if (title.isEmpty()) {
+            QCOMPARE(minimum, 1);
+            QCOMPARE(PdfPages(all), pages);
+            return;
+        }
+        QCOMPARE(minimum, 0);
+        QCOMPARE(coverLabel, QStringLiteral("0/%1").arg(pages));
+        QCOMPARE(PdfPages(all), pages + 1);
+        const QString cover = PdfPageText(all, 1);
+        QVERIFY2(cover.contains(subtitle), qPrintable(cover));
+        // pdftotext gives the title's double space as one.
+        QVERIFY2(cover.simplified().contains(title.simplified(), Qt::CaseInsensitive), qPrintable(cover));
+        QVERIFY2(cover.contains(QStringLiteral("Sistemazione della strada comunale")), qPrintable(cover));
+        // The title is the one the document's first page prints.
+        QVERIFY2(PdfPageText(all, 2).simplified().contains(title.simplified(), Qt::CaseInsensitive),
+                 qPrintable(PdfPageText(all, 2)));
+    }
+
+    // SAL 2 never printed, printed definitively by its period: its cover's "SAL Importo" is the
+    // figure to date the print records, then the certificate's cover its date and amount.
+    void definitiveCoversShowWhatIsRecorded() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedCovers(folder);
+        TForm1 main(folder.path(), {});
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = true;
+        InstallAccountingChooserWindows(&main);
+        InstallCertificateComposerWindow(&main);
+        SetAccountingPrintRunner(RunAccountingPrint);
+        const auto print = [&](int item, const QString& pdf) {
+            dialogs.saveFiles.enqueue(pdf);
+            WhenModal<TForm48>([&, item](TForm48* chooser) {
+                chooser->Items->button(item)->click();
+                chooser->SalEdit->setValue(2);
+                if (!chooser->DefinitiveBox->isChecked()) chooser->DefinitiveBox->click();
+                if (chooser->AllItemsBox->isChecked()) chooser->AllItemsBox->click();
+                if (item == 2) WhenModal<TForm28>([](TForm28* composer) { composer->OkButton->click(); });
+                WhenModal<TForm29>([](TForm29* preview) { PdfOfAllPagesThenExit(preview); });
+                chooser->PreviewButton->click();
+                chooser->CloseButton->click();
+            });
+            main.RunCommand(Action::PrintBook);
+        };
+        const QString sal = folder.path(QStringLiteral("sal2.pdf"));
+        const QString certificate = folder.path(QStringLiteral("cert2.pdf"));
+        print(1, sal);
+        print(2, certificate);
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        const TRecSAL& record = SalTable[2];
+        QVERIFY(record.StampatoDsal && record.StampatoCpag);
+        // The figures worked by hand from the rows.
+        QCOMPARE(SalToCents(record.TotSAL2), WorkedSal(2).gross);
+        QCOMPARE(SalToCents(record.TOTCPG), WorkedSal(2).certificate);
+        QCOMPARE(WorkedSal(2).gross, 7720500);
+        QCOMPARE(WorkedSal(2).certificate, 3219000);
+        QString salCover = PdfPageText(sal, 1), certificateCover = PdfPageText(certificate, 1);
+        QVERIFY2(salCover.contains(QStringLiteral("77.205,00")) || salCover.contains(QStringLiteral("77 205,00")) ||
+                     salCover.contains(QStringLiteral("77205,00")),
+                 qPrintable(salCover));
+        QVERIFY2(certificateCover.contains(QStringLiteral("05/07/2024")), qPrintable(certificateCover));
+    }
+
     void threeSalsFromMainWindow() {
         if (!HavePoppler()) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
