@@ -19,14 +19,13 @@
 #include "support/pdf_tools.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 #include "work_order_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -175,11 +174,14 @@ private slots:
         EconomyListFirstHalf = true;
         TFormListQu list;
         list.prepare();
+        // The list alone: its cover has a test of its own.
+        QVERIFY(list.CoverBox->isChecked());
+        list.CoverBox->click();
         QCOMPARE(dialogs_->messages(), QStringList());
         QVERIFY(list.button(QStringLiteral("Anteprima"))->isEnabled());
         QVERIFY(list.button(QStringLiteral("Stampa"))->isEnabled());
         QCOMPARE(PreviewLabel(list.button(QStringLiteral("Anteprima"))), QString());
-        QCOMPARE(dialogs_->messages(), QStringList());
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
         list.PrintBoxes->BottomBox->setValue(25);
         list.PrintBoxes->PortraitButton->setChecked(true);
         EconomyListModified = false;
@@ -252,9 +254,7 @@ private slots:
     void listCover() {
         QFETCH(bool, ticked);
         if (!HavePoppler()) QSKIP("poppler-utils missing");
-        const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
-            QVERIFY(QFile::copy(shipped.filePath(name), folder_->path(name)));
+        QVERIFY(CopyShippedModels(folder_->path()));
         SetDefaultCoverModelNames(2);
         Settings.AllowCovers = true;
         AccountingPrintCover = !ticked;

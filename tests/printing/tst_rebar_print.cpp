@@ -30,13 +30,13 @@
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRectF>
@@ -409,6 +409,8 @@ private slots:
         WhenModal<TFormDtStLmis>([&](TFormDtStLmis* settings) {
             WhenModal<TForm29>([&](TForm29* preview) {
                 previewed = true;
+                // The pages alone: the schedule's cover has a test of its own.
+                if (preview->CheckBox_Cop->isChecked()) preview->CheckBox_Cop->click();
                 preview->PdfAllButton->trigger();
                 preview->ExitButton->trigger();
             });
@@ -505,9 +507,7 @@ private slots:
         if (!HavePoppler()) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
-        for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
-            QVERIFY(QFile::copy(shipped.filePath(name), folder.path(name)));
+        QVERIFY(CopyShippedModels(folder.path()));
         const QString book = WriteDatedBook(folder.path(QStringLiteral("Lavori")));
         LoadWorksDataFile(book);
         WorksPage.value(u"18") = QStringLiteral("Ponte sul torrente");
