@@ -245,7 +245,7 @@ private slots:
 
     // The list's cover with "Copertina" ticked: the preview's first page and, on the printer,
     // the cover in front of the list with the list's total and half month, portrait before the
-    // landscape list; unticked, no cover.
+    // landscape list; unticked, no cover. The box's state is kept for the next start.
     void listCover_data() {
         QTest::addColumn<bool>("ticked");
         QTest::newRow("ticked") << true;
@@ -301,6 +301,12 @@ private slots:
         QCOMPARE(PrintDocumentKind, 46);
         EconomyListModified = false;
         list.reject();
+        // The box's state is the program's next time.
+        QVERIFY(SaveLastSession());
+        AccountingPrintCover = !ticked;
+        LoadLastSession();
+        TFormListQu again;
+        QCOMPARE(again.CoverBox->isChecked(), ticked);
     }
 
     // "Stampa" cancelled in the dialog prints nothing.

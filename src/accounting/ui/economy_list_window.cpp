@@ -554,8 +554,10 @@ void TFormListQu::PrintEconomyList(bool preview) {
     PrintDocumentKind = 46;
     const std::shared_ptr<TimeMaterialsPrintout> printout = EconomyListPrintoutInHand();
     PrintoutCover cover;
-    const QString model = GetCoverModelForPrintKind();
-    if (Settings.AllowCovers && CoverBox->isChecked() && CoverModelReady(model, false)) {
+    // The cover's model is looked for only when the cover is asked for.
+    const bool withCover = Settings.AllowCovers && CoverBox->isChecked();
+    const QString model = withCover ? GetCoverModelForPrintKind() : QString();
+    if (withCover && CoverModelReady(model, false)) {
         cover.landscape = ModelIsLandscape();
         // The list as the window shows it, saved or not: its total and its half month; the
         // title is its number line.
