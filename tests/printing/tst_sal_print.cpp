@@ -796,8 +796,11 @@ private slots:
             firstLabel = preview->Label1->text();
             preview->ScrollBar1->setValue(0);
             coverLabel = preview->Label1->text();
-            preview->ScrollBar1->setValue(1);
-            if (onePage) preview->PdfPageButton->trigger();
+            // "Pdf tutto" takes every page whichever is shown; "Pdf pagina" the page shown.
+            if (onePage) {
+                preview->ScrollBar1->setValue(1);
+                preview->PdfPageButton->trigger();
+            }
             preview->PdfAllButton->trigger();
         });
         QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + all + QStringLiteral(" creato")),
