@@ -7,6 +7,7 @@
 #include "accounting/ui/economy_list_window.h"
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
+#include "accounting/work_order.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -22,6 +23,7 @@
 #include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "work_order_driving.h"
 #include "work_order_fixture.h"
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -245,7 +248,8 @@ private slots:
 
     // The list's cover with "Copertina" ticked: the preview's first page and, on the printer,
     // the cover in front of the list with the list's total and half month, portrait before the
-    // landscape list; unticked, no cover. The box's state is kept for the next start.
+    // landscape list; unticked, no cover. The cover shows the list as the window does, a day
+    // changed and not saved. The box's state is kept for the next start.
     void listCover_data() {
         QTest::addColumn<bool>("ticked");
         QTest::newRow("ticked") << true;
@@ -267,8 +271,19 @@ private slots:
         list.CoverBox->click();
         QCOMPARE(AccountingPrintCover, ticked);
         list.PrintBoxes->LandscapeButton->setChecked(true);
+        // A day changed and not saved: 3 m³ of A.01 at 12,50 on Monday 5 add 37,50 to the list.
+        const QString before = list.SumEdits[4]->text().trimmed();
+        OnListDay(&list, 5, [](TFormBuonoLav* w) {
+            w->Tabs->setCurrentIndex(1);
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialAlphaCodeColumn, QStringLiteral("A.01"));
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialQuantityColumn, QStringLiteral("3"));
+        }, true);
+        QVERIFY(EconomyListModified);
         const QString total = list.SumEdits[4]->text().trimmed();
-        QVERIFY(!total.isEmpty());
+        const auto cents = [](QString figure) {
+            return qRound64(figure.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100);
+        };
+        QCOMPARE(cents(total), cents(before) + 3750);
         MmPageDrawing d;
         const int pages = CountMmPreviewPages(d, *list.EconomyListPrintoutInHand());
         const int shown = pages + (ticked ? 1 : 0);
