@@ -73,8 +73,10 @@ GREY = 0x00C0C0C0
 
 def cover(note, subtitle, logo, accounting):
     """The layout every cover shares: a frame, the firm's lines, a logo, the client's memo,
-    the title, the works memo, the contract, the date and the signer; the progress statement
-    on the accounting ones."""
+    the title, the works memo, the contract, the date and the signer. On the accounting ones
+    (accounting names which) a box with the figures of the document: the SAL's number, date and
+    amount ('sal'), the certificate's own date and amount ('certificate'), the list's period
+    and total ('list'); the rebar schedule ('rebar') has no SAL of its own and no box."""
     header = {601 + k: dict(length=120, x=22, y=26 + 6 * k, size=10, style=BOLD if k == 0 else 0, align=LEFT)
               for k in range(3)}
     fields = {}
@@ -88,10 +90,19 @@ def cover(note, subtitle, logo, accounting):
     for n in range(1, 7):
         fields[134 + n] = dict(length=166, x=22, y=145 + 6.5 * n, size=11, align=LEFT)
     fields[201] = dict(length=166, x=22, y=200, size=9, style=ITALIC, align=LEFT)
-    if accounting:
+    if accounting in ('sal', 'certificate'):
         fields[401] = dict(length=50, x=22, y=215, size=11, style=BOLD, align=CAPTION + LEFT)
+    if accounting == 'sal':
         fields[402] = dict(length=60, x=75, y=215, size=11, align=CAPTION + LEFT)
         fields[403] = dict(length=60, x=128, y=215, size=11, align=CAPTION + RIGHT)
+    elif accounting == 'certificate':
+        fields[404] = dict(length=60, x=75, y=215, size=11, align=CAPTION + LEFT)
+        fields[405] = dict(length=60, x=128, y=215, size=11, align=CAPTION + RIGHT)
+    elif accounting == 'list':
+        fields[214] = dict(length=50, x=22, y=215, size=11, align=CAPTION + LEFT)
+        fields[215] = dict(length=50, x=75, y=215, size=11, align=CAPTION + LEFT)
+        fields[213] = dict(length=60, x=128, y=215, size=11, style=BOLD, align=CAPTION + RIGHT)
+    if accounting and accounting != 'rebar':
         fields[422] = dict(length=120, x=22, y=232, size=10, align=CAPTION + LEFT)
     fields[307] = dict(length=70, x=22, y=268, size=10, align=CAPTION + LEFT)
     fields[426] = dict(length=80, x=108, y=252, size=10, style=BOLD, align=CENTRE)
@@ -101,7 +112,7 @@ def cover(note, subtitle, logo, accounting):
               ('Orizzontale', 2, GREY, 1, 22, 188, 50, 50, 0),
               ('Fascia titolo', 6, BLUE, 1, 20, 190, 95, 130, 0x00F8F0E8),
               ('Orizzontale', 2, GREY, 1, 22, 188, 190, 190, 0)]
-    if accounting:
+    if accounting and accounting != 'rebar':
         shapes.append(('Riquadro SAL', 3, BLUE, 1, 20, 190, 208, 240, 0))
     pictures = [(logo, 160, 188, 20, 0)]
     return dict(note=note, header=header, fields=fields, fixed=fixed, shapes=shapes, pictures=pictures)
@@ -113,22 +124,22 @@ MODELS = {
     'Preventivazione-03B': cover('Copertina del computo metrico e della stima', 'COMPUTO METRICO',
                                  'facsimile_Logo1.bmp', False),
     'C_Libretto_Misure-01': cover('Copertina del libretto delle misure', 'CONTABILITÀ DEI LAVORI',
-                                  'facsimile_Logo1.bmp', True),
+                                  'facsimile_Logo1.bmp', 'sal'),
     'C_Sal-01': cover('Copertina dello stato di avanzamento', 'STATO DI AVANZAMENTO LAVORI',
-                      'facsimile_Logo1.bmp', True),
-    'C_Sal_finale-01': cover('Copertina dello stato finale', 'STATO FINALE DEI LAVORI', 'facsimile_Logo1.bmp', True),
+                      'facsimile_Logo1.bmp', 'sal'),
+    'C_Sal_finale-01': cover('Copertina dello stato finale', 'STATO FINALE DEI LAVORI', 'facsimile_Logo1.bmp', 'sal'),
     'C_Certificato_Pagamento-01': cover('Copertina del certificato di pagamento', 'CERTIFICATO DI PAGAMENTO',
-                                        'facsimile_Logo1.bmp', True),
+                                        'facsimile_Logo1.bmp', 'certificate'),
     'C_Registro_Contabilita-01': cover('Copertina del registro di contabilità', 'REGISTRO DI CONTABILITÀ',
-                                       'facsimile_Logo1.bmp', True),
+                                       'facsimile_Logo1.bmp', 'sal'),
     'C_Sommario_Registro-01': cover('Copertina del sommario del registro', 'SOMMARIO DEL REGISTRO',
-                                    'facsimile_Logo1.bmp', True),
+                                    'facsimile_Logo1.bmp', 'sal'),
     'C_Riepilogo_Categorie-01': cover('Copertina del riepilogo per categorie', 'RIEPILOGO PER CATEGORIE',
-                                      'facsimile_Logo1.bmp', True),
+                                      'facsimile_Logo1.bmp', 'sal'),
     'C_Libretto_Ferri-01': cover('Copertina del libretto dei ferri', 'LIBRETTO DEI FERRI',
-                                 'facsimile_Logo1.bmp', True),
+                                 'facsimile_Logo1.bmp', 'rebar'),
     'C_Lavori_in_Economia-01': cover('Copertina delle liste in economia', 'LAVORI IN ECONOMIA',
-                                     'facsimile_Logo1.bmp', True),
+                                     'facsimile_Logo1.bmp', 'list'),
 }
 
 

@@ -365,6 +365,16 @@ bool LoadRenderModel(const QString& name, bool forPdf) {
     return LoadedPageModel.PageWidth > 0 && LoadedPageModel.PageHeight > 0;
 }
 
+bool CoverModelReady(const QString& model, bool forPdf) {
+    if (IsBlank(model)) {
+        ErrorBox(QString::fromLatin1(NoModelNameError));
+        return false;
+    }
+    if (LoadRenderModel(model, forPdf)) return true;
+    ReportModelNotReady(model);
+    return false;
+}
+
 QString ModelSizeError(const QString& name) {
     return QStringLiteral("Parametri foglio non definiti (") + name + QStringLiteral(")");
 }

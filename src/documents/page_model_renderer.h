@@ -50,6 +50,9 @@ QString ModelSizeError(const QString& name);
 // After LoadRenderModel failed: ModelSizeError, unless the file was damaged and its reader has
 // already named it (one message for one fault).
 void ReportModelNotReady(const QString& name);
+// Whether a cover model can be drawn (loaded, for PDF its variant): a blank name or a model
+// without a page is said once here, and the print then goes without its cover.
+bool CoverModelReady(const QString& model, bool forPdf);
 // Draws the loaded model on the device of the last RenderPageModel; true on success.
 bool DrawPageModel(bool embedded);
 // PreviewBitmap replaced by a white bitmap sized for the loaded model.

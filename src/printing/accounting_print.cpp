@@ -40,6 +40,9 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
 bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
     if (PrintDocumentKind == 45) {
+        // The cover's job: the open book's works data read afresh, blank without a book.
+        LoadWorksDataFile(RebarScheduleBook);
+        CurrentSalNumber = 1;
         LoadPrintLayout(LayoutTarget::L);
         // Pages laid out on columns that do not fit are not shown, printed or written.
         return engine.BuildDocument() && engine.Device.LayoutFits();
@@ -86,6 +89,33 @@ QString DefaultAccountingPageImageName(int page) {
            QString::number(page) + QStringLiteral(".bmp");
 }
 
+void SetRecordedFigures(const AccountingPrintEngine& engine, TRecSAL& sal) {
+    if (engine.Kind == 31) {
+        // The figures to date from every book row, whatever the print's period, items or order.
+        sal.TotSAL2 = engine.SalToDate.TotSAL2;
+        sal.TotSicr = engine.SalToDate.TotSicr;
+        sal.TotMand = engine.SalToDate.TotMand;
+        sal.PercMan = engine.SalToDate.PercMan;
+    } else if (engine.Kind == 32) {
+        sal.TOTCPG = CertificateAmount;
+        sal.EGG = CertificateDate.day;
+        sal.EMM = CertificateDate.month;
+        sal.EAA = CertificateDate.year;
+    }
+}
+
+RecordedFiguresShown::RecordedFiguresShown(const AccountingPrintEngine& engine) {
+    if (!DefinitivePrint || (engine.Kind != 31 && engine.Kind != 32)) return;
+    if (engine.SalNumber < 1 || engine.SalNumber > SalCount) return;
+    n_ = engine.SalNumber;
+    saved_ = SalTable[n_];
+    SetRecordedFigures(engine, SalTable[n_]);
+}
+
+RecordedFiguresShown::~RecordedFiguresShown() {
+    if (n_ > 0) SalTable[n_] = saved_;
+}
+
 bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
     if (!DefinitivePrint || !AccountingPrintKindBuilt(engine.Kind)) return true;
     const int n = engine.SalNumber;
@@ -95,23 +125,11 @@ bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
     switch (engine.Kind) {
     case 30: sal.StampatoLmis = true; break;
     case 33: sal.StampatoRcon = true; break;
-    case 31:
-        // The figures to date from every book row, whatever the print's period, items or order.
-        sal.StampatoDsal = true;
-        sal.TotSAL2 = engine.SalToDate.TotSAL2;
-        sal.TotSicr = engine.SalToDate.TotSicr;
-        sal.TotMand = engine.SalToDate.TotMand;
-        sal.PercMan = engine.SalToDate.PercMan;
-        break;
-    case 32:
-        sal.StampatoCpag = true;
-        sal.TOTCPG = CertificateAmount;
-        sal.EGG = CertificateDate.day;
-        sal.EMM = CertificateDate.month;
-        sal.EAA = CertificateDate.year;
-        break;
+    case 31: sal.StampatoDsal = true; break;
+    case 32: sal.StampatoCpag = true; break;
     default: break;
     }
+    SetRecordedFigures(engine, sal);
     // The book and the register stamped the rows: they are saved with the works data.
     const bool withRows = engine.Kind == 30 || engine.Kind == 33;
 

@@ -8,6 +8,7 @@
 //       ... preview or print (printing/ui/bill_preview_window.h: RunAccountingPrint)
 //       RecordDefinitivePrint(engine);              // with DefinitivePrint only
 //   }
+#include "accounting/accounting_state.h"
 #include "printing/accounting_print_engine.h"
 
 #include <QString>
@@ -34,6 +35,24 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine);
 // naming the dated ones whose certificate was never recorded (no definitive print, no
 // amount), empty when none. The print goes on after it.
 QString UnrecordedCertificatesWarning(int n);
+
+// The figures a definitive print of the engine's kind records in its SAL's row: the SAL's
+// figures to date (31), the certificate's date and amount (32); nothing for other kinds.
+void SetRecordedFigures(const AccountingPrintEngine& engine, TRecSAL& sal);
+
+// While it lives, the row of the SAL in hand shows what a definitive SAL or certificate print
+// records (the cover's fields read it before the record is made); the row is put back after.
+class RecordedFiguresShown {
+public:
+    explicit RecordedFiguresShown(const AccountingPrintEngine& engine);
+    ~RecordedFiguresShown();
+    RecordedFiguresShown(const RecordedFiguresShown&) = delete;
+    RecordedFiguresShown& operator=(const RecordedFiguresShown&) = delete;
+
+private:
+    int n_ = 0;
+    TRecSAL saved_;
+};
 
 // BookFile + "_" + the kind's code.
 QString DefaultAccountingPdfName();

@@ -161,6 +161,8 @@ public:
 
     // The heads of the export table of the kind: [0] the description, [1..9] the columns.
     std::array<QString, 10> ExportHeads() const;
+    // The title the document's pages print (the cover carries it too).
+    QString DocumentTitle() const { return PageTitle(); }
 
 protected:
     void NormaliseOptions() override;

@@ -92,6 +92,7 @@ bool DrawEnginePages(BillPrintEngine& engine, int target, int from, int to, cons
             const PrinterPage page = CurrentPrinterPage();
             CurrentPrintPdf->setPageLayout(page.paper, page.orientation);
         }
+        if (ok && target == TargetPrinter && lead->nextSheet) lead->nextSheet();
         if (ok) surface->beginPage();
     }
     ok = ok && engine.PrepareTarget(target);

@@ -59,11 +59,13 @@ QString DefaultPageImageName(int page);
 QString AskPdfFileName(const QString& defaultName);
 
 // A page drawn in front of the document's pages (the cover): its orientation on the job's
-// paper (PDF only: a printer keeps its sheet) and its drawing on the page begun for it, false
-// when the drawing failed (the run then stops).
+// paper, its drawing on the page begun for it, false when the drawing failed (the run then
+// stops), and on a printer what turns the sheet back to the document's before its first page
+// (the printer is opened with the leading page's orientation).
 struct LeadingPage {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     std::function<bool()> draw;
+    std::function<void()> nextSheet;
 };
 
 // Pages from..to of the composed document on the printer surface or the PDF in hand

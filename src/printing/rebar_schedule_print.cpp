@@ -349,14 +349,20 @@ void RebarSchedulePrintEngine::FillExportTable() const {
 
 // --- The print command -------------------------------------------------------------------------
 
+QString RebarScheduleBook;
+
 void PrintRebarSchedule() {
     CurrentSalNumber = 1;
     PrintDocumentKind = 45;
     // The settings dialog and the run name the schedule where they name the book.
     struct BookFileBack {
         QString saved = BookFile;
-        ~BookFileBack() { BookFile = saved; }
+        ~BookFileBack() {
+            BookFile = saved;
+            RebarScheduleBook.clear();
+        }
     } back;
+    RebarScheduleBook = BookFile;
     BookFile = RebarFile;
     ShowAccountingPrintSettings(PrintSettingsEdit);
 }

@@ -63,8 +63,11 @@ private:
 
 // "Stampa" of a rebar schedule: the accounting settings dialog for kind 45 in edit mode, with
 // BookFile naming the schedule while it runs (caption, notes, PDF and page-image names). SAL 1
-// is the SAL in hand. BookFile is given back on every path; nothing of the book is read or
-// written, and no definitive print is recorded.
+// is the SAL in hand. BookFile is given back on every path; of the book only the works data are
+// read (the cover's job), nothing is written, and no definitive print is recorded.
 void PrintRebarSchedule();
+// The book open when the schedule's print began (blank when none): the run points BookFile at
+// the schedule, and the cover shows this book's job, read afresh.
+extern QString RebarScheduleBook;
 
 }  // namespace quib

@@ -7,21 +7,26 @@
 #include "accounting/ui/economy_list_window.h"
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
+#include "accounting/work_order.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "documents/ui/cover_models_window.h"
+#include "printing/print_kinds.h"
 #include "accounting/economy_list_build.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
 #include "support/pdf_tools.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "work_order_driving.h"
 #include "work_order_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -171,11 +177,14 @@ private slots:
         EconomyListFirstHalf = true;
         TFormListQu list;
         list.prepare();
+        // The list alone: its cover has a test of its own.
+        QVERIFY(list.CoverBox->isChecked());
+        list.CoverBox->click();
         QCOMPARE(dialogs_->messages(), QStringList());
         QVERIFY(list.button(QStringLiteral("Anteprima"))->isEnabled());
         QVERIFY(list.button(QStringLiteral("Stampa"))->isEnabled());
         QCOMPARE(PreviewLabel(list.button(QStringLiteral("Anteprima"))), QString());
-        QCOMPARE(dialogs_->messages(), QStringList());
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
         list.PrintBoxes->BottomBox->setValue(25);
         list.PrintBoxes->PortraitButton->setChecked(true);
         EconomyListModified = false;
@@ -235,6 +244,84 @@ private slots:
         QVERIFY(PdfText(pdf).contains(QStringLiteral("Getto del solaio")));
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
         QVERIFY(dialogs_->messages().isEmpty());
+    }
+
+    // The list's cover with "Copertina" ticked: the preview's first page and, on the printer,
+    // the cover in front of the list with the list's total and half month, portrait before the
+    // landscape list; unticked, no cover. The cover shows the list as the window does, a day
+    // changed and not saved. The box's state is kept for the next start.
+    void listCover_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("unticked") << false;
+    }
+    void listCover() {
+        QFETCH(bool, ticked);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        QVERIFY(CopyShippedModels(folder_->path()));
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = !ticked;
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        TFormListQu list;
+        list.prepare();
+        QVERIFY(list.CoverBox && !list.CoverBox->isHidden());
+        list.CoverBox->click();
+        QCOMPARE(AccountingPrintCover, ticked);
+        list.PrintBoxes->LandscapeButton->setChecked(true);
+        // A day changed and not saved: 3 m³ of A.01 at 12,50 on Monday 5 add 37,50 to the list.
+        const QString before = list.SumEdits[4]->text().trimmed();
+        OnListDay(&list, 5, [](TFormBuonoLav* w) {
+            w->Tabs->setCurrentIndex(1);
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialAlphaCodeColumn, QStringLiteral("A.01"));
+            TypeInOrderCell(w->MaterialsGrid, 1, MaterialQuantityColumn, QStringLiteral("3"));
+        }, true);
+        QVERIFY(EconomyListModified);
+        const QString total = list.SumEdits[4]->text().trimmed();
+        const auto cents = [](QString figure) {
+            return qRound64(figure.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() * 100);
+        };
+        QCOMPARE(cents(total), cents(before) + 3750);
+        MmPageDrawing d;
+        const int pages = CountMmPreviewPages(d, *list.EconomyListPrintoutInHand());
+        const int shown = pages + (ticked ? 1 : 0);
+        QCOMPARE(PreviewLabel(list.button(QStringLiteral("Anteprima"))),
+                 shown > 1 ? QStringLiteral("1/%1").arg(shown) : QString());
+
+        const QString pdf = folder_->path(QStringLiteral("lista.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        dialogs_->printReplies << PrintDialogReply{true, true, 0, 0};
+        list.PrintBoxes->CopiesBox->setValue(2);
+        list.button(QStringLiteral("Stampa"))->click();
+        QCOMPARE(dialogs_->printRequests.size(), 1);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(shown))), qPrintable(info));
+        const QString first = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                    QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                                    QStringLiteral("-")});
+        QCOMPARE(first.contains(QStringLiteral("LAVORI IN ECONOMIA")), ticked);
+        if (ticked) {
+            QVERIFY2(first.contains(QStringLiteral("01/08/2024")), qPrintable(first));
+            QVERIFY2(first.contains(QStringLiteral("15/08/2024")), qPrintable(first));
+            QVERIFY2(first.contains(total), qPrintable(total + QStringLiteral(" / ") + first));
+            QVERIFY2(first.contains(QStringLiteral("Lavoro in Economia - Lista N.")), qPrintable(first));
+            const QString sizes = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                      QStringLiteral("-l"), QStringLiteral("2"), pdf});
+            QVERIFY2(sizes.contains(QRegularExpression(QStringLiteral("Page +1 size:\\s+595"))), qPrintable(sizes));
+            QVERIFY2(sizes.contains(QRegularExpression(QStringLiteral("Page +2 size:\\s+842"))), qPrintable(sizes));
+        }
+        QCOMPARE(PrintDocumentKind, 46);
+        EconomyListModified = false;
+        list.reject();
+        // The box's state is the program's next time.
+        QVERIFY(SaveLastSession());
+        AccountingPrintCover = !ticked;
+        LoadLastSession();
+        TFormListQu again;
+        QCOMPARE(again.CoverBox->isChecked(), ticked);
     }
 
     // "Stampa" cancelled in the dialog prints nothing.

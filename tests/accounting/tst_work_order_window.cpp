@@ -23,6 +23,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "work_order_driving.h"
 #include "work_order_fixture.h"
 
 #include <QButtonGroup>
@@ -44,20 +45,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// Types into a cell of one of the order's grids and leaves it with the key, as the user would.
-void TypeInOrderCell(SmallTableView* view, int gridRow, int column, const QString& text, Qt::Key key = Qt::Key_Return) {
-    TextGridModel* model = view->gridModel();
-    const QModelIndex index = model->indexOf(gridRow, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    QCoreApplication::processEvents();
-}
 
 QString ShownCell(SmallTableView* view, int gridRow, int column) {
     return view->gridModel()->data(view->gridModel()->indexOf(gridRow, column), Qt::DisplayRole).toString();
@@ -110,20 +97,6 @@ void OnAugustList(std::function<void(TFormListQu*)> list, bool choose = true) {
         }
         QTest::mouseClick(c->OkButton, Qt::LeftButton);
     });
-}
-
-// Opens a day of the list from its day bar, with checks on the order window closed by "OK" or
-// "Chiudi".
-void OnListDay(TFormListQu* list, int dayIndex, std::function<void(TFormBuonoLav*)> checks, bool ok) {
-    OnModal<TFormBuonoLav>([checks, ok](TFormBuonoLav* w) {
-        struct Closer {
-            TFormBuonoLav* w;
-            bool ok;
-            ~Closer() { (ok ? w->OkButton : w->CloseButton)->click(); }
-        } closer{w, ok};
-        checks(w);
-    });
-    QTest::mouseClick(list->DayButtons[dayIndex - 1], Qt::LeftButton);
 }
 
 }  // namespace

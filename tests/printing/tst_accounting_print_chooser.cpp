@@ -460,6 +460,8 @@ private slots:
             w->NotesMemo->setPlainText(QStringLiteral("Nota del registro"));
             WhenModal<TForm29>([&](TForm29* preview) {
                 previewed = true;
+                // The register's pages alone: the covers have tests of their own.
+                if (preview->CheckBox_Cop->isChecked()) preview->CheckBox_Cop->click();
                 preview->PdfAllButton->trigger();
                 preview->ExitButton->trigger();
             });

@@ -26,6 +26,7 @@
 #include "support/dialog_checks.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -33,7 +34,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -48,13 +48,6 @@ using namespace quib;
 using namespace quib::test;
 
 namespace {
-
-// The shipped models and logos in the data folder.
-void CopyShippedModels(const TempProgramFolder& folder) {
-    const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA));
-    for (const QString& name : shipped.entryList({QStringLiteral("*.pcp"), QStringLiteral("*.bmp")}, QDir::Files))
-        QVERIFY(QFile::copy(shipped.filePath(name), folder.path(name)));
-}
 
 // The fixture bill with the works data of its job.
 QString WriteCoveredJob(const TempProgramFolder& folder) {
@@ -119,7 +112,7 @@ private slots:
         if (!HaveTools({"pdfinfo", "pdftotext", "pdfimages"})) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        CopyShippedModels(folder);
+        QVERIFY(CopyShippedModels(folder.path()));
         const QString bill = WriteCoveredJob(folder);
         SetDefaultCoverModelNames(1);
         Settings.AllowCovers = true;
@@ -242,7 +235,7 @@ private slots:
     void allPagesFromTheCover() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        CopyShippedModels(folder);
+        QVERIFY(CopyShippedModels(folder.path()));
         const QString bill = WriteCoveredJob(folder);
         SetDefaultCoverModelNames(1);
         int requests = -1;
@@ -262,7 +255,7 @@ private slots:
         if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        CopyShippedModels(folder);
+        QVERIFY(CopyShippedModels(folder.path()));
         const QString bill = WriteCoveredJob(folder);
         SetDefaultCoverModelNames(1);
         QStringList lines;
@@ -287,7 +280,7 @@ private slots:
         if (!HaveTools({"pdfinfo", "pdftotext", "pdfimages"})) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        CopyShippedModels(folder);
+        QVERIFY(CopyShippedModels(folder.path()));
         const QString bill = WriteCoveredJob(folder);
         SetDefaultCoverModelNames(1);
         QStringList lines;

@@ -9,9 +9,12 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/documents.h"
+#include "core/last_session.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/row_file.h"
@@ -27,11 +30,13 @@
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRectF>
@@ -404,6 +409,8 @@ private slots:
         WhenModal<TFormDtStLmis>([&](TFormDtStLmis* settings) {
             WhenModal<TForm29>([&](TForm29* preview) {
                 previewed = true;
+                // The pages alone: the schedule's cover has a test of its own.
+                if (preview->CheckBox_Cop->isChecked()) preview->CheckBox_Cop->click();
                 preview->PdfAllButton->trigger();
                 preview->ExitButton->trigger();
             });
@@ -486,6 +493,53 @@ private slots:
         QCOMPARE(ReadFileBytes(bookRows), rowBytes);
         QVERIFY(RebarRows.empty());
         QCOMPARE(CurrentSalNumber, 1);
+    }
+
+    // The schedule's cover: the job of the book open, read from its file (not a job left in
+    // memory); with no book open its job fields are blank.
+    void coverJob_data() {
+        QTest::addColumn<bool>("bookOpen");
+        QTest::newRow("book open") << true;
+        QTest::newRow("no book") << false;
+    }
+    void coverJob() {
+        QFETCH(bool, bookOpen);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(CopyShippedModels(folder.path()));
+        const QString book = WriteDatedBook(folder.path(QStringLiteral("Lavori")));
+        LoadWorksDataFile(book);
+        WorksPage.value(u"18") = QStringLiteral("Ponte sul torrente");
+        QVERIFY(SaveWorksDataFile(book));
+        WorksPage.value(u"18") = QStringLiteral("Lavoro rimasto in memoria");
+        WriteRebarSchedule(folder.path(QStringLiteral("Ferri")), FiveDiameters());
+        BookFile = bookOpen ? book : QString();
+        SetDefaultCoverModelNames(2);
+        Settings.AllowCovers = true;
+        AccountingPrintCover = true;
+        SetAccountingPrintRunner(RunAccountingPrint);
+        const QString pdf = folder.path(QStringLiteral("ferri.pdf"));
+        dialogs.saveFiles.enqueue(pdf);
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            OnModal<TForm29>([](TForm29* preview) {
+                TriggerAction(preview, QStringLiteral("Crea Pdf di tutto"));
+                preview->ExitButton->trigger();
+            });
+            PressPrintButton(form, true);
+        });
+        PrintRebarSchedule();
+        SetPrintSettingsWindow(nullptr);
+        QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + pdf + QStringLiteral(" creato")),
+                 qPrintable(dialogs.messages().join('\n')));
+        const QString cover = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                    QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                                    QStringLiteral("-")});
+        QVERIFY2(cover.contains(QStringLiteral("LIBRETTO DEI FERRI")), qPrintable(cover));
+        QVERIFY2(!cover.contains(QStringLiteral("Lavoro rimasto in memoria")), qPrintable(cover));
+        QCOMPARE(cover.contains(QStringLiteral("Ponte sul torrente")), bookOpen);
+        QVERIFY(!cover.contains(QStringLiteral("Plinto P1")));
+        QCOMPARE(BookFile, bookOpen ? book : QString());
     }
 
     // From the main window: "Stampa" of the rebar schedule, "&Anteprima", "Crea Pdf di tutto".

@@ -12,23 +12,29 @@
 #include "accounting/book_print_fixture.h"
 #include "accounting/book_rows.h"
 #include "accounting/payment_certificate.h"
+#include "accounting/works_data.h"
 #include "accounting/ui/certificate_composer_window.h"
 #include "accounting/works_data_file.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
+#include "core/settings.h"
+#include "core/paths.h"
+#include "documents/page_model_renderer.h"
 #include "estimating/row_file.h"
 #include "printing/accounting_print.h"
 #include "printing/estimate_print.h"
 #include "printing/print_layout.h"
 #include "printing/ui/accounting_print_chooser.h"
 #include "printing/ui/bill_preview_window.h"
+#include "printing/ui/program_printer.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/preview_driving.h"
 #include "support/scripted_dialogs.h"
+#include "support/shipped_models.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
@@ -36,6 +42,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -278,6 +288,72 @@ qint64 RecordedPayments(int n, Recorded before) {
     return paid;
 }
 
+// --- Covers ------------------------------------------------------------------------------------
+
+// The worked job in folder/job as the main window's book, with the works it is for, SALs 1 to
+// recorded printed definitively with their certificates, the shipped cover models in their
+// slots, covers allowed and "Copertina" ticked.
+void SetUpCoveredSalJob(const TempProgramFolder& folder, TForm1& main, int recorded = 1) {
+    QVERIFY(CopyShippedModels(folder.path()));
+    WriteSalJob(folder.path(QStringLiteral("job")));
+    WorksPage.value(u"18") = QStringLiteral("Sistemazione della strada comunale");
+    for (int n = 1; n <= recorded; ++n) {
+        TRecSAL& sal = SalTable[n];
+        sal.StampatoLmis = sal.StampatoDsal = sal.StampatoCpag = sal.StampatoRcon = true;
+        sal.TotSAL2 = double(WorkedSal(n).gross) / 100;
+        sal.TotSicr = double(WorkedSal(n).safety) / 100;
+        sal.TOTCPG = double(WorkedSal(n).certificate) / 100;
+    }
+    QVERIFY(SaveWorksData());
+    // After the main window's start, which reads the settings.
+    SetDefaultCoverModelNames(2);
+    Settings.AllowCovers = true;
+    AccountingPrintCover = true;
+    InstallAccountingChooserWindows(&main);
+    InstallCertificateComposerWindow(&main);
+    SetAccountingPrintRunner(RunAccountingPrint);
+}
+
+// "Stampa Elaborati" of the book: the chooser's item for SAL 2, "Stampa definitiva" and "SAL
+// Finale" / "Rata Finale" as asked, the composer confirmed for the certificate; then "&Anteprima"
+// with inPreview acting before "Esci", or the direct "&Stampa" when inPreview is empty.
+void PrintFromChooser(TForm1& main, int item, bool definitive, bool final, std::function<void(TForm29*)> inPreview,
+                      bool allItems = true) {
+    WhenModal<TForm48>([=](TForm48* chooser) {
+        chooser->Items->button(item)->click();
+        chooser->SalEdit->setValue(2);
+        if (chooser->DefinitiveBox->isChecked() != definitive) chooser->DefinitiveBox->click();
+        if (chooser->FinalBox->isEnabled() && chooser->FinalBox->isChecked() != final) chooser->FinalBox->click();
+        if (chooser->AllItemsBox->isEnabled() && chooser->AllItemsBox->isChecked() != allItems)
+            chooser->AllItemsBox->click();
+        if (item == 2) WhenModal<TForm28>([](TForm28* composer) { composer->OkButton->click(); });
+        if (inPreview) {
+            WhenModal<TForm29>([inPreview](TForm29* preview) {
+                inPreview(preview);
+                preview->ExitButton->trigger();
+            });
+            chooser->PreviewButton->click();
+        } else {
+            chooser->PrintButton->click();
+        }
+        chooser->CloseButton->click();
+    });
+    main.RunCommand(Action::PrintBook);
+}
+
+int PdfPages(const QString& pdf) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+QString PdfPageText(const QString& pdf, int page) {
+    const QString n = QString::number(page);
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
 class SalTitleProbe : public AccountingPrintEngine {
 public:
     using AccountingPrintEngine::PageTitle;
@@ -289,7 +365,10 @@ class TestSalPrint : public QObject {
     Q_OBJECT
 private slots:
     void init() { ResetProgramState(); }
-    void cleanup() { SetAccountingPrintRunner(nullptr); }
+    void cleanup() {
+        SetAccountingPrintRunner(nullptr);
+        PageModelDrawCheck = nullptr;
+    }
 
     // Which rows a SAL lists and how they gather: SAL 1 and "Stampa tutte le voci" take every
     // row up to the date, else the period; rows of one article and price join one group
@@ -659,6 +738,226 @@ private slots:
         SalTitleProbe engine;
         QVERIFY(ComposeAccountingDocument(engine));
         QCOMPARE(engine.PageTitle(), title);
+    }
+
+    // Every accounting document with a cover slot, from the main window with "Copertina"
+    // ticked: the preview opens on page 1 and reaches the cover at page 0; "Crea Pdf di tutto"
+    // puts the slot's model in front of the pages with the title the pages print and the job's
+    // works; "Pdf pagina" has no cover.
+    void coversOfEveryKind_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("final");
+        QTest::addColumn<QString>("subtitle");  // the fixed text of the slot's shipped model
+        QTest::addColumn<QString>("title");     // what the document's pages print
+        QTest::addColumn<bool>("onePage");      // "Pdf pagina" too (one row is enough: one path)
+        QTest::newRow("book") << 0 << false << QString::fromUtf8("CONTABILITÀ DEI LAVORI")
+                              << QStringLiteral("LIBRETTO DELLE MISURE") << true;
+        QTest::newRow("SAL 2") << 1 << false << QStringLiteral("STATO DI AVANZAMENTO LAVORI")
+                               << QStringLiteral("STATO DI AVANZAMENTO DEI LAVORI N. 2  A TUTTO IL 30/06/2024") << false;
+        QTest::newRow("final SAL 2") << 1 << true << QStringLiteral("STATO FINALE DEI LAVORI")
+                                     << QStringLiteral("STATO FINALE DEI LAVORI DEL 30/06/2024") << false;
+        QTest::newRow("certificate 2") << 2 << false << QStringLiteral("CERTIFICATO DI PAGAMENTO")
+                                       << QStringLiteral("CERTIFICATO DI PAGAMENTO") << false;
+        QTest::newRow("last instalment 2") << 2 << true << QStringLiteral("CERTIFICATO DI PAGAMENTO")
+                                           << QStringLiteral("CERTIFICATO DI PAGAMENTO") << false;
+        QTest::newRow("register") << 3 << false << QString::fromUtf8("REGISTRO DI CONTABILITÀ")
+                                  << QStringLiteral("REGISTRO") << false;
+        QTest::newRow("register summary") << 4 << false << QStringLiteral("SOMMARIO DEL REGISTRO")
+                                          << QStringLiteral("SOMMARIO") << false;
+        QTest::newRow("work bodies") << 6 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                     << QStringLiteral("RIEPILOGO") << false;
+        QTest::newRow("categories") << 7 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                    << QStringLiteral("RIEPILOGO") << false;
+        QTest::newRow("sub-categories") << 8 << false << QStringLiteral("RIEPILOGO PER CATEGORIE")
+                                        << QStringLiteral("RIEPILOGO") << false;
+    }
+    void coversOfEveryKind() {
+        QFETCH(int, item);
+        QFETCH(bool, final);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, title);
+        QFETCH(bool, onePage);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        SetUpCoveredSalJob(folder, main, 2);  // SAL 2 recorded: its certificate can be drawn up
+        if (QTest::currentTestFailed()) return;
+
+        const QString all = folder.path(QStringLiteral("tutto.pdf"));
+        const QString one = folder.path(QStringLiteral("pagina.pdf"));
+        if (onePage) dialogs.saveFiles << one;
+        dialogs.saveFiles << all;
+        int pages = 0, minimum = -1;
+        QString firstLabel, coverLabel;
+        PrintFromChooser(main, item, false, final, [&](TForm29* preview) {
+            pages = PrintPageCount;
+            minimum = preview->ScrollBar1->minimum();
+            firstLabel = preview->Label1->text();
+            preview->ScrollBar1->setValue(0);
+            coverLabel = preview->Label1->text();
+            // "Pdf tutto" takes every page whichever is shown; "Pdf pagina" the page shown.
+            if (onePage) {
+                preview->ScrollBar1->setValue(1);
+                preview->PdfPageButton->trigger();
+            }
+            preview->PdfAllButton->trigger();
+        });
+        QVERIFY2(dialogs.messages().contains(QStringLiteral("File ") + all + QStringLiteral(" creato")),
+                 qPrintable(dialogs.messages().join('\n')));
+        QVERIFY(pages >= 1);
+        QCOMPARE(minimum, 0);
+        QCOMPARE(firstLabel, QStringLiteral("1/%1").arg(pages));
+        QCOMPARE(coverLabel, QStringLiteral("0/%1").arg(pages));
+        QCOMPARE(PdfPages(all), pages + 1);
+        const QString cover = PdfPageText(all, 1);
+        QVERIFY2(cover.contains(subtitle), qPrintable(cover));
+        QVERIFY2(cover.contains(QStringLiteral("Sistemazione della strada comunale")), qPrintable(cover));
+        // pdftotext closes up the title's double space; the cover's title is the one the
+        // document's first page prints (the certificate's pages have no page furniture).
+        QVERIFY2(cover.simplified().contains(title.simplified(), Qt::CaseInsensitive), qPrintable(cover));
+        if (item != 2)
+            QVERIFY2(PdfPageText(all, 2).simplified().contains(title.simplified(), Qt::CaseInsensitive),
+                     qPrintable(PdfPageText(all, 2)));
+        if (onePage) {
+            QCOMPARE(PdfPages(one), 1);
+            QVERIFY(!PdfPageText(one, 1).contains(subtitle));
+        }
+    }
+
+    // SAL 2 never printed, printed definitively by its period: its cover's "SAL Importo" is the
+    // figure to date the print records, then the certificate's cover its date and amount.
+    void definitiveCoversShowWhatIsRecorded() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        SetUpCoveredSalJob(folder, main);
+        if (QTest::currentTestFailed()) return;
+        const QString sal = folder.path(QStringLiteral("sal2.pdf"));
+        const QString certificate = folder.path(QStringLiteral("cert2.pdf"));
+        dialogs.saveFiles << sal << certificate;
+        const auto toPdf = [](TForm29* preview) { preview->PdfAllButton->trigger(); };
+        PrintFromChooser(main, 1, true, false, toPdf, /*allItems=*/false);
+        PrintFromChooser(main, 2, true, false, toPdf);
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        const TRecSAL& record = SalTable[2];
+        QVERIFY(record.StampatoDsal && record.StampatoCpag);
+        // The figures worked by hand from the rows.
+        QCOMPARE(WorkedSal(2).gross, 7720500);
+        QCOMPARE(WorkedSal(2).certificate, 3219000);
+        QCOMPARE(SalToCents(record.TotSAL2), WorkedSal(2).gross);
+        QCOMPARE(SalToCents(record.TOTCPG), WorkedSal(2).certificate);
+        const QString salCoverPage = PdfPageText(sal, 1);
+        QVERIFY2(QString(salCoverPage).remove(QRegularExpression(QStringLiteral(R"((?<=\d)[ .](?=\d{3},))")))
+                     .contains(QStringLiteral("77205,00")),
+                 qPrintable(salCoverPage));
+        const QString certificateCover =
+            PdfPageText(certificate, 1).remove(QRegularExpression(QStringLiteral(R"((?<=\d)[ .](?=\d{3},))")));
+        QVERIFY2(certificateCover.contains(QStringLiteral("05/07/2024")), qPrintable(certificateCover));
+        QVERIFY2(certificateCover.contains(QStringLiteral("32190,00")), qPrintable(certificateCover));
+    }
+
+    // The direct "&Stampa" of a definitive SAL 2 through the print dialog (a stand-in printer
+    // writing a PDF): the cover and the pages, and the record; a cover that cannot be drawn is
+    // said once and the pages print and are recorded without it; a drawing that fails midway
+    // ends the run with "Durante la stampa" and records nothing, as a cancelled dialog.
+    void directPrintAndDamagedCovers_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");  // empty: none
+        // The pages beside the SAL's: 1 the cover, 0 none; -1 nothing printed; -2 a run aborted
+        // (the stand-in printer's file says nothing of an abort: not read).
+        QTest::addColumn<int>("extraPages");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("cover drawn") << QString() << QString() << 1 << true;
+        QTest::newRow("dialog cancelled") << QStringLiteral("cancel") << QString() << -1 << false;
+        QTest::newRow("blank slot") << QStringLiteral("blank") << QStringLiteral("Errore: File parametri copertine non definito")
+                                    << 0 << true;
+        QTest::newRow("missing file") << QStringLiteral("missing")
+                                      << QStringLiteral("Errore: Parametri foglio non definiti (C_Sal-01)") << 0 << true;
+        QTest::newRow("bad first line") << QStringLiteral("header") << QStringLiteral("Errore: File parametri errato: %1")
+                                        << 0 << true;
+        QTest::newRow("drawing fails") << QStringLiteral("draw") << QStringLiteral("Errore: Durante la stampa") << -2
+                                       << false;
+    }
+    void directPrintAndDamagedCovers() {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QFETCH(int, extraPages);
+        QFETCH(bool, recorded);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        SetUpCoveredSalJob(folder, main);
+        if (QTest::currentTestFailed()) return;
+        const QString model = folder.path(QStringLiteral("C_Sal-01.pcp"));
+        if (damage == QLatin1String("blank")) {
+            CoverModelNames[11 - 1].clear();  // the accounting fallback
+            CoverModelNames[12 - 1].clear();
+        } else if (damage == QLatin1String("missing")) {
+            QVERIFY(QFile::remove(model));
+        } else if (damage == QLatin1String("header")) {
+            QByteArray bytes = ReadFileBytes(model);
+            bytes.replace(0, bytes.indexOf('\r'), "File parametri di un altro programma");
+            QVERIFY(WriteFileBytes(model, bytes));
+            message = message.arg(model);
+        } else if (damage == QLatin1String("draw")) {
+            PageModelDrawCheck = [] { return false; };
+        }
+        const QString pdf = folder.path(QStringLiteral("stampa.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        dialogs.printReplies << PrintDialogReply{damage != QLatin1String("cancel"), true, 0, 0};
+        PrintFromChooser(main, 1, true, false, nullptr);
+        PageModelDrawCheck = nullptr;
+        const int pages = PrintPageCount;
+        ProgramPrinter().setOutputFileName(QString());
+        QCOMPARE(dialogs.printRequests.size(), 1);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (extraPages == -1) {
+            QVERIFY(!QFileInfo::exists(pdf));
+        } else if (extraPages >= 0) {
+            QVERIFY(pages >= 1);
+            QCOMPARE(PdfPages(pdf), pages + extraPages);
+            QCOMPARE(PdfPageText(pdf, 1).contains(QStringLiteral("STATO DI AVANZAMENTO LAVORI")), extraPages == 1);
+        }
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        QCOMPARE(SalTable[2].StampatoDsal, recorded);
+        QCOMPARE(SalToCents(SalTable[2].TotSAL2), recorded ? WorkedSal(2).gross : 0);
+    }
+
+    // The book printed definitively with and without its cover stamps the same rows: the cover
+    // is no page of the book, and the job's files come out byte for byte the same.
+    void bookStampsWithAndWithoutCover() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        SetUpCoveredSalJob(folder, main);
+        if (QTest::currentTestFailed()) return;
+        const QString book = StripExt(BookFile);
+        const QStringList exts{QStringLiteral(".L6d"), QStringLiteral(".L6t")};
+        QList<QByteArray> before;
+        for (const QString& ext : exts) before << ReadFileBytes(book + ext);
+        QVERIFY(!before[0].isEmpty() && !before[1].isEmpty());
+        QList<QByteArray> stamped[2];
+        for (const bool cover : {true, false}) {
+            for (int k = 0; k < exts.size(); ++k) QVERIFY(WriteFileBytes(book + exts[k], before[k]));
+            const QString pdf = folder.path(cover ? QStringLiteral("con.pdf") : QStringLiteral("senza.pdf"));
+            dialogs.saveFiles << pdf;
+            PrintFromChooser(main, 0, true, false, [cover](TForm29* preview) {
+                if (preview->CheckBox_Cop->isChecked() != cover) preview->CheckBox_Cop->click();
+                preview->PdfAllButton->trigger();
+            });
+            QCOMPARE(PdfPages(pdf), PrintPageCount + (cover ? 1 : 0));
+            for (const QString& ext : exts) stamped[cover ? 0 : 1] << ReadFileBytes(book + ext);
+        }
+        QVERIFY(stamped[0][0] != before[0]);  // the rows were stamped
+        QCOMPARE(stamped[0][0], stamped[1][0]);
+        QCOMPARE(stamped[0][1], stamped[1][1]);
+        QVERIFY(dialogs.messages().filter(QStringLiteral("Errore")).isEmpty());
     }
 
     // The three SALs printed definitively from the main window, each document to PDF.

@@ -7,8 +7,10 @@
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
 #include "core/settings.h"
+#include "documents/cover_models.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"
+#include "documents/page_model_renderer.h"
 #include "documents/ui/cover_models_window.h"
 #include "documents/ui/document_editor_window.h"
 #include "printing/print_kinds.h"
@@ -263,6 +265,15 @@ TFormListQu::TFormListQu(QWidget* parent) : QuibDialog(QStringLiteral("FormListQ
         connect(b, &QPushButton::clicked, this, [this, text] { command(text); });
         buttons_ << b;
         bar->addWidget(b);
+        if (text == QLatin1String("Stampa")) {
+            // Beside the print commands: whether they put the list's cover in front.
+            CoverBox = new QCheckBox(QStringLiteral("Copertina"), this);
+            CoverBox->setToolTip(QStringLiteral("Indica se si vuole la stampa della Copertina"));
+            CoverBox->setChecked(AccountingPrintCover);
+            CoverBox->setVisible(Settings.AllowCovers);
+            connect(CoverBox, &QCheckBox::toggled, this, [](bool on) { AccountingPrintCover = on; });
+            bar->addWidget(CoverBox);
+        }
     }
     bar->addStretch();
     layout->addWidget(panel);
@@ -498,6 +509,7 @@ void TFormListQu::command(const QString& text) {
     } else if (text == QLatin1String("Stampa")) {
         PrintEconomyList(false);
     } else if (text == QLatin1String("Copertine") && Settings.AllowCovers) {
+        PrintDocumentKind = 46;
         ShowCoverModels(false);
     } else if (text == QLatin1String("Copertine")) {
         PrintDocumentKind = 46;
@@ -523,12 +535,15 @@ bool TFormListQu::ReadEconomyListPrintSettings() {
     return PrintBoxes->readSettings(TimeListPrint);
 }
 
-std::shared_ptr<TimeMaterialsPrintout> TFormListQu::EconomyListPrintoutInHand() {
+std::pair<QString, QString> TFormListQu::HalfMonthDates() const {
     const int first = EconomyListFirstHalf ? 1 : 16;
     const int last = first + EconomyDaysInHalf() - 1;
-    auto printout = std::make_shared<EconomyListPrintout>(
-        grid_, totals_, built_.WorksDone, DateToText(first, EconomyListMonth, EconomyListYear),
-        DateToText(last, EconomyListMonth, EconomyListYear), TimeListPrint);
+    return {DateToText(first, EconomyListMonth, EconomyListYear), DateToText(last, EconomyListMonth, EconomyListYear)};
+}
+
+std::shared_ptr<TimeMaterialsPrintout> TFormListQu::EconomyListPrintoutInHand() {
+    const auto [from, to] = HalfMonthDates();
+    auto printout = std::make_shared<EconomyListPrintout>(grid_, totals_, built_.WorksDone, from, to, TimeListPrint);
     printout->FieldCaptions = EconomyFieldCaptions;
     printout->FieldValues = EconomyFieldValues;
     return printout;
@@ -536,9 +551,34 @@ std::shared_ptr<TimeMaterialsPrintout> TFormListQu::EconomyListPrintoutInHand() 
 
 void TFormListQu::PrintEconomyList(bool preview) {
     if (!ReadEconomyListPrintSettings()) return;
+    PrintDocumentKind = 46;
     const std::shared_ptr<TimeMaterialsPrintout> printout = EconomyListPrintoutInHand();
-    if (preview) PreviewTimeMaterials(printout);
-    else PrintTimeMaterials(*printout, TimeListPrint);
+    PrintoutCover cover;
+    // The cover's model is looked for only when the cover is asked for.
+    const bool withCover = Settings.AllowCovers && CoverBox->isChecked();
+    const QString model = withCover ? GetCoverModelForPrintKind() : QString();
+    if (withCover && CoverModelReady(model, false)) {
+        cover.landscape = ModelIsLandscape();
+        // The list as the window shows it, saved or not: its total and its half month; the
+        // title is its number line.
+        const QString total = built_.Texts[SumTotal];
+        const std::pair<QString, QString> dates = HalfMonthDates();
+        const QString from = dates.first, to = dates.second;
+        const QString title = (EconomyFieldCaptions[3] + QLatin1Char(' ') + EconomyFieldValues[3]).trimmed();
+        cover.draw = [model, title, total, from, to](bool toPreview) {
+            const QString kept[3] = {TimeMaterialsTotal, TimeMaterialsFrom, TimeMaterialsTo};
+            TimeMaterialsTotal = total;
+            TimeMaterialsFrom = from;
+            TimeMaterialsTo = to;
+            const bool drawn = RenderPageModel(model, title, toPreview, false, toPreview, !toPreview);
+            TimeMaterialsTotal = kept[0];
+            TimeMaterialsFrom = kept[1];
+            TimeMaterialsTo = kept[2];
+            return drawn;
+        };
+    }
+    if (preview) PreviewTimeMaterials(printout, cover);
+    else PrintTimeMaterials(*printout, TimeListPrint, cover);
 }
 
 void TFormListQu::done(int result) {

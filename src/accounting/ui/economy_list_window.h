@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -51,6 +52,7 @@ public:
     QCheckBox* NamesBox = nullptr;  // "Visualizzare il Nome del Personale nel lavoro Straordinario o Festivo"
     QCheckBox* NetBox = nullptr;    // "Calcolare il lavoro ordinario al netto dello straordinario"
     SheetPrintBoxes* PrintBoxes = nullptr;  // "Parametri stampa :"
+    QCheckBox* CoverBox = nullptr;          // "Copertina" (shown with page-model covers)
     QPushButton* button(const QString& text) const;
     // The print boxes into TimeListPrint ("interlinea errata" when the spacing does not read).
     bool ReadEconomyListPrintSettings();
@@ -58,6 +60,8 @@ public:
     void PrintEconomyList(bool preview);
     // The printout of the list as the window shows it.
     std::shared_ptr<TimeMaterialsPrintout> EconomyListPrintoutInHand();
+    // The first and last day of the list's half month, as the list prints them.
+    std::pair<QString, QString> HalfMonthDates() const;
 
     TextGrid& grid() { return grid_; }
     const TextGrid& totals() const { return totals_; }

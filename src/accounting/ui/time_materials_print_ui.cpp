@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/rounding.h"
 #include "core/busy_cursor.h"
+#include "printing/bill_preview.h"
 #include "printing/output_device.h"
 #include "printing/page_preview.h"
 #include "printing/ui/page_preview_window.h"
@@ -145,16 +146,24 @@ bool SheetPrintBoxes::readSettings(SheetPrintOptions& s) const {
     return true;
 }
 
-void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout) {
+void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout, const PrintoutCover& cover) {
     auto drawing = std::make_shared<MmPageDrawing>();
     const int pages = CountMmPreviewPages(*drawing, *printout);
-    FunctionPageSource source(pages, [drawing, printout](int page) {
-        return RenderMmPreviewPage(*drawing, *printout, page);
+    const int lead = cover.draw ? 1 : 0;
+    FunctionPageSource source(pages + lead, [drawing, printout, cover, lead](int page) {
+        if (lead && page == 1) {
+            if (cover.draw(true)) return PreviewBitmap;
+            QImage blank(QSize(595, 842), QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            return blank;
+        }
+        return RenderMmPreviewPage(*drawing, *printout, page - lead);
     });
     ShowPagePreviewPages(source);
 }
 
-bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings) {
+bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings,
+                        const PrintoutCover& cover) {
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard keep(printer);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -163,8 +172,12 @@ bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions
     // The page is laid out as the printer now lies: turned in the dialog, it is not squeezed.
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     printout.SetOrientation(landscape ? 1 : 0);
+    const QPageLayout::Orientation listOrientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     MmPageDrawing d;
     for (int copy = 0; copy < std::max(1, settings.Copies); ++copy) {
+        // The cover keeps its model's orientation; the list's sheets follow in theirs.
+        if (cover.draw)
+            printer.setPageOrientation(cover.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         PrinterSurface surface(printer);
         if (!surface.isOpen()) {
             ErrorBox(QStringLiteral("Errore durante la stampa"));
@@ -172,10 +185,17 @@ bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions
         }
         PageSurface* kept = CurrentPrinterSurface;
         CurrentPrinterSurface = &surface;
-        const bool ok = RunMmPass(d, printout, MmPrinter);
+        bool coverDrawn = true;
+        if (cover.draw) {
+            surface.beginPage();
+            coverDrawn = cover.draw(false);
+            printer.setPageOrientation(listOrientation);
+        }
+        const bool ok = coverDrawn && RunMmPass(d, printout, MmPrinter);
         CurrentPrinterSurface = kept;
         if (!ok) {
             printer.abort();
+            if (!coverDrawn) ErrorBox(QString::fromLatin1(PrintRunError));
             return false;
         }
         if (!surface.finish()) {

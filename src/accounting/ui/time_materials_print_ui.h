@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -49,11 +50,22 @@ private:
     int lineColour_ = 32768, textColour_ = 0;
 };
 
+// A cover in front of a printout: draw(toPreview) draws it on PreviewBitmap or, embedded, on
+// the printer page begun for it; false when it failed. Empty: no cover. landscape is its
+// model's orientation (the printer turns for it, then back for the printout).
+struct PrintoutCover {
+    std::function<bool(bool toPreview)> draw;
+    bool landscape = false;
+};
+
 // The preview of a printout: the pages are counted, then drawn one at a time as they come
-// into view.
-void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout);
+// into view; the cover, when given, is the first page.
+void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout, const PrintoutCover& cover = {});
 // "Stampa": the printer asked for with the settings' orientation preset; the page is laid out
-// in the orientation the printer then has; Copies jobs, stopping at the first that fails.
-bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings);
+// in the orientation the printer then has; Copies jobs, stopping at the first that fails, each
+// with the cover first when one is given. A cover failing in the middle ends the run with
+// "Durante la stampa".
+bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings,
+                        const PrintoutCover& cover = {});
 
 }  // namespace quib

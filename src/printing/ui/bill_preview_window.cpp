@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace quib {
 
@@ -49,20 +50,6 @@ namespace {
 
 void Beep() {
     if (DialogHandler* handler = CurrentDialogHandler()) handler->beep();
-}
-
-// The cover's title: the document's title.
-QString CoverTitle() { return GetPrintTitle(); }
-
-// A cover that cannot be drawn is reported before the run, which then goes without it.
-bool CoverModelReady(const QString& model, bool forPdf) {
-    if (IsBlank(model)) {
-        ErrorBox(QString::fromLatin1(NoModelNameError));
-        return false;
-    }
-    if (LoadRenderModel(model, forPdf)) return true;
-    ReportModelNotReady(model);
-    return false;
 }
 
 PrintRangeChoice AskPrintRangeWithDialog(QPrinter& printer, int from, int to, int mode) {
@@ -90,6 +77,20 @@ TForm16::TForm16(BillPrintEngine& engine, QWidget* parent) : TForm16(engine, fal
 TForm29::TForm29(AccountingPrintEngine& engine, QWidget* parent) : TForm16(engine, true, parent) {}
 
 QString TForm16::documentFile() const { return accounting_ ? BookFile : BillFile; }
+
+// The cover carries the title the document's pages print.
+QString TForm16::coverTitle() const {
+    if (accounting_) return static_cast<const AccountingPrintEngine&>(engine_).DocumentTitle();
+    return GetPrintTitle();
+}
+
+bool TForm16::renderCover(const QString& model, bool toPreview, bool forPdf, bool showErrors, bool embedded) const {
+    // A definitive SAL or certificate is recorded after its run: its cover shows already what
+    // the run records.
+    std::optional<RecordedFiguresShown> figures;
+    if (accounting_) figures.emplace(static_cast<const AccountingPrintEngine&>(engine_));
+    return RenderPageModel(model, coverTitle(), toPreview, forPdf, showErrors, embedded);
+}
 
 bool& TForm16::coverState() const { return accounting_ ? AccountingPrintCover : BillPrintCover; }
 
@@ -170,7 +171,9 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
     ExitButton = toolFn(QStringLiteral("Esci"), QStringLiteral("Esci"), [this] { reject(); });
     layout->addWidget(ToolBar1);
 
-    covers_ = !accounting && Settings.AllowCovers;
+    // The accounting documents with a cover slot of their own; the sheets to be stamped are
+    // blank numbered sheets and get none.
+    covers_ = Settings.AllowCovers && (!accounting || CoverSlotOfPrintKind(PrintDocumentKind, FinalSal) != 0);
     const bool covers = covers_;
     coverBox->setVisible(covers);
     CoverPreviewButton->setVisible(covers);
@@ -307,8 +310,8 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     LeadingPage cover;
     if (withCover && !CoverModelReady(coverModel, target == TargetPdf)) withCover = false;
     if (withCover) {
-        cover.draw = [coverModel, target] {
-            return RenderPageModel(coverModel, CoverTitle(), false, target == TargetPdf, true, true);
+        cover.draw = [this, coverModel, target] {
+            return renderCover(coverModel, false, target == TargetPdf, true, true);
         };
         // The cover keeps the model's orientation on the job's paper.
         cover.orientation = ModelIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -318,6 +321,11 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     QPrinter& printer = ProgramPrinter();
     // The range, copies and sheet of this print are not left on the printer for the next one.
     PrinterStateGuard keep(printer);
+    // On the printer too the cover has its own orientation; the document's sheet follows it.
+    if (withCover) {
+        const QPageLayout::Orientation sheetOrientation = sheet_.orientation;
+        cover.nextSheet = [&printer, sheetOrientation] { printer.setPageOrientation(sheetOrientation); };
+    }
     const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
     if (!choice.accepted) return false;
     if (choice.allPages) {
@@ -335,7 +343,7 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     }
     BusyCursor busy;
     printer.setPageSize(sheet_.paper);
-    printer.setPageOrientation(sheet_.orientation);
+    printer.setPageOrientation(withCover ? cover.orientation : sheet_.orientation);
     printer.setDocName(PrintJobName(documentFile()));
     bool ok = false;
     bool taken = false;
@@ -392,7 +400,7 @@ void TForm16::SavePageImageAs(int kind) {
 
 bool TForm16::PreviewCover(bool show) {
     ModelThickLines = false;
-    const bool drawn = RenderPageModel(GetCoverModelForPrintKind(), CoverTitle(), true, false, show, false);
+    const bool drawn = renderCover(GetCoverModelForPrintKind(), true, false, show, false);
     if (!drawn || !show) return drawn;
     PagePreviewOptions options;
     options.allowEdit = true;
@@ -427,7 +435,7 @@ bool TForm16::PrintCoverOnly() {
         PrinterSurface sheet(printer);
         if (sheet.isOpen()) {
             CurrentPrinterSurface = &sheet;
-            ok = RenderPageModel(model, CoverTitle(), false, false, true, false);
+            ok = renderCover(model, false, false, true, false);
             CurrentPrinterSurface = nullptr;
             if (ok) {
                 ok = sheet.finish();

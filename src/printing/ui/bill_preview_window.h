@@ -113,6 +113,9 @@ private:
     // The document the window shows: the bill, or the book.
     QString documentFile() const;
     bool& coverState() const;
+    QString coverTitle() const;
+    // The cover model drawn with the document's title (RenderPageModel's options).
+    bool renderCover(const QString& model, bool toPreview, bool forPdf, bool showErrors, bool embedded) const;
 
     BillPrintEngine& engine_;
     bool accounting_ = false;
