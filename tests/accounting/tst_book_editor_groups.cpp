@@ -91,8 +91,10 @@ private slots:
         WriteHalfCentBook(folder_->path(QStringLiteral("job")));
         CreateForm25(window_.get());
         CreateFormTotCat(window_.get());
+        InstallCategorySummaryWindow();
     }
     void cleanup() {
+        SetCategorySummaryWindow({});
         delete FormTotCat;
         DestroyForm25();
         window_.reset();
@@ -192,9 +194,7 @@ private slots:
 
         // "Riepilogo x Categorie" reads the saved book.
         bool summarised = false;
-        QTimer::singleShot(0, [&] {
-            auto* s = qobject_cast<TForm23*>(QApplication::activeModalWidget());
-            if (!s) return;
+        WhenModal<TForm23>([&](TForm23* s) {
             summarised = true;
             const QStringList shown = AmountsByCode(s->Grid->model(), SummaryCodeColumn, SummaryAmountColumn);
             const QString sum = s->TotalLabel->text();
