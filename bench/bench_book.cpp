@@ -1,8 +1,11 @@
-// The measurement book at size: a book of 20 000 rows opened into the editor's grid (the row
-// file read, the quantities computed, the grid filled, every row's description found; goal
-// under 100 ms) against reading the row file alone in the same run, and one cell edited and
-// confirmed in it (the row recomputed, then the totals, as the editor does after each Enter
-// and cell change; goal under 5 ms) against the totals counted again from every row.
+// The measurement book at size: a book of 20 000 rows in twelve SAL periods opened into the
+// editor's grid (the row file read, the quantities computed, the grid filled, every row's
+// description found; goal under 100 ms) against reading the row file alone in the same run,
+// and one cell edited and confirmed in it (the row recomputed, then the totals, as the editor
+// does after each Enter and cell change; goal under 5 ms) against the totals counted again
+// from every row: a factor (its group's amount made again) and a measure date (the row moves
+// to another period: every period's groups made again from the kept rows).
+#include "accounting/accounting_state.h"
 #include "accounting/book_editing.h"
 #include "accounting/book_rows.h"
 #include "bench_timing.h"
@@ -12,6 +15,7 @@
 #include "estimating/row_file.h"
 #include "job_fixture.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -49,6 +53,12 @@ struct Job {
         Settings.PrintArticleCode = 0;
         path = WriteJob(dir.path());
         SelectMeasurementBook(path);
+        // A SAL at each month's end: the book's groups are made a period at a time.
+        for (int month = 1; month <= 12; ++month) {
+            SalTable[month].SGG = std::uint16_t(QDate(2024, month, 1).daysInMonth());
+            SalTable[month].SMM = std::uint16_t(month);
+            SalTable[month].SAA = 2024;
+        }
     }
 };
 
@@ -74,16 +84,16 @@ void BM_OpenBookIntoGrid(benchmark::State& state) {
 
 // Enter on a factor cell of a row not printed: the row, then every amount and total; then the
 // cell change the view reports for the move to the next column.
-void BM_EditOneCell(benchmark::State& state) {
+void EditOneCell(benchmark::State& state, int column, const QString& first, const QString& second) {
     Job job;
     LoadBookIntoEditor(true, 0);
     RowGrid& grid = BookGrid();
-    grid.setCurrentCell(Rows - 10, BookColNum);
+    grid.setCurrentCell(Rows - 10, column);
     ShowCurrentRowArticle(false);  // the editor has shown the grid once
     int i = 0;
     const auto edit = [&] {
-        grid.setCurrentCell(Rows - 10, BookColNum);
-        BookCellEdit(Rows - 10, BookColNum, (++i % 2) ? QStringLiteral("3") : QStringLiteral("4"));
+        grid.setCurrentCell(Rows - 10, column);
+        BookCellEdit(Rows - 10, column, (++i % 2) ? first : second);
         const BookKeyResult result = BookGridKeyPress(Qt::Key_Return);
         BookCurrentCellChanged(result.row, result.column);
         benchmark::DoNotOptimize(BookEditor.GridWorksTotal);
@@ -100,9 +110,18 @@ void BM_EditOneCell(benchmark::State& state) {
     state.counters["ratio"] = edited / whole;
 }
 
+void BM_EditOneCell(benchmark::State& state) {
+    EditOneCell(state, BookColNum, QStringLiteral("3"), QStringLiteral("4"));
+}
+
+void BM_EditMeasureDate(benchmark::State& state) {
+    EditOneCell(state, BookColMeasureDate, QStringLiteral("15/03/2024"), QStringLiteral("15/09/2024"));
+}
+
 }  // namespace
 
 BENCHMARK(BM_OpenBookIntoGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditOneCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditMeasureDate)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 
+#include <algorithm>
 #include <map>
 
 namespace quib {
@@ -33,24 +34,29 @@ int SalPeriods::periodOf(const RowRecord& row) const {
     return periodOf(PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year));
 }
 
-BookGroups ComputeBookGroups(const RowList& rows) {
-    const AmountCodes codes = BookAmountCodes();
-    const SalPeriods periods;
-    // The rows of each period in the book's order; those of no period (0) last.
-    std::map<int, std::vector<std::pair<int, const RowNode*>>> byPeriod;
-    int position = 0;
-    for (const RowNode& row : rows) byPeriod[periods.periodOf(row)].push_back({position++, &row});
+BookGroupSplitter::BookGroupSplitter(const AmountCodes& codes) : codes_(codes) {}
+
+void BookGroupSplitter::add(int period, const GroupRow& row, int position) {
+    if (row.empty) return;
+    const int group = splitters_.try_emplace(period, codes_).first->second.add(row, position);
+    placed_.push_back({position, period, group});
+}
+
+double BookGroupSplitter::progressive() const {
+    double sum = 0;
+    for (const auto& [period, splitter] : splitters_) sum += splitter.progressive();
+    return RoundByCode(codes_.amount, sum);
+}
+
+BookGroups BookGroupSplitter::finish(int positionCount) {
     BookGroups result;
-    result.groupOfRow.assign(std::size_t(position), -1);
-    const auto split = [&](int period, const std::vector<std::pair<int, const RowNode*>>& list) {
-        ArticleGroupSplitter splitter(codes);
-        const int first = int(result.amounts.groups.size());
-        for (const auto& [at, row] : list) {
-            const int group = splitter.add(GroupRowOf(*row, codes), at);
-            if (group >= 0) result.groupOfRow[std::size_t(at)] = first + group;
-        }
+    result.groupOfRow.assign(std::size_t(std::max(positionCount, 0)), -1);
+    std::map<int, int> firstGroup;
+    const auto take = [&](int period, ArticleGroupSplitter& splitter) {
+        firstGroup[period] = int(result.amounts.groups.size());
         BillAmounts amounts = splitter.finish();
-        const int a = codes.amount;
+        // Sums of amounts of the code: rounding keeps them the exact sums.
+        const int a = codes_.amount;
         result.amounts.works = RoundByCode(a, result.amounts.works + amounts.works);
         result.amounts.safety = RoundByCode(a, result.amounts.safety + amounts.safety);
         result.amounts.labour = RoundByCode(a, result.amounts.labour + amounts.labour);
@@ -59,11 +65,25 @@ BookGroups ComputeBookGroups(const RowList& rows) {
             result.periodOfGroup.push_back(period);
         }
     };
-    for (const auto& [period, list] : byPeriod)
-        if (period > 0) split(period, list);
-    const auto none = byPeriod.find(0);
-    if (none != byPeriod.end()) split(0, none->second);
+    for (auto& [period, splitter] : splitters_)
+        if (period > 0) take(period, splitter);
+    const auto none = splitters_.find(0);
+    if (none != splitters_.end()) take(0, none->second);
+    for (const Placed& p : placed_)
+        if (p.position >= 0 && p.position < positionCount)
+            result.groupOfRow[std::size_t(p.position)] = firstGroup[p.period] + p.group;
+    splitters_.clear();
+    placed_.clear();
     return result;
+}
+
+BookGroups ComputeBookGroups(const RowList& rows) {
+    const AmountCodes codes = BookAmountCodes();
+    const SalPeriods periods;
+    BookGroupSplitter splitter(codes);
+    int position = 0;
+    for (const RowNode& row : rows) splitter.add(periods.periodOf(row), GroupRowOf(row, codes), position++);
+    return splitter.finish(position);
 }
 
 BookGroups NumberBookGroups(RowList& rows) {

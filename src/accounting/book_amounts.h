@@ -14,6 +14,7 @@
 #include "estimating/article_groups.h"
 #include "estimating/row_model.h"
 
+#include <map>
 #include <vector>
 
 namespace quib {
@@ -28,12 +29,15 @@ public:
     SalPeriods();
     int periodOf(std::int32_t packedDate) const;
     int periodOf(const RowRecord& row) const;
+    // The same periods (the SAL dates unchanged).
+    bool operator==(const SalPeriods&) const = default;
 
 private:
     struct Bounds {
         int sal;
         std::int32_t after;
         std::int32_t upTo;
+        bool operator==(const Bounds&) const = default;
     };
     std::vector<Bounds> bounds_;
 };
@@ -46,6 +50,30 @@ struct BookGroups {
     std::vector<int> groupOfRow;
 };
 BookGroups ComputeBookGroups(const RowList& rows);
+
+// The book's groups of rows given one at a time in the book's order, each with its period:
+// a period's rows split among themselves, so a group runs on over rows of other periods.
+class BookGroupSplitter {
+public:
+    explicit BookGroupSplitter(const AmountCodes& codes);
+    // The next row, at a position of the caller's (0 up), in its period.
+    void add(int period, const GroupRow& row, int position);
+    // The works amount of the groups so far, each with its rows so far: the amount "up to here".
+    double progressive() const;
+    // The groups, those of SAL 1's period first and those of no period last; groupOfRow has
+    // positionCount entries (-1 for a position given no row or an empty one).
+    BookGroups finish(int positionCount);
+
+private:
+    struct Placed {
+        int position;
+        int period;
+        int group;  // within its period
+    };
+    AmountCodes codes_;
+    std::map<int, ArticleGroupSplitter> splitters_;
+    std::vector<Placed> placed_;
+};
 // The same, and AmountGroup of every row set to its group: a print gives the rows their groups
 // before it sorts them.
 BookGroups NumberBookGroups(RowList& rows);

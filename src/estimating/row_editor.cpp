@@ -619,6 +619,19 @@ const GroupRow& RowEditor::groupRowOf(int row) {
     return f.group;
 }
 
+int RowEditor::periodOfRow(int row) {
+    const int column = grid().layout().measureDateColumn;
+    if (kept_.bill || column < 0) return 0;
+    RowFigures& f = figures_[std::size_t(row)];
+    const QString& date = grid().cells.cellText(row, column);
+    if (!f.periodValid || !SameCellText(f.dateText, date)) {
+        f.periodValid = true;
+        f.dateText = date;
+        f.period = DatePeriod(date, figuresPeriods_);
+    }
+    return f.period;
+}
+
 namespace {
 
 // The trimmed codes a row's article is known by in the totals ("" : none).
@@ -651,14 +664,14 @@ bool RowEditor::countRow(int r, GridChangeBatch& batch, std::vector<int>& change
     const RowGridLayout& layout = g.layout();
     RowFigures& entry = figures_[std::size_t(r)];
     const bool wasCounted = entry.counted;
-    const GroupRow oldGroup = kept_.bill && wasCounted ? entry.group : GroupRow();
+    const GroupRow oldGroup = wasCounted ? entry.group : GroupRow();
+    const int oldPeriod = entry.period;
     const QString oldKey = entry.articleKey;
     const bool counted = !RowBlank(cells, layout, r) && !isPrefilledRow(r);
     if (wasCounted && entry.countedBad) --kept_.badRows;
     entry.counted = counted;
     entry.countedBad = false;
     entry.articleKey.clear();
-    entry.sums = RowSums();
     if (counted) {
         const RowFigures& f = figuresOf(r);
         entry.countedBad = f.bad;
@@ -680,13 +693,8 @@ bool RowEditor::countRow(int r, GridChangeBatch& batch, std::vector<int>& change
         batch.setCell(r, layout.labourAmountColumn, f.labourAmountText);
         batch.setCell(r, layout.safetyAmountColumn, f.safetyAmountText);
         entry.articleKey = ArticleKey(Trimmed(cells.cellText(r, numeric)), Trimmed(cells.cellText(r, alpha)));
-        if (kept_.bill) {
-            groupRowOf(r);
-        } else {
-            entry.sums.works = f.amount;
-            if (!f.safetyBlank) entry.sums.safety = f.safetyPercent * f.amount / 100;
-            if (!f.labourBlank) entry.sums.labour = f.labourPercent * f.amount / 100;
-        }
+        groupRowOf(r);
+        periodOfRow(r);
     }
     if (wasCounted != counted || oldKey != entry.articleKey) {
         if (wasCounted && !oldKey.isEmpty()) {
@@ -698,18 +706,11 @@ bool RowEditor::countRow(int r, GridChangeBatch& batch, std::vector<int>& change
         }
         if (counted && !entry.articleKey.isEmpty()) InsertSorted(kept_.articleRows[entry.articleKey], r);
     }
-    if (!kept_.bill) {
-        if (kept_.building)
-            kept_.sums.setLeaf(r, entry.sums);
-        else
-            kept_.sums.set(r, entry.sums);
-        return false;
-    }
-    // A row that joins or leaves the rows, or changes what its group is made of, may split,
-    // merge or move groups: they are made again.
+    // A row that joins or leaves the rows, or changes what its group is made of or its
+    // period, may split, merge or move groups: they are made again.
     if (wasCounted != counted) return true;
     if (!counted) return false;
-    if (!SameArticleGroup(oldGroup, entry.group)) return true;
+    if (!SameArticleGroup(oldGroup, entry.group) || entry.period != oldPeriod) return true;
     if (entry.group.quantity != oldGroup.quantity) changedGroups.push_back(entry.groupFirst);
     return false;
 }
@@ -717,10 +718,11 @@ bool RowEditor::countRow(int r, GridChangeBatch& batch, std::vector<int>& change
 RowSums RowEditor::groupFigures(int first) {
     const RowFigures& head = figures_[std::size_t(first)];
     double quantity = 0;
-    // In grid order, as the rows would be split into groups once saved.
+    // In grid order, as the rows would be split into groups once saved; rows of other
+    // periods may lie between.
     for (int r = first; r <= head.groupLast; ++r) {
         const RowFigures& f = figures_[std::size_t(r)];
-        if (f.counted) quantity += f.group.quantity;
+        if (f.counted && f.groupFirst == first) quantity += f.group.quantity;
     }
     const RowGridCodes c = codes();
     const GroupFigures figures =
@@ -732,12 +734,17 @@ RowSums RowEditor::groupFigures(int first) {
 void RowEditor::regroupRows() {
     const int rowCount = int(figures_.size());
     kept_.sums.reset(rowCount);
-    int open = -1;
-    int lastCounted = -1;
-    const auto close = [&] {
-        if (open < 0) return;
-        figures_[std::size_t(open)].groupLast = lastCounted;
-        kept_.sums.setLeaf(open, groupFigures(open));
+    kept_.periodRows.clear();
+    // Each period's open group: its first and its last row so far.
+    struct OpenGroup {
+        int first = -1;
+        int last = -1;
+    };
+    std::map<int, OpenGroup> open;
+    const auto close = [&](const OpenGroup& g) {
+        if (g.first < 0) return;
+        figures_[std::size_t(g.first)].groupLast = g.last;
+        kept_.sums.setLeaf(g.first, groupFigures(g.first));
     };
     for (int r = 1; r < rowCount; ++r) {
         RowFigures& f = figures_[std::size_t(r)];
@@ -746,14 +753,16 @@ void RowEditor::regroupRows() {
             f.groupFirst = -1;
             continue;
         }
-        if (open < 0 || !SameArticleGroup(figures_[std::size_t(open)].group, f.group)) {
-            close();
-            open = r;
+        OpenGroup& g = open[f.period];
+        if (g.first < 0 || !SameArticleGroup(figures_[std::size_t(g.first)].group, f.group)) {
+            close(g);
+            g.first = r;
         }
-        f.groupFirst = open;
-        lastCounted = r;
+        f.groupFirst = g.first;
+        g.last = r;
+        kept_.periodRows[f.period].push_back(r);
     }
-    close();
+    for (const auto& [period, g] : open) close(g);
     kept_.sums.build();
 }
 
@@ -769,13 +778,8 @@ void RowEditor::countAllRows(GridChangeBatch& batch) {
         f.groupFirst = f.groupLast = -1;
     }
     std::vector<int> changedGroups;
-    kept_.building = true;
     for (int r = 1; r < rowCount; ++r) countRow(r, batch, changedGroups);
-    kept_.building = false;
-    if (kept_.bill)
-        regroupRows();
-    else
-        kept_.sums.build();
+    regroupRows();
 }
 
 void RowEditor::recomputeTotals() {
@@ -791,17 +795,29 @@ void RowEditor::recomputeTotals() {
         figuresStamp_ = stamp;
         kept_.valid = false;
     }
+    const bool bill = layout.document == RowDocument::Bill;
+    // A book's rows are counted in the periods of the SAL dates: new dates count them again.
+    if (!bill) {
+        SalPeriods periods;
+        if (!(periods == figuresPeriods_)) {
+            figuresPeriods_ = std::move(periods);
+            figures_.clear();
+            kept_.valid = false;
+        }
+    }
     if (figures_.size() != std::size_t(cells.rowCount())) {
         figures_.resize(std::size_t(cells.rowCount()));
         kept_.valid = false;
     }
-    const bool bill = layout.document == RowDocument::Bill;
     RowChangeLog& changes = cells.changes();
     {
         GridChangeBatch batch(g);
         if (!kept_.valid || changes.whole() || kept_.bill != bill) {
             kept_.valid = true;
-            kept_.bill = bill;
+            if (kept_.bill != bill) {
+                kept_.bill = bill;
+                for (RowFigures& f : figures_) f.periodValid = false;
+            }
             countAllRows(batch);
         } else {
             // The rows written since, and those that became or stopped being prefilled.
@@ -836,7 +852,7 @@ void RowEditor::recomputeTotals() {
 
     ShownTotals t;
     bool pricesDiffer = false;
-    // A bill's article rows by their group (its first row): the quantities of the run's rows
+    // The article's rows by their group (its first row): the quantities of the run's rows
     // and of all the article's rows.
     std::map<int, double> partialByGroup;
     std::map<int, double> articleByGroup;
@@ -852,7 +868,7 @@ void RowEditor::recomputeTotals() {
             const RowFigures& f = figures_[std::size_t(r)];
             if (runOpen && r == expected) {
                 t.partialQuantity += f.quantity;
-                if (bill) partialByGroup[f.groupFirst] += f.group.quantity;
+                partialByGroup[f.groupFirst] += f.group.quantity;
                 expected = countedRowAbove(r);
             } else {
                 runOpen = false;
@@ -862,14 +878,14 @@ void RowEditor::recomputeTotals() {
             else if (FloatsDiffer(f.price, t.referencePrice))
                 pricesDiffer = true;
             t.articleQuantity += f.quantity;
-            if (bill) articleByGroup[f.groupFirst] += f.group.quantity;
+            articleByGroup[f.groupFirst] += f.group.quantity;
         }
         for (auto it = split; it != articleRows.end(); ++it) {
             const int r = *it;
             if (r <= current) continue;
             const RowFigures& f = figures_[std::size_t(r)];
             t.articleQuantity += f.quantity;
-            if (bill) articleByGroup[f.groupFirst] += f.group.quantity;
+            articleByGroup[f.groupFirst] += f.group.quantity;
         }
     }
     const RowSums whole = kept_.sums.total();
@@ -881,35 +897,30 @@ void RowEditor::recomputeTotals() {
                 sum += ComputeGroupFigures(quantity, figures_[std::size_t(first)].group.price, 0, 0, amountCodes).amount;
         return RoundByCode(c.amount, sum);
     };
-    if (bill) {
-        t.partialAmount = groupAmounts(partialByGroup);
-        t.articleAmount = groupAmounts(articleByGroup);
-    } else {
-        t.partialAmount = RoundByCode(c.amount, t.partialQuantity * t.referencePrice);
-        t.articleAmount = RoundByCode(c.amount, t.articleQuantity * t.referencePrice);
-    }
-    if (bill) {
-        // A bill's totals are the sums of its article groups (estimating/article_groups.h);
-        // the progressive total takes the groups above the row and its own group up to it.
-        // The figures are amounts of the code: rounding their sum gives their exact sum.
-        t.document = RoundByCode(c.amount, whole.works);
-        t.safety = RoundByCode(c.amount, whole.safety);
-        t.labour = RoundByCode(c.amount, whole.labour);
-        if (firstMet >= 1) {
-            const RowFigures& f = figures_[std::size_t(firstMet)];
-            const int first = f.groupFirst;
-            double quantity = 0;
-            for (int r = first; r <= firstMet; ++r)
-                if (figures_[std::size_t(r)].counted) quantity += figures_[std::size_t(r)].group.quantity;
-            const GroupFigures open = ComputeGroupFigures(quantity, f.group.price, 0, 0, amountCodes);
-            t.progressive = RoundByCode(c.amount, kept_.sums.prefix(first - 1).works + open.amount);
+    t.partialAmount = groupAmounts(partialByGroup);
+    t.articleAmount = groupAmounts(articleByGroup);
+    // The totals are the sums of the groups' figures (amounts of the code: rounding their sum
+    // gives their exact sum). The progressive total takes every group begun by the row, those
+    // that run on below it with their rows up to it.
+    t.document = RoundByCode(c.amount, whole.works);
+    t.safety = RoundByCode(c.amount, whole.safety);
+    t.labour = RoundByCode(c.amount, whole.labour);
+    double progressive = kept_.sums.prefix(top).works;
+    for (const auto& [period, periodRows] : kept_.periodRows) {
+        const auto below = std::upper_bound(periodRows.begin(), periodRows.end(), top);
+        if (below == periodRows.begin()) continue;
+        const int first = figures_[std::size_t(*std::prev(below))].groupFirst;
+        if (figures_[std::size_t(first)].groupLast <= top) continue;
+        double quantity = 0;
+        for (auto it = below; it != periodRows.begin();) {
+            const RowFigures& f = figures_[std::size_t(*--it)];
+            if (f.groupFirst != first) break;
+            quantity += f.group.quantity;
         }
-    } else {
-        t.document = whole.works;
-        t.safety = whole.safety;
-        t.labour = whole.labour;
-        t.progressive = kept_.sums.prefix(top).works;
+        progressive += ComputeGroupFigures(quantity, figures_[std::size_t(first)].group.price, 0, 0, amountCodes).amount -
+                       kept_.sums.leaf(first).works;
     }
+    t.progressive = RoundByCode(c.amount, progressive);
     shownTotals_ = t;
 
     RowEditorPanel& p = panel();
@@ -1416,10 +1427,8 @@ void RowEditor::showCategoryTotals(const QString& badWhere, int documentSide) {
     columns.Category = layout.categoryColumn();
     columns.SubCategory = layout.subCategoryColumn();
     bool bad = false;
-    if (layout.document == RowDocument::Bill)
-        AddGridGroupsToCategoryTotals(g.cells, GridBillAmounts(g, g.lastFilledRow(), bad), columns);
-    else
-        AddGridRowsToCategoryTotals(g.cells, g.lastFilledRow(), columns, bad);
+    // The groups' amounts, as the totals beside the grid and the prints have them.
+    AddGridGroupsToCategoryTotals(g.cells, GridGroupAmounts(g, g.lastFilledRow(), bad), columns);
     ReportBadNumber(bad, badWhere);
     ShowCategoryTotals(documentSide);
 }

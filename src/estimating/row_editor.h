@@ -6,6 +6,7 @@
 // mode, the quick edit, the category boxes), the descriptions and the column widths. Each
 // document derives a RowEditor that gives its grid, its rows, its article look-up and its
 // state; its own keys and files are written on top. Questions go through the grid's prompts.
+#include "accounting/book_amounts.h"
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_rows.h"
 #include "estimating/row_model.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -352,23 +354,29 @@ private:
         double quantity = 0, price = 0, amount = 0, labourPercent = 0, safetyPercent = 0;
         bool labourBlank = true, safetyBlank = true;
         QString amountText, labourAmountText, safetyAmountText;
-        // A bill's row as its article group sees it, and the cells it was read from.
+        // The row as its article group sees it, and the cells it was read from.
         bool groupValid = false;
         QString codeText, alphaText, lumpSumText, workBodyText, categoryText, subCategoryText;
         GroupRow group;
+        // A book's row: its SAL period (accounting/book_amounts.h) and the measure date it was
+        // read from.
+        bool periodValid = false;
+        QString dateText;
+        int period = 0;
         // What the kept totals counted of the row: counted (a row of the document), the
-        // trimmed codes its article is known by, its share of the sums (a book's row), its
-        // group's first row (a bill's row) and, on a group's first row, the group's last row.
+        // trimmed codes its article is known by, its group's first row and, on a group's
+        // first row, the group's last row (rows of other periods may lie between).
         bool counted = false;
         bool countedBad = false;
         QString articleKey;
-        RowSums sums;
         int groupFirst = -1;
         int groupLast = -1;
     };
     const RowFigures& figuresOf(int row);
-    // A bill row as its article group sees it, the row's figures read (figuresOf) first.
+    // A row as its article group sees it, the row's figures read (figuresOf) first.
     const GroupRow& groupRowOf(int row);
+    // A book row's SAL period by its measure date (0 for a bill's row).
+    int periodOfRow(int row);
 
     // Marks of prefilled rows, by grid row.
     void forgetPrefilledRows(int first, int last);
@@ -385,27 +393,31 @@ private:
     ShownArticle shown_;
     int currentRowNodeIndex_ = -1;
     std::array<int, 6> figuresStamp_{};
+    SalPeriods figuresPeriods_;  // the SAL periods of the rows' figures
     std::vector<RowFigures> figures_;
 
-    // The totals kept from one computation to the next: an edit counts again only the rows
+    // The totals kept from one computation to the next: the sums of the document's article
+    // groups (estimating/article_groups.h), a book's made a SAL period at a time as its
+    // register makes them (accounting/book_amounts.h). An edit counts again only the rows
     // whose cells changed since (the grid's change log) and the groups they are in; loads,
-    // shape changes and group boundaries that move count every row again.
+    // shape changes, new SAL dates and group boundaries that move count every row again.
     struct KeptTotals {
         bool valid = false;
         bool bill = false;
-        bool building = false;  // every row being counted: the sums are made once at the end
         int badRows = 0;
-        // A bill's group figures on their first rows, a book's rows' own figures.
+        // The groups' figures on their first rows.
         RowSumTree sums;
         // Counted rows by article (articleKey), in grid order.
         QHash<QString, std::vector<int>> articleRows;
+        // Counted rows by period, in grid order (a bill's all in period 0).
+        std::map<int, std::vector<int>> periodRows;
         std::set<int> prefilled;  // the prefilled rows when last counted
     };
     KeptTotals kept_;
     // Counts row r again (cells and figures); true when a bill's groups must be made again.
     bool countRow(int r, GridChangeBatch& batch, std::vector<int>& changedGroups);
     void countAllRows(GridChangeBatch& batch);
-    // A bill's groups from the counted rows' keys, and their figures into the sums.
+    // The groups from the counted rows' keys and periods, and their figures into the sums.
     void regroupRows();
     RowSums groupFigures(int first);
     // The first counted row above r (0: none).
@@ -417,8 +429,8 @@ public:
     // The totals last shown, unrounded; the panel's texts are these written by the codes.
     struct ShownTotals {
         double partialQuantity = 0, articleQuantity = 0, referencePrice = 0;
-        // "Parziali" and "Totali": a bill's, the sums of its groups' amounts (of the run's
-        // rows and of all the article's rows); a book's, the quantity x the price.
+        // "Parziali" and "Totali": the sums of the groups' amounts of the run's rows and of
+        // all the article's rows.
         double partialAmount = 0, articleAmount = 0;
         double progressive = 0, document = 0, safety = 0, labour = 0;
     };

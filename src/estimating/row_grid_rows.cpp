@@ -1,5 +1,6 @@
 #include "estimating/row_grid_rows.h"
 
+#include "accounting/book_amounts.h"
 #include "core/dates.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
@@ -250,10 +251,10 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow) {
     };
     for (int r = std::min(currentRow, last); r >= 1; --r) add(r, true);
     for (int r = currentRow + 1; r <= last; ++r) add(r, false);
-    if (IsBook(layout)) return totals;
-
-    // A bill: the sums of its article groups.
-    ArticleGroupSplitter splitter(GridAmountCodes(layout), false);
+    // The sums of the article groups: a book's a SAL period at a time.
+    const bool book = IsBook(layout);
+    const SalPeriods periods;
+    BookGroupSplitter splitter(GridAmountCodes(layout));
     totals.progressiveTotal = 0;
     bool progressiveTaken = false;
     for (int r = 1; r <= last; ++r) {
@@ -261,14 +262,27 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow) {
             totals.progressiveTotal = splitter.progressive();
             progressiveTaken = true;
         }
-        splitter.add(GridGroupRowRead(grid, r, totals.badNumber), r);
+        splitter.add(book ? GridRowPeriod(grid, r, periods) : 0, GridGroupRowRead(grid, r, totals.badNumber), r);
     }
     if (!progressiveTaken) totals.progressiveTotal = splitter.progressive();
-    const BillAmounts& amounts = splitter.finish();
-    totals.documentTotal = amounts.works;
-    totals.safetyTotal = amounts.safety;
-    totals.labourTotal = amounts.labour;
+    const BookGroups groups = splitter.finish(last + 1);
+    totals.documentTotal = groups.amounts.works;
+    totals.safetyTotal = groups.amounts.safety;
+    totals.labourTotal = groups.amounts.labour;
     return totals;
+}
+
+int GridRowPeriod(const RowGrid& grid, int row, const SalPeriods& periods) {
+    const int column = grid.layout().measureDateColumn;
+    if (column < 0) return 0;
+    return DatePeriod(grid.cells.cellText(row, column), periods);
+}
+
+int DatePeriod(const QString& dateText, const SalPeriods& periods) {
+    RowDate date;
+    // A date that does not read is refused when the rows are taken; meanwhile it has no period.
+    if (!ReadGridDate(dateText, date) || !date.isSet()) return 0;
+    return periods.periodOf(PackDate(date.Day, date.Month, date.Year));
 }
 
 GroupRow GridGroupRow(const RowGrid& grid, int row, double quantity, double price, double labourPercent,
@@ -302,10 +316,14 @@ GroupRow GridGroupRow(const RowGrid& grid, int row, double quantity, double pric
     return g;
 }
 
-BillAmounts GridBillAmounts(const RowGrid& grid, int lastRow, bool& badNumber) {
-    ArticleGroupSplitter splitter(GridAmountCodes(grid.layout()));
-    for (int r = 1; r <= lastRow && r < grid.rowCount(); ++r) splitter.add(GridGroupRowRead(grid, r, badNumber), r);
-    return splitter.finish();
+BillAmounts GridGroupAmounts(const RowGrid& grid, int lastRow, bool& badNumber) {
+    const bool book = IsBook(grid.layout());
+    const SalPeriods periods;
+    BookGroupSplitter splitter(GridAmountCodes(grid.layout()));
+    const int last = std::min(lastRow, grid.rowCount() - 1);
+    for (int r = 1; r <= last; ++r)
+        splitter.add(book ? GridRowPeriod(grid, r, periods) : 0, GridGroupRowRead(grid, r, badNumber), r);
+    return splitter.finish(last + 1).amounts;
 }
 
 bool ReadGridDate(const QString& text, RowDate& date) {

@@ -14,6 +14,8 @@
 
 namespace quib {
 
+class SalPeriods;  // accounting/book_amounts.h
+
 // The texts of a row in grid row `row`: the row's values with counter (column 0) and the
 // quantity, amount and share amounts recomputed from them. The node's quantity and price are
 // computed first (ComputeRowQuantity, after its predecessor in the list, with defaultPrice).
@@ -33,10 +35,11 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
 QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& badNumber);
 
 // The totals of the grid for the current row (read from the grid, nothing written).
-// A bill's totals are sums of its article groups (estimating/article_groups.h), as the rows
-// would have them once saved: the document total, safety and labour are the sums of the
-// groups' figures, the progressive total the amount of the groups above the row and of the
-// row's group up to it. A book's are sums of the rows' own amounts and shares.
+// They are sums of the document's article groups (estimating/article_groups.h), as the rows
+// would have them once saved, a book's split a SAL period at a time (accounting/book_amounts.h):
+// the document total, safety and labour are the sums of the groups' figures, the progressive
+// total the amount of the groups' rows from row 1 to the current row (each group with its
+// rows so far, rounded once).
 struct GridTotals {
     double partialQuantity = 0;   // the current article's run of rows up to the row
     double articleQuantity = 0;   // every row of the current article
@@ -56,9 +59,14 @@ GridTotals SumGridTotals(const RowGrid& grid, int currentRow);
 // A blank row is empty.
 GroupRow GridGroupRow(const RowGrid& grid, int row, double quantity, double price, double labourPercent,
                       double safetyPercent);
-// The bill's article groups of the grid's rows 1 to lastRow, each group's positions its grid
-// rows; the numbers read from the cells (badNumber set when one does not read).
-BillAmounts GridBillAmounts(const RowGrid& grid, int lastRow, bool& badNumber);
+// The article groups of the grid's rows 1 to lastRow, each group's positions its grid rows;
+// a book's a SAL period at a time. The numbers read from the cells (badNumber set when one
+// does not read).
+BillAmounts GridGroupAmounts(const RowGrid& grid, int lastRow, bool& badNumber);
+// The SAL period of a grid row by its measure date (0: none, a bill's row, a date that does
+// not read), and of a date as the grid shows it.
+int GridRowPeriod(const RowGrid& grid, int row, const SalPeriods& periods);
+int DatePeriod(const QString& dateText, const SalPeriods& periods);
 
 // Where a grid cell is (row 0: none).
 struct GridCellPosition {

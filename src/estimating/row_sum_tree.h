@@ -40,6 +40,7 @@ public:
         nodes_[i] = value;
         for (i /= 2; i >= 1; i /= 2) nodes_[i] = nodes_[2 * i] + nodes_[2 * i + 1];
     }
+    const RowSums& leaf(int leaf) const { return nodes_[size_ + std::size_t(leaf)]; }
     // Leaves 0 .. last.
     RowSums prefix(int last) const {
         RowSums sum;

@@ -24,6 +24,7 @@ namespace {
 
 TextReportView* InstalledTextView = nullptr;
 GraphicGridRenderer InstalledGraphicRenderer;
+QString JobNameInHand;
 
 // Column choices that live until the program ends, by report number.
 std::array<QString, kLastReportNumber + 1> RunColumnFlags;
@@ -211,6 +212,12 @@ void PrintGrid(const TextGrid& grid, int reportNumber, int firstColumn, int last
     QFile::remove(NoteTempFile(QLatin1Char('1')));
     QFile::remove(NoteTempFile(QLatin1Char('2')));
 }
+
+GridPrintJobScope::GridPrintJobScope(const QString& jobName) : kept_(JobNameInHand) { JobNameInHand = jobName; }
+
+GridPrintJobScope::~GridPrintJobScope() { JobNameInHand = kept_; }
+
+QString GridPrintJobName() { return JobNameInHand; }
 
 int FindLastFilledGridRow(const TextGrid& grid, int columnA, int columnB) {
     for (int r = grid.rowCount() - 1; r >= 1; --r)

@@ -47,6 +47,22 @@ void PrintGrid(const TextGrid& grid, int reportNumber, int firstColumn, int last
                int bodyEndRow, const QSet<int>& leftAligned, QString& columnFlags, const QString& title,
                const QString& header, const QString& footer, bool callerFlag = true);
 
+// The name the print jobs of the grid prints made while it lives carry to the print system
+// (the document's, PrintJobTitle of core/ui/print_run.h); outside one a job carries the
+// report's title. Scopes do not nest: the inner one's name holds until it ends.
+class GridPrintJobScope {
+public:
+    explicit GridPrintJobScope(const QString& jobName);
+    ~GridPrintJobScope();
+    GridPrintJobScope(const GridPrintJobScope&) = delete;
+    GridPrintJobScope& operator=(const GridPrintJobScope&) = delete;
+
+private:
+    QString kept_;
+};
+// The name of the scope in hand; empty outside any.
+QString GridPrintJobName();
+
 // Searching upward from the last row (row 0 never examined): the first row whose cells in
 // columns a and b, joined, are not blank; 0 when none.
 int FindLastFilledGridRow(const TextGrid& grid, int columnA, int columnB);

@@ -1,8 +1,9 @@
 // The book editor's totals kept from edit to edit: after each step of a random sequence of
-// edits on a generated book (factors, quantities, prices, codes, percentages, comments,
-// emptied, inserted and prefilled rows, moves of the current row), every figure the side panel
-// shows equals the one counted again from every row and the one the grid's own totals read
-// from the cells.
+// edits on a generated book in three SAL periods (factors, quantities, prices, codes,
+// percentages, comments, measure dates, emptied, inserted and prefilled rows, a SAL's date
+// moved, moves of the current row), every figure the side panel shows equals the one counted
+// again from every row and the one the grid's own totals read from the cells.
+#include "accounting/book_print_fixture.h"
 #include "book_editing_harness.h"
 #include "core/rounding.h"
 #include "estimating/row_editor.h"
@@ -62,7 +63,7 @@ QString RandomEdit(std::mt19937& random) {
         BookCurrentCellChanged(row, column);
         PlayBookKeys(QStringLiteral("=") + text + QStringLiteral("|E"));
     };
-    switch (random() % 9) {
+    switch (random() % 11) {
     case 0:
     case 1:
         typeAt(BookColNum + int(random() % 4), any({"3", "1,5", "", "2*4", "0,333"}));
@@ -75,6 +76,15 @@ QString RandomEdit(std::mt19937& random) {
         typeAt(random() % 2 ? BookColLabourPercent : BookColSafetyPercent, any({"30", "2,5", "", "10"}));
         return QStringLiteral("percentage %1").arg(row);
     case 5: typeAt(BookColComment, any({"Nota", ""})); return QStringLiteral("comment %1").arg(row);
+    case 9:
+        typeAt(BookColMeasureDate, any({"15/02/2024", "31/03/2024", "1/4/2024", "20/11/2024", ""}));
+        return QStringLiteral("measure date %1").arg(row);
+    case 10: {
+        // A SAL's date moved, as in the works data: the rows fall into other periods.
+        const int day = 1 + int(random() % 28);
+        DateSal(2, day, 6, 2024);
+        return QStringLiteral("SAL 2 dated %1/06").arg(day);
+    }
     case 6:
         // The row emptied of what makes it a row.
         for (int c : {BookColFirstCode, BookColComment, BookColLastCode}) grid.setCell(row, c, QString());
@@ -111,6 +121,9 @@ private slots:
         ScriptedDialogs dialogs;
         std::mt19937 random(seed);
         OpenFixtureBook(folder, GeneratedBook(random));
+        DateSal(1, 31, 3, 2024);
+        DateSal(2, 30, 6, 2024);
+        DateSal(3, 30, 9, 2024);
         for (int step = 0; step < 120; ++step) {
             const QString where = QStringLiteral("step %1: %2").arg(step).arg(RandomEdit(random));
             if (random() % 3 == 0)

@@ -471,8 +471,8 @@ private slots:
         const TextGrid& bodies = CategoryTotals.Grids[0];
         QCOMPARE(bodies.cell(1, TotalsCodeColumn), QStringLiteral("1"));
         QCOMPARE(bodies.cell(1, TotalsAmountColumn), QStringLiteral("1.030,40"));
-        // A bad amount is reported as the book reports it.
-        BookGrid().setCell(2, BookColAmount, QStringLiteral("x"));
+        // A bad number the amounts are made of is reported as the book reports it.
+        BookGrid().setCell(2, BookColPrice, QStringLiteral("x"));
         dialogs.clear();
         ShowBookCategoryTotals();
         QVERIFY(dialogs.messages().contains(ErrorText(QStringLiteral("Dati numerici errati: colonna importi"))));

@@ -9,6 +9,7 @@
 #include "accounting/economy_list_build.h"
 #include "accounting/ui/economy_fortnight_window.h"
 #include "economy_build_fixture.h"
+#include "book_editor_driving.h"
 #include "book_fixture.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -58,24 +59,6 @@ using namespace quib::test;
 namespace {
 
 QString Cell(int row, int column) { return BookGrid().cell(row, column); }
-
-// Runs checks on the editor once it is shown, and closes it however the checks end.
-void OnBookEditor(std::function<void(TForm25*)> checks) {
-    OnModal<TForm25>([checks](TForm25* w) {
-        struct Closer {
-            TForm25* w;
-            ~Closer() {
-                if (w->isVisible()) {
-                    SetBookModified(false, true);  // no question left to answer
-                    w->reject();
-                }
-            }
-        } closer{w};
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        checks(w);
-    });
-}
 
 }  // namespace
 

@@ -426,6 +426,27 @@ private slots:
         const qsizetype sheet = text.indexOf('\f');
         QVERIFY(sheet > text.indexOf("UTENTE1\n") && sheet < text.indexOf("UTENTE90"));
     }
+
+    // The window's "Stampa" through the program's print run: the print dialog, then the lines
+    // on the printer chosen (a PDF here), the job named after the window and its file.
+    void printFromTheWindowNamesTheJob() {
+        if (!quib::test::HavePoppler()) QSKIP("poppler-utils are not installed");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        InstallCorePrints();
+        const QString path = folder.path("quibLog.dat");
+        QVERIFY(quib::test::WriteFileBytes(path, codepage::encode("15/03/2024 09:05:03 - Inizio: MARIO\r\n")));
+        const QString pdf = folder.path("log.pdf");
+        dialogs.printReplies << PrintDialogReply{true, true, 0, 0};
+        dialogs.onPrinter = [&](QPrinter& printer) { SetUpStandInPrinter(printer, pdf); };
+        TFormAgg form("File Accessi", path, true, true, true);
+        form.PrintButton->click();
+        QCOMPARE(dialogs.printRequests.size(), 1);
+        const QString info = RunTool("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Title:\\s+File Accessi - quibLog\\.dat\\n")), qPrintable(info));
+        QVERIFY(quib::test::PdfText(pdf).contains("Inizio: MARIO"));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
 };
 
 QUIB_TEST_MAIN(TestAccessControlWindow)

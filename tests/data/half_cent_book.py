@@ -54,8 +54,15 @@ def groups(rows):
     return out
 
 
-def period_groups(p):
-    return groups([row for row in ROWS if period(row[7]) == p])
+def period_groups(p, rows=None):
+    return groups([row for row in (rows or ROWS) if period(row[7]) == p])
+
+
+def book_figures(rows):
+    """The book's total, its work bodies, safety and labour: sums of every period's groups."""
+    every = period_groups(1, rows) + period_groups(2, rows) + period_groups(0, rows)
+    bodies = {body: total([g for g in every if g["body"] == body]) for body in (1, 2, 3)}
+    return total(every), bodies, total(every, "safety"), total(every, "labour")
 
 
 def total(gs, field="amount"):
@@ -66,7 +73,22 @@ def net(works, safety):
     return works + r((works - safety) * DISCOUNT / 100)
 
 
+# The book editor's cases: what is typed into the book, and the figures it then shows.
+EDITOR_CASES = {
+    # A ninth row of CA.04, work body 3, 30 % labour, in SAL 2: it joins row 7's group over
+    # row 8, which has no period.
+    "row typed into SAL 2": ROWS + [("CA.04", D("1.45"), 0, 3, D(30), D(0), D("10.10"), (2024, 4, 22))],
+    # Row 4's date moved back into SAL 1: it joins row 3's group.
+    "date moved into SAL 1": ROWS[:3] + [ROWS[3][:7] + ((2024, 3, 25),)] + ROWS[4:],
+}
+
+
 def main():
+    print("editor: book as written", book_figures(ROWS))
+    for name, rows in EDITOR_CASES.items():
+        works, bodies, safety, labour = book_figures(rows)
+        print(f"editor: {name}: total {works} work bodies {bodies} safety {safety} labour {labour}"
+              f" (rows rounded one by one {sum(r(row[6] * row[1]) for row in rows)})")
     every = period_groups(1) + period_groups(2) + period_groups(0)
     print("book total", total(every), " per-row sum", sum(r(row[6] * row[1]) for row in ROWS))
     for body in (1, 2, 3):

@@ -13,6 +13,10 @@
 #include "estimating/ui/schedule_window.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
+#include "support/pdf_tools.h"
+#include "printing/grid_report.h"
+#include "printing/ui/grid_report_window.h"
+#include "printing/ui/program_printer.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -26,7 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -216,6 +222,35 @@ private slots:
         });
         QVERIFY(ShowSchedule());
         QVERIFY(ran);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // "Stampa": the phases printed from the grid report's "Stampa" (here to a PDF); the job
+    // carries the schedule's name, not the report's title with the day's stamp.
+    void printJobCarriesTheScheduleName() {
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        ResetSchedule();
+        Schedule.WorksStart = {3, 6, 2024};
+        SetThreePhases();
+        QVERIFY(SaveScheduleFile());
+        InstallGridReportWindow();
+        const QString pdf = folder_->path(QStringLiteral("cronoprogramma.pdf"));
+        dialogs_->printReplies << PrintDialogReply{true, true, 0, 0};
+        dialogs_->onPrinter = [&](QPrinter& printer) { SetUpStandInPrinter(printer, pdf); };
+        OnScheduleWindow([&](TFormCronoP* w) {
+            WhenModal<TFormAntStGrf>([&](TFormAntStGrf* report) {
+                report->PrintButton->click();
+                WhenModal<TFormAntStGrf>([](TFormAntStGrf* again) { again->CloseButton->click(); });
+            });
+            w->MenuItem(QStringLiteral("Stampa"))->trigger();
+        });
+        QVERIFY(ShowSchedule());
+        SetGridReportWindow({});
+        QVERIFY(QFileInfo::exists(pdf));
+        const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Cronoprogramma - Lavoro\\.CrP\\n"))),
+                 qPrintable(info));
+        QVERIFY2(PdfText(pdf).contains(QStringLiteral("Murature")), qPrintable(PdfText(pdf)));
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 

@@ -9,6 +9,7 @@
 #include "accounting/book_rows.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
+#include "accounting/ui/rebar_editor_window.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "app/main_commands.h"
@@ -540,6 +541,48 @@ private slots:
         QCOMPARE(cover.contains(QStringLiteral("Ponte sul torrente")), bookOpen);
         QVERIFY(!cover.contains(QStringLiteral("Plinto P1")));
         QCOMPARE(BookFile, bookOpen ? book : QString());
+    }
+
+    // Rows that weigh nothing (a diameter the table has not) or not what their bars weigh (bars
+    // but no length: 2 x 0 x 4 counts 8 m) are named in one message as the schedule is opened,
+    // and once more as it is printed.
+    void problemRowsNamedOnOpenAndOnPrint() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TForm1 main(folder.path(), {});
+        InstallPrintSettingsWindows(&main);
+        WriteRebarSchedule(folder.path(QStringLiteral("Ferri")), {{"Trave", 12, 2, 2.5, 4},
+                                                                  {"Pilastro", 31, 0, 3, 4},
+                                                                  {"Staffe", 8, 2, 0, 4},
+                                                                  {"Solaio", 31, 2, 0, 3},
+                                                                  {"Cordolo", 31, 0, 0, 0}});
+        BookFile.clear();
+        // Row 5 has no bars: it weighs nothing and is not named.
+        const QString named = ErrorText(QStringLiteral("Diametro inesistente in tabella, peso nullo, alle righe: "
+                                                       "2 (31), 4 (31)\nFerri senza lunghezza alle righe: 3, 4"));
+
+        dialogs.openFiles.enqueue(folder.path(QStringLiteral("Ferri.LdF")));
+        bool opened = false;
+        OnModal<TForm34>([&](TForm34* editor) {
+            opened = true;
+            QCOMPARE(dialogs.messages(), QStringList{named});
+            editor->reject();
+        });
+        main.RunCommand(Action::OpenRebar);
+        QVERIFY(opened);
+        QCOMPARE(dialogs.messages(), QStringList{named});
+
+        bool previewed = false;
+        WhenModal<TFormDtStLmis>([&](TFormDtStLmis* settings) {
+            WhenModal<TForm29>([&](TForm29* preview) {
+                previewed = true;
+                preview->ExitButton->trigger();
+            });
+            settings->PreviewButton->click();
+        });
+        main.RunCommand(Action::PrintRebar);
+        QVERIFY(previewed);
+        QCOMPARE(dialogs.messages(), (QStringList{named, named}));
     }
 
     // From the main window: "Stampa" of the rebar schedule, "&Anteprima", "Crea Pdf di tutto".

@@ -232,7 +232,7 @@ void TFormHelpHtml::printTo(QPrinter& printer) {
 }
 
 void TFormHelpHtml::print() {
-    if (!RunProgramPrint([this](QPrinter& printer) {
+    if (!RunProgramPrint(windowTitle(), [this](QPrinter& printer) {
             if (!printer.isValid()) return false;
             printTo(printer);
             return true;

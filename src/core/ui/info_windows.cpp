@@ -200,7 +200,7 @@ void RichTextViewer::printTo(QPrinter& printer) {
 }
 
 void RichTextViewer::print() {
-    if (!RunProgramPrint([this](QPrinter& printer) {
+    if (!RunProgramPrint(windowTitle(), [this](QPrinter& printer) {
             if (!printer.isValid()) return false;
             printTo(printer);
             return true;

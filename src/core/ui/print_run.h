@@ -2,19 +2,25 @@
 // A print of a window of the foundation on the program's printer. The printer, its print
 // dialog and the keeping of its state belong to the printing subsystem, above the foundation:
 // the application installs the run here at start-up. With none installed nothing prints.
+#include <QString>
+
 #include <functional>
 
 class QPrinter;
 
 namespace quib {
 
+// The name a print job carries to the print system: the document's title and its file's name
+// ("Computo Metrico Estimativo - Lavori.c6d"), either of them alone when the other is blank.
+QString PrintJobTitle(const QString& title, const QString& documentFile);
+
 // Draws the print on the printer; false when the printer could not take it.
 using PrintOnPrinter = std::function<bool(QPrinter& printer)>;
-// Asks the print dialog on the program's printer, then prints with a busy cursor, the
-// printer's state put back afterwards. False only when the printer could not print (a
-// cancelled dialog is true).
-using ProgramPrintRun = std::function<bool(const PrintOnPrinter& print)>;
+// Asks the print dialog on the program's printer, then prints, the job named jobName, with a
+// busy cursor, the printer's state put back afterwards. False only when the printer could not
+// print (a cancelled dialog is true).
+using ProgramPrintRun = std::function<bool(const QString& jobName, const PrintOnPrinter& print)>;
 void InstallProgramPrintRun(ProgramPrintRun run);
-bool RunProgramPrint(const PrintOnPrinter& print);
+bool RunProgramPrint(const QString& jobName, const PrintOnPrinter& print);
 
 }  // namespace quib

@@ -69,7 +69,8 @@ void TFormAgg::save() {
 void TFormAgg::print() {
     const QStringList lines = memoLines();
     const QFont font = Memo1->font();
-    if (!RunProgramPrint([&](QPrinter& printer) { return PrintTextLines(printer, lines, font); }))
+    if (!RunProgramPrint(PrintJobTitle(windowTitle(), path_),
+                         [&](QPrinter& printer) { return PrintTextLines(printer, lines, font); }))
         ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 

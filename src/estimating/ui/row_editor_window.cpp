@@ -490,7 +490,16 @@ void RowEditorWindow::connectControls() {
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (Grid->commitOpenEditor() && okCloses()) close();
     });
-    model_->setEditRule([this](int row, int column, const QString& text) { return cellEdit(row, column, text); });
+    model_->setEditRule([this](int row, int column, const QString& text) {
+        if (!cellEdit(row, column, text)) return false;
+        // Left by a click or a button rather than Enter or Tab: the row's quantity and amount
+        // follow the text (kept as typed), before the totals follow the move.
+        const RowGridLayout& layout = editor_.grid().layout();
+        if (Grid->committingKey() == 0 && (layout.isFactorColumn(column) || column == layout.quantityColumn ||
+                                           column == layout.priceColumn || column == layout.amountColumn))
+            editor_.recomputeRow(row, false);
+        return true;
+    });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers modifiers) {
         if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;  // window shortcuts
         const bool handled = gridKey(key, modifiers);

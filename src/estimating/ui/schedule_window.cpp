@@ -3,7 +3,9 @@
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/ui/grid_widgets.h"
+#include "core/ui/print_run.h"
 #include "estimating/gantt_chart.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_import.h"
@@ -321,6 +323,7 @@ std::function<void()> TFormCronoP::commandFor(int id) {
         };
     case ScheduleCommand::Print:
         return [this] {
+            const GridPrintJobScope job(PrintJobTitle(QStringLiteral("Cronoprogramma"), ScheduleFile));
             PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
                       ReportColumnFlags(16), TodayStamp() + SchedulePrintTitle(), QString(), QString());
         };

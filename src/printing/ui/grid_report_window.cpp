@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/ui/gradient_bar.h"
 #include "printing/output_device.h"
+#include "printing/grid_print_service.h"
 #include "printing/page_preview.h"
 #include "printing/ui/grid_export_window.h"
 #include "printing/ui/page_preview_window.h"
@@ -551,8 +552,10 @@ bool PrintGridReport(const GridReportSettings& settings, const GridReportContent
     PrinterStateGuard keep(printer);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(settings.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    // The job carries the report's name to the print system.
-    printer.setDocName(content.Title.trimmed().isEmpty() ? QStringLiteral("Stampa griglia") : content.Title.trimmed());
+    // The job carries the document's name, or the report's, to the print system.
+    QString job = GridPrintJobName();
+    if (job.isEmpty()) job = content.Title.trimmed();
+    printer.setDocName(job.isEmpty() ? QStringLiteral("Stampa griglia") : job);
     MmPageDrawing d(GridReportDrawingRules());
     const int pages = CountGridReportPages(d, settings, content, MmPrinterCount);
     const int copies = std::max(1, settings.Copies);

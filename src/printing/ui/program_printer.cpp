@@ -7,7 +7,6 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
-#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include <memory>
@@ -86,9 +85,10 @@ void InstallCorePrints() {
                   ReportLeftAlignedColumns(reportNumber), ReportColumnFlags(reportNumber), title, QString(),
                   QString());
     });
-    InstallProgramPrintRun([](const PrintOnPrinter& print) {
+    InstallProgramPrintRun([](const QString& jobName, const PrintOnPrinter& print) {
         PrinterStateGuard keep(ProgramPrinter());
         if (!AskPrintDialog().accepted) return true;
+        ProgramPrinter().setDocName(jobName);
         BusyCursor busy;
         return print(ProgramPrinter());
     });
@@ -119,9 +119,7 @@ PrintDialogReply AskPrintDialog(int lastPage, int fromPage, int toPage, bool all
 QString PrintJobName(const QString& documentFile) {
     QString name = GetPrintKindTitle();
     if (name.isEmpty() || name.startsWith(QLatin1String("DEFAULT"))) name = GetPrintTitle();
-    const QString file = QFileInfo(documentFile).fileName();
-    if (name.trimmed().isEmpty()) return file;
-    return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
+    return PrintJobTitle(name, documentFile);
 }
 
 void ReportPrintRefused(const QPrinter& printer) {

@@ -336,7 +336,7 @@ void TFormAnteprimaSt::previewPages() {
 }
 
 void TFormAnteprimaSt::printTo(QPrinter& printer) {
-    printer.setDocName(PathName);
+    printer.setDocName(GridPrintJobName().isEmpty() ? PathName : GridPrintJobName());
     PrintTextDocumentPages(*Editor->document(), printer, false);
 }
 
@@ -654,7 +654,7 @@ void TFormAnteprimaSt3::print() {
     PrinterStateGuard keep(printer);
     const PrintDialogReply reply = AskPrintDialog(pages);
     if (!reply.accepted) return;
-    printer.setDocName(windowTitle());
+    printer.setDocName(GridPrintJobName().isEmpty() ? windowTitle() : GridPrintJobName());
     // The margins are drawn in the preview only, never on paper.
     if (PrintTextDocumentPages(*Document, printer, false, reply.allPages ? QList<int>() : reply.pages) == 0 ||
         printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
