@@ -320,7 +320,7 @@ std::function<void()> TFormCronoP::commandFor(int id) {
             if (AskClearPhaseTable()) refreshTotals(false);
         };
     case ScheduleCommand::Print:
-        return [this] {
+        return [] {
             PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
                       ReportColumnFlags(16), TodayStamp() + SchedulePrintTitle(), QString(), QString());
         };
