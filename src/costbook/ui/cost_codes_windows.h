@@ -126,6 +126,7 @@ public:
 
     // Reads the site's table and lays the window out in view mode.
     void open(const QString& siteName);
+    using QuibDialog::open;
     void setEditMode(bool on);
     void choose();
     void importTable();

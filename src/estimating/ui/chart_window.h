@@ -128,7 +128,8 @@ private:
     void updateMarkControls();
     void print();
     void save();
-    void open();
+    // "Apri": opens saved chart data. It is also the dialog's own open(), as it always was.
+    void open() override;
     void add();
 
     const ChartWindowDesign& design_;

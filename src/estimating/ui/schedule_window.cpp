@@ -322,7 +322,7 @@ std::function<void()> TFormCronoP::commandFor(int id) {
             if (AskClearPhaseTable()) refreshTotals(false);
         };
     case ScheduleCommand::Print:
-        return [this] {
+        return [] {
             const GridPrintJobScope job(PrintJobTitle(QStringLiteral("Cronoprogramma"), ScheduleFile));
             PrintGrid(Schedule.Phases, 16, 2, 8, 2, LastPhaseRow(), 0, ReportLeftAlignedColumns(16),
                       ReportColumnFlags(16), TodayStamp() + SchedulePrintTitle(), QString(), QString());
