@@ -261,7 +261,7 @@ private slots:
         QImage cover;
         QString title;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 preview->ScrollBar1->setValue(0);
                 cover = preview->pageImage();
                 title = ModelDocumentTitle;

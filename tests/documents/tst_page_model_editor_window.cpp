@@ -802,7 +802,7 @@ private slots:
         const QString pdf = folder.path(QStringLiteral("tutto.pdf"));
         dialogs.saveFiles << pdf;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 preview->PdfAllButton->trigger();
                 preview->ExitButton->trigger();
                 WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
@@ -892,7 +892,7 @@ private slots:
         dialogs.openFiles << bill;
         int grid = -1, row = -1;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 WhenModal<TFormAntpSt>([&](TFormAntpSt* cover) {
                     // The pixel whose model point is the target.
                     const QImage& page = cover->ScrollBox1->page();
