@@ -17,6 +17,7 @@
 #include "printing/ui/estimate_print_chooser.h"
 #include "printing/ui/print_settings_window.h"
 #include "support/dialog_checks.h"
+#include "support/example_job.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -73,10 +73,7 @@ private slots:
         ScriptedDialogs dialogs;
         QString bill;
         if (example) {
-            const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA "/Esempio"));
-            QDir().mkpath(folder.path(QStringLiteral("job")));
-            for (const QString& name : shipped.entryList(QDir::Files))
-                QVERIFY(QFile::copy(shipped.filePath(name), folder.path(QStringLiteral("job/") + name)));
+            QVERIFY(CopyShippedExampleJob(folder.path(QStringLiteral("job"))));
             bill = folder.path(QStringLiteral("job/Esempio 1.c6d"));
         } else {
             bill = WriteFixtureJob(folder.path(QStringLiteral("job")));

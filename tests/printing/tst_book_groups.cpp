@@ -5,6 +5,11 @@
 // Every expected figure comes from tests/data/half_cent_book.py, which works them apart from
 // the program in exact decimals; rounding each row would give 86,94 for the book, 35,41 for
 // SAL 1 and 29,29 for the two CA.04 rows of SAL 2.
+// The example job's book ("Esempio 1", two SALs): its figures come from
+// tests/data/example_book.py. Its rows' amounts are whole cents, so its works figures are those
+// added row by row; its safety (2,5 %) and labour shares are not, and there the groups' figures
+// differ from the rows': labour to SAL 2 21 520,77 (rows 21 520,76), safety of SAL 2's period
+// 895,24 (895,25) and to date 1 239,25 (1 239,27).
 #include "accounting/accounting_state.h"
 #include "accounting/book_amounts.h"
 #include "accounting/book_print_fixture.h"
@@ -19,6 +24,7 @@
 #include "printing/print_layout.h"
 #include "printing/ui/bill_preview_window.h"
 #include "support/dialog_checks.h"
+#include "support/example_job.h"
 #include "support/pdf_tools.h"
 #include "support/preview_driving.h"
 #include "support/scripted_dialogs.h"
@@ -59,37 +65,67 @@ class TestBookGroups : public QObject {
 private slots:
     void init() { ResetProgramState(); }
 
-    // Each document of the half-cent book printed to PDF and read back: every "label|figure|n"
-    // is on n lines (n omitted: at least one).
+    // Each document of the half-cent book and of the example job printed to PDF and read back:
+    // every "label|figure|n" is on n lines (n omitted: at least one).
     void documents_data() {
+        QTest::addColumn<bool>("example");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("sal");
         QTest::addColumn<bool>("allItems");
         QTest::addColumn<QStringList>("figures");
-        QTest::newRow("register of SAL 1")
-            << 33 << 1 << false
+        QTest::newRow("half-cent: register of SAL 1")
+            << false << 33 << 1 << false
             << QStringList{"Sommano kg|29,29|1", "Sommano m³|6,11|1", "(Manodopera: 24,83% euro|8,79",
                            "Totale euro|35,40"};
-        QTest::newRow("register of SAL 2: the earlier groups, the category breaks the run")
-            << 33 << 2 << false
+        QTest::newRow("half-cent: register of SAL 2: the earlier groups, the category breaks the run")
+            << false << 33 << 2 << false
             << QStringList{"Totale Precedente|35,40", "Sommano kg|14,65|2", "Sommano m³|6,11|1",
                            "Sommano a corpo|10,01|1", "(Manodopera: 21,76% euro|17,59", "Totale euro|80,82"};
-        QTest::newRow("SAL 2 by its period: the register's groups added")
-            << 31 << 2 << false
+        QTest::newRow("half-cent: SAL 2 by its period: the register's groups added")
+            << false << 31 << 2 << false
             << QStringList{"Sommano kg|29,30|1", "Sommano m³|6,11|1", "Sommano a corpo|10,01|1",
                            "a cui si sommano per la sicurezza|0,61", "IMPORTO NETTO S.A.L.|40,94"};
-        QTest::newRow("SAL 2 with every item: both periods' groups")
-            << 31 << 2 << true
+        QTest::newRow("half-cent: SAL 2 with every item: both periods' groups")
+            << false << 31 << 2 << true
             << QStringList{"Sommano kg|58,59|1", "Sommano m³|12,22|1", "a cui si sommano per la sicurezza|1,22",
                            "IMPORTO NETTO S.A.L.|72,86"};
-        QTest::newRow("register summary of SAL 2")
-            << 34 << 2 << false
+        QTest::newRow("half-cent: register summary of SAL 2")
+            << false << 34 << 2 << false
             << QStringList{"Totale al S.A.L. 2|58,59", "Totale al S.A.L. 2|12,22", "Totale euro|80,82"};
         for (int kind : {36, 37, 38})
-            QTest::newRow(qPrintable(QStringLiteral("category summary, kind %1").arg(kind)))
-                << kind << 2 << false << QStringList{"|57,63", "|14,65|2", "Totale euro|86,93"};
+            QTest::newRow(qPrintable(QStringLiteral("half-cent: category summary, kind %1").arg(kind)))
+                << false << kind << 2 << false << QStringList{"|57,63", "|14,65|2", "Totale euro|86,93"};
+
+        QTest::newRow("example: register of SAL 1")
+            << true << 33 << 1 << false << QStringList{"(Manodopera: 35,62% euro|4901,46", "Totale euro|13760,28"};
+        QTest::newRow("example: register of SAL 2")
+            << true << 33 << 2 << false
+            << QStringList{"Totale Precedente|13760,28", "(Manodopera: 43,42% euro|21520,77", "Totale euro|49569,81"};
+        // CA.08 and MU.02: groups of two and three rows.
+        QTest::newRow("example: SAL 2 by its period")
+            << true << 31 << 2 << false
+            << QStringList{"Sommano m²|12393,44|1", "Sommano m²|12307,68|1",
+                           "Sommano i Lavori (al netto della sicurezza)|34914,29",
+                           "a cui si sommano per la sicurezza|895,24", "IMPORTO NETTO S.A.L.|31445,24"};
+        // CA.04: a group in each period.
+        QTest::newRow("example: SAL 2 with every item")
+            << true << 31 << 2 << true
+            << QStringList{"Sommano kg|7921,35|1", "Sommano i Lavori (al netto della sicurezza)|48330,56",
+                           "a cui si sommano per la sicurezza|1239,25", "IMPORTO NETTO S.A.L.|43528,49"};
+        QTest::newRow("example: register summary of SAL 2")
+            << true << 34 << 2 << false
+            << QStringList{"Totale al S.A.L. 2|7921,35|1", "(Manodopera: 43,42% euro|21520,77", "Totale euro|49569,81"};
+        // One work body; four categories; no sub-category (the book's total on one line).
+        QTest::newRow("example: work bodies")
+            << true << 36 << 2 << false << QStringList{"|57882,45|2", "Totale euro|57882,45"};
+        QTest::newRow("example: categories")
+            << true << 37 << 2 << false
+            << QStringList{"|3457,60|1", "|30353,53|1", "|15758,68|1", "|8312,64|1", "Totale euro|57882,45"};
+        QTest::newRow("example: sub-categories")
+            << true << 38 << 2 << false << QStringList{"|57882,45|2", "Totale euro|57882,45"};
     }
     void documents() {
+        QFETCH(bool, example);
         QFETCH(int, kind);
         QFETCH(int, sal);
         QFETCH(bool, allItems);
@@ -97,7 +133,12 @@ private slots:
         if (!HavePoppler()) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        if (example) {
+            QVERIFY(CopyShippedExampleJob(folder.path(QStringLiteral("job"))));
+            SelectMeasurementBook(folder.path(QStringLiteral("job/%1.L6d").arg(QLatin1String(ExampleJobName))));
+        } else {
+            WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        }
         PrintDocumentKind = kind;
         LoadPrintLayout(LayoutTarget::D);
         PrintLayout.OptionFlags[0] = false;  // "solo Somme" off: the lines of every group
@@ -143,6 +184,19 @@ private slots:
             QCOMPARE(qRound64(SalTable[2].PercMan * 1e4), qRound64(1759.0 / 8082.0 * 1e6));
             if (allItems) QCOMPARE(qRound64(engine.RunningTotal * 100), 8082);
         }
+    }
+
+    // The example job ships with its two SALs recorded: the register's works and safety to date.
+    void exampleRecordIsTheRegistersFigure() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(CopyShippedExampleJob(folder.path(QStringLiteral("job"))));
+        SelectMeasurementBook(folder.path(QStringLiteral("job/%1.L6d").arg(QLatin1String(ExampleJobName))));
+        QVERIFY(LoadWorksData());
+        QCOMPARE(qRound64(SalTable[1].TotSAL2 * 100), 1376028);
+        QCOMPARE(qRound64(SalTable[1].TotSicr * 100), 34401);
+        QCOMPARE(qRound64(SalTable[2].TotSAL2 * 100), 4956981);
+        QCOMPARE(qRound64(SalTable[2].TotSicr * 100), 123925);
     }
 
     // "Riepilogo x Categorie" of the book: the work bodies' groups, and their total the book's.

@@ -473,4 +473,12 @@ bool WriteExampleJob(const QString& folder) {
     return true;
 }
 
+bool CopyShippedExampleJob(const QString& folder) {
+    const QDir shipped(QStringLiteral(QUIB_SHIPPED_DATA "/Esempio"));
+    if (!QDir().mkpath(folder)) return false;
+    for (const QString& name : shipped.entryList(QDir::Files))
+        if (!QFile::copy(shipped.filePath(name), QDir(folder).filePath(name))) return false;
+    return !shipped.isEmpty(QDir::Files);
+}
+
 }  // namespace quib::test

@@ -16,6 +16,10 @@ QStringList ExampleJobFileNames();
 // False when a file could not be written.
 bool WriteExampleJob(const QString& folder);
 
+// Copies the shipped job (data/Esempio, what WriteExampleJob writes) into folder (made when
+// missing). False when a file could not be copied.
+bool CopyShippedExampleJob(const QString& folder);
+
 // The name of every document of the job, as the last-use defaults name them.
 inline constexpr char ExampleJobName[] = "Esempio 1";
 
