@@ -44,8 +44,6 @@ double CpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-constexpr int Rows = bench::JobRows;
-
 // The job's bill: its rows change article every four rows on average; prices with cents.
 QString WriteJob(const QString& folder) {
     const bench::JobArticles articles = bench::MakeJobArticles(true);

@@ -92,7 +92,7 @@ private slots:
         bool previewed = false;
         WhenModal<TForm17>([&](TForm17* chooser) {
             chooserCaption = chooser->windowTitle();
-            WhenModal<TFormDtStCmet>([&, chooser](TFormDtStCmet* dialog) {
+            WhenModal<TFormDtStCmet>([&](TFormDtStCmet* dialog) {
                 dialogCaption = dialog->windowTitle();
                 dialog->PageControl1->setCurrentIndex(3);  // "Dimensioni"
                 dialog->LeftEdit->setFocus();
@@ -100,7 +100,7 @@ private slots:
                 QTest::keyClicks(dialog->LeftEdit, QStringLiteral("12"));
                 dialog->PageControl1->setCurrentIndex(4);  // "Data/Firme"
                 dialog->TitleBox->setEditText(QStringLiteral("Lavori di via Roma"));
-                WhenModal<TForm16>([&, chooser](TForm16* preview) {
+                WhenModal<TForm16>([&](TForm16* preview) {
                     previewed = true;
                     // The pages alone: the cover page has tests of its own (tst_bill_covers).
                     preview->CheckBox_Cop->setChecked(false);
@@ -152,7 +152,7 @@ private slots:
         QString pages;
         QString about;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 pages = preview->Label1->text();
                 // "?" > "Sistema": the about box.
                 WhenModal<TAboutBox>([&](TAboutBox* box) {
@@ -197,7 +197,7 @@ private slots:
         bool chosen = false;
         WhenModal<TForm17>([&](TForm17* chooser) {
             WhenModal<TForm20>([&](TForm20* comparison) {
-                WhenModal<TForm16>([&, chooser](TForm16* preview) {
+                WhenModal<TForm16>([&](TForm16* preview) {
                     pages = preview->Label1->text();
                     preview->PdfAllButton->trigger();
                     preview->ExitButton->trigger();
