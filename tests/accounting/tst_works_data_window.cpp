@@ -21,6 +21,7 @@
 #include "estimating/ui/bill_editor_window.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -65,16 +66,7 @@ void Settle() {
 
 // Types into a grid cell's editor and leaves it with the key, as the user would.
 void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
-    auto* model = static_cast<TextGridModel*>(view->model());
-    const QModelIndex index = model->indexOf(gridRow, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    Settle();
+    TypeInViewCell(view, static_cast<TextGridModel*>(view->model())->indexOf(gridRow, column), text, key);
 }
 
 void TypeInField(QLineEdit* edit, const QString& text, Qt::Key key = Qt::Key_Return) {

@@ -6,6 +6,7 @@
 #include "core/ui/text_grid_model.h"
 #include "estimating/ui/schedule_grids.h"
 #include "support/dialog_checks.h"
+#include "support/row_grid_driving.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -19,16 +20,7 @@ namespace quib::test {
 // Types into a cell of one of the order's grids and leaves it with the key, as the user would.
 inline void TypeInOrderCell(SmallTableView* view, int gridRow, int column, const QString& text,
                             Qt::Key key = Qt::Key_Return) {
-    TextGridModel* model = view->gridModel();
-    const QModelIndex index = model->indexOf(gridRow, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    QCoreApplication::processEvents();
+    TypeInViewCell(view, view->gridModel()->indexOf(gridRow, column), text, key);
 }
 
 // Clicks the list's day (index 1..16), runs the checks on its order and closes it with "OK"

@@ -9,6 +9,7 @@
 #include "printing/ui/program_printer.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -100,20 +101,7 @@ int CheckedState(const TFormDatiPassword& w) {
 
 // Types a text into a cell of the user grid and ends it with Enter, as the user does.
 void TypeInCell(TFormDatiPassword& w, int row, int column, const QString& text) {
-    auto* model = static_cast<TextGridModel*>(w.StringGrid1->model());
-    const QModelIndex index = model->indexOf(row, column);
-    w.StringGrid1->setCurrentIndex(index);
-    w.StringGrid1->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(w.StringGrid1->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor commits and closes on a queued call, then the Enter is reported on another.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    test::TypeInViewCell(w.StringGrid1, static_cast<TextGridModel*>(w.StringGrid1->model())->indexOf(row, column), text);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -89,14 +90,7 @@ void TypeInModelCell(TFormModPdP* w, int grid, int row, int column, const QStrin
                      Qt::Key key = Qt::Key_Return) {
     w->goToCell(grid, row, column);
     QTableView* view = w->Grids[std::size_t(grid)];
-    const QModelIndex index = view->model()->index(row - 1, column);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    TypeInViewCell(view, view->model()->index(row - 1, column), text, key);
 }
 
 // --- Driving the grids as a user does: clicks, keys, no cell opened by code ------------------

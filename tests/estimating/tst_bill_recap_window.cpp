@@ -13,6 +13,7 @@
 #include "core/ui/calculator_window.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -43,19 +44,7 @@ QString Cell(QTableView* view, int gridRow, int column) {
 
 // Types text into a grid cell's editor and leaves it with the key, as the user would.
 void TypeInCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
-    const QModelIndex index = view->model()->index(gridRow - 1, column);
-    view->setCurrentIndex(index);
-    // The window acts on the cell just left (committed by the move) before the user types.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    // The delegate commits Enter through a queued call, and the window acts on the committed
-    // cell through another.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    TypeInViewCell(view, view->model()->index(gridRow - 1, column), text, key);
 }
 
 void TypeInField(QLineEdit* edit, const QString& text) {

@@ -21,6 +21,7 @@
 #include "pricelists/ui/category_lists_dialog.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -56,15 +57,7 @@ QStringList Column(QTableView* view, int column, int rows) {
 
 // Types text into a grid cell's editor and leaves it with the key, as the user would.
 void TypeInSummaryCell(QTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
-    const QModelIndex index = view->model()->index(gridRow - 1, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    TypeInViewCell(view, view->model()->index(gridRow - 1, column), text, key);
 }
 
 // Runs a main-window command with check driving the summary while it shows; the window is

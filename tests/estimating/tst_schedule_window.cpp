@@ -17,6 +17,7 @@
 #include "printing/grid_report.h"
 #include "printing/ui/grid_report_window.h"
 #include "printing/ui/program_printer.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -76,16 +77,7 @@ void TypeInScheduleField(QLineEdit* edit, const QString& text) {
 
 // Types into a cell of a small table and leaves it with the key, as the user would.
 void TypeInCell(ScheduleTableView* view, int gridRow, int column, const QString& text, Qt::Key key) {
-    ScheduleTableModel* model = view->tableModel();
-    const QModelIndex index = model->indexOf(gridRow, column);
-    view->setCurrentIndex(index);
-    view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, key);
-    QCoreApplication::processEvents();
+    TypeInViewCell(view, view->tableModel()->indexOf(gridRow, column), text, key);
 }
 
 void SelectPhaseRows(TFormCronoP* w, int first, int last) {

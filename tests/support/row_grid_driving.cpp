@@ -4,6 +4,8 @@
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -46,6 +48,21 @@ void CheckCurrentCell(RowGridView* grid, int row, int column) {
     QCOMPARE(grid->grid()->currentRow(), row);
     QCOMPARE(grid->grid()->currentColumn(), column);
     QCOMPARE(grid->currentIndex(), grid->gridModel()->indexOf(row, column));
+}
+
+void TypeInViewCell(QAbstractItemView* view, const QModelIndex& index, const QString& text, Qt::Key key) {
+    view->setCurrentIndex(index);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    view->edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
 }
 
 }  // namespace quib::test
