@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 namespace quib::test {
 

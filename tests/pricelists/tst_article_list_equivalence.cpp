@@ -24,7 +24,13 @@ using namespace quib::test;
 
 namespace {
 
+// The Release build (label "numerics") walks a list of the size users price with; the sanitizer
+// build a fifth of it: the same paths, a fifth of the time.
+#ifdef NDEBUG
 constexpr int Articles = 20000;
+#else
+constexpr int Articles = 4000;
+#endif
 constexpr int RecordSize = 253;
 
 // One record as the scan reads it.

@@ -84,7 +84,7 @@ void PreviewFromTheMainWindow(const TempProgramFolder& folder, ScriptedDialogs& 
     BillFile.clear();
     dialogs.openFiles << bill;
     WhenModal<TForm17>([&](TForm17* chooser) {
-        WhenModal<TForm16>([&, chooser](TForm16* preview) {
+        WhenModal<TForm16>([&](TForm16* preview) {
             inPreview(preview);
             preview->ExitButton->trigger();
             WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
@@ -132,7 +132,7 @@ private slots:
         bool coverShown = false, coverBox = false, editOffered = false, editEnabled = true;
         QStringList messagesBeforeFailure;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 pages = PrintPageCount;
                 coverBox = CoverBoxShown(preview) && preview->CheckBox_Cop->isChecked() &&
                            preview->CoverPreviewButton->isVisible() && preview->CoverPrintButton->isVisible();
@@ -215,7 +215,7 @@ private slots:
         bool hidden = false;
         int minimum = -1;
         WhenModal<TForm17>([&](TForm17* chooser) {
-            WhenModal<TForm16>([&, chooser](TForm16* preview) {
+            WhenModal<TForm16>([&](TForm16* preview) {
                 hidden = !CoverBoxShown(preview) && !preview->CoverPreviewButton->isVisible() &&
                          !preview->CoverPrintButton->isVisible();
                 minimum = preview->ScrollBar1->minimum();
