@@ -7,7 +7,7 @@
 // to another period: every period's groups made again from the kept rows).
 #include "accounting/accounting_state.h"
 #include "accounting/book_editing.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "bench_timing.h"
 #include "core/documents.h"
 #include "core/paths.h"

@@ -5,7 +5,7 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
-#include "printing/bill_print_engine.h"
+#include "prints/bill_print_engine.h"
 #include "printing/export_table.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"

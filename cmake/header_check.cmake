@@ -36,6 +36,9 @@ function(quib_header_check name headers base include_root)
     endif()
     list(APPEND sources ${source})
   endforeach()
+  if(NOT sources)
+    return()
+  endif()
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
   # Only whether it compiles counts: no debug information, no sanitizer instrumentation.
@@ -49,20 +52,22 @@ endfunction()
 
 add_custom_target(quib_header_check ALL)
 
-# The headers of each library, from the source lists that build it.
-foreach(layer core core_ui model ui)
-  string(TOUPPER ${layer} upper)
-  set(${layer}_headers ${QUIB_${upper}_SOURCES})
-  list(FILTER ${layer}_headers INCLUDE REGEX "\\.h$")
+# The headers of each library, with the include root that library is compiled with.
+foreach(layer ${QUIB_LAYERS})
+  set(headers ${QUIB_SOURCES_${layer}})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  quib_header_check(quib_header_check_${layer} "${headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_INCLUDE_${layer}}
+                    LIBS Qt6::Core Qt6::Gui)
+  set(headers ${QUIB_SOURCES_${layer}_ui})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  if(headers)
+    quib_header_check(quib_header_check_${layer}_ui "${headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_INCLUDE_${layer}}
+                      LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
+  endif()
 endforeach()
-
-quib_header_check(quib_header_check_core "${core_headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_CORE_INCLUDE}
-                  LIBS Qt6::Core Qt6::Gui)
-quib_header_check(quib_header_check_core_ui "${core_ui_headers}" ${CMAKE_SOURCE_DIR}/src ${QUIB_CORE_INCLUDE}
-                  LIBS Qt6::Widgets Qt6::PrintSupport)
-quib_header_check(quib_header_check_model "${model_headers}" ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src
-                  LIBS Qt6::Core Qt6::Gui)
-quib_header_check(quib_header_check_ui "${ui_headers}" ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src
+set(headers ${QUIB_APP_SOURCES})
+list(FILTER headers INCLUDE REGEX "\\.h$")
+quib_header_check(quib_header_check_app "${headers}" ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src
                   LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Charts)
 if(QUIB_TESTS)
   file(GLOB_RECURSE test_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.h)

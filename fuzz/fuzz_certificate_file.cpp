@@ -7,7 +7,7 @@
 
 #include "accounting/payment_certificate.h"
 #include "core/line_file.h"
-#include "printing/certificate_print.h"
+#include "prints/certificate_print.h"
 #include "printing/print_kinds.h"
 
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "core/line_file.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
-#include "printing/print_settings.h"
+#include "prints/print_settings.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,9 @@
 #include "fuzz_support.h"
 
+#include "accounting/hooks.h"
+#include "estimating/hooks.h"
+#include "prints/hooks.h"
+
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "support/test_state.h"
@@ -122,6 +126,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Folder() = std::make_unique<quib::test::TempProgramFolder>();
     if (!Folder()->isValid()) Fail("cannot create a data folder in", QDir::tempPath());
     quib::InstallDialogHandler(&Dialogs());
+    // The layers' routines behind the hooks of the layers below, as the program has them.
+    quib::InstallEstimatingHooks();
+    quib::InstallAccountingHooks();
+    quib::InstallPrintsHooks();
 
     static const char flag[] = "--write-seeds=";
     for (int i = 1; i < *argc; ++i) {

@@ -115,6 +115,11 @@ double SalVariationOf(double works, double safety, double labour) {
     return RoundByCode(Settings.RoundBookAmounts, base * TenderVariationPercent / 100.0);
 }
 
+double SalNetOf(const SalRecordFigures& figures) {
+    return RoundByCode(Settings.RoundBookAmounts,
+                       figures.TotSAL2 + SalVariationOf(figures.TotSAL2, figures.TotSicr, figures.TotMand));
+}
+
 double GetSalNetAmount(int n) {
     if (n < 1 || n > SalCount) return 0;
     return SalTable[n].TotSAL2 + GetSalVariationAmount(n);

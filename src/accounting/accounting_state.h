@@ -3,6 +3,7 @@
 // contract and the acts of submission, and the certificate settings. The works data file
 // (works_data_file.h) loads and saves them; the contract-data window, the certificate and the
 // accounting prints read and change them.
+#include "estimating/book_amounts.h"
 #include "estimating/row_model.h"
 
 #include <QString>
@@ -147,6 +148,8 @@ double GetSalVariationAmount(int n);
 // book's settings keep them out of the variation): (works - those) x TenderVariationPercent /
 // 100, rounded by the book's amount code.
 double SalVariationOf(double works, double safety, double labour);
+// The net of a SAL's figures: TotSAL2 plus the tender variation on what it touches.
+double SalNetOf(const SalRecordFigures& figures);
 // TotSAL2 + GetSalVariationAmount(n): the "Netto SAL" of the SAL page and the summary.
 double GetSalNetAmount(int n);
 

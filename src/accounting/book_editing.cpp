@@ -1,7 +1,7 @@
 #include "accounting/book_editing.h"
 
 #include "accounting/book_files.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"

@@ -1,8 +1,8 @@
 #include "accounting/book_files.h"
 
-#include "accounting/book_choice.h"
+#include "estimating/book_choice.h"
 #include "accounting/book_editing.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"

@@ -1,5 +1,6 @@
 #include "accounting/rebar_commands.h"
 
+#include "accounting/hooks.h"
 #include "accounting/rebar_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -12,7 +13,6 @@
 #include "core/text.h"
 #include "core/value_table.h"
 #include "estimating/document_dialogs.h"
-#include "printing/rebar_schedule_print.h"
 
 #include <QFileInfo>
 
@@ -257,7 +257,7 @@ bool SaveAndPrintRebarSchedule(RebarEditorState& e) {
     // The print reads the file: what is on screen goes there first.
     if (!SaveRebarEditor(e)) return false;
     const int row = e.grid.currentRow, column = e.grid.currentColumn;
-    if (EnsureRebarScheduleOpen()) PrintRebarSchedule();
+    if (EnsureRebarScheduleOpen()) StartRebarSchedulePrint();
     ReloadRebarEditor(e);
     if (e.grid.contains(row, column)) e.grid.setCurrent(row, column);
     return true;

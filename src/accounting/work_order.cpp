@@ -1,6 +1,6 @@
 #include "accounting/work_order.h"
 
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"

@@ -1,7 +1,7 @@
 #include "accounting/works_data_file.h"
 
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/codepage.h"
 #include "core/dialogs.h"

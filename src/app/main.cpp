@@ -5,6 +5,7 @@
 #include "accounting/ui/works_data_window.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
+#include "app/layer_hooks.h"
 #include "app/main_window.h"
 #include "core/ui/question_dialog.h"
 #include "core/ui/shared_windows.h"
@@ -14,7 +15,7 @@
 #include "estimating/ui/category_summary_window.h"
 #include "estimating/ui/category_totals_window.h"
 #include "estimating/ui/chart_window.h"
-#include "estimating/ui/document_conversion_window.h"
+#include "accounting/ui/document_conversion_window.h"
 #include "estimating/ui/document_dialogs_window.h"
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_window.h"
@@ -22,10 +23,10 @@
 #include "printing/ui/grid_report_window.h"
 #include "pricelists/ui/article_editor_window.h"
 #include "pricelists/ui/units_window.h"
-#include "printing/ui/accounting_print_chooser.h"
-#include "printing/ui/comparison_chooser_window.h"
-#include "printing/ui/estimate_print_chooser.h"
-#include "printing/ui/print_settings_window.h"
+#include "prints/ui/accounting_print_chooser.h"
+#include "prints/ui/comparison_chooser_window.h"
+#include "prints/ui/estimate_print_chooser.h"
+#include "prints/ui/print_settings_window.h"
 #include "printing/ui/program_printer.h"
 #include "printing/ui/text_report_window.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     quib::InstallGridReportWindow();
     quib::InstallGridReportPreview();
     quib::InstallCorePrints();
+    quib::InstallLayerHooks();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),

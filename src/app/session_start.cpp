@@ -1,7 +1,7 @@
 #include "app/session_start.h"
 
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/rebar_state.h"

@@ -1,6 +1,6 @@
 #include "documents/cover_models.h"
 
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/last_session.h"
 #include "core/text.h"
 #include "printing/print_kinds.h"

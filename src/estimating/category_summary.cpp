@@ -1,6 +1,6 @@
 #include "estimating/category_summary.h"
 
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
@@ -9,7 +9,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "accounting/book_amounts.h"
+#include "estimating/book_amounts.h"
 #include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
@@ -64,7 +64,7 @@ void AddRowsToSummary(CategorySummaryState& state, std::unordered_map<int, std::
     if (!state.Rows) return;
     // The lines are sums of article groups, each of one category, so they add up to the
     // document's total: a bill's groups (estimating/article_groups.h), a book's a SAL period at
-    // a time as its register has them (accounting/book_amounts.h).
+    // a time as its register has them (estimating/book_amounts.h).
     const AmountCodes codes{state.QuantityCode, state.PriceCode, state.AmountCode, Settings.RoundPercentages};
     const BillAmounts amounts =
         state.DocumentSide == 1 ? ComputeBillAmounts(*state.Rows, codes) : ComputeBookGroups(*state.Rows).amounts;

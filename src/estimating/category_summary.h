@@ -57,7 +57,7 @@ struct CategorySummaryState {
     int Level = 1;           // 0 work bodies, 1 categories, 2 sub-categories, -1 the work-body table
     // The document's codes: a bill's line is the sum of its article groups' amounts
     // (estimating/article_groups.h), a book's the sum of its groups a SAL period at a time
-    // (accounting/book_amounts.h), so the summary's total is the document's to the cent.
+    // (estimating/book_amounts.h), so the summary's total is the document's to the cent.
     int QuantityCode = 10;
     int PriceCode = 24;
     int AmountCode = 12;

@@ -1,7 +1,7 @@
 #include "estimating/detail_update.h"
 
-#include "accounting/book_choice.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/lookups.h"

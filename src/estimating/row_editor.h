@@ -6,7 +6,7 @@
 // mode, the quick edit, the category boxes), the descriptions and the column widths. Each
 // document derives a RowEditor that gives its grid, its rows, its article look-up and its
 // state; its own keys and files are written on top. Questions go through the grid's prompts.
-#include "accounting/book_amounts.h"
+#include "estimating/book_amounts.h"
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_rows.h"
 #include "estimating/row_model.h"
@@ -358,7 +358,7 @@ private:
         bool groupValid = false;
         QString codeText, alphaText, lumpSumText, workBodyText, categoryText, subCategoryText;
         GroupRow group;
-        // A book's row: its SAL period (accounting/book_amounts.h) and the measure date it was
+        // A book's row: its SAL period (estimating/book_amounts.h) and the measure date it was
         // read from.
         bool periodValid = false;
         QString dateText;
@@ -398,7 +398,7 @@ private:
 
     // The totals kept from one computation to the next: the sums of the document's article
     // groups (estimating/article_groups.h), a book's made a SAL period at a time as its
-    // register makes them (accounting/book_amounts.h). An edit counts again only the rows
+    // register makes them (estimating/book_amounts.h). An edit counts again only the rows
     // whose cells changed since (the grid's change log) and the groups they are in; loads,
     // shape changes, new SAL dates and group boundaries that move count every row again.
     struct KeptTotals {

@@ -1,6 +1,6 @@
 #include "estimating/row_grid_rows.h"
 
-#include "accounting/book_amounts.h"
+#include "estimating/book_amounts.h"
 #include "core/dates.h"
 #include "core/lookups.h"
 #include "core/rounding.h"

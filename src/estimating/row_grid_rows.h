@@ -14,7 +14,7 @@
 
 namespace quib {
 
-class SalPeriods;  // accounting/book_amounts.h
+class SalPeriods;  // estimating/book_amounts.h
 
 // The texts of a row in grid row `row`: the row's values with counter (column 0) and the
 // quantity, amount and share amounts recomputed from them. The node's quantity and price are
@@ -36,7 +36,7 @@ QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& b
 
 // The totals of the grid for the current row (read from the grid, nothing written).
 // They are sums of the document's article groups (estimating/article_groups.h), as the rows
-// would have them once saved, a book's split a SAL period at a time (accounting/book_amounts.h):
+// would have them once saved, a book's split a SAL period at a time (estimating/book_amounts.h):
 // the document total, safety and labour are the sums of the groups' figures, the progressive
 // total the amount of the groups' rows from row 1 to the current row (each group with its
 // rows so far, rounded once).

@@ -1,6 +1,6 @@
 #include "estimating/schedule_editing.h"
 
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"

@@ -3,10 +3,10 @@
 #include "core/dialogs.h"
 #include "core/rounding.h"
 #include "core/text.h"
-#include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/descriptions.h"
+#include "pricelists/hooks.h"
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
 
@@ -104,8 +104,8 @@ int SearchCodeRange(const QString& fromText, const QString& toText, PriceListSlo
 int SearchUsedByDocuments(bool useBill, const QString& billPath, bool useBook, const QString& bookPath,
                           PriceListSlot slot) {
     SetAllSelected(false, slot);
-    if (useBill && NotBlank(billPath)) FlagArticlesUsedByDocument(billPath, true, slot);
-    if (useBook && NotBlank(bookPath)) FlagArticlesUsedByDocument(bookPath, false, slot);
+    if (useBill && NotBlank(billPath)) FlagDocumentArticles(billPath, true, slot);
+    if (useBook && NotBlank(bookPath)) FlagDocumentArticles(bookPath, false, slot);
     return CountSelected(slot);
 }
 

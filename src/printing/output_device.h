@@ -31,6 +31,8 @@ extern PageSurface* CurrentPrinterSurface;
 // The number of pages of the document composed last (shared by both engines).
 extern int PrintPageCount;
 
+// A print run that failed on the way (a cover or a page not drawn).
+inline constexpr char PrintRunError[] = "Durante la stampa";
 inline constexpr char ColumnDefinitionError[] = "Definizione colonne di stampa";
 
 // The geometry of one target, recomputed whenever a pass on it begins.

@@ -3,7 +3,7 @@
 // writers: the reference list and the book's own list (the articles of the bill fixture), and
 // a book of seven rows with measure and register dates, one row printed in the register, a
 // lump-sum row and a row with categories and shares.
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/documents.h"
 #include "estimating/bill_fixture.h"
 

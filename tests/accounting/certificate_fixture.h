@@ -4,7 +4,7 @@
 // rounding and the VAT shown; retentions on rows 4 "Anticipazione del 10%" and 5 "Ritenuta per
 // infortuni 0.5%" typed to date; SAL 1 and 2 certified (28.520,00 and 32.190,00).
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/documents.h"
 #include "core/settings.h"

@@ -14,7 +14,7 @@
 // each row would give 86,94.
 #include "accounting/accounting_state.h"
 #include "accounting/book_print_fixture.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/documents.h"
 #include "estimating/row_file.h"

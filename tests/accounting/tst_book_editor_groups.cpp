@@ -6,7 +6,7 @@
 // written, 101,59 with the typed row and 86,94 with the moved date.
 #include "accounting/book_editing.h"
 #include "accounting/book_grid_columns.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/book_editor_driving.h"
 #include "accounting/half_cent_book.h"
 #include "accounting/ui/book_editor_window.h"

@@ -4,7 +4,7 @@
 // it; the main window's other book commands.
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/ui/book_editor_window.h"
 #include "accounting/economy_list_build.h"
 #include "accounting/ui/economy_fortnight_window.h"
@@ -35,7 +35,7 @@
 #include "support/dialog_checks.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
-#include "printing/ui/accounting_print_chooser.h"
+#include "prints/ui/accounting_print_chooser.h"
 #include "support/dialog_checks.h"
 #include "support/test_main.h"
 #include "support/test_state.h"

@@ -1,6 +1,6 @@
 // The certificate composer's "del" date as the user types it: a date that is not one is said as
 // the field is left and stays there, as typed, to be mended; a good one is written in full.
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/certificate_fixture.h"
 #include "accounting/payment_certificate.h"
 #include "accounting/ui/certificate_composer_window.h"

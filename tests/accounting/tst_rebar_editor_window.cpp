@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "printing/grid_print_service.h"
 #include "core/value_table.h"
-#include "printing/print_settings.h"
+#include "prints/print_settings.h"
 #include "support/file_bytes.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"

@@ -1,5 +1,5 @@
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "core/documents.h"

@@ -1,5 +1,5 @@
 #include "accounting/accounting_state.h"
-#include "accounting/book_choice.h"
+#include "estimating/book_choice.h"
 #include "accounting/sal_dates_pages.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"

@@ -2,7 +2,7 @@
 // A job for the work order's tests: the bill fixture's articles plus labour articles, in the
 // reference list and the book's own list, and a book that names the reference list. The
 // labour articles are the default labour articles of categories 1 and 2.
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "estimating/bill_fixture.h"

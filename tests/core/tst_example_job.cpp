@@ -3,7 +3,7 @@
 // folder (never over a user's file, never again later); the settings open on their menu
 // page once; the example's bill and book read whole.
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"

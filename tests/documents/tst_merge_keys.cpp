@@ -2,7 +2,7 @@
 // split over two lines, stray "]]", many keys, keys brought in by values), the questions read
 // from a text or an RTF model, and the file mode that changes nothing but the keys.
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/economy_list.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"

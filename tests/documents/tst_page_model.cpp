@@ -2,7 +2,7 @@
 // out and read back field by field; its faulty inputs; and the field codes' captions and values
 // over a small job.
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"
 #include "core/paths.h"

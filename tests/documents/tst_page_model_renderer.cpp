@@ -2,7 +2,7 @@
 // shapes and pictures where the model puts them; the model a drawing loads; the cover model
 // of each document kind; and the shipped models.
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/last_session.h"
 #include "core/line_file.h"

@@ -1,4 +1,4 @@
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "bill_fixture.h"
 #include "core/colours.h"
 #include "core/documents.h"

@@ -7,7 +7,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "accounting/book_fixture.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "estimating/bill_fixture.h"
 #include "estimating/bill_state.h"
 #include "estimating/detail_update.h"

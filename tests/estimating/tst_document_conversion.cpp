@@ -1,14 +1,14 @@
 // A measurement book made from a bill and a bill from a book: the rows carried over unchanged
 // under the target's own header values, the local price list copied, and nothing written when
 // the source is missing or the overwrite is refused.
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_fixture.h"
 #include "estimating/bill_state.h"
-#include "estimating/document_conversion.h"
+#include "accounting/document_conversion.h"
 #include "estimating/row_file.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"

@@ -11,7 +11,7 @@
 #include "estimating/schedule.h"
 #include "estimating/schedule_import.h"
 #include "estimating/schedule_periods.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "pricelists/categories.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"

@@ -7,12 +7,12 @@
 //   3 A.01 12,50 x 6 = 75,00 on 10/08 (SAL 3), "Scavo 3", R.C. 9
 // Summary of SAL 3: A.01 16,00 -> 200,00 and A.02 4,00 -> 340,00, total 540,00.
 #include "accounting/book_print_fixture.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "pricelists/categories.h"
-#include "printing/accounting_print.h"
-#include "printing/bill_preview.h"
-#include "printing/estimate_print.h"
+#include "prints/accounting_print.h"
+#include "prints/bill_preview.h"
+#include "prints/estimate_print.h"
 #include "printing/print_layout.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"

@@ -8,7 +8,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "pricelists/article_lookup.h"
-#include "printing/bill_print_engine.h"
+#include "prints/bill_print_engine.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "support/scripted_dialogs.h"

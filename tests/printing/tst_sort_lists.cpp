@@ -7,7 +7,7 @@
 #include "pricelists/categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
-#include "printing/sort_lists.h"
+#include "prints/sort_lists.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 

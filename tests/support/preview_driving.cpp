@@ -1,6 +1,6 @@
 #include "support/preview_driving.h"
 
-#include "printing/ui/bill_preview_window.h"
+#include "prints/ui/bill_preview_window.h"
 
 #include <QAction>
 

@@ -2,6 +2,7 @@
 // line, with the rest of the arguments given to QtTest, as a program of its own would.
 #include "support/test_main.h"
 
+#include "app/layer_hooks.h"
 #include "app/main_window.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int Run(const quib::test::TestClass& entry, int argc, char** argv) {
     // Starting the main window must not wait on the about box; the tests of that box put
     // their own in.
     quib::TForm1::StartAboutBox = [](QWidget*) {};
+    // The layers' routines behind the hooks of the layers below, as the program has them.
+    quib::InstallLayerHooks();
     std::unique_ptr<QObject> tc(entry.make());
     QTest::setMainSourcePath(entry.sourceFile);
     return QTest::qExec(tc.get(), argc, argv);

@@ -1,7 +1,7 @@
 #include "support/test_state.h"
 
 #include "accounting/accounting_state.h"
-#include "accounting/book_rows.h"
+#include "estimating/book_rows.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/rebar_state.h"
@@ -37,7 +37,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/output_device.h"
 #include "printing/pdf_document.h"
-#include "printing/print_chooser.h"
+#include "prints/print_chooser.h"
 #include "printing/print_layout.h"
 #include "printing/text_report.h"
 #include "printing/printer_page.h"

@@ -1,14 +1,14 @@
 #include "accounting/ui/book_editor_window.h"
 
-#include "accounting/book_choice.h"
+#include "estimating/book_choice.h"
 #include "accounting/book_economy_rows.h"
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
+#include "accounting/hooks.h"
 #include "accounting/ui/economy_fortnight_window.h"
 #include "core/last_session.h"
 #include "core/ui/date_calculator_window.h"
 #include "estimating/ui/row_grid_view.h"
-#include "printing/accounting_print_chooser.h"
 
 namespace quib {
 

@@ -4,15 +4,10 @@
 #include "accounting/economy_list_grid.h"
 #include "accounting/personnel_list.h"
 #include "accounting/ui/economy_fortnight_window.h"
+#include "accounting/ui/hooks.h"
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
 #include "core/settings.h"
-#include "documents/cover_models.h"
-#include "documents/document_editor.h"
-#include "documents/merge_keys.h"
-#include "documents/page_model_renderer.h"
-#include "documents/ui/cover_models_window.h"
-#include "documents/ui/document_editor_window.h"
 #include "printing/print_kinds.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -508,13 +503,9 @@ void TFormListQu::command(const QString& text) {
         PrintEconomyList(true);
     } else if (text == QLatin1String("Stampa")) {
         PrintEconomyList(false);
-    } else if (text == QLatin1String("Copertine") && Settings.AllowCovers) {
-        PrintDocumentKind = 46;
-        ShowCoverModels(false);
     } else if (text == QLatin1String("Copertine")) {
         PrintDocumentKind = 46;
-        TextCoverKind = TextCoverKindOfPrintKind(PrintDocumentKind, false);
-        OpenDocumentEditor(BookFile + QStringLiteral("LvEc"), 0, this);
+        EditEconomyListCovers(this);
     } else if (text == QLatin1String("Manuale")) {
         ShowHelpTopic(QStringLiteral("contabilita\\lavori_economia.html"));
     } else if (text == QLatin1String("Calcolatrice")) {
@@ -555,27 +546,12 @@ void TFormListQu::PrintEconomyList(bool preview) {
     const std::shared_ptr<TimeMaterialsPrintout> printout = EconomyListPrintoutInHand();
     PrintoutCover cover;
     // The cover's model is looked for only when the cover is asked for.
-    const bool withCover = Settings.AllowCovers && CoverBox->isChecked();
-    const QString model = withCover ? GetCoverModelForPrintKind() : QString();
-    if (withCover && CoverModelReady(model, false)) {
-        cover.landscape = ModelIsLandscape();
+    if (Settings.AllowCovers && CoverBox->isChecked()) {
         // The list as the window shows it, saved or not: its total and its half month; the
         // title is its number line.
-        const QString total = built_.Texts[SumTotal];
         const std::pair<QString, QString> dates = HalfMonthDates();
-        const QString from = dates.first, to = dates.second;
-        const QString title = (EconomyFieldCaptions[3] + QLatin1Char(' ') + EconomyFieldValues[3]).trimmed();
-        cover.draw = [model, title, total, from, to](bool toPreview) {
-            const QString kept[3] = {TimeMaterialsTotal, TimeMaterialsFrom, TimeMaterialsTo};
-            TimeMaterialsTotal = total;
-            TimeMaterialsFrom = from;
-            TimeMaterialsTo = to;
-            const bool drawn = RenderPageModel(model, title, toPreview, false, toPreview, !toPreview);
-            TimeMaterialsTotal = kept[0];
-            TimeMaterialsFrom = kept[1];
-            TimeMaterialsTo = kept[2];
-            return drawn;
-        };
+        cover = EconomyListCover({(EconomyFieldCaptions[3] + QLatin1Char(' ') + EconomyFieldValues[3]).trimmed(),
+                                  built_.Texts[SumTotal], dates.first, dates.second});
     }
     if (preview) PreviewTimeMaterials(printout, cover);
     else PrintTimeMaterials(*printout, TimeListPrint, cover);

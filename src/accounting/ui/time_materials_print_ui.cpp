@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/rounding.h"
 #include "core/busy_cursor.h"
-#include "printing/bill_preview.h"
 #include "printing/output_device.h"
 #include "printing/page_preview.h"
 #include "printing/ui/page_preview_window.h"

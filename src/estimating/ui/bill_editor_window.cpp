@@ -1,8 +1,8 @@
 #include "estimating/ui/bill_editor_window.h"
 
-#include "accounting/works_data_form.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "estimating/hooks.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_editing.h"
 #include "estimating/bill_files.h"
@@ -10,7 +10,6 @@
 #include "estimating/comparison_sums.h"
 #include "estimating/bill_row_commands.h"
 #include "estimating/ui/row_grid_view.h"
-#include "printing/print_chooser.h"
 
 namespace quib {
 
@@ -145,7 +144,7 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
     case C::WorksData:
         return [] {
             EndCopyDataMode();
-            ShowWorksDataForm(WorksDataEstimatingSide);
+            ShowBillWorksData();
         };
     case C::Recap:
         return [] {

@@ -6,12 +6,12 @@
 
 #include "core/ui/gradient_bar.h"
 
-#include "accounting/works_data_form.h"
 #include "core/colours.h"
 #include "core/lookups.h"
 #include "core/settings.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
+#include "estimating/hooks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -232,7 +232,7 @@ QWidget* TForm22::buildButtonPanel() {
     for (QPushButton* b : {OkButton, CloseButton, HelpButton}) buttons->addWidget(b);
 
     connect(CopyButton, &QPushButton::clicked, this, [this] { run([this] { CopyRecapFromBill(recap_); }); });
-    connect(WorksDataButton, &QPushButton::clicked, this, [] { ShowWorksDataForm(WorksDataEstimatingSide); });
+    connect(WorksDataButton, &QPushButton::clicked, this, [] { ShowBillWorksData(); });
     connect(CalculatorButton, &QPushButton::clicked, this,
             [this] { ShowCalculator(QString(), CalculatorPlain, this); });
     connect(OkButton, &QPushButton::clicked, this, &TForm22::confirm);

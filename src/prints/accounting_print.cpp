@@ -1,0 +1,163 @@
+// The accounting print run's model side: composing a document from the job, the names of its
+// outputs, and the definitive print's record in the job.
+#include "prints/accounting_print.h"
+
+#include "accounting/accounting_state.h"
+#include "estimating/book_rows.h"
+#include "accounting/works_data_file.h"
+#include "core/dialogs.h"
+#include "core/last_session.h"
+#include "core/rounding.h"
+#include "core/documents.h"
+#include "core/paths.h"
+#include "core/safe_save.h"
+#include "core/text.h"
+#include "estimating/row_file.h"
+#include "printing/print_kinds.h"
+#include "printing/print_layout.h"
+#include "prints/rebar_schedule_print.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace quib {
+
+namespace {
+
+AccountingPrintRunnerFn g_runner;
+
+QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }
+
+}  // namespace
+
+bool AccountingPrintKindBuilt(int kind) { return (kind >= 30 && kind <= 34) || (kind >= 36 && kind <= 38) || kind == 45; }
+
+std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
+    if (kind == 45) return std::make_unique<RebarSchedulePrintEngine>();
+    return std::make_unique<AccountingPrintEngine>();
+}
+
+bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
+    if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
+    if (PrintDocumentKind == 45) {
+        // The cover's job: the open book's works data read afresh, blank without a book.
+        LoadWorksDataFile(RebarScheduleBook);
+        CurrentSalNumber = 1;
+        LoadPrintLayout(LayoutTarget::L);
+        // Pages laid out on columns that do not fit are not shown, printed or written.
+        return engine.BuildDocument() && engine.Device.LayoutFits();
+    }
+    const QString rows = ResolveExistingPath(BookRowPath());
+    if (!QFileInfo(rows).isFile()) {
+        ErrorBox(QStringLiteral("Impossibile aprire il file ") + rows + QStringLiteral(": stampa annullata"));
+        return false;
+    }
+    LoadWorksData();
+    if (LoadBookRows(true) != RowFileStatus::Loaded || BookSaveBlocked) {
+        ErrorBox(QStringLiteral("Il file ") + rows + QStringLiteral(" non è stato letto per intero: stampa annullata"));
+        FreeBookRows();
+        return false;
+    }
+    if (PrintDocumentKind == 33 || (PrintDocumentKind == 31 && FinalSal)) {
+        const QString missing = UnrecordedCertificatesWarning(CurrentSalNumber);
+        if (!missing.isEmpty()) WarningBox(missing);
+    }
+    LoadPrintLayout(LayoutTarget::L);
+    engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
+    engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
+    return engine.BuildDocument() && engine.Device.LayoutFits();
+}
+
+QString UnrecordedCertificatesWarning(int n) {
+    QStringList numbers;
+    for (int k = 1; k < n && k <= SalCount; ++k) {
+        const TRecSAL& sal = SalTable[k];
+        if (IsSalDated(sal) && !sal.StampatoCpag && IsZero(sal.TOTCPG)) numbers << QString::number(k);
+    }
+    if (numbers.isEmpty()) return QString();
+    const bool one = numbers.size() == 1;
+    return (one ? QStringLiteral("Certificato di pagamento N. ") : QStringLiteral("Certificati di pagamento N. ")) +
+           numbers.join(QStringLiteral(", ")) +
+           (one ? QStringLiteral(" non registrato: gli acconti stampati non lo comprendono")
+                : QStringLiteral(" non registrati: gli acconti stampati non li comprendono"));
+}
+
+QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }
+
+QString DefaultAccountingPageImageName(int page) {
+    return BareFileName(BookFile) + QLatin1Char('_') + GetPrintKindCode() + QLatin1Char('_') +
+           QString::number(page) + QStringLiteral(".bmp");
+}
+
+void SetRecordedFigures(const AccountingPrintEngine& engine, TRecSAL& sal) {
+    if (engine.Kind == 31) {
+        // The figures to date from every book row, whatever the print's period, items or order.
+        sal.TotSAL2 = engine.SalToDate.TotSAL2;
+        sal.TotSicr = engine.SalToDate.TotSicr;
+        sal.TotMand = engine.SalToDate.TotMand;
+        sal.PercMan = engine.SalToDate.PercMan;
+    } else if (engine.Kind == 32) {
+        sal.TOTCPG = CertificateAmount;
+        sal.EGG = CertificateDate.day;
+        sal.EMM = CertificateDate.month;
+        sal.EAA = CertificateDate.year;
+    }
+}
+
+RecordedFiguresShown::RecordedFiguresShown(const AccountingPrintEngine& engine) {
+    if (!DefinitivePrint || (engine.Kind != 31 && engine.Kind != 32)) return;
+    if (engine.SalNumber < 1 || engine.SalNumber > SalCount) return;
+    n_ = engine.SalNumber;
+    saved_ = SalTable[n_];
+    SetRecordedFigures(engine, SalTable[n_]);
+}
+
+RecordedFiguresShown::~RecordedFiguresShown() {
+    if (n_ > 0) SalTable[n_] = saved_;
+}
+
+bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
+    if (!DefinitivePrint || !AccountingPrintKindBuilt(engine.Kind)) return true;
+    const int n = engine.SalNumber;
+    if (n < 1 || n > SalCount) return true;
+    const OneBasedArray<TRecSAL, SalCount> before = SalTable;
+    TRecSAL& sal = SalTable[n];
+    switch (engine.Kind) {
+    case 30: sal.StampatoLmis = true; break;
+    case 33: sal.StampatoRcon = true; break;
+    case 31: sal.StampatoDsal = true; break;
+    case 32: sal.StampatoCpag = true; break;
+    default: break;
+    }
+    SetRecordedFigures(engine, sal);
+    // The book and the register stamped the rows: they are saved with the works data.
+    const bool withRows = engine.Kind == 30 || engine.Kind == 33;
+
+    // Both files are staged complete before either replaces its old one.
+    QString failedPath;
+    bool recorded = false;
+    {
+        FileSetReplacement files(BookFile);
+        if (!SaveWorksData()) {
+            failedPath = WorksDataPath(BookFile);
+        } else if (withRows && !BookRows.empty() && !SaveBookRows()) {
+            failedPath = BookRowPath();
+        } else {
+            QString error;
+            recorded = files.commit(&error, &failedPath);
+            if (!recorded && failedPath.isEmpty()) failedPath = WorksDataPath(BookFile);
+        }
+    }
+    if (recorded) return true;
+    SalTable = before;
+    ErrorBox(QString::fromLatin1(DefinitiveNotRecorded) + QStringLiteral(": ") + failedPath);
+    return false;
+}
+
+void SetAccountingPrintRunner(AccountingPrintRunnerFn runner) { g_runner = std::move(runner); }
+
+void StartAccountingPrint(bool preview) {
+    if (g_runner) g_runner(preview);
+}
+
+}  // namespace quib

@@ -1,0 +1,313 @@
+// The register summary (kind 34) and the summaries of the book by work body, category and
+// sub-category (kinds 36 to 38), on the accounting engine's lines, carry lines and page
+// furniture.
+//
+// The register summary lists every article measured up to SAL n, its rows SAL by SAL, so that
+// quantities and amounts add up over the SALs; each SAL closes with "Totale al S.A.L. k" (the
+// earlier ones only with "S.A.L. precedenti"), and only SAL n's figure joins the carry total.
+//
+// A category summary sums every book row, whatever its SAL, at the level of its kind.
+#include "prints/accounting_print_engine.h"
+#include "prints/estimate_print_internal.h"
+
+#include "accounting/accounting_state.h"
+#include "estimating/book_rows.h"
+#include "core/dates.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/categories.h"
+#include "prints/print_categories.h"
+#include "printing/print_layout.h"
+
+#include <QHash>
+
+#include <utility>
+
+namespace quib {
+
+using namespace estimate_print;
+
+// --- Options, columns and heads ---------------------------------------------------------------
+
+void AccountingPrintEngine::SetSummaryHeads() {
+    if (Kind == 34) {
+        HeadTexts = {QString::fromLatin1(BookHeadDescription), QStringLiteral("N."), QStringLiteral("Art."), QString(),
+                     QStringLiteral("Reg."), QStringLiteral("Quantita'"), QStringLiteral("Prezzo"),
+                     QStringLiteral("Importo"), QString(), QString()};
+        LowerHeadTexts = {QString(), QStringLiteral("ord"), QStringLiteral("El."), QString(), QStringLiteral("cont"),
+                          QString(), QStringLiteral("unitario"), QString(), QString(), QString()};
+        return;
+    }
+    HeadTexts = {QString::fromLatin1(CategorySummaryHeadDescription), QStringLiteral("N."), QStringLiteral("Cod."),
+                 QString(), QString(), QString(), QString(), QString(), QStringLiteral("%"), QStringLiteral("Importo")};
+    LowerHeadTexts = {};
+}
+
+// The dialog's lists name only the columns a summary has; the table has nine. Done once per
+// build, before the passes that lay the columns out.
+void AccountingPrintEngine::MapSummaryColumns() {
+    auto& column = PrintLayout.ColumnPrintFlags;
+    if (Kind == 34) {
+        // "Numero d'ordine", "Codice articolo", "Reg.Cont.", "Quantità", "Prezzo Unitario",
+        // "Importo": columns 1, 2, 4, 5, 6, 7.
+        const auto listed = column;
+        column.fill(false);
+        column[0] = listed[0];
+        column[1] = listed[1];
+        for (std::size_t i = 2; i <= 5; ++i) column[i + 1] = listed[i];
+        return;
+    }
+    // "Numero d'ordine", "Codice categoria", "Percentuale", "Importo": columns 1, 2, 8, 9.
+    const auto& option = PrintLayout.OptionFlags;
+    column.fill(false);
+    column[0] = option[0];
+    column[1] = option[1];
+    column[7] = option[2];
+    column[8] = option[3];
+}
+
+void AccountingPrintEngine::NormaliseSummaryOptions() {
+    PrintLayoutRecord& l = PrintLayout;
+    const auto& option = l.OptionFlags;
+    const auto& column = l.ColumnPrintFlags;
+    OnlySums = Formulas = Comments = CodeInDescription = CategoryCodes = CategoryNames = false;
+    NegativeSums = LabourLines = WithoutAmounts = PreviousTotalLine = false;
+    LumpSumAmounts = LumpSumPercentages = LumpSumPartials = false;
+    RegisterSummaryPrevious = false;
+    if (IsCategorySummaryKind(Kind)) {
+        // Carry lines are always on.
+        CarryForward = column[7] || column[8];
+        return;
+    }
+    ReadArticleOptions();
+    RegisterSummaryPrevious = option[7];
+    LabourLines = option[8];
+    const bool sections = l.HighlightLumpSum;
+    LumpSumAmounts = sections && option[9];
+    LumpSumPercentages = sections && option[10];
+    LumpSumPartials = sections && option[11];
+    CarryForward = option[6] && (column[6] || column[8]);
+}
+
+std::size_t AccountingPrintEngine::AmountColumnIndex() const {
+    switch (Kind) {
+    case 31: return 5;
+    case 33: return 7;
+    case 34: return 6;
+    default: return 8;
+    }
+}
+
+void AccountingPrintEngine::DrawBillLine(const RigaStCmet& line) {
+    if (!IsCategorySummaryKind(Kind) || line.Scol[7].isEmpty() || !PrintLayout.ColumnPrintFlags[7]) {
+        BillPrintEngine::DrawBillLine(line);
+        return;
+    }
+    RigaStCmet rest = line;
+    rest.Scol[7].clear();
+    BillPrintEngine::DrawBillLine(rest);
+    Device.SetTextColour(PrintLayout.NegativeColour);
+    const auto cell = TableColumnSpan(8);
+    Device.DrawTextInCell(cell.first, y1, cell.second, y2, line.Scol[7], Act);
+    Device.SetTextColour(line.Colore);
+}
+
+// --- The register summary ---------------------------------------------------------------------
+
+namespace {
+
+// The SAL a row measured on the packed date belongs to: the first of SALs 1 to 49 dated on
+// or after it, else 50.
+int SalOfKey(std::int32_t key, const std::array<std::int32_t, SalCount + 1>& salKeys) {
+    for (int k = 1; k < SalCount; ++k)
+        if (salKeys[std::size_t(k)] >= key) return k;
+    return SalCount;
+}
+
+struct RegisterSummaryArticle {
+    std::vector<RowNode*> rows;  // in list order
+    std::vector<int> sals;       // the SAL of each row
+};
+
+}  // namespace
+
+void AccountingPrintEngine::BuildRegisterSummaryPages() {
+    // The groups of the rows in the book's order, before the print sorts them.
+    Groups = NumberBookGroups(BookRows);
+    const BookOrder bookOrder = BeginBookDocument();
+    const int n = SalNumber;
+    std::array<std::int32_t, SalCount + 1> salKeys{};
+    for (int k = 1; k <= SalCount; ++k) salKeys[std::size_t(k)] = SalPackedDate(k);
+    const std::int32_t upper = salKeys[std::size_t(n)];
+
+    // Each article's rows gathered in one pass, articles in the order of their first row; a
+    // row without codes is an article by itself.
+    std::vector<RegisterSummaryArticle> articles;
+    QHash<QString, std::size_t> byCodes;
+    for (RowNode& row : BookRows) {
+        const std::int32_t key = PackDate(row.MeasureDate.Day, row.MeasureDate.Month, row.MeasureDate.Year);
+        if (key <= 0 || key > upper || !InPrintItemRange(row.OrderNumber)) continue;
+        std::size_t at = articles.size();
+        if (RowHasArticleCode(row.Code, row.AlphaCode)) {
+            const QString codes = QString::number(row.Code) + QChar(0x1F) + row.AlphaCode;
+            const auto found = byCodes.constFind(codes);
+            if (found != byCodes.constEnd())
+                at = *found;
+            else
+                byCodes.insert(codes, at);
+        }
+        if (at == articles.size()) articles.emplace_back();
+        articles[at].rows.push_back(&row);
+        articles[at].sals.push_back(SalOfKey(key, salKeys));
+    }
+
+    int ordinal = 0;
+    for (const RegisterSummaryArticle& article : articles) {
+        std::vector<RowNode*> rows;
+        bool headed = false;
+        bool printedSince = false;
+        for (int k = 1; k <= n; ++k) {
+            rows.clear();
+            for (std::size_t i = 0; i < article.rows.size(); ++i)
+                if (article.sals[i] == k) rows.push_back(article.rows[i]);
+            if (!rows.empty() && !headed) {
+                const RowNode& first = *rows.front();
+                if (PrintLayout.HighlightLumpSum) SectionsBeforeRow(first.LumpSum != 0);
+                groupLumpSum_ = first.LumpSum != 0;
+                GroupPrice = GroupPositive = GroupNegative = 0;
+                salGroupParts_.clear();
+                PrintArticleGroupHeading(++ordinal, first, QString());
+                headed = true;
+            }
+            if (OnlySums) {
+                std::vector<bool> done(rows.size(), false);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (!done[i]) summarySumLine(rows, i, done);
+            } else {
+                for (RowNode* row : rows) summaryRowLines(*row);
+            }
+            printedSince = printedSince || !rows.empty();
+            if (k == n || (printedSince && RegisterSummaryPrevious)) {
+                summarySubtotal(k, k == n);
+                printedSince = false;
+            }
+        }
+    }
+    // No article: the "Totale" alone.
+    CloseOpenSection();
+    PageFooter(true);
+    EndBookDocument(bookOrder);
+}
+
+void AccountingPrintEngine::summaryRowLines(RowNode& row) {
+    const PrintLayoutRecord& l = PrintLayout;
+    AccumulateBookRow(row);
+    addGroupPart(row);
+    CurrentLabourPercent = row.LabourPercent;
+    if (OnlySums) return;
+    if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
+    const QString text = RowMeasurementText(*this, row, Comments, Formulas, [this](const QString& line, Tallinea a) {
+        tableLine({}, line, a);
+    });
+    std::array<QString, 9> columns;
+    columns[3] = FormatNumber(1, true, row.RegisterPage);
+    columns[4] = FormatNumber(Settings.RoundBookQuantities, true, row.Quantity);
+    columns[5] = FormatNumber(Settings.RoundBookPrices, true, GroupPrice);
+    columns[6] = FormatNumber(Settings.RoundBookAmounts, true,
+                              RoundByCode(Settings.RoundBookAmounts, GroupPrice * row.Quantity));
+    textLines(text, Adx, columns);
+    Device.SetFontColour(l.DefaultFont.Colr);
+}
+
+// "solo Somme": the rows of one SAL and "R.C." from the first not yet summed, as one line.
+void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows, std::size_t first,
+                                           std::vector<bool>& done) {
+    const std::int32_t register_ = rows[first]->RegisterPage;
+    double quantity = 0;
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        if (done[i] || rows[i]->RegisterPage != register_) continue;
+        done[i] = true;
+        summaryRowLines(*rows[i]);
+        quantity += rows[i]->Quantity;
+    }
+    quantity = RoundByCode(Settings.RoundBookQuantities, quantity);
+    std::array<QString, 9> columns;
+    columns[3] = FormatNumber(1, true, register_);
+    columns[4] = FormatNumber(Settings.RoundBookQuantities, true, quantity);
+    columns[5] = FormatNumber(Settings.RoundBookPrices, true, GroupPrice);
+    columns[6] = FormatNumber(Settings.RoundBookAmounts, true,
+                              RoundByCode(Settings.RoundBookAmounts, GroupPrice * quantity));
+    if (quantity < -ZeroTolerance) Device.SetFontColour(PrintLayout.NegativeColour);
+    tableLine(columns, QString(), Adx);
+    Device.SetFontColour(PrintLayout.DefaultFont.Colr);
+}
+
+// "Totale al S.A.L. k": the article so far, the sums of its book groups' figures as the
+// registers have them. Only SAL n's figure counts: its amount joins the carry total and its
+// labour the labour total, so the earlier subtotals, which it includes, are not counted twice.
+// The amount joins as soon as its line is placed, so a page ending on the lines after it
+// carries it.
+void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
+    const GroupFigures g = salArticleFigures();
+    const double quantity = g.quantity, amount = g.amount;
+    if (PrintLayout.ColumnPrintFlags[5]) {
+        RuleUnderValues();
+        std::array<QString, 9> columns;
+        columns[4] = FormatNumber(Settings.RoundBookQuantities, true, quantity);
+        columns[6] = FormatNumber(Settings.RoundBookAmounts, true, amount);
+        textLines(QStringLiteral("Totale al S.A.L. ") + QString::number(sal) + QStringLiteral("  ") + CurrentUnit, Adx,
+                  columns);
+    }
+    if (last) RunningTotal += amount;
+    if (PrintLayout.ColumnPrintFlags[5]) {
+        groupPartialNote(amount);
+        if (LabourLines) printLabourLine(amount, last);
+    }
+    if (last) RuleUnderAll();
+}
+
+// --- The summaries by work body, category and sub-category ------------------------------------
+
+void AccountingPrintEngine::BuildCategorySummaryPages() {
+    const PrintLayoutRecord& l = PrintLayout;
+    LoadPriceListCategories(0);
+    CollectBookCategoryTotals(CategoryTotals, BookRows);
+    double total = 0;
+    for (const CategoryTotalEntry& entry : CategoryTotals) total += entry.Amount;
+    SortCategoryTotals(CategoryTotals);
+    LastLines = false;
+    MeasuredSection = LumpSumSection = Section::Absent;
+    BeginComposition();
+    NotesAt(1);
+    tableLine({}, QString(), Asx);
+    const auto& on = l.ColumnPrintFlags;
+    const int amounts = Settings.RoundBookAmounts;
+    for (const CategoryTotalEntry& entry : CategoryTotals) {
+        const double share = RoundByCode(Settings.RoundPercentages, SafeDiv(entry.Amount * 100, total));
+        std::array<QString, 9> columns;
+        if (on[0]) columns[0] = FormatNumber(1, true, entry.Number);
+        if (on[1]) columns[1] = QString::number(entry.Key);
+        if (on[7]) columns[7] = FormatNumber(Settings.RoundPercentages, true, share);
+        if (on[8]) columns[8] = FormatNumber(amounts, true, RoundByCode(amounts, entry.Amount));
+        QString name = CategoryKeyName(entry.Key);
+        bool first = true;
+        do {
+            QString line;
+            Tallinea alignment = Asx;
+            CutPrintLine(name, true, CutColumn::Description, line, alignment);
+            tableLine(columns, line, alignment);
+            // The amount joins the carry total on the page that shows it.
+            if (first) RunningTotal += entry.Amount;
+            first = false;
+            columns = {};
+        } while (!name.isEmpty());
+        tableLine({}, QString(), Asx);
+    }
+    CloseOpenSection();
+    PageFooter(true);
+    EndBookDocument({});
+}
+
+}  // namespace quib
