@@ -13,14 +13,14 @@ namespace quib {
 
 namespace {
 
-std::function<bool()> CloseQuestion;
+std::function<bool()> BookCloseQuestion;
 
 }  // namespace
 
-void SetConfirmCloseBook(std::function<bool()> question) { CloseQuestion = std::move(question); }
+void SetConfirmCloseBook(std::function<bool()> question) { BookCloseQuestion = std::move(question); }
 
 bool AskOpenMeasurementBook(const QString& title, bool askSaveFirst) {
-    if (askSaveFirst && CloseQuestion && !CloseQuestion()) return false;
+    if (askSaveFirst && BookCloseQuestion && !BookCloseQuestion()) return false;
     FileDialogRequest request;
     request.title = title.isEmpty() ? QStringLiteral("Libretto da aprire") : title;
     request.filter = QStringLiteral("Libretto delle Misure|*.L6d");

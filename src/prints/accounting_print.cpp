@@ -24,7 +24,7 @@ namespace quib {
 
 namespace {
 
-AccountingPrintRunnerFn g_runner;
+AccountingPrintRunnerFn g_accountingRunner;
 
 QString BookRowPath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }
 
@@ -154,10 +154,10 @@ bool RecordDefinitivePrint(const AccountingPrintEngine& engine) {
     return false;
 }
 
-void SetAccountingPrintRunner(AccountingPrintRunnerFn runner) { g_runner = std::move(runner); }
+void SetAccountingPrintRunner(AccountingPrintRunnerFn runner) { g_accountingRunner = std::move(runner); }
 
 void StartAccountingPrint(bool preview) {
-    if (g_runner) g_runner(preview);
+    if (g_accountingRunner) g_accountingRunner(preview);
 }
 
 }  // namespace quib

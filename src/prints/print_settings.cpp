@@ -25,7 +25,7 @@ namespace quib {
 namespace {
 
 PrintSettingsWindowFn g_window;
-EstimatePrintRunnerFn g_runner;
+EstimatePrintRunnerFn g_estimateRunner;
 
 // A value reduced into 0..n-1 (a count of 0 or less leaves it).
 int Modulo(int value, int n) {
@@ -1009,10 +1009,10 @@ int ColourDialogStart(int colour) { return colour <= 0 ? 0 : colour; }
 // --- Entries ----------------------------------------------------------------------------------
 
 void SetPrintSettingsWindow(PrintSettingsWindowFn window) { g_window = std::move(window); }
-void SetEstimatePrintRunner(EstimatePrintRunnerFn runner) { g_runner = std::move(runner); }
+void SetEstimatePrintRunner(EstimatePrintRunnerFn runner) { g_estimateRunner = std::move(runner); }
 
 void StartEstimatePrint(bool preview) {
-    if (g_runner) g_runner(preview);
+    if (g_estimateRunner) g_estimateRunner(preview);
 }
 
 namespace {
