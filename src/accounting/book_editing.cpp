@@ -1,7 +1,6 @@
 #include "accounting/book_editing.h"
 
 #include "accounting/book_files.h"
-#include "estimating/book_rows.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -11,6 +10,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"

@@ -1,8 +1,6 @@
 #include "accounting/book_files.h"
 
-#include "estimating/book_choice.h"
 #include "accounting/book_editing.h"
-#include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -13,6 +11,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "estimating/document_dialogs.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/price_list.h"

@@ -1,8 +1,6 @@
 #include "accounting/document_conversion.h"
 
-#include "estimating/book_choice.h"
 #include "accounting/book_files.h"
-#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/paths.h"
@@ -11,6 +9,8 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_file.h"
 #include "estimating/row_model.h"
 

@@ -1,7 +1,6 @@
 #include "accounting/payment_certificate.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
@@ -14,6 +13,7 @@
 #include "core/scratch_notes.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "pricelists/article_lookup.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"

@@ -1,6 +1,5 @@
 #include "accounting/work_order.h"
 
-#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
@@ -8,6 +7,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "pricelists/article_editor.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"

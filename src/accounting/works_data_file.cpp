@@ -1,7 +1,6 @@
 #include "accounting/works_data_file.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/codepage.h"
 #include "core/dialogs.h"
@@ -13,6 +12,7 @@
 #include "core/safe_save.h"
 #include "core/system_error.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 #include "app/session_start.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
 #include "accounting/rebar_state.h"
@@ -14,6 +13,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "estimating/bill_state.h"
+#include "estimating/book_rows.h"
 #include "pricelists/categories.h"
 #include "pricelists/price_list.h"
 #include "pricelists/units.h"

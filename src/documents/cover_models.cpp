@@ -1,8 +1,8 @@
 #include "documents/cover_models.h"
 
-#include "estimating/book_rows.h"
 #include "core/last_session.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "printing/print_kinds.h"
 
 namespace quib {

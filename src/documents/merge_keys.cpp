@@ -1,7 +1,6 @@
 #include "documents/merge_keys.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
@@ -16,6 +15,7 @@
 #include "documents/cover_models.h"
 #include "documents/document_editor.h"
 #include "documents/page_model.h"
+#include "estimating/book_rows.h"
 
 #include <QFile>
 #include <QFileInfo>

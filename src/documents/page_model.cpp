@@ -1,7 +1,6 @@
 #include "documents/page_model.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/economy_list.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_form.h"
@@ -13,6 +12,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "printing/output_device.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "estimating/book_choice.h"
 
-#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
 #include "core/paths.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_file.h"
 
 #include <QFileInfo>

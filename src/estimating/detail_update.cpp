@@ -1,7 +1,5 @@
 #include "estimating/detail_update.h"
 
-#include "estimating/book_choice.h"
-#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/lookups.h"
@@ -10,6 +8,8 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"

@@ -1,11 +1,11 @@
 #include "estimating/row_grid_rows.h"
 
-#include "estimating/book_amounts.h"
 #include "core/dates.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_amounts.h"
 #include "pricelists/article.h"
 
 #include <QHash>

@@ -1,6 +1,5 @@
 #include "estimating/schedule_editing.h"
 
-#include "estimating/book_rows.h"
 #include "core/colours.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -13,6 +12,7 @@
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_clipboard.h"
 #include "estimating/schedule_file.h"
 #include "estimating/schedule_phases.h"

@@ -1,7 +1,5 @@
 #include "estimating/schedule_import.h"
 
-#include "estimating/book_choice.h"
-#include "estimating/book_rows.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
@@ -13,6 +11,8 @@
 #include "estimating/article_groups.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_state.h"
+#include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "estimating/schedule_editing.h"
 #include "estimating/schedule_phases.h"
 #include "pricelists/categories.h"

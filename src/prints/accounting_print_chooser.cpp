@@ -4,7 +4,6 @@
 #include "prints/print_settings.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/payment_certificate.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
@@ -16,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "printing/grid_print_service.h"
 #include "printing/print_kinds.h"
 #include "printing/stamp_sheets.h"

@@ -3,22 +3,22 @@
 #include "prints/estimate_print_internal.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/works_data.h"
 #include "core/dates.h"
-#include "core/documents.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/documents.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_model.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
 #include "pricelists/work_body_amounts.h"
-#include "prints/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "prints/print_categories.h"
 
 #include <cmath>
 #include <unordered_map>

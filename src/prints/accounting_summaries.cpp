@@ -11,15 +11,15 @@
 #include "prints/estimate_print_internal.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "core/dates.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
-#include "prints/print_categories.h"
 #include "printing/print_layout.h"
+#include "prints/print_categories.h"
 
 #include <QHash>
 

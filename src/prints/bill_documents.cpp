@@ -15,9 +15,9 @@
 #include "estimating/row_model.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
-#include "prints/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "prints/print_categories.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,8 +5,8 @@
 //
 // A PDF is written to a temporary file beside the chosen name and takes that name only once
 // complete: a failed or abandoned run leaves no file behind, nor changes an older one.
-#include "prints/bill_print_engine.h"
 #include "printing/pdf_document.h"
+#include "prints/bill_print_engine.h"
 
 #include <QPageLayout>
 #include <QList>

@@ -3,7 +3,6 @@
 #include "prints/certificate_print.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_rows.h"
 #include "accounting/payment_certificate.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
@@ -13,10 +12,11 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/text_grid.h"
-#include "prints/accounting_print_engine.h"
+#include "estimating/book_rows.h"
 #include "printing/export_table.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "prints/accounting_print_engine.h"
 
 #include <QFileInfo>
 

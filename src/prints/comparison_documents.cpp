@@ -16,9 +16,9 @@
 #include "estimating/row_file.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
-#include "prints/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "prints/print_categories.h"
 #include "prints/sort_lists.h"
 
 #include <QFileInfo>

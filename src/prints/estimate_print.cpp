@@ -16,10 +16,10 @@
 #include "estimating/row_file.h"
 #include "estimating/row_model.h"
 #include "printing/pdf_document.h"
-#include "prints/print_categories.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "printing/printer_page.h"
+#include "prints/print_categories.h"
 #include "prints/sort_lists.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "core/documents.h"
 #include "core/paths.h"
+#include "printing/print_kinds.h"
 #include "prints/accounting_print_chooser.h"
 #include "prints/comparison_chooser.h"
-#include "printing/print_kinds.h"
 #include "prints/print_settings.h"
 
 namespace quib {

@@ -1,12 +1,12 @@
 #include "prints/rebar_schedule_print.h"
 
-#include "estimating/book_rows.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "estimating/book_rows.h"
 #include "printing/export_table.h"
 #include "printing/print_layout.h"
 #include "prints/print_settings.h"

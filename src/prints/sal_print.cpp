@@ -5,13 +5,13 @@
 #include "prints/estimate_print_internal.h"
 
 #include "accounting/accounting_state.h"
-#include "estimating/book_amounts.h"
-#include "estimating/book_rows.h"
 #include "core/dates.h"
 #include "core/last_session.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_amounts.h"
+#include "estimating/book_rows.h"
 #include "pricelists/article_lookup.h"
 
 #include <QHash>

@@ -4,11 +4,11 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "estimating/book_amounts.h"
 #include "estimating/article_groups.h"
+#include "estimating/book_amounts.h"
 #include "pricelists/article.h"
-#include "prints/print_categories.h"
 #include "printing/print_layout.h"
+#include "prints/print_categories.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,5 @@
 #include "accounting/ui/book_editor_window.h"
 
-#include "estimating/book_choice.h"
 #include "accounting/book_economy_rows.h"
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
@@ -8,6 +7,7 @@
 #include "accounting/ui/economy_fortnight_window.h"
 #include "core/last_session.h"
 #include "core/ui/date_calculator_window.h"
+#include "estimating/book_choice.h"
 #include "estimating/ui/row_grid_view.h"
 
 namespace quib {

@@ -3,9 +3,9 @@
 // a bill, or a bill from a book. TForm39 "Aggiorna dati Computo Metrico" / "Aggiorna dati
 // Libretto delle Misure": the rows of a document updated from the reference price list. Both
 // are created when called, shown modally and freed.
+#include "accounting/document_conversion.h"
 #include "core/ui/quib_dialog.h"
 #include "estimating/detail_update.h"
-#include "accounting/document_conversion.h"
 
 #include <array>
 

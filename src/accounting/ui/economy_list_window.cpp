@@ -7,8 +7,6 @@
 #include "accounting/ui/hooks.h"
 #include "accounting/ui/time_materials_print_ui.h"
 #include "accounting/ui/work_order_window.h"
-#include "core/settings.h"
-#include "printing/print_kinds.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -16,6 +14,7 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/rounding.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "core/ui/calculator_window.h"
 #include "core/ui/gradient_bar.h"
@@ -23,6 +22,7 @@
 #include "core/ui/text_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
 #include "estimating/ui/styled_grid_model.h"
+#include "printing/print_kinds.h"
 
 #include <QBrush>
 #include <QCheckBox>

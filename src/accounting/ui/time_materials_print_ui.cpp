@@ -1,8 +1,8 @@
 #include "accounting/ui/time_materials_print_ui.h"
 
+#include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/rounding.h"
-#include "core/busy_cursor.h"
 #include "printing/output_device.h"
 #include "printing/page_preview.h"
 #include "printing/ui/page_preview_window.h"

@@ -2,13 +2,13 @@
 
 #include "core/documents.h"
 #include "core/last_session.h"
-#include "estimating/hooks.h"
 #include "estimating/bill_document.h"
 #include "estimating/bill_editing.h"
 #include "estimating/bill_files.h"
 #include "estimating/bill_recap.h"
-#include "estimating/comparison_sums.h"
 #include "estimating/bill_row_commands.h"
+#include "estimating/comparison_sums.h"
+#include "estimating/hooks.h"
 #include "estimating/ui/row_grid_view.h"
 
 namespace quib {

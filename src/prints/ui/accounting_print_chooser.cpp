@@ -1,12 +1,12 @@
 #include "printing/ui/stamp_sheets_window.h"
 #include "prints/ui/accounting_print_chooser.h"
 
-#include "estimating/book_rows.h"
 #include "core/lookups.h"
 #include "core/ui/banded_grid_model.h"
 #include "core/ui/grid_widgets.h"
-#include "prints/print_settings.h"
+#include "estimating/book_rows.h"
 #include "printing/ui/chooser_widgets.h"
+#include "prints/print_settings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "prints/ui/bill_preview_window.h"
 
-#include "estimating/book_rows.h"
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -15,18 +14,19 @@
 #include "documents/page_model_renderer.h"
 #include "documents/ui/page_model_editor_window.h"
 #include "estimating/bill_document.h"
-#include "prints/accounting_print.h"
-#include "prints/bill_preview.h"
-#include "prints/estimate_print.h"
+#include "estimating/book_rows.h"
 #include "printing/export_table.h"
 #include "printing/page_preview.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
-#include "prints/rebar_schedule_print.h"
-#include "prints/sort_lists.h"
 #include "printing/ui/export_window.h"
 #include "printing/ui/page_preview_window.h"
 #include "printing/ui/program_printer.h"
+#include "prints/accounting_print.h"
+#include "prints/bill_preview.h"
+#include "prints/estimate_print.h"
+#include "prints/rebar_schedule_print.h"
+#include "prints/sort_lists.h"
 
 #include <QAction>
 #include <QApplication>

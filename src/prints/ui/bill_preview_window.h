@@ -12,8 +12,8 @@
 // of a print or PDF of all pages, and the cover buttons preview it or print it alone. The
 // accounting window keeps them hidden until its engine draws covers.
 #include "core/ui/quib_dialog.h"
-#include "prints/bill_print_engine.h"
 #include "printing/printer_page.h"
+#include "prints/bill_print_engine.h"
 
 #include <functional>
 

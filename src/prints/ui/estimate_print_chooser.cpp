@@ -1,8 +1,8 @@
 #include "prints/ui/estimate_print_chooser.h"
 
+#include "printing/ui/chooser_widgets.h"
 #include "prints/print_chooser.h"
 #include "prints/print_settings.h"
-#include "printing/ui/chooser_widgets.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

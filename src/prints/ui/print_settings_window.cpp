@@ -1,24 +1,25 @@
 #include "prints/ui/print_settings_window.h"
+
 #include "prints/ui/certificate_settings_window.h"
 
 #include "prints/accounting_print.h"
 
-#include "estimating/book_rows.h"
 #include "core/dates.h"
+#include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/settings.h"
+#include "core/settings.h"
+#include "core/ui/date_calculator_window.h"
 #include "documents/cover_models.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"
-#include "documents/ui/document_editor_window.h"
-#include "printing/print_kinds.h"
-#include "core/dialogs.h"
-#include "core/settings.h"
-#include "core/ui/date_calculator_window.h"
 #include "documents/ui/cover_models_window.h"
+#include "documents/ui/document_editor_window.h"
+#include "estimating/book_rows.h"
 #include "printing/page_surface.h"
-#include "prints/ui/bill_preview_window.h"
+#include "printing/print_kinds.h"
 #include "printing/ui/program_printer.h"
+#include "prints/ui/bill_preview_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
