@@ -13,9 +13,13 @@ std::function<void()> g_billWorksData;
 std::function<void()> g_estimateChooser;
 }  // namespace
 
-void SetSalPeriodSource(std::function<std::vector<SalPeriodBound>()> source) { g_salPeriods = std::move(source); }
+void SetSalPeriodSource(std::function<std::vector<SalPeriodBound>()> source) {
+    g_salPeriods = std::move(source);
+}
 
-std::vector<SalPeriodBound> CurrentSalPeriodBounds() { return g_salPeriods ? g_salPeriods() : std::vector<SalPeriodBound>{}; }
+std::vector<SalPeriodBound> CurrentSalPeriodBounds() {
+    return g_salPeriods ? g_salPeriods() : std::vector<SalPeriodBound>{};
+}
 
 void SetBillWorksDataCommand(std::function<void()> command) { g_billWorksData = std::move(command); }
 

@@ -9,7 +9,9 @@ std::function<void(QWidget*)> g_coverEditor;
 std::function<PrintoutCover(const EconomyListCoverData&)> g_coverMaker;
 }  // namespace
 
-void SetEconomyListCoverEditor(std::function<void(QWidget* parent)> editor) { g_coverEditor = std::move(editor); }
+void SetEconomyListCoverEditor(std::function<void(QWidget* parent)> editor) {
+    g_coverEditor = std::move(editor);
+}
 
 void EditEconomyListCovers(QWidget* parent) {
     if (g_coverEditor) g_coverEditor(parent);
