@@ -11,14 +11,18 @@ function(quib_header_check name headers base include_root)
   foreach(header ${headers})
     file(RELATIVE_PATH rel ${base} ${header})
     # A header whose own source includes it first is already compiled alone by that source
-    # when the build has no unity batches: no check of its own. Only in src/: the libraries
-    # have no precompiled header, which would hide what the header leaves out.
+    # when the build has no unity batches: no check of its own. Only in src/: the tests'
+    # precompiled header would hide what a header leaves out. So would a library's prefix
+    # header (cmake/library_pch.cmake) where the header's includes do not reach it and its
+    # source's do: such a header is checked alone.
     if(NOT CMAKE_UNITY_BUILD AND header MATCHES "^${CMAKE_SOURCE_DIR}/src/")
       string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
       if(EXISTS ${own_source})
         file(STRINGS ${own_source} first_include REGEX "^#include " LIMIT_COUNT 1)
         if(first_include STREQUAL "#include \"${rel}\"")
-          continue()
+          if(NOT header IN_LIST QUIB_PCH_UNCOVERED OR own_source IN_LIST QUIB_PCH_UNCOVERED)
+            continue()
+          endif()
         endif()
       endif()
     endif()
