@@ -59,8 +59,9 @@ void ComputeRowSortKeys(int type, RowList& rows) {
     for (RowNode& row : rows) row.SortKey = RowSortKey(type, row);
 }
 
-void SortRowList(int type, RowList& rows, bool ascending) {
-    if (rows.empty()) return;
+std::vector<RowNode*> RowSortOrder(int type, RowList& rows, bool ascending) {
+    std::vector<RowNode*> order;
+    if (rows.empty()) return order;
     const bool byText = type >= 0 && type <= 2;
     if (byText) BuildRowSortTexts(rows);
     ComputeRowSortKeys(type, rows);
@@ -86,11 +87,18 @@ void SortRowList(int type, RowList& rows, bool ascending) {
     else
         std::stable_sort(entries.begin(), entries.end(),
                          [&](const SortEntry& a, const SortEntry& b) { return compare(a, b) > 0; });
+    order.reserve(entries.size());
+    for (const SortEntry& e : entries) order.push_back(e.node);
+    return order;
+}
 
+void SortRowList(int type, RowList& rows, bool ascending) {
+    const std::vector<RowNode*> order = RowSortOrder(type, rows, ascending);
+    if (order.empty()) return;
     // Move the contents into the nodes in their new order; the nodes keep their places.
     std::vector<RowNode> sorted;
-    sorted.reserve(entries.size());
-    for (const SortEntry& e : entries) sorted.push_back(std::move(*e.node));
+    sorted.reserve(order.size());
+    for (RowNode* node : order) sorted.push_back(std::move(*node));
     auto out = sorted.begin();
     for (RowNode& row : rows) row = std::move(*out++);
 }

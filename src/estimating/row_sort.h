@@ -12,6 +12,8 @@
 // (so "2..." comes before "10...").
 #include "estimating/row_model.h"
 
+#include <vector>
+
 namespace quib {
 
 inline constexpr int RowSortKeyTypeCount = 9;
@@ -28,5 +30,8 @@ void ComputeRowSortKeys(int type, RowList& rows);
 // record, OrderNumber, SortKey, SortText, PrintGroup, PrintMark), so references to the first
 // and last node stay valid. A type outside 0 to 8 sorts by SortKey as it is.
 void SortRowList(int type, RowList& rows, bool ascending);
+// The rows in the order SortRowList would give them, the list left as it is (SortKey and
+// SortText set as for the sort).
+std::vector<RowNode*> RowSortOrder(int type, RowList& rows, bool ascending);
 
 }  // namespace quib

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "estimating/book_rows.h"
 #include "estimating/row_model.h"
+#include "estimating/row_sort.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
 #include "pricelists/work_body_amounts.h"
@@ -21,6 +22,7 @@
 #include "prints/print_categories.h"
 
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -332,16 +334,67 @@ bool AccountingPrintEngine::BuildDocument() {
     return true;
 }
 
+AccountingPrintEngine::BookOrder AccountingPrintEngine::orderBookRows() {
+    const PrintLayoutRecord& l = PrintLayout;
+    // Each group's number is its place among the book's groups (those of SAL 1's period first),
+    // so that a register goes on from the numbers of the one before.
+    for (RowNode& row : BookRows) row.OrderNumber = row.AmountGroup >= 0 ? row.AmountGroup + 1 : 0;
+    const bool sorted = l.SortOrder >= 1 && l.SortOrder <= 7;
+    const bool sections = l.HighlightLumpSum;
+    if (BookRows.empty() || (!sorted && !sections)) return {};
+
+    // The nodes are relinked, never refilled, so that the book order can be put back.
+    BookOrder bookOrder;
+    std::size_t i = 0;
+    for (const RowNode& row : BookRows) bookOrder[&row] = i++;
+    std::unordered_map<const RowNode*, std::size_t> rank;
+    if (sorted) {
+        const std::vector<RowNode*> order = RowSortOrder(l.SortOrder, BookRows, l.SortAscending);
+        for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+    } else {
+        rank = bookOrder;
+    }
+    // A group moves whole, to the place of its first row: split, it would print two "Sommano"
+    // rounded apart, and its amount would not be the one the SAL and the record take.
+    std::unordered_map<int, std::size_t> groupRank;
+    for (const RowNode& row : BookRows)
+        if (row.AmountGroup >= 0) groupRank.try_emplace(row.AmountGroup, rank.at(&row));
+    struct Place {
+        int section;
+        std::size_t rank;
+        std::size_t book;
+    };
+    std::unordered_map<const RowNode*, Place> place;
+    for (const RowNode& row : BookRows)
+        place[&row] = {sections && row.LumpSum != 0 ? 1 : 0,
+                       row.AmountGroup >= 0 ? groupRank.at(row.AmountGroup) : rank.at(&row), bookOrder.at(&row)};
+    BookRows.sort([&](const RowNode& a, const RowNode& b) {
+        const Place& p = place.at(&a);
+        const Place& q = place.at(&b);
+        return std::tie(p.section, p.rank, p.book) < std::tie(q.section, q.rank, q.book);
+    });
+    if (sorted && l.NewProgressiveNumber) {
+        // "Nuovo N° progressivo": the groups numbered as they print.
+        std::int32_t count = 0;
+        int last = -1;
+        for (RowNode& row : BookRows) {
+            if (row.AmountGroup < 0) {
+                row.OrderNumber = 0;
+                continue;
+            }
+            if (row.AmountGroup != last) ++count;
+            last = row.AmountGroup;
+            row.OrderNumber = count;
+        }
+    }
+    return bookOrder;
+}
+
 AccountingPrintEngine::BookOrder AccountingPrintEngine::BeginBookDocument() {
     const PrintLayoutRecord& l = PrintLayout;
     // The print's order is its own: the rows go back to the book's order afterwards, as the
     // definitive print saves them.
-    BookOrder bookOrder;
-    if (l.SortOrder >= 1 && l.SortOrder <= 7) {
-        std::size_t i = 0;
-        for (const RowNode& row : BookRows) bookOrder[&row] = i++;
-        SortBookRows(l.SortOrder, l.SortAscending, l.NewProgressiveNumber);
-    }
+    const BookOrder bookOrder = orderBookRows();
     if (CurrentSalNumber < 2 || CurrentSalNumber > SalCount) CurrentSalNumber = 1;
     SalNumber = CurrentSalNumber;
     GroupPrice = GroupPositive = GroupNegative = 0;
@@ -356,11 +409,6 @@ AccountingPrintEngine::BookOrder AccountingPrintEngine::BeginBookDocument() {
     MeasuredSubtotal = LumpSumSubtotal = 0;
     SectionSubtotals = false;
     if (l.HighlightLumpSum) {
-        if (bookOrder.empty()) {
-            std::size_t i = 0;
-            for (const RowNode& row : BookRows) bookOrder[&row] = i++;
-        }
-        SortBookRows(8, true, false);
         LoadWorkBodyAmounts(BookFile);
         SumWorkBodyAmounts();
         if (HasMeasuredRows(BookRows)) MeasuredSection = Section::Pending;
@@ -541,12 +589,16 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
     }
 }
 
-void AccountingPrintEngine::printLabourLine(double amount, bool counted) {
+double AccountingPrintEngine::groupLabourShare(double amount) const {
+    const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
+    return RoundByCode(Settings.RoundBookAmounts, percent * amount / 100);
+}
+
+void AccountingPrintEngine::printLabourLine(double labour, bool counted) {
     const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
     const QString percentText = FormatNumber(Settings.RoundPercentages, true, percent);
     if (IsBlank(percentText)) return;
     // The total of the shares is the sum of the shares printed.
-    const double labour = RoundByCode(Settings.RoundBookAmounts, percent * amount / 100);
     if (counted) LabourTotal = RoundByCode(Settings.RoundBookAmounts, LabourTotal + labour);
     textLines(QStringLiteral("Manodopera: incidenza ") + percentText + QStringLiteral("% costo ") +
                   FormatNumber(Settings.RoundBookAmounts, true, labour), Asx, {});
@@ -606,7 +658,7 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         }
         groupPartialNote(amount);
-        if (LabourLines) printLabourLine(amount);
+        if (LabourLines) printLabourLine(groupLabourShare(amount));
     }
     RunningTotal += amount;
     RuleUnderAll();
@@ -680,7 +732,7 @@ void AccountingPrintEngine::CloseRegisterArticleGroup() {
         columns[7] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         groupPartialNote(amount);
-        if (LabourLines) printLabourLine(amount);
+        if (LabourLines) printLabourLine(groupLabourShare(amount));
     }
     RunningTotal += amount;
     RuleUnderAll();

@@ -183,6 +183,9 @@ private:
     // start and the sections pending; and their end: notes, signatures, the book order back.
     using BookOrder = std::unordered_map<const RowNode*, std::size_t>;
     BookOrder BeginBookDocument();
+    // The rows in the print's order, whole groups moved, and the groups numbered; the book
+    // order to put back (empty: the rows did not move).
+    BookOrder orderBookRows();
     void CloseOpenSection();
     void EndBookDocument(const BookOrder& bookOrder);
     // AdvanceLine and a line of the table.
@@ -207,17 +210,23 @@ private:
     };
     GroupFigures groupFigures();
     void signedSumLines(int column);
-    // counted: the labour joins the labour incidence total.
-    void printLabourLine(double amount, bool counted = true);
+    // "Manodopera: incidenza p% costo labour"; counted: the labour joins the labour incidence
+    // total.
+    void printLabourLine(double labour, bool counted = true);
+    // A book group's labour share: its amount at the labour percent in hand, rounded.
+    double groupLabourShare(double amount) const;
     void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     void headingLines(int ordinal, const RowNode& row, const QString& dateText);
     // "Parziale" and "Incidenza" of a lump-sum group's amount.
     void groupPartialNote(double amount);
-    // The register summary: one article's rows, SAL by SAL, with its subtotals.
-    void summaryArticle(const std::vector<RowNode*>& rows, int ordinal);
+    // The register summary: a row's lines (its amount its share of its group's: the rows of a
+    // group add up to the group's amount), the "solo Somme" line of one book group's rows, and
+    // "Totale al S.A.L. k".
     void summaryRowLines(RowNode& row);
-    void summarySumLine(const std::vector<RowNode*>& rows, std::size_t first, std::vector<bool>& done);
+    void summarySumLine(const std::vector<RowNode*>& rows);
     void summarySubtotal(int sal, bool last);
+    // The quantity of each book group the register summary's article has printed so far.
+    std::unordered_map<int, double> summaryGroupQuantity_;
     bool groupLumpSum_ = false;
     // The SAL lists every row up to its date (SAL 1, "Stampa tutte le voci").
     bool salToDate_ = false;
@@ -230,7 +239,8 @@ private:
     };
     std::vector<SalGroupPart> salGroupParts_;
     void addGroupPart(const RowNode& row);
-    // The sums of the parts' figures.
+    // The figures of one part, and the sums of the parts' figures.
+    quib::GroupFigures partFigures(const SalGroupPart& part) const;
     GroupFigures salArticleFigures();
     // The book's group of the article group in hand (book and register).
     int groupIndex_ = -1;

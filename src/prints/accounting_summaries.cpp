@@ -15,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_amounts.h"
 #include "estimating/book_rows.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
@@ -23,7 +24,9 @@
 
 #include <QHash>
 
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -143,7 +146,8 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
     const std::int32_t upper = salKeys[std::size_t(n)];
 
     // Each article's rows gathered in one pass, articles in the order of their first row; a
-    // row without codes is an article by itself.
+    // row without codes is an article by itself. An article measured both "a misura" and "a
+    // corpo" is listed once in each section.
     std::vector<RegisterSummaryArticle> articles;
     QHash<QString, std::size_t> byCodes;
     for (RowNode& row : BookRows) {
@@ -151,7 +155,8 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
         if (key <= 0 || key > upper || !InPrintItemRange(row.OrderNumber)) continue;
         std::size_t at = articles.size();
         if (RowHasArticleCode(row.Code, row.AlphaCode)) {
-            const QString codes = QString::number(row.Code) + QChar(0x1F) + row.AlphaCode;
+            const QString codes = QString::number(row.Code) + QChar(0x1F) + (row.LumpSum != 0 ? u'S' : u'N') +
+                                  QChar(0x1F) + row.AlphaCode;
             const auto found = byCodes.constFind(codes);
             if (found != byCodes.constEnd())
                 at = *found;
@@ -168,6 +173,7 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
         std::vector<RowNode*> rows;
         bool headed = false;
         bool printedSince = false;
+        summaryGroupQuantity_.clear();
         for (int k = 1; k <= n; ++k) {
             rows.clear();
             for (std::size_t i = 0; i < article.rows.size(); ++i)
@@ -182,9 +188,17 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
                 headed = true;
             }
             if (OnlySums) {
-                std::vector<bool> done(rows.size(), false);
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    if (!done[i]) summarySumLine(rows, i, done);
+                // One line for each book group: the register's "Sommano", whatever the stamps
+                // of its rows.
+                std::vector<std::vector<RowNode*>> groups;
+                std::unordered_map<int, std::size_t> groupAt;
+                for (RowNode* row : rows) {
+                    std::size_t at = groups.size();
+                    if (row->AmountGroup >= 0) at = groupAt.try_emplace(row->AmountGroup, groups.size()).first->second;
+                    if (at == groups.size()) groups.emplace_back();
+                    groups[at].push_back(row);
+                }
+                for (const std::vector<RowNode*>& group : groups) summarySumLine(group);
             } else {
                 for (RowNode* row : rows) summaryRowLines(*row);
             }
@@ -207,38 +221,60 @@ void AccountingPrintEngine::summaryRowLines(RowNode& row) {
     addGroupPart(row);
     CurrentLabourPercent = row.LabourPercent;
     if (OnlySums) return;
+    // The row's amount is what it adds to its group's: the group's amount on its rows so far,
+    // less that on the rows before it. The rows of a group thus add up to its "Sommano".
+    const AmountCodes codes = BookAmountCodes();
+    double price = GroupPrice;
+    double amount = RoundByCode(codes.amount, price * row.Quantity);
+    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
+    if (row.AmountGroup >= 0 && std::size_t(row.AmountGroup) < all.size()) {
+        const ArticleGroup& group = all[std::size_t(row.AmountGroup)];
+        price = group.price;
+        double& before = summaryGroupQuantity_[row.AmountGroup];
+        const double after = RoundByCode(codes.quantity, before + row.Quantity);
+        amount = RoundByCode(codes.amount, RoundByCode(codes.amount, after * price) -
+                                               RoundByCode(codes.amount, RoundByCode(codes.quantity, before) * price));
+        before = after;
+    }
     if (row.Quantity < -ZeroTolerance) Device.SetFontColour(l.NegativeColour);
     const QString text = RowMeasurementText(*this, row, Comments, Formulas, [this](const QString& line, Tallinea a) {
         tableLine({}, line, a);
     });
     std::array<QString, 9> columns;
     columns[3] = FormatNumber(1, true, row.RegisterPage);
-    columns[4] = FormatNumber(Settings.RoundBookQuantities, true, row.Quantity);
-    columns[5] = FormatNumber(Settings.RoundBookPrices, true, GroupPrice);
-    columns[6] = FormatNumber(Settings.RoundBookAmounts, true,
-                              RoundByCode(Settings.RoundBookAmounts, GroupPrice * row.Quantity));
+    columns[4] = FormatNumber(codes.quantity, true, row.Quantity);
+    columns[5] = FormatNumber(codes.price, true, price);
+    columns[6] = FormatNumber(codes.amount, true, amount);
     textLines(text, Adx, columns);
     Device.SetFontColour(l.DefaultFont.Colr);
 }
 
-// "solo Somme": the rows of one SAL and "R.C." from the first not yet summed, as one line.
-void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows, std::size_t first,
-                                           std::vector<bool>& done) {
-    const std::int32_t register_ = rows[first]->RegisterPage;
-    double quantity = 0;
-    for (std::size_t i = first; i < rows.size(); ++i) {
-        if (done[i] || rows[i]->RegisterPage != register_) continue;
-        done[i] = true;
-        summaryRowLines(*rows[i]);
-        quantity += rows[i]->Quantity;
+// "solo Somme": the rows of one book group in one SAL as one line, with the group's figures and
+// the "R.C." of its first row.
+void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows) {
+    SalGroupPart part;
+    part.group = rows.front()->AmountGroup;
+    for (RowNode* row : rows) {
+        summaryRowLines(*row);
+        ++part.rows;
+        part.quantity += row->Quantity;
     }
-    quantity = RoundByCode(Settings.RoundBookQuantities, quantity);
+    const AmountCodes codes = BookAmountCodes();
+    double price = GroupPrice;
+    double quantity = RoundByCode(codes.quantity, part.quantity);
+    double amount = RoundByCode(codes.amount, price * quantity);
+    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
+    if (part.group >= 0 && std::size_t(part.group) < all.size()) {
+        const quib::GroupFigures f = partFigures(part);
+        price = all[std::size_t(part.group)].price;
+        quantity = f.quantity;
+        amount = f.amount;
+    }
     std::array<QString, 9> columns;
-    columns[3] = FormatNumber(1, true, register_);
-    columns[4] = FormatNumber(Settings.RoundBookQuantities, true, quantity);
-    columns[5] = FormatNumber(Settings.RoundBookPrices, true, GroupPrice);
-    columns[6] = FormatNumber(Settings.RoundBookAmounts, true,
-                              RoundByCode(Settings.RoundBookAmounts, GroupPrice * quantity));
+    columns[3] = FormatNumber(1, true, rows.front()->RegisterPage);
+    columns[4] = FormatNumber(codes.quantity, true, quantity);
+    columns[5] = FormatNumber(codes.price, true, price);
+    columns[6] = FormatNumber(codes.amount, true, amount);
     if (quantity < -ZeroTolerance) Device.SetFontColour(PrintLayout.NegativeColour);
     tableLine(columns, QString(), Adx);
     Device.SetFontColour(PrintLayout.DefaultFont.Colr);
@@ -263,7 +299,7 @@ void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
     if (last) RunningTotal += amount;
     if (PrintLayout.ColumnPrintFlags[5]) {
         groupPartialNote(amount);
-        if (LabourLines) printLabourLine(amount, last);
+        if (LabourLines) printLabourLine(g.labour, last);
     }
     if (last) RuleUnderAll();
 }

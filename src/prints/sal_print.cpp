@@ -71,13 +71,17 @@ void AccountingPrintEngine::BuildSalPages() {
     }
 
     // The rows of each article in one pass, so a group finds its later rows without walking
-    // the book again. A row without codes is a group of its own.
-    QHash<std::pair<std::int32_t, QString>, std::vector<std::size_t>> byArticle;
+    // the book again. A row without codes is a group of its own. An article measured both
+    // "a misura" and "a corpo" prints once in each section.
+    QHash<std::pair<qint64, QString>, std::vector<std::size_t>> byArticle;
+    const auto articleOf = [](const RowNode& row) {
+        return std::pair<qint64, QString>{qint64(row.Code) * 2 + (row.LumpSum != 0 ? 1 : 0), row.AlphaCode};
+    };
     std::vector<std::size_t> placeInArticle(marked.size(), 0);
     for (std::size_t i = 0; i < marked.size(); ++i) {
         const RowNode& row = *marked[i];
         if (row.Code == 0 && IsBlank(row.AlphaCode)) continue;
-        std::vector<std::size_t>& rows = byArticle[{row.Code, row.AlphaCode}];
+        std::vector<std::size_t>& rows = byArticle[articleOf(row)];
         placeInArticle[i] = rows.size();
         rows.push_back(i);
     }
@@ -91,7 +95,7 @@ void AccountingPrintEngine::BuildSalPages() {
         group.assign(1, &first);
         printed[i] = true;
         if (!(first.Code == 0 && IsBlank(first.AlphaCode))) {
-            const std::vector<std::size_t>& rows = byArticle[{first.Code, first.AlphaCode}];
+            const std::vector<std::size_t>& rows = byArticle[articleOf(first)];
             for (std::size_t at = placeInArticle[i] + 1; at < rows.size(); ++at) {
                 const std::size_t j = rows[at];
                 if (printed[j] || std::fabs(marked[j]->Price - first.Price) > SalSamePrice) continue;
@@ -125,22 +129,27 @@ void AccountingPrintEngine::addGroupPart(const RowNode& row) {
     at.quantity += RoundByCode(Settings.RoundBookQuantities, row.Quantity);
 }
 
+// A book group's figures over the rows a document holds of it: the group's own when it holds
+// them all, else reckoned on those rows (a group the item range cut short).
+quib::GroupFigures AccountingPrintEngine::partFigures(const SalGroupPart& part) const {
+    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
+    if (part.group < 0 || std::size_t(part.group) >= all.size()) return {};
+    const ArticleGroup& group = all[std::size_t(part.group)];
+    if (part.rows == group.rowCount) return {group.quantity, group.amount, group.labour, group.safety};
+    return ComputeGroupFigures(part.quantity, group.price, group.labourPercent, group.safetyPercent,
+                               BookAmountCodes());
+}
+
 // The SAL article's figures are those of the register: the sums of its book groups' quantities,
-// amounts and safety and labour shares, at its price. A group the item range cut short is
-// reckoned on the rows the SAL holds.
+// amounts and safety and labour shares, at its price.
 AccountingPrintEngine::GroupFigures AccountingPrintEngine::salArticleFigures() {
     const AmountCodes codes = BookAmountCodes();
     const int a = codes.amount;
     GroupPrice = RoundByCode(codes.price, GroupPrice);
     GroupFigures g;
     g.price = GroupPrice;
-    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
     for (const SalGroupPart& part : salGroupParts_) {
-        if (part.group < 0 || std::size_t(part.group) >= all.size()) continue;
-        const ArticleGroup& group = all[std::size_t(part.group)];
-        quib::GroupFigures f{group.quantity, group.amount, group.labour, group.safety};
-        if (part.rows != group.rowCount)
-            f = ComputeGroupFigures(part.quantity, group.price, group.labourPercent, group.safetyPercent, codes);
+        const quib::GroupFigures f = partFigures(part);
         g.quantity = RoundByCode(codes.quantity, g.quantity + f.quantity);
         g.amount = RoundByCode(a, g.amount + f.amount);
         g.safety = RoundByCode(a, g.safety + f.safety);
@@ -164,7 +173,8 @@ void AccountingPrintEngine::CloseSalArticleGroup() {
         columns[5] = FormatNumber(Settings.RoundBookAmounts, true, g.amount);
         textLines(QStringLiteral("Sommano ") + CurrentUnit, Adx, columns);
         groupPartialNote(g.amount);
-        if (LabourLines) printLabourLine(g.amount);
+        // The sum of the groups' shares, as the registers print them.
+        if (LabourLines) printLabourLine(g.labour);
     }
     RunningTotal += g.amount;
     RuleUnderAll();

@@ -245,15 +245,17 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
-    // "solo Somme": the rows of one SAL and one "R.C." make one line without text. SAL 3 has
-    // A.01 6 (R.C. 9), 2 (R.C. 9) and -1 (R.C. 10): 8,00 -> 100,00 and -1,00 -> -12,50 in red;
-    // A.01 in all 10 + 6 + 2 - 1 = 17,00 -> 212,50; the total 552,50.
+    // "solo Somme": the rows of one SAL and one book group make one line without text. SAL 3
+    // has A.01 6 (R.C. 9), 2 (R.C. 9) and -1 (R.C. 10, of work body 1: a group of its own):
+    // 8,00 -> 100,00 and -1,00 -> -12,50 in red; A.01 in all 10 + 6 + 2 - 1 = 17,00 -> 212,50;
+    // the total 552,50.
     void registerSummaryOnlySums() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         RowList rows = SummaryRows();
         rows.push_back(SummaryRow(101, "A.01", "2", 12.5, 10, 9, "Scavo 4", 9));
         rows.push_back(SummaryRow(101, "A.01", "-1", 12.5, 15, 9, "Scavo 5", 10));
+        rows.back().CategoryCode = 1000000;
         WriteSummaryJob(folder.path(SummaryJob), 34, rows, [](PrintLayoutRecord& l) {
             l.OptionFlags.fill(false);
             l.OptionFlags[0] = l.OptionFlags[6] = true;

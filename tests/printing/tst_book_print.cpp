@@ -118,13 +118,13 @@ private slots:
         const QList<int> comments = {2};
         QTest::newRow("SAL 1 takes the row dated on its day")
             << "fixture" << "fixture" << 1 << comments
-            << QStringList{R"(^p1 l2 t0 \|2\|A\.02\|15/01/2024\|<Muratura in mattoni pieni\|)",
+            << QStringList{R"(^p1 l2 t0 \|1\|A\.02\|15/01/2024\|<Muratura in mattoni pieni\|)",
                            R"(=Prezzo euro 85,00 +Sommano m²\|\|\|\|\|30,00\|2 550,00\| a$)",
                            R"(^p1 l\d+ t4 \|\|\|\|>\(Totale in Lire 4 937 489\) +Totale euro +\|\|\|\|\|\|2 550,00\|$)"}
             << QStringList{R"(\|(A\.01|B\.01|C\.01)\|)"};
         QTest::newRow("SAL 2 leaves it to SAL 1")
             << "fixture" << "fixture" << 2 << comments
-            << QStringList{R"(\|1\|A\.01\|05/03/2024\|=Scavo +a +sezione)", R"(>Fondazioni\|2,00\|3,50\|1,50\|\|10,50\|\|$)",
+            << QStringList{R"(\|2\|A\.01\|05/03/2024\|=Scavo +a +sezione)", R"(>Fondazioni\|2,00\|3,50\|1,50\|\|10,50\|\|$)",
                            R"(=Prezzo euro 12,50 +Sommano m³\|\|\|\|\|18,50\|231,25\| a$)",
                            R"(=Prezzo euro 5 000,00 +Sommano a corpo\|\|\|\|\|1,00\|5 000,00\| a$)",
                            R"(t4 \|\|\|\|>\(Totale in Lire 10 129 112\) +Totale euro +\|\|\|\|\|\|5 231,25\|$)"}
