@@ -150,6 +150,9 @@ bool ReadPageModelLines(const QStringList& lines, PageModel& m, bool& badNumber)
     m = PageModel();
     ModelReader in(lines);
     if (in.first() != QLatin1String(PageModelHeader)) return false;
+    // Every file this program writes is whole: one that ends early was cut short, and drawn it
+    // would show some fields and silently lose the others.
+    if (lines.size() < PageModelLineCount) return false;
     m.Annotation = in.text();
     m.PageHeight = in.integer();
     m.PageWidth = in.integer();

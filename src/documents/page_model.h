@@ -101,14 +101,15 @@ inline constexpr char PageModelHeader[] = "File parametri copertine per quib";
 inline constexpr char PageModelHeaderError[] = "File parametri errato";
 inline constexpr char PageModelExt[] = "pcp";
 
-// The model as the lines of its file, and back. A wrong first line gives false and leaves
-// the model at its defaults; numbers that do not parse read as 0 and set badNumber.
+// The model as the lines of its file, and back. A wrong first line, or fewer lines than a
+// whole file has (a file cut short), gives false and leaves the model at its defaults; numbers
+// that do not parse read as 0 and set badNumber.
 QStringList PageModelLines(const PageModel& model);
 bool ReadPageModelLines(const QStringList& lines, PageModel& model, bool& badNumber);
 
 // Clears LoadedPageModel, then reads the file. A file that can't be opened leaves it cleared
-// without a message; a wrong first line: "File parametri errato: " and the path, and
-// PageModelDamaged set; a bad number is reported by the path after reading. True when the
+// without a message; a wrong first line or a file cut short: "File parametri errato: " and the
+// path, and PageModelDamaged set; a bad number is reported by the path after reading. True when the
 // model was read.
 bool LoadPageModel(const QString& path);
 // Whether the last LoadPageModel met a damaged file (and said so).

@@ -152,21 +152,31 @@ private slots:
         QCOMPARE(ReadFileBytes(written), golden);
     }
 
-    // The first line must be the header exactly: a trailing blank is enough to refuse it.
-    void wrongHeaderLeavesAnEmptyModel_data() {
+    // The first line must be the header exactly (a trailing blank is enough to refuse it), and
+    // the file whole: one cut short, even after its last shape, is a damaged model.
+    void damagedFileLeavesAnEmptyModel_data() {
         QTest::addColumn<QString>("first");
-        QTest::newRow("trailing blank") << QStringLiteral("File parametri copertine per quib ");
-        QTest::newRow("other file") << QStringLiteral("File parametri stampa");
-        QTest::newRow("empty") << QString();
+        QTest::addColumn<int>("lineCount");
+        const int whole = PageModelLineCount;
+        const QString header = QString::fromLatin1(PageModelHeader);
+        QTest::newRow("trailing blank") << QStringLiteral("File parametri copertine per quib ") << whole;
+        QTest::newRow("other file") << QStringLiteral("File parametri stampa") << whole;
+        QTest::newRow("empty") << QString() << whole;
+        QTest::newRow("the header line alone") << header << 1;
+        QTest::newRow("cut after the page values") << header << 12;
+        QTest::newRow("cut among the shapes") << header << whole - 4 * 8 - 1 - 100;
+        QTest::newRow("the last line missing") << header << whole - 1;
     }
-    void wrongHeaderLeavesAnEmptyModel() {
+    void damagedFileLeavesAnEmptyModel() {
         QFETCH(QString, first);
+        QFETCH(int, lineCount);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QStringList lines = PageModelLines(GoldenModel());
+        QCOMPARE(lines.size(), PageModelLineCount);
         lines[0] = first;
         const QString path = folder.path(QStringLiteral("m.pcp"));
-        QVERIFY(WriteFileBytes(path, FileOf(lines)));
+        QVERIFY(WriteFileBytes(path, FileOf(lines.mid(0, lineCount))));
         LoadedPageModel = GoldenModel();
         QVERIFY(!LoadPageModel(path));
         QVERIFY(LoadedPageModel == PageModel());
@@ -190,7 +200,8 @@ private slots:
         const QByteArray input = ReadFileBytes(FixturePath("fuzzed/" + fixture));
         Settings.BlankThousandsSep = (input.at(0) & 1) != 0;
         const QString path = folder.path(QStringLiteral("Modello.pcp"));
-        QVERIFY(WriteFileBytes(path, input.mid(1)));
+        // Made whole with empty lines: a model cut short is refused.
+        QVERIFY(WriteFileBytes(path, input.mid(1) + QByteArray("\r\n").repeated(PageModelLineCount)));
         QVERIFY(LoadPageModel(path));
         QVERIFY(SavePageModel(path));
         const QByteArray first = ReadFileBytes(path);
@@ -209,25 +220,6 @@ private slots:
         LoadedPageModel = GoldenModel();
         QVERIFY(!LoadPageModel(folder.path(QStringLiteral("nessuno.pcp"))));
         QVERIFY(LoadedPageModel == PageModel());
-        QVERIFY(dialogs.messages().isEmpty());
-    }
-
-    // A file that ends early: blanks and zeros for the rest, without a message.
-    void shortFileReadsZeros() {
-        TempProgramFolder folder;
-        ScriptedDialogs dialogs;
-        const QString path = folder.path(QStringLiteral("corto.pcp"));
-        QVERIFY(WriteFileBytes(path, FileOf(PageModelLines(GoldenModel()).mid(0, 12))));
-        QVERIFY(LoadPageModel(path));
-        const PageModel& m = LoadedPageModel;
-        QCOMPARE(m.PageWidth, 210);
-        QCOMPARE(m.PrinterFontDelta, -2);
-        QCOMPARE(m.HeaderTexts[0], QString());
-        QCOMPARE(m.Shapes[0].LineWidth, 0);
-        QCOMPARE(m.Shapes[179].LineWidth, 0);
-        QVERIFY(!m.Pictures[0].CentreH);
-        QVERIFY(!m.Pictures[3].CentreV);
-        QCOMPARE(m.MultiLineWidth, 0);
         QVERIFY(dialogs.messages().isEmpty());
     }
 

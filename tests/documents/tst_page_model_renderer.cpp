@@ -531,7 +531,10 @@ private slots:
                                                 << true;
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("truncated") << QByteArray("File parametri cop") << true;
-        QTest::newRow("page size 0") << QByteArray("File parametri copertine per quib\r\n\r\n0\r\n0\r\n") << false;
+        QTest::newRow("cut short") << QByteArray("File parametri copertine per quib\r\n\r\n210\r\n297\r\n") << true;
+        QTest::newRow("page size 0") << QByteArray("File parametri copertine per quib\r\n\r\n0\r\n0\r\n") +
+                                            QByteArray("\r\n").repeated(PageModelLineCount - 4)
+                                     << false;
     }
     void damagedModelOneMessage() {
         QFETCH(QByteArray, bytes);

@@ -878,6 +878,8 @@ private slots:
                                       << QStringLiteral("Errore: Parametri foglio non definiti (C_Sal-01)") << 0 << true;
         QTest::newRow("bad first line") << QStringLiteral("header") << QStringLiteral("Errore: File parametri errato: %1")
                                         << 0 << true;
+        QTest::newRow("cut short") << QStringLiteral("short") << QStringLiteral("Errore: File parametri errato: %1") << 0
+                                   << true;
         QTest::newRow("drawing fails") << QStringLiteral("draw") << QStringLiteral("Errore: Durante la stampa") << -2
                                        << false;
     }
@@ -902,6 +904,13 @@ private slots:
             QByteArray bytes = ReadFileBytes(model);
             bytes.replace(0, bytes.indexOf('\r'), "File parametri di un altro programma");
             QVERIFY(WriteFileBytes(model, bytes));
+            message = message.arg(model);
+        } else if (damage == QLatin1String("short")) {
+            // A whole first line and the page values, then nothing.
+            QByteArray bytes = ReadFileBytes(model);
+            int end = 0;
+            for (int line = 0; line < 12; ++line) end = int(bytes.indexOf('\n', end)) + 1;
+            QVERIFY(WriteFileBytes(model, bytes.left(end)));
             message = message.arg(model);
         } else if (damage == QLatin1String("draw")) {
             PageModelDrawCheck = [] { return false; };
