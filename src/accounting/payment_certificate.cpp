@@ -1,6 +1,7 @@
 #include "accounting/payment_certificate.h"
 
 #include "accounting/accounting_state.h"
+#include "accounting/sal_records.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
@@ -173,7 +174,10 @@ CertificateComposition BuildPaymentCertificate() {
     CertificateRoundingStep = CertRound(CertificateRoundingStep);
     cert.Credit = cert.Final ? credit : RoundCreditToStep(credit, CertificateRoundingStep);
     cert.Rounded = FloatsDiffer(cert.Credit, credit);
-    if (CertificateShowRounding && cert.Rounded)
+    // The rate differing from the credit is always shown, so that the column adds up to what is
+    // paid; "Riporta nel certificato" shows the step even when the credit needed no rounding.
+    const bool stepApplies = !cert.Final && IsNonZero(CertificateRoundingStep);
+    if (cert.Rounded || (CertificateShowRounding && stepApplies))
         grid.total(QStringLiteral("Arrotondato (a ") + CertAmountText(CertificateRoundingStep) + QStringLiteral(") ") +
                        currency,
                    cert.Credit);
@@ -338,6 +342,13 @@ bool ShowCertificateComposer() {
         }
         WarningBox(message);
     }
+    // The certificate pays SAL n's record less the certificates recorded before it: said when
+    // one of those was never recorded, or a record no longer matches the book.
+    QStringList warnings;
+    const QString unrecorded = UnrecordedCertificatesWarning(cert.Sal);
+    if (!unrecorded.isEmpty()) warnings << unrecorded;
+    warnings << SalRecordMismatches(cert.Sal);
+    if (!warnings.isEmpty()) WarningBox(warnings.join(QLatin1Char('\n')));
     FormulasInNumbers = true;
     const bool confirmed = g_certificateWindow(cert);
     FormulasInNumbers = false;

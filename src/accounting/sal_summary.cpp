@@ -1,6 +1,7 @@
 #include "accounting/sal_summary.h"
 
 #include "accounting/accounting_state.h"
+#include "accounting/sal_records.h"
 #include "accounting/works_data_file.h"
 #include "core/dates.h"
 #include "core/rounding.h"
@@ -19,7 +20,7 @@ std::function<void()> g_salSummaryWindow;
 constexpr std::array<int, 8> TotalledColumns = {SalSumGross,  SalSumNet,    SalSumCertificate, SalSumRetention,
                                                 SalSumSafety, SalSumLabour, SalSumAdded,       SalSumDeducted};
 // The columns each SAL holds for itself, summed in "Totali"; the others hold figures to the
-// SAL's date, and "Totali" shows the last dated SAL's.
+// SAL's date, and "Totali" shows the last recorded SAL's.
 bool IsPerSalColumn(int column) { return column == SalSumCertificate || column == SalSumRetention; }
 
 // The text of an amount rounded by the code, blank when zero; the value itself is not touched.
@@ -47,6 +48,7 @@ SalSummaryState OpenSalSummary() {
     LoadWorksData();
     SalSummaryState state;
     FillSalSummary(state);
+    state.RecordWarnings = SalRecordMismatches(SalCount);
     return state;
 }
 
@@ -61,6 +63,7 @@ void FillSalSummary(SalSummaryState& state) {
 
     std::array<double, SalSummaryColumnCount> totals{};
     state.LastRow = 0;
+    state.TotalsSal = LastRecordedSal();
     for (int n = 1; n <= SalCount; ++n) {
         const TRecSAL& sal = SalTable[n];
         const QString date = SalDateText(sal.SGG, sal.SMM, sal.SAA);
@@ -81,7 +84,10 @@ void FillSalSummary(SalSummaryState& state) {
         for (int c : TotalledColumns) {
             grid.setCell(n, c, SalAmountText(values[std::size_t(c)]));
             double& total = totals[std::size_t(c)];
-            total = IsPerSalColumn(c) ? total + SalRounded(values[std::size_t(c)]) : SalRounded(values[std::size_t(c)]);
+            if (IsPerSalColumn(c))
+                total += SalRounded(values[std::size_t(c)]);
+            else if (n == state.TotalsSal)
+                total = SalRounded(values[std::size_t(c)]);
         }
         grid.setCell(n, SalSumCertDate, SalDateText(sal.EGG, sal.EMM, sal.EAA));
         grid.setCell(n, SalSumPolicy, sal.Polizza);
@@ -102,6 +108,8 @@ void FillSalSummary(SalSummaryState& state) {
         state.TotalsRow = state.LastRow + 2;
         if (state.TotalsRow >= grid.rowCount()) grid.resize(grid.rowCount() + 5, SalSummaryColumnCount);
         grid.setCell(state.TotalsRow, SalSumDate, QString::fromLatin1(SalSummaryTotalsText));
+        if (state.TotalsSal > 0 && state.TotalsSal != state.LastRow)
+            grid.setCell(state.TotalsRow, SalSumCertDate, QStringLiteral("al SAL ") + QString::number(state.TotalsSal));
         for (int c : TotalledColumns) grid.setCell(state.TotalsRow, c, SalAmountText(totals[std::size_t(c)]));
     }
     state.Row = 1;

@@ -44,13 +44,20 @@ struct SalSummaryState {
     int LastRow = 0;     // the last row with a SAL date (0: none)
     int TotalsRow = 0;   // the "Totali" row (0: none shown)
     int Row = 1;         // the cursor
+    // The SAL whose figures to date the "Totali" row shows: the last recorded one (0: none).
+    int TotalsSal = 0;
+    // The recorded SALs whose figures the book no longer gives (sal_records.h), one line each.
+    QStringList RecordWarnings;
 };
 
 // The headings of the 16 columns.
 QStringList SalSummaryHeadings();
-// The works data of BookFile loaded, the table filled with the totals box ticked.
+// The works data of BookFile loaded, the table filled with the totals box ticked, and the
+// records checked against the book.
 SalSummaryState OpenSalSummary();
 // Empties the rows and fills them from SalTable (the totals as the box says); cursor on row 1.
+// The totals of the columns to date are the last recorded SAL's (a SAL dated ahead holds none
+// yet); when that is not the last dated row, the "Totali" row names it ("al SAL n").
 void FillSalSummary(SalSummaryState& state);
 // "Stampa": rows 1 to the last dated row, every column, as grid report 25 titled
 // TodayStamp + the caption.

@@ -59,6 +59,7 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
         return false;
     }
     if (PrintDocumentKind == 33 || (PrintDocumentKind == 31 && FinalSal)) {
+        // The print goes on after the warning.
         const QString missing = UnrecordedCertificatesWarning(CurrentSalNumber);
         if (!missing.isEmpty()) WarningBox(missing);
     }
@@ -66,20 +67,6 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
     engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
     engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
     return engine.BuildDocument() && engine.Device.LayoutFits();
-}
-
-QString UnrecordedCertificatesWarning(int n) {
-    QStringList numbers;
-    for (int k = 1; k < n && k <= SalCount; ++k) {
-        const TRecSAL& sal = SalTable[k];
-        if (IsSalDated(sal) && !sal.StampatoCpag && IsZero(sal.TOTCPG)) numbers << QString::number(k);
-    }
-    if (numbers.isEmpty()) return QString();
-    const bool one = numbers.size() == 1;
-    return (one ? QStringLiteral("Certificato di pagamento N. ") : QStringLiteral("Certificati di pagamento N. ")) +
-           numbers.join(QStringLiteral(", ")) +
-           (one ? QStringLiteral(" non registrato: gli acconti stampati non lo comprendono")
-                : QStringLiteral(" non registrati: gli acconti stampati non li comprendono"));
 }
 
 QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }

@@ -9,6 +9,7 @@
 //       RecordDefinitivePrint(engine);              // with DefinitivePrint only
 //   }
 #include "accounting/accounting_state.h"
+#include "accounting/sal_records.h"  // UnrecordedCertificatesWarning
 #include "prints/accounting_print_engine.h"
 
 #include <QString>
@@ -30,11 +31,6 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);
 // is not built, or the book's row file is missing or unreadable (reported by name: a print
 // never creates a job's files). The rebar schedule reads only its own file and the layout.
 bool ComposeAccountingDocument(AccountingPrintEngine& engine);
-
-// The register and the final SAL of SAL n add the payments of SALs 1 to n - 1: the warning
-// naming the dated ones whose certificate was never recorded (no definitive print, no
-// amount), empty when none. The print goes on after it.
-QString UnrecordedCertificatesWarning(int n);
 
 // The figures a definitive print of the engine's kind records in its SAL's row: the SAL's
 // figures to date (31), the certificate's date and amount (32); nothing for other kinds.

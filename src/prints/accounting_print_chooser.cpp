@@ -5,6 +5,7 @@
 
 #include "accounting/accounting_state.h"
 #include "accounting/payment_certificate.h"
+#include "accounting/sal_records.h"
 #include "accounting/works_data_file.h"
 #include "accounting/works_data_form.h"
 #include "core/dates.h"
@@ -70,6 +71,12 @@ void AccountingPrintNotBuilt() { InfoBox(QString::fromUtf8(kNotYetAvailable)); }
 // settings dialog in the mode.
 void PrintSalDocument(const AccountingChooserState& state, int mode) {
     if (!StoreSalPrintChoice(state)) return;
+    // The covers and the certificates rest on what the SALs recorded: a record the book no
+    // longer matches is said once per print, and the print goes on. A definitive SAL print is
+    // about to record its own SAL afresh.
+    const int recording = state.Definitive && PrintDocumentKind == 31 ? state.Sal : 0;
+    const QStringList mismatches = SalRecordMismatches(state.Sal, recording);
+    if (!mismatches.isEmpty()) WarningBox(mismatches.join(QLatin1Char('\n')));
     if (AccountingPrintKindBuilt(PrintDocumentKind))
         ShowAccountingPrintSettings(mode);
     else

@@ -87,7 +87,10 @@ AccountingChooserState OpenAccountingChooserState();
 // CurrentSalNumber, DefinitivePrint, FinalSal, AccountingPrintAllItems from the chooser.
 void StoreAccountingChoice(const AccountingChooserState& state);
 // PrintDocumentKind := item + 30 (remembered), then the print of the kind in the mode
-// (PrintSettingsMode). A definitive print of a SAL without a date is refused.
+// (PrintSettingsMode). A definitive print of a SAL without a date is refused. Before the book,
+// the SAL, the register or its summary of SAL n, the recorded SALs up to n whose figures the
+// book no longer gives are named in one warning (SalRecordMismatches; not SAL n itself when
+// its SAL is being printed definitively); the certificate's composer says it for its own.
 void DispatchAccountingPrint(const AccountingChooserState& state, int mode);
 
 // Shown by ShowAccountingPrintChooser (accounting/hooks.h), which the window installs itself

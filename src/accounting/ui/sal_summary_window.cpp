@@ -64,6 +64,11 @@ TFormRplSal::TFormRplSal(QWidget* parent) : QuibDialog(QStringLiteral("FormRplSa
     StringGrid1->verticalHeader()->setVisible(false);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     top->addWidget(StringGrid1, 1);
+    RecordLabel = new QLabel(state_.RecordWarnings.join(QLatin1Char('\n')), this);
+    RecordLabel->setObjectName(QStringLiteral("RecordLabel"));
+    RecordLabel->setStyleSheet(QStringLiteral("color: #C00000;"));
+    RecordLabel->setVisible(!state_.RecordWarnings.isEmpty());
+    top->addWidget(RecordLabel);
 
     auto* row = new QHBoxLayout;
     TotalsBox = new QCheckBox(this);

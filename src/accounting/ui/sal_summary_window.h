@@ -21,6 +21,7 @@ public:
     QTableView* StringGrid1 = nullptr;
     QCheckBox* TotalsBox = nullptr;    // beside "CalcolaTotali"
     QLabel* TotalsLabel = nullptr;     // "CalcolaTotali": a click toggles the box
+    QLabel* RecordLabel = nullptr;     // the records the book no longer matches (hidden: none)
     QPushButton* PrintButton = nullptr;  // "Stampa"
     QPushButton* CloseButton = nullptr;  // "Chiudi"
 
