@@ -1,7 +1,7 @@
 // One figure in the measurement book: the register, the SAL, the register summary, the
 // category summaries and the record all add the book's article groups, a SAL period at a time.
 //
-// The half-cent book of accounting/half_cent_book.h.
+// The half-cent book of accounting/half_cent_book.h, and the same with its third SAL.
 // Every expected figure comes from tests/data/half_cent_book.py, which works them apart from
 // the program in exact decimals; rounding each row would give 86,94 for the book, 35,41 for
 // SAL 1 and 29,29 for the two CA.04 rows of SAL 2.
@@ -32,6 +32,7 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -56,6 +57,110 @@ int LinesWith(const QStringList& lines, const QString& label, const QString& fig
     const QRegularExpression re(QRegularExpression::escape(label) + QStringLiteral(R"(.*(?<![\d,])-?)") +
                                 QRegularExpression::escape(figure) + QStringLiteral(R"((?![\d,]))"));
     return int(lines.filter(re).size());
+}
+
+// The figures of a composed document as tokens, in print order: "N:7" a group's heading
+// (its order number; book and register), "H:MISURA" / "H:CORPO" the sections' headings, "S:" a
+// "Sommano", "M:" a labour line's cost, "P:" "Totale Precedente", "T:" "Totale al S.A.L.",
+// "L:rc:amount" a "solo Somme" line of the register summary, "PM:" / "PC:" the sections'
+// subtotals, "NS:", "SIC:", "NET:" the SAL's recap, "MT:" the labour of the final line and
+// "TOT:" its total.
+QStringList BookGroupsTokens(const AccountingPrintEngine& engine) {
+    const int kind = engine.Kind;
+    const std::size_t amount = kind == 30 ? 8 : kind == 31 ? 5 : kind == 33 ? 7 : 6;
+    QStringList tokens;
+    for (const RigaStCmet& line : engine.BillLines.lines()) {
+        const QString text = line.Slav.trimmed();
+        const QString value = line.Scol[amount];
+        if (line.Tipo == 3) continue;
+        if (line.Tipo == 4) {
+            const QRegularExpressionMatch labour =
+                QRegularExpression(QStringLiteral(R"(\(Manodopera: [\d,]+% euro ([\d ,.-]+)\))")).match(text);
+            if (labour.hasMatch()) tokens << QStringLiteral("MT:") + labour.captured(1).trimmed();
+            if (text.contains(QLatin1String("Totale "))) tokens << QStringLiteral("TOT:") + value;
+            continue;
+        }
+        if ((kind == 30 || kind == 33) && !line.Scol[0].isEmpty()) tokens << QStringLiteral("N:") + line.Scol[0];
+        if (text == QLatin1String("LAVORI A MISURA")) tokens << QStringLiteral("H:MISURA");
+        else if (text == QLatin1String("LAVORI A CORPO")) tokens << QStringLiteral("H:CORPO");
+        else if (text.startsWith(QLatin1String("Sommano i Lavori"))) tokens << QStringLiteral("NS:") + value;
+        else if (text.startsWith(QLatin1String("a cui si sommano per la sicurezza"))) tokens << QStringLiteral("SIC:") + value;
+        else if (text.startsWith(QLatin1String("IMPORTO NETTO"))) tokens << QStringLiteral("NET:") + value;
+        else if (text.startsWith(QLatin1String("Manodopera: incidenza")))
+            tokens << QStringLiteral("M:") + text.section(QStringLiteral("costo "), 1);
+        else if (text.startsWith(QLatin1String("Totale Precedente"))) tokens << QStringLiteral("P:") + value;
+        else if (text.startsWith(QLatin1String("Totale al S.A.L."))) tokens << QStringLiteral("T:") + value;
+        else if (text.startsWith(QLatin1String("Parziale Lavori a MISURA"))) tokens << QStringLiteral("PM:") + value;
+        else if (text.contains(QLatin1String("Parziale Lavori a CORPO"))) tokens << QStringLiteral("PC:") + value;
+        else if (text.contains(QLatin1String("Sommano "))) tokens << QStringLiteral("S:") + value;
+        else if (kind == 34 && text.isEmpty() && !value.isEmpty())
+            tokens << QStringLiteral("L:") + line.Scol[3] + QLatin1Char(':') + value;
+    }
+    return tokens;
+}
+
+// A printed amount in cents ("1 234,56").
+qint64 BookGroupsCents(QString text) {
+    text.remove(QLatin1Char(' '));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return qRound64(text.toDouble() * 100);
+}
+
+// The tokens' value (after the last ':').
+qint64 BookGroupsValue(const QString& token) { return BookGroupsCents(token.section(QLatin1Char(':'), -1)); }
+
+// The lines of a document add up to the totals printed below them: a register's "Totale
+// Precedente" and "Sommano" to its "Totale", a section's "Sommano" (SAL) or "Totale al S.A.L."
+// (summary) to its subtotal, a summary article's "solo Somme" lines to its "Totale al S.A.L.",
+// the SAL's "Sommano" to its works with their safety, the subtotals to the total.
+void VerifyBookGroupsSums(int kind, const QStringList& tokens) {
+    qint64 all = 0, section = 0, lines = 0, subtotals = 0, safety = 0;
+    for (const QString& token : tokens) {
+        const QString tag = token.section(QLatin1Char(':'), 0, 0);
+        const qint64 value = BookGroupsValue(token);
+        if (tag == QLatin1String("P") || ((kind == 30 || kind == 33 || kind == 31) && tag == QLatin1String("S"))) {
+            all += value;
+            section += value;
+        } else if (tag == QLatin1String("L")) {
+            lines += value;
+        } else if (tag == QLatin1String("T")) {
+            QVERIFY2(lines == value, qPrintable(token + QStringLiteral(": its lines add to %1\n").arg(lines) +
+                                                tokens.join(QLatin1Char(' '))));
+            lines = 0;
+            all += value;
+            section += value;
+        } else if (tag == QLatin1String("PM") || tag == QLatin1String("PC")) {
+            QVERIFY2(section == value, qPrintable(token + QStringLiteral(": its section adds to %1\n").arg(section) +
+                                                  tokens.join(QLatin1Char(' '))));
+            section = 0;
+            subtotals += value;
+        } else if (tag == QLatin1String("SIC")) {
+            safety = value;
+        } else if (tag == QLatin1String("NS")) {
+            subtotals = -1;  // the recap: checked with the safety below
+            section = value;
+        } else if (tag == QLatin1String("TOT")) {
+            QVERIFY2(all == value, qPrintable(token + QStringLiteral(": the lines add to %1\n").arg(all) +
+                                              tokens.join(QLatin1Char(' '))));
+        }
+    }
+    if (kind == 31) QVERIFY2(all == section + safety, qPrintable(tokens.join(QLatin1Char(' '))));
+    Q_UNUSED(subtotals);
+}
+
+// The options of the documents over the book's rows: "solo Somme", carry lines and the total,
+// the labour lines and ("Percentuali a corpo") the lump-sum subtotal's label.
+void SetBookGroupsOptions(int kind) {
+    auto& option = PrintLayout.OptionFlags;
+    option.fill(false);
+    option[0] = true;
+    switch (kind) {
+    case 30: option[7] = true; break;
+    case 31: option[8] = option[10] = true; break;
+    case 33: option[7] = option[8] = option[9] = true; break;
+    case 34: option[6] = option[8] = option[10] = true; break;
+    default: break;
+    }
 }
 
 }  // namespace
@@ -184,6 +289,181 @@ private slots:
             QCOMPARE(qRound64(SalTable[2].PercMan * 1e4), qRound64(1759.0 / 8082.0 * 1e6));
             if (allItems) QCOMPARE(qRound64(engine.RunningTotal * 100), 8082);
         }
+    }
+
+    // The book with its third SAL, each document composed and read line by line: its figures in
+    // print order (BookGroupsTokens) as the script gives them, and its lines adding up to its
+    // totals. In another order than the book's, a group moves whole to the place of its first
+    // row: SC.05 rows 10 and 11 (22/07, 24/07) around MU.03's row 9 (23/07) stay one group of
+    // 12,21 (6,11 + 6,11 apart), CA.04 rows 13 and 14 (register dates 29/07, 27/07) one of
+    // 10,25 (14,65 - 4,39 apart); each group has one number, its place among the book's groups.
+    void thirdSalDocuments_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sal");
+        QTest::addColumn<bool>("allItems");
+        QTest::addColumn<bool>("sections");  // "Evidenziare voci a corpo/misura"
+        QTest::addColumn<int>("order");      // 0 the book's, 3 "data Misura", 4 "data Registro"
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("tokens");
+        // The groups of SAL 3 and their labour lines, as the script numbers them.
+        const QMap<int, QStringList> group = {
+            {7, {"N:7", "S:6,11"}},           {8, {"N:8", "S:13,59", "M:2,72"}},
+            {9, {"N:9", "S:12,21"}},          {10, {"N:10", "S:14,65", "M:4,40"}},
+            {11, {"N:11", "S:10,25", "M:3,08"}}, {12, {"N:12", "S:13,59", "M:2,72"}},
+        };
+        const auto groups = [&](std::initializer_list<int> numbers) {
+            QStringList out;
+            for (int n : numbers) out << group[n];
+            return out;
+        };
+        struct Order {
+            const char* name;
+            int key;
+            bool ascending;
+            std::initializer_list<int> numbers;
+        };
+        const Order orders[] = {
+            {"the book's order", 0, true, {7, 8, 9, 10, 11, 12}},
+            {"data Misura, ascending", 3, true, {7, 9, 8, 10, 11, 12}},
+            {"data Misura, descending", 3, false, {12, 11, 10, 8, 9, 7}},
+            {"data Registro, ascending", 4, true, {7, 8, 10, 9, 11, 12}},
+            {"data Registro, descending", 4, false, {12, 11, 9, 10, 8, 7}},
+        };
+        for (const Order& o : orders) {
+            QTest::newRow(qPrintable(QStringLiteral("register of SAL 3, ") + QLatin1String(o.name)))
+                << 33 << 3 << false << false << o.key << o.ascending
+                << QStringList{"P:80,82"} + groups(o.numbers) + QStringList{"MT:30,51", "TOT:151,22"};
+            if (o.key != 0)
+                QTest::newRow(qPrintable(QStringLiteral("book of SAL 3, ") + QLatin1String(o.name)))
+                    << 30 << 3 << false << false << o.key << o.ascending
+                    << groups(o.numbers) + QStringList{"MT:12,92", "TOT:70,40"};
+        }
+        // CA.04 "a misura" and "a corpo" at one price: once in each section. The labour lines
+        // are the sums of the groups' shares (CA.04: 20,67, where 68,84 at 30 % gives 20,65),
+        // and add to the register's 30,51.
+        QTest::newRow("SAL 3 with every item, sections")
+            << 31 << 3 << true << true << 0 << true
+            << QStringList{"H:MISURA", "S:68,84", "M:20,67", "S:30,54", "S:27,18", "M:5,44", "PM:126,56",
+                           "H:CORPO",  "S:10,01", "S:14,65", "M:4,40",  "PC:24,66", "NS:148,17", "SIC:3,05",
+                           "NET:136,40"};
+        QTest::newRow("SAL 3 with every item, sorted by date, no sections")
+            << 31 << 3 << true << false << 3 << true
+            << QStringList{"S:68,84", "M:20,67", "S:30,54", "S:10,01", "S:27,18", "M:5,44", "S:14,65", "M:4,40",
+                           "NS:148,17", "SIC:3,05", "NET:136,40"};
+        // CA.04's two groups of SAL 2: 14,65 + 14,65, labour 4,40 + 4,40 (29,30 at 30 % gives 8,79).
+        QTest::newRow("SAL 2 by its period")
+            << 31 << 2 << false << false << 0 << true
+            << QStringList{"S:6,11", "S:10,01", "S:29,30", "M:8,80", "NS:44,81", "SIC:0,61", "NET:40,94"};
+        // "solo Somme": a line for each book group, SAL by SAL (no register printed yet: no
+        // "R.C."); 58,59 where CA.04's 40,40 kg at 1,45 would give 58,58.
+        QTest::newRow("register summary of SAL 2")
+            << 34 << 2 << false << false << 0 << true
+            << QStringList{"L::29,29", "L::14,65", "L::14,65", "T:58,59", "M:17,59", "L::6,11", "L::6,11",
+                           "T:12,22",  "L::10,01", "T:10,01",  "MT:17,59", "TOT:80,82"};
+        QTest::newRow("register summary of SAL 3, sections")
+            << 34 << 3 << false << true << 0 << true
+            << QStringList{"H:MISURA", "L::29,29", "L::14,65", "L::14,65", "L::10,25", "T:68,84",  "M:20,67",
+                           "L::6,11",  "L::6,11",  "L::6,11",  "L::12,21", "T:30,54",  "L::13,59", "L::13,59",
+                           "T:27,18",  "M:5,44",   "PM:126,56", "H:CORPO", "L::10,01", "T:10,01",  "L::14,65",
+                           "T:14,65",  "M:4,40",   "PC:24,66", "MT:30,51", "TOT:151,22"};
+    }
+    void thirdSalDocuments() {
+        QFETCH(int, kind);
+        QFETCH(int, sal);
+        QFETCH(bool, allItems);
+        QFETCH(bool, sections);
+        QFETCH(int, order);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, tokens);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")), true);
+        PrintDocumentKind = kind;
+        LoadPrintLayout(LayoutTarget::D);
+        SetBookGroupsOptions(kind);
+        PrintLayout.HighlightLumpSum = sections;
+        PrintLayout.SortOrder = order;
+        PrintLayout.SortAscending = ascending;
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = sal;
+        AccountingPrintAllItems = allItems;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        const QStringList got = BookGroupsTokens(engine);
+        QCOMPARE(got, tokens);
+        VerifyBookGroupsSums(kind, got);
+        // No certificate is recorded: the register, which prints the payments, says so.
+        QCOMPARE(dialogs.messages(),
+                 kind == 33 ? QStringList{QStringLiteral("ATTENZIONE: Certificati di pagamento N. 1, 2 non registrati: "
+                                                         "gli acconti stampati non li comprendono")}
+                            : QStringList());
+    }
+
+    // A definitive register stamps each group's number into its rows' "R.C.", and the register
+    // summary's "solo Somme" lines name them; a stamp an earlier print left on two groups
+    // still gives a line for each. A register printed in another order leaves the book in its
+    // own order.
+    void registerStampsAndSummaryLines_data() {
+        QTest::addColumn<QString>("stamps");
+        QTest::addColumn<QStringList>("tokens");
+        QTest::newRow("the definitive register of SAL 2 in date order")
+            << "register" << QStringList{"L::29,29", "L:5:14,65", "L:6:14,65", "T:58,59", "L::6,11", "L:3:6,11",
+                                         "T:12,22", "L:4:10,01", "T:10,01", "TOT:80,82"};
+        QTest::newRow("one stamp on two groups")
+            << "shared" << QStringList{"L::29,29", "L:4:14,65", "L:4:14,65", "T:58,59", "L::6,11", "L::6,11",
+                                       "T:12,22", "L::10,01", "T:10,01", "TOT:80,82"};
+    }
+    void registerStampsAndSummaryLines() {
+        QFETCH(QString, stamps);
+        QFETCH(QStringList, tokens);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        const QString rowFile = BookFile + QStringLiteral(".L6d");
+        const auto comments = [&] {
+            RowList rows;
+            RowFileHeader header;
+            LoadRowFile(rowFile, rows, false, header);
+            QStringList out;
+            for (const RowNode& row : rows) out << GetRowComment(row) + QLatin1Char('=') + QString::number(row.RegisterPage);
+            return out;
+        };
+        if (stamps == QLatin1String("register")) {
+            PrintDocumentKind = 33;
+            LoadPrintLayout(LayoutTarget::D);
+            PrintLayout.SortOrder = 3;
+            PrintLayout.SortAscending = false;
+            SavePrintLayout(LayoutTarget::L);
+            CurrentSalNumber = 2;
+            DefinitivePrint = true;
+            AccountingPrintEngine engine;
+            QVERIFY(ComposeAccountingDocument(engine));
+            QVERIFY(RecordDefinitivePrint(engine));
+            DefinitivePrint = false;
+            FreeBookRows();
+            // The book's order kept; the groups of SAL 2 numbered 3 to 6.
+            QCOMPARE(comments(), (QStringList{"Misura 1=0", "Misura 2=0", "Misura 3=0", "Misura 4=3", "Misura 5=4",
+                                              "Misura 6=5", "Misura 7=6", "Misura 8=0"}));
+        } else {
+            RowList rows;
+            RowFileHeader header;
+            QCOMPARE(LoadRowFile(rowFile, rows, true, header), RowFileStatus::Loaded);
+            for (RowNode& row : rows)
+                if (GetRowComment(row) == QLatin1String("Misura 6") || GetRowComment(row) == QLatin1String("Misura 7"))
+                    row.RegisterPage = 4;
+            QVERIFY(SaveRowFile(rowFile, rows, header));
+        }
+        PrintDocumentKind = 34;
+        LoadPrintLayout(LayoutTarget::D);
+        SetBookGroupsOptions(34);
+        PrintLayout.OptionFlags[8] = false;
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 2;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        const QStringList got = BookGroupsTokens(engine);
+        QCOMPARE(got, tokens);
+        VerifyBookGroupsSums(34, got);
     }
 
     // The example job ships with its two SALs recorded: the register's works and safety to date.
