@@ -289,10 +289,12 @@ def records_and_certificate():
     # Certificate 2 with certificate 1 never recorded: it pays SAL 2's net to date whole.
     works, safety = recorded[2]
     w = works + r((works - safety) * DISCOUNT / 100)
-    step, vat = D(10), D(10)
-    rate = (w / step).to_integral_value(rounding="ROUND_DOWN") * step
-    print(f"certificate 2: Per lavori {money(w)}, credit {money(w)}, Arrotondato (a {money(step)}) {money(rate)},"
-          f" I.V.A. al 10% {money(r(rate * vat / 100))}, Totale I.V.A. compresa {money(rate + r(rate * vat / 100))}")
+    vat = D(10)
+    for step in (D(10), D("0.02")):
+        rate = (w / step).to_integral_value(rounding="ROUND_DOWN") * step
+        print(f"certificate 2, step {money(step)}: Per lavori {money(w)}, credit {money(w)}, rate {money(rate)},"
+              f" I.V.A. al 10% {money(r(rate * vat / 100))},"
+              f" Totale I.V.A. compresa {money(rate + r(rate * vat / 100))}")
 
 
 if __name__ == "__main__":

@@ -11,6 +11,10 @@
 // differ from the rows': labour to SAL 2 21 520,77 (rows 21 520,76), safety of SAL 2's period
 // 895,24 (895,25) and to date 1 239,25 (1 239,27).
 #include "accounting/accounting_state.h"
+#include "accounting/payment_certificate.h"
+#include "accounting/sal_records.h"
+#include "accounting/sal_summary.h"
+#include "accounting/ui/sal_summary_window.h"
 #include "estimating/book_amounts.h"
 #include "accounting/book_print_fixture.h"
 #include "accounting/half_cent_book.h"
@@ -21,6 +25,8 @@
 #include "estimating/category_summary.h"
 #include "estimating/row_file.h"
 #include "prints/accounting_print.h"
+#include "prints/accounting_print_chooser.h"
+#include "prints/ui/accounting_print_chooser.h"
 #include "printing/print_layout.h"
 #include "prints/ui/bill_preview_window.h"
 #include "support/dialog_checks.h"
@@ -162,6 +168,38 @@ void SetBookGroupsOptions(int kind) {
     default: break;
     }
 }
+
+// SALs of the book in hand printed definitively (their figures to date recorded).
+void RecordHalfCentSals(std::initializer_list<int> sals) {
+    for (int n : sals) {
+        PrintDocumentKind = 31;
+        LoadPrintLayout(LayoutTarget::D);
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = n;
+        DefinitivePrint = true;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        QVERIFY(RecordDefinitivePrint(engine));
+        DefinitivePrint = false;
+        FreeBookRows();
+    }
+}
+
+// The certificate composer's amounts, "description|Parziali|Totali" for each row not empty (the
+// description without its trailing blanks).
+QStringList CertificateGridRows(const CertificateComposition& cert) {
+    QStringList rows;
+    for (int r = 1; r < cert.Grid.rowCount(); ++r) {
+        const QString row = cert.Grid.cell(r, CertificateDescriptionColumn).trimmed() + QLatin1Char('|') +
+                            cert.Grid.cell(r, CertificatePartialColumn) + QLatin1Char('|') +
+                            cert.Grid.cell(r, CertificateTotalColumn);
+        if (row != QLatin1String("||")) rows << row;
+    }
+    return rows;
+}
+
+const QString UnrecordedCertificateOne =
+    QStringLiteral("ATTENZIONE: Certificato di pagamento N. 1 non registrato: gli acconti stampati non lo comprendono");
 
 }  // namespace
 
@@ -464,6 +502,142 @@ private slots:
         const QStringList got = BookGroupsTokens(engine);
         QCOMPARE(got, tokens);
         VerifyBookGroupsSums(34, got);
+    }
+
+    // A definitive SAL records its figures to date, and keeps them when the book changes; the
+    // chooser (once for each print), "Riepilogo SAL" and the certificate composer then name each
+    // record the book no longer gives, until the SAL is printed definitively again. Row 4
+    // (SC.05, 15/04) moved to 25/03 joins row 3's group in SAL 1: the script's SAL 1 is 41,50
+    // where 35,40 is recorded, SAL 2 80,81 where 80,82 is.
+    void recordsThatNoLongerMatchTheBook() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        RecordHalfCentSals({1, 2});
+        QVERIFY(SalRecordMismatches(SalCount).isEmpty());
+        const QString rowFile = BookFile + QStringLiteral(".L6d");
+        {
+            RowList rows;
+            RowFileHeader header;
+            QCOMPARE(LoadRowFile(rowFile, rows, true, header), RowFileStatus::Loaded);
+            for (RowNode& row : rows)
+                if (GetRowComment(row) == QLatin1String("Misura 4")) row.MeasureDate = FixtureDate(25, 3, 2024);
+            QVERIFY(SaveRowFile(rowFile, rows, header));
+        }
+        const QStringList expected = {
+            QStringLiteral("SAL 1 registrato 35,40, dal libretto 41,50: ristampare in definitivo il SAL"),
+            QStringLiteral("SAL 2 registrato 80,82, dal libretto 80,81: ristampare in definitivo il SAL")};
+        QCOMPARE(SalRecordMismatches(SalCount), expected);
+        // A definitive SAL 2 is about to record SAL 2 afresh: only SAL 1 is said.
+        QCOMPARE(SalRecordMismatches(2, 2), expected.mid(0, 1));
+        dialogs.clear();
+        {
+            TFormRplSal summary;
+            QVERIFY(!summary.RecordLabel->isHidden());
+            QCOMPARE(summary.RecordLabel->text(), expected.join(QLatin1Char('\n')));
+        }
+        // The register of SAL 2 previewed twice from the chooser: the warning before each print.
+        {
+            TForm48 chooser;
+            chooser.Items->button(RegisterPrintItem)->click();
+            chooser.SalEdit->setValue(2);
+            for (int print = 0; print < 2; ++print) {
+                WhenModal<TForm29>([](TForm29* preview) { preview->ExitButton->trigger(); });
+                chooser.PreviewButton->click();
+            }
+        }
+        const QString warning = QStringLiteral("ATTENZIONE: ") + expected.join(QLatin1Char('\n'));
+        QCOMPARE(dialogs.messages().count(warning), 2);
+        // Certificate 2: its SAL's record and certificate 1, never recorded.
+        dialogs.clear();
+        SetCertificateComposerWindow([](CertificateComposition&) { return false; });
+        CurrentSalNumber = 2;
+        QVERIFY(!ShowCertificateComposer());
+        SetCertificateComposerWindow(nullptr);
+        QCOMPARE(dialogs.messages(), QStringList{UnrecordedCertificateOne + QLatin1Char('\n') + expected.join(QLatin1Char('\n'))});
+        // Nothing said changes the record; printed definitively again, it matches.
+        QVERIFY(LoadWorksData());
+        QCOMPARE(qRound64(SalTable[1].TotSAL2 * 100), 3540);
+        RecordHalfCentSals({1, 2});
+        QVERIFY(SalRecordMismatches(SalCount).isEmpty());
+        QCOMPARE(qRound64(SalTable[1].TotSAL2 * 100), 4150);
+    }
+
+    // "Riepilogo SAL" with SALs 3 and 4 dated ahead and not printed: the totals to date are SAL
+    // 2's, the last recorded (the script's 80,82, net 72,86, safety 1,22), and named.
+    void salSummaryTotalsOfTheLastRecordedSal() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        RecordHalfCentSals({1, 2});
+        DateSal(3, 31, 10, 2024);
+        DateSal(4, 30, 11, 2024);
+        QVERIFY(SaveWorksData());
+        const SalSummaryState state = OpenSalSummary();
+        QCOMPARE(state.LastRow, 4);
+        QCOMPARE(state.TotalsSal, 2);
+        QCOMPARE(state.TotalsRow, 6);
+        const TextGrid& t = state.Table;
+        QCOMPARE(t.cell(6, SalSumDate), QStringLiteral("Totali"));
+        QCOMPARE(t.cell(6, SalSumCertDate), QStringLiteral("al SAL 2"));
+        QCOMPARE(t.cell(6, SalSumGross), QStringLiteral("80,82"));
+        QCOMPARE(t.cell(6, SalSumNet), QStringLiteral("72,86"));
+        QCOMPARE(t.cell(6, SalSumSafety), QStringLiteral("1,22"));
+        QCOMPARE(t.cell(4, SalSumGross), QString());
+        QVERIFY(state.RecordWarnings.isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Certificate 2 composed with certificate 1 never recorded: it pays SAL 2's net to date whole
+    // (72,86, the script's) and says so. The table adds up as printed: the rate differing from
+    // the credit always has its line, "Riporta nel certificato" shows the step even when the
+    // credit needs none.
+    void certificateAfterAnUnrecordedOne_data() {
+        QTest::addColumn<double>("step");
+        QTest::addColumn<bool>("showRounding");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList head = {"Per lavori e somministrazioni|72,86|", "Sommano euro||72,86",
+                                  "RISULTA IL CREDITO DELL'IMPRESA in euro||72,86"};
+        QTest::newRow("step 10, rounding not shown") << 10.0 << false
+            << head + QStringList{"Arrotondato (a 10,00) euro||70,00", "I.V.A. al 10%||7,00",
+                                  "Totale I.V.A. compresa euro||77,00"};
+        QTest::newRow("step 10, rounding shown") << 10.0 << true
+            << head + QStringList{"Arrotondato (a 10,00) euro||70,00", "I.V.A. al 10%||7,00",
+                                  "Totale I.V.A. compresa euro||77,00"};
+        QTest::newRow("a credit of whole steps, rounding not shown") << 0.02 << false
+            << head + QStringList{"I.V.A. al 10%||7,29", "Totale I.V.A. compresa euro||80,15"};
+        QTest::newRow("a credit of whole steps, rounding shown") << 0.02 << true
+            << head + QStringList{"Arrotondato (a 0,02) euro||72,86", "I.V.A. al 10%||7,29",
+                                  "Totale I.V.A. compresa euro||80,15"};
+    }
+    void certificateAfterAnUnrecordedOne() {
+        QFETCH(double, step);
+        QFETCH(bool, showRounding);
+        QFETCH(QStringList, rows);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")));
+        RecordHalfCentSals({2});
+        CertificateRoundingStep = step;
+        CertificateVatPercent = 10;
+        CertificateShowVat = true;
+        CertificateShowRounding = showRounding;
+        QVERIFY(SaveWorksData());
+        CurrentSalNumber = 2;
+        CertificateComposition shown;
+        SetCertificateComposerWindow([&](CertificateComposition& cert) {
+            shown = cert;
+            return false;
+        });
+        QVERIFY(!ShowCertificateComposer());
+        SetCertificateComposerWindow(nullptr);
+        QCOMPARE(dialogs.messages(), QStringList{UnrecordedCertificateOne});
+        const QStringList got = CertificateGridRows(shown);
+        QCOMPARE(got, rows);
+        // "Totali": the rate (the last figure before the VAT) and the VAT make the total.
+        const auto totalOf = [&](int fromEnd) { return BookGroupsCents(got[got.size() - fromEnd].section('|', 2)); };
+        QCOMPARE(totalOf(3) + totalOf(2), totalOf(1));
+        QCOMPARE(BookGroupsCents(shown.Amount), totalOf(3));
     }
 
     // The example job ships with its two SALs recorded: the register's works and safety to date.
