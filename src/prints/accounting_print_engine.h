@@ -7,14 +7,16 @@
 //
 // The measurement book (kind 30) is built here: the rows of the SAL in hand, in article groups
 // (heading, measurement lines, "Sommano"), the final "Totale", notes and signatures. With a
-// definitive print every printed row is stamped with its book number and page.
+// definitive print every printed row is stamped with its book number and page. A print order
+// moves whole groups, each to the place of its first row, and each group has one order number:
+// every amount, share and carry printed is a group's figure, whatever the order.
 //
 // The accounting register (kind 33) walks the same rows with its own columns: the book number
 // and page of each row, the group's quantity, price and amount, the works total and the amount
 // paid to date on the carry lines, opened by the advance and the certificates already issued.
 //
-// The SAL (kind 31) gathers the rows of the statement by article and price, wherever they stand
-// in the book, and ends with its recap: the tender variation, the net amount and, for the final
+// The SAL (kind 31) gathers the rows of the statement by article, lump-sum flag and price,
+// wherever they stand in the book, and ends with its recap: the tender variation, the net amount and, for the final
 // statement, the certificates already issued and the contractor's remaining credit
 // (sal_print.cpp). The payment certificate (kind 32) lays out the composer's file on pages of
 // their own, without table or furniture (certificate_print.h). The register summary (kind 34)
@@ -45,7 +47,7 @@ public:
     int SalNumber = 1;
     // Rows are stamped with their book number and page (a definitive book print).
     bool StampBookRows = false;
-    // Rows are stamped "R.C." with their order number (a definitive register print).
+    // Rows are stamped "R.C." with their group's order number (a definitive register print).
     bool StampRegisterRows = false;
 
     // Options of the book, from OptionFlags.

@@ -2,9 +2,12 @@
 // sub-category (kinds 36 to 38), on the accounting engine's lines, carry lines and page
 // furniture.
 //
-// The register summary lists every article measured up to SAL n, its rows SAL by SAL, so that
-// quantities and amounts add up over the SALs; each SAL closes with "Totale al S.A.L. k" (the
-// earlier ones only with "S.A.L. precedenti"), and only SAL n's figure joins the carry total.
+// The register summary lists every article measured up to SAL n (once in each section when it
+// is measured both "a misura" and "a corpo"), its rows SAL by SAL, so that quantities and
+// amounts add up over the SALs; each SAL closes with "Totale al S.A.L. k" (the earlier ones
+// only with "S.A.L. precedenti"), and only SAL n's figure joins the carry total. Its lines are
+// the book groups' figures: "solo Somme" prints a line for each group, and the rows of a group
+// add up to its amount.
 //
 // A category summary sums every book row, whatever its SAL, at the level of its kind.
 #include "prints/accounting_print_engine.h"
