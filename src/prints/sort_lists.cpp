@@ -31,12 +31,14 @@ namespace {
 constexpr int CategorySortTextChars = 70;
 constexpr int CodeSortTextChars = 24;
 
-bool InItemRange(const RowNode& row) {
+bool ItemNumberInRange(std::int32_t number) {
     const PrintLayoutRecord& l = PrintLayout;
     const std::int32_t from = l.ItemRangeOn ? l.ItemFrom : 0;
     const std::int32_t to = l.ItemRangeOn ? l.ItemTo : 999999999;
-    return row.OrderNumber >= from && row.OrderNumber <= to;
+    return number >= from && number <= to;
 }
+
+bool InItemRange(const RowNode& row) { return ItemNumberInRange(row.OrderNumber); }
 
 bool HasArticleCode(const RowNode& row) {
     return (row.Code > 0 && row.Code < NoRecord) || NotBlank(row.AlphaCode);
@@ -166,12 +168,12 @@ void CollectBookCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowL
     QHash<int, std::size_t> byKey;
     // The book's article groups (estimating/book_amounts.h): each lies in one category, so the
     // entries add up to the book's amounts, as the register and the SAL have them.
+    // The item range names groups, numbered as the accounting prints number them: their place
+    // among the book's groups.
     const BookGroups groups = ComputeBookGroups(rows);
-    std::vector<const RowNode*> byPosition;
-    byPosition.reserve(rows.size());
-    for (const RowNode& row : rows) byPosition.push_back(&row);
+    std::int32_t number = 0;
     for (const ArticleGroup& group : groups.amounts.groups) {
-        if (!InItemRange(*byPosition[std::size_t(group.firstPosition)])) continue;
+        if (!ItemNumberInRange(++number)) continue;
         const int key = CategoryKey(group.categoryCode);
         if (workBodies && key == 0) continue;
         AddCategoryAmount(list, byKey, key, group.amount);

@@ -82,8 +82,9 @@ void FreeSortLists();
 // work-body level groups of work body 0 are left out.
 void CollectCategoryTotals(const RowList& rows = BillRows);
 // The book's totals into list (emptied first), numbered: the amount of every book article group
-// (estimating/book_amounts.h) whose first row is in the item range, added to the entry of its
-// key (work body 0 left out at the work-body level).
+// (estimating/book_amounts.h) whose number (its place among the book's groups, as the
+// accounting prints number them) is in the item range, added to the entry of its key (work
+// body 0 left out at the work-body level).
 void CollectBookCategoryTotals(std::vector<CategoryTotalEntry>& list, const RowList& rows);
 // The category-article list from the rows (emptied first), numbered: the quantities and
 // amounts of the bill's article groups with the same codes, price (within 0.00005) and

@@ -216,6 +216,11 @@ def third_sal():
         print(f"  {name}: " + ", ".join(f"{g['number']} {g['code']} {money(g['amount'])}"
                                         + (f" (costo {money(g['labour'])})" if g['labour_pct'] else "") for g in seq))
 
+    # Items 9 to 11: those groups whole, the others out.
+    items = [g for g in gs if 9 <= g["number"] <= 11]
+    print(f"register SAL 3, items 9 to 11: {', '.join(money(g['amount']) for g in items)};"
+          f" Totale {money(before + total(items))}; category summaries: work body 1 {money(total(items))}")
+
     # SAL 3 with every item and "Evidenziare": measured rows first, then the lump-sum ones; an
     # article (code, lump sum, price) gathers its groups up to the SAL's date.
     def articles(selected):

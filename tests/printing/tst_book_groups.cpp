@@ -73,7 +73,7 @@ int LinesWith(const QStringList& lines, const QString& label, const QString& fig
 // "TOT:" its total.
 QStringList BookGroupsTokens(const AccountingPrintEngine& engine) {
     const int kind = engine.Kind;
-    const std::size_t amount = kind == 30 ? 8 : kind == 31 ? 5 : kind == 33 ? 7 : 6;
+    const std::size_t amount = kind == 31 ? 5 : kind == 33 ? 7 : kind == 34 ? 6 : 8;
     QStringList tokens;
     for (const RigaStCmet& line : engine.BillLines.lines()) {
         const QString text = line.Slav.trimmed();
@@ -435,6 +435,42 @@ private slots:
                  kind == 33 ? QStringList{QStringLiteral("ATTENZIONE: Certificati di pagamento N. 1, 2 non registrati: "
                                                          "gli acconti stampati non li comprendono")}
                             : QStringList());
+    }
+
+    // The item range names groups: items 9 to 11 print those groups whole, in the print's
+    // order, and the category summary adds only them (the script's figures).
+    void itemRangeNamesGroups_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("tokens");
+        QTest::newRow("register of SAL 3 by date")
+            << 33 << QStringList{"P:80,82", "N:9", "S:12,21", "N:10", "S:14,65", "M:4,40", "N:11", "S:10,25",
+                                 "M:3,08", "MT:30,51", "TOT:117,93"};
+        QTest::newRow("categories") << 37 << QStringList{"TOT:37,11"};
+    }
+    void itemRangeNamesGroups() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, tokens);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteHalfCentBook(folder.path(QStringLiteral("job")), true);
+        PrintDocumentKind = kind;
+        LoadPrintLayout(LayoutTarget::D);
+        if (kind == 33) SetBookGroupsOptions(kind);
+        PrintLayout.SortOrder = kind == 33 ? 3 : 0;
+        PrintLayout.SortAscending = true;
+        PrintLayout.ItemRangeOn = true;
+        PrintLayout.ItemFrom = 9;
+        PrintLayout.ItemTo = 11;
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 3;
+        AccountingPrintEngine engine;
+        QVERIFY(ComposeAccountingDocument(engine));
+        const QStringList got = BookGroupsTokens(engine);
+        QCOMPARE(got, tokens);
+        if (kind == 37) {
+            QCOMPARE(engine.CategoryTotals.size(), std::size_t(1));
+            QCOMPARE(qRound64(engine.CategoryTotals.front().Amount * 100), 3711);
+        }
     }
 
     // A definitive register stamps each group's number into its rows' "R.C.", and the register
