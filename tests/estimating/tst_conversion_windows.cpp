@@ -15,9 +15,17 @@
 #include "core/settings.h"
 #include "estimating/bill_state.h"
 #include "estimating/row_file.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_grid_columns.h"
+#include "estimating/bill_summary_file.h"
 #include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/row_grid_view.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
 #include "accounting/ui/document_conversion_window.h"
 #include "support/dialog_checks.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -33,6 +41,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <cmath>
 
 using namespace quib;
 using namespace quib::test;
@@ -133,11 +143,20 @@ private slots:
 
     // "Aggiorna Dati" with "Prezzo 2": the boxes' rules, then every row of an article of the
     // reference list takes its second price (twice the first in the fixture) and the bill
-    // uses price column 2.
+    // uses price column 2. Its summary file follows: the works amount doubles to 22.268,30
+    // (10,50 + 8 + 9 m³ x 25 + 51 m² x 170 + 10.000 + 56 m² x 36,80 + 100 m² x 8,50), and the
+    // net amount after the 10 % discount, the safety share 41,22 (2 % of 2.060,80) exempt,
+    // is 41,22 + 0,9 x 22.227,08 = 20.045,59.
     void detailUpdateWithSecondPrice() {
         const MainCommand* command = FindMainCommand(Action::UpdateBill);
         QVERIFY(command && command->built);
         BillFile = bill_;
+        ResetBillSummary();
+        BillVariationPercent = -10;
+        BillWorksTotal = 11134.15;  // the figures of the rows before the update
+        BillNetTotal = 10022.80;
+        BillSums[0].Perc = 10;
+        QVERIFY(SaveBillSummary());
         // The shipped help page in the data folder.
         const QString helpFile = HelpFilePath(QStringLiteral("AggDati_cmet.rtf"));
         QVERIFY(QDir().mkpath(QFileInfo(helpFile).path()));
@@ -178,7 +197,14 @@ private slots:
         // The nine rows of the job's articles take their second price.
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: 9\nRighe che "
-                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 0")});
+                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 0"
+                                            "\nLe nuove righe prenderanno il \"Prezzo 2\"")});
+        ResetBillSummary();
+        QVERIFY(LoadBillSummary());
+        QCOMPARE(std::llround(BillWorksTotal * 100), 2226830LL);
+        QCOMPARE(std::llround(BillNetTotal * 100), 2004559LL);
+        QCOMPARE(std::llround(BillSums[0].Imp * 100), 200456LL);  // 10 % of the net amount
+        QCOMPARE(BillVariationPercent, -10.0);
 
         RowList rows;
         RowFileHeader header;
@@ -188,6 +214,67 @@ private slots:
         for (const RowNode& row : rows)
             if (row.Code != 0) prices << row.Price;
         QCOMPARE(prices, (QList<double>{25, 25, 25, 170, 10000, 36.8, 170, 170, 8.5}));
+    }
+
+    // "Prezzo 2" where A.02 has none in either list: its three rows keep 85,00, the others take
+    // their second price, and the bill keeps "Prezzo 1", as the message says. A row of A.02
+    // typed afterwards in the editor takes 85,00, not an empty price.
+    void partialSecondPriceKeepsTheColumnForNewRows() {
+        for (const QString& list : {job_ + QStringLiteral("/Prezzari/Regionale"), bill_}) {
+            LoadPriceList(list, 0);
+            QVERIFY(FindArticle(QStringLiteral("A.02"), 102, LookupBoth, 0));
+            QVERIFY(LoadCurrentArticle(0));
+            ArticleData.Prices[1] = 0;
+            int node = CurrentArticle[0];
+            QVERIFY(OpenPriceListFiles(0));
+            QVERIFY(SaveArticle(node, 0));
+            ClosePriceListFiles();
+            FreeArticleList(0);
+            PriceListFile[0].clear();
+        }
+        BillFile = bill_;
+        WhenModal<TForm39>([&](TForm39* w) {
+            w->PriceBoxes[1]->click();
+            QTest::mouseClick(w->UpdateButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::UpdateBill);
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: 6\nRighe che "
+                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 3"
+                                            "\nLe nuove righe prenderanno il \"Prezzo 1\"")});
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill_ + QStringLiteral(".c6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceColumn, 0);
+        QList<double> prices;
+        for (const RowNode& row : rows)
+            if (row.Code != 0) prices << row.Price;
+        QCOMPARE(prices, (QList<double>{25, 25, 25, 85, 10000, 36.8, 85, 85, 8.5}));
+
+        dialogs_->clear();
+        bool shown = false;
+        OnModal<TForm11>([&](TForm11* w) {
+            shown = true;
+            struct Closer {
+                TForm11* w;
+                ~Closer() {
+                    SetBillModified(false, true);
+                    w->reject();
+                }
+            } closer{w};
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ClickCell(w->Grid, 13, BillColFirstCode);
+            TypeAndEnter(w->Grid, QStringLiteral("102"));
+            QCOMPARE(BillGrid().cell(13, BillColPrice), QStringLiteral("85,00"));
+            PressEnter(w->Grid);
+            TypeAndEnter(w->Grid, QStringLiteral("2"));
+            TypeAndEnter(w->Grid, QStringLiteral("3"));
+            QCOMPARE(BillGrid().cell(13, BillColAmount), QStringLiteral("510,00"));
+        });
+        window_->RunCommand(Action::ViewBill);
+        QVERIFY(shown);
+        QCOMPARE(dialogs_->messages(), QStringList());
     }
 
     // "L'elenco " is not offered when the reference list is the bill's own.
