@@ -11,6 +11,7 @@
 #include "estimating/schedule_phases.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -167,6 +168,8 @@ QString GanttChartLinesFault(const QStringList& lines) {
         return ok;
     };
     int bars = 0;
+    // Links may come before the phases they name (the reader takes them so): checked at the end.
+    std::vector<std::pair<qsizetype, std::pair<int, int>>> links;
     for (;;) {
         while (i < lines.size() && IsBlankLine(lines.at(i))) ++i;
         if (i >= lines.size()) break;
@@ -179,9 +182,7 @@ QString GanttChartLinesFault(const QStringList& lines) {
                 if (!number(end)) return at(i, QStringLiteral("manca il numero di una fase del legame"));
                 ++i;
             }
-            // Links follow the phases they name.
-            if (ends[0] < 0 || ends[1] < 0 || ends[0] >= bars || ends[1] >= bars || ends[0] == ends[1])
-                return at(i - 1, QStringLiteral("legame tra fasi inesistenti"));
+            links.push_back({i - 1, {ends[0], ends[1]}});
             continue;
         }
         int v[6];
@@ -193,6 +194,9 @@ QString GanttChartLinesFault(const QStringList& lines) {
         }
         ++bars;
     }
+    for (const auto& [line, ends] : links)
+        if (ends.first < 0 || ends.second < 0 || ends.first >= bars || ends.second >= bars || ends.first == ends.second)
+            return at(line, QStringLiteral("legame tra fasi inesistenti"));
     return QString();
 }
 
