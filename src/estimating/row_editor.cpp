@@ -379,6 +379,10 @@ QList<int> RowEditor::rowsWithoutArticle() {
         if (g.isRowBlank(row) || isPrefilledRow(row)) continue;
         double quantity = 0;
         if (!TryTextToFloat(g.cell(row, layout.quantityColumn), 17, quantity) || !IsNonZero(quantity)) continue;
+        // A row with a price of its own (time and materials, a lump sum priced by hand) is
+        // meant so, whatever its codes; one without counts nothing unless an article prices it.
+        double price = 0;
+        if (TryTextToFloat(g.cell(row, layout.priceColumn), 17, price) && IsNonZero(price)) continue;
         const std::int32_t code = TextToInt(g.cell(row, layout.numericCodeColumn), badNumber);
         const QString alphaCode = g.cell(row, layout.alphaCodeColumn);
         if ((code == 0 && IsBlank(alphaCode)) || !lookUpArticle(code, alphaCode)) rows << row;

@@ -217,8 +217,9 @@ public:
     // recomputed; the modified flag stays and the current row stays on the row it was on (or
     // on the row that followed it). False (nothing changed) when a cell could not be read.
     bool rebuildGrid(int extraRows);
-    // The grid rows (from 1) that are kept and have a quantity but no article: no code, or
-    // codes no list holds. Such a row is saved at its price (0 when it never had one).
+    // The grid rows (from 1) that are kept and have a quantity but no price and no article to
+    // price them (no code, or codes no list holds): they count nothing. A row with a price of
+    // its own (time and materials, a lump sum priced by hand) is meant so.
     QList<int> rowsWithoutArticle();
     // After a save: "Righe senza articolo: 12, 15" when there are such rows (a warning; the
     // document was saved).

@@ -32,6 +32,7 @@
 #include "support/file_bytes.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
 #include "support/dialog_checks.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
@@ -275,6 +276,46 @@ private slots:
         window_->RunCommand(Action::ViewBook);
         QVERIFY(reopened);
         QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
+    }
+
+    // "99" in the book's code column names no article: the search opens on it (the numeric
+    // codes that begin with it), and left without a choice the user is told; the row measured
+    // 2 x 3 at no price is saved and named.
+    void codeThatNamesNoArticle() {
+        QList<ArticleSelectionRequest> searches;
+        SetArticleSelector([&searches](const ArticleSelectionRequest& request) {
+            searches << request;
+            return false;
+        });
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            ClickCell(w->Grid, 8, BookColFirstCode);
+            TypeAndEnter(w->Grid, QStringLiteral("99"));
+            QCOMPARE(searches.size(), 1);
+            QCOMPARE(searches[0].text, QStringLiteral("99"));
+            QCOMPARE(searches[0].searchKind, int(SearchNumericCode));
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Articolo 99 non trovato nell'elenco prezzi"))});
+            QCOMPARE(Cell(8, BookColFirstCode), QStringLiteral("99"));
+            PressEnter(w->Grid);
+            TypeAndEnter(w->Grid, QStringLiteral("2"));
+            TypeAndEnter(w->Grid, QStringLiteral("3"));
+            QCOMPARE(Cell(8, BookColQuantity), QStringLiteral("6,00"));
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages().size(), 2);
+            QCOMPARE(dialogs_->messages().last(), QStringLiteral("ATTENZIONE: Righe senza articolo: 8"));
+        });
+        window_->RunCommand(Action::OpenBook);
+        SetArticleSelector({});
+        QVERIFY(seen);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 8);
+        QCOMPARE(rows.back().Code, 99);
+        QCOMPARE(rows.back().Quantity, 6.0);
     }
 
     // "32/13/2024" typed into "data Misura", another cell clicked, "Salva": the message names
