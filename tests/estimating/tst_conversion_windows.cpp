@@ -16,6 +16,12 @@
 #include "estimating/bill_state.h"
 #include "estimating/row_file.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_recap.h"
+#include "estimating/comparison_sums.h"
+#include "estimating/hooks.h"
+#include "estimating/ui/bill_recap_window.h"
+#include "estimating/ui/comparison_sums_window.h"
+#include "prints/estimate_print.h"
 #include "estimating/bill_grid_columns.h"
 #include "estimating/bill_summary_file.h"
 #include "estimating/ui/bill_editor_window.h"
@@ -25,6 +31,8 @@
 #include "pricelists/record_files.h"
 #include "accounting/ui/document_conversion_window.h"
 #include "support/dialog_checks.h"
+#include "support/example_job.h"
+#include "support/file_bytes.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -275,6 +283,126 @@ private slots:
         window_->RunCommand(Action::ViewBill);
         QVERIFY(shown);
         QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // The example's bill cut inside row 20 (as the fuzzing found it: its header and 19 whole
+    // rows). It opens saying so in its title; printing and "Salva con nome" ask first; and
+    // nothing writes over its files: not "Salva", not the recap's "OK" (from the editor and
+    // from the main window), not "Aggiorna Dati", not the comparison's sums.
+    void billReadInPartWritesNothing() {
+        InstallBillRecapWindow();
+        InstallComparisonSumsWindow();
+        const QString job = folder_->path(QStringLiteral("Lavori/Esempio"));
+        QVERIFY(CopyShippedExampleJob(job));
+        const QString base = job + QStringLiteral("/Esempio 1");
+        const QString rowFile = base + QStringLiteral(".c6d");
+        {
+            QFile cut(rowFile);
+            QVERIFY(cut.resize(16320));  // 20 x 801 bytes and a part of row 20
+        }
+        const QByteArray rowsBefore = ReadFileBytes(rowFile);
+        const QByteArray summaryBefore = ReadFileBytes(base + QStringLiteral(".c6t"));
+        const QString loadError = ErrorText(QStringLiteral("Impossibile leggere il file ") + rowFile +
+                                            QStringLiteral("\nIl documento non verrà salvato su questo file"));
+        const QString question = QStringLiteral(
+            "Il computo è stato letto solo in parte (19 righe su un file danneggiato): continuare?");
+        const QString rowsRefused = ErrorText(QStringLiteral("Il file ") + rowFile +
+                                              QStringLiteral(" non è stato letto per intero: il computo non viene "
+                                                             "salvato su di esso"));
+        const QString summaryRefused = ErrorText(QStringLiteral("Il file ") + rowFile +
+                                                 QStringLiteral(" non è stato letto per intero: il riepilogo del "
+                                                                "computo non viene salvato"));
+        int printed = 0;
+        SetEstimateChooserWindow([&printed] {
+            EstimatePrintEngine engine;
+            if (ComposeBillDocument(engine, 0)) ++printed;
+            FreeBillRows();
+        });
+        const auto recapOk = [](TForm22* r) {
+            QTest::mouseClick(r->OkButton, Qt::LeftButton);
+            QVERIFY(r->isVisible());  // the summary was not stored: the window stays
+            r->reject();
+        };
+
+        dialogs_->openFiles.enqueue(rowFile);
+        bool seen = false;
+        OnModal<TForm11>([&](TForm11* w) {
+            seen = true;
+            struct Closer {
+                TForm11* w;
+                ~Closer() {
+                    SetBillModified(false, true);
+                    w->reject();
+                }
+            } closer{w};
+            QCOMPARE(dialogs_->messages(), QStringList{loadError});
+            QCOMPARE(w->windowTitle(), QStringLiteral("Computo Metrico - ") + DisplayFileName(base) +
+                                           QStringLiteral(" (letto in parte: 19 righe)"));
+            QCOMPARE(BillGrid().lastFilledRow(), 19);
+            // "S&tampe ...": asked; "No" prints nothing, "Si" prints what was read.
+            for (const int answer : {AnswerNo, AnswerYes}) {
+                dialogs_->clear();
+                dialogs_->answers.enqueue(answer);
+                w->MenuItem(QStringLiteral("S&tampe ..."))->trigger();
+                QCOMPARE(dialogs_->messages(), (QStringList{loadError, question}));
+            }
+            QCOMPARE(printed, 1);
+            // "Salva con &Nome": asked first; "No" goes no further.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            w->MenuItem(QStringLiteral("Salva con &Nome"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{question});
+            QVERIFY(dialogs_->fileRequests.isEmpty());
+            // "Si" and the bill's own name: refused all the same.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerYes);
+            dialogs_->answers.enqueue(AnswerYes);  // "Confermi riscrittura"
+            dialogs_->saveFiles.enqueue(rowFile);
+            w->MenuItem(QStringLiteral("Salva con &Nome"))->trigger();
+            QCOMPARE(dialogs_->messages().last(), rowsRefused);
+            QVERIFY(w->windowTitle().endsWith(QStringLiteral(" (letto in parte: 19 righe)")));
+            // "&Salva" and the recap's "OK".
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{rowsRefused});
+            dialogs_->clear();
+            OnModal<TForm22>(recapOk);
+            w->MenuItem(QStringLiteral("&Riepilogo Somme"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{summaryRefused});
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+
+        // From the main window: the recap's "OK", "Aggiorna Dati", the comparison's sums.
+        dialogs_->clear();
+        OnModal<TForm22>([&](TForm22* r) {
+            QVERIFY(r->windowTitle().endsWith(QStringLiteral(" (letto in parte: 19 righe)")));
+            recapOk(r);
+        });
+        window_->RunCommand(Action::BillRecap);
+        QCOMPARE(dialogs_->messages(), (QStringList{loadError, summaryRefused}));
+        dialogs_->clear();
+        WhenModal<TForm39>([](TForm39* u) {
+            u->PriceBoxes[1]->click();
+            QTest::mouseClick(u->UpdateButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::UpdateBill);
+        QCOMPARE(dialogs_->messages(), QStringList{loadError});
+        dialogs_->clear();
+        OnModal<TForm21>([](TForm21* c) {
+            QTest::mouseClick(c->OkButton, Qt::LeftButton);
+            c->reject();
+        });
+        window_->RunCommand(Action::ComparisonSums);
+        QCOMPARE(dialogs_->messages(), QStringList{summaryRefused});
+
+        QCOMPARE(ReadFileBytes(rowFile), rowsBefore);
+        QCOMPARE(ReadFileBytes(base + QStringLiteral(".c6t")), summaryBefore);
+        QVERIFY(!QFileInfo::exists(BackupName(rowFile)));
+        QVERIFY(!QFileInfo::exists(BackupName(base + QStringLiteral(".c6t"))));
+        SetEstimateChooserWindow({});
+        SetBillRecapWindow({});
+        SetComparisonSumsWindow({});
     }
 
     // "L'elenco " is not offered when the reference list is the bill's own.
