@@ -4,6 +4,7 @@
 // it; the main window's other book commands.
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
+#include "accounting/hooks.h"
 #include "estimating/book_rows.h"
 #include "accounting/ui/book_editor_window.h"
 #include "accounting/economy_list_build.h"
@@ -30,6 +31,7 @@
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/row_grid_view.h"
 #include "support/file_bytes.h"
+#include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"
@@ -316,6 +318,48 @@ private slots:
         QCOMPARE(CountRows(rows), 8);
         QCOMPARE(rows.back().Code, 99);
         QCOMPARE(rows.back().Quantity, 6.0);
+    }
+
+    // The fixture book cut inside its fourth row: the title says so; "Salva con Nome" and
+    // "Stampa Tabella" ask first ("No": nothing more), "S&tampe ..." goes to the prints without
+    // trying a save, and the book's file stays as it was.
+    void bookReadInPart() {
+        {
+            QFile cut(book_);
+            QVERIFY(cut.resize(4 * RowFileRecordSize + 300));
+        }
+        const QByteArray before = ReadFileBytes(book_);
+        const QString question = QStringLiteral(
+            "Il libretto delle misure è stato letto solo in parte (3 righe su un file danneggiato): continuare?");
+        bool chooserShown = false;
+        SetAccountingChooserWindow([&chooserShown] { chooserShown = true; });
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Libretto delle Misure - ") + DisplayFileName(StripExt(book_)) +
+                                           QStringLiteral(" (letto in parte: 3 righe)"));
+            QCOMPARE(BookGrid().lastFilledRow(), 3);
+            for (const char* command : {"Salva con &Nome", "Stampa Tabella"}) {
+                dialogs_->clear();
+                dialogs_->answers.enqueue(AnswerNo);
+                w->MenuItem(QString::fromLatin1(command))->trigger();
+                QCOMPARE(dialogs_->messages(), QStringList{question});
+                QVERIFY(dialogs_->fileRequests.isEmpty());
+            }
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("S&tampe ..."))->trigger();
+            QVERIFY(chooserShown);
+            // The chooser reads the file again, which says what it could not read; each print
+            // then asks (tests/printing).
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Impossibile leggere il file ") + book_ +
+                                           QStringLiteral("\nIl documento non verrà salvato su questo file"))});
+        });
+        window_->RunCommand(Action::OpenBook);
+        SetAccountingChooserWindow(nullptr);
+        QVERIFY(seen);
+        QCOMPARE(ReadFileBytes(book_), before);
     }
 
     // "32/13/2024" typed into "data Misura", another cell clicked, "Salva": the message names
