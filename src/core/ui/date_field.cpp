@@ -106,6 +106,10 @@ bool DateField::finishTyping() {
 void DateField::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const int key = event->key();
+    if (isReadOnly()) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         beginTyping(QGuiApplication::clipboard()->text().trimmed());
         finishTyping();
