@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/book_rows.h"
+#include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
@@ -46,6 +47,7 @@ public:
     QString documentFile() const override { return BookFile; }
     int editorNumber() const override { return kBookEditorNumber; }
     bool confirmRowEdit(int row) override { return ConfirmPrintedRowEdit(row); }
+    bool confirmReadPartly() override { return ConfirmBookReadPartly(); }
 };
 
 // A row whose change the guard refused while its text was being committed: the key that
@@ -110,6 +112,7 @@ void SetBookModified(bool modified, bool force) {
     BookEditor.Modified = modified;
     BookEditor.Caption =
         QStringLiteral("Libretto delle Misure - ") + DisplayFileName(BookFile) + ModifiedTag(modified);
+    if (BookSaveBlocked) BookEditor.Caption += PartlyReadTitleTag(BookRowsReadPartly);
     BookEditor.PrintTitle = QStringLiteral("Libretto delle Misure - ") + BareFileName(BookFile);
     if (RowEditorView* view = CurrentBookEditorView()) view->captionChanged();
 }
@@ -345,6 +348,7 @@ bool SaveBook() {
     if (BookRows.empty()) AppendRowNode(BookRows);
     if (!SaveBookRows()) return false;
     SetBookModified(false, false);
+    BookRowEditor().warnRowsWithoutArticle();
     return true;
 }
 

@@ -66,6 +66,12 @@ struct BookNames {
 // its reference list.
 bool SaveBookUnder(const QString& target, bool ownList) {
     const BookNames kept;
+    // What did not read whole is never written over the file it came from.
+    if (kept.blocked && SameFile(target, kept.file)) {
+        ErrorBox(QStringLiteral("Il file ") + RowFileOf(target) +
+                 QStringLiteral(" non è stato letto per intero: salvataggio annullato"));
+        return false;
+    }
     const bool hadWorksData = !IsBlank(kept.file) && LoadWorksData();
     const QString localList = PriceListFile[0];
     // Every file of the target is staged and put in place at the end, all or nothing: a
@@ -166,6 +172,7 @@ bool CopyBookListFiles(const QString& oldBook, const QString& newBook) {
 
 bool SaveBookAs() {
     BookRowEditor().endCopyDataMode();
+    if (!ConfirmBookReadPartly()) return false;
     const QString target = AskBookSaveName(QStringLiteral("Libretto delle Misure"));
     if (target.isEmpty()) return false;
     return SaveBookUnder(target, false);
@@ -173,6 +180,7 @@ bool SaveBookAs() {
 
 bool ArchiveBook() {
     BookRowEditor().endCopyDataMode();
+    if (!ConfirmBookReadPartly()) return false;
     const QString target = AskBookSaveName(QStringLiteral("Archiviazione Contabilità in ..."));
     if (target.isEmpty()) return false;
     if (!SaveBookUnder(target, true)) return false;

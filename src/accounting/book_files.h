@@ -32,7 +32,8 @@ bool CopyBookListFiles(const QString& oldBook, const QString& newBook);
 // "Salva con &Nome" (and "Salva" of a book without a file): the book saved under a new name
 // with its works data (when it had some), a copy of its own price list and of its fortnight
 // lists; it keeps its reference list. True when saved; on a failure (reported) the files
-// created are taken back and the book keeps its name.
+// created are taken back and the book keeps its name. A book read in part is asked about
+// first (ConfirmBookReadPartly) and never saved over its own file.
 bool SaveBookAs();
 // "Archivia in ...": the same under "Archiviazione Contabilità in ...", the archived book
 // naming its own copy of the price list as its reference list. True when archived (the editor

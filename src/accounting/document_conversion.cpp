@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_editing.h"
 #include "estimating/bill_state.h"
 #include "estimating/book_choice.h"
 #include "estimating/book_rows.h"
@@ -150,6 +151,8 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
         BillRows = std::move(BookRows);
         BookRows.clear();
         saved = SaveBillRows();
+        // A bill written over one that had a summary: the summary follows the new rows.
+        if (saved) RefreshBillSummaryFile();
         FreeBillRows();
     }
     // The writer reported a failed write by name.

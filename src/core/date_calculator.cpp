@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/rounding.h"
+#include "core/text.h"
 
 #include <algorithm>
 
@@ -153,14 +154,30 @@ void DateCalculatorState::pickDay(int day) {
         startEdit = text;
 }
 
+namespace {
+
+// A typed date written again in the program's form. One that is no real day (31/02/2027) is
+// said and stays as typed, to be mended: wiping it would lose what was typed without a word.
+bool NormalizeTypedDate(QString& text, bool plainParse) {
+    const QString normal = plainParse ? DateToText(ParseDate(text)) : NormalizeDateText(text);
+    if (normal.isEmpty() && !IsBlank(text)) {
+        ErrorBox(QStringLiteral("Data non valida: ") + text.trimmed());
+        return false;
+    }
+    text = normal;
+    return true;
+}
+
+}  // namespace
+
 void DateCalculatorState::startEditLeft() {
-    startEdit = NormalizeDateText(startEdit);
+    NormalizeTypedDate(startEdit, false);
     endFieldLastLeft = false;
 }
 
 void DateCalculatorState::amountEditLeft() {
     if (mode == DateCalcDifference) {
-        amountEdit = NormalizeDateText(amountEdit);
+        NormalizeTypedDate(amountEdit, false);
         endFieldLastLeft = true;
     } else {
         amountEdit = NormalizeNumberText(amountEdit, 17, true);
@@ -169,11 +186,17 @@ void DateCalculatorState::amountEditLeft() {
 
 void DateCalculatorState::compute() {
     if (mode == DateCalcAdding) {
-        startEdit = NormalizeDateText(startEdit);
+        if (!NormalizeTypedDate(startEdit, false)) {
+            resultEdit.clear();
+            return;
+        }
         resultEdit = AddToDateText(startEdit, amountEdit, unit);
     } else {
-        startEdit = DateToText(ParseDate(startEdit));
-        amountEdit = DateToText(ParseDate(amountEdit));
+        // Each date said once: the second is not looked at while the first is wrong.
+        if (!NormalizeTypedDate(startEdit, true) || !NormalizeTypedDate(amountEdit, true)) {
+            resultEdit.clear();
+            return;
+        }
         resultEdit = DateDifferenceText(startEdit, amountEdit, unit);
     }
     showStartMonth();

@@ -70,9 +70,12 @@ public:
     void backToToday();
     // A day of the month shown picked on the calendar (only 1 to 31 count).
     void pickDay(int day);
+    // A field left: its date written again in the program's form; a date that is no real day
+    // is said ("Data non valida: 31/02/2027") and stays as typed.
     void startEditLeft();
     void amountEditLeft();
-    // Computes the result and shows the month of the start date again.
+    // Computes the result and shows the month of the start date again; a date that is no
+    // real day is said instead, and there is no result.
     void compute();
     // "Calcola e riporta": computes and closes; false when the button is not offered.
     bool computeAndReturn();

@@ -213,6 +213,54 @@ int YearWindow(int year) {
     return year;
 }
 
+bool ReadTypedDate(const QString& typed, const DateParts& shown, int section, DateParts& date) {
+    // The runs of digits; anything else parts them.
+    QStringList parts;
+    QString run;
+    for (const QChar c : typed + QLatin1Char(' ')) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            run += c;
+        } else if (!run.isEmpty()) {
+            parts << run;
+            run.clear();
+        }
+    }
+    const auto yearOf = [](const QString& digits, int& year) {
+        if (digits.size() != 1 && digits.size() != 2 && digits.size() != 4) return false;
+        year = digits.size() == 4 ? digits.toInt() : YearWindow(digits.toInt());
+        return true;
+    };
+    const auto dayMonth = [](const QString& digits, int& value) {
+        if (digits.isEmpty() || digits.size() > 2) return false;
+        value = digits.toInt();
+        return true;
+    };
+    DateParts d = shown;
+    bool ok = false;
+    if (parts.size() == 3) {
+        ok = dayMonth(parts[0], d.day) && dayMonth(parts[1], d.month) && yearOf(parts[2], d.year);
+    } else if (parts.size() == 2) {
+        ok = dayMonth(parts[0], d.day) && dayMonth(parts[1], d.month);
+    } else if (parts.size() == 1) {
+        const QString& digits = parts[0];
+        if (digits.size() == 8 || digits.size() == 6) {
+            ok = dayMonth(digits.left(2), d.day) && dayMonth(digits.mid(2, 2), d.month) &&
+                 yearOf(digits.mid(4), d.year);
+        } else if (digits.size() == 4 && section != 2) {
+            ok = dayMonth(digits.left(2), d.day) && dayMonth(digits.mid(2), d.month);
+        } else if (section == 2) {
+            ok = yearOf(digits, d.year);
+        } else if (section == 1) {
+            ok = dayMonth(digits, d.month);
+        } else {
+            ok = dayMonth(digits, d.day);
+        }
+    }
+    if (!ok || d.year < 1 || DateToText(d.day, d.month, d.year).isEmpty()) return false;
+    date = d;
+    return true;
+}
+
 DateParts ParseDate(const QString& text) {
     QString t = TrimControls(text);
     const bool wasEmpty = t.isEmpty();

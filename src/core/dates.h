@@ -57,6 +57,13 @@ int YearWindow(int year);
 // abbreviations are dropped as whole words, Italian month names become numbers, missing month
 // and year default to today's.
 DateParts ParseDate(const QString& text);
+// A date typed in a date field in place of the date shown: day, month and year parted by any
+// other characters ("11/01/2027", "11.1.27") or digits alone ("11012027", "110127"). A part
+// left out is the shown date's ("20/3": the shown year); a lone number of one or two digits
+// (four for the year) goes where section says (0 day, 1 month, 2 year), four digits elsewhere
+// are day and month. Years of one or two digits by YearWindow. False when what was typed is
+// no real date (date then unchanged).
+bool ReadTypedDate(const QString& typed, const DateParts& shown, int section, DateParts& date);
 // dd/mm/yyyy (or the locale's short form); empty when not a valid date.
 QString DateToText(int day, int month, int year);
 QString DateToText(const DateParts& date);

@@ -451,10 +451,11 @@ QString AmountInWords(int code, int style, double x) {
         std::find_if(decimals.cbegin(), decimals.cend(), [](QChar c) { return c != QLatin1Char('0'); }) -
         decimals.cbegin();
     if (zeros == decimals.size()) decimals.clear();  // «10,00» is "dieci"
-    // A code that cuts trailing zeros writes «1,1» for 1,10: in words the cents keep their two
-    // digits wherever the code has two or more decimals, or "uno/1" would read as one cent.
-    const bool cutToOne = code == 11 || code == 14 || code == 17 || code == 26;
-    if (cutToOne && decimals.size() == 1) decimals += QLatin1Char('0');
+    // A code that cuts trailing zeros writes «1,1» for 1,10, and the one-decimal codes write
+    // «5,2» for 5,20: in words the cents keep their two digits, or "uno/1" would read as one
+    // cent and "cinque/2" as two (a price in words prevails over its figures).
+    const bool oneDigitShown = code == 11 || code == 14 || code == 17 || code == 26 || code == 21 || code == 22;
+    if (oneDigitShown && decimals.size() == 1) decimals += QLatin1Char('0');
 
     QString text = NumberInWords(whole);
     if (text.isEmpty()) return text;  // no words for so large an amount

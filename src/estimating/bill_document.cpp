@@ -120,6 +120,7 @@ RowFileStatus LoadBillRows(bool withHeader) {
     header.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
     const RowFileStatus status = LoadRowFile(RowFilePath(), BillRows, withHeader, header);
     BillSaveBlocked = status == RowFileStatus::Unreadable;
+    BillRowsReadPartly = BillSaveBlocked ? CountStoredRows(BillRows) : 0;
     PriceColumn = header.PriceColumn;
     Settings.RoundBillPrices = header.PriceCode;
     Settings.RoundBillAmounts = header.AmountCode;
@@ -181,6 +182,10 @@ bool SaveBillRows() {
     header.NoDiscountOnSafety = Settings.BillNoDiscountOnSafety;
     header.NoDiscountOnLabour = Settings.BillNoDiscountOnLabour;
     return SaveRowFile(RowFilePath(), BillRows, header);
+}
+
+bool ConfirmBillReadPartly() {
+    return !BillSaveBlocked || AskYesNo(PartlyReadQuestion(true, BillRowsReadPartly));
 }
 
 void LoadBill(bool withHeader) {
@@ -309,6 +314,7 @@ void SetBillModified(bool modified, bool force) {
     if (!force && modified == BillEditor.Modified) return;
     BillEditor.Modified = modified;
     BillEditor.Caption = QStringLiteral("Computo Metrico - ") + DisplayFileName(BillFile) + ModifiedTag(modified);
+    if (BillSaveBlocked) BillEditor.Caption += PartlyReadTitleTag(BillRowsReadPartly);
     BillEditor.PrintTitle = QStringLiteral("Computo Metrico - ") + BareFileName(BillFile);
     if (BillEditorView* view = CurrentBillEditorView()) view->captionChanged();
 }

@@ -61,6 +61,10 @@ RowFileStatus LoadBillRows(bool withHeader);
 // Writes the row file; false when there is no bill, no row, the file was not read whole
 // when loaded (reported) or the write failed (reported).
 bool SaveBillRows();
+// A bill whose row file did not read whole (BillSaveBlocked) is printed, exported or saved
+// under another name only when the user says so ("Il computo è stato letto solo in parte (19
+// righe su un file danneggiato): continuare?"); true otherwise.
+bool ConfirmBillReadPartly();
 // The reference list's path as the bill's file is to store it: the form it was read in
 // (BillPriceListLink) while it names that list, else path.
 QString BillPriceListLinkFor(const QString& path);

@@ -43,6 +43,7 @@ public:
     QString referencePriceList() const override { return BillPriceListPath; }
     QString documentFile() const override { return BillFile; }
     int editorNumber() const override { return kBillEditorNumber; }
+    bool confirmReadPartly() override { return ConfirmBillReadPartly(); }
 };
 
 }  // namespace
@@ -153,6 +154,7 @@ bool SaveBill() {
     if (BillRows.empty()) AppendRowNode(BillRows);
     if (!SaveBillRows()) return false;
     SetBillModified(false, false);
+    BillRowEditor().warnRowsWithoutArticle();
     return true;
 }
 

@@ -97,11 +97,13 @@ RowList::iterator BillCurrentRowNode();
 // The grid saved as the bill's row file ("Salva"): the current row recomputed first, a
 // prefilled row left untouched not saved. The modified flag is cleared only when the file was
 // written; on failure (reported) the rows and the flag stay as they were. A grid whose rows
-// are all blank saves a file without rows.
+// are all blank saves a file without rows. Saved rows with a quantity but no article are
+// named afterwards ("Righe senza articolo: 12, 15").
 bool SaveBill();
 // With "Ricalcolo automatico" on in the bill's summary file, the figures of the rows just
 // saved (ComputeBillSummary) are written into it; a bill without a summary file gets none.
-// "Salva" (SaveBillOrAsk with a named bill) calls it after SaveBill.
+// Every road that writes a bill's rows calls it after them ("Salva", "Aggiorna Dati", a bill
+// made from a book), so no reader of the summary finds the figures of rows no longer stored.
 void RefreshBillSummaryFile();
 enum class BillSaveOutcome {
     Saved,

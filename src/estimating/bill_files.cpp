@@ -13,6 +13,7 @@
 #include "estimating/bill_row_commands.h"
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
+#include "estimating/bill_totals.h"
 #include "estimating/category_totals.h"
 #include "estimating/document_dialogs.h"
 #include "estimating/row_file.h"
@@ -69,6 +70,12 @@ struct BillNames {
 // a copy of its local price list. ownList: the saved bill names that copy as its reference.
 bool SaveBillUnder(const QString& target, bool ownList) {
     const BillNames kept;
+    // What did not read whole is never written over the file it came from.
+    if (kept.blocked && SameFile(target, kept.file)) {
+        ErrorBox(QStringLiteral("Il file ") + ChangeExt(target, QString::fromLatin1(BillRowFileExt)) +
+                 QStringLiteral(" non è stato letto per intero: il computo non viene salvato su di esso"));
+        return false;
+    }
     const bool hadSummary = LoadBillSummary();
     const QString localList = PriceListFile[0];
     // Every file of the target is staged and put in place at the end, all or nothing: a
@@ -88,7 +95,10 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     BillSaveBlocked = false;
     if (ownList) BillPriceListPath = target;
     SetBillModified(BillEditor.Modified, true);
-    if (!SaveBill() || (hadSummary && !SaveBillSummary())) return fail();
+    if (!SaveBill()) return fail();
+    // The summary follows the bill with the figures of the rows just saved, as "Salva" gives.
+    if (hadSummary && BillAutoRecalc) ComputeBillSummary();
+    if (hadSummary && !SaveBillSummary()) return fail();
     // A bill without a summary replacing one that had it: the old summary is not this bill's.
     if (!hadSummary) {
         const QString summary = ResolveExistingPath(ChangeExt(target, QString::fromLatin1(BillSummaryExt)));
@@ -108,12 +118,14 @@ bool SaveBillUnder(const QString& target, bool ownList) {
 }  // namespace
 
 bool SaveBillAs() {
+    if (!ConfirmBillReadPartly()) return false;
     const QString target = AskBillSaveName(QStringLiteral("Computo Metrico"));
     if (target.isEmpty()) return false;
     return SaveBillUnder(target, false);
 }
 
 bool ArchiveBill() {
+    if (!ConfirmBillReadPartly()) return false;
     const QString target = AskBillSaveName(QStringLiteral("Archiviazione Computo Metrico in ..."));
     if (target.isEmpty()) return false;
     if (!SaveBillUnder(target, true)) return false;

@@ -10,7 +10,8 @@ namespace quib {
 // "Salva con &Nome": the save dialog ("Computo Metrico"); on a name (confirmed when the file
 // exists) the bill is saved there, its summary (when it had one) follows it and its local
 // price list is copied beside it. True when saved; on a failure (reported) the bill keeps its
-// old name and stays modified.
+// old name and stays modified. A bill read in part is asked about first (ConfirmBillReadPartly)
+// and never saved over its own file.
 bool SaveBillAs();
 
 // "Archivia in ...": the dialog "Archiviazione Computo Metrico in ..."; the bill, its summary

@@ -10,6 +10,7 @@
 #include "estimating/bill_document.h"
 #include "estimating/bill_summary_file.h"
 #include "estimating/bill_totals.h"
+#include "estimating/row_file.h"
 
 #include <cmath>
 
@@ -55,7 +56,10 @@ bool VariationRefused(double p) { return std::fabs(p) > MaxVariationPercent; }
 
 QString AmountText(double value) { return RoundAndFormat(value, AmountCode(), true); }
 
-QString RecapCaption() { return QStringLiteral("Riepilogo - ") + DisplayFileName(BillFile); }
+QString RecapCaption() {
+    const QString caption = QStringLiteral("Riepilogo - ") + DisplayFileName(BillFile);
+    return BillSaveBlocked ? caption + PartlyReadTitleTag(BillRowsReadPartly) : caption;
+}
 
 void SetShareCaptions(RecapWindowState& recap) {
     const QString exempt = QStringLiteral(" (non soggetta a ribasso)");
@@ -163,6 +167,8 @@ void RestoreBillSummary(const BillSummarySnapshot& s) {
 
 RecapWindowState::RecapWindowState()
     : Sums(BillSumCount + 1, RecapColumnCount), Fees(BillFeeCount + 1, RecapColumnCount) {
+    for (int row = 0; row <= BillSumCount; ++row) SettledSumPercents << QString();
+    for (int row = 0; row <= BillFeeCount; ++row) SettledFeePercents << QString();
     Sums.setCell(0, RecapDescColumn, QStringLiteral("Somme a disposizione"));
     Fees.setCell(0, RecapDescColumn, QStringLiteral("Spese Tecniche"));
     for (TextGrid* grid : {&Sums, &Fees}) {
@@ -236,12 +242,14 @@ void FillRecapWindow(RecapWindowState& recap) {
         recap.Sums.setCell(i + 1, RecapDescColumn, sum.Desc);
         recap.Sums.setCell(i + 1, RecapPercColumn, FormatNumber(PercentCode(), true, sum.Perc));
         recap.Sums.setCell(i + 1, RecapAmountColumn, AmountText(sum.Imp));
+        recap.SettledSumPercents[i + 1] = recap.Sums.cell(i + 1, RecapPercColumn);
     }
     for (int i = 0; i < BillFeeCount; ++i) {
         const RRiepSomme& fee = BillFees[std::size_t(i)];
         recap.Fees.setCell(i + 1, RecapDescColumn, fee.Desc);
         recap.Fees.setCell(i + 1, RecapPercColumn, FormatNumber(RecapFeePercentCode, true, fee.Perc));
         recap.Fees.setCell(i + 1, RecapAmountColumn, AmountText(fee.Imp));
+        recap.SettledFeePercents[i + 1] = recap.Fees.cell(i + 1, RecapPercColumn);
     }
     recap.AutoRecalc = BillAutoRecalc;
     recap.TotalText =
@@ -352,17 +360,20 @@ void RecapGridEnter(RecapWindowState& recap, RecapGrid which, int row, int colum
         return;
     }
     // A line above the whole of its base may be meant (a fee on a small base), or a slip: the
-    // user is asked once, as the percentage is typed; "No" takes it away.
+    // user is asked once, as the percentage is typed; "No" puts back what the cell held, so
+    // the line keeps following its base.
     const int percentCode = which == RecapGrid::Sums ? PercentCode() : RecapFeePercentCode;
+    QStringList& settled = which == RecapGrid::Sums ? recap.SettledSumPercents : recap.SettledFeePercents;
     if (column == RecapPercColumn && TextToFloatOrZero(percent, percentCode) > LargeLinePercent) {
         const QString asked = QStringLiteral("%1|%2|%3").arg(int(which)).arg(row).arg(percent);
         if (!recap.ConfirmedPercents.contains(asked)) {
             if (AskYesNo(QStringLiteral("Percentuale superiore al 100%: confermi?")))
                 recap.ConfirmedPercents.insert(asked);
             else
-                percent.clear();
+                percent = row < settled.size() ? settled[row] : QString();
         }
     }
+    if (row < settled.size()) settled[row] = percent;
     grid.setCell(row, RecapPercColumn, percent);
     grid.setCell(row, RecapAmountColumn, amount);
 

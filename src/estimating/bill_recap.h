@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -74,6 +75,10 @@ struct RecapWindowState {
     // The percentages above 100% of the grids the user confirmed (grid, row and text): asked
     // once each.
     QSet<QString> ConfirmedPercents;
+    // Each grid row's percentage as last filled or accepted (index: grid row): what "No" to
+    // the large percentage question puts back.
+    QStringList SettledSumPercents;
+    QStringList SettledFeePercents;
 
     RecapWindowState();
 };

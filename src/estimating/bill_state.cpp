@@ -6,6 +6,7 @@ RowList BillRows;
 QString BillPriceListPath;
 QString BillPriceListLink;
 bool BillSaveBlocked = false;
+int BillRowsReadPartly = 0;
 ArticleBuffer BillArticle;
 QString CompareBillFile;
 
@@ -46,6 +47,7 @@ void ResetBillState() {
     BillPriceListPath.clear();
     BillPriceListLink.clear();
     BillSaveBlocked = false;
+    BillRowsReadPartly = 0;
     BillArticle = ArticleBuffer();
     CompareBillFile.clear();
     ResetBillSummary();

@@ -21,6 +21,8 @@ extern QString BillPriceListLink;
 // Set when the bill's row file exists but could not be read: the rows in memory must not be
 // written over it. Cleared when the bill is loaded again or another bill becomes current.
 extern bool BillSaveBlocked;
+// The rows read from it then (while BillSaveBlocked): the titles and questions name them.
+extern int BillRowsReadPartly;
 // The article of the bill editor's current row as last looked up (a reset article, Code
 // 999999999 and no prices, when the row has none); its codes are the look-up's cache.
 extern ArticleBuffer BillArticle;

@@ -8,6 +8,7 @@
 #include "core/safe_save.h"
 #include "core/text.h"
 #include "estimating/bill_state.h"
+#include "estimating/row_file.h"  // BillRowFileExt
 
 #include <QFileInfo>
 
@@ -135,6 +136,14 @@ bool LoadBillSummary() {
 bool SaveBillSummary() {
     if (IsBlank(BillFile)) return false;
     const QString path = ResolveExistingPath(BillSummaryPath());
+    // The summary of rows that did not read whole would state a bill that is not on the disk:
+    // nothing of such a bill is written, whoever asks.
+    if (BillSaveBlocked) {
+        ErrorBox(QStringLiteral("Il file ") +
+                 ResolveExistingPath(ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt))) +
+                 QStringLiteral(" non è stato letto per intero: il riepilogo del computo non viene salvato"));
+        return false;
+    }
     QString error;
     if (WriteFileWithBackup(path, JoinLines(BillSummaryLines()), ResolveExistingPath(BackupName(path)),
                             &error))

@@ -34,7 +34,8 @@ bool LoadBillSummary();
 // Writes the summary file of BillFile (nothing when BillFile is blank): the whole file goes
 // to a temporary file first, then the old file becomes its ".old" backup and the new one
 // takes its place. A failed write is reported by name, leaves the old file as it was and
-// gives false.
+// gives false. So does a bill whose row file did not read whole (BillSaveBlocked): its summary
+// is never written.
 bool SaveBillSummary();
 
 }  // namespace quib

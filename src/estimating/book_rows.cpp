@@ -16,6 +16,7 @@ namespace quib {
 RowList BookRows;
 QString BookPriceListPath;
 bool BookSaveBlocked = false;
+int BookRowsReadPartly = 0;
 ArticleBuffer BookCurrentArticle;
 bool DefinitivePrint = false;
 bool FinalSal = false;
@@ -32,6 +33,10 @@ void ResetBookState() {
 }
 
 void FreeBookRows() { FreeRowList(BookRows); }
+
+bool ConfirmBookReadPartly() {
+    return !BookSaveBlocked || AskYesNo(PartlyReadQuestion(false, BookRowsReadPartly));
+}
 
 namespace {
 
@@ -65,6 +70,7 @@ RowFileStatus LoadBookRows(bool withHeader) {
     RowFileHeader header = CurrentBookHeader();
     const RowFileStatus status = LoadRowFile(BookRowFilePath(), BookRows, withHeader, header);
     BookSaveBlocked = status == RowFileStatus::Unreadable;
+    BookRowsReadPartly = BookSaveBlocked ? CountStoredRows(BookRows) : 0;
     if (withHeader) ApplyBookHeader(header);
 
     // The header's values, before the price lists may bring their own.

@@ -20,6 +20,8 @@ extern QString BookPriceListPath;
 // write over it. Cleared by the next LoadBookRows, by ResetBookState, and by whoever makes
 // another book current with rows of its own.
 extern bool BookSaveBlocked;
+// The rows read from it then (while BookSaveBlocked): the titles and questions name them.
+extern int BookRowsReadPartly;
 
 // The print in hand (set by the accounting print chooser for one run).
 extern bool DefinitivePrint;  // "Stampa definitiva"
@@ -37,6 +39,11 @@ inline RowNode* BookRowsTail() { return BookRows.empty() ? nullptr : &BookRows.b
 
 // Start of a run: no rows, no reference list, a reset current article, no print in hand.
 void ResetBookState();
+
+// A book whose row file did not read whole (BookSaveBlocked) is printed, exported or saved
+// under another name only when the user says so ("Il libretto delle misure è stato letto solo
+// in parte (19 righe su un file danneggiato): continuare?"); true otherwise.
+bool ConfirmBookReadPartly();
 
 // Makes the book of a ".L6d" path current (BookFile; BillFile too with OpenSameJobInBoth)
 // and binds its price lists: the reference list its header names into slot 1 when slot 1

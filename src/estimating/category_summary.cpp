@@ -14,6 +14,7 @@
 #include "estimating/book_amounts.h"
 #include "estimating/book_rows.h"
 #include "estimating/chart_data.h"
+#include "estimating/row_file.h"
 #include "pricelists/categories.h"
 #include "pricelists/work_body_amounts.h"
 
@@ -41,6 +42,10 @@ void SetSummaryCaption(CategorySummaryState& state) {
     else
         state.Caption = QStringLiteral("Riepilogo ") + QString::fromLatin1(LevelNames[NameLevel(state.Level)]) +
                         QStringLiteral(" - ") + document;
+    // Sums of a document that did not read whole are not the document's: the caption says so.
+    const bool bill = state.DocumentSide == 1;
+    if (bill ? BillSaveBlocked : BookSaveBlocked)
+        state.Caption += PartlyReadTitleTag(bill ? BillRowsReadPartly : BookRowsReadPartly);
     state.Grid.setCell(0, SummaryCodeColumn, QString::fromLatin1(CodeHeadings[NameLevel(state.Level)]));
 }
 
@@ -214,6 +219,10 @@ void SetupCategorySummary(CategorySummaryState& state, int documentSide, bool ta
     state.LabelLength = ChartLabelLength;
     SetupSummaryGrid(state);
     RebuildCategorySummary(state);
+}
+
+bool ConfirmSummaryDocumentReadPartly(const CategorySummaryState& state) {
+    return state.DocumentSide == 1 ? ConfirmBillReadPartly() : ConfirmBookReadPartly();
 }
 
 void RebuildCategorySummary(CategorySummaryState& state) {

@@ -98,9 +98,12 @@ struct CategorySummaryState {
 
 
 // Loads the document's rows (with their header and rounding codes) and category names, and
-// builds the first summary (categories, or the work-body table).
+// builds the first summary (categories, or the work-body table). A document whose row file did
+// not read whole says so in the caption (" (letto in parte: 19 righe)").
 void SetupCategorySummary(CategorySummaryState& state, int documentSide, bool tableMode, PriceListSlot slot,
                           int printFlag);
+// Before the summary is printed: a document read in part is asked about; true: go on.
+bool ConfirmSummaryDocumentReadPartly(const CategorySummaryState& state);
 // The grid's size and heading row, "N." in every row, caption and help topic.
 void SetupSummaryGrid(CategorySummaryState& state);
 // The lines made again for the level chosen: from the ".TbC" file for the work-body table

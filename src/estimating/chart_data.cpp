@@ -150,7 +150,7 @@ QString ChartCopyFolder(bool programFolder) {
 }
 
 ChartCopyKind ChartDataCopies(const QString& title) {
-    return ChartCopyKind{QString::fromLatin1(ChartCopyExt), QString::fromLatin1(ChartCopyFilter), title};
+    return ChartCopyKind{QString::fromLatin1(ChartCopyExt), QString::fromLatin1(ChartCopyFilter), title, {}};
 }
 
 bool SaveChartData(const QString& callerFolder, const ChartCopyKind& kind) {
@@ -177,6 +177,20 @@ bool OpenChartData(const QString& callerFolder, const ChartCopyKind& kind) {
     QString name = ChooseOpenFileIn(request, callerFolder);
     if (IsBlank(name)) return false;
     name = ChangeExt(name, kind.Ext);
+    if (kind.Fault) {
+        QStringList lines;
+        const QString real = ResolveExistingPath(name);
+        if (!ReadLineFile(real, lines)) {
+            ErrorBox(QStringLiteral("Impossibile leggere il file ") + name);
+            return false;
+        }
+        const QString fault = kind.Fault(lines);
+        if (!fault.isEmpty()) {
+            ErrorBox(QStringLiteral("Il file ") + name + QStringLiteral(" non contiene dati validi (") + fault +
+                     QStringLiteral("): non è stato aperto"));
+            return false;
+        }
+    }
     if (CopyTextFile(name, ChartDataPath())) return true;
     ErrorBox(QStringLiteral("Impossibile leggere il file ") + name);
     return false;

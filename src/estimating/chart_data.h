@@ -101,13 +101,16 @@ struct ChartCopyKind {
     QString Ext;
     QString Filter;
     QString Title;
+    // What is wrong with a copy's lines (empty: nothing): a copy with a fault is refused.
+    std::function<QString(const QStringList& lines)> Fault;
 };
 ChartCopyKind ChartDataCopies(const QString& title = QString::fromLatin1(ChartCopyTitle));
 // "Salva": asks a name (the kind's extension), asks before overwriting, copies "DGrafico.Tmp"
 // to it through a temporary file. True when copied; a failed copy is reported by name.
 bool SaveChartData(const QString& callerFolder, const ChartCopyKind& kind);
 // "Apri" and "Aggiungi": asks a copy and copies it over "DGrafico.Tmp". True when copied (the
-// chart is then read again); a failure is reported.
+// chart is then read again); a failure is reported, and so is a copy the kind finds a fault
+// in, which is not copied ("DGrafico.Tmp" stays as it was).
 bool OpenChartData(const QString& callerFolder, const ChartCopyKind& kind);
 // The ".das" copies.
 inline bool SaveChartData(const QString& callerFolder) { return SaveChartData(callerFolder, ChartDataCopies()); }

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "estimating/bill_recap.h"
 #include "estimating/bill_summary_file.h"
+#include "estimating/row_file.h"
 
 #include <QFileInfo>
 
@@ -116,6 +117,14 @@ bool StoreComparisonSums(const ComparisonSumsForm& form, const QString& billPath
     values.billVariation = form.ProjectReduction ? -std::fabs(project) : std::fabs(project);
     values.variantVariation = form.VariantReduction ? -std::fabs(variant) : std::fabs(variant);
 
+    // The sums belong with the bill's summary: a bill whose rows cannot be read whole (opened
+    // here without its rows) gets nothing written.
+    const QString rows = ChangeExt(billPath, QString::fromLatin1(BillRowFileExt));
+    if (!RowFileSizeSound(rows)) {
+        ErrorBox(QStringLiteral("Il file ") + ResolveExistingPath(rows) +
+                 QStringLiteral(" non è stato letto per intero: il riepilogo del computo non viene salvato"));
+        return false;
+    }
     bool saved = false;
     const bool current = billPath == BillFile;
     {

@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "core/text.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_editing.h"
 #include "estimating/bill_state.h"
 #include "estimating/book_choice.h"
 #include "estimating/book_rows.h"
@@ -91,7 +92,8 @@ void UpdateRow(RowNode& row, const DetailUpdateChoice& choice, const ArticleSumm
 
 }  // namespace
 
-QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept) {
+QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept,
+                                int newRowsColumn) {
     QString text = QStringLiteral("Aggiornamento terminato");
     if (!choice.Detail || choice.PriceBox < 0 || choice.PriceBox > 2) return text;
     const QString column = QStringLiteral("\"Prezzo %1\"").arg(choice.PriceBox + 1);
@@ -102,6 +104,7 @@ QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long upda
     if (updated == 0 && kept > 0)
         text += QStringLiteral("\nNessun articolo dell'elenco ha un ") + column +
                 QStringLiteral(": i prezzi del documento non sono cambiati");
+    text += QStringLiteral("\nLe nuove righe prenderanno il \"Prezzo %1\"").arg(newRowsColumn + 1);
     return text;
 }
 
@@ -197,10 +200,12 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
     ProgressTracker tracker(progress, count * ((choice.Detail ? 1 : 0) + (localList ? 1 : 0)));
     bool ok = true;
     PriceCounts prices;
-    // A column no article has a price in is not the document's column.
+    // The document takes the chosen column only when every row updated took its price: a row
+    // added later takes its price from the document's column, and a column some articles leave
+    // empty would give it 0 without a word.
     const auto applyPriceColumn = [&] {
-        const bool noPrice = prices.updated == 0 && prices.kept > 0;
-        if (choice.PriceBox >= 0 && choice.PriceBox <= 2 && !noPrice) PriceColumn = choice.PriceBox;
+        if (choice.PriceBox >= 0 && choice.PriceBox <= 2 && prices.updated > 0 && prices.kept == 0)
+            PriceColumn = choice.PriceBox;
     };
 
     // "Il dettaglio".
@@ -235,7 +240,12 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
             } else {
                 applyPriceColumn();
                 // The writer names the file it could not write.
-                if (anyFound && !(bill ? SaveBillRows() : SaveBookRows())) ok = false;
+                if (anyFound) {
+                    if (!(bill ? SaveBillRows() : SaveBookRows()))
+                        ok = false;
+                    else if (bill)
+                        RefreshBillSummaryFile();  // its figures follow the new prices
+                }
             }
         }
     }
@@ -261,10 +271,9 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
             ErrorBox(QStringLiteral("Aggiornamento non riuscito dell'elenco prezzi locale ") + PriceListFile[0]);
             ok = false;
         }
-        applyPriceColumn();
     }
     tracker.finish();
-    if (ok) InfoBox(DetailUpdateClosingText(choice, prices.updated, prices.kept));
+    if (ok) InfoBox(DetailUpdateClosingText(choice, prices.updated, prices.kept, PriceColumn));
     return ok;
 }
 

@@ -61,14 +61,18 @@ using DetailProgressFn = std::function<void(int percent)>;
 // reported by name and nothing is done). "Il dettaglio": every row whose article the slot
 // holds takes the ticked fields (with data wanted, an article file that cannot be opened is
 // reported and the rows stay as they are); a ticked price makes the document use that
-// price column; the rows are written when an article was found. "L'elenco ": each article of
+// price column when every row updated took its price (the document keeps its column
+// otherwise); the rows are written when an article was found, and a bill's summary file
+// follows them (RefreshBillSummaryFile). "L'elenco ": each article of
 // the rows (once per pair of codes) is copied from the reference list over the document's
 // own list. "Aggiornamento terminato" is shown when every step succeeded; a file that could
 // not be written is named. True in that case.
 bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& progress = {});
 // The closing message: with a price column chosen, how many rows took its price and how many
-// kept their own (its price 0 or empty in the list), naming the column when none had one.
-QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept);
+// kept their own (its price 0 or empty in the list), naming the column when none had one, and
+// the column rows added later will take (newRowsColumn, 0 to 2).
+QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept,
+                                int newRowsColumn);
 
 // The window (installed by it): shows it modally. Without a window nothing happens.
 void ShowDetailUpdate(int kind, PriceListSlot slot);

@@ -1,6 +1,7 @@
 #include "estimating/gantt_chart.h"
 
 #include "core/busy_cursor.h"
+#include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -9,6 +10,8 @@
 #include "estimating/chart_data.h"
 #include "estimating/schedule_phases.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -19,7 +22,7 @@ GanttChartViewer GanttViewer;
 
 ChartCopyKind GanttCopies() {
     return ChartCopyKind{QString::fromLatin1(GanttCopyExt), QString::fromLatin1(GanttCopyFilter),
-                         QString::fromLatin1(GanttCopyTitle)};
+                         QString::fromLatin1(GanttCopyTitle), GanttChartLinesFault};
 }
 
 // The phase rows' cells, to tell whether sorting changed what the file stores.
@@ -144,6 +147,57 @@ GanttChartData ParseGanttChartLines(const QStringList& lines) {
         if (!data.Links.contains(link)) data.Links.append(link);
     }
     return data;
+}
+
+QString GanttChartLinesFault(const QStringList& lines) {
+    const auto at = [](qsizetype i, const QString& what) {
+        return QStringLiteral("riga %1: ").arg(i + 1) + what;
+    };
+    const auto hasControl = [](const QString& line) {
+        return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 32 && c != QLatin1Char('\t'); });
+    };
+    if (lines.isEmpty() || IsBlank(lines.first())) return at(0, QStringLiteral("manca il titolo"));
+    if (hasControl(lines.first())) return at(0, QStringLiteral("caratteri non validi"));
+    qsizetype i = 1;
+    const auto number = [&](int& value) {
+        const QString text = i < lines.size() ? lines.at(i).trimmed() : QString();
+        bool ok = !text.isEmpty();
+        for (qsizetype k = 0; ok && k < text.size(); ++k)
+            ok = text.at(k).isDigit() || (k == 0 && text.at(k) == QLatin1Char('-') && text.size() > 1);
+        value = ok ? text.toInt(&ok) : 0;
+        return ok;
+    };
+    int bars = 0;
+    // Links may come before the phases they name (the reader takes them so): checked at the end.
+    std::vector<std::pair<qsizetype, std::pair<int, int>>> links;
+    for (;;) {
+        while (i < lines.size() && IsBlankLine(lines.at(i))) ++i;
+        if (i >= lines.size()) break;
+        const QString line = lines.at(i);
+        if (hasControl(line)) return at(i, QStringLiteral("caratteri non validi"));
+        ++i;
+        if (line.trimmed() == QLatin1String(GanttLinkMarker)) {
+            int ends[2] = {0, 0};
+            for (int& end : ends) {
+                if (!number(end)) return at(i, QStringLiteral("manca il numero di una fase del legame"));
+                ++i;
+            }
+            links.push_back({i - 1, {ends[0], ends[1]}});
+            continue;
+        }
+        int v[6];
+        for (int k = 0; k < 6; ++k) {
+            if (!number(v[k])) return at(i, QStringLiteral("manca una data della fase \"") + line.trimmed() + QLatin1Char('"'));
+            ++i;
+            if (k % 3 == 2 && (v[k] < 1 || DateToText(v[k - 2], v[k - 1], v[k]).isEmpty()))
+                return at(i - 1, QStringLiteral("data non valida della fase \"") + line.trimmed() + QLatin1Char('"'));
+        }
+        ++bars;
+    }
+    for (const auto& [line, ends] : links)
+        if (ends.first < 0 || ends.second < 0 || ends.first >= bars || ends.second >= bars || ends.first == ends.second)
+            return at(line, QStringLiteral("legame tra fasi inesistenti"));
+    return QString();
 }
 
 bool ReadGanttChartData(const QString& path, GanttChartData& data) {

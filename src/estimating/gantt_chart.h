@@ -59,6 +59,10 @@ struct GanttChartData {
 // unreadable integer counts as 0 (so its date is invalid); links naming no bar, or a bar with
 // itself, are left out, as are repeated links.
 GanttChartData ParseGanttChartLines(const QStringList& lines);
+// What makes lines no Gantt data, as "riga N: ..." (empty when they are): no title line, a
+// control character, a number missing or not an integer (a file cut short), a date that is
+// no real day, a link naming no phase or a phase with itself.
+QString GanttChartLinesFault(const QStringList& lines);
 // Reads "DGrafico.Tmp" (or a copy); false (data empty) when it cannot be opened.
 bool ReadGanttChartData(const QString& path, GanttChartData& data);
 
@@ -67,7 +71,8 @@ bool ReadGanttChartData(const QString& path, GanttChartData& data);
 // "Salva" of the Gantt window: asks a name (extension "dac"), asks before overwriting, copies
 // "DGrafico.Tmp" to it.
 bool SaveGanttChartData();
-// "Apri": asks a ".dac" and copies it over "DGrafico.Tmp" (the chart is then read again).
+// "Apri": asks a ".dac" and copies it over "DGrafico.Tmp" (the chart is then read again); a
+// copy that is no Gantt data (GanttChartLinesFault) is refused with a message.
 bool OpenGanttChartData();
 
 // The Gantt window behind ShowGanttChart (installed by the program).

@@ -370,6 +370,34 @@ void RowEditor::fillDescriptions() {
     reportMissing_ = false;
 }
 
+QList<int> RowEditor::rowsWithoutArticle() {
+    RowGrid& g = grid();
+    const RowGridLayout& layout = g.layout();
+    QList<int> rows;
+    bool badNumber = false;
+    for (int row = 1; row <= g.lastFilledRow(); ++row) {
+        if (g.isRowBlank(row) || isPrefilledRow(row)) continue;
+        double quantity = 0;
+        if (!TryTextToFloat(g.cell(row, layout.quantityColumn), 17, quantity) || !IsNonZero(quantity)) continue;
+        // A row with a price of its own (time and materials, a lump sum priced by hand) is
+        // meant so, whatever its codes; one without counts nothing unless an article prices it.
+        double price = 0;
+        if (TryTextToFloat(g.cell(row, layout.priceColumn), 17, price) && IsNonZero(price)) continue;
+        const std::int32_t code = TextToInt(g.cell(row, layout.numericCodeColumn), badNumber);
+        const QString alphaCode = g.cell(row, layout.alphaCodeColumn);
+        if ((code == 0 && IsBlank(alphaCode)) || !lookUpArticle(code, alphaCode)) rows << row;
+    }
+    return rows;
+}
+
+void RowEditor::warnRowsWithoutArticle() {
+    const QList<int> rows = rowsWithoutArticle();
+    if (rows.isEmpty()) return;
+    QStringList numbers;
+    for (int row : rows) numbers << QString::number(row);
+    grid().prompts().warningBox(QStringLiteral("Righe senza articolo: ") + numbers.join(QStringLiteral(", ")));
+}
+
 RowList::iterator RowEditor::currentRowNode() {
     RowList& list = rows();
     if (currentRowNodeIndex_ < 0 || currentRowNodeIndex_ >= CountRows(list)) return list.end();
@@ -1004,8 +1032,22 @@ void RowEditor::confirmCodeCell(int row) {
     }
     bool found = false;
     showRowArticle(true, found);
-    if (!found && IsBlank(g.cell(row, g.layout().quantityColumn)) && NotBlank(words))
-        searchArticleByText(1, true, TrimBlanks(words));
+    // What stays in the code cell is a code (words typed over the numeric code are gone).
+    const QString code = TrimBlanks(g.cell(row, first));
+    if (!found && IsBlank(g.cell(row, g.layout().quantityColumn)) && NotBlank(words)) {
+        const QString text = TrimBlanks(words);
+        ArticleSearch probe;
+        // A code no list holds opens the search on it all the same, by that code, when no
+        // description or code contains it: the user looks for the article meant.
+        if (NotBlank(code) && !RunPresetSearch(SearchDescription, text, 1, probe))
+            found = searchArticleBy(
+                1, g.layout().numericCodeColumn == first ? int(SearchNumericCode) : int(SearchAlphaCode), text);
+        else
+            found = searchArticleByText(1, true, text);
+    }
+    // A code that names no article would be saved at price 0 without a word.
+    if (!found && NotBlank(g.cell(row, first)))
+        g.prompts().errorBox(QStringLiteral("Articolo ") + code + QStringLiteral(" non trovato nell'elenco prezzi"));
     recomputeRow(row, true);
 }
 
@@ -1051,8 +1093,12 @@ void RowEditor::currentCellChanged(int row, int column) {
 // --- Article search ------------------------------------------------------------------------
 
 bool RowEditor::searchArticleByText(PriceListSlot slot, bool searchDescriptions, const QString& words) {
+    return searchArticleBy(slot, searchDescriptions ? int(SearchDescription) : int(NoPresetSearch), words);
+}
+
+bool RowEditor::searchArticleBy(PriceListSlot slot, int searchKind, const QString& words) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;
-    if (!PickArticleByText(false, slot, searchDescriptions, words)) return false;
+    if (!PickArticleBy(false, slot, searchKind, words)) return false;
     const int count = CountSelectedArticles(slot, 0);
     if (count == 0) return false;
     int node = NoArticle;

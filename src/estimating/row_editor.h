@@ -14,6 +14,7 @@
 #include "pricelists/article.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -169,6 +170,9 @@ public:
         (void)row;
         return true;
     }
+    // Before the grid is printed or exported: a document whose file did not read whole is
+    // asked about; true: go on.
+    virtual bool confirmReadPartly() { return true; }
 
     // The window (nullptr: none) and the panel's listener.
     void setView(RowEditorView* view) { view_ = view; }
@@ -213,6 +217,13 @@ public:
     // recomputed; the modified flag stays and the current row stays on the row it was on (or
     // on the row that followed it). False (nothing changed) when a cell could not be read.
     bool rebuildGrid(int extraRows);
+    // The grid rows (from 1) that are kept and have a quantity but no price and no article to
+    // price them (no code, or codes no list holds): they count nothing. A row with a price of
+    // its own (time and materials, a lump sum priced by hand) is meant so.
+    QList<int> rowsWithoutArticle();
+    // After a save: "Righe senza articolo: 12, 15" when there are such rows (a warning; the
+    // document was saved).
+    void warnRowsWithoutArticle();
     // Before a save: the current row recomputed as Enter would (a quantity typed without
     // factors becomes "Num."), so that the row is saved as it is shown. Nothing is reported:
     // the rows read from the grid report their bad cells.
@@ -238,8 +249,9 @@ public:
     void clearRowValues(int row);
     // Enter or Tab in the first code column: the row's values emptied, a text that is not a
     // code taken as search words (when column 2 shows the numeric code), the article looked up
-    // (the search on the reference list when none is found and the row has no quantity), the
-    // row recomputed.
+    // (the search on the reference list when none is found and the row has no quantity: on
+    // the words, or on the code itself when nothing contains it), the row recomputed. A code
+    // left naming no article is said ("Articolo 99 non trovato nell'elenco prezzi").
     void confirmCodeCell(int row);
     // Typing into a cell: true when the grid took the text. A text too long for the row's
     // texts is refused with a message; the row number and the description are never typed into.
@@ -255,6 +267,8 @@ public:
     // --- Article search ------------------------------------------------------------------------
     // The article search (selection window on slot); the chosen article fills the current row.
     bool searchArticleByText(PriceListSlot slot, bool searchDescriptions, const QString& words);
+    // The same with any preset search of the selection window (SearchDescription, ...).
+    bool searchArticleBy(PriceListSlot slot, int searchKind, const QString& words);
     // The search without preset words (menus, tools, double click in a code column), after
     // confirmRowEdit.
     bool searchArticlesForRow(PriceListSlot slot);

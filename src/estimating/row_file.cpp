@@ -237,6 +237,35 @@ RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, R
     return status;
 }
 
+int CountStoredRows(const RowList& rows) {
+    int count = 0;
+    for (const RowNode& node : rows)
+        if (!IsRowEmpty(node)) ++count;
+    return count;
+}
+
+bool RowFileSizeSound(const QString& path) {
+    const QFileInfo info(ResolveExistingPath(path));
+    if (!info.exists()) return true;
+    return info.isFile() && info.size() >= RowFileRecordSize && info.size() % RowFileRecordSize == 0;
+}
+
+namespace {
+
+QString PartlyReadRowsText(int rows) {
+    return rows == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(rows);
+}
+
+}  // namespace
+
+QString PartlyReadTitleTag(int rows) { return QStringLiteral(" (letto in parte: ") + PartlyReadRowsText(rows) + QLatin1Char(')'); }
+
+QString PartlyReadQuestion(bool bill, int rows) {
+    return (bill ? QStringLiteral("Il computo") : QStringLiteral("Il libretto delle misure")) +
+           QStringLiteral(" è stato letto solo in parte (") + PartlyReadRowsText(rows) +
+           QStringLiteral(" su un file danneggiato): continuare?");
+}
+
 QString ReadRowFilePriceListPath(const QString& path, const QString& extension) {
     QString stored;
     ReadRowFileRecords(

@@ -70,6 +70,19 @@ RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, R
 // A reference price-list path the code page cannot hold is reported (it is stored with "?").
 bool SaveRowFile(const QString& path, const RowList& rows, const RowFileHeader& header);
 
+// The rows of a list that a row file would store (the rows that are not empty).
+int CountStoredRows(const RowList& rows);
+// False when the row file at path exists and its size is no header followed by whole records:
+// it cannot be read whole, and what belongs with it (a bill's summary) must not be written.
+bool RowFileSizeSound(const QString& path);
+
+// What a document read from a damaged row file says wherever it shows: the title's ending
+// " (letto in parte: 19 righe)", and the question asked before it is printed, exported or saved
+// under another name ("Il computo è stato letto solo in parte (19 righe su un file
+// danneggiato): continuare?"; bill: the bill, else the measurement book).
+QString PartlyReadTitleTag(int rows);
+QString PartlyReadQuestion(bool bill, int rows);
+
 // The reference price-list path stored in the header of path with the extension (at most 5
 // characters), as stored; empty when the file can't be read.
 QString ReadRowFilePriceListPath(const QString& path, const QString& extension);

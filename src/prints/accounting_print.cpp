@@ -53,8 +53,15 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
         return false;
     }
     LoadWorksData();
-    if (LoadBookRows(true) != RowFileStatus::Loaded || BookSaveBlocked) {
+    // What did not read whole prints only when the user says so; a definitive print, which
+    // marks the book's rows as printed, never.
+    const bool whole = LoadBookRows(true) == RowFileStatus::Loaded && !BookSaveBlocked;
+    if (!whole && (DefinitivePrint || !BookSaveBlocked)) {
         ErrorBox(QStringLiteral("Il file ") + rows + QStringLiteral(" non è stato letto per intero: stampa annullata"));
+        FreeBookRows();
+        return false;
+    }
+    if (!whole && !ConfirmBookReadPartly()) {
         FreeBookRows();
         return false;
     }

@@ -141,6 +141,8 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
         if (BillAutoRecalc) ComputeBillSummary();
     } else {
         LoadBill(true);
+        // What did not read whole prints only when the user says so: it is not the bill.
+        if (!ConfirmBillReadPartly()) return false;
     }
     LoadPrintLayout(LayoutTarget::L);
     // Pages laid out on columns that do not fit are not shown, printed or written.

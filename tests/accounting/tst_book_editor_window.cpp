@@ -4,6 +4,7 @@
 // it; the main window's other book commands.
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
+#include "accounting/hooks.h"
 #include "estimating/book_rows.h"
 #include "accounting/ui/book_editor_window.h"
 #include "accounting/economy_list_build.h"
@@ -30,8 +31,10 @@
 #include "estimating/ui/bill_editor_window.h"
 #include "estimating/ui/row_grid_view.h"
 #include "support/file_bytes.h"
+#include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
+#include "pricelists/article_selection.h"
 #include "support/dialog_checks.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
@@ -275,6 +278,88 @@ private slots:
         window_->RunCommand(Action::ViewBook);
         QVERIFY(reopened);
         QVERIFY(dialogs_->shown.isEmpty());  // closed unchanged: no question
+    }
+
+    // "99" in the book's code column names no article: the search opens on it (the numeric
+    // codes that begin with it), and left without a choice the user is told; the row measured
+    // 2 x 3 at no price is saved and named.
+    void codeThatNamesNoArticle() {
+        QList<ArticleSelectionRequest> searches;
+        SetArticleSelector([&searches](const ArticleSelectionRequest& request) {
+            searches << request;
+            return false;
+        });
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            ClickCell(w->Grid, 8, BookColFirstCode);
+            TypeAndEnter(w->Grid, QStringLiteral("99"));
+            QCOMPARE(searches.size(), 1);
+            QCOMPARE(searches[0].text, QStringLiteral("99"));
+            QCOMPARE(searches[0].searchKind, int(SearchNumericCode));
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Articolo 99 non trovato nell'elenco prezzi"))});
+            QCOMPARE(Cell(8, BookColFirstCode), QStringLiteral("99"));
+            PressEnter(w->Grid);
+            TypeAndEnter(w->Grid, QStringLiteral("2"));
+            TypeAndEnter(w->Grid, QStringLiteral("3"));
+            QCOMPARE(Cell(8, BookColQuantity), QStringLiteral("6,00"));
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages().size(), 2);
+            QCOMPARE(dialogs_->messages().last(), QStringLiteral("ATTENZIONE: Righe senza articolo: 8"));
+        });
+        window_->RunCommand(Action::OpenBook);
+        SetArticleSelector({});
+        QVERIFY(seen);
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(book_, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 8);
+        QCOMPARE(rows.back().Code, 99);
+        QCOMPARE(rows.back().Quantity, 6.0);
+    }
+
+    // The fixture book cut inside its fourth row: the title says so; "Salva con Nome" and
+    // "Stampa Tabella" ask first ("No": nothing more), "S&tampe ..." goes to the prints without
+    // trying a save, and the book's file stays as it was.
+    void bookReadInPart() {
+        {
+            QFile cut(book_);
+            QVERIFY(cut.resize(4 * RowFileRecordSize + 300));
+        }
+        const QByteArray before = ReadFileBytes(book_);
+        const QString question = QStringLiteral(
+            "Il libretto delle misure è stato letto solo in parte (3 righe su un file danneggiato): continuare?");
+        bool chooserShown = false;
+        SetAccountingChooserWindow([&chooserShown] { chooserShown = true; });
+        dialogs_->openFiles.enqueue(book_);
+        bool seen = false;
+        OnBookEditor([&](TForm25* w) {
+            seen = true;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Libretto delle Misure - ") + DisplayFileName(StripExt(book_)) +
+                                           QStringLiteral(" (letto in parte: 3 righe)"));
+            QCOMPARE(BookGrid().lastFilledRow(), 3);
+            for (const char* command : {"Salva con &Nome", "Stampa Tabella"}) {
+                dialogs_->clear();
+                dialogs_->answers.enqueue(AnswerNo);
+                w->MenuItem(QString::fromLatin1(command))->trigger();
+                QCOMPARE(dialogs_->messages(), QStringList{question});
+                QVERIFY(dialogs_->fileRequests.isEmpty());
+            }
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("S&tampe ..."))->trigger();
+            QVERIFY(chooserShown);
+            // The chooser reads the file again, which says what it could not read; each print
+            // then asks (tests/printing).
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Impossibile leggere il file ") + book_ +
+                                           QStringLiteral("\nIl documento non verrà salvato su questo file"))});
+        });
+        window_->RunCommand(Action::OpenBook);
+        SetAccountingChooserWindow(nullptr);
+        QVERIFY(seen);
+        QCOMPARE(ReadFileBytes(book_), before);
     }
 
     // "32/13/2024" typed into "data Misura", another cell clicked, "Salva": the message names

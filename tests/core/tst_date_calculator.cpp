@@ -1,16 +1,20 @@
 #include "core/date_calculator.h"
 #include "core/dates.h"
 #include "core/ui/date_calculator_window.h"
+#include "core/ui/date_field.h"
+#include "support/date_field_driving.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -280,6 +284,118 @@ private slots:
         QTest::mouseClick(form.BitBtn1n, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.returnText(), QStringLiteral("01/12/2024"));  // closed, not returned
+    }
+
+    // A date that is no real day, typed into the window and left (Tab), or computed: it is said
+    // and stays as typed, to be mended; there is no result. A real one is written again.
+    void impossibleDateIsSaid_data() {
+        QTest::addColumn<bool>("difference");
+        QTest::addColumn<bool>("endField");
+        QTest::newRow("start date, adding") << false << false;
+        QTest::newRow("start date, difference") << true << false;
+        QTest::newRow("end date, difference") << true << true;
+    }
+    void impossibleDateIsSaid() {
+        QFETCH(bool, difference);
+        QFETCH(bool, endField);
+        ScriptedDialogs dialogs;
+        TFormCalcDate form(QStringLiteral("01/12/2024"), true);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (difference) ClickRadio(form.ModeButtons[1]);
+        QLineEdit* edit = endField ? form.Edit2 : form.Edit1;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("31/02/2027"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Data non valida: 31/02/2027"))});
+        QCOMPARE(edit->text(), QStringLiteral("31/02/2027"));
+        QTest::mouseClick(form.Button1n, Qt::LeftButton);
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(edit->text(), QStringLiteral("31/02/2027"));
+        QCOMPARE(form.Edit3->text(), QString());
+        // Mended, it computes.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("28.2.27"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), QStringLiteral("28/02/2027"));
+        QTest::mouseClick(form.Button1n, Qt::LeftButton);
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY(!form.Edit3->text().isEmpty());
+    }
+
+    // --- The date field of every window -----------------------------------------------------
+
+    // A date typed over 14/12/2026 replaces it whole, however the field was entered and left;
+    // a lone number goes to the part the cursor is in; what is no date is said and the date
+    // stays.
+    void dateFieldTakesADateTypedWhole_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");  // left with Enter, else Tab
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        for (DateFieldEntry entry : {DateFieldEntry::SelectAll, DateFieldEntry::Click, DateFieldEntry::TabIn}) {
+            const int e = int(entry);
+            const char* name = DateFieldEntryName(entry);
+            QTest::addRow("%s, 11/01/2027", name) << e << "11/01/2027" << false << "11/01/2027" << "";
+            QTest::addRow("%s, 11012027, Enter", name) << e << "11012027" << true << "11/01/2027" << "";
+            QTest::addRow("%s, 31/02/2027", name)
+                << e << "31/02/2027" << false << "14/12/2026" << "Data non valida: 31/02/2027";
+        }
+        QTest::newRow("click, a day alone") << int(DateFieldEntry::Click) << "3" << false << "03/12/2026" << "";
+        QTest::newRow("Ctrl+A, typed then taken back") << int(DateFieldEntry::SelectAll) << "11/0\b\b\b\b" << false
+                                                     << "14/12/2026" << "";
+        QTest::newRow("Tab in, before the allowed dates")
+            << int(DateFieldEntry::TabIn) << "01/01/1500" << false << "14/12/2026"
+            << "Data non ammessa: 01/01/1500 (dal 01/01/1601 al 31/12/9999)";
+    }
+    void dateFieldTakesADateTypedWhole() {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        QWidget window;
+        auto* field = new DateField(&window);
+        field->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        field->setDate(QDate(2026, 12, 14));
+        QSignalSpy finished(field, &QAbstractSpinBox::editingFinished);
+        TypeDateOver(field, DateFieldEntry(entry), typed, enter ? Qt::Key_Return : Qt::Key_Tab);
+        QCOMPARE(field->date().toString(QStringLiteral("dd/MM/yyyy")), date);
+        QCOMPARE(field->text(), date);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
+        QVERIFY(!finished.isEmpty());
+    }
+
+    // The arrow keys step the part under the cursor, also right after typing; the calendar
+    // picks a date.
+    void dateFieldArrowsAndCalendar() {
+        ScriptedDialogs dialogs;
+        QWidget window;
+        auto* field = new DateField(&window);
+        field->setDate(QDate(2026, 12, 14));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Up);
+        QCOMPARE(field->date(), QDate(2026, 12, 15));
+        // "20" typed, then Down: the 20th first, then one day back.
+        QTest::keyClicks(field, QStringLiteral("20"));
+        QCOMPARE(field->typedText(), QStringLiteral("20"));
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(field->date(), QDate(2026, 12, 19));
+        QVERIFY(field->calendarPopup());
+        field->calendarWidget()->setSelectedDate(QDate(2027, 1, 11));
+        emit field->calendarWidget()->clicked(QDate(2027, 1, 11));
+        QCOMPARE(field->date(), QDate(2027, 1, 11));
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     void showDateCalculatorReturns_data() {

@@ -217,6 +217,45 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // A date typed in a date field over 14/12/2026: the whole date in any form, or a lone
+    // number into the part the cursor is in; what is no real day is refused.
+    void readTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("date");  // empty: refused
+        QTest::newRow("whole, slashes") << "11/01/2027" << 0 << "11/01/2027";
+        QTest::newRow("whole, typed in the year") << "03/02/2027" << 2 << "03/02/2027";
+        QTest::newRow("whole, no separators") << "11012027" << 0 << "11/01/2027";
+        QTest::newRow("six digits") << "110127" << 1 << "11/01/2027";
+        QTest::newRow("points, short parts") << "1.1.27" << 0 << "01/01/2027";
+        QTest::newRow("dashes, two-digit year of the last century") << "5-6-85" << 0 << "05/06/1985";
+        QTest::newRow("day and month, the shown year") << "20/3" << 0 << "20/03/2026";
+        QTest::newRow("day alone") << "20" << 0 << "20/12/2026";
+        QTest::newRow("month alone") << "03" << 1 << "14/03/2026";
+        QTest::newRow("year alone") << "2030" << 2 << "14/12/2030";
+        QTest::newRow("two-digit year alone") << "27" << 2 << "14/12/2027";
+        QTest::newRow("four digits, day and month") << "1101" << 0 << "11/01/2026";
+        QTest::newRow("31 February") << "31/02/2027" << 0 << "";
+        QTest::newRow("29 February of a common year") << "29022027" << 0 << "";
+        QTest::newRow("29 February of a leap year") << "29022028" << 0 << "29/02/2028";
+        QTest::newRow("month 13") << "13" << 1 << "";
+        QTest::newRow("day 0") << "0" << 0 << "";
+        QTest::newRow("seven digits") << "1112027" << 0 << "";
+        QTest::newRow("three-digit year") << "1/1/202" << 0 << "";
+        QTest::newRow("four parts") << "1/1/2027/5" << 0 << "";
+        QTest::newRow("letters only") << "abc" << 0 << "";
+    }
+    void readTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(int, section);
+        QFETCH(QString, date);
+        DateParts read{1, 1, 1};
+        const bool ok = ReadTypedDate(typed, DateParts{14, 12, 2026}, section, read);
+        QCOMPARE(ok, !date.isEmpty());
+        QCOMPARE(ok ? DateToText(read) : QString(), date);
+        if (!ok) QCOMPARE(read, (DateParts{1, 1, 1}));  // untouched
+    }
+
     void otherForms() {
         QCOMPARE(DateToDateTime(11, 6, 2022), QDate(2022, 6, 11));
         QCOMPARE(DateToDateTime(31, 2, 2022), QDate(2001, 1, 1));

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "core/ui/rounding_code_editor.h"
 #include "core/ui/system_settings_window.h"
+#include "support/date_field_driving.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -34,10 +35,13 @@
 #include <QTimer>
 
 using namespace quib;
+using quib::test::DateFieldEntry;
+using quib::test::DateFieldEntryName;
 using quib::test::OnModal;
 using quib::test::ReadFileBytes;
 using quib::test::ScriptedDialogs;
 using quib::test::TempProgramFolder;
+using quib::test::TypeDateOver;
 using quib::test::WhenModal;
 using quib::test::WriteFileBytes;
 
@@ -281,6 +285,35 @@ private slots:
         QVERIFY(w.WorkingFolderEdit->isHidden() && w.AllJobsBox->isHidden());
         QCOMPARE(w.WorkingFolderButtons[0]->text(), ToSlashes(ProgramFolder));
         QVERIFY(w.PdfScaleEdit->isHidden());
+    }
+
+    // "Ultimo salvataggio" of each backup folder, showing 14/12/2026: a date typed over it
+    // replaces it whole, however the field is entered.
+    void lastBackupDateTakesADateTypedWhole_data() {
+        QTest::addColumn<int>("folder");
+        QTest::addColumn<int>("entry");
+        for (int k = 0; k < 3; ++k)
+            for (DateFieldEntry entry : {DateFieldEntry::SelectAll, DateFieldEntry::Click, DateFieldEntry::TabIn})
+                QTest::addRow("folder %d, %s", k + 1, DateFieldEntryName(entry)) << k << int(entry);
+    }
+    void lastBackupDateTakesADateTypedWhole() {
+        QFETCH(int, folder);
+        QFETCH(int, entry);
+        ScriptedDialogs dialogs;
+        TempProgramFolder programFolder;
+        Settings.BackupFolderOn = {true, true, true};
+        QVERIFY(SaveSystemSettings());
+        const qint32 day = PackDate(14, 12, 2026);
+        BackupLastDay = {day, day, day};
+        TFormDatSys w(false);
+        QDateEdit* field = w.LastDateEdits[std::size_t(folder)];
+        for (QWidget* page = field; page; page = page->parentWidget())
+            if (w.PageControl->indexOf(page) >= 0) w.PageControl->setCurrentWidget(page);
+        TypeDateOver(field, DateFieldEntry(entry), QStringLiteral("11/01/2027"));
+        QCOMPARE(field->date(), QDate(2027, 1, 11));
+        TypeDateOver(field, DateFieldEntry(entry), QStringLiteral("03/02/2027"));
+        QCOMPARE(field->date(), QDate(2027, 2, 3));
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // Opened from the first start: the " Menu " page without "&Default", its picture shown

@@ -256,7 +256,7 @@ private slots:
         QTest::newRow("fifty not shortened") << 12 << 1 << 0.5 << "zero,cinquanta";
         QTest::newRow("code 1 no decimals") << 1 << 1 << 1234.05 << "milleduecentotrentaquattro";
         QTest::newRow("three decimals") << 15 << 2 << 1.005 << "uno,005";
-        QTest::newRow("one decimal") << 21 << 1 << 3.25 << "tre,tre";
+        QTest::newRow("one decimal, cents in words") << 21 << 1 << 3.25 << "tre,trenta";
         QTest::newRow("six decimals") << 27 << 2 << 2.000012 << "due,000012";
         // Rounded first: the fraction that rounds to a whole unit carries.
         QTest::newRow("carry 0.995") << 12 << 1 << 0.995 << "uno";
@@ -285,7 +285,22 @@ private slots:
         QTest::newRow("14 907,10 slash") << 14 << 0 << 907.1 << "novecentosette/10";
         QTest::newRow("17 1,10 slash words") << 17 << 3 << 1.1 << "uno/dieci";
         QTest::newRow("26 1,10 slash") << 26 << 0 << 1.1 << "uno/10";
-        QTest::newRow("21 1,1 slash") << 21 << 0 << 1.1 << "uno/1";
+        QTest::newRow("21 5,0 no decimals") << 21 << 1 << 5.0 << "cinque";
+        QTest::newRow("22 5,0 no decimals") << 22 << 0 << 5.0 << "cinque";
+        // One-decimal codes write «5,2»; in words the price still has its cents: «cinque/20»,
+        // never «cinque/2» (which a contract reads as 5,02). Worked by hand, four styles.
+        const struct {
+            double value;
+            const char* words[4];
+        } oneDecimal[] = {{1.1, {"uno/10", "uno,dieci", "uno,10", "uno/dieci"}},
+                          {5.2, {"cinque/20", "cinque,venti", "cinque,20", "cinque/venti"}},
+                          {907.1, {"novecentosette/10", "novecentosette,dieci", "novecentosette,10",
+                                   "novecentosette/dieci"}}};
+        for (int code : {21, 22})
+            for (const auto& c : oneDecimal)
+                for (int style = 0; style < 4; ++style)
+                    QTest::addRow("%d %s style %d", code, qPrintable(QString::number(c.value, 'f', 2)), style)
+                        << code << style << c.value << QString::fromLatin1(c.words[style]);
         QTest::newRow("11 1,25 slash") << 11 << 0 << 1.25 << "uno/25";
         QTest::newRow("28 2,50") << 28 << 3 << 2.5 << "due/cinquanta";
         QTest::newRow("26 2,000012") << 26 << 2 << 2.000012 << "due,000012";

@@ -22,6 +22,7 @@
 #include "estimating/ui/row_grid_view.h"
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
+#include "support/date_field_driving.h"
 #include "support/file_bytes.h"
 #include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
@@ -504,7 +505,8 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList());
     }
 
-    // Every date box of the cost book is the same: the date in full, a calendar to pick from.
+    // Every date box of the cost book is the same: the date in full, a calendar to pick from,
+    // and a date typed over 14/12/2026 replaces it whole however the box is entered.
     void dateBoxesLookAlike() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -523,7 +525,14 @@ private slots:
                 QVERIFY(box->calendarPopup());
                 static_cast<CostDateBox*>(box)->setParts(DateParts{1, 11, 2024});
                 QCOMPARE(box->text(), QString("01/11/2024"));
+                for (DateFieldEntry entry : {DateFieldEntry::SelectAll, DateFieldEntry::Click, DateFieldEntry::TabIn}) {
+                    static_cast<CostDateBox*>(box)->setParts(DateParts{14, 12, 2026});
+                    TypeDateOver(box, entry, QString("11/01/2027"));
+                    QVERIFY2(static_cast<CostDateBox*>(box)->parts() == (DateParts{11, 1, 2027}),
+                             DateFieldEntryName(entry));
+                }
             }
+            w->close();
             const QString shots = qEnvironmentVariable("QUIB_SHOT_DIR");
             if (!shots.isEmpty())
                 w->grab().save(QDir(shots).filePath(QString("date_boxes_%1.png").arg(QString(w->metaObject()->className()).section("::", -1))));

@@ -59,9 +59,15 @@ private slots:
         QTest::newRow("words in the code column: searched, the cell emptied")
             << "@13,2|=scavo a sezione|E" << QStringList{"13,2=", "13,19=", "13,9="} << FixtureBillTotal
             << none << QStringList{"scavo a sezione"};
-        QTest::newRow("an unknown code is searched as words")
-            << "@13,2|=999|E" << QStringList{"13,2=999", "13,19="} << FixtureBillTotal << none
+        // Searched (by the code itself when nothing contains it), then said when left unresolved.
+        QTest::newRow("an unknown code is searched, then said")
+            << "@13,2|=999|E" << QStringList{"13,2=999", "13,19=", "13,9="} << FixtureBillTotal
+            << QStringList{ErrorText(QStringLiteral("Articolo 999 non trovato nell'elenco prezzi"))}
             << QStringList{"999"};
+        QTest::newRow("an unknown code on a row with a quantity is said, not searched")
+            << "@13,2|=102|E|@13,8|=3|E|@13,2|=999|E" << QStringList{"13,2=999", "13,19=", "13,9=", "13,8=3,00"}
+            << FixtureBillTotal << QStringList{ErrorText(QStringLiteral("Articolo 999 non trovato nell'elenco prezzi"))}
+            << none;
         QTest::newRow("a code shown with its separator, confirmed again")
             << "@11,2|E" << QStringList{"11,2=1.234", "11,19=D.01", "11,9=4,25", "11,10=425,00"}
             << FixtureBillTotal << none << none;

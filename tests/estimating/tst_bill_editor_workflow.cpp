@@ -504,6 +504,53 @@ private slots:
         QCOMPARE(ReadFileBytes(stored + QStringLiteral(".c6d")), before);
     }
 
+    // "99" in the code column of an empty row names no article: the selection window opens on
+    // it (the numeric codes that begin with it, none); left without a choice, the user is told.
+    // Factors 2 and 3 give 6 at no price; "Salva" saves the row and names it.
+    void codeThatNamesNoArticle() {
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        bool searched = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 13, BillColFirstCode);
+            OnModal<TFormSelezMan>([&searched](TFormSelezMan* s) {
+                searched = true;
+                QCOMPARE(s->SearchBox->currentText(), QStringLiteral("99"));
+                QVERIFY(s->FieldNumeric->isChecked());
+                QCOMPARE(s->ListedCount(), 0);
+                s->reject();
+            });
+            TypeAndEnter(grid, QStringLiteral("99"));
+            QVERIFY(searched);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Articolo 99 non trovato nell'elenco prezzi"))});
+            QCOMPARE(BillCell(13, BillColFirstCode), QStringLiteral("99"));
+            QVERIFY(BillCell(13, BillColDescription).isEmpty());
+            PressEnter(grid);
+            TypeAndEnter(grid, QStringLiteral("2"));
+            TypeAndEnter(grid, QStringLiteral("3"));
+            QCOMPARE(BillCell(13, BillColQuantity), QStringLiteral("6,00"));
+            QVERIFY(BillCell(13, BillColAmount).isEmpty());
+            ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("&Salva"));
+            QCOMPARE(dialogs_->messages().size(), 2);
+            QCOMPARE(dialogs_->messages().last(), QStringLiteral("ATTENZIONE: Righe senza articolo: 13"));
+            QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        // Saved as typed: a warning, not a refusal.
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 13);
+        QCOMPARE(rows.back().Code, 99);
+        QCOMPARE(rows.back().Quantity, 6.0);
+        QCOMPARE(rows.back().Price, 0.0);
+    }
+
     // A quantity typed straight into "Quantità" without factors and left without Enter, after
     // Enter in "H/Peso" has prefilled the next row: "Salva", "Ok" or "Si" of the close question
     // save the quantity and not the untouched prefilled row, and the bill opens again with the

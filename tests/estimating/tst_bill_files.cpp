@@ -12,11 +12,13 @@
 #include "support/file_bytes.h"
 #include "support/test_main.h"
 
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 
 using namespace quib;
@@ -330,7 +332,18 @@ private slots:
         QCOMPARE(Extensions(newFiles), expected);
         for (const QString& ext : LocalListExtensions(oldBase))
             QVERIFY2(newFiles.at(ext) == oldFiles.at(ext), qPrintable(ext));
-        if (summary) QCOMPARE(newFiles.at(QStringLiteral("c6t")), oldFiles.at(QStringLiteral("c6t")));
+        if (summary) {
+            // The summary follows with the figures of the rows saved: row 2 now 3 x 3,5 x 1,5 =
+            // 15,75 m³ x 12,50 = 196,88 instead of 131,25, so 11.134,15 + 65,63 = 11.199,78;
+            // the sum at 10 % follows it, the fixed one stays.
+            QCOMPARE(BillFile, newBase);
+            QVERIFY(LoadBillSummary());
+            QCOMPARE(std::llround(BillWorksTotal * 100), 1119978LL);
+            QCOMPARE(std::llround(BillNetTotal * 100), 1119978LL);
+            QCOMPARE(BillSums[0].Desc, QStringLiteral("IVA sui lavori"));
+            QCOMPARE(std::llround(BillSums[0].Imp * 100), 111998LL);  // 1.119,98
+            QCOMPARE(BillSums[1], (RRiepSomme{QStringLiteral("Imprevisti"), 0, 1500}));
+        }
         CheckEditSaved(newBase + QStringLiteral(".c6d"));
         if (targetExists) QVERIFY(QFileInfo::exists(BackupName(newBase + QStringLiteral(".c6d"))));
         RowFileHeader header;

@@ -156,7 +156,8 @@ private slots:
     }
 
     // A line's percentage above 100% is asked about once: "Sì" keeps it (and it is not asked
-    // again as the line is left again), "No" takes it away, the amount as typed.
+    // again as the line is left again), "No" puts back the percentage the cell held, and the
+    // amount follows it, now and when the base changes.
     void linePercentAboveTheWholeAsksOnce() {
         RecapWindowState recap = MustShowRecap(QString(), true);
         recap.AutoRecalc = true;
@@ -168,13 +169,56 @@ private slots:
         QCOMPARE(dialogs_->shown.size(), 1);
         RecapGridEnter(recap, RecapGrid::Sums, 1, RecapPercColumn);
         QCOMPARE(dialogs_->shown.size(), 1);
-        recap.Fees.setCell(1, RecapPercColumn, QStringLiteral("150"));
-        recap.Fees.setCell(1, RecapAmountColumn, QStringLiteral("500"));
+        // A line never given a percentage goes back to none: its amount stays a fixed one.
+        recap.Sums.setCell(2, RecapPercColumn, QStringLiteral("300"));
+        recap.Sums.setCell(2, RecapAmountColumn, QStringLiteral("500"));
         dialogs_->answers.enqueue(AnswerNo);
-        RecapGridEnter(recap, RecapGrid::Fees, 1, RecapPercColumn);
-        QCOMPARE(dialogs_->shown.size(), 2);
-        QCOMPARE(recap.Fees.cell(1, RecapPercColumn), QString());
-        QCOMPARE(Amount(recap, RecapGrid::Fees, 1), QStringLiteral("500,00"));
+        RecapGridEnter(recap, RecapGrid::Sums, 2, RecapPercColumn);
+        QCOMPARE(recap.Sums.cell(2, RecapPercColumn), QString());
+        QCOMPARE(Amount(recap, RecapGrid::Sums, 2), QStringLiteral("500,00"));
+    }
+
+    // "No" on the summary as filled: "IVA sui lavori" 10 % of the net 92.300,00 and fee 1 at
+    // 10 % of the works 100.000,00. Each goes back to its 10 %, the amount with it; then a
+    // discount of 20 % instead of 10 % moves the sum to 10 % of the new net amount,
+    // 23.000 (exempt) + 0,8 x 77.000 = 84.600,00, not a fixed 9.230,00.
+    void linePercentNoPutsBackThePercentage_data() {
+        QTest::addColumn<bool>("fees");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("afterDiscount");
+        QTest::newRow("sum at disposal") << false << "250" << "10" << "9.230,00" << "8.460,00";
+        QTest::newRow("fee, typed over its amount too") << true << "150" << "10" << "10.000,00"
+                                                        << "10.000,00";
+    }
+    void linePercentNoPutsBackThePercentage() {
+        QFETCH(bool, fees);
+        QFETCH(QString, typed);
+        QFETCH(QString, percent);
+        QFETCH(QString, amount);
+        QFETCH(QString, afterDiscount);
+        Settings.BillNoDiscountOnSafety = true;
+        Settings.BillNoDiscountOnLabour = true;
+        SetSummary();
+        RecapWindowState recap;
+        FillRecapWindow(recap);
+        recap.AutoRecalc = true;
+        const RecapGrid which = fees ? RecapGrid::Fees : RecapGrid::Sums;
+        TextGrid& grid = fees ? recap.Fees : recap.Sums;
+        QCOMPARE(grid.cell(1, RecapPercColumn), percent);
+        grid.setCell(1, RecapPercColumn, typed);
+        if (fees) grid.setCell(1, RecapAmountColumn, QStringLiteral("500"));
+        dialogs_->answers.enqueue(AnswerNo);
+        RecapGridEnter(recap, which, 1, RecapPercColumn);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Percentuale superiore al 100%: confermi?")});
+        QCOMPARE(grid.cell(1, RecapPercColumn), percent);
+        QCOMPARE(Amount(recap, which, 1), amount);
+        recap.PercentText = QStringLiteral("20");
+        RecapFieldLeft(recap, RecapField::Percent);
+        QCOMPARE(recap.NetText, QStringLiteral("84.600,00"));
+        QCOMPARE(Amount(recap, which, 1), afterDiscount);
+        QCOMPARE(dialogs_->shown.size(), 1);
     }
 
     // Amounts are bounded as the bill's: 10^20 does not read, counts nothing and is said.

@@ -254,6 +254,33 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
+    // A sum at 5 % of the net 11.134,15 (556,71); 250 typed over it, Tab, "No": the 5 % is
+    // back and the amount with it. A discount of 20 % then moves the line with the net amount:
+    // 20,61 (safety, exempt) + 0,8 x 11.113,54 = 8.911,44, 5 % of which is 445,57.
+    void noToALargePercentagePutsItBack() {
+        TForm1 main(folder_->path(), {});
+        SetCurrentBill(bill_);
+        RunFromMainWindow(main, [&](TForm22* w) {
+            TypeInCell(w->SumsView, 3, RecapDescColumn, QStringLiteral("Imprevisti"), Qt::Key_Tab);
+            TypeInCell(w->SumsView, 3, RecapPercColumn, QStringLiteral("5"), Qt::Key_Tab);
+            QCOMPARE(Cell(w->SumsView, 3, RecapAmountColumn), Amount(556.71));
+            dialogs_->answers.enqueue(AnswerNo);
+            TypeInCell(w->SumsView, 3, RecapPercColumn, QStringLiteral("250"), Qt::Key_Tab);
+            QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Percentuale superiore al 100%: confermi?")});
+            QCOMPARE(Cell(w->SumsView, 3, RecapPercColumn), QStringLiteral("5"));
+            QCOMPARE(Cell(w->SumsView, 3, RecapAmountColumn), Amount(556.71));
+            QTest::mouseClick(w->DiscountButton, Qt::LeftButton);
+            TypeInField(w->PercentEdit, QStringLiteral("20"));
+            QCOMPARE(w->NetEdit->text(), Amount(8911.44));
+            QCOMPARE(Cell(w->SumsView, 3, RecapAmountColumn), Amount(445.57));
+            QCOMPARE(w->TotalLabel->text(), QStringLiteral("Totale  ") + Amount(9357.01));
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+        });
+        QCOMPARE(dialogs_->messages().size(), 1);
+        QVERIFY(LoadBillSummary());
+        QCOMPARE(BillSums[2], (RRiepSomme{QStringLiteral("Imprevisti"), 5, 445.57}));
+    }
+
     // "&Chiudi" after typing, and after copying another bill's summary: the file stays as it
     // was, and so does the summary in memory.
     void closeLeavesTheFileUnchanged() {

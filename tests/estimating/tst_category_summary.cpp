@@ -19,6 +19,7 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -397,6 +398,29 @@ private slots:
         QCOMPARE(FormatNumber(12, false, shown), state.TotalText);
         CloseCategorySummary(state);
         QVERIFY((side == 1 ? BillRows : BookRows).empty());
+    }
+
+    // A bill cut inside its fifth row: the summary of the four rows read says so in its
+    // caption, and its print asks first.
+    void billReadInPart() {
+        ScriptedDialogs dialogs;
+        const QString bill = WriteFixtureJob(folder_->path(QStringLiteral("job")));
+        {
+            QFile cut(bill);
+            QVERIFY(cut.resize(5 * RowFileRecordSize + 100));
+        }
+        SetCurrentBill(bill);
+        CategorySummaryState state;
+        SetupCategorySummary(state, 1, false, 0, 1);
+        QCOMPARE(state.Caption, QStringLiteral("Riepilogo Categorie - ") + DisplayFileName(StripExt(bill)) +
+                                    QStringLiteral(" (letto in parte: 4 righe)"));
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(!ConfirmSummaryDocumentReadPartly(state));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral(
+                     "Il computo è stato letto solo in parte (4 righe su un file danneggiato): continuare?")});
+        CloseCategorySummary(state);
     }
 
     // The command: the window shows with formulas on; in table mode an empty table starts

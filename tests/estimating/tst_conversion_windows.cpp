@@ -15,9 +15,25 @@
 #include "core/settings.h"
 #include "estimating/bill_state.h"
 #include "estimating/row_file.h"
+#include "estimating/bill_document.h"
+#include "estimating/bill_recap.h"
+#include "estimating/comparison_sums.h"
+#include "estimating/hooks.h"
+#include "estimating/ui/bill_recap_window.h"
+#include "estimating/ui/comparison_sums_window.h"
+#include "prints/estimate_print.h"
+#include "estimating/bill_grid_columns.h"
+#include "estimating/bill_summary_file.h"
 #include "estimating/ui/bill_editor_window.h"
+#include "estimating/ui/row_grid_view.h"
+#include "pricelists/article_lookup.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
 #include "accounting/ui/document_conversion_window.h"
 #include "support/dialog_checks.h"
+#include "support/example_job.h"
+#include "support/file_bytes.h"
+#include "support/row_grid_driving.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -33,6 +49,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
+#include <cmath>
 
 using namespace quib;
 using namespace quib::test;
@@ -133,11 +151,20 @@ private slots:
 
     // "Aggiorna Dati" with "Prezzo 2": the boxes' rules, then every row of an article of the
     // reference list takes its second price (twice the first in the fixture) and the bill
-    // uses price column 2.
+    // uses price column 2. Its summary file follows: the works amount doubles to 22.268,30
+    // (10,50 + 8 + 9 m³ x 25 + 51 m² x 170 + 10.000 + 56 m² x 36,80 + 100 m² x 8,50), and the
+    // net amount after the 10 % discount, the safety share 41,22 (2 % of 2.060,80) exempt,
+    // is 41,22 + 0,9 x 22.227,08 = 20.045,59.
     void detailUpdateWithSecondPrice() {
         const MainCommand* command = FindMainCommand(Action::UpdateBill);
         QVERIFY(command && command->built);
         BillFile = bill_;
+        ResetBillSummary();
+        BillVariationPercent = -10;
+        BillWorksTotal = 11134.15;  // the figures of the rows before the update
+        BillNetTotal = 10022.80;
+        BillSums[0].Perc = 10;
+        QVERIFY(SaveBillSummary());
         // The shipped help page in the data folder.
         const QString helpFile = HelpFilePath(QStringLiteral("AggDati_cmet.rtf"));
         QVERIFY(QDir().mkpath(QFileInfo(helpFile).path()));
@@ -178,7 +205,14 @@ private slots:
         // The nine rows of the job's articles take their second price.
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: 9\nRighe che "
-                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 0")});
+                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 0"
+                                            "\nLe nuove righe prenderanno il \"Prezzo 2\"")});
+        ResetBillSummary();
+        QVERIFY(LoadBillSummary());
+        QCOMPARE(std::llround(BillWorksTotal * 100), 2226830LL);
+        QCOMPARE(std::llround(BillNetTotal * 100), 2004559LL);
+        QCOMPARE(std::llround(BillSums[0].Imp * 100), 200456LL);  // 10 % of the net amount
+        QCOMPARE(BillVariationPercent, -10.0);
 
         RowList rows;
         RowFileHeader header;
@@ -188,6 +222,187 @@ private slots:
         for (const RowNode& row : rows)
             if (row.Code != 0) prices << row.Price;
         QCOMPARE(prices, (QList<double>{25, 25, 25, 170, 10000, 36.8, 170, 170, 8.5}));
+    }
+
+    // "Prezzo 2" where A.02 has none in either list: its three rows keep 85,00, the others take
+    // their second price, and the bill keeps "Prezzo 1", as the message says. A row of A.02
+    // typed afterwards in the editor takes 85,00, not an empty price.
+    void partialSecondPriceKeepsTheColumnForNewRows() {
+        for (const QString& list : {job_ + QStringLiteral("/Prezzari/Regionale"), bill_}) {
+            LoadPriceList(list, 0);
+            QVERIFY(FindArticle(QStringLiteral("A.02"), 102, LookupBoth, 0));
+            QVERIFY(LoadCurrentArticle(0));
+            ArticleData.Prices[1] = 0;
+            int node = CurrentArticle[0];
+            QVERIFY(OpenPriceListFiles(0));
+            QVERIFY(SaveArticle(node, 0));
+            ClosePriceListFiles();
+            FreeArticleList(0);
+            PriceListFile[0].clear();
+        }
+        BillFile = bill_;
+        WhenModal<TForm39>([&](TForm39* w) {
+            w->PriceBoxes[1]->click();
+            QTest::mouseClick(w->UpdateButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::UpdateBill);
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: 6\nRighe che "
+                                            "mantengono il proprio prezzo (\"Prezzo 2\" nullo o vuoto nell'elenco): 3"
+                                            "\nLe nuove righe prenderanno il \"Prezzo 1\"")});
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill_ + QStringLiteral(".c6d"), rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(header.PriceColumn, 0);
+        QList<double> prices;
+        for (const RowNode& row : rows)
+            if (row.Code != 0) prices << row.Price;
+        QCOMPARE(prices, (QList<double>{25, 25, 25, 85, 10000, 36.8, 85, 85, 8.5}));
+
+        dialogs_->clear();
+        bool shown = false;
+        OnModal<TForm11>([&](TForm11* w) {
+            shown = true;
+            struct Closer {
+                TForm11* w;
+                ~Closer() {
+                    SetBillModified(false, true);
+                    w->reject();
+                }
+            } closer{w};
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            ClickCell(w->Grid, 13, BillColFirstCode);
+            TypeAndEnter(w->Grid, QStringLiteral("102"));
+            QCOMPARE(BillGrid().cell(13, BillColPrice), QStringLiteral("85,00"));
+            PressEnter(w->Grid);
+            TypeAndEnter(w->Grid, QStringLiteral("2"));
+            TypeAndEnter(w->Grid, QStringLiteral("3"));
+            QCOMPARE(BillGrid().cell(13, BillColAmount), QStringLiteral("510,00"));
+        });
+        window_->RunCommand(Action::ViewBill);
+        QVERIFY(shown);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // The example's bill cut inside row 20 (as the fuzzing found it: its header and 19 whole
+    // rows). It opens saying so in its title; printing and "Salva con nome" ask first; and
+    // nothing writes over its files: not "Salva", not the recap's "OK" (from the editor and
+    // from the main window), not "Aggiorna Dati", not the comparison's sums.
+    void billReadInPartWritesNothing() {
+        InstallBillRecapWindow();
+        InstallComparisonSumsWindow();
+        const QString job = folder_->path(QStringLiteral("Lavori/Esempio"));
+        QVERIFY(CopyShippedExampleJob(job));
+        const QString base = job + QStringLiteral("/Esempio 1");
+        const QString rowFile = base + QStringLiteral(".c6d");
+        {
+            QFile cut(rowFile);
+            QVERIFY(cut.resize(16320));  // 20 x 801 bytes and a part of row 20
+        }
+        const QByteArray rowsBefore = ReadFileBytes(rowFile);
+        const QByteArray summaryBefore = ReadFileBytes(base + QStringLiteral(".c6t"));
+        const QString loadError = ErrorText(QStringLiteral("Impossibile leggere il file ") + rowFile +
+                                            QStringLiteral("\nIl documento non verrà salvato su questo file"));
+        const QString question = QStringLiteral(
+            "Il computo è stato letto solo in parte (19 righe su un file danneggiato): continuare?");
+        const QString rowsRefused = ErrorText(QStringLiteral("Il file ") + rowFile +
+                                              QStringLiteral(" non è stato letto per intero: il computo non viene "
+                                                             "salvato su di esso"));
+        const QString summaryRefused = ErrorText(QStringLiteral("Il file ") + rowFile +
+                                                 QStringLiteral(" non è stato letto per intero: il riepilogo del "
+                                                                "computo non viene salvato"));
+        int printed = 0;
+        SetEstimateChooserWindow([&printed] {
+            EstimatePrintEngine engine;
+            if (ComposeBillDocument(engine, 0)) ++printed;
+            FreeBillRows();
+        });
+        const auto recapOk = [](TForm22* r) {
+            QTest::mouseClick(r->OkButton, Qt::LeftButton);
+            QVERIFY(r->isVisible());  // the summary was not stored: the window stays
+            r->reject();
+        };
+
+        dialogs_->openFiles.enqueue(rowFile);
+        bool seen = false;
+        OnModal<TForm11>([&](TForm11* w) {
+            seen = true;
+            struct Closer {
+                TForm11* w;
+                ~Closer() {
+                    SetBillModified(false, true);
+                    w->reject();
+                }
+            } closer{w};
+            QCOMPARE(dialogs_->messages(), QStringList{loadError});
+            QCOMPARE(w->windowTitle(), QStringLiteral("Computo Metrico - ") + DisplayFileName(base) +
+                                           QStringLiteral(" (letto in parte: 19 righe)"));
+            QCOMPARE(BillGrid().lastFilledRow(), 19);
+            // "S&tampe ...": asked; "No" prints nothing, "Si" prints what was read.
+            for (const int answer : {AnswerNo, AnswerYes}) {
+                dialogs_->clear();
+                dialogs_->answers.enqueue(answer);
+                w->MenuItem(QStringLiteral("S&tampe ..."))->trigger();
+                QCOMPARE(dialogs_->messages(), (QStringList{loadError, question}));
+            }
+            QCOMPARE(printed, 1);
+            // "Salva con &Nome": asked first; "No" goes no further.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            w->MenuItem(QStringLiteral("Salva con &Nome"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{question});
+            QVERIFY(dialogs_->fileRequests.isEmpty());
+            // "Si" and the bill's own name: refused all the same.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerYes);
+            dialogs_->answers.enqueue(AnswerYes);  // "Confermi riscrittura"
+            dialogs_->saveFiles.enqueue(rowFile);
+            w->MenuItem(QStringLiteral("Salva con &Nome"))->trigger();
+            QCOMPARE(dialogs_->messages().last(), rowsRefused);
+            QVERIFY(w->windowTitle().endsWith(QStringLiteral(" (letto in parte: 19 righe)")));
+            // "&Salva" and the recap's "OK".
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{rowsRefused});
+            dialogs_->clear();
+            OnModal<TForm22>(recapOk);
+            w->MenuItem(QStringLiteral("&Riepilogo Somme"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{summaryRefused});
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+
+        // From the main window: the recap's "OK", "Aggiorna Dati", the comparison's sums.
+        dialogs_->clear();
+        OnModal<TForm22>([&](TForm22* r) {
+            QVERIFY(r->windowTitle().endsWith(QStringLiteral(" (letto in parte: 19 righe)")));
+            recapOk(r);
+        });
+        window_->RunCommand(Action::BillRecap);
+        QCOMPARE(dialogs_->messages(), (QStringList{loadError, summaryRefused}));
+        dialogs_->clear();
+        WhenModal<TForm39>([](TForm39* u) {
+            u->PriceBoxes[1]->click();
+            QTest::mouseClick(u->UpdateButton, Qt::LeftButton);
+        });
+        window_->RunCommand(Action::UpdateBill);
+        QCOMPARE(dialogs_->messages(), QStringList{loadError});
+        dialogs_->clear();
+        OnModal<TForm21>([](TForm21* c) {
+            QTest::mouseClick(c->OkButton, Qt::LeftButton);
+            c->reject();
+        });
+        window_->RunCommand(Action::ComparisonSums);
+        QCOMPARE(dialogs_->messages(), QStringList{summaryRefused});
+
+        QCOMPARE(ReadFileBytes(rowFile), rowsBefore);
+        QCOMPARE(ReadFileBytes(base + QStringLiteral(".c6t")), summaryBefore);
+        QVERIFY(!QFileInfo::exists(BackupName(rowFile)));
+        QVERIFY(!QFileInfo::exists(BackupName(base + QStringLiteral(".c6t"))));
+        SetEstimateChooserWindow({});
+        SetBillRecapWindow({});
+        SetComparisonSumsWindow({});
     }
 
     // "L'elenco " is not offered when the reference list is the bill's own.

@@ -148,13 +148,15 @@ Job WriteUpdateJob(const QString& folder, const std::vector<ReferenceArticle>& a
     return job;
 }
 
-// The closing message of a run that chose a price column.
-QString PricesMessage(int updated, int kept, int column) {
+// The closing message of a run that chose a price column (1 to 3), then the column new rows
+// take (1 to 3).
+QString PricesMessage(int updated, int kept, int column, const QString& between, int newRowsColumn) {
     return QStringLiteral("Aggiornamento terminato\nRighe con il prezzo aggiornato: %1\n"
                           "Righe che mantengono il proprio prezzo (\"Prezzo %3\" nullo o vuoto nell'elenco): %2")
-        .arg(updated)
-        .arg(kept)
-        .arg(column);
+               .arg(updated)
+               .arg(kept)
+               .arg(column) +
+           between + QStringLiteral("\nLe nuove righe prenderanno il \"Prezzo %1\"").arg(newRowsColumn);
 }
 
 QStringList ReadRows(const QString& bill, RowFileHeader& header) {
@@ -284,7 +286,8 @@ private slots:
         QList<int> progress;
         QVERIFY(RunDetailUpdate(choice, [&](int percent) { progress << percent; }));
         QCOMPARE(dialogs_->messages(), QStringList{updated < 0 ? QStringLiteral("Aggiornamento terminato")
-                                                               : PricesMessage(updated, 0, priceBox + 1)});
+                                                               : PricesMessage(updated, 0, priceBox + 1, QString(),
+                                                                               priceColumn + 1)});
         RowFileHeader header;
         QCOMPARE(ReadRows(job_.bill, header), rows);
         QCOMPARE(header.PriceColumn, priceColumn);
@@ -294,9 +297,11 @@ private slots:
     }
 
     // "Prezzo 3" where the list leaves it 0 (A.02 and Q.77): those rows keep their prices, the
-    // others take the list's; the message counts both. Where no article has one, nothing
-    // changes, the message names the column and the bill keeps its column. Either way the
-    // bill's link to its list keeps its form (a bare name beside the bill).
+    // others take the list's; the message counts both. The bill keeps its "Prezzo 1": a row
+    // added later of an article without "Prezzo 3" would take 0. Where no article has one,
+    // nothing changes and the message names the column. Either way the message says the
+    // column new rows take, and the bill's link to its list keeps its form (a bare name beside
+    // the bill).
     void chosenPriceZeroKeepsTheRowsPrice_data() {
         QTest::addColumn<bool>("noneHasIt");
         QTest::newRow("some articles without the price") << false;
@@ -319,18 +324,20 @@ private slots:
         QCOMPARE(header.StoredPriceListPath, QStringLiteral("Regionale"));
         if (noneHasIt) {
             QCOMPARE(dialogs_->messages(),
-                     QStringList{PricesMessage(0, 6, 3) +
-                                 QStringLiteral("\nNessun articolo dell'elenco ha un \"Prezzo 3\": i prezzi del "
-                                                "documento non sono cambiati")});
+                     QStringList{PricesMessage(0, 6, 3,
+                                               QStringLiteral("\nNessun articolo dell'elenco ha un \"Prezzo 3\": i "
+                                                              "prezzi del documento non sono cambiati"),
+                                               1)});
             QCOMPARE(rows, rowsBefore);
             QCOMPARE(header.PriceColumn, 0);
             return;
         }
-        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(3, 3, 3)});
+        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(3, 3, 3, QString(), 1)});
         QCOMPARE(rows, With(kBefore, {{1, "101 A.01 39.25 1.2.3 0 0"},
                                       {2, "101 A.01 39.25 1.2.3 0 0"},
                                       {6, "103  5300 1.2.3 0 0"}}));
-        QCOMPARE(header.PriceColumn, 2);
+        QCOMPARE(header.PriceColumn, 0);
+        QCOMPARE(PriceColumn, 0);
         // Two of each row: 4 x 39,25 + 2 x 85 + 2 x 18,40 + 2 x 4,25 + 2 x 5 300 + 4 x 1 =
         // 157 + 170 + 36,80 + 8,50 + 10 600 + 4 = 10 976,30 (it was 10 269,30).
         RowList saved;
@@ -342,7 +349,8 @@ private slots:
     }
 
     // Only "L'elenco ": the local list takes the reference articles of the rows (the missing
-    // one appended once), and the row file is not written.
+    // one appended once), and the row file is not written; no row took a price, so the bill
+    // keeps its column.
     void localListRefreshedRowsUntouched() {
         const QString rowFile = job_.bill + QStringLiteral(".c6d");
         const QByteArray before = ReadFileBytes(rowFile);
@@ -358,7 +366,7 @@ private slots:
         // 104 "C.01" and 1234 "D.01" match one code only; 103 is found by its numeric code.
         QCOMPARE(LocalArticles(job_.bill), (QStringList{"101 A.01 13", "102 A.02 90", "103 B.01 5100",
                                                         "104 C.01 18.4", "1234 D.01 4.25", "777 Q.77 2"}));
-        QCOMPARE(PriceColumn, 1);
+        QCOMPARE(PriceColumn, 0);
     }
 
     // The reference article file cannot be opened: its message, the rows as they were, and
@@ -391,7 +399,7 @@ private slots:
         choice.PriceBox = 1;
         QVERIFY(RunDetailUpdate(choice));
         // Its five rows of articles (two of A.01, A.02, C.01, B.01) take the second price.
-        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(5, 0, 2)});
+        QCOMPARE(dialogs_->messages(), QStringList{PricesMessage(5, 0, 2, QString(), 2)});
         QCOMPARE(BookFile, book);
         RowList rows;
         RowFileHeader header;

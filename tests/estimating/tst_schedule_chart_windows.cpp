@@ -29,6 +29,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,6 +224,87 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Murature")), qPrintable(text));
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
         QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // Two chained phases, 28/01 -> 29/01/2027 and 29/01 -> 02/02/2027 (an end date is the day
+    // the next phase starts): on screen and on paper the first bar ends where the second
+    // begins, the first takes one day of the five the axis spans, and the axis ends on
+    // 02/02/2027. Printed on a printer that reports no margins, the sheet keeps 10 mm clear.
+    void ganttBarsEndOnTheirDates() {
+        if (!HaveTools({"pdftoppm", "pdftotext"})) QSKIP("poppler-utils are missing");
+        ResetSchedule();
+        Schedule.WorksStart = {28, 1, 2027};
+        SetChartWindowPhase(2, "01", "Scavi", QStringLiteral("Gio 28/01/2027"), QStringLiteral("Ven 29/01/2027"), "100,00");
+        SetChartWindowPhase(3, "02", "Murature", QStringLiteral("Ven 29/01/2027"), QStringLiteral("Mar 02/02/2027"),
+                            "400,00");
+        LinkAllPhases(Schedule);
+        Schedule.GanttTitle = QStringLiteral("Fasi in catena");
+        QVERIFY(SaveScheduleFile());
+        const QString pdf = folder_->path(QStringLiteral("catena.pdf"));
+        SetChartPrinterChooser([&](QWidget*) {
+            SetUpStandInPrinter(ProgramPrinter(), pdf);
+            ProgramPrinter().setFullPage(false);  // no margins of its own
+            return true;
+        });
+        QList<QRectF> bars;
+        QStringList labels;
+        OnWindow<TFormCronoP>([&](TFormCronoP* w) {
+            OnWindow<TFormCrGraf>([&](TFormCrGraf* g) {
+                g->ColoursBox->setChecked(false);
+                g->Chart->grab();
+                bars = g->Chart->barRects();
+                labels = g->Chart->axisLabels();
+                QTest::mouseClick(g->PrintButton, Qt::LeftButton);
+            });
+            w->ToolAction(QStringLiteral("Visualizza diagramma di Gantt"))->trigger();
+        });
+        RunScheduleCommand(false);
+        QCOMPARE(dialogs_->messages(), QStringList());
+        QCOMPARE(bars.size(), 2);
+        QVERIFY(qAbs(bars[0].right() - bars[1].left()) < 0.01);
+        QVERIFY(qAbs(bars[0].width() * 5 - (bars[1].right() - bars[0].left())) < 0.01);
+        QCOMPARE(labels.last(), QStringLiteral("02/02/2027"));
+
+        // The sheet at 72 dpi: a point a pixel.
+        const QString png = folder_->path(QStringLiteral("catena"));
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, png});
+        const QImage sheet(png + QStringLiteral(".png"));
+        QVERIFY(!sheet.isNull());
+        QVERIFY(sheet.width() > sheet.height());  // landscape
+        const int clear = 27;                      // 10 mm is 28,3 points
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (x < clear || y < clear || x >= sheet.width() - clear || y >= sheet.height() - clear)
+                    QVERIFY2(sheet.pixelColor(x, y) == QColor(Qt::white),
+                             qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        // Each bar's red run on its middle line.
+        struct Run {
+            int first = -1, last = -1;
+        };
+        QList<Run> runs;
+        bool inBar = false;
+        for (int y = 0; y < sheet.height(); ++y) {
+            Run run;
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor c = sheet.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                    if (run.first < 0) run.first = x;
+                    run.last = x;
+                }
+            }
+            if (run.first >= 0 && !inBar) runs << run;
+            if (run.first >= 0) runs.last() = run;  // the band's last full line
+            inBar = run.first >= 0;
+        }
+        QCOMPARE(runs.size(), 2);
+        QVERIFY2(qAbs(runs[0].last - runs[1].first) <= 2,
+                 qPrintable(QStringLiteral("%1 %2").arg(runs[0].last).arg(runs[1].first)));
+        const double day = (runs[1].last - runs[0].first) / 5.0;
+        QVERIFY2(qAbs((runs[0].last - runs[0].first) - day) <= 2, qPrintable(QString::number(day)));
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("02/02/2027")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("03/02/2027")), qPrintable(text));
     }
 
     // "da Computo Metrico" on the fixture bill: the window's fields, then the phases and totals.

@@ -367,6 +367,38 @@ private slots:
         QCOMPARE(data.Bars.size(), 5);
     }
 
+    // "Apri" of a copy that is no Gantt data: refused with a message naming the line, and
+    // "DGrafico.Tmp" (the chart shown) stays as it was.
+    void ganttDamagedCopyRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fault");
+        const QByteArray good = "T\r\nA\r\n1\r\n2\r\n2024\r\n5\r\n2\r\n2024\r\n";
+        QTest::newRow("empty") << QByteArray() << "riga 1: manca il titolo";
+        QTest::newRow("random bytes") << QByteArray("\x01\xff\x7f\x00\x10garbage\r\n\x02", 15)
+                                      << "riga 1: caratteri non validi";
+        QTest::newRow("cut short") << good.left(good.indexOf("5\r\n")) << "riga 6: manca una data della fase \"A\"";
+        QTest::newRow("a number that is not") << QByteArray(good).replace("2024\r\n5", "2O24\r\n5")
+                                              << "riga 5: manca una data della fase \"A\"";
+        QTest::newRow("31 February") << QByteArray(good).replace("5\r\n2", "31\r\n2")
+                                     << "riga 8: data non valida della fase \"A\"";
+        QTest::newRow("a link to no phase") << good + "##LegamiDelleFasi##\r\n0\r\n1\r\n"
+                                            << "riga 11: legame tra fasi inesistenti";
+    }
+    void ganttDamagedCopyRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
+        const QByteArray shown = "Grafico\r\nA\r\n1\r\n2\r\n2024\r\n5\r\n2\r\n2024\r\n";
+        QVERIFY(WriteFileBytes(ChartDataPath(), shown));
+        const QString copy = folder_->path(QStringLiteral("danneggiato.dac"));
+        QVERIFY(WriteFileBytes(copy, bytes));
+        dialogs_->openFiles.enqueue(copy);
+        QVERIFY(!OpenGanttChartData());
+        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Il file ") + copy +
+                                                             QStringLiteral(" non contiene dati validi (") + fault +
+                                                             QStringLiteral("): non è stato aperto"))});
+        QCOMPARE(ReadFileBytes(ChartDataPath()), shown);
+    }
+
     // --- Import --------------------------------------------------------------------------------
 
     // Sub-categories 3 and 12 make phases "03" and "12", after the site set-up; comments none.

@@ -10,7 +10,9 @@
 #include "estimating/schedule_file.h"
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_grids.h"
+#include "estimating/ui/schedule_import_window.h"
 #include "estimating/ui/schedule_window.h"
+#include "support/date_field_driving.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -214,6 +217,77 @@ private slots:
         });
         QVERIFY(ShowSchedule());
         QVERIFY(ran);
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // Each date field of the schedule's windows, showing 14/12/2026: 11/01/2027 typed over it
+    // gives 11/01/2027, then 03/02/2027 typed over that gives 03/02/2027, however the field is
+    // entered ("Data fine" takes no Tab; being computed, the phase window puts its own end back
+    // once the field is left, after the typed date came through whole). The phase window's
+    // fields stay where they are while their labels grow to name the weekday.
+    void dateFieldsTakeADateTypedWhole_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("entry");
+        for (const char* field : {"Inizio lavori", "Data inizio lavori", "Data inizio", "Data fine"})
+            for (DateFieldEntry entry : {DateFieldEntry::SelectAll, DateFieldEntry::Click, DateFieldEntry::TabIn})
+                if (QByteArray(field) != "Data fine" || entry != DateFieldEntry::TabIn)
+                    QTest::addRow("%s, %s", field, DateFieldEntryName(entry)) << QString::fromLatin1(field)
+                                                                              << int(entry);
+    }
+    void dateFieldsTakeADateTypedWhole() {
+        QFETCH(QString, field);
+        QFETCH(int, entry);
+        const bool computed = field == QLatin1String("Data fine");
+        const auto typeBoth = [&](QDateEdit* picker) {
+            QCOMPARE(picker->date(), QDate(2026, 12, 14));
+            QSignalSpy changes(picker, &QDateEdit::dateChanged);
+            TypeDateOver(picker, DateFieldEntry(entry), QStringLiteral("11/01/2027"));
+            QVERIFY(!changes.isEmpty());
+            QCOMPARE(changes.first().first().toDate(), QDate(2027, 1, 11));
+            if (!computed) QCOMPARE(picker->date(), QDate(2027, 1, 11));
+            changes.clear();
+            TypeDateOver(picker, DateFieldEntry(entry), QStringLiteral("03/02/2027"));
+            QVERIFY(!changes.isEmpty());
+            QCOMPARE(changes.first().first().toDate(), QDate(2027, 2, 3));
+            if (!computed) QCOMPARE(picker->date(), QDate(2027, 2, 3));
+        };
+        ResetSchedule();
+        Schedule.WorksStart = {14, 12, 2026};
+        if (field == QLatin1String("Inizio lavori")) {
+            QVERIFY(SaveScheduleFile());
+            bool ran = false;
+            OnScheduleWindow([&](TFormCronoP* w) {
+                ran = true;
+                typeBoth(w->WorksStartPicker);
+            });
+            QVERIFY(ShowSchedule());
+            QVERIFY(ran);
+        } else if (field == QLatin1String("Data inizio lavori")) {
+            TFormCronoPImporta w;
+            ScheduleImportRequest request;
+            request.Start = {14, 12, 2026};
+            w.setRequest(request);
+            typeBoth(w.StartPicker);
+            QCOMPARE(w.request().Start, (DateParts{3, 2, 2027}));
+        } else {
+            Schedule.WorksStart = {1, 12, 2026};
+            SetPhaseRow(2, QStringLiteral("01"), QStringLiteral("Scavi"), QStringLiteral("Lun 14/12/2026"),
+                        QStringLiteral("Lun 14/12/2026"), QStringLiteral("1 000,00"), QStringLiteral("80"));
+            bool ran = false;
+            OnModal<TFormCronoPdati>([&](TFormCronoPdati* w) {
+                ran = true;
+                QDateEdit* picker = field == QLatin1String("Data inizio") ? w->StartPicker : w->EndPicker;
+                const int startX = w->StartPicker->mapTo(w, QPoint()).x();
+                const int endX = w->EndPicker->mapTo(w, QPoint()).x();
+                typeBoth(picker);
+                QVERIFY(w->StartLabel->text().startsWith(QStringLiteral("Data inizio")));
+                QCOMPARE(w->StartPicker->mapTo(w, QPoint()).x(), startX);
+                QCOMPARE(w->EndPicker->mapTo(w, QPoint()).x(), endX);
+                w->reject();
+            });
+            EditPhaseRow(2, PhaseEditInteractive);
+            QVERIFY(ran);
+        }
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 

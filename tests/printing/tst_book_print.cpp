@@ -7,6 +7,7 @@
 // 1.030,40 x 1936,27 = 1.995.132,61 -> 1.995.133.
 #include "accounting/book_print_fixture.h"
 #include "estimating/book_rows.h"
+#include "estimating/row_file.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/dialogs.h"
@@ -520,6 +521,46 @@ private slots:
         ResetWorksData();
         LoadWorksData();
         QVERIFY(SalTable[1].StampatoLmis);
+    }
+
+    // A book cut inside its fourth row prints the three rows read only when the user says so;
+    // a definitive print, which marks the book's rows as printed, never.
+    void bookReadInPartAsksBeforePrinting_data() {
+        QTest::addColumn<bool>("definitive");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("composed");
+        QTest::newRow("No") << false << int(AnswerNo) << false;
+        QTest::newRow("Si") << false << int(AnswerYes) << true;
+        QTest::newRow("definitive print") << true << -1 << false;
+    }
+    void bookReadInPartAsksBeforePrinting() {
+        QFETCH(bool, definitive);
+        QFETCH(int, answer);
+        QFETCH(bool, composed);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = WriteDatedBook(folder.path(Job));
+        const QString rows = book + QStringLiteral(".L6d");
+        {
+            QFile cut(rows);
+            QVERIFY(cut.resize(4 * RowFileRecordSize + 300));
+        }
+        CurrentSalNumber = 2;
+        DefinitivePrint = definitive;
+        if (answer >= 0) dialogs.answers.enqueue(answer);
+        AccountingPrintEngine engine;
+        QCOMPARE(ComposeAccountingDocument(engine), composed);
+        DefinitivePrint = false;
+        const QString loadError = ErrorText(QStringLiteral("Impossibile leggere il file ") + rows +
+                                            QStringLiteral("\nIl documento non verrà salvato su questo file"));
+        if (definitive)
+            QCOMPARE(dialogs.messages(), (QStringList{loadError, ErrorText(QStringLiteral("Il file ") + rows +
+                                                                           QStringLiteral(" non è stato letto per "
+                                                                                          "intero: stampa annullata"))}));
+        else
+            QCOMPARE(dialogs.messages(),
+                     (QStringList{loadError, QStringLiteral("Il libretto delle misure è stato letto solo in parte (3 "
+                                                            "righe su un file danneggiato): continuare?")}));
     }
 
     // The book's preview proposes the book's names for the PDF and the page images, and

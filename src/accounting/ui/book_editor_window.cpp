@@ -8,6 +8,7 @@
 #include "core/last_session.h"
 #include "core/ui/date_calculator_window.h"
 #include "estimating/book_choice.h"
+#include "estimating/book_rows.h"
 #include "estimating/ui/row_grid_view.h"
 
 namespace quib {
@@ -143,6 +144,12 @@ std::function<void()> TForm25::commandFor(RowEditorCommand command) {
     case C::DateCalculator: return [this] { ShowDateCalculator(QString(), false, this); };
     case C::Print:
         return [] {
+            // A book read in part cannot be saved: its prints read the rows its file gave,
+            // after their question; the grid stays as it is.
+            if (BookSaveBlocked) {
+                ShowAccountingPrintChooser();
+                return;
+            }
             // The documents are composed from the files: only a saved book prints.
             if (SaveBookOrAsk([] { return SaveBookAs(); }) != BookSaveOutcome::Saved) return;
             if (EnsureMeasurementBookOpen()) ShowAccountingPrintChooser();

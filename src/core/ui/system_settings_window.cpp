@@ -13,7 +13,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -450,9 +449,7 @@ void TFormDatSys::buildBackupPage() {
         DaysSpins[i]->setRange(0, 9999);
         DaysSpins[i]->setMaximumWidth(80);
         LastLabels[i] = new QLabel(QStringLiteral("Ultimo salvataggio"), FoldersGroup);
-        LastDateEdits[i] = new QDateEdit(FoldersGroup);
-        LastDateEdits[i]->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        LastDateEdits[i]->setCalendarPopup(true);
+        LastDateEdits[i] = new DateField(FoldersGroup);
         const int row = 1 + 2 * k;
         fg->addWidget(FolderBoxes[i], row, 0);
         fg->addWidget(FolderEdits[i], row, 1);

@@ -3,6 +3,7 @@
 // codes, display and print preferences, firm data, working folder, backups and menu layout,
 // and a help pane for the control under the mouse.
 #include "core/system_settings_form.h"
+#include "core/ui/date_field.h"
 #include "core/ui/quib_dialog.h"
 
 #include <array>
@@ -10,7 +11,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFontComboBox;
 class QGroupBox;
 class QLabel;
@@ -116,7 +116,7 @@ public:
     std::array<QSpinBox*, 3> DaysSpins{};
     QLabel* DaysLabel = nullptr;
     std::array<QLabel*, 3> LastLabels{};
-    std::array<QDateEdit*, 3> LastDateEdits{};
+    std::array<DateField*, 3> LastDateEdits{};
     QCheckBox* Folder3MonthlyBox = nullptr;
 
     // " Menu "

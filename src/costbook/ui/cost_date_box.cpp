@@ -4,9 +4,7 @@
 
 namespace quib {
 
-CostDateBox::CostDateBox(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    setCalendarPopup(true);
+CostDateBox::CostDateBox(QWidget* parent) : DateField(parent) {
     setMinimumDate(QDate(100, 1, 1));
 }
 

@@ -2,12 +2,11 @@
 // The date box of every window of the cost book: the date written in full ("01/11/2024", as
 // the program writes dates everywhere), a calendar to pick from, and always a real date.
 #include "core/dates.h"
-
-#include <QDateEdit>
+#include "core/ui/date_field.h"
 
 namespace quib {
 
-class CostDateBox : public QDateEdit {
+class CostDateBox : public DateField {
 public:
     explicit CostDateBox(QWidget* parent = nullptr);
     DateParts parts() const;

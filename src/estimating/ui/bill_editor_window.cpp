@@ -7,6 +7,7 @@
 #include "estimating/bill_files.h"
 #include "estimating/bill_recap.h"
 #include "estimating/bill_row_commands.h"
+#include "estimating/bill_state.h"
 #include "estimating/comparison_sums.h"
 #include "estimating/hooks.h"
 #include "estimating/ui/row_grid_view.h"
@@ -133,6 +134,12 @@ std::function<void()> TForm11::commandFor(RowEditorCommand command) {
     case C::Print:
         return [this] {
             EndCopyDataMode();
+            // A bill read in part cannot be saved: its prints read the rows its file gave,
+            // after their question; the grid stays as it is.
+            if (BillSaveBlocked) {
+                ShowEstimatePrintChooser();
+                return;
+            }
             // The documents are composed from the file: only a saved bill prints.
             if (SaveBillOrAsk(saveAsFunction()) != BillSaveOutcome::Saved) return;
             if (EnsureBillChosen()) ShowEstimatePrintChooser();

@@ -283,6 +283,7 @@ QWidget* TForm23::buildButtonPanel() {
     connect(ShowTableButton, &QPushButton::clicked, this, [this] { run([this] { ShowWorkBodyTable(state_); }); });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(PrintButton, &QPushButton::clicked, this, [this] {
+        if (!ConfirmSummaryDocumentReadPartly(state_)) return;
         // Every print shows all five columns.
         QString flags = QStringLiteral("SSSSS");
         PrintGrid(state_.Grid, 5, 0, 0, 0, FindLastFilledGridRow(state_.Grid, 2, 4), 0, ReportLeftAlignedColumns(5),

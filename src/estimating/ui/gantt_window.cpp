@@ -97,7 +97,7 @@ void GanttChartView::draw(QPainter& painter, const QRect& area) const {
         first = QDate(2001, 1, 1);
         last = first;
     }
-    last = last.addDays(1);  // the end day is drawn whole
+    // A phase's end date is the day its successor starts: the axis ends on the last one.
     const qint64 span = std::max<qint64>(first.daysTo(last), 1);
 
     // Room: the rows' labels on the left, the legend on the right, the turned dates below.
@@ -139,8 +139,9 @@ void GanttChartView::draw(QPainter& painter, const QRect& area) const {
         // A few rows on a tall chart keep bars of a readable thickness.
         const double height = std::min(rowHeight * 0.6, line * 1.6);
         const double top = plot.top() + rowHeight * i + (rowHeight - height) / 2;
+        // From the start date to the end date as stored, so chained phases touch.
         const double x1 = xOf(bar.Start);
-        const double x2 = std::max(xOf(bar.End.addDays(1)), x1 + 3);
+        const double x2 = std::max(xOf(bar.End), x1 + 3);
         const QRectF r(x1, top, x2 - x1, height);
         barRects_ << r;
         const QColor colour = i < colours_.size() ? colours_.at(i) : QColor(Qt::red);
@@ -263,12 +264,14 @@ bool TFormCrGraf::PrintChart(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    QRect page(0, 0, printer.width(), printer.height());
-    // A printer drawing on the whole sheet leaves the margins a sheet needs (10 mm).
-    if (printer.fullPage()) {
-        const int margin = printer.resolution() * 10 * 10 / 254;
-        page.adjust(margin, margin, -margin, -margin);
-    }
+    // At least 10 mm from every edge of the sheet, and within what the printer can print:
+    // a printer that reports no margins of its own would have the chart to the sheet's edge.
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    const int margin = printer.resolution() * 10 * 10 / 254;
+    QRect page = paper.adjusted(margin, margin, -margin, -margin).intersected(printable);
+    // The painter's origin: the sheet's corner on a full page, else the printable area's.
+    page.translate(-(printer.fullPage() ? paper.topLeft() : printable.topLeft()));
     // Metrics of the page's device: the font keeps its size in points on paper.
     painter.setFont(Chart->font());
     Chart->draw(painter, page);

@@ -1,11 +1,12 @@
 #include "estimating/ui/phase_data_window.h"
 
 #include "core/colours.h"
+#include "core/dates.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quib {
 
@@ -38,10 +41,8 @@ QLineEdit* MakeNumberEdit(QWidget* parent) {
     return edit;
 }
 
-QDateEdit* MakePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+DateField* MakePicker(QWidget* parent) {
+    auto* picker = new DateField(parent);
     picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     return picker;
 }
@@ -77,6 +78,16 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     EndLabel = new QLabel(QStringLiteral("Data fine"), this);
     EndPicker = MakePicker(this);
     EndPicker->setFocusPolicy(Qt::ClickFocus);
+    // The two labels grow to name the weekday ("Data inizio (Mercoledi)"): they keep the room
+    // of the longest, so the fields do not move while a date is typed.
+    const QFontMetrics metrics(StartLabel->font());
+    int labelRoom = 0;
+    for (const QString& caption : {QStringLiteral("Data inizio"), QStringLiteral("Data fine")})
+        for (int day = 5; day <= 11; ++day)  // Monday 5 to Sunday 11 January 2026
+            labelRoom = std::max(labelRoom, metrics.horizontalAdvance(caption + QStringLiteral(" (") +
+                                                                      WeekdayLabel(day, 1, 2026) + QLatin1Char(')')));
+    StartLabel->setMinimumWidth(labelRoom);
+    EndLabel->setMinimumWidth(labelRoom);
     TotalDaysEdit = MakeNumberEdit(this);
     TotalDaysEdit->setFocusPolicy(Qt::ClickFocus);
     top->addWidget(new QLabel(QStringLiteral("Fase"), this), 0, 0);
@@ -153,16 +164,16 @@ TFormCronoPdati::TFormCronoPdati(QWidget* parent) : QuibDialog(QStringLiteral("F
     for (int column = PhaseNumberColumn; column < PhaseColumnCount; ++column)
         if (QLineEdit* edit = field(column))
             connect(edit, &QLineEdit::editingFinished, this, [this, column] { fieldLeft(column); });
-    connect(StartPicker, &QDateEdit::dateChanged, this, [this] {
+    connect(StartPicker, &DateField::dateChanged, this, [this] {
         StartLabel->setText(QStringLiteral("Data inizio"));
         phase_.StartLabel = StartLabel->text();
     });
-    connect(EndPicker, &QDateEdit::dateChanged, this, [this] {
+    connect(EndPicker, &DateField::dateChanged, this, [this] {
         EndLabel->setText(QStringLiteral("Data fine"));
         phase_.EndLabel = EndLabel->text();
     });
-    for (QDateEdit* picker : {StartPicker, EndPicker})
-        connect(picker, &QDateEdit::editingFinished, this, &TFormCronoPdati::dateLeft);
+    for (DateField* picker : {StartPicker, EndPicker})
+        connect(picker, &DateField::editingFinished, this, &TFormCronoPdati::dateLeft);
     for (QCheckBox* box : {ExtraDaysBox, BadWeatherBox, AutoComputeBox})
         connect(box, &QCheckBox::toggled, this, &TFormCronoPdati::updatePhaseDataFields);
     connect(CalculateButton, &QPushButton::clicked, this, &TFormCronoPdati::calculate);

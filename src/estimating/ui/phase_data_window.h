@@ -2,12 +2,12 @@
 // TFormCronoPdati "Dati cronoprogramma": one phase of the work schedule in named fields, with
 // its duration computed as the fields are left (estimating/schedule_phases.h). Created once
 // at start and reused; EditPhaseRow shows it through the phase data editor.
+#include "core/ui/date_field.h"
 #include "core/ui/quib_dialog.h"
 #include "estimating/schedule_phases.h"
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,9 +27,9 @@ public:
     QComboBox* DescriptionBox = nullptr;     // "Descrizione"
     QLineEdit* AmountEdit = nullptr;         // "Importo lavori"
     QLabel* StartLabel = nullptr;            // "Data inizio (...)"
-    QDateEdit* StartPicker = nullptr;
+    DateField* StartPicker = nullptr;
     QLabel* EndLabel = nullptr;              // "Data fine (...)"
-    QDateEdit* EndPicker = nullptr;
+    DateField* EndPicker = nullptr;
     QLineEdit* TotalDaysEdit = nullptr;      // "Giorni totali consecutivi"
     QLineEdit* ShareEdit = nullptr;          // "% incidenza"
     QLineEdit* LabourAmountEdit = nullptr;   // labour "Importo"

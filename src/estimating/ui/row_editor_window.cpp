@@ -226,7 +226,10 @@ std::function<void()> RowEditorWindow::commandFor(RowEditorCommand command) {
             closing_ = true;
             close();
         };
-    case C::PrintTable: return [this] { printGridTable(editor_.grid(), texts_.tableReport); };
+    case C::PrintTable:
+        return [this] {
+            if (editor_.confirmReadPartly()) printGridTable(editor_.grid(), texts_.tableReport);
+        };
     case C::Exit: return [this] { close(); };
     case C::CopyRow: return [&e] { e.copyRowToClipboard(true); };
     case C::AddRow: return [&e] { e.copyRowToClipboard(false); };

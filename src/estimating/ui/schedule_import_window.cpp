@@ -7,7 +7,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,9 +59,7 @@ TFormCronoPImporta::TFormCronoPImporta(QWidget* parent) : QuibDialog(QStringLite
     HourlyCostEdit = NumberField(this, &Settings.RoundBillPrices);
     WorkersEdit = NumberField(this, &Settings.RoundPercentages);
     HoursPerDayEdit = NumberField(this, &Settings.RoundHours);
-    StartPicker = new QDateEdit(this);
-    StartPicker->setCalendarPopup(true);
-    StartPicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    StartPicker = new DateField(this);
     StartPicker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     form->addRow(QStringLiteral("Costo orario manodopera"), HourlyCostEdit);
     form->addRow(QStringLiteral("N. operai"), WorkersEdit);

@@ -1,13 +1,13 @@
 #pragma once
 // TFormCronoPImporta "Importa dati": the fields of an import of phases from a bill or a book.
 // Created for each import and shown modally; "OK" hands the fields back.
+#include "core/ui/date_field.h"
 #include "core/ui/quib_dialog.h"
 #include "estimating/schedule_import.h"
 
 #include <array>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +31,7 @@ public:
     QLineEdit* HourlyCostEdit = nullptr;     // "Costo orario manodopera"
     QLineEdit* WorkersEdit = nullptr;        // "N. operai"
     QLineEdit* HoursPerDayEdit = nullptr;    // "Ore lav.gior."
-    QDateEdit* StartPicker = nullptr;        // "Data inizio lavori"
+    DateField* StartPicker = nullptr;        // "Data inizio lavori"
     std::array<QRadioButton*, 3> GroupingButtons{};  // " Raggruppare le voci dell'elaborato per: "
     QCheckBox* WorkingDaysBox = nullptr;     // "Calcola i giorni lavorativi"
     QCheckBox* ChainBox = nullptr;           // "Metti le fasi in successione"

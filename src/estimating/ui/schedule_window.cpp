@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -358,9 +357,7 @@ std::function<void()> TFormCronoP::commandFor(int id) {
 QWidget* TFormCronoP::buildTotalsPage() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    WorksStartPicker = new QDateEdit(page);
-    WorksStartPicker->setCalendarPopup(true);
-    WorksStartPicker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    WorksStartPicker = new DateField(page);
     WorksStartPicker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     FirstStartEdit = TotalField(page);
     FirstStartEdit->setAlignment(Qt::AlignLeft);
@@ -597,12 +594,12 @@ void TFormCronoP::connectOptions() {
         if (Pages->currentWidget() == tablesPage_) layoutLinkGrid();
     });
 
-    connect(WorksStartPicker, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    connect(WorksStartPicker, &DateField::dateChanged, this, [this](const QDate& date) {
         if (muted_) return;
         Schedule.WorksStart = {date.day(), date.month(), date.year()};
         SetScheduleModified(true, true);
     });
-    connect(WorksStartPicker, &QDateEdit::editingFinished, this, [] { RefreshScheduleCalendar(Schedule); });
+    connect(WorksStartPicker, &DateField::editingFinished, this, [] { RefreshScheduleCalendar(Schedule); });
     for (int level = 0; level < 3; ++level)
         connect(LevelButtons[std::size_t(level)], &QRadioButton::toggled, this, [this, level](bool on) {
             if (muted_ || !on) return;

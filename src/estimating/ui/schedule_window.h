@@ -4,6 +4,7 @@
 // bad-weather days, links), "Preferenze", "Traslazioni" and "Note". Created once at start
 // and shown modally by ShowSchedule (estimating/schedule_editing.h); "OK" and a Si to the
 // save question save before it closes.
+#include "core/ui/date_field.h"
 #include "core/ui/quib_dialog.h"
 #include "estimating/schedule_editing.h"
 
@@ -12,7 +13,6 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
@@ -57,7 +57,7 @@ public:
     QSplitter* Splitter = nullptr;
     QTabWidget* Pages = nullptr;
     // "Totali"
-    QDateEdit* WorksStartPicker = nullptr;  // "Inizio lavori"
+    DateField* WorksStartPicker = nullptr;  // "Inizio lavori"
     QLineEdit* FirstStartEdit = nullptr;    // "Inizio prima fase"
     QLineEdit* LastEndEdit = nullptr;       // "Fine ultima fase"
     QLineEdit* WorkingDaysEdit = nullptr;   // "Giornate lavorative"
