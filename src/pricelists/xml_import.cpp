@@ -479,9 +479,12 @@ int RunXmlImport(XmlImportSession& session) {
     std::vector<int> rows;
     bool failed = false;
     int imported = ImportPreviewedArticles(session, &rows, &failed);
+    // The write's own error, before anything else can take its place.
+    const QString writeError = RecordFileError;
     ClosePriceListFiles();
     if (failed) {
-        // What reached the disk is the list: the articles after it were not imported.
+        // What reached the disk is the list: the articles after it were not imported (a write
+        // that fails leaves the files as they were before it).
         ReloadPriceList(slot);
         const std::size_t now = ArticleList[std::size_t(slot)].size();
         imported = now > before ? int(now - before) : 0;
@@ -492,8 +495,10 @@ int RunXmlImport(XmlImportSession& session) {
             const int line = session.preview.cell(row, PreviewLine).toInt();
             ReportXmlError(session, line,
                            QStringLiteral("Importazione interrotta: articolo non scritto (") + article + QStringLiteral(")"));
-            ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article + QStringLiteral(": ") +
-                     RecordFileError);
+            ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
+                     QStringLiteral(": importati %1 articoli di %2; ")
+                         .arg(IntToTextSep(imported), IntToTextSep(PreviewedArticleCount(session))) +
+                     writeError);
         }
     }
     const bool names = session.options.categories > CategoriesNotManaged;
@@ -505,6 +510,13 @@ int RunXmlImport(XmlImportSession& session) {
     if (names) SaveCategoryNames(true, slot);
     if (imported > 0) session.XmlImportState = 3;
     return imported;
+}
+
+int PreviewedArticleCount(const XmlImportSession& session) {
+    int count = 0;
+    for (int r = 0; r < session.preview.rowCount(); ++r)
+        if (!IsBlank(session.preview.cell(r, PreviewShort)) || !IsBlank(session.preview.cell(r, PreviewFull))) ++count;
+    return count;
 }
 
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows, bool* failed) {
@@ -577,7 +589,11 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
 
         CurrentArticle[std::size_t(slot)] = NoArticle;
         if (importedRows) importedRows->push_back(r);
-        written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
+        {
+            // The run says which article was not written.
+            const HeldRecordFileErrors held;
+            written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
+        }
         if (written) ++imported;
         if (written && imported % BatchArticles == 0) written = FlushPriceListWrites();
         const int step = int(qint64(r + 1) * 100 / std::max(1, total));

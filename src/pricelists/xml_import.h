@@ -220,6 +220,8 @@ int RunXmlImport(XmlImportSession& session);
 // files are open; importedRows gets the preview row of each. Stops at a failed write (failed
 // is then set; which articles reached the disk is known once the list is read again). The
 // number of articles stored.
+// The previewed rows with a description: the articles an import would store.
+int PreviewedArticleCount(const XmlImportSession& session);
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows = nullptr,
                             bool* failed = nullptr);
 // The category names of the slot from the groups table and the category grid, rows 1 to
