@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,13 +39,15 @@ public:
         const QFileInfo info(file_.fileName());
         if (info.exists() && !info.isFile()) return false;
         if (!info.exists()) {
-            if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly)) return false;
+            if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) return false;
             created = true;
             const QByteArray header(recordSize_, '\0');
             if (file_.write(header) != header.size()) return false;
             return file_.flush();
         }
-        return file_.open(QIODevice::ReadWrite);
+        // Unbuffered: a write that fails has failed on the disk, where it can be cut back,
+        // and nothing of it waits in memory to be written later.
+        return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
     // The number the next appended record gets (a partial last record is passed over).
     std::int32_t nextRecord() const {
@@ -52,7 +55,9 @@ public:
         return std::int32_t((size + recordSize_ - 1) / recordSize_);
     }
     bool write(std::int32_t recordNo, const QByteArray& bytes) {
-        if (file_.seek(qint64(recordNo) * recordSize_) && file_.write(bytes) == bytes.size() && file_.flush())
+        errno = 0;
+        if (file_.seek(qint64(recordNo) * recordSize_) &&
+            WriteRecordBytes(file_, bytes.constData(), bytes.size()) == bytes.size() && file_.flush())
             return true;
         error_ = LastSystemErrorText();
         return false;

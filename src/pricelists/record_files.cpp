@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
 #include <cstring>
 
 namespace quib {
@@ -216,6 +217,16 @@ void ResetDamagedFileReports() { ReportedFiles().clear(); }
 
 // --- The three program-wide handles ---------------------------------------------------------
 
+std::function<qint64(const QString& path, qint64 offset, qint64 size)> RecordFileRoomHook;
+
+qint64 WriteRecordBytes(QFile& file, const char* data, qint64 size) {
+    if (!RecordFileRoomHook) return file.write(data, size);
+    const qint64 room = std::clamp<qint64>(RecordFileRoomHook(file.fileName(), file.pos(), size), 0, size);
+    const qint64 written = room > 0 ? file.write(data, room) : 0;
+    if (written == room && room < size) errno = ENOSPC;
+    return written;
+}
+
 namespace {
 
 // Record numbers are int32 and 999999999 means none: a file may hold at most that many.
@@ -397,7 +408,7 @@ public:
         while (count > 0) {
             const std::int32_t n = std::min(count, Run);
             const qint64 bytes = qint64(n) * recordSize_;
-            if (!seekTo(qint64(records_) * recordSize_) || file_.write(run.constData(), bytes) != bytes) {
+            if (!seekTo(qint64(records_) * recordSize_) || put(run.constData(), bytes) != bytes) {
                 cutBack(before);
                 ioError(true);
                 return false;
@@ -429,7 +440,7 @@ public:
     bool flush() {
         if (pending_.isEmpty()) return true;
         const bool written = isOpen() && seekTo(qint64(pendingFirst_) * recordSize_) &&
-                             file_.write(pending_) == pending_.size();
+                             put(pending_.constData(), pending_.size()) == pending_.size();
         if (!written) {
             cutBack(pendingFirst_);
             ioError(true);
@@ -474,13 +485,21 @@ public:
     }
 
 private:
+    // Writes at the position; a write cut short keeps its reason for the message.
+    qint64 put(const char* data, qint64 size) {
+        errno = 0;
+        const qint64 written = WriteRecordBytes(file_, data, size);
+        if (written != size) writeErrno_ = errno != 0 ? errno : EIO;
+        return written;
+    }
+
     // Sequential records need no seek: the file is already there.
     bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
 
     // Writes size bytes at offset; on failure stored_ holds the bytes the write kept.
     bool storeAt(qint64 offset, const char* data, qint64 size) {
         if (!seekTo(offset)) return false;
-        const qint64 written = file_.write(data, size);
+        const qint64 written = put(data, size);
         if (written == size) return true;
         stored_ = std::max<qint64>(written, 0);
         // The position after a short write is not trusted: the next write seeks.
@@ -533,7 +552,7 @@ private:
         QFile f(path_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
         const QByteArray header(recordSize_, '\0');
-        f.write(header);
+        WriteRecordBytes(f, header.constData(), header.size());
         f.close();
         if (isIndex) PriceListChanged = true;
     }
@@ -550,7 +569,7 @@ private:
         if (size < recordSize_) {
             if (size > 0) reportDamage();
             const QByteArray header(recordSize_, '\0');
-            if (!file_.seek(0) || file_.write(header) != recordSize_) {
+            if (!file_.seek(0) || put(header.constData(), recordSize_) != recordSize_) {
                 file_.resize(size);
                 ioError(true);
                 return false;
@@ -565,7 +584,7 @@ private:
                 // prices and texts are zero. It becomes a deleted entry.
                 char deleted[IndexRecordSize];
                 EncodeIndexRecord(ArticleSummary(), deleted);
-                completed = file_.seek(start) && file_.write(deleted, IndexRecordSize) == IndexRecordSize;
+                completed = file_.seek(start) && put(deleted, IndexRecordSize) == IndexRecordSize;
             } else {
                 completed = file_.resize(start + recordSize_);
             }
@@ -582,7 +601,10 @@ private:
     }
 
     void ioError(bool writing) {
-        const QString reason = file_.error() == QFileDevice::NoError ? QString() : LastSystemErrorText();
+        const QString reason = writing && writeErrno_ != 0         ? SystemErrorText(writeErrno_)
+                               : file_.error() == QFileDevice::NoError ? QString()
+                                                                       : LastSystemErrorText();
+        writeErrno_ = 0;
         RecordFileError = WithReason((writing ? QStringLiteral("Errore di scrittura nel file [")
                                               : QStringLiteral("Errore di lettura nel file [")) +
                                          path_ + QStringLiteral("]"),
@@ -593,6 +615,7 @@ private:
     int recordSize_;
     QFile file_;
     QString path_;
+    int writeErrno_ = 0;  // why the last write was cut short
     std::int32_t records_ = 0;
     bool reported_ = false;
     // Records read ahead: cachedCount_ records from cachedFirst_ (none after a write or close).

@@ -6,10 +6,12 @@
 #include "pricelists/article.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quib {
@@ -102,6 +104,13 @@ QString OpenIndexFilePath();
 // Text of the last error of the record files, as shown to the user (empty after an open that
 // succeeded).
 extern QString RecordFileError;
+
+// A stand-in for a small disk in the tests: of a write of size bytes at offset of the file at
+// path, the bytes that find room; the rest fails as on a full disk. Unset: every byte does.
+extern std::function<qint64(const QString& path, qint64 offset, qint64 size)> RecordFileRoomHook;
+// Writes at the file's position as QFile::write does, within the room the hook gives (errno
+// ENOSPC when it cut the write short).
+qint64 WriteRecordBytes(QFile& file, const char* data, qint64 size);
 
 // While one lives, the error boxes of the record files wait, so that whoever saw a write fail
 // first puts back what it left and the box comes up over files that are as they were (a
