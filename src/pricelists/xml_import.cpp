@@ -243,13 +243,18 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name) {
         ErrorBox(error);
         return false;
     }
-    session.statusText = QStringLiteral("Linee ") + IntToTextSep(session.file.lineCount());
+    session.statusText = QStringLiteral("Linee ") + XmlLineCountText(session.file.lineCount());
     return true;
 }
 
 QString XmlErrorFilePath() { return DataFilePath(QStringLiteral("Err_Imp.txt")); }
 
-void ReportXmlError(XmlImportSession& session, int line, const QString& message, const QString& tag,
+QString XmlLineCountText(qint64 lines) {
+    // Exact as a double up to 2^53 lines.
+    return FormatNumber(1, false, double(lines));
+}
+
+void ReportXmlError(XmlImportSession& session, qint64 line, const QString& message, const QString& tag,
                     const QString& text) {
     if (session.errorCount == 0) {
         session.errorLines << QStringLiteral(" * * * * *    ERRORI  rilevati durante la lettura ")
@@ -391,7 +396,7 @@ QString XmlNumberText(const QString& text) {
 }
 
 double ParseXmlNumber(XmlImportSession& session, const QString& text, int roundingCode, const QString& label,
-                      int line) {
+                      qint64 line) {
     if (TrimBlanks(text).isEmpty()) return 0;
     double value = 0;
     if (!ParseNumber(text, roundingCode, value) || !std::isfinite(value)) {
@@ -403,7 +408,7 @@ double ParseXmlNumber(XmlImportSession& session, const QString& text, int roundi
 
 // --- The preview -----------------------------------------------------------------------------------
 
-bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, int line, const QString& tag) {
+bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, qint64 line, const QString& tag) {
     if (values.shortText.isEmpty() && values.fullText.isEmpty()) return false;
     QString shortText = values.shortText.isEmpty() ? values.fullText : values.shortText;
     QString fullText = values.fullText.isEmpty() ? values.shortText : values.fullText;
@@ -436,7 +441,7 @@ bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, int line
     return true;
 }
 
-QString StorableText(XmlImportSession& session, const QString& text, int line, const QString& tag) {
+QString StorableText(XmlImportSession& session, const QString& text, qint64 line, const QString& tag) {
     int missing = 0;
     const QByteArray bytes = EncodeCountingMissing(text, missing);
     if (missing == 0) return text;
@@ -492,7 +497,7 @@ int RunXmlImport(XmlImportSession& session) {
             const int row = rows[std::size_t(imported)];
             const QString article = QStringLiteral("riga ") + QString::number(row + 1) + QStringLiteral(", codice ") +
                                     TrimUpper(session.preview.cell(row, PreviewAlpha));
-            const int line = session.preview.cell(row, PreviewLine).toInt();
+            const qint64 line = session.preview.cell(row, PreviewLine).toLongLong();
             ReportXmlError(session, line,
                            QStringLiteral("Importazione interrotta: articolo non scritto (") + article + QStringLiteral(")"));
             ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
@@ -537,7 +542,7 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
         const QString& shortText = cell[PreviewShort];
         const QString& fullText = cell[PreviewFull];
         if (IsBlank(shortText) && IsBlank(fullText)) continue;
-        const int line = int(ParseXmlNumber(session, cell[PreviewLine], 0, QStringLiteral("i"), 0));
+        const qint64 line = qint64(ParseXmlNumber(session, cell[PreviewLine], 0, QStringLiteral("i"), 0));
         ResetArticleData(false);
 
         const double code = ParseXmlNumber(session, cell[PreviewCode], 0, QStringLiteral("Codice Num"), line);
