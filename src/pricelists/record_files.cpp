@@ -179,9 +179,8 @@ QSet<QString>& ReportedFiles() {
     static QSet<QString> reported;
     return reported;
 }
-}  // namespace
 
-namespace {
+// The error boxes waiting for a HeldRecordFileErrors to end.
 int ErrorHolds = 0;
 QStringList HeldErrorTexts;
 }  // namespace
@@ -767,8 +766,6 @@ std::int32_t IndexFileSize() { return IndexFile().records(); }
 QString OpenDescriptionFilePath() {
     return DescriptionFile().isOpen() ? DescriptionFile().path() : QString();
 }
-QString OpenArticleFilePath() { return ArticleFile().isOpen() ? ArticleFile().path() : QString(); }
-QString OpenIndexFilePath() { return IndexFile().isOpen() ? IndexFile().path() : QString(); }
 
 bool ReadArticleRecord(std::int32_t recordNo) {
     ResetArticleData(false);

@@ -96,10 +96,8 @@ void CloseArticleAndDescriptionFiles();
 std::int32_t DescriptionFileSize();
 std::int32_t ArticleFileSize();
 std::int32_t IndexFileSize();
-// The paths of the open files (empty when closed).
+// The path of the open description file (empty when closed).
 QString OpenDescriptionFilePath();
-QString OpenArticleFilePath();
-QString OpenIndexFilePath();
 
 // Text of the last error of the record files, as shown to the user (empty after an open that
 // succeeded).

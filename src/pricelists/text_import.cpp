@@ -1031,7 +1031,10 @@ bool ImportRun::ImportOneArticle() {
             const QString name = alpha.isEmpty() ? CodeToText(ArticleData.Code) : alpha;
             ErrorBox(QStringLiteral("Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
                                     "i seguenti non sono stati importati")
-                         .arg(name, QString::number(linesRead_), IntToTextSep(articles_)));
+                         .arg(name, QString::number(linesRead_), IntToTextSep(articles_)) +
+                     (ArticleSaveNotPutBack.isEmpty()
+                          ? QString()
+                          : QLatin1Char('\n') + ArticleFilesPutBackText(name, ArticleSaveNotPutBack)));
             return false;
         }
     }

@@ -486,6 +486,7 @@ int RunXmlImport(XmlImportSession& session) {
     int imported = ImportPreviewedArticles(session, &rows, &failed);
     // The write's own error, before anything else can take its place.
     const QString writeError = RecordFileError;
+    const QStringList notPutBack = ArticleSaveNotPutBack;
     ClosePriceListFiles();
     if (failed) {
         // What reached the disk is the list: the articles after it were not imported (a write
@@ -503,7 +504,11 @@ int RunXmlImport(XmlImportSession& session) {
             ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
                      QStringLiteral(": importati %1 articoli di %2; ")
                          .arg(IntToTextSep(imported), IntToTextSep(PreviewedArticleCount(session))) +
-                     writeError);
+                     writeError +
+                     (notPutBack.isEmpty() ? QString()
+                                           : QLatin1Char('\n') + ArticleFilesPutBackText(
+                                                                      TrimUpper(session.preview.cell(row, PreviewAlpha)),
+                                                                      notPutBack)));
         }
     }
     const bool names = session.options.categories > CategoriesNotManaged;
