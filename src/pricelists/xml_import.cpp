@@ -243,7 +243,7 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name) {
         ErrorBox(error);
         return false;
     }
-    session.statusText = QStringLiteral("Linee ") + XmlLineCountText(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     return true;
 }
 
@@ -252,6 +252,13 @@ QString XmlErrorFilePath() { return DataFilePath(QStringLiteral("Err_Imp.txt"));
 QString XmlLineCountText(qint64 lines) {
     // Exact as a double up to 2^53 lines.
     return FormatNumber(1, false, double(lines));
+}
+
+QString XmlLinesStatusText(const XmlTextFile& file) {
+    QString text = QStringLiteral("Linee ") + XmlLineCountText(file.lineCount());
+    if (file.rowCount() > file.viewRowCount())
+        text += QStringLiteral(" (visualizzate le prime %1 righe)").arg(XmlLineCountText(file.viewRowCount()));
+    return text;
 }
 
 void ReportXmlError(XmlImportSession& session, qint64 line, const QString& message, const QString& tag,

@@ -170,6 +170,9 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name);
 // A count of lines as the window shows it, with thousands separators (64 bits: a file of a few
 // gigabytes has more than 2^31 lines).
 QString XmlLineCountText(qint64 lines);
+// The status text of a file read: "Linee n", and how many rows the view shows of a file that has
+// more than it holds.
+QString XmlLinesStatusText(const XmlTextFile& file);
 
 // Adds an error to the list: the heading lines before the first one, then "Er=" ...
 void ReportXmlError(XmlImportSession& session, qint64 line, const QString& message, const QString& tag = QString(),

@@ -168,7 +168,7 @@ void ParseLiguriaArticles(XmlImportSession& session) {
         }
     }
     ReportXmlStreamEnd(session, stream);
-    session.statusText = QStringLiteral("Linee ") + XmlLineCountText(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     FinishXmlReading(session);
 }
 

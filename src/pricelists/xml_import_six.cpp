@@ -467,7 +467,7 @@ void SixProductReader::run() {
 void ParseSixProducts(XmlImportSession& session) {
     ResetXmlPreview(session);
     SixProductReader(session).run();
-    session.statusText = QStringLiteral("Linee ") + XmlLineCountText(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     FinishXmlReading(session);
 }
 
