@@ -101,6 +101,31 @@ QString ArticleListModel::cellText(int row, int column) const {
     }
 }
 
+QString ArticleListModel::widestNumberText(int column) const {
+    if (column != ColCode && (column < ColPrice1 || column > ColPrice3)) return QString();
+    const auto& list = ArticleList[slot_];
+    // The highest and the lowest value give the most digits, the lowest also a sign.
+    bool any = false;
+    double highest = 0;
+    double lowest = 0;
+    for (const int node : rows_) {
+        if (node < 0 || std::size_t(node) >= list.size()) continue;
+        const ArticleNode& n = list[std::size_t(node)];
+        const double v = column == ColCode ? double(n.Code) : n.Prices[std::size_t(column - ColPrice1)];
+        highest = any ? std::max(highest, v) : v;
+        lowest = any ? std::min(lowest, v) : v;
+        any = true;
+    }
+    if (!any) return QString();
+    const auto text = [column](double v) {
+        return column == ColCode ? FormatNumber(0, false, v)
+                                 : FormatNumber(PriceColumnRounding[std::size_t(column - ColPrice1)], true, v);
+    };
+    const QString high = text(highest);
+    const QString low = text(lowest);
+    return low.size() > high.size() ? low : high;
+}
+
 QVariant ArticleListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return QVariant();
     const int column = index.column();

@@ -62,6 +62,9 @@ public:
 
     // The text of a cell (what DisplayRole gives).
     QString cellText(int row, int column) const;
+    // Of the numbers of a column ("Cod.Num." and the prices), the text of the widest listed
+    // one: the column is made wide enough for it, so no figure shows cut.
+    QString widestNumberText(int column) const;
 
 private:
     const ArticleNode* nodeOfRow(int row) const;

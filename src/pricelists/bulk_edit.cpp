@@ -164,7 +164,7 @@ bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t coun
     CurrentArticle[slot] = static_cast<int>(first[done].node);
     ErrorBox(ArticleRunStoppedText(QStringLiteral("Variazione interrotta"),
                                    BulkArticleName(ArticleList[slot][first[done].node]), result.changed,
-                                   QStringLiteral("variat"), written.putBackFailed));
+                                   QStringLiteral("variat"), written.notPutBack));
     return false;
 }
 
@@ -676,8 +676,16 @@ BulkRunResult RunBulkDescriptionEdit(PriceListSlot slot, const QString& word, co
             else if (rebuildShort)
                 BuildShortDescription();
             int at = static_cast<int>(i);
-            if (!SaveArticle(at, slot)) {
-                ErrorBox(QStringLiteral("Variazione interrotta all'articolo ") + BulkArticleName(node));
+            bool saved = false;
+            {
+                // The write's error comes up after the save put the files back; the run then
+                // says how far it got.
+                const HeldRecordFileErrors held;
+                saved = SaveArticle(at, slot);
+            }
+            if (!saved) {
+                ErrorBox(ArticleRunStoppedText(QStringLiteral("Variazione interrotta"), BulkArticleName(node),
+                                               result.changed, QStringLiteral("variat"), ArticleSaveNotPutBack));
                 result.interrupted = true;
                 break;
             }

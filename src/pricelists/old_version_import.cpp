@@ -1,6 +1,8 @@
 #include "pricelists/old_version_import.h"
 
+#include "core/codepage.h"
 #include "core/dialogs.h"
+#include "core/lookups.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "pricelists/article.h"
@@ -29,6 +31,8 @@ constexpr int OutIdxSubCategory = 35;
 constexpr int OutIdxUnit = 36;
 constexpr int OutIdxPrices = 52;
 constexpr int OutIdxIndexText = 76;
+// The high bytes of the three category levels, as the lists the program writes keep them.
+constexpr int OutIdxLevelHighBytes = 231;
 
 // Offsets of the version-6 index record.
 constexpr int V6Code = 0;
@@ -52,6 +56,20 @@ void PutShortString(char* out, const QByteArray& bytes, int capacity) {
     const int size = std::min<int>(int(bytes.size()), capacity);
     out[0] = static_cast<char>(size);
     std::memcpy(out + 1, bytes.constData(), std::size_t(size));
+}
+
+// An article in a message: its alphanumeric code read from the code page, else its number.
+QString OldArticleName(const QByteArray& alphaCode, std::int32_t code) {
+    const QString alpha = TrimBlanks(codepage::decode(alphaCode));
+    return alpha.isEmpty() ? QString::number(code) : alpha;
+}
+
+// A level of a category code as the index keeps it: the byte of the old index, with the high
+// byte of the article record's level when its low byte is that one (a level above 255).
+void PutOldLevel(char* out, int index, std::uint8_t indexByte, int recordLevel) {
+    out[index] = static_cast<char>(indexByte);
+    if (recordLevel > 0xFF && recordLevel <= 0xFFFF && (recordLevel & 0xFF) == indexByte)
+        out[OutIdxLevelHighBytes + (index - OutIdxWorkBody)] = static_cast<char>(recordLevel >> 8);
 }
 
 // The file of folder named base with extension ext, the extension matched without regard to
@@ -197,7 +215,7 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version) 
 }
 
 bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles,
-                            QStringList* unreadable) {
+                            QStringList* unreadable, QStringList* damaged) {
     if (oldIndex.compare(newIndex, Qt::CaseInsensitive) == 0 || !QFileInfo(oldIndex).isFile()) return false;
     QFile index(oldIndex);
     if (!index.open(QIODevice::ReadOnly)) {
@@ -217,8 +235,8 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
     }
     const qint64 articleCount = articles.size() / ArticleRecordSize;
     // Files that end inside a record were cut short: said, and their last record left out.
-    if (unreadable && articles.size() % ArticleRecordSize != 0)
-        *unreadable << QStringLiteral("file [") + QFileInfo(oldArticles).fileName() + QStringLiteral("] troncato");
+    if (damaged && articles.size() % ArticleRecordSize != 0)
+        *damaged << QStringLiteral("file [") + QFileInfo(oldArticles).fileName() + QStringLiteral("] troncato");
     QByteArray in(ArticleIndexRecordV6Size, '\0');
     QByteArray article(ArticleRecordSize, '\0');
     QByteArray out(IndexRecordSize, '\0');
@@ -227,8 +245,8 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         if (got <= 0) break;
         if (got < ArticleIndexRecordV6Size) {
             // A last record cut short names no whole article: it is left out, and named.
-            if (unreadable)
-                *unreadable << QStringLiteral("record %1 di [%2] troncato").arg(n).arg(QFileInfo(oldIndex).fileName());
+            if (damaged)
+                *damaged << QStringLiteral("record %1 di [%2] troncato").arg(n).arg(QFileInfo(oldIndex).fileName());
             break;
         }
         ArticleIndexRecordV6 old;
@@ -242,8 +260,7 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
                               DecodeArticleRecord(article.constData(), record);
             if (!read) {
                 // An article whose record cannot be read would come in at price 0: left out.
-                const QString alpha = TrimBlanks(old.AlphaCode);
-                if (unreadable) *unreadable << (alpha.isEmpty() ? QString::number(old.Code) : alpha);
+                if (unreadable) *unreadable << OldArticleName(old.AlphaCode, old.Code);
                 continue;
             }
         }
@@ -251,9 +268,10 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         qToLittleEndian<qint32>(old.Code, out.data() + OutIdxCode);
         qToLittleEndian<qint32>(old.ArticleNo, out.data() + OutIdxArticleNo);
         PutShortString(out.data() + OutIdxAlphaCode, old.AlphaCode, AlphaCodeChars);
-        out[OutIdxWorkBody] = static_cast<char>(old.WorkBody);
-        out[OutIdxCategory] = static_cast<char>(old.Category);
-        out[OutIdxSubCategory] = static_cast<char>(old.SubCategory);
+        // The old index keeps the low byte of each level; the record has the whole code.
+        PutOldLevel(out.data(), OutIdxWorkBody, old.WorkBody, CatLevel1(record.CategoryCode));
+        PutOldLevel(out.data(), OutIdxCategory, old.Category, CatLevel2(record.CategoryCode));
+        PutOldLevel(out.data(), OutIdxSubCategory, old.SubCategory, CatLevel3(record.CategoryCode));
         const int unitSize = EncodeCodePageText(record.Unit, out.data() + OutIdxUnit + 1, UnitChars);
         out[OutIdxUnit] = static_cast<char>(unitSize);
         for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + OutIdxPrices + 8 * i);
@@ -266,6 +284,43 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
     }
     return true;
 }
+
+namespace {
+
+// The damage a version-7 list brings: files cut inside a record, index entries naming an
+// article record that cannot be read.
+void CheckVersion7List(const QString& index, const QString& articles, const QString& descriptions,
+                       QStringList& damagedArticles, QStringList& damaged) {
+    const auto cutShort = [&damaged](const QString& path, int recordSize) {
+        const QFileInfo info(path);
+        if (info.exists() && info.size() % recordSize != 0)
+            damaged << QStringLiteral("file [") + info.fileName() + QStringLiteral("] troncato");
+    };
+    cutShort(index, IndexRecordSize);
+    cutShort(articles, ArticleRecordSize);
+    cutShort(descriptions, DescriptionRecordSize);
+    QFile indexFile(index);
+    if (!indexFile.open(QIODevice::ReadOnly)) return;
+    QFile articleFile(articles);
+    const bool haveArticles = articleFile.open(QIODevice::ReadOnly);
+    const qint64 articleCount = haveArticles ? articleFile.size() / ArticleRecordSize : 0;
+    QByteArray entry(IndexRecordSize, '\0');
+    QByteArray record(ArticleRecordSize, '\0');
+    for (qint64 n = 0; indexFile.read(entry.data(), IndexRecordSize) == IndexRecordSize; ++n) {
+        if (n == 0) continue;
+        ArticleSummary summary;
+        const bool soundEntry = DecodeIndexRecord(entry.constData(), summary);
+        if (!IsLiveArticleNo(summary.ArticleNo)) continue;
+        ArticleRecord article;
+        const bool read = soundEntry && summary.ArticleNo < articleCount &&
+                          articleFile.seek(qint64(summary.ArticleNo) * ArticleRecordSize) &&
+                          articleFile.read(record.data(), ArticleRecordSize) == ArticleRecordSize &&
+                          DecodeArticleRecord(record.constData(), article);
+        if (!read) damagedArticles << OldArticleName(QByteArray(summary.AlphaCode.data(), summary.AlphaCode.size()), summary.Code);
+    }
+}
+
+}  // namespace
 
 int CountFilesToReplace(const OldImportRequest& request) {
     int count = 0;
@@ -293,11 +348,13 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
         return report;
     }
     const int groups = int(request.bills) + int(request.books) + int(request.others);
-    const int steps = int(request.lists.size()) + groups;
+    const int lists = int(request.lists.size());
+    const int steps = lists + groups;
     int done = 0;
     if (progress) progress(0, steps);
     if (log) log(QStringLiteral(" > > > > > > Inizio Importazione"));
-    if (steps > 0 && log) log(QStringLiteral("- Importazione di ") + QString::number(steps) + QStringLiteral(" E. P."));
+    // The lists, not the steps: the document groups are no price lists.
+    if (lists > 0 && log) log(QStringLiteral("- Importazione di ") + QString::number(lists) + QStringLiteral(" E. P."));
 
     for (const OldPriceList& list : request.lists) {
         const std::vector<PlannedCopy> plan = PlanList(request, list);
@@ -305,7 +362,7 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
         std::vector<PlannedCopy> copies;
         for (const PlannedCopy& copy : plan) {
             if (copy.convert) {
-                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles, &report.unreadable)) {
+                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles, &report.unreadable, &report.damaged)) {
                     report.failed.push_back(QFileInfo(copy.from).fileName());
                     if (log) log(QStringLiteral("Non importato: ") + list.shown);
                     ok = false;
@@ -314,6 +371,12 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
             } else {
                 copies.push_back(copy);
             }
+        }
+        if (ok && request.version == 7) {
+            // Copied as they are, but checked as a conversion reads them: the damage is named now,
+            // not when the list is first opened.
+            const auto from = [&](const char* ext) { return FindListFile(request.sourceFolder, list.base, QLatin1String(ext)); };
+            CheckVersion7List(from("k7y"), from("e7p"), from("d7s"), report.damagedArticles, report.damaged);
         }
         if (ok) {
             for (const PlannedCopy& copy : copies) {
@@ -353,14 +416,23 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
     QString message = QStringLiteral("Importazione terminata.");
     if (!report.failed.isEmpty())
         message += QStringLiteral("\nFile non copiati: ") + QString::number(report.failed.size());
-    if (!report.unreadable.isEmpty()) {
+    const auto named = [](const QStringList& names) {
         constexpr int Shown = 20;
+        QString text = names.mid(0, Shown).join(QStringLiteral(", "));
+        if (names.size() > Shown) text += QStringLiteral(" … e altri %1").arg(names.size() - Shown);
+        return text;
+    };
+    if (!report.damaged.isEmpty()) message += QStringLiteral("\nFile danneggiati: ") + named(report.damaged);
+    if (!report.unreadable.isEmpty())
         message += QStringLiteral("\n%1 articoli non leggibili, non importati: ").arg(report.unreadable.size()) +
-                   report.unreadable.mid(0, Shown).join(QStringLiteral(", "));
-        if (report.unreadable.size() > Shown)
-            message += QStringLiteral(" … e altri %1").arg(report.unreadable.size() - Shown);
-    }
-    InfoBox(message);
+                   named(report.unreadable);
+    if (!report.damagedArticles.isEmpty())
+        message += QStringLiteral("\n%1 articoli danneggiati, importati come sono: ").arg(report.damagedArticles.size()) +
+                   named(report.damagedArticles);
+    if (report.damaged.isEmpty() && report.unreadable.isEmpty() && report.damagedArticles.isEmpty())
+        InfoBox(message);
+    else
+        WarningBox(message);
     return report;
 }
 

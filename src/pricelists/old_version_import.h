@@ -39,11 +39,12 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version);
 // record. The new index is written to a temporary file and renamed, so it appears whole or
 // not at all. False when the names are the same, the old index is missing, or a file could
 // not be opened ("Nell'apertura del file: " + path) or written.
-// The articles whose record cannot be read (out of the file, cut short, damaged) and a last
-// index record cut short are left out and named in unreadable, as is an article file that
-// ends inside a record.
+// The articles whose record cannot be read (out of the file, cut short, damaged) are left out
+// and named in unreadable; a last index record cut short is left out and named in damaged, as
+// is an article file that ends inside a record. A category level above 255 keeps its high
+// byte in the index (bytes 231-233), taken from the article record.
 bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, const QString& oldArticles,
-                            QStringList* unreadable = nullptr);
+                            QStringList* unreadable = nullptr, QStringList* damaged = nullptr);
 
 struct OldImportRequest {
     int version = 7;  // 6 or 7
@@ -58,8 +59,10 @@ struct OldImportRequest {
 struct OldImportReport {
     int listsImported = 0;
     int filesCopied = 0;
-    QStringList failed;  // files that could not be copied or converted
-    QStringList unreadable;  // articles left out of the lists converted (and files cut short)
+    QStringList failed;           // files that could not be copied or converted
+    QStringList unreadable;       // articles left out of the version-6 lists converted
+    QStringList damagedArticles;  // version-7 articles whose record cannot be read (copied as they are)
+    QStringList damaged;          // files cut inside a record
     bool cancelled = false;
 };
 
@@ -70,8 +73,11 @@ using ImportProgress = std::function<void(int done, int steps)>;
 int CountFilesToReplace(const OldImportRequest& request);
 
 // The whole run: lists, then the ticked document groups, each line logged. Files that would be
-// replaced are counted first and asked about once ("No": nothing written, cancelled). Ends
-// with InfoBox "Importazione terminata." and the count of files not copied, if any.
+// replaced are counted first and asked about once ("No": nothing written, cancelled). A
+// version-7 list is copied as it is, checked as a conversion reads a version-6 one (files cut
+// inside a record, index entries naming records that cannot be read). Ends with InfoBox
+// "Importazione terminata." and the count of files not copied, if any; with a WarningBox that
+// also names the damage found, when there was some.
 OldImportReport RunOldVersionImport(const OldImportRequest& request, const ImportLog& log,
                                     const ImportProgress& progress = {});
 

@@ -535,6 +535,7 @@ struct DescriptionRecordsBefore {
 
     void read(std::int32_t first) {
         QSet<std::int32_t> seen;
+        for (const auto& kept : records) seen.insert(kept.first);
         for (std::int32_t n = first; n > 0 && n < DescriptionFileSize() && !seen.contains(n);) {
             seen.insert(n);
             std::array<char, DescriptionRecordSize> bytes{};
@@ -544,9 +545,20 @@ struct DescriptionRecordsBefore {
             n = record.NextLine;
         }
     }
+    // Only the records a write changed are written back, and only as far as it changed them:
+    // the ones past the write that failed were never touched, and writing them could fail in
+    // turn (a size limit below them) for nothing.
     bool putBack() const {
         bool ok = true;
-        for (const auto& [n, bytes] : records) ok &= PutBackDescriptionRecord(n, bytes.data());
+        for (const auto& [n, bytes] : records) {
+            std::array<char, DescriptionRecordSize> now{};
+            int changed = DescriptionRecordSize;
+            if (ReadDescriptionRecordBytes(n, now.data())) {
+                changed = DescriptionRecordSize;
+                while (changed > 0 && now[std::size_t(changed - 1)] == bytes[std::size_t(changed - 1)]) --changed;
+            }
+            if (changed > 0) ok &= PutBackDescriptionRecord(n, bytes.data(), changed);
+        }
         return ok;
     }
 };
@@ -558,23 +570,25 @@ QString SavedArticleName(const ArticleSummary& summary) {
 
 }  // namespace
 
+QStringList ArticleSaveNotPutBack;
+
 bool SaveArticle(int& node, PriceListSlot slot) {
     if (!ValidListSlot(slot)) return false;
+    ArticleSaveNotPutBack.clear();
+    // A run that holds the messages says itself what became of the article, and how far it got.
+    const bool runReports = RecordFileErrorsAreHeld();
+    // A write that fails is said once the files are as they were before the save.
+    const HeldRecordFileErrors held;
+    const PriceListFileSizes sizes = NotePriceListFileSizes();
+    auto& list = ArticleList[slot];
+    const bool newNode = node < 0 || std::size_t(node) >= list.size();
     EnsureArticleNode(node, slot);
-    ArticleNode& target = ArticleList[slot][std::size_t(node)];
+    ArticleNode& target = list[std::size_t(node)];
+    const ArticleNode nodeBefore = target;
+    const std::int32_t highestBefore = HighestArticleNo[slot];
     // An article the files hold is rewritten in place: it is saved wholly or left as it was.
     const bool inPlace = target.ArticleNo > 0 && target.ArticleNo < ArticleFileSize() && target.IndexNo > 0 &&
                          target.IndexNo < IndexFileSize();
-    if (!inPlace) {
-        BuildArticleSummary(target, ArticleData);
-        if (!WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1)) return false;
-        if (!WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0)) return false;
-        // An article file cut short must not hand a record an index entry names to a new article.
-        if (!ReserveArticleRecords(HighestArticleNo[slot])) return false;
-        if (!WriteArticleRecord(target.ArticleNo)) return false;
-        HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
-        return WriteIndexRecord(target.IndexNo, target);
-    }
     ArticleNode changed = target;
     BuildArticleSummary(changed, ArticleData);
     DescriptionRecordsBefore descriptions;
@@ -582,28 +596,56 @@ bool SaveArticle(int& node, PriceListSlot slot) {
     descriptions.read(ArticleData.FullTextFirst);
     const std::int32_t shortFirst = ArticleData.ShortTextFirst;
     const std::int32_t fullFirst = ArticleData.FullTextFirst;
-    ArticleRunWrite written;
-    written.failed = !WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1) ||
-                     !WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0);
-    if (!written.failed) {
+    bool ok = WriteDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, 1) &&
+              WriteDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, 0);
+    if (ok && inPlace) {
         char record[ArticleRecordSize];
         char entry[IndexRecordSize];
         EncodeArticleRecord(ArticleData, record);
         EncodeIndexRecord(changed, entry);
-        written = WriteArticleRun(target.ArticleNo, target.IndexNo, record, entry, 1);
+        const ArticleRunWrite written = WriteArticleRun(target.ArticleNo, target.IndexNo, record, entry, 1);
+        ok = !written.failed;
+        ArticleSaveNotPutBack = written.notPutBack;
+        if (ok) static_cast<ArticleSummary&>(target) = changed;
+    } else if (ok) {
+        // Appended to every file: the records first, the index entry last.
+        static_cast<ArticleSummary&>(target) = changed;
+        // An article file cut short must not hand a record an index entry names to a new article.
+        ok = ReserveArticleRecords(HighestArticleNo[slot]) && WriteArticleRecord(target.ArticleNo);
+        if (ok) {
+            HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
+            ok = WriteIndexRecord(target.IndexNo, target);
+        }
     }
-    if (written.failed) {
-        // The record keeps naming its old lines: they go back as they were too.
-        ArticleData.ShortTextFirst = shortFirst;
-        ArticleData.FullTextFirst = fullFirst;
-        const bool putBack = descriptions.putBack() && !written.putBackFailed;
-        const QString name = SavedArticleName(target);
-        ErrorBox(putBack ? QStringLiteral("L'articolo %1 non è stato salvato: i file lo conservano com'era").arg(name)
-                         : ArticleFilesPutBackText(name));
-        return false;
+    if (ok) return true;
+
+    // The files go back to what they held before the save: the records it changed in place,
+    // then every file cut to its size before, so nothing it added is left, whole or in part.
+    if (!descriptions.putBack()) ArticleSaveNotPutBack.push_back(OpenDescriptionFilePath());
+    QStringList notCut;
+    CutBackPriceListFiles(sizes, &notCut);
+    for (const QString& path : std::as_const(notCut))
+        if (!ArticleSaveNotPutBack.contains(path)) ArticleSaveNotPutBack.push_back(path);
+    // The article keeps naming its old lines.
+    ArticleData.ShortTextFirst = shortFirst;
+    ArticleData.FullTextFirst = fullFirst;
+    HighestArticleNo[slot] = highestBefore;
+    const QString name = SavedArticleName(changed);
+    if (newNode && std::size_t(node) + 1 == list.size()) {
+        // A node whose index entry was never written is no article of the list.
+        list.pop_back();
+        node = NoArticle;
+    } else {
+        target = nodeBefore;
     }
-    static_cast<ArticleSummary&>(target) = changed;
-    return true;
+    if (runReports) return false;
+    if (!ArticleSaveNotPutBack.isEmpty())
+        RecordFileErrorBox(ArticleFilesPutBackText(name, ArticleSaveNotPutBack));
+    else if (inPlace)
+        RecordFileErrorBox(QStringLiteral("L'articolo %1 non è stato salvato: i file lo conservano com'era").arg(name));
+    else
+        RecordFileErrorBox(QStringLiteral("L'articolo %1 non è stato salvato: i file sono rimasti com'erano").arg(name));
+    return false;
 }
 
 namespace {

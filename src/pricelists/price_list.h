@@ -4,6 +4,8 @@
 #include "core/documents.h"  // PriceListFile
 #include "pricelists/article.h"
 
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -168,8 +170,14 @@ bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot);
 void EnsureArticleNode(int& node, PriceListSlot slot);
 // Stores the working article as article node of the slot (NoArticle: a new article, appended
 // and named by node afterwards). The caller has opened the slot's files (OpenPriceListFiles)
-// and closes them. False when a write failed (already reported).
+// and closes them. False when a write failed: the files are then put back as they were before
+// the save (a new node is taken off the list again, node is NoArticle), and the write's error
+// and what became of the article are reported once they are; within a HeldRecordFileErrors
+// (a run) the write's error waits for it and what became of the article is left to it.
 bool SaveArticle(int& node, PriceListSlot slot);
+// The files the last failed SaveArticle could not put back (paths); empty when it left them as
+// they were.
+extern QStringList ArticleSaveNotPutBack;
 
 // The summary of an article; ArticleNo is left as it is.
 void BuildArticleSummary(ArticleSummary& summary, const ArticleBuffer& buffer);

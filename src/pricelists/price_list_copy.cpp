@@ -4,6 +4,8 @@
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/rounding.h"
+#include "core/system_error.h"
+#include "core/text.h"
 #include "pricelists/article.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -36,13 +39,15 @@ public:
         const QFileInfo info(file_.fileName());
         if (info.exists() && !info.isFile()) return false;
         if (!info.exists()) {
-            if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly)) return false;
+            if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) return false;
             created = true;
             const QByteArray header(recordSize_, '\0');
             if (file_.write(header) != header.size()) return false;
             return file_.flush();
         }
-        return file_.open(QIODevice::ReadWrite);
+        // Unbuffered: a write that fails has failed on the disk, where it can be cut back,
+        // and nothing of it waits in memory to be written later.
+        return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
     // The number the next appended record gets (a partial last record is passed over).
     std::int32_t nextRecord() const {
@@ -50,14 +55,31 @@ public:
         return std::int32_t((size + recordSize_ - 1) / recordSize_);
     }
     bool write(std::int32_t recordNo, const QByteArray& bytes) {
-        return file_.seek(qint64(recordNo) * recordSize_) && file_.write(bytes) == bytes.size() && file_.flush();
+        errno = 0;
+        if (file_.seek(qint64(recordNo) * recordSize_) &&
+            WriteRecordBytes(file_, bytes.constData(), bytes.size()) == bytes.size() && file_.flush())
+            return true;
+        error_ = LastSystemErrorText();
+        return false;
     }
+    qint64 size() const { return file_.size(); }
+    // Cuts what was added after size away (the copy of an article that failed, whole or in
+    // part).
+    bool cutBack(qint64 size) {
+        if (file_.size() <= size) return true;
+        const bool cut = file_.resize(size);
+        file_.seek(0);
+        return cut;
+    }
+    // The reason the last write failed.
+    const QString& error() const { return error_; }
     QString name() const { return file_.fileName(); }
     void close() { file_.close(); }
 
 private:
     QFile file_;
     int recordSize_;
+    QString error_;
 };
 
 // Appends a description chain as consecutive records, each linked to the next; first := the
@@ -78,6 +100,19 @@ bool AppendChain(DestinationFile& file, const DescriptionChain& chain, std::uint
     if (!file.write(start, bytes)) return false;
     first = start;
     return true;
+}
+
+// The article's name in a message: its alphanumeric code, its numeric one when it has none.
+QString CopiedArticleName() {
+    const QString alpha = TrimBlanks(ArticleData.AlphaCode);
+    return alpha.isEmpty() ? CodeToText(ArticleData.Code) : alpha;
+}
+
+// A copy that stopped at an article: how far it got, and why.
+QString CopyStoppedText(int copied, std::size_t total, const QString& article, const QString& why) {
+    return QStringLiteral("Copiati %1 articoli di %2; l'articolo %3 e i seguenti non sono stati copiati")
+               .arg(IntToTextSep(copied), IntToTextSep(int(total)), article) +
+           (why.isEmpty() ? QString() : QLatin1Char('\n') + why);
 }
 
 // Changes the working article as the options say, with code as its next code.
@@ -122,14 +157,30 @@ int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions
     if (!OpenPriceListFiles(1)) return -1;
     ProgressSteps steps(progress, nodes.size());
     int copied = 0;
+    QString name;
     for (const int node : nodes) {
         if (!ReadArticle(ArticleList[1][std::size_t(node)].ArticleNo)) break;
+        // Named as the source list has it.
+        name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);
         ++nextCode;
         ArticleData.ShortTextFirst = NoRecord;
         ArticleData.FullTextFirst = NoRecord;
         int copy = NoArticle;
-        if (!SaveArticle(copy, 1)) break;
+        bool saved = false;
+        QStringList why;
+        {
+            // The save puts the files back before its error is said, here with how far the copy got.
+            const HeldRecordFileErrors held;
+            saved = SaveArticle(copy, 1);
+            if (!saved) why = HeldRecordFileErrors::take();
+        }
+        if (!saved) {
+            if (!ArticleSaveNotPutBack.isEmpty())
+                why.push_back(ArticleFilesPutBackText(name, ArticleSaveNotPutBack));
+            ErrorBox(CopyStoppedText(copied, nodes.size(), name, why.join(QLatin1Char('\n'))));
+            break;
+        }
         ArticleList[1][std::size_t(copy)].Selected = 0;
         ++copied;
         steps.done(std::size_t(copied));
@@ -164,14 +215,20 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
 
     ProgressSteps steps(progress, nodes.size());
     int copied = 0;
-    QString failedFile;
+    DestinationFile* failedFile = nullptr;
+    std::array<qint64, 3> sizes{};
+    QString name;
     for (const int node : nodes) {
         if (!ReadArticle(ArticleList[1][std::size_t(node)].ArticleNo)) break;
+        // Named as the source list has it.
+        name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);
         ++nextCode;
+        // Where each file ends before the article: a write that fails is cut back to it.
+        for (std::size_t i = 0; i < files.size(); ++i) sizes[i] = files[i]->size();
         if (!AppendChain(descriptions, ArticleData.ShortText, 1, ArticleData.ShortTextFirst) ||
             !AppendChain(descriptions, ArticleData.FullText, 0, ArticleData.FullTextFirst)) {
-            failedFile = descriptions.name();
+            failedFile = &descriptions;
             break;
         }
         ArticleSummary summary;
@@ -180,24 +237,33 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
         QByteArray record(ArticleRecordSize, '\0');
         EncodeArticleRecord(ArticleData, record.data());
         if (!articles.write(summary.ArticleNo, record)) {
-            failedFile = articles.name();
+            failedFile = &articles;
             break;
         }
         // The index entry last: an entry on the disk always names a whole article.
         QByteArray entry(IndexRecordSize, '\0');
         EncodeIndexRecord(summary, entry.data());
         if (!index.write(index.nextRecord(), entry)) {
-            failedFile = index.name();
+            failedFile = &index;
             break;
         }
         PriceListChanged = true;
         ++copied;
         steps.done(std::size_t(copied));
     }
+    QString why;
+    if (failedFile) {
+        // The destination is left as it was before the article that failed: no part of it stays.
+        QStringList notCut;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!files[i]->cutBack(sizes[i])) notCut.push_back(files[i]->name());
+        why = QStringLiteral("Errore nella scrittura del file [") + failedFile->name() + QLatin1Char(']') +
+              (failedFile->error().isEmpty() ? QString() : QLatin1Char('\n') + failedFile->error());
+        if (!notCut.isEmpty()) why += QLatin1Char('\n') + ArticleFilesPutBackText(name, notCut);
+    }
     for (DestinationFile* file : files) file->close();
     ClosePriceListFiles();
-    if (!failedFile.isEmpty())
-        ErrorBox(QStringLiteral("Errore nella scrittura del file [") + failedFile + QStringLiteral("]"));
+    if (failedFile) ErrorBox(CopyStoppedText(copied, nodes.size(), name, why));
 
     if (!QFileInfo::exists(destination + ".cat") && QFileInfo::exists(source + ".cat"))
         CopyListTextFile(source + ".cat", destination + ".cat");

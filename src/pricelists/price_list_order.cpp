@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -178,6 +179,9 @@ bool RenumberArticles(PriceListSlot slot, const RenumberOptions& options, const 
         return false;
     }
     if (!OpenArticleFile(slot)) return false;
+    // A write that fails is said once the codes written before it are put back.
+    std::optional<HeldRecordFileErrors> held;
+    held.emplace();
     const std::int32_t records = ArticleFileSize();
     std::int64_t value = RenumberStart(std::int64_t(n), options);
     const int total = int(n);
@@ -225,6 +229,7 @@ bool RenumberArticles(PriceListSlot slot, const RenumberOptions& options, const 
     if (!ok) {
         const bool putBack = ArticleFileSize() > 0 && before.putBack(written, lastBytes);
         CloseArticleFile();
+        held.reset();
         ErrorBox(failure + (putBack ? QStringLiteral(": nessun codice è stato variato")
                                     : QStringLiteral(": impossibile ripristinare i codici degli articoli nel file [") +
                                           PriceListFileName(QStringLiteral("e7p"), slot) +

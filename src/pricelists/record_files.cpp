@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
 #include <cstring>
 
 namespace quib {
@@ -178,7 +179,30 @@ QSet<QString>& ReportedFiles() {
     static QSet<QString> reported;
     return reported;
 }
+
+// The error boxes waiting for a HeldRecordFileErrors to end.
+int ErrorHolds = 0;
+QStringList HeldErrorTexts;
 }  // namespace
+
+HeldRecordFileErrors::HeldRecordFileErrors() { ++ErrorHolds; }
+
+HeldRecordFileErrors::~HeldRecordFileErrors() {
+    if (--ErrorHolds > 0) return;
+    const QStringList texts = std::exchange(HeldErrorTexts, {});
+    for (const QString& text : texts) ErrorBox(text);
+}
+
+QStringList HeldRecordFileErrors::take() { return std::exchange(HeldErrorTexts, {}); }
+
+bool RecordFileErrorsAreHeld() { return ErrorHolds > 0; }
+
+void RecordFileErrorBox(const QString& text) {
+    if (ErrorHolds > 0)
+        HeldErrorTexts.push_back(text);
+    else
+        ErrorBox(text);
+}
 
 void ReportDamagedFile(const QString& path) {
     const QString key = path + QLatin1Char('|') + QString::number(QFileInfo(path).size());
@@ -191,6 +215,16 @@ void ReportDamagedFile(const QString& path) {
 void ResetDamagedFileReports() { ReportedFiles().clear(); }
 
 // --- The three program-wide handles ---------------------------------------------------------
+
+std::function<qint64(const QString& path, qint64 offset, qint64 size)> RecordFileRoomHook;
+
+qint64 WriteRecordBytes(QFile& file, const char* data, qint64 size) {
+    if (!RecordFileRoomHook) return file.write(data, size);
+    const qint64 room = std::clamp<qint64>(RecordFileRoomHook(file.fileName(), file.pos(), size), 0, size);
+    const qint64 written = room > 0 ? file.write(data, room) : 0;
+    if (written == room && room < size) errno = ENOSPC;
+    return written;
+}
 
 namespace {
 
@@ -302,6 +336,8 @@ public:
         }
         stored_ = 0;
         if (!storeAt(qint64(n) * recordSize_, buffer, recordSize_)) {
+            // An append cut short leaves no part of a record behind.
+            if (n == records_) cutBack(records_);
             ioError(true);
             return false;
         }
@@ -358,10 +394,12 @@ public:
 
     // Appends count copies of one record in large writes (after what is kept in memory).
     bool appendCopies(const char* buffer, std::int32_t count) {
-        if (!isOpen() || count < 0 || count >= MaxRecords - records_ || !flush()) {
+        if (!isOpen() || count < 0 || count >= MaxRecords - records_) {
             ioError(true);
             return false;
         }
+        if (!flush()) return false;
+        const std::int32_t before = records_;
         cachedCount_ = 0;
         constexpr std::int32_t Run = 4096;
         QByteArray run;
@@ -369,7 +407,8 @@ public:
         while (count > 0) {
             const std::int32_t n = std::min(count, Run);
             const qint64 bytes = qint64(n) * recordSize_;
-            if (!seekTo(qint64(records_) * recordSize_) || file_.write(run.constData(), bytes) != bytes) {
+            if (!seekTo(qint64(records_) * recordSize_) || put(run.constData(), bytes) != bytes) {
+                cutBack(before);
                 ioError(true);
                 return false;
             }
@@ -394,22 +433,15 @@ public:
 
     // Appends kept in memory until flush(); reads see them.
     void setBuffered(bool on) { buffered_ = on; }
-    // Drops the records kept in memory.
-    void discard() {
-        if (pending_.isEmpty()) return;
-        records_ = pendingFirst_;
-        pending_.clear();
-    }
 
-    // Writes the records kept in memory. On a failure they are not counted as records of
-    // the file (reported).
+    // Writes the records kept in memory. On a failure they are dropped and the file cut back
+    // to what it held before (reported).
     bool flush() {
         if (pending_.isEmpty()) return true;
         const bool written = isOpen() && seekTo(qint64(pendingFirst_) * recordSize_) &&
-                             file_.write(pending_) == pending_.size();
+                             put(pending_.constData(), pending_.size()) == pending_.size();
         if (!written) {
-            records_ = pendingFirst_;
-            pending_.clear();
+            cutBack(pendingFirst_);
             ioError(true);
             return false;
         }
@@ -417,14 +449,56 @@ public:
         return true;
     }
 
+    // The records on the disk (those kept in memory for appending follow them).
+    std::int32_t onDisk() const { return pending_.isEmpty() ? records_ : pendingFirst_; }
+
+    // Makes the file hold count records, as it did before the records after them were added:
+    // the records kept in memory past count are dropped and the disk is cut to count records
+    // (with any part of a record a failed write left). False when the disk could not be cut
+    // (nothing reported: the caller names the file).
+    bool cutBack(std::int32_t count) {
+        if (!isOpen() || count < 1) return true;
+        count = std::min(count, records_);
+        if (!pending_.isEmpty()) {
+            if (count > pendingFirst_)
+                pending_.truncate(qsizetype(count - pendingFirst_) * recordSize_);
+            else
+                pending_.clear();
+        }
+        records_ = count;
+        cachedCount_ = 0;
+        for (auto it = blocks_.begin(); it != blocks_.end();) {
+            if (qint64(it->first + 1) * blockRecords() > count) {
+                keptBytes_ -= it->second.size();
+                it = blocks_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const qint64 keep = qint64(onDisk()) * recordSize_;
+        if (file_.size() <= keep) return true;
+        const bool cut = file_.resize(keep);
+        // The position after a cut is not trusted: the next write seeks.
+        file_.seek(0);
+        return cut;
+    }
+
 private:
+    // Writes at the position; a write cut short keeps its reason for the message.
+    qint64 put(const char* data, qint64 size) {
+        errno = 0;
+        const qint64 written = WriteRecordBytes(file_, data, size);
+        if (written != size) writeErrno_ = errno != 0 ? errno : EIO;
+        return written;
+    }
+
     // Sequential records need no seek: the file is already there.
     bool seekTo(qint64 offset) { return file_.pos() == offset || file_.seek(offset); }
 
     // Writes size bytes at offset; on failure stored_ holds the bytes the write kept.
     bool storeAt(qint64 offset, const char* data, qint64 size) {
         if (!seekTo(offset)) return false;
-        const qint64 written = file_.write(data, size);
+        const qint64 written = put(data, size);
         if (written == size) return true;
         stored_ = std::max<qint64>(written, 0);
         // The position after a short write is not trusted: the next write seeks.
@@ -477,7 +551,7 @@ private:
         QFile f(path_);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
         const QByteArray header(recordSize_, '\0');
-        f.write(header);
+        WriteRecordBytes(f, header.constData(), header.size());
         f.close();
         if (isIndex) PriceListChanged = true;
     }
@@ -494,14 +568,27 @@ private:
         if (size < recordSize_) {
             if (size > 0) reportDamage();
             const QByteArray header(recordSize_, '\0');
-            if (!file_.seek(0) || file_.write(header) != recordSize_) {
+            if (!file_.seek(0) || put(header.constData(), recordSize_) != recordSize_) {
+                file_.resize(size);
                 ioError(true);
                 return false;
             }
             if (isIndex) PriceListChanged = true;
         } else if (size % recordSize_ != 0) {
             reportDamage();
-            if (!file_.resize((size / recordSize_ + 1) * recordSize_)) {
+            const qint64 start = size / recordSize_ * recordSize_;
+            bool completed = false;
+            if (isIndex) {
+                // An entry cut short is no article: its part would make a live entry whose
+                // prices and texts are zero. It becomes a deleted entry.
+                char deleted[IndexRecordSize];
+                EncodeIndexRecord(ArticleSummary(), deleted);
+                completed = file_.seek(start) && put(deleted, IndexRecordSize) == IndexRecordSize;
+            } else {
+                completed = file_.resize(start + recordSize_);
+            }
+            if (!completed) {
+                file_.resize(size);
                 ioError(true);
                 return false;
             }
@@ -513,17 +600,21 @@ private:
     }
 
     void ioError(bool writing) {
-        const QString reason = file_.error() == QFileDevice::NoError ? QString() : LastSystemErrorText();
+        const QString reason = writing && writeErrno_ != 0         ? SystemErrorText(writeErrno_)
+                               : file_.error() == QFileDevice::NoError ? QString()
+                                                                       : LastSystemErrorText();
+        writeErrno_ = 0;
         RecordFileError = WithReason((writing ? QStringLiteral("Errore di scrittura nel file [")
                                               : QStringLiteral("Errore di lettura nel file [")) +
                                          path_ + QStringLiteral("]"),
                                      reason);
-        ErrorBox(RecordFileError);
+        RecordFileErrorBox(RecordFileError);
     }
 
     int recordSize_;
     QFile file_;
     QString path_;
+    int writeErrno_ = 0;  // why the last write was cut short
     std::int32_t records_ = 0;
     bool reported_ = false;
     // Records read ahead: cachedCount_ records from cachedFirst_ (none after a write or close).
@@ -621,18 +712,45 @@ bool FlushPriceListWrites() {
     // Descriptions and articles first: an index entry on the disk never names records that
     // are not.
     const std::array<RecordFile*, 3> files = {&DescriptionFile(), &ArticleFile(), &IndexFile()};
+    std::array<std::int32_t, 3> before{};
+    for (std::size_t i = 0; i < files.size(); ++i) before[i] = files[i]->onDisk();
+    const HeldRecordFileErrors held;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i]->flush()) continue;
-        for (std::size_t j = i + 1; j < files.size(); ++j) files[j]->discard();
+        // The files written before the one that failed go back too: the articles held are
+        // then in none of them.
+        for (std::size_t j = 0; j < files.size(); ++j)
+            if (!files[j]->cutBack(before[j]))
+                RecordFileErrorBox(QStringLiteral("Impossibile ripristinare il file [") + files[j]->path() +
+                                   QStringLiteral("]: può contenere articoli incompleti"));
         return false;
     }
     return true;
+}
+
+PriceListFileSizes NotePriceListFileSizes() {
+    return {DescriptionFile().records(), ArticleFile().records(), IndexFile().records()};
+}
+
+bool CutBackPriceListFiles(const PriceListFileSizes& sizes, QStringList* failed) {
+    bool ok = true;
+    const std::array<std::pair<RecordFile*, std::int32_t>, 3> files = {
+        std::pair{&DescriptionFile(), sizes.descriptions}, std::pair{&ArticleFile(), sizes.articles},
+        std::pair{&IndexFile(), sizes.index}};
+    for (const auto& [file, size] : files) {
+        if (file->cutBack(size)) continue;
+        ok = false;
+        if (failed) failed->push_back(file->path());
+    }
+    return ok;
 }
 
 void CloseDescriptionFile() { DescriptionFile().close(); }
 void CloseArticleFile() { ArticleFile().close(); }
 void CloseIndexFile() { IndexFile().close(); }
 void ClosePriceListFiles() {
+    // What is held in memory goes to the three files together, or to none.
+    FlushPriceListWrites();
     CloseDescriptionFile();
     CloseArticleFile();
     CloseIndexFile();
@@ -699,6 +817,11 @@ ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, co
     if (count <= 0) return result;
     RecordFile& articles = ArticleFile();
     RecordFile& index = IndexFile();
+    // The write's error comes up once what it left is put back.
+    const HeldRecordFileErrors held;
+    const auto notPutBack = [&result](const RecordFile& f) {
+        if (!result.notPutBack.contains(f.path())) result.notPutBack.push_back(f.path());
+    };
     const qint64 recordBytes = qint64(count) * ArticleRecordSize;
     const qint64 entryBytes = qint64(count) * IndexRecordSize;
     // What both files hold now, to put back what a failed write leaves half done.
@@ -717,7 +840,7 @@ ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, co
         recordsDone = std::int32_t(stored / ArticleRecordSize);
         const qint64 whole = qint64(recordsDone) * ArticleRecordSize;
         if (!articles.putBack(articleNo + recordsDone, recordsBefore.data() + whole, stored - whole))
-            result.putBackFailed = true;
+            notPutBack(articles);
     }
     std::int32_t done = recordsDone;
     if (recordsDone > 0 && !index.writeRun(indexNo, entries, recordsDone)) {
@@ -725,33 +848,44 @@ ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, co
         const qint64 stored = std::min(index.stored(), qint64(recordsDone) * IndexRecordSize);
         done = std::int32_t(stored / IndexRecordSize);
         const qint64 whole = qint64(done) * IndexRecordSize;
-        if (!index.putBack(indexNo + done, entriesBefore.data() + whole, stored - whole)) result.putBackFailed = true;
+        if (!index.putBack(indexNo + done, entriesBefore.data() + whole, stored - whole)) notPutBack(index);
         // The records whose entries were not written go back as they were.
         const qint64 from = qint64(done) * ArticleRecordSize;
         if (!articles.putBack(articleNo + done, recordsBefore.data() + from,
                               qint64(recordsDone - done) * ArticleRecordSize))
-            result.putBackFailed = true;
+            notPutBack(articles);
     }
     result.written = done;
     if (done > 0) PriceListChanged = true;
     return result;
 }
 
-QString ArticleFilesPutBackText(const QString& article) {
-    return QStringLiteral("Impossibile ripristinare l'articolo %1 nei file [%2] e [%3]: "
-                          "l'articolo e la sua voce d'indice possono non corrispondere")
-        .arg(article, ArticleFile().path(), IndexFile().path());
+QString ArticleFilesPutBackText(const QString& article, const QStringList& files) {
+    QString named;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (i > 0) named += i + 1 == files.size() ? QStringLiteral(" e ") : QStringLiteral(", ");
+        named += QLatin1Char('[') + files[i] + QLatin1Char(']');
+    }
+    // Only the article and index files hold what the two halves of an article must agree on.
+    const bool halves = std::any_of(files.begin(), files.end(), [](const QString& f) {
+        return f.endsWith(QLatin1String(".e7p"), Qt::CaseInsensitive) ||
+               f.endsWith(QLatin1String(".k7y"), Qt::CaseInsensitive);
+    });
+    return QStringLiteral("Impossibile ripristinare l'articolo %1 %2 %3: ")
+               .arg(article, files.size() > 1 ? QStringLiteral("nei file") : QStringLiteral("nel file"), named) +
+           (halves ? QStringLiteral("l'articolo e la sua voce d'indice possono non corrispondere")
+                   : QStringLiteral("le sue descrizioni possono essere incomplete"));
 }
 
 QString ArticleRunStoppedText(const QString& what, const QString& article, int changedBefore, const QString& stem,
-                              bool putBackFailed) {
+                              const QStringList& notPutBack) {
     QString text = what + QStringLiteral(" all'articolo ") + article;
     text += changedBefore > 0 ? QStringLiteral(": gli articoli precedenti (%1) sono stati %2i, %3 e i seguenti sono "
                                                "invariati")
                                     .arg(changedBefore)
                                     .arg(stem, article)
                               : QStringLiteral(": nessun articolo è stato ") + stem + QLatin1Char('o');
-    if (putBackFailed) text += QLatin1Char('\n') + ArticleFilesPutBackText(article);
+    if (!notPutBack.isEmpty()) text += QLatin1Char('\n') + ArticleFilesPutBackText(article, notPutBack);
     return text;
 }
 
@@ -768,7 +902,7 @@ bool ReserveArticleRecords(std::int32_t highestUsed) {
                               .arg(highestUsed)
                               .arg(f.path())
                               .arg(std::max(f.records() - 1, 0));
-        ErrorBox(RecordFileError);
+        RecordFileErrorBox(RecordFileError);
         return false;
     }
     char blank[ArticleRecordSize];
@@ -806,8 +940,8 @@ bool ReadDescriptionRecordBytes(std::int32_t recordNo, char* out) {
     return DescriptionFile().readBytes(recordNo, 1, out);
 }
 
-bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes) {
-    return DescriptionFile().putBack(recordNo, bytes, DescriptionRecordSize);
+bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes, int size) {
+    return DescriptionFile().putBack(recordNo, bytes, std::clamp(size, 0, DescriptionRecordSize));
 }
 
 bool ReadArticleRecordBytes(std::int32_t recordNo, std::int32_t count, char* out) {
@@ -850,7 +984,7 @@ bool RewriteIndexFile(PriceListSlot slot) {
     if (!ok) {
         RecordFileError =
             WithReason(QStringLiteral("Errore di scrittura nel file [") + path + QStringLiteral("]"), error);
-        ErrorBox(RecordFileError);
+        RecordFileErrorBox(RecordFileError);
         return false;
     }
     PriceListChanged = true;

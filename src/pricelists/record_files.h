@@ -6,9 +6,12 @@
 #include "pricelists/article.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quib {
@@ -48,9 +51,10 @@ QString PriceListFileName(const QString& extension, PriceListSlot slot);
 
 // Open for reading and writing; a missing file is created with its zero header record
 // (creating an index file sets PriceListChanged). A file without a whole header gets one; a
-// file that ends inside a record is filled to the record's end (both reported as damaged,
-// but an empty file). On failure ErrorBox "File articoli non trovato [file]" with the reason,
-// and false.
+// file that ends inside a record is filled to the record's end, an index entry cut short
+// becoming a deleted entry, so it never makes an article of a part (both reported as
+// damaged, but an empty file). On failure ErrorBox "File articoli non trovato [file]" with
+// the reason, and false.
 bool OpenDescriptionFile(PriceListSlot slot);
 bool OpenArticleFile(PriceListSlot slot);
 bool OpenIndexFile(PriceListSlot slot);
@@ -79,7 +83,8 @@ bool ArticleFilesHeld(PriceListSlot slot);
 void BufferPriceListWrites(bool on);
 // Writes what the three files hold in memory: descriptions, articles, then the index, so an
 // index entry on the disk never names records that are not there. False on a write error
-// (reported); the records held are then dropped.
+// (reported); the records held are then dropped and the three files cut back to what they
+// held before, so none keeps part of what was held.
 bool FlushPriceListWrites();
 void CloseDescriptionFile();
 void CloseArticleFile();
@@ -97,6 +102,43 @@ QString OpenDescriptionFilePath();
 // Text of the last error of the record files, as shown to the user (empty after an open that
 // succeeded).
 extern QString RecordFileError;
+
+// A stand-in for a small disk in the tests: of a write of size bytes at offset of the file at
+// path, the bytes that find room; the rest fails as on a full disk. Unset: every byte does.
+extern std::function<qint64(const QString& path, qint64 offset, qint64 size)> RecordFileRoomHook;
+// Writes at the file's position as QFile::write does, within the room the hook gives (errno
+// ENOSPC when it cut the write short).
+qint64 WriteRecordBytes(QFile& file, const char* data, qint64 size);
+
+// While one lives, the error boxes of the record files wait, so that whoever saw a write fail
+// first puts back what it left and the box comes up over files that are as they were (a
+// program closed or killed while the box is up keeps them so). The boxes held are shown when
+// the outermost one ends, in order, unless taken first.
+class HeldRecordFileErrors {
+public:
+    HeldRecordFileErrors();
+    ~HeldRecordFileErrors();
+    HeldRecordFileErrors(const HeldRecordFileErrors&) = delete;
+    HeldRecordFileErrors& operator=(const HeldRecordFileErrors&) = delete;
+    // The texts held so far, which are then not shown (the caller says them its own way).
+    static QStringList take();
+};
+// Whether a HeldRecordFileErrors lives.
+bool RecordFileErrorsAreHeld();
+// ErrorBox of a text of the record files (held while a HeldRecordFileErrors lives).
+void RecordFileErrorBox(const QString& text);
+
+// The record counts of the three open files (the records held in memory included), noted
+// before a write that adds to them; CutBackPriceListFiles makes each file what it was at
+// that count, on the disk and in memory (nothing when a file is closed). False when a file
+// could not be cut back; the paths of those files are added to failed.
+struct PriceListFileSizes {
+    std::int32_t descriptions = 0;
+    std::int32_t articles = 0;
+    std::int32_t index = 0;
+};
+PriceListFileSizes NotePriceListFileSizes();
+bool CutBackPriceListFiles(const PriceListFileSizes& sizes, QStringList* failed = nullptr);
 
 // The working article := the article record number (blank when the number is not a data
 // record of the open article file). False on a read error or a damaged record.
@@ -118,20 +160,21 @@ bool WriteIndexRecordRun(std::int32_t recordNo, const char* records, std::int32_
 // write that fails part-way may have stored part of what it was given; each article it did not
 // wholly write in both files is then put back in both from the bytes they held before (read
 // first), so an article is wholly changed or wholly as before. The write error is reported.
+// The write error is held (HeldRecordFileErrors) until the put back is done.
 struct ArticleRunWrite {
-    std::int32_t written = 0;    // articles wholly written, from the first on
-    bool failed = false;         // article `written` and those after it are as before
-    bool putBackFailed = false;  // ... except that putting them back failed too
+    std::int32_t written = 0;  // articles wholly written, from the first on
+    bool failed = false;       // article `written` and those after it are as before
+    QStringList notPutBack;    // ... except in these files, where putting them back failed
 };
 ArticleRunWrite WriteArticleRun(std::int32_t articleNo, std::int32_t indexNo, const char* records,
                                 const char* entries, std::int32_t count);
-// The message for an article that could not be put back, naming the open files.
-QString ArticleFilesPutBackText(const QString& article);
+// The message for an article that could not be put back in the files named (paths).
+QString ArticleFilesPutBackText(const QString& article, const QStringList& files);
 // The message of a run stopped at an article: "<what> all'articolo A: gli articoli precedenti
 // (n) sono stati <stem>i, A e i seguenti sono invariati" (or "nessun articolo è stato
 // <stem>o"), with the put-back failure when there was one.
 QString ArticleRunStoppedText(const QString& what, const QString& article, int changedBefore, const QString& stem,
-                              bool putBackFailed);
+                              const QStringList& notPutBack);
 // Makes the open article file hold record highestUsed, the highest record an entry of the
 // index names, so that an append never lands on a record an entry still points at. A file
 // that lost those records (cut short) is reported and filled with blank article records.
@@ -147,7 +190,8 @@ bool WriteDescriptionRecord(std::int32_t recordNo, const DescriptionLineRecord& 
 // Records as the open files hold them, bytes untouched, and written back over what a failed
 // change left (nothing reported: the caller names the article).
 bool ReadDescriptionRecordBytes(std::int32_t recordNo, char* out);
-bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes);
+// The first size bytes of the record.
+bool PutBackDescriptionRecord(std::int32_t recordNo, const char* bytes, int size = DescriptionRecordSize);
 bool ReadArticleRecordBytes(std::int32_t recordNo, std::int32_t count, char* out);
 bool PutBackArticleRecords(std::int32_t recordNo, const char* bytes, std::int64_t size);
 // The bytes the last failed write of the article file stored before it stopped.

@@ -187,7 +187,7 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
         const ArticleRunWrite written = WriteArticleRun(articleNo, indexNo, record, entry, 1);
         if (written.failed) {
             ErrorBox(ArticleRunStoppedText(QStringLiteral("Salvataggio interrotto"), ArticleName(current), saved,
-                                           QStringLiteral("salvat"), written.putBackFailed));
+                                           QStringLiteral("salvat"), written.notPutBack));
             result = TableSaveResult::WriteFailed;
             break;
         }

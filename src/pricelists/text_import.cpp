@@ -1018,8 +1018,23 @@ bool ImportRun::ImportOneArticle() {
         if (o_.JustifyShortText) ReflowDescription(ArticleData.ShortText, NoRecord);
         CurrentArticle[std::size_t(slot_)] = NoArticle;
         int node = NoArticle;
-        if (!SaveArticle(node, slot_)) {
+        bool saved = false;
+        {
+            // The write's error comes up once the save put the files back; the run then says
+            // how far it got.
+            const HeldRecordFileErrors held;
+            saved = SaveArticle(node, slot_);
+        }
+        if (!saved) {
             failed_ = true;
+            const QString alpha = TrimBlanks(ArticleData.AlphaCode);
+            const QString name = alpha.isEmpty() ? CodeToText(ArticleData.Code) : alpha;
+            ErrorBox(QStringLiteral("Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
+                                    "i seguenti non sono stati importati")
+                         .arg(name, QString::number(linesRead_), IntToTextSep(articles_)) +
+                     (ArticleSaveNotPutBack.isEmpty()
+                          ? QString()
+                          : QLatin1Char('\n') + ArticleFilesPutBackText(name, ArticleSaveNotPutBack)));
             return false;
         }
     }

@@ -243,13 +243,25 @@ bool LoadXmlFile(XmlImportSession& session, const QString& name) {
         ErrorBox(error);
         return false;
     }
-    session.statusText = QStringLiteral("Linee ") + IntToTextSep(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     return true;
 }
 
 QString XmlErrorFilePath() { return DataFilePath(QStringLiteral("Err_Imp.txt")); }
 
-void ReportXmlError(XmlImportSession& session, int line, const QString& message, const QString& tag,
+QString XmlLineCountText(qint64 lines) {
+    // Exact as a double up to 2^53 lines.
+    return FormatNumber(1, false, double(lines));
+}
+
+QString XmlLinesStatusText(const XmlTextFile& file) {
+    QString text = QStringLiteral("Linee ") + XmlLineCountText(file.lineCount());
+    if (file.rowCount() > file.viewRowCount())
+        text += QStringLiteral(" (visualizzate le prime %1 righe)").arg(XmlLineCountText(file.viewRowCount()));
+    return text;
+}
+
+void ReportXmlError(XmlImportSession& session, qint64 line, const QString& message, const QString& tag,
                     const QString& text) {
     if (session.errorCount == 0) {
         session.errorLines << QStringLiteral(" * * * * *    ERRORI  rilevati durante la lettura ")
@@ -391,7 +403,7 @@ QString XmlNumberText(const QString& text) {
 }
 
 double ParseXmlNumber(XmlImportSession& session, const QString& text, int roundingCode, const QString& label,
-                      int line) {
+                      qint64 line) {
     if (TrimBlanks(text).isEmpty()) return 0;
     double value = 0;
     if (!ParseNumber(text, roundingCode, value) || !std::isfinite(value)) {
@@ -403,7 +415,7 @@ double ParseXmlNumber(XmlImportSession& session, const QString& text, int roundi
 
 // --- The preview -----------------------------------------------------------------------------------
 
-bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, int line, const QString& tag) {
+bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, qint64 line, const QString& tag) {
     if (values.shortText.isEmpty() && values.fullText.isEmpty()) return false;
     QString shortText = values.shortText.isEmpty() ? values.fullText : values.shortText;
     QString fullText = values.fullText.isEmpty() ? values.shortText : values.fullText;
@@ -436,7 +448,7 @@ bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, int line
     return true;
 }
 
-QString StorableText(XmlImportSession& session, const QString& text, int line, const QString& tag) {
+QString StorableText(XmlImportSession& session, const QString& text, qint64 line, const QString& tag) {
     int missing = 0;
     const QByteArray bytes = EncodeCountingMissing(text, missing);
     if (missing == 0) return text;
@@ -479,9 +491,13 @@ int RunXmlImport(XmlImportSession& session) {
     std::vector<int> rows;
     bool failed = false;
     int imported = ImportPreviewedArticles(session, &rows, &failed);
+    // The write's own error, before anything else can take its place.
+    const QString writeError = RecordFileError;
+    const QStringList notPutBack = ArticleSaveNotPutBack;
     ClosePriceListFiles();
     if (failed) {
-        // What reached the disk is the list: the articles after it were not imported.
+        // What reached the disk is the list: the articles after it were not imported (a write
+        // that fails leaves the files as they were before it).
         ReloadPriceList(slot);
         const std::size_t now = ArticleList[std::size_t(slot)].size();
         imported = now > before ? int(now - before) : 0;
@@ -489,11 +505,17 @@ int RunXmlImport(XmlImportSession& session) {
             const int row = rows[std::size_t(imported)];
             const QString article = QStringLiteral("riga ") + QString::number(row + 1) + QStringLiteral(", codice ") +
                                     TrimUpper(session.preview.cell(row, PreviewAlpha));
-            const int line = session.preview.cell(row, PreviewLine).toInt();
+            const qint64 line = session.preview.cell(row, PreviewLine).toLongLong();
             ReportXmlError(session, line,
                            QStringLiteral("Importazione interrotta: articolo non scritto (") + article + QStringLiteral(")"));
-            ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article + QStringLiteral(": ") +
-                     RecordFileError);
+            ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
+                     QStringLiteral(": importati %1 articoli di %2; ")
+                         .arg(IntToTextSep(imported), IntToTextSep(PreviewedArticleCount(session))) +
+                     writeError +
+                     (notPutBack.isEmpty() ? QString()
+                                           : QLatin1Char('\n') + ArticleFilesPutBackText(
+                                                                      TrimUpper(session.preview.cell(row, PreviewAlpha)),
+                                                                      notPutBack)));
         }
     }
     const bool names = session.options.categories > CategoriesNotManaged;
@@ -505,6 +527,13 @@ int RunXmlImport(XmlImportSession& session) {
     if (names) SaveCategoryNames(true, slot);
     if (imported > 0) session.XmlImportState = 3;
     return imported;
+}
+
+int PreviewedArticleCount(const XmlImportSession& session) {
+    int count = 0;
+    for (int r = 0; r < session.preview.rowCount(); ++r)
+        if (!IsBlank(session.preview.cell(r, PreviewShort)) || !IsBlank(session.preview.cell(r, PreviewFull))) ++count;
+    return count;
 }
 
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows, bool* failed) {
@@ -525,7 +554,7 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
         const QString& shortText = cell[PreviewShort];
         const QString& fullText = cell[PreviewFull];
         if (IsBlank(shortText) && IsBlank(fullText)) continue;
-        const int line = int(ParseXmlNumber(session, cell[PreviewLine], 0, QStringLiteral("i"), 0));
+        const qint64 line = qint64(ParseXmlNumber(session, cell[PreviewLine], 0, QStringLiteral("i"), 0));
         ResetArticleData(false);
 
         const double code = ParseXmlNumber(session, cell[PreviewCode], 0, QStringLiteral("Codice Num"), line);
@@ -577,7 +606,11 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
 
         CurrentArticle[std::size_t(slot)] = NoArticle;
         if (importedRows) importedRows->push_back(r);
-        written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
+        {
+            // The run says which article was not written.
+            const HeldRecordFileErrors held;
+            written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
+        }
         if (written) ++imported;
         if (written && imported % BatchArticles == 0) written = FlushPriceListWrites();
         const int step = int(qint64(r + 1) * 100 / std::max(1, total));

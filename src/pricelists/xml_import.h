@@ -143,7 +143,7 @@ struct XmlImportSession {
     XmlPreviewRows preview;
     QStringList errorLines;  // the error list of the page "Test"
     int errorCount = 0;
-    int firstProductLine = 0;
+    qint64 firstProductLine = 0;
     QString statusText;        // the line-count label: "Linee n"
     QString initialPartText;   // "  Parte iniziale fino a linea n"
     QString warningText;       // "Attenzione! E.P. con n art."
@@ -167,8 +167,15 @@ QString ImportLanguage(const XmlImportOptions& options);
 // blank (nothing said), the file is missing or can't be read (both reported).
 bool LoadXmlFile(XmlImportSession& session, const QString& name);
 
+// A count of lines as the window shows it, with thousands separators (64 bits: a file of a few
+// gigabytes has more than 2^31 lines).
+QString XmlLineCountText(qint64 lines);
+// The status text of a file read: "Linee n", and how many rows the view shows of a file that has
+// more than it holds.
+QString XmlLinesStatusText(const XmlTextFile& file);
+
 // Adds an error to the list: the heading lines before the first one, then "Er=" ...
-void ReportXmlError(XmlImportSession& session, int line, const QString& message, const QString& tag = QString(),
+void ReportXmlError(XmlImportSession& session, qint64 line, const QString& message, const QString& tag = QString(),
                     const QString& text = QString());
 // What a run over the file met besides its elements: the bytes that were not UTF-8 in a UTF-8
 // file (replaced, counted once), and why it stopped early (malformed, a NUL, unreadable).
@@ -194,15 +201,15 @@ QString XmlNumberText(const QString& text);
 // Reads a number of a preview cell with the rounding code: an empty text is 0; an invalid one
 // is listed as label + " [" + text + "] errato" and gives 0.
 double ParseXmlNumber(XmlImportSession& session, const QString& text, int roundingCode, const QString& label,
-                      int line);
+                      qint64 line);
 
 // Adds the article to the preview; false (nothing added) when both descriptions are empty.
 // values.unit is the unit the article gets. Characters the code page lacks are listed under
 // the tag.
-bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, int line, const QString& tag);
+bool AddPreviewRow(XmlImportSession& session, XmlArticleValues& values, qint64 line, const QString& tag);
 // The text as the files will store it; characters the code page lacks are listed under the
 // tag and become "?".
-QString StorableText(XmlImportSession& session, const QString& text, int line, const QString& tag);
+QString StorableText(XmlImportSession& session, const QString& text, qint64 line, const QString& tag);
 
 // The steps of the window. Each returns false when it did nothing.
 // "Leggi Tabelle": the file loaded, then the tables of the dialect; state 1.
@@ -220,6 +227,8 @@ int RunXmlImport(XmlImportSession& session);
 // files are open; importedRows gets the preview row of each. Stops at a failed write (failed
 // is then set; which articles reached the disk is known once the list is read again). The
 // number of articles stored.
+// The previewed rows with a description: the articles an import would store.
+int PreviewedArticleCount(const XmlImportSession& session);
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows = nullptr,
                             bool* failed = nullptr);
 // The category names of the slot from the groups table and the category grid, rows 1 to

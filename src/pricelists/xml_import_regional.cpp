@@ -140,7 +140,7 @@ void ParseLiguriaArticles(XmlImportSession& session) {
                 *field = numberField ? XmlNumberText(text) : descriptionField ? CleanXmlText(text) : TrimBlanks(text);
                 field = nullptr;
             } else if (!field && depth == articleDepth) {
-                const int line = stream.line();
+                const qint64 line = stream.line();
                 const QString unitText = CleanXmlText(texts.unit);
                 const QString tipo = CleanXmlText(texts.tipo);
                 values.fullText =
@@ -168,7 +168,7 @@ void ParseLiguriaArticles(XmlImportSession& session) {
         }
     }
     ReportXmlStreamEnd(session, stream);
-    session.statusText = QStringLiteral("Linee ") + IntToTextSep(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     FinishXmlReading(session);
 }
 

@@ -106,7 +106,7 @@ struct TableElement {
     QString c1, c2;  // the values of its attributes for columns 1 and 2
     QString tag, text;
     int depth = 0;
-    int line = 0;
+    qint64 line = 0;
     QStringList languages, descriptions;
 };
 
@@ -221,7 +221,7 @@ void ReadXmlTables(XmlImportSession& session) {
         }
     }
     ReportXmlStreamEnd(session, stream);
-    if (!productSeen) session.firstProductLine = std::max(0, stream.firstSkippedLine());
+    if (!productSeen) session.firstProductLine = std::max<qint64>(0, stream.firstSkippedLine());
 
     session.initialPartText = QStringLiteral("  Parte iniziale fino a linea ") + QString::number(session.firstProductLine);
     if (session.options.priceLists[0].isEmpty() && TableRows(session.tables.quotations) > 0)
@@ -252,9 +252,9 @@ public:
     void run();
 
 private:
-    void startProduct(const SixAttributes& attributes, int line);
+    void startProduct(const SixAttributes& attributes, qint64 line);
     void element(SixTag tag, const SixAttributes& attributes);
-    void endProduct(int line);
+    void endProduct(qint64 line);
     void clearContext();
     bool findParent();
 
@@ -277,7 +277,7 @@ private:
     bool voce_ = false;
     bool priced_ = false;
     bool inProduct_ = false;
-    int productLine_ = 0;
+    qint64 productLine_ = 0;
     int unpriced_ = 0;
 };
 
@@ -314,7 +314,7 @@ bool SixProductReader::findParent() {
     return true;
 }
 
-void SixProductReader::startProduct(const SixAttributes& attributes, int line) {
+void SixProductReader::startProduct(const SixAttributes& attributes, qint64 line) {
     inProduct_ = true;
     priced_ = false;
     productLine_ = line;
@@ -383,7 +383,7 @@ void SixProductReader::element(SixTag tag, const SixAttributes& attributes) {
     }
 }
 
-void SixProductReader::endProduct(int line) {
+void SixProductReader::endProduct(qint64 line) {
     if (level_ == 2 || level_ == 3) {
         values_.unit = unitOf_.value(unitId_);
         if (AddPreviewRow(s_, values_, line, QStringLiteral("<PRODOTTO"))) {
@@ -408,7 +408,7 @@ void SixProductReader::run() {
     QXmlStreamReader& reader = stream.reader();
     bool inLabour = false;
     QString labour;
-    int lastLine = 0;
+    qint64 lastLine = 0;
     for (QXmlStreamReader::TokenType token = stream.next(); token != QXmlStreamReader::Invalid;
          token = stream.next()) {
         switch (token) {
@@ -467,7 +467,7 @@ void SixProductReader::run() {
 void ParseSixProducts(XmlImportSession& session) {
     ResetXmlPreview(session);
     SixProductReader(session).run();
-    session.statusText = QStringLiteral("Linee ") + IntToTextSep(session.file.lineCount());
+    session.statusText = XmlLinesStatusText(session.file);
     FinishXmlReading(session);
 }
 

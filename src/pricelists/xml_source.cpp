@@ -417,7 +417,7 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
     }
     // Rows are kept as they are found, one behind: the last is dropped when the text ends with a
     // line end (no line follows it).
-    int lines = 0;  // lines ended so far
+    qint64 lines = 0;  // lines ended so far
     Row pending{textStart_, 0, false};
     auto keep = [&](const Row& row) {
         if (rowCount_ % RowsPerMark == 0) marks_.push_back(row);
@@ -488,7 +488,7 @@ bool XmlTextFile::readBlock(int block) const {
     RowCutter cutter(wide ? 2 : 1, encoding_ == XmlEncoding::Utf16BE, splitUtf8_, mark.start);
     blockRows_.clear();
     blockRows_.push_back(mark);
-    int line = mark.line;
+    qint64 line = mark.line;
     auto begin = [&](qint64 start, bool newLine) {
         if (start >= end) return;  // the next block's first row
         if (newLine) ++line;
@@ -501,18 +501,18 @@ bool XmlTextFile::readBlock(int block) const {
     return true;
 }
 
-int XmlTextFile::lineOfOffset(qint64 offset) const {
+qint64 XmlTextFile::lineOfOffset(qint64 offset) const {
     if (rowCount_ == 0) return 0;
     const auto mark = std::upper_bound(marks_.begin(), marks_.end(), offset,
                                        [](qint64 o, const Row& r) { return o < r.start; });
-    const int block = std::max(0, int(mark - marks_.begin()) - 1);
+    const int block = int(std::max<qint64>(0, qint64(mark - marks_.begin()) - 1));
     if (!readBlock(block)) return marks_[std::size_t(block)].line;
     const auto row = std::upper_bound(blockRows_.begin(), blockRows_.end(), offset,
                                       [](qint64 o, const Row& r) { return o < r.start; });
     return blockRows_[std::size_t(std::max(0, int(row - blockRows_.begin()) - 1))].line;
 }
 
-int XmlTextFile::viewRowLine(int row) const {
+qint64 XmlTextFile::viewRowLine(int row) const {
     if (row < 0 || row >= rowCount_ || !readBlock(row / RowsPerMark)) return row;
     return blockRows_[std::size_t(row % RowsPerMark)].line;
 }
@@ -522,18 +522,22 @@ bool XmlTextFile::viewRowContinues(int row) const {
     return blockRows_[std::size_t(row % RowsPerMark)].continues;
 }
 
-int XmlTextFile::firstViewRowOfLine(int line) const {
+int XmlTextFile::firstViewRowOfLine(qint64 line) const {
     if (line < 0) return 0;
-    if (line >= lineCount_) return std::max(0, viewRowCount() - 1);
+    const int last = std::max(0, viewRowCount() - 1);
+    if (line >= lineCount_) return last;
     // The block of the line's first row: the last whose first row is not past it.
-    const auto mark = std::upper_bound(marks_.begin(), marks_.end(), line, [](int l, const Row& r) {
+    const auto mark = std::upper_bound(marks_.begin(), marks_.end(), line, [](qint64 l, const Row& r) {
         return l < r.line || (l == r.line && r.continues);
     });
-    const int block = std::max(0, int(mark - marks_.begin()) - 1);
-    if (readBlock(block))
+    const qint64 block = std::max<qint64>(0, qint64(mark - marks_.begin()) - 1);
+    // A line past the rows the view holds shows as its last row.
+    if (block * RowsPerMark > last) return last;
+    if (readBlock(int(block)))
         for (std::size_t i = 0; i < blockRows_.size(); ++i)
-            if (blockRows_[i].line == line && !blockRows_[i].continues) return block * RowsPerMark + int(i);
-    return block * RowsPerMark;
+            if (blockRows_[i].line == line && !blockRows_[i].continues)
+                return int(std::min<qint64>(block * RowsPerMark + qint64(i), last));
+    return int(block * RowsPerMark);
 }
 
 QString XmlTextFile::decode(const QByteArray& bytes) const {
@@ -1035,12 +1039,12 @@ XmlStream::~XmlStream() {
 
 void XmlStream::skipElements(const QByteArray& localName) { skipper_ = std::make_unique<XmlElementSkipper>(localName); }
 
-int XmlStream::firstSkippedLine() const { return skipper_ ? skipper_->firstSkippedLine() : -1; }
+qint64 XmlStream::firstSkippedLine() const { return skipper_ ? skipper_->firstSkippedLine() : -1; }
 
-void XmlStream::fail(const QString& message, int line) {
+void XmlStream::fail(const QString& message, qint64 line) {
     failed_ = true;
     errorMessage_ = message;
-    errorLine_ = std::max(0, line);
+    errorLine_ = std::max<qint64>(0, line);
 }
 
 bool XmlStream::feed() {
@@ -1096,7 +1100,7 @@ void XmlStream::shortenRuns(QByteArray& text) {
         qsizetype trailing = 0;
         while (trailing < n && p[n - 1 - trailing] == ' ') ++trailing;
         givenBlanks_ = trailing == n ? givenBlanks_ + n : trailing;
-        int ends = 0;
+        qint64 ends = 0;
         qsizetype i = n;
         while (i > 0 && (p[i - 1] == '\n' || p[i - 1] == '\r')) {
             --i;
@@ -1111,10 +1115,10 @@ void XmlStream::shortenRuns(QByteArray& text) {
     QByteArray out(n, Qt::Uninitialized);
     char* w = out.data();
     qsizetype kept = 0;
-    int line = givenLine_;
+    qint64 line = givenLine_;
     qint64 column = givenColumn_;
     qint64 run = givenBlanks_;
-    int ends = givenLineEnds_;
+    qint64 ends = givenLineEnds_;
     bool afterCR = givenCR_;
     bool cutCR = cutCR_;
     for (qsizetype i = 0; i < n; ++i) {
@@ -1169,15 +1173,15 @@ void XmlStream::shortenRuns(QByteArray& text) {
     cutCR_ = cutCR;
 }
 
-int XmlStream::line() const {
-    const int parsed = int(reader_.lineNumber()) - 1;
+qint64 XmlStream::line() const {
+    const qint64 parsed = reader_.lineNumber() - 1;
     const auto cut = std::upper_bound(linesCut_.begin(), linesCut_.end(), parsed,
-                                      [](int l, const LinesCut& c) { return l < c.line; });
+                                      [](qint64 l, const LinesCut& c) { return l < c.line; });
     return parsed + (cut == linesCut_.begin() ? 0 : std::prev(cut)->total);
 }
 
 qint64 XmlStream::column() const {
-    const int line = int(reader_.lineNumber()) - 1;
+    const qint64 line = reader_.lineNumber() - 1;
     const qint64 parsed = reader_.columnNumber();
     qint64 cut = 0;
     for (const BlanksCut& c : blanksCut_)

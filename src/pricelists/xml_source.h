@@ -17,6 +17,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ namespace quib {
 enum class XmlEncoding { Utf8, Utf16LE, Utf16BE, Windows1252, Other };
 
 // Reports how far a run over the file got: bytes done of total, and the 0-based line reached.
-using XmlProgress = std::function<void(qint64 done, qint64 total, int line)>;
+// Lines are counted in 64 bits everywhere: a file of a few gigabytes has more than 2^31.
+using XmlProgress = std::function<void(qint64 done, qint64 total, qint64 line)>;
 
 class XmlTextFile {
 public:
@@ -51,17 +53,22 @@ public:
     // The byte offset of the first NUL character; -1 when there is none.
     qint64 nulOffset() const { return nulOffset_; }
     // The 0-based line of a byte offset of the text.
-    int lineOfOffset(qint64 offset) const;
+    qint64 lineOfOffset(qint64 offset) const;
 
     // Lines of the file (a CR LF, a LF or a lone CR ends one, as the XML reader counts them).
-    int lineCount() const { return lineCount_; }
-    // Rows of the view: one per line, more for a line longer than ViewRowBytes.
-    int viewRowCount() const { return rowCount_; }
+    qint64 lineCount() const { return lineCount_; }
+    // Rows of the file: one per line, more for a line longer than ViewRowBytes.
+    qint64 rowCount() const { return rowCount_; }
+    // The rows a view can hold, whose heights must add up within an int: the view shows the
+    // first MaxViewRows rows of a file that has more.
+    static constexpr int MaxViewRows = 50'000'000;
+    // Rows of the view: the file's rows, at most MaxViewRows.
+    int viewRowCount() const { return int(std::min<qint64>(rowCount_, MaxViewRows)); }
     // The 0-based line a view row belongs to; whether it continues a line begun above.
-    int viewRowLine(int row) const;
+    qint64 viewRowLine(int row) const;
     bool viewRowContinues(int row) const;
-    // The first view row of a line (0-based).
-    int firstViewRowOfLine(int line) const;
+    // The first view row of a line (0-based; the last row of the view for a line past it).
+    int firstViewRowOfLine(qint64 line) const;
     // The decoded text of a view row (without its line end); read from the file.
     QString viewRowText(int row) const;
 
@@ -81,14 +88,15 @@ private:
     qint64 nulOffset_ = -1;
     XmlEncoding encoding_ = XmlEncoding::Utf8;
     QByteArray encodingName_;
-    int lineCount_ = 0;
-    int rowCount_ = 0;
+    qint64 lineCount_ = 0;
+    qint64 rowCount_ = 0;
     bool splitUtf8_ = true;  // whether a long line was cut where a UTF-8 character begins
     // A view row: its byte offset, its line, whether it continues a line begun above.
+    // (16 bytes: a file of line ends keeps one in RowsPerMark rows.)
     struct Row {
         qint64 start = 0;
-        int line = 0;
-        bool continues = false;
+        qint64 line : 63 = 0;
+        quint64 continues : 1 = 0;
     };
     // Rows 0, RowsPerMark, 2 * RowsPerMark ...: a file of line ends costs a few bytes a row.
     std::vector<Row> marks_;
@@ -114,29 +122,29 @@ public:
     // Comments are always left out: they hold nothing for the import.
     void skipElements(const QByteArray& localName);
     // The 0-based line of the first element left out; -1 when none was.
-    int firstSkippedLine() const;
+    qint64 firstSkippedLine() const;
 
     // The next token; Invalid once the document ended, the file ended or it is malformed.
     QXmlStreamReader::TokenType next();
     QXmlStreamReader& reader() { return reader_; }
     // The 0-based line of the file where the current token ends.
-    int line() const;
+    qint64 line() const;
 
     // After next() gave Invalid: whether the file was malformed (or could not be read), and
     // the message ("the parser's text (colonna n)") with its 0-based line.
     bool failed() const { return failed_; }
     const QString& errorMessage() const { return errorMessage_; }
-    int errorLine() const { return errorLine_; }
+    qint64 errorLine() const { return errorLine_; }
     // Sequences of a UTF-8 file that were not UTF-8 (each became U+FFFD), and the 0-based
     // line of the first.
     qint64 invalidSequences() const { return invalidSequences_; }
-    int firstInvalidLine() const { return firstInvalidLine_; }
+    qint64 firstInvalidLine() const { return firstInvalidLine_; }
 
 private:
     friend class XmlFeedDevice;
     // The next piece of the converted text into buffered_; false once the text has ended.
     bool feed();
-    void fail(const QString& message, int line);
+    void fail(const QString& message, qint64 line);
     // Cuts each run of blanks in text to LongestBlanks and each run of line ends to
     // LongestLineEnds: the parser would keep a run of any length whole as one text (a file of
     // control characters or of empty lines is one). Notes what went where, so that a message
@@ -153,7 +161,7 @@ private:
     QByteArray pending_;  // the start of a character reference cut by the end of a piece
     QByteArray utf8Carry_;  // the start of a UTF-8 sequence cut by the end of a piece
     qint64 invalidSequences_ = 0;
-    int firstInvalidLine_ = -1;
+    qint64 firstInvalidLine_ = -1;
     QStringDecoder decoder_;
     std::unique_ptr<class XmlElementSkipper> skipper_;
     // The converted text not yet taken by the parser, which reads it through device_.
@@ -169,26 +177,26 @@ private:
     bool ended_ = false;
     bool failed_ = false;
     QString errorMessage_;
-    int errorLine_ = 0;
+    qint64 errorLine_ = 0;
     // Blanks cut: from the column of a line of the parser's text on, so many.
     struct BlanksCut {
-        int line;
+        qint64 line;
         qint64 column;
         qint64 count;
     };
     std::vector<BlanksCut> blanksCut_;
     // Line ends cut: from a line of the parser's text on, so many in all.
     struct LinesCut {
-        int line;
-        int total;
+        qint64 line;
+        qint64 total;
     };
     std::vector<LinesCut> linesCut_;
     // Where the text given to the parser has reached: line and column (in UTF-16 units, as
     // the parser counts), blanks it ends with.
-    int givenLine_ = 0;
+    qint64 givenLine_ = 0;
     qint64 givenColumn_ = 0;
     qint64 givenBlanks_ = 0;
-    int givenLineEnds_ = 0;  // line ends it ends with
+    qint64 givenLineEnds_ = 0;  // line ends it ends with
     bool givenCR_ = false;
     bool cutCR_ = false;  // the CR it ended with was cut (the LF of its CR LF goes too)
 };
@@ -204,9 +212,9 @@ public:
     // one (pass final for the last piece: what is left is then passed on for the parser to
     // judge).
     QByteArray filter(const QByteArray& text, bool final);
-    int firstSkippedLine() const { return firstSkippedLine_; }
+    qint64 firstSkippedLine() const { return firstSkippedLine_; }
     // The 0-based line the text given back so far ends on.
-    int line() const { return line_; }
+    qint64 line() const { return line_; }
 
 private:
     // What markup starts at '<' at i of text: its end (after '>'), or -1 when the text ends
@@ -222,9 +230,9 @@ private:
     qsizetype carryScanned_ = 0;  // how long the carried markup was when last looked at
     int depth_ = 0;        // open elements outside the skipped ones
     int skipDepth_ = 0;    // open skipped elements (0: not skipping)
-    int line_ = 0;
+    qint64 line_ = 0;
     bool previousCR_ = false;
-    int firstSkippedLine_ = -1;
+    qint64 firstSkippedLine_ = -1;
 };
 
 // The start tag the reader stands on, as text for the error list: <name a="v" ...>.

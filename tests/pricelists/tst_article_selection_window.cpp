@@ -9,12 +9,14 @@
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
 #include "pricelists/price_list_choice.h"
+#include "pricelists/price_list_params.h"
 #include "pricelists/ui/article_selection_window.h"
 #include "support/dialog_checks.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -270,6 +272,35 @@ private slots:
             QCOMPARE(w->CounterLabel->text(), QStringLiteral("Articolo %1/%1").arg(listed));
         });
         QCOMPARE(FormSelezMan->model()->rowCount() + 1, 2);  // shrunk when closed
+    }
+
+    // With "Visualizza tutti i dati" every price and code shows whole, however many digits it
+    // has, at the window's size and once made narrower (the description gives way).
+    void widePricesShowWhole() {
+        PriceColumnRounding = {12, 12, 12};
+        ArticleList[1][0].Prices = {99999.99, 0, 0};
+        ArticleList[1][1].Prices = {123456.78, -98765.43, 0};
+        ArticleList[1][2].Prices = {1.5, 0, 1234567.89};
+        ArticleList[1][3].Code = 999999998;
+        ListAllData = true;
+        RunWindow(false, [](TFormSelezMan* w) {
+            QVERIFY(w->AllDataBox->isChecked());
+            QCOMPARE(w->model()->cellText(1, ColPrice1), QStringLiteral("123 456,78"));
+            for (const int width : {960, 700}) {
+                w->resize(width, w->height());
+                QApplication::processEvents();
+                const QFontMetrics metrics(w->Grid->font());
+                for (int column : {int(ColCode), int(ColPrice1), int(ColPrice2), int(ColPrice3)}) {
+                    for (int row = 0; row < w->ListedCount(); ++row) {
+                        const QString text = w->model()->cellText(row, column);
+                        // Drawn 3 pixels from the right edge, 2 from the left, inside the grid line.
+                        QVERIFY2(metrics.horizontalAdvance(text) + 6 <= w->Grid->columnWidth(column),
+                                 qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(w->Grid->columnWidth(column))));
+                    }
+                }
+            }
+        });
+        ListAllData = false;
     }
 
     void searchPageOptions() {

@@ -1,4 +1,6 @@
+#include "pricelists/article_selection.h"
 #include "pricelists/old_version_import.h"
+#include "pricelists/price_list.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <array>
 #include <cstring>
 
 using namespace quib;
@@ -34,6 +37,36 @@ void WriteVersion6List(const QString& folder) {
     process.start(QStringLiteral("python3"), {FixturePath(QStringLiteral("golden_v6.py")), folder});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
+}
+
+// Record layouts written here by hand, apart from the program's writers: a length byte and the
+// string's bytes zero-filled to its capacity; little-endian numbers.
+QByteArray OldString(const QByteArray& bytes, int capacity) {
+    return char(bytes.size()) + bytes + QByteArray(capacity - bytes.size(), '\0');
+}
+QByteArray OldInt(qint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
+QByteArray OldDouble(double v) { return QByteArray(reinterpret_cast<const char*>(&v), 8); }
+
+// An article record (122 bytes): no descriptions, the unit, codes, three prices, the category
+// code, then zeros.
+QByteArray OldArticle(const QByteArray& alpha, qint32 code, double price, qint32 categoryCode) {
+    QByteArray r = OldInt(999999999) + OldInt(999999999) + OldString("m", 15) + OldInt(code) + OldString(alpha, 24) +
+                   OldDouble(price) + OldDouble(0) + OldDouble(0) + OldInt(categoryCode);
+    return r + QByteArray(122 - r.size(), '\0');
+}
+
+// A version-6 index record (150 bytes): codes, the description, the three category bytes.
+QByteArray OldIndexV6(qint32 code, qint32 articleNo, const QByteArray& alpha, const QByteArray& text,
+                      const QByteArray& levels) {
+    QByteArray r = OldInt(code) + OldInt(articleNo) + OldString(alpha, 24) + OldString(text, 100) + levels;
+    return r + QByteArray(150 - r.size(), '\0');
+}
+
+// A version-7 index record (253 bytes).
+QByteArray OldIndexV7(qint32 code, qint32 articleNo, const QByteArray& alpha, double price) {
+    QByteArray r = OldInt(code) + OldInt(articleNo) + OldString(alpha, 24) + QByteArray(3, '\0') + OldString("m", 15) +
+                   OldDouble(price) + OldDouble(0) + OldDouble(0) + OldString("VOCE", 154);
+    return r + QByteArray(253 - r.size(), '\0');
 }
 
 }  // namespace
@@ -72,8 +105,8 @@ private slots:
                                    QStringLiteral("- Importazione di 1 E. P."), QStringLiteral("1 - Vecchio"),
                                    QStringLiteral("Importati 1 E. P."),
                                    QStringLiteral(" > > > > > >   F i n e   < < < < < <")}));
-        QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Importazione terminata.\n1 articoli non leggibili, non importati: E.5")});
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("ATTENZIONE: Importazione terminata.\n1 articoli non "
+                                                                "leggibili, non importati: E.5")});
     }
 
     // A list whose article file was cut inside a record and whose index ends inside its last
@@ -101,10 +134,11 @@ private slots:
         request.lists = ListOldPriceLists(source, 6);
         request.bills = request.books = request.others = false;
         QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        // The files cut short are named apart: they are no articles.
         QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Importazione terminata.\n4 articoli non leggibili, non importati: "
-                                            "file [vecchio.e6p] troncato, B.2, E.5, record 6 di [vecchio.K6Y] "
-                                            "troncato")});
+                 QStringList{QStringLiteral("ATTENZIONE: Importazione terminata.\nFile danneggiati: file [vecchio.e6p] "
+                                            "troncato, record 6 di [vecchio.K6Y] troncato\n2 articoli non leggibili, "
+                                            "non importati: B.2, E.5")});
         // The new index: the header, A.1 with its prices, the two deleted entries.
         const QByteArray k7y = OldFileBytes(target + QStringLiteral("/Vecchio.k7y"));
         QCOMPARE(k7y.size(), 4 * 253);
@@ -114,6 +148,80 @@ private slots:
         QCOMPARE(k7y.mid(253 + 9, 3), QByteArray("A.1"));
         QCOMPARE(k7y.mid(2 * 253 + 9, 3), QByteArray("C.3"));
         QCOMPARE(k7y.mid(3 * 253 + 9, 3), QByteArray("D.4"));
+    }
+
+    // A version-7 list cut inside a record in its index and in its article file: copied as it
+    // is, with the damage named at the end of the import, not first when the list is opened.
+    void version7DamageNamedAtImport() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v7"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        // B.2's record loses its second half; the index ends 50 bytes into a third entry.
+        const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5) + OldIndexV7(2, 2, "B.2", 15938.35) +
+                               OldIndexV7(3, 3, "C.3", 44.44).left(50);
+        const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0) + OldArticle("B.2", 2, 15938.35, 0).left(61);
+        WriteOldFile(source + QStringLiteral("/sette.k7y"), k7y);
+        WriteOldFile(source + QStringLiteral("/sette.e7p"), e7p);
+        WriteOldFile(source + QStringLiteral("/sette.d7s"), QByteArray(60, '\0'));
+        WriteOldFile(source + QStringLiteral("/Strada.c6d"), "computo");
+        OldImportRequest request;
+        request.version = 7;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = ListOldPriceLists(source, 7);
+        QStringList log;
+        const OldImportReport report = RunOldVersionImport(request, [&log](const QString& line) { log << line; });
+        QCOMPARE(report.listsImported, 1);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.k7y")), k7y);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.e7p")), e7p);
+        // One list among the three groups of documents.
+        QVERIFY(log.contains(QStringLiteral("- Importazione di 1 E. P.")));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("ATTENZIONE: Importazione terminata.\nFile danneggiati: file [sette.k7y] "
+                                            "troncato, file [sette.e7p] troncato\n1 articoli danneggiati, importati "
+                                            "come sono: B.2")});
+    }
+
+    // A version-6 article of category 300 (its index keeps 44, the low byte; its record the
+    // whole code) is found by the category search once converted; a code of accented letters
+    // is named as the code page writes it.
+    void version6CategoryAbove255AndAccentedCode() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v6"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        const qint32 category300 = 1 * 1000000 + 300 * 1000 + 2;
+        WriteOldFile(source + QStringLiteral("/sei.k6y"),
+                     QByteArray(150, '\0') + OldIndexV6(1, 1, "A.1", "SCAVO", QByteArray("\x01\x2C\x02", 3)) +
+                         OldIndexV6(2, 7, "Z-\xC0\xC8\xCC\xD2\xD9", "OLTRE LA FINE", QByteArray(3, '\0')));
+        WriteOldFile(source + QStringLiteral("/sei.e6p"), QByteArray(122, '\0') + OldArticle("A.1", 1, 3.5, category300));
+        WriteOldFile(source + QStringLiteral("/sei.d6s"), QByteArray(60, '\0'));
+        OldImportRequest request;
+        request.version = 6;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = ListOldPriceLists(source, 6);
+        request.bills = request.books = request.others = false;
+        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QString::fromUtf8("ATTENZIONE: Importazione terminata.\n1 articoli non leggibili, non "
+                                               "importati: Z-ÀÈÌÒÙ")});
+        // The entry: the low bytes where they were, the high byte of the category after the summary.
+        const QByteArray k7y = OldFileBytes(target + QStringLiteral("/Sei.k7y"));
+        QCOMPARE(k7y.size(), 2 * 253);
+        QCOMPARE(k7y.mid(253 + 33, 3), QByteArray("\x01\x2C\x02", 3));
+        QCOMPARE(k7y.mid(253 + 231, 3), QByteArray("\x00\x01\x00", 3));
+        LoadPriceList(target + QStringLiteral("/Sei"), 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(int(ArticleList[1][0].Category), 300);
+        std::array<CategoryLevelFilter, 3> levels{};
+        levels[1] = {true, 300};
+        QCOMPARE(FilterArticlesByCategory(SearchScope::WholeList, levels, 1), 1);
     }
 
     // An empty folder: nothing to import, said with the folder.
@@ -157,7 +265,7 @@ private slots:
         const QStringList messages = dialogs.messages();
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0], ErrorText(QStringLiteral("Nell'apertura del file: ") + source + QStringLiteral("/amonco.e6p")));
-        QVERIFY(messages[1].startsWith(QStringLiteral("Importazione terminata.")));
+        QVERIFY(messages[1].startsWith(QStringLiteral("ATTENZIONE: Importazione terminata.")));
     }
 
     // Version 7 documents: existing files are asked about once; a copy that fails is named and

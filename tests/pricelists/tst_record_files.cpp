@@ -626,14 +626,20 @@ private slots:
         QVERIFY(WriteIndexRecord(damaged.IndexNo, damaged));
         ClosePriceListFiles();
         const QString e7p = folder.path(QStringLiteral("E.e7p"));
+        const QString d7s = folder.path(QStringLiteral("E.d7s"));
         const QByteArray before = ReadFileBytes(e7p);
+        const QByteArray descriptionsBefore = ReadFileBytes(d7s);
         ReloadPriceList(0);
 
         QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), NoArticle);
         QCOMPARE(ReadFileBytes(e7p), before);
-        QCOMPARE(dialogs.messages().size(), 2);
+        // The description lines written before the refusal are taken away again.
+        QCOMPARE(ReadFileBytes(d7s), descriptionsBefore);
+        QCOMPARE(dialogs.messages().size(), 3);
         QCOMPARE(dialogs.messages().at(0), QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]"));
         QVERIFY(dialogs.messages().at(1).contains(QStringLiteral("nomina l'articolo n. %1").arg(farRecord)));
+        QCOMPARE(dialogs.messages().at(2),
+                 ErrorText(QStringLiteral("L'articolo NUOVO non è stato salvato: i file sono rimasti com'erano")));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(2));
     }

@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -528,9 +529,17 @@ int TFormSelezMan::ListedCount() const { return model_->listedCount(); }
 
 void TFormSelezMan::LayoutColumns() {
     const int total = Grid->viewport()->width() > 0 ? Grid->viewport()->width() : Grid->width();
+    // A number column is never narrower than its widest figure: a right-aligned figure that
+    // does not fit loses its first digits, and 123 456,78 would read 3 456,78. The figure is
+    // drawn 3 pixels from the right edge; 2 are kept on its left, and 1 for the grid line.
+    const QFontMetrics metrics(Grid->font());
+    const auto fit = [&](int column, int share) {
+        const QString widest = model_->widestNumberText(column);
+        return widest.isEmpty() ? share : std::max(share, metrics.horizontalAdvance(widest) + 6);
+    };
     ColumnLayoutBegin(total);
     const int selez = ColumnLayoutShare(0.07);
-    const int code = ColumnLayoutShare(0.07);
+    const int code = fit(ColCode, ColumnLayoutShare(0.07));
     const int alpha = ColumnLayoutShare(0.14);
     int used = selez + code + alpha;
     Grid->setColumnWidth(ColSelected, selez);
@@ -541,7 +550,7 @@ void TFormSelezMan::LayoutColumns() {
         Grid->setColumnWidth(ColUnit, unit);
         used += unit;
         for (int c = ColPrice1; c <= ColPrice3; ++c) {
-            const int w = ColumnLayoutShare(0.06);
+            const int w = fit(c, ColumnLayoutShare(0.06));
             Grid->setColumnWidth(c, w);
             used += w;
         }

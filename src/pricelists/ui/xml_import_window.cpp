@@ -540,15 +540,15 @@ void TFormImpSix::startProgress() {
     paintTimer_.start();
 }
 
-void TFormImpSix::progress(qint64 done, qint64 total, int line) {
+void TFormImpSix::progress(qint64 done, qint64 total, qint64 line) {
     const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
     if (percent > barPosition_ + 3 || percent == 100) {
         barPosition_ = percent;
         ProgressBar->setValue(percent);
     }
     if (line >= 0 && readingLines_)
-        LinesLabel->setText(QStringLiteral("Linee ") + IntToTextSep(line) + QStringLiteral(" / ") +
-                            IntToTextSep(session_.file.lineCount()));
+        LinesLabel->setText(QStringLiteral("Linee ") + XmlLineCountText(line) + QStringLiteral(" / ") +
+                            XmlLineCountText(session_.file.lineCount()));
     // The window keeps painting through a long file; what the user types waits.
     if (!paintTimer_.isValid() || paintTimer_.elapsed() >= 40) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -608,7 +608,7 @@ void TFormImpSix::ReenableSteps() {
     UpdateXmlButtons();
 }
 
-void TFormImpSix::ShowFileLine(int line) {
+void TFormImpSix::ShowFileLine(qint64 line) {
     if (!session_.file.isLoaded()) return;
     Pages->setCurrentWidget(PageTest);
     const QModelIndex index = fileModel_->index(session_.file.firstViewRowOfLine(line), 1);
@@ -632,7 +632,7 @@ bool TFormImpSix::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const QRegularExpressionMatch m = linea.match(ErrorList->cursorForPosition(at).block().text());
         if (m.hasMatch()) {
-            ShowFileLine(m.captured(1).toInt());
+            ShowFileLine(m.captured(1).toLongLong());
             return true;
         }
     }

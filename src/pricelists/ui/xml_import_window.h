@@ -83,7 +83,7 @@ public:
     void ReenableSteps();
     void UpdateXmlButtons();
     // Shows the file view of the page "Test" at a line.
-    void ShowFileLine(int line);
+    void ShowFileLine(qint64 line);
 
     XmlImportSession& session() { return session_; }
     XmlPreviewModel* previewModel() const { return previewModel_; }
@@ -165,7 +165,7 @@ private:
     void showResults();
     void updateTableGroups();
     void browse();
-    void progress(qint64 done, qint64 total, int line);
+    void progress(qint64 done, qint64 total, qint64 line);
     void startProgress();
 
     XmlImportSession session_;
