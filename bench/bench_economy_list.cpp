@@ -3,7 +3,8 @@
 // within 3 times reading the same sixteen orders alone) against the orders read in the same
 // run. Then a hostile order of 3 MB (six counts of a million over a million one-letter lines):
 // reading it against splitting its bytes into lines, the bare text any reading starts from
-// (goal: no slower, and no memory beyond a few megabytes over the lines).
+// (goal: within a hundredth of that time, the lines past the grids' columns costing nothing,
+// and no memory beyond a few megabytes over the lines).
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_build.h"
 #include "accounting/personnel_list.h"
@@ -123,7 +124,7 @@ void BM_HostileOrderRead(benchmark::State& state) {
     state.counters["ratio"] = readMs / splitMs;
     state.counters["lines_MB"] = bareMb;
     state.counters["read_peak_MB"] = peakMb;
-    if (readMs > splitMs) state.SkipWithError("reading the hostile order takes longer than splitting its text");
+    if (readMs > splitMs / 100) state.SkipWithError("reading the hostile order takes over a hundredth of splitting its text");
     else if (peakMb > 8) state.SkipWithError("reading the hostile order takes memory beyond its lines");
 }
 
