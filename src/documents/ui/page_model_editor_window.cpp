@@ -701,6 +701,7 @@ void TFormModPdP::showOwnTexts(bool own) {
     RefreshButton->setVisible(own);
     editor.showHeaderTexts();
     GridModels[ModelGridHeader]->reload();
+    fitColumn(ModelGridHeader, MfCaption);
 }
 
 void TFormModPdP::showExtent() {
