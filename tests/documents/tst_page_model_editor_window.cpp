@@ -485,6 +485,28 @@ private slots:
         for (int r = 1; r <= 8; ++r) QCOMPARE(again.OwnTexts.cell(r, 1), shown.at(r - 1));
     }
 
+    // A text typed in the own texts' table, its cell still open: the close box asks, "No"
+    // leaves the file as it was.
+    void ownTextAskedOnClosing() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QByteArray before = ReadFileBytes(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickOwnText(&w, 4, 1);
+        TypeKeys(w.OwnTextsView, QStringLiteral("Quarta"));
+        QVERIFY(OpenEditor(w.OwnTextsView));
+        dialogs.answers.enqueue(AnswerNo);
+        w.close();
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Salvare le modifiche?")});
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ReadFileBytes(path), before);
+    }
+
     // "OK" refuses a cell (a number that does not read, a font size past any page): the
     // keyboard's focus is in that cell, so the next keys mend it there; "OK" then writes it.
     void refusedCellTakesTheKeys_data() {
