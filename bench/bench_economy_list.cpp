@@ -1,13 +1,18 @@
 // The fortnight list built from sixteen day orders of 60 materials and 60 people each (the
 // orders read, the hours split, the rows merged and sorted, the totals and summary; goal:
 // within 3 times reading the same sixteen orders alone) against the orders read in the same
-// run.
+// run. Then a hostile order of 3 MB (six counts of a million over a million one-letter lines):
+// reading it against splitting its bytes into lines, the bare text any reading starts from
+// (goal: within a hundredth of that time, the lines past the grids' columns costing nothing,
+// and no memory beyond a few megabytes over the lines).
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_build.h"
 #include "accounting/personnel_list.h"
 #include "accounting/work_order.h"
+#include "bench_memory.h"
 #include "bench_timing.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,8 +88,49 @@ void BM_BuildSixteenOrders(benchmark::State& state) {
     if (built > 3 * read) state.SkipWithError("building the list takes more than 3 times reading its orders");
 }
 
+// The text of work_order-counts-1m.txt (found by fuzzing), as its file holds it.
+QByteArray HostileOrderBytes() {
+    QByteArray bytes = "VersioneBuonoLav60\r\n";
+    for (int i = 0; i < 6; ++i) bytes += "1000000\r\n";
+    for (int i = 0; i < 10; ++i) bytes += "0\r\n";
+    bytes += "##FineListaBuoLav##\r\n";
+    for (int i = 0; i < 1000000; ++i) bytes += "v\r\n";
+    return bytes;
+}
+
+void BM_HostileOrderRead(benchmark::State& state) {
+    const QByteArray bytes = HostileOrderBytes();
+    const double start = bench::StatusKb("VmRSS:");
+    const QStringList lines = SplitLines(bytes);
+    const double bareMb = (bench::StatusKb("VmRSS:") - start) / 1024.0;
+    double peakMb = 0;
+    const auto read = [&] {
+        WorkOrder order;
+        HoursReport report;
+        LoadWorkOrder(order, lines, report);
+        benchmark::DoNotOptimize(order.Materials.cell(1, MaterialAlphaCodeColumn));
+    };
+    for (auto _ : state) {
+        const double before = bench::StatusKb("VmRSS:");
+        bench::ResetPeakMemory();
+        read();
+        peakMb = std::max(peakMb, (bench::StatusKb("VmHWM:") - before) / 1024.0);
+    }
+    const double readMs = bench::MedianMilliseconds(5, read);
+    const double splitMs = bench::MedianMilliseconds(5, [&] { benchmark::DoNotOptimize(SplitLines(bytes).size()); });
+    state.counters["lines"] = double(lines.size());
+    state.counters["read_ms"] = readMs;
+    state.counters["split_ms"] = splitMs;
+    state.counters["ratio"] = readMs / splitMs;
+    state.counters["lines_MB"] = bareMb;
+    state.counters["read_peak_MB"] = peakMb;
+    if (readMs > splitMs / 100) state.SkipWithError("reading the hostile order takes over a hundredth of splitting its text");
+    else if (peakMb > 8) state.SkipWithError("reading the hostile order takes memory beyond its lines");
+}
+
 }  // namespace
 
 BENCHMARK(BM_BuildSixteenOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileOrderRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -73,6 +73,9 @@ QList<QByteArray> WriteSeeds() {
     QStringList lines = SplitLines(full);
     lines.removeFirst();
     seeds << WithSelector(0, JoinLines(lines));
+    // Inputs found before: a labour code that cleans to the closing line.
+    for (const char* found : {"fuzz_economy_list-code-cleans-to-marker.bin", "fuzz_economy_list-crash-ad916f51.bin"})
+        seeds << ReadBytes(QStringLiteral(QUIB_TEST_DATA "/fuzzed/") + QLatin1String(found));
     return seeds;
 }
 

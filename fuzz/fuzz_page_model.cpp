@@ -77,6 +77,8 @@ QList<QByteArray> WriteSeeds() {
     lines[3] = QStringLiteral("2,5e3");
     lines[14] = QStringLiteral("x");
     seeds << WithSelector(1, JoinLines(lines));
+    // Found before: the shipped C_Sal-01 with a text at 100 000 points.
+    seeds << WithSelector(0, ReadBytes(QStringLiteral(QUIB_TEST_DATA "/fuzzed/page_model-font-100000pt.pcp")));
     return seeds;
 }
 

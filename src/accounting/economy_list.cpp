@@ -174,10 +174,13 @@ QStringList EconomyListLines(const EconomyList& list) {
     lines << marker;
     lines << QString::number(PriceColumn) << FormatStoredReal(WorkOrderOrdinaryFrom)
           << FormatStoredReal(WorkOrderOrdinaryTo);
+    // A code, caption or value cleaned to a marker would end the list on reading: it is
+    // escaped as the notes are.
+    const auto setting = [](const QString& text) { return EscapeMarkerLine(CleanText(text)); };
     for (const auto& category : WorkOrderDataTexts)
-        for (const QString& code : category) lines << CleanText(code);
+        for (const QString& code : category) lines << setting(code);
     for (int i = 0; i < EconomyListFieldCount; ++i)
-        lines << CleanText(EconomyFieldCaptions[std::size_t(i)]) << CleanText(EconomyFieldValues[std::size_t(i)]);
+        lines << setting(EconomyFieldCaptions[std::size_t(i)]) << setting(EconomyFieldValues[std::size_t(i)]);
     lines << FormatStoredReal(WorkOrderLunchFrom) << FormatStoredReal(WorkOrderLunchTo)
           << BoolToShortStr(TimeListNetOfOvertime) << BoolToShortStr(TimeListShowStaffNames);
     for (int i = 0; i < kListReservedLines; ++i) lines << zero;

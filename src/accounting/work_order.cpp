@@ -573,6 +573,15 @@ public:
         }
         return TrimBlanks(SingleLine(lines_[pos_++]));
     }
+    // Lines read and dropped: nothing is built of them.
+    void skip(qsizetype n) {
+        if (n > lines_.size() - pos_) {
+            pos_ = lines_.size();
+            end_ = true;
+            return;
+        }
+        pos_ += std::max<qsizetype>(n, 0);
+    }
     bool atEnd() const { return end_; }
     int left() const { return int(lines_.size() - pos_); }
     qsizetype position() const { return pos_; }
@@ -617,12 +626,17 @@ void GrowForRow(TextGrid& g, int row, int spare) {
     if (row + spare >= g.rowCount()) g.setRowCount(row + spare + 1);
 }
 
+// A row's cells past the grid's columns are read and dropped: what a reading keeps, and what
+// it costs, is bounded by the grid the counts fill, whatever the column count says.
 void ReadCells(OrderLineReader& in, TextGrid& g, int rows, int columns) {
     for (int r = 1; r <= rows && in.left() > 0; ++r) {
         GrowForRow(g, r, 50 - 1);
         for (int c = 1; c <= columns && !in.atEnd(); ++c) {
-            const QString text = in.next();
-            if (c < g.columnCount()) g.setCell(r, c, text);
+            if (c >= g.columnCount()) {
+                in.skip(qsizetype(columns) - c + 1);
+                break;
+            }
+            g.setCell(r, c, in.next());
         }
     }
 }
@@ -665,11 +679,14 @@ WorkOrderCounts ReadWorkOrder(WorkOrder& order, const QStringList& lines, HoursR
     const int labourRows = LabourRowsOfCount(lines, in.position(), counts.labourRows, counts.labourColumns);
     for (int r = 1; r <= labourRows && in.left() > 0; ++r) {
         for (TextGrid& g : order.Labour) GrowForRow(g, r, 0);
-        for (int c = 1; c <= counts.labourColumns && !in.atEnd(); ++c)
-            for (TextGrid& g : order.Labour) {
-                const QString text = in.next();
-                if (c < g.columnCount()) g.setCell(r, c, text);
+        for (int c = 1; c <= counts.labourColumns && !in.atEnd(); ++c) {
+            // The three tables share their columns.
+            if (c >= order.Labour[OrdinaryLabour].columnCount()) {
+                in.skip(3 * (qsizetype(counts.labourColumns) - c + 1));
+                break;
             }
+            for (TextGrid& g : order.Labour) g.setCell(r, c, in.next());
+        }
     }
     WriteWorkOrderHeadings(order);
 

@@ -87,6 +87,8 @@ int NumberLineToInt(const QString& line, bool& faulty) {
 }
 
 QString SingleLine(const QString& text) {
+    // Most lines hold no break: they are shared, not copied.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
     QString out = text;
     for (QChar& c : out)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');

@@ -188,12 +188,18 @@ void MonthSheet::showCodeDescription() {
     if (!found) return;
     const RowGridCodes codes = GridCodes(grid.layout());
     const RecCODM& c = found->Rec;
-    if (IsBlank(grid.cell(row, SheetUnit))) grid.setCell(row, SheetUnit, c.UM);
-    if (IsBlank(grid.cell(row, SheetQuantity))) grid.setCell(row, SheetQuantity, FormatNumber(codes.quantity, true, c.Qta));
-    if (IsBlank(grid.cell(row, SheetPrice))) grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, c.Prz));
+    // What is filled in is shown, printed and saved: the sheet is modified. A locked sheet
+    // shows its file as it is.
+    const auto fill = [&](int column, const QString& text) {
+        if (isLocked() || !IsBlank(grid.cell(row, column)) || IsBlank(text)) return;
+        grid.setCell(row, column, text);
+        modified = true;
+    };
+    fill(SheetUnit, c.UM);
+    fill(SheetQuantity, FormatNumber(codes.quantity, true, c.Qta));
+    fill(SheetPrice, FormatNumber(codes.price, true, c.Prz));
     // A bracketed note of the description (a supplier, a contract) stays out of annotations.
-    if (CostCopyCodeDescription && IsBlank(grid.cell(row, SheetNote)))
-        grid.setCell(row, SheetNote, StripBracketPart(c.DESCR));
+    if (CostCopyCodeDescription) fill(SheetNote, StripBracketPart(c.DESCR));
     if (IsIncomeCode(code))
         incomeDescription = c.DESCR;
     else

@@ -74,7 +74,8 @@ public:
     // cell did not read ("Dati numerici errati", once).
     bool computeTotals(int n);
     // The current row's code: its description into the lists, its defaults into the blank
-    // unit, quantity and price cells, and into a blank annotation when asked.
+    // unit, quantity and price cells, and into a blank annotation when asked; a cell filled
+    // makes the sheet modified. A locked sheet gets nothing filled.
     void showCodeDescription();
     // After the current cell moved: the description, the totals up to the row, the adder.
     // A second call for the same cell does nothing.

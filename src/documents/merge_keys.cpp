@@ -449,11 +449,14 @@ void ReplaceKeysInRtfFile(int kind) {
     save.title = QStringLiteral("Nome file su cui salvare le variazioni");
     save.filter = filter;
     save.startFolder = EditorDocumentFolder();
+    // The program asks before a file is replaced, once it knows the file is not the model.
+    save.confirmsOverwrite = true;
     QString output = ChooseSaveFile(save);
     if (output.trimmed().isEmpty()) return;
     output = DefaultExt(output, QStringLiteral("rtf"));
     // Refused before the questions are asked, not after the user has answered them.
     if (OutputIsModel(model, output)) return;
+    if (!ConfirmOverwrite(output)) return;
     if (ReadFileQuestions(model) && !AskDocumentQuestions()) return;
     bool written = false;
     WithMergeKeyJobData([&] { written = ReplaceKeysInRtfPath(model, output); });

@@ -81,6 +81,14 @@ public:
         return x;
     }
     bool flag() { return integer() > 0; }
+    // A font size: one past any page reads as 0, and its line is noted.
+    int size() {
+        const int n = integer();
+        if (n <= MaxModelFontSize) return n;
+        if (bigSizeLine == 0) bigSizeLine = int(in_.position());
+        return 0;
+    }
+    int bigSizeLine = 0;
     QString first() { return in_.next(); }
 
 private:
@@ -105,8 +113,8 @@ void ReadField(ModelReader& in, RecParDoc2& f) {
     f.Styl1t = packed1 % 100;
     f.Alln2 = packed2 / 100;
     f.Styl2t = packed2 % 100;
-    f.Size1 = in.integer();
-    f.Size2 = in.integer();
+    f.Size1 = in.size();
+    f.Size2 = in.size();
     f.Colr1 = in.integer();
     f.Colr2 = in.integer();
     f.x1 = in.real();
@@ -146,7 +154,7 @@ QStringList PageModelLines(const PageModel& m) {
     return out;
 }
 
-bool ReadPageModelLines(const QStringList& lines, PageModel& m, bool& badNumber) {
+bool ReadPageModelLines(const QStringList& lines, PageModel& m, bool& badNumber, int* bigSizeLine) {
     m = PageModel();
     ModelReader in(lines);
     if (in.first() != QLatin1String(PageModelHeader)) return false;
@@ -204,7 +212,15 @@ bool ReadPageModelLines(const QStringList& lines, PageModel& m, bool& badNumber)
     }
     m.MultiLineWidth = in.integer();
     badNumber = in.bad;
+    if (bigSizeLine) *bigSizeLine = in.bigSizeLine;
     return true;
+}
+
+QString BigFontSizeMessage(const QString& path, int line) {
+    return QStringLiteral("Dimensione del carattere oltre %1 punti alla riga %2 del file %3: non è utilizzata")
+        .arg(MaxModelFontSize)
+        .arg(line)
+        .arg(path);
 }
 
 bool PageModelDamaged = false;
@@ -215,13 +231,15 @@ bool LoadPageModel(const QString& path) {
     QStringList lines;
     if (!ReadLineFile(path, lines)) return false;
     bool bad = false;
-    if (!ReadPageModelLines(lines, LoadedPageModel, bad)) {
+    int bigSizeLine = 0;
+    if (!ReadPageModelLines(lines, LoadedPageModel, bad, &bigSizeLine)) {
         LoadedPageModel = PageModel();
         PageModelDamaged = true;
         ErrorBox(QString::fromLatin1(PageModelHeaderError) + QStringLiteral(": ") + path);
         return false;
     }
     ReportBadNumber(bad, path);
+    if (bigSizeLine > 0) ErrorBox(BigFontSizeMessage(path, bigSizeLine));
     return true;
 }
 

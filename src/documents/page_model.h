@@ -97,20 +97,28 @@ extern PageModel LoadedPageModel;
 // The title code 101 prints (set by the renderer for each drawing).
 extern QString ModelDocumentTitle;
 
+// The largest font size a model takes (points): larger than any page, so a larger size is a
+// damaged or mistyped value; it is refused where it is typed and read, never drawn.
+inline constexpr int MaxModelFontSize = 2000;
+
 inline constexpr char PageModelHeader[] = "File parametri copertine per quib";
 inline constexpr char PageModelHeaderError[] = "File parametri errato";
 inline constexpr char PageModelExt[] = "pcp";
 
 // The model as the lines of its file, and back. A wrong first line, or fewer lines than a
 // whole file has (a file cut short), gives false and leaves the model at its defaults; numbers
-// that do not parse read as 0 and set badNumber.
+// that do not parse read as 0 and set badNumber. A font size above MaxModelFontSize reads as 0
+// (the current font's size) and, when asked, gives the line number of the first one in
+// bigSizeLine (0 when none).
 QStringList PageModelLines(const PageModel& model);
-bool ReadPageModelLines(const QStringList& lines, PageModel& model, bool& badNumber);
+bool ReadPageModelLines(const QStringList& lines, PageModel& model, bool& badNumber, int* bigSizeLine = nullptr);
+// "Dimensione del carattere oltre 2000 punti alla riga n del file path: non è utilizzata".
+QString BigFontSizeMessage(const QString& path, int line);
 
 // Clears LoadedPageModel, then reads the file. A file that can't be opened leaves it cleared
 // without a message; a wrong first line or a file cut short: "File parametri errato: " and the
-// path, and PageModelDamaged set; a bad number is reported by the path after reading. True when the
-// model was read.
+// path, and PageModelDamaged set; a bad number is reported by the path after reading, a font
+// size past MaxModelFontSize by BigFontSizeMessage. True when the model was read.
 bool LoadPageModel(const QString& path);
 // Whether the last LoadPageModel met a damaged file (and said so).
 extern bool PageModelDamaged;

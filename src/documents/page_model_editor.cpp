@@ -76,11 +76,18 @@ public:
         if (error) note(column);
         return n;
     }
+    // A font size: past any page it is refused as a bad number is.
+    int size(int column) const {
+        const int n = integer(column);
+        if (n <= MaxModelFontSize) return n;
+        note(column, true);
+        return 0;
+    }
     QString text(int column) const { return TrimBlanks(g_.cellText(row_, column)); }
 
 private:
-    void note(int column) const {
-        if (bad_) bad_->push_back({grid_, row_, column, g_.cellText(row_, column)});
+    void note(int column, bool bigSize = false) const {
+        if (bad_) bad_->push_back({grid_, row_, column, g_.cellText(row_, column), bigSize});
     }
     const TextGrid& g_;
     int grid_, row_;
@@ -119,7 +126,7 @@ RecParDoc2 EditorReadFieldRow(const EditorCellReader& in, bool dropZeroLength) {
         f.y1 = in.real(MfY1);
         f.Cart1 = in.text(MfFont1);
         f.Styl1t = in.integer(MfStyle1);
-        f.Size1 = in.integer(MfSize1);
+        f.Size1 = in.size(MfSize1);
         f.Colr1 = in.integer(MfColour1);
         f.Alln1 = in.integer(MfAlign1);
     }
@@ -129,7 +136,7 @@ RecParDoc2 EditorReadFieldRow(const EditorCellReader& in, bool dropZeroLength) {
         f.y2 = in.real(MfY2);
         f.Cart2 = in.text(MfFont2);
         f.Styl2t = in.integer(MfStyle2);
-        f.Size2 = in.integer(MfSize2);
+        f.Size2 = in.size(MfSize2);
         f.Colr2 = in.integer(MfColour2);
         f.Alln2 = in.integer(MfAlign2);
     }
@@ -527,6 +534,7 @@ QString PageModelEditor::badCellsMessage(const std::vector<ModelBadCell>& bad, b
         text += QStringLiteral("\n") + ModelGridPageCaption(b.grid) + QStringLiteral(" riga ") +
                 QString::number(b.row) + QStringLiteral(" colonna ") + headings.value(b.column) +
                 QStringLiteral(": \"") + b.text + QStringLiteral("\"");
+        if (b.bigSize) text += QStringLiteral(" (oltre %1 punti)").arg(MaxModelFontSize);
     }
     if (int(bad.size()) > shown) text += QStringLiteral("\n...");
     return text;

@@ -80,12 +80,13 @@ QString ModelGridPageCaption(int grid);
 // Whether a column of the grid holds a number (rewritten on Enter, read back as a number).
 bool IsModelNumberColumn(int grid, int column);
 
-// A cell that does not read as a number.
+// A cell that does not read as a number, or a font size past MaxModelFontSize (bigSize).
 struct ModelBadCell {
     int grid = 0;
     int row = 0;
     int column = 0;
     QString text;
+    bool bigSize = false;
 };
 
 // The horizontal and vertical extent of a layout (mm), and whether it has any item.
@@ -133,8 +134,8 @@ public:
 
     // Every control from the model; the extent collected.
     void fill(const PageModel& model);
-    // The model from the controls. Cells that do not read as numbers read 0 and are listed
-    // in bad (when given).
+    // The model from the controls. Cells that do not read as numbers, and font sizes past
+    // MaxModelFontSize, read 0 and are listed in bad (when given).
     PageModel build(std::vector<ModelBadCell>* bad = nullptr) const;
     // The two lines "Dimensioni Schema: - Orizzontali Min ..." and "- Verticali Min ...".
     QStringList extentLines() const;
@@ -172,8 +173,9 @@ public:
     // "Importa": the model of the file loaded and every control refilled.
     bool importModel(const QString& path);
 
-    // Cells that do not read as numbers, listed for the user ("Generali riga 3 colonna X1: 1x"),
-    // under the words of a refused save or of a refused tool.
+    // Cells that do not read as numbers, listed for the user ("Generali riga 3 colonna X1: 1x";
+    // a size: "... colonna Dim-1: "100000" (oltre 2000 punti)"), under the words of a refused
+    // save or of a refused tool.
     static QString badCellsMessage(const std::vector<ModelBadCell>& bad, bool saving = true);
     // The cells that made the last tool refuse to run (applyTool, centre).
     std::vector<ModelBadCell> refusedCells;

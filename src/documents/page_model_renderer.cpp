@@ -80,7 +80,9 @@ public:
         if (ModelFrameFlag && text.isEmpty()) text = QStringLiteral("...");
         if (text.isEmpty() || length < 1 || y < 1) return;
         if (NotBlank(fontName)) font_.name = TrimBlanks(fontName);
-        if (size > 0) font_.size = size;
+        // A model built in memory (a tool's scaling) may hold a size past any page: drawn at
+        // the largest the files take.
+        if (size > 0) font_.size = std::min(size, MaxModelFontSize);
         font_.style = style;
         font_.colour = std::max(0, colour);
         applyFont();
@@ -89,12 +91,10 @@ public:
         const int w = Round(length * ModelRender.xScale);
         const int right = left + w;
         int width = s_.textWidth(text);
-        if (Settings.AutoShrinkFonts) {
-            while (width > w && font_.size > 5) {
-                --font_.size;
-                applyFont();
-                width = s_.textWidth(text);
-            }
+        if (Settings.AutoShrinkFonts && width > w && font_.size > 5) {
+            font_.size = largestFittingSize(text, w);
+            applyFont();
+            width = s_.textWidth(text);
         }
         const int height = s_.textHeight(text);
         const int top = centre - height / 2;
@@ -110,6 +110,25 @@ public:
         }
         s_.drawText(QRect(QPoint(left, top), QPoint(right - 1, top + height - 1)), start, top, text);
         if (ModelFrameFlag) frame(left, top, right, top + height);
+    }
+
+    // The largest size from 5 up to one point below the current one at which the text fits
+    // in w units, or 5 when none does: found by halving the interval, so a few trial fonts
+    // are made, not one per point. The current size is known not to fit.
+    int largestFittingSize(const QString& text, int w) {
+        int fits = 5;
+        int low = 5, high = font_.size - 1;
+        while (low <= high) {
+            font_.size = low + (high - low) / 2;
+            applyFont();
+            if (s_.probeWidth(text) <= w) {
+                fits = font_.size;
+                low = font_.size + 1;
+            } else {
+                high = font_.size - 1;
+            }
+        }
+        return fits;
     }
 
     void frame(int x1, int y1, int x2, int y2) {

@@ -59,7 +59,12 @@ void PainterSurface::setFont(const SurfaceFont& font) {
     qfont_ = MakeQFont(font);
     metrics_ = QFontMetrics(qfont_);
     measured_.clear();
-    fontWidths_ = &widths_[qfont_.key()];
+    // Kept to the fonts of a document: a run that tries many sizes (a text shrunk to fit)
+    // starts again rather than keeping every one.
+    const QString key = qfont_.key();
+    constexpr qsizetype MostFonts = 64;
+    if (widths_.size() >= MostFonts && !widths_.contains(key)) widths_.clear();
+    fontWidths_ = &widths_[key];
     if (QPainter* p = activePainter()) p->setFont(qfont_);
 }
 

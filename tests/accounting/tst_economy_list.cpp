@@ -4,6 +4,7 @@
 #include "accounting/accounting_state.h"
 #include "accounting/economy_list.h"
 #include "accounting/economy_list_browser.h"
+#include "accounting/work_order.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
 #include "core/dates.h"
@@ -13,6 +14,7 @@
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "economy_build_fixture.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -392,6 +394,125 @@ private slots:
         }
         QCOMPARE(gotCaptions, captions);
         QCOMPARE(gotValues, expected);
+    }
+
+    // Inputs the fuzz target found: a labour code of "##FineLista", a control byte and
+    // "ListQu##" opens; saved, it is the closing line escaped, so the list opens again, and
+    // from then on it is read and written unchanged (the target's own check, done here).
+    void fuzzedListsSaveAndOpenAgain_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("selector");  // a fuzz input: its first byte picks the half month
+        QTest::addColumn<QString>("firstCode");
+        QTest::newRow("code cleans to marker") << "economy_list-code-cleans-to-marker.L6e" << false
+                                               << "#FineListaListQu##";
+        QTest::newRow("fuzz input, code") << "fuzz_economy_list-code-cleans-to-marker.bin" << true << "#FineListaListQu##";
+        QTest::newRow("fuzz input, foreign first line") << "fuzz_economy_list-crash-ad916f51.bin" << true << "";
+    }
+    void fuzzedListsSaveAndOpenAgain() {
+        QFETCH(QString, fixture);
+        QFETCH(bool, selector);
+        QByteArray bytes = ReadFileBytes(FixturePath(QStringLiteral("fuzzed/") + fixture));
+        QVERIFY(!bytes.isEmpty());
+        const bool february = selector && (bytes.at(0) & 1) != 0;
+        if (selector) bytes.remove(0, 1);
+        EconomyListMonth = february ? 2 : 3;
+        EconomyListYear = february ? 2023 : 2024;
+        EconomyListFirstHalf = !february;
+        const QString path = GetEconomyListPath();
+        QVERIFY(WriteFileBytes(path, bytes));
+        bool refused = true;
+        QVERIFY(LoadEconomyList(true, &refused));
+        QVERIFY(!refused);
+        QVERIFY(SaveEconomyList());
+        const QByteArray saved = ReadFileBytes(path);
+        QCOMPARE(ReadFileBytes(BackupName(path)), bytes);
+        // Opened again: not refused, nothing said (what the input held was said at its
+        // opening), and saved again the same bytes.
+        dialogs_->clear();
+        const EconomyList first = EconomyListInHand;
+        EconomyListInHand = EconomyList();
+        QVERIFY(LoadEconomyList(true, &refused));
+        QVERIFY(!refused);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        QCOMPARE(EconomyListInHand.EconomyDayOrders, first.EconomyDayOrders);
+        QFETCH(QString, firstCode);
+        if (!firstCode.isEmpty()) QCOMPARE(WorkOrderDataTexts[0][0], firstCode);
+        QVERIFY(SaveEconomyList());
+        QCOMPARE(ReadFileBytes(path), saved);
+    }
+
+    // Every text of the settings is a marker line (as typed, or once cleaned of a control byte
+    // and blanks): each is written with its first "#" dropped, the list opens again with those
+    // texts, and a second save writes the same bytes. An order whose field texts and labour
+    // codes are the closing line takes the same road into the list and out of it.
+    void markerSettingsTextsReadBack() {
+        EconomyListMonth = 6;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        const QString closing = kMarker;
+        const QString orderMark = QString::fromLatin1(WorkOrderMarker);
+        const QString dirty = QStringLiteral("  ##FineLista") + QChar(1) + QStringLiteral("ListQu##\t");
+        // As typed, then as the file must give it back (worked by hand).
+        const QStringList typed{closing, dirty, orderMark};
+        const QStringList back{"#FineListaListQu##", "#FineListaListQu##", "#FineListaBuoLav##"};
+        for (int k = 0; k < 6; ++k)
+            for (int t = 0; t < 3; ++t) WorkOrderDataTexts[std::size_t(k)][std::size_t(t)] = typed[(k + t) % 3];
+        for (int i = 0; i < 6; ++i) {
+            EconomyFieldCaptions[std::size_t(i)] = typed[i % 3];
+            EconomyFieldValues[std::size_t(i)] = typed[(i + 1) % 3];
+        }
+        // The order of day 1: its field texts the closing line; its labour codes become the
+        // defaults when it is confirmed.
+        WorkOrder order;
+        order.FieldCaptions = {closing, dirty};
+        order.FieldValues = {closing, closing};
+        const auto defaults = WorkOrderDataTexts;
+        WorkOrderDataTexts = {};
+        for (int t = 0; t < 3; ++t)
+            for (int k = 1; k <= LabourCategories; ++k) {
+                order.Labour[std::size_t(t)].setCell(k, LabourAlphaCodeColumn, closing);
+                order.Labour[std::size_t(t)].setCell(k, LabourCodeColumn, dirty);
+            }
+        AdoptLabourDefaults(order);
+        for (const auto& category : WorkOrderDataTexts)
+            for (const QString& code : category) QCOMPARE(code, TrimBlanks(dirty));
+        EconomyListInHand.EconomyDayOrders[0] = WorkOrderText(order);
+        QVERIFY(SaveEconomyList());
+        const QString path = GetEconomyListPath();
+        QVERIFY(LoadEconomyList(true));
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        for (const auto& category : WorkOrderDataTexts)
+            for (const QString& code : category) QCOMPARE(code, back[0]);
+        WorkOrder read;
+        LoadWorkOrder(read, EconomyListInHand.EconomyDayOrders[0], false);
+        QCOMPARE(read.FieldCaptions[0], back[0]);
+        QCOMPARE(read.FieldValues[1], back[0]);
+        QCOMPARE(read.Labour[HolidayLabour].cell(6, LabourAlphaCodeColumn), back[0]);
+        QCOMPARE(read.Labour[HolidayLabour].cell(6, LabourCodeColumn), TrimBlanks(dirty));
+
+        // The list's own settings texts.
+        WorkOrderDataTexts = defaults;
+        for (int i = 0; i < 6; ++i) {
+            EconomyFieldCaptions[std::size_t(i)] = typed[i % 3];
+            EconomyFieldValues[std::size_t(i)] = typed[(i + 1) % 3];
+        }
+        QVERIFY(SaveEconomyList());
+        const QByteArray saved = ReadFileBytes(path);
+        EconomyListInHand = EconomyList();
+        WorkOrderDataTexts = {};
+        bool refused = true;
+        QVERIFY(LoadEconomyList(true, &refused));
+        QVERIFY(!refused);
+        QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
+        for (int k = 0; k < 6; ++k)
+            for (int t = 0; t < 3; ++t)
+                QCOMPARE(WorkOrderDataTexts[std::size_t(k)][std::size_t(t)], back[(k + t) % 3]);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(EconomyFieldCaptions[std::size_t(i)], back[i % 3]);
+            QCOMPARE(EconomyFieldValues[std::size_t(i)], back[(i + 1) % 3]);
+        }
+        QVERIFY(SaveEconomyList());
+        QCOMPARE(ReadFileBytes(path), saved);
     }
 
     // The lists of "Lavori" beside those of "Lavori2" and a stray name: only the book's, a

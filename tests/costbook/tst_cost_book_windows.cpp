@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "costbook/cost_analysis.h"
 #include "costbook/cost_files.h"
 #include "costbook/ui/cost_analysis_window.h"
@@ -783,6 +784,141 @@ private slots:
         QVERIFY(!ChooseCostSheet());
         QCOMPARE(CostSiteFile, folder.path("Nuovo"));
         QCOMPARE(CostMonth, 9);
+    }
+
+    // A sheet opened again (its window's place kept from the first opening) shows the first
+    // empty row at the bottom of the grid with as many registrations above it as fit; a short
+    // sheet from its first row.
+    void reopenedSheetShowsRegistrations_data() {
+        QTest::addColumn<int>("registrations");
+        QTest::newRow("3") << 3;
+        QTest::newRow("40") << 40;
+        QTest::newRow("61") << 61;
+    }
+    void reopenedSheetShowsRegistrations() {
+        QFETCH(int, registrations);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CostSiteFile = folder.path("Ponte");
+        CostMonth = 5;
+        CostYear = 2024;
+        std::vector<RecPNCO> regs;
+        for (int i = 0; i < registrations; ++i) {
+            RecPNCO m;
+            m.gg00 = 1 + i % 28;
+            m.CMOV = "U0001";
+            m.DESCR = QString("Registrazione %1").arg(i + 1);
+            m.Qta = 1;
+            m.Prz = 10;
+            regs.push_back(m);
+        }
+        QVERIFY(WriteMonthSheet(GetMonthSheetFileName(CostSiteFile, 5, 2024), regs));
+        for (int opening = 1; opening <= 2; ++opening) {
+            TFormpScheda w;
+            w.openSheet();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCoreApplication::processEvents();
+            const int current = registrations + 1;
+            CheckCurrentCell(w.Grid, current, SheetDay);
+            const int height = w.Grid->viewport()->height();
+            const int fit = height / w.Grid->rowHeight(0);
+            QVERIFY(fit > 5);
+            // Rows in the model count from 0 for row 1.
+            for (int r = std::max(1, current - fit + 1); r <= current; ++r) {
+                const QRect rect = w.Grid->visualRect(w.Grid->model()->index(r - 1, SheetDay));
+                QVERIFY2(rect.top() >= 0 && rect.bottom() < height,
+                         qPrintable(QString("opening %1, row %2 at %3").arg(opening).arg(r).arg(rect.top())));
+            }
+            if (current <= fit) QCOMPARE(w.Grid->rowAt(0), 0);
+            w.reject();
+        }
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A row reached whose annotation the code's description fills ("Riporta nelle annotazioni
+    // le descr. dei codici"): closing asks, "Sì" saves the annotation, "No" leaves the file.
+    void filledAnnotationSavedOrAsked_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Sì") << int(AnswerYes);
+        QTest::newRow("No") << int(AnswerNo);
+    }
+    void filledAnnotationSavedOrAsked() {
+        QFETCH(int, answer);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        dialogs.answers << answer;
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".csc", JoinLines({"Costi Cantieri", "0"})));
+        QVERIFY(WriteFileBytes(site + ".cdc", JoinLines({"U0003", "Nolo gru [ditta Rossi]", "ore", "0", "85"})));
+        RecPNCO m;
+        m.gg00 = 3;
+        m.CMOV = "U0003";
+        m.UM = "ore";
+        m.Qta = 2;
+        m.Prz = 85;
+        QVERIFY(WriteMonthSheet(GetMonthSheetFileName(site, 5, 2024), {m}));
+        const QByteArray before = ReadFileBytes(GetMonthSheetFileName(site, 5, 2024));
+        CostSiteFile = site;
+        CostMonth = 5;
+        CostYear = 2024;
+        CostCopyCodeDescription = true;
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickCell(w.Grid, 1, SheetQuantity);
+        QCOMPARE(TrimBlanks(w.sheet.grid.cell(1, SheetNote)), QString("Nolo gru"));
+        w.reject();
+        QCOMPARE(dialogs.messages(), QStringList{"Salvare le modifiche"});
+        QVERIFY(!w.isVisible());
+        if (answer == AnswerNo) {
+            QCOMPARE(ReadFileBytes(GetMonthSheetFileName(site, 5, 2024)), before);
+            return;
+        }
+        FileFault fault;
+        QCOMPARE(LoadMonthSheet(GetMonthSheetFileName(site, 5, 2024), true, &fault), 1);
+        QCOMPARE(TrimBlanks(Movements[0].DESCR), QString("Nolo gru"));
+        FreeMovements();
+    }
+
+    // A quantity, price or amount wider than its column's share widens it, the annotations
+    // giving the room: shown whole when the sheet opens and once typed.
+    void largeFiguresShownWhole() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CostSiteFile = folder.path("Ponte");
+        CostMonth = 5;
+        CostYear = 2024;
+        RecPNCO m;
+        m.gg00 = 3;
+        m.CMOV = "U0001";
+        m.Qta = 100000000;
+        m.Prz = 0.5;
+        QVERIFY(WriteMonthSheet(GetMonthSheetFileName(CostSiteFile, 5, 2024), {m}));
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QFontMetrics metrics(w.Grid->font());
+        const auto shownWhole = [&](int row, int column) {
+            const QString text = w.sheet.grid.cell(row, column);
+            return w.Grid->columnWidth(column) >= metrics.horizontalAdvance(text) + 6;
+        };
+        QCOMPARE(w.sheet.grid.cell(1, SheetQuantity), QString("100 000 000"));
+        QVERIFY(shownWhole(1, SheetQuantity));
+        QVERIFY(shownWhole(1, SheetExpense));
+        ClickCell(w.Grid, 2, SheetCode);
+        TypeAndEnter(w.Grid, "U1");
+        ClickCell(w.Grid, 2, SheetPrice);
+        TypeAndEnter(w.Grid, "1234567,891");
+        QCOMPARE(w.sheet.grid.cell(2, SheetPrice), QString("1 234 567,891"));
+        QVERIFY(shownWhole(2, SheetPrice));
+        // The columns still fit the grid.
+        int total = 0;
+        for (int c = 0; c < SheetColumnCount; ++c) total += w.Grid->columnWidth(c);
+        QVERIFY2(total <= w.Grid->viewport()->width() + SheetColumnCount, qPrintable(QString::number(total)));
+        w.sheet.modified = false;
     }
 
     // Closing follows the modified flag, locked or not: Si saves and closes, No closes,

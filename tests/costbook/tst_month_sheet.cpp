@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "costbook/cost_files.h"
 #include "costbook/month_sheet.h"
 #include "support/file_bytes.h"
@@ -127,19 +128,20 @@ private slots:
         QTest::addColumn<int>("nextRow");
         QTest::addColumn<int>("nextColumn");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blank day: today's") << 1 << 0 << "" << "10" << 1 << 1 << "";
-        QTest::newRow("a day") << 1 << 0 << " 7" << "07" << 1 << 1 << "";
-        QTest::newRow("day 29 of February 2024") << 1 << 0 << "29" << "29" << 1 << 1 << "";
-        QTest::newRow("day 30 of February: refused") << 1 << 0 << "30" << "30" << 1 << 0 << "Giorno errato";
-        QTest::newRow("day not a number") << 1 << 0 << "x" << "x" << 1 << 0 << "Giorno errato";
-        QTest::newRow("code padded") << 1 << 1 << "u3" << "U0003" << 1 << 2 << "";
-        QTest::newRow("'+' in the code of row 3: row 2's") << 3 << 1 << "+" << "E0001" << 3 << 2 << "";
-        QTest::newRow("blank code of row 3: row 2's") << 3 << 1 << "" << "E0001" << 3 << 2 << "";
-        QTest::newRow("'+' in the annotation") << 3 << 2 << "+" << "due" << 3 << 3 << "";
-        QTest::newRow("quantity rounded") << 1 << 4 << "2,345" << "2,35" << 1 << 5 << "";
-        QTest::newRow("quantity not a number") << 1 << 4 << "2a" << "2a" << 1 << 5 << "Numero \"2a\" errato";
-        QTest::newRow("price: next row") << 1 << 5 << "3,1" << "3,10" << 2 << 0 << "";
-        QTest::newRow("amount column: next row") << 1 << 7 << "" << "" << 2 << 0 << "";
+        QTest::addColumn<bool>("filled");  // the row reached gets a code's default: modified too
+        QTest::newRow("blank day: today's") << 1 << 0 << "" << "10" << 1 << 1 << "" << false;
+        QTest::newRow("a day") << 1 << 0 << " 7" << "07" << 1 << 1 << "" << false;
+        QTest::newRow("day 29 of February 2024") << 1 << 0 << "29" << "29" << 1 << 1 << "" << false;
+        QTest::newRow("day 30 of February: refused") << 1 << 0 << "30" << "30" << 1 << 0 << "Giorno errato" << false;
+        QTest::newRow("day not a number") << 1 << 0 << "x" << "x" << 1 << 0 << "Giorno errato" << false;
+        QTest::newRow("code padded") << 1 << 1 << "u3" << "U0003" << 1 << 2 << "" << false;
+        QTest::newRow("'+' in the code of row 3: row 2's") << 3 << 1 << "+" << "E0001" << 3 << 2 << "" << false;
+        QTest::newRow("blank code of row 3: row 2's") << 3 << 1 << "" << "E0001" << 3 << 2 << "" << false;
+        QTest::newRow("'+' in the annotation") << 3 << 2 << "+" << "due" << 3 << 3 << "" << false;
+        QTest::newRow("quantity rounded") << 1 << 4 << "2,345" << "2,35" << 1 << 5 << "" << false;
+        QTest::newRow("quantity not a number") << 1 << 4 << "2a" << "2a" << 1 << 5 << "Numero \"2a\" errato" << false;
+        QTest::newRow("price: next row") << 1 << 5 << "3,1" << "3,10" << 2 << 0 << "" << true;
+        QTest::newRow("amount column: next row") << 1 << 7 << "" << "" << 2 << 0 << "" << true;
     }
     void enterRules() {
         QFETCH(int, row);
@@ -166,8 +168,11 @@ private slots:
         QCOMPARE(sheet.grid.currentRow(), nextRow);
         QCOMPARE(sheet.grid.currentColumn(), nextColumn);
         QCOMPARE(dialogs.messages().join("|"), message.isEmpty() ? QString() : ErrorText(message));
-        // Modified when a text changed, a refused day included: the sheet no longer shows the file.
-        QCOMPARE(sheet.modified, !typed.isEmpty() || !cell.isEmpty());
+        // Modified when a text changed, a refused day included: the sheet no longer shows the file;
+        // and when the row reached got its code's default quantity (row 2's E0001 its 1).
+        QFETCH(bool, filled);
+        QCOMPARE(sheet.modified, !typed.isEmpty() || !cell.isEmpty() || filled);
+        if (filled) QCOMPARE(sheet.grid.cell(2, SheetQuantity), QString("1"));
     }
 
     // A code's defaults fill the blank cells of its row when the cursor reaches it; the
@@ -211,6 +216,50 @@ private slots:
         QCOMPARE(sheet.incomeDescription, QString("Acconto"));
         QCOMPARE(sheet.grid.cell(4, SheetQuantity), QString("1"));
         QCOMPARE(sheet.grid.cell(4, SheetIncome), QString());  // no price: no amount
+    }
+
+    // Reaching a saved row whose code has defaults fills its blank annotation (when asked) and
+    // unit: the sheet is modified and the save keeps what is shown. A locked sheet shows the
+    // code's description and fills nothing.
+    void filledCellsMarkTheSheet_data() {
+        QTest::addColumn<bool>("copy");  // "Riporta nelle annotazioni le descr. dei codici"
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("annotation and unit") << true << false << "Nolo gru" << "ore";
+        QTest::newRow("unit only") << false << false << "" << "ore";
+        QTest::newRow("locked") << true << true << "" << "";
+    }
+    void filledCellsMarkTheSheet() {
+        QFETCH(bool, copy);
+        QFETCH(bool, locked);
+        QFETCH(QString, note);
+        QFETCH(QString, unit);
+        SheetSite s(6, 2024, {Reg(3, "U0003", 2, 85), Reg(4, "U0001", 1, 25.5, "Ore di lunedì")});
+        ScriptedDialogs dialogs;
+        CostCopyCodeDescription = copy;
+        MonthSheet sheet;
+        sheet.locked = locked;
+        sheet.open();
+        QCOMPARE(sheet.grid.currentRow(), 3);
+        QVERIFY(!sheet.modified);
+        sheet.moveTo(1, SheetDay);
+        QCOMPARE(sheet.expenseDescription, QString("Nolo gru [ditta Rossi]"));
+        QCOMPARE(TrimBlanks(sheet.grid.cell(1, SheetNote)), note);
+        QCOMPARE(sheet.grid.cell(1, SheetUnit), unit);
+        // The other row keeps its annotation; its unit is filled too.
+        sheet.moveTo(2, SheetDay);
+        QCOMPARE(sheet.grid.cell(2, SheetNote), QString("Ore di lunedì"));
+        QCOMPARE(sheet.modified, !locked);
+        if (locked) return;
+        QVERIFY(sheet.save());
+        FileFault fault;
+        QCOMPARE(LoadMonthSheet(s.file(), true, &fault), 2);
+        QCOMPARE(TrimBlanks(Movements[0].DESCR), note);
+        QCOMPARE(Movements[0].UM, unit);
+        QCOMPARE(Movements[1].UM, QString("ore"));
+        FreeMovements();
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // "Copia riga" duplicates the current row into the next and moves the rows below down;

@@ -301,9 +301,44 @@ private slots:
         ReplaceKeysInRtfFile(0);
         SetDocumentQuestionsWindow({});
         QVERIFY(!asked);
+        // The save dialog leaves the question to the program: nothing asks to replace the
+        // model before it is refused.
+        QVERIFY(dialogs.fileRequests.at(1).confirmsOverwrite);
         QCOMPARE(dialogs.messages(),
                  QStringList{ErrorText(QStringLiteral("Il file su cui salvare non può essere il modello: ") + in)});
         QCOMPARE(ReadFileBytes(in), model);
+    }
+
+    // An output that exists and is not the model: asked once, by the program; "No" keeps it
+    // and asks nothing more, "Sì" writes it.
+    void fileModeAsksBeforeReplacing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Sì") << int(AnswerYes);
+        QTest::newRow("No") << int(AnswerNo);
+    }
+    void fileModeAsksBeforeReplacing() {
+        QFETCH(int, answer);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("modello.rtf"));
+        const QString out = dir.filePath(QStringLiteral("uscita.rtf"));
+        QVERIFY(WriteFileBytes(in, "{\\rtf1 [[102]]}"));
+        QVERIFY(WriteFileBytes(out, "vecchio"));
+        ScriptedDialogs dialogs;
+        dialogs.openFiles.enqueue(in);
+        dialogs.saveFiles.enqueue(out);
+        dialogs.answers.enqueue(answer);
+        dialogs.answers.enqueue(AnswerNo);  // "vuoi aprirlo": no
+        SetDocumentQuestionsWindow([] { return true; });
+        ReplaceKeysInRtfFile(0);
+        SetDocumentQuestionsWindow({});
+        QVERIFY(dialogs.fileRequests.at(1).confirmsOverwrite);
+        QCOMPARE(dialogs.messages().value(0), QStringLiteral("Confermi riscrittura ") + out);
+        if (answer == AnswerNo) {
+            QCOMPARE(dialogs.messages().size(), 1);
+            QCOMPARE(ReadFileBytes(out), QByteArray("vecchio"));
+        } else {
+            QCOMPARE(ReadFileBytes(out), QByteArray("{\\rtf1 ......}"));
+        }
     }
 
     void coverModelPaths_data() {

@@ -239,6 +239,60 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Dati numerici errati: ") + path)});
     }
 
+    // A font size past any page (2000 points) reads as 0, the size in use, and the file is named
+    // with the line of the first one; saved, the model reads back without a word. Lines worked
+    // by hand: the first header line's Size1 is line 12 + 7 = 19; code 101's Size2 is line
+    // 12 + 8 x 18 + 8 = 164; the fixture (the shipped C_Sal-01 with its first fixed text at
+    // 100 000 points) holds it on line 12 + 144 + 300 x 17 + 7 = 5263.
+    void fontSizePastAnyPageRefused_data() {
+        QTest::addColumn<QString>("fixture");  // or the golden model with one line changed
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");  // the field whose size is looked at
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<int>("size");  // as read
+        QTest::addColumn<int>("line");  // named in the message; 0: none
+        QTest::newRow("2000 kept") << QString() << 18 << "2000" << 601 << 1 << 2000 << 0;
+        QTest::newRow("2001 refused") << QString() << 18 << "2001" << 601 << 1 << 0 << 19;
+        QTest::newRow("second size of 101") << QString() << 163 << "8388608" << 101 << 2 << 0 << 164;
+        QTest::newRow("fixture 100 000 pt") << "fuzzed/page_model-font-100000pt.pcp" << 0 << "" << 1001 << 1 << 0 << 5263;
+    }
+    void fontSizePastAnyPageRefused() {
+        QFETCH(QString, fixture);
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(int, placement);
+        QFETCH(int, size);
+        QFETCH(int, line);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString path = folder.path(QStringLiteral("grande.pcp"));
+        if (fixture.isEmpty()) {
+            QStringList lines = PageModelLines(GoldenModel());
+            lines[index] = text;
+            QVERIFY(WriteFileBytes(path, FileOf(lines)));
+        } else {
+            QVERIFY(WriteFileBytes(path, ReadFileBytes(FixturePath(fixture))));
+        }
+        QVERIFY(LoadPageModel(path));
+        const RecParDoc2& f = *LoadedPageModel.field(code);
+        QCOMPARE(placement == 1 ? f.Size1 : f.Size2, size);
+        QCOMPARE(dialogs.messages(),
+                 line == 0 ? QStringList()
+                           : QStringList{ErrorText(QStringLiteral("Dimensione del carattere oltre 2000 punti alla riga ") +
+                                                   QString::number(line) + QStringLiteral(" del file ") + path +
+                                                   QStringLiteral(": non è utilizzata"))});
+        // The rest of the model as it was.
+        if (fixture.isEmpty()) QCOMPARE(LoadedPageModel.PageWidth, 210);
+        else QCOMPARE(LoadedPageModel.FixedTexts[0].isEmpty(), false);
+        dialogs.clear();
+        QVERIFY(SavePageModel(path));
+        QVERIFY(LoadPageModel(path));
+        QCOMPARE(placement == 1 ? LoadedPageModel.field(code)->Size1 : LoadedPageModel.field(code)->Size2, size);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     void unnamedShapesTakeTheirDirection_data() {
         QTest::addColumn<double>("x1");
         QTest::addColumn<double>("x2");

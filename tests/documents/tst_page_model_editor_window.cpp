@@ -34,6 +34,7 @@
 #include "support/test_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -149,6 +150,38 @@ void RunSteps(TFormModPdP* w, int grid, const QString& steps) {
         }
     }
 }
+
+// A click on a cell of the own header texts' table (page "Intestazione"): its row 1..8 and
+// column ("N." 0, "Testo" 1).
+void ClickOwnText(TFormModPdP* w, int row, int column) {
+    w->PageControl1->setCurrentIndex(9);
+    QTableView* view = w->OwnTextsView;
+    const QModelIndex index = view->model()->index(row - 1, column);
+    view->scrollTo(index);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Keys to whatever has the keyboard's focus, as the user's keyboard sends them.
+void TypeToFocus(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        QVERIFY(target);
+        QTest::keyClicks(target, QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+void KeyToFocus(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, key);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The line (from 0) of the own text of header line k (1..8): 12 general lines, then for each
+// header line its 17-line block and its text.
+int OwnTextLine(int k) { return 12 + (k - 1) * 18 + 17; }
 
 // The line of a data field's cell in the ".pcp" file: 12 general lines, 8 header blocks of
 // 18 lines, then the 60 x 5 data fields of 17 lines, row by row and group by group within a
@@ -392,6 +425,179 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // The own texts of "Intestazione" typed as a user does: keys on "N." change nothing; Tab
+    // goes to the next "Testo", Enter on to the next row's; a click elsewhere keeps what was
+    // typed; the choice ticked and "OK": the file holds those texts on their lines and nothing
+    // else changed; reopened, the table shows them.
+    void ownTextsTyped() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QStringList before = FileLines(path);
+        {
+            TFormModPdP w;
+            QVERIFY(w.openModel(path));
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTableView* view = w.OwnTextsView;
+            ClickOwnText(&w, 1, 0);
+            TypeKeys(view, QStringLiteral("99"));
+            QCOMPARE(w.OwnTexts.cell(1, 0), QStringLiteral("1"));
+            QVERIFY(!OpenEditor(view));
+            ClickOwnText(&w, 1, 1);
+            TypeKeys(view, QStringLiteral("Riga uno"));
+            PressKey(view, Qt::Key_Tab);
+            QCOMPARE(view->currentIndex(), view->model()->index(1, 1));
+            TypeKeys(view, QStringLiteral("Riga due"));
+            PressKey(view, Qt::Key_Return);
+            QCOMPARE(view->currentIndex(), view->model()->index(2, 1));
+            TypeKeys(view, QStringLiteral("Riga tre"));
+            PressKey(view, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(view->currentIndex(), view->model()->index(1, 1));
+            ClickOwnText(&w, 5, 1);
+            TypeKeys(view, QStringLiteral("Riga cinque"));
+            ClickOwnText(&w, 7, 1);  // left by a click
+            QVERIFY(!OpenEditor(view));
+            for (int r = 1; r <= 8; ++r) QCOMPARE(w.OwnTexts.cell(r, 0), QString::number(r));
+            // On its round box: a radio button takes clicks on its box and caption only.
+            QTest::mouseClick(w.OwnTextsButton, Qt::LeftButton, {}, QPoint(6, w.OwnTextsButton->height() / 2));
+            QVERIFY(w.OwnTextsButton->isChecked());
+            // The header grid shows what will print.
+            QCOMPARE(w.editor.grid(ModelGridHeader).cell(2, MfCaption), QStringLiteral("Riga due"));
+            QTest::mouseClick(w.OkButton, Qt::LeftButton);
+            QVERIFY(w.saved());
+            QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('|')));
+        }
+        QStringList expected = before;
+        expected[10] = QStringLiteral("1");  // OwnHeaderTexts
+        expected[OwnTextLine(1)] = QStringLiteral("Riga uno");
+        expected[OwnTextLine(2)] = QStringLiteral("Riga due");
+        expected[OwnTextLine(3)] = QStringLiteral("Riga tre");
+        expected[OwnTextLine(5)] = QStringLiteral("Riga cinque");
+        QCOMPARE(FileLines(path), expected);
+
+        TFormModPdP again;
+        QVERIFY(again.openModel(path));
+        QVERIFY(again.OwnTextsButton->isChecked());
+        const QStringList shown{"Riga uno", "Riga due", "Riga tre", "", "Riga cinque", "", "", ""};
+        for (int r = 1; r <= 8; ++r) QCOMPARE(again.OwnTexts.cell(r, 1), shown.at(r - 1));
+    }
+
+    // A text typed in the own texts' table, its cell still open: the close box asks, "No"
+    // leaves the file as it was.
+    void ownTextAskedOnClosing() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QByteArray before = ReadFileBytes(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickOwnText(&w, 4, 1);
+        TypeKeys(w.OwnTextsView, QStringLiteral("Quarta"));
+        QVERIFY(OpenEditor(w.OwnTextsView));
+        dialogs.answers.enqueue(AnswerNo);
+        w.close();
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Salvare le modifiche?")});
+        QVERIFY(!w.isVisible());
+        QCOMPARE(ReadFileBytes(path), before);
+    }
+
+    // "OK" refuses a cell (a number that does not read, a font size past any page): the
+    // keyboard's focus is in that cell, so the next keys mend it there; "OK" then writes it.
+    void refusedCellTakesTheKeys_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");  // in the refusal
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("shown");  // the mended cell, as the grid writes numbers
+        QTest::addColumn<QString>("line");   // and as the file does
+        QTest::newRow("X1 of 1x") << int(MfX1) << "1x" << "Generali riga 20 colonna X1: \"1x\"" << "20,5" << "20,5"
+                                  << "20,5";
+        QTest::newRow("Dim-1 of 100 000") << int(MfSize1) << "100000"
+                                          << "Generali riga 20 colonna Dim-1: \"100 000\" (oltre 2000 punti)" << "14"
+                                          << "14" << "14";
+        QTest::newRow("Dim-2 of 2001") << int(MfSize2) << "2001"
+                                       << "Generali riga 20 colonna Dim-2: \"2 001\" (oltre 2000 punti)" << "2000"
+                                       << "2 000" << "2000";
+    }
+    void refusedCellTakesTheKeys() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        QFETCH(QString, mended);
+        QFETCH(QString, shown);
+        QFETCH(QString, line);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        const QString path = PageModelPath(QStringLiteral("Preventivazione-01B"));
+        const QStringList before = FileLines(path);
+        TFormModPdP w;
+        QVERIFY(w.openModel(path));
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        RunSteps(&w, 1, QStringLiteral("c20:%1 t%2 E c21:%1").arg(column).arg(typed));
+        dialogs.clear();
+        QTest::mouseClick(w.OkButton, Qt::LeftButton);
+        QVERIFY(!w.saved());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().at(0).contains(named), qPrintable(dialogs.messages().at(0)));
+        QCOMPARE(FileLines(path), before);
+        // The refused cell has the focus: typing opens it.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Grids[1]));
+        QCOMPARE(w.Grids[1]->currentIndex(), w.Grids[1]->model()->index(19, column));
+        dialogs.clear();
+        TypeToFocus(mended);
+        KeyToFocus(Qt::Key_Return);
+        QCOMPARE(w.editor.grid(1).cell(20, column), shown);
+        QTest::mouseClick(w.OkButton, Qt::LeftButton);
+        QVERIFY(w.saved());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('|')));
+        QStringList expected = before;
+        expected[FieldLine(1, 20, column)] = line;
+        QCOMPARE(FileLines(path), expected);
+    }
+
+    // Below 1200 pixels a text shows at most ten characters of width; a number is shown whole.
+    void numbersShownWhole_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("X1") << int(MfX1) << "123456789012,25" << "123 456 789 012,25" << true;
+        QTest::newRow("Colore-2") << int(MfColour2) << "1677721599" << "1 677 721 599" << true;
+        QTest::newRow("Prefisso") << int(MfPrefix) << "Un prefisso lungo oltre dieci caratteri"
+                                  << "Un prefisso lungo oltre dieci caratteri" << false;
+    }
+    void numbersShownWhole() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, whole);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CopyShippedModelFiles(folder);
+        TFormModPdP w;
+        QVERIFY(w.openModel(PageModelPath(QStringLiteral("Preventivazione-01B"))));
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TypeInModelCell(&w, 1, 2, column, typed);
+        QCOMPARE(w.editor.grid(1).cell(2, column), shown);
+        const QFontMetrics metrics(w.font());
+        const int width = w.Grids[1]->columnWidth(column);
+        if (whole)
+            QVERIFY2(width >= metrics.horizontalAdvance(shown) + 6, qPrintable(QString::number(width)));
+        else
+            QVERIFY(width <= 10 * metrics.horizontalAdvance(QLatin1Char('0')) + 10);
+    }
+
     // Leaving the window by Esc, "Annulla" or the close box: unchanged it closes at once;
     // changed it asks "Salvare le modifiche?": Sì writes what "OK" writes, No closes and
     // leaves the file, Annulla keeps the window and what was typed.
@@ -542,25 +748,29 @@ private slots:
         QCOMPARE(w.Pictures[0].name->text(), QStringLiteral("firma.bmp"));
     }
 
-    // "?" and F1 open the page of the window, and the manual's index lists it.
+    // "?" and F1 open the page of the window, and the manual's index lists it; "Modelli
+    // Copertina" has F1 alone.
     void helpPages_data() {
-        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("window");  // 0 the editor, 1 the model list, 2 "Modelli Copertina"
         QTest::addColumn<bool>("f1");
-        QTest::newRow("editor ?") << false << false;
-        QTest::newRow("editor F1") << false << true;
-        QTest::newRow("list ?") << true << false;
-        QTest::newRow("list F1") << true << true;
+        QTest::newRow("editor ?") << 0 << false;
+        QTest::newRow("editor F1") << 0 << true;
+        QTest::newRow("list ?") << 1 << false;
+        QTest::newRow("list F1") << 1 << true;
+        QTest::newRow("cover models F1") << 2 << true;
     }
     void helpPages() {
-        QFETCH(bool, list);
+        QFETCH(int, window);
         QFETCH(bool, f1);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QStringList opened;
         SetHelpTopicHandler([&opened](const QString& page) { opened << page; });
         std::unique_ptr<QuibDialog> w;
-        if (list)
+        if (window == 1)
             w = std::make_unique<TFormLeggiPdp>(QString(), true);
+        else if (window == 2)
+            w = std::make_unique<TFormDefCop>(false);
         else
             w = std::make_unique<TFormModPdP>();
         w->show();

@@ -25,6 +25,8 @@
 #include <QSize>
 #include <QTest>
 
+#include <cmath>
+
 using namespace quib;
 using namespace quib::test;
 
@@ -68,6 +70,46 @@ public:
     PageBitmapSurface bitmap;
     RecordingSurface recording;
 };
+
+// A page like Page that counts the fonts the renderer sets.
+class CountingSurface : public RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    void setFont(const SurfaceFont& font) override {
+        ++fonts;
+        RecordingSurface::setFont(font);
+    }
+    int fonts = 0;
+};
+
+class CountingPage {
+public:
+    CountingPage() : recording(bitmap) {
+        bitmap.setPageFormat(QSize(2100, 2970), 254);
+        recording.beginPage();
+        SetPageModelSurface(&recording);
+    }
+    ~CountingPage() { SetPageModelSurface(nullptr); }
+    PageBitmapSurface bitmap;
+    CountingSurface recording;
+};
+
+// Units of a size in points on the test page (10 units per millimetre).
+int PageUnits(int points) { return int(std::lround(points * 25.4 / 72 * 10)); }
+
+// The size a text shrunk one point at a time takes, as the renderer did it first: from the
+// size down to 5, the first whose width fits; 5 when none does.
+int ShrunkOnePointAtATime(const QString& text, int size, int width) {
+    PageBitmapSurface s;
+    s.setPageFormat(QSize(2100, 2970), 254);
+    for (int points = size; points > 5; --points) {
+        SurfaceFont f;
+        f.pixelSize = PageUnits(points);
+        s.setFont(f);
+        if (s.probeWidth(text) <= width) return points;
+    }
+    return 5;
+}
 
 // The model saved as "prova.pcp" in the data folder and drawn on the printer page in hand.
 bool DrawModel(const PageModel& model, bool toPdf = false, bool preview = false) {
@@ -269,6 +311,84 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QVERIFY(texts[0].font.pixelSize < int(30 * 25.4 / 72 * 10));
         QVERIFY(texts[0].x1 >= 100);
+    }
+
+    // Shrunk to fit by halving: the same size as one point at a time (worked out here on a
+    // surface of its own), with a handful of fonts made, not one per point.
+    void shrinkFindsTheLargestFittingSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("120 pt into 40 mm") << 120 << 40.0 << "Riduzione del carattere";
+        QTest::newRow("30 pt into 40 mm") << 30 << 40.0 << "Riduzione del carattere";
+        QTest::newRow("6 pt, none fits") << 6 << 1.0 << "Riduzione del carattere";
+        QTest::newRow("120 pt, none fits") << 120 << 20.0 << "Un testo lungo che non entra neanche a 5 punti";
+    }
+    void shrinkFindsTheLargestFittingSize() {
+        QFETCH(int, size);
+        QFETCH(double, length);
+        QFETCH(QString, text);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CountingPage page;
+        PageModel m = A4Model();
+        m.FixedFields[0] = Box(length, 10, 100);
+        m.FixedFields[0].Size1 = size;
+        m.FixedTexts[0] = text;
+        Settings.AutoShrinkFonts = true;
+        QVERIFY(DrawModel(m));
+        const QList<Item> texts = page.recording.texts();
+        QCOMPARE(texts.size(), 1);
+        const int width = int(std::lround(length * 10));
+        QCOMPARE(texts[0].font.pixelSize, PageUnits(ShrunkOnePointAtATime(text, size, width)));
+        // The grid font, the size of the field, then at most one per halving of 5 .. size - 1.
+        QVERIFY2(page.recording.fonts <= 2 + 1 + int(std::ceil(std::log2(size))) + 1,
+                 qPrintable(QString::number(page.recording.fonts)));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A size past any page held in memory (a tool's scaling, a caller's model) is drawn at the
+    // largest the files take, shrunk as any other when asked: the drawing stays bounded.
+    void sizeBeyondAnyPageInMemory_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("shrink");
+        QTest::newRow("8 388 608 pt") << 8388608 << false;
+        QTest::newRow("8 388 608 pt, shrunk") << 8388608 << true;
+    }
+    void sizeBeyondAnyPageInMemory() {
+        QFETCH(int, size);
+        QFETCH(bool, shrink);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        CountingPage page;
+        PageModel m = A4Model();
+        m.FixedFields[0] = Box(40, 10, 100);
+        m.FixedTexts[0] = QStringLiteral("Titolo");
+        Settings.AutoShrinkFonts = shrink;
+        QVERIFY(DrawModel(m));
+        page.recording.clear();
+        page.recording.fonts = 0;
+        LoadedPageModel.FixedFields[0].Size1 = size;
+        QVERIFY(DrawPageModel(true));
+        const QList<Item> texts = page.recording.texts();
+        QCOMPARE(texts.size(), 1);
+        if (!shrink) {
+            QCOMPARE(texts[0].font.pixelSize, PageUnits(MaxModelFontSize));
+            return;
+        }
+        // The largest size that fits the 400 units of the box: it fits, a point more does not.
+        int points = 5;
+        while (PageUnits(points) < texts[0].font.pixelSize) ++points;
+        QCOMPARE(texts[0].font.pixelSize, PageUnits(points));
+        SurfaceFont f;
+        f.pixelSize = PageUnits(points);
+        page.bitmap.setFont(f);
+        QVERIFY(page.bitmap.probeWidth(texts[0].text) <= 400);
+        f.pixelSize = PageUnits(points + 1);
+        page.bitmap.setFont(f);
+        QVERIFY(page.bitmap.probeWidth(texts[0].text) > 400);
+        QVERIFY2(page.recording.fonts <= 2 + int(std::ceil(std::log2(MaxModelFontSize))),
+                 qPrintable(QString::number(page.recording.fonts)));
     }
 
     void shapes() {

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -260,9 +261,9 @@ void TFormpScheda::openSheet() {
     setWindowTitle(sheet.caption());
     fillCodeLists();
     applyLock();
-    fitColumns();
     Grid->followGridCurrentCell();
     refresh();
+    if (isVisible()) showRegistrations();
     Grid->setFocus();
 }
 
@@ -301,6 +302,7 @@ void TFormpScheda::applyLock() {
 }
 
 void TFormpScheda::refresh() {
+    fitColumns();
     const int code = Settings.RoundBillAmounts;
     const SheetTotals& t = sheet.totals;
     const double values[3][3] = {{t.monthIncome, t.previousIncome, t.yearIncome()},
@@ -354,7 +356,24 @@ void TFormpScheda::fitColumns() {
     w[SheetExpense] = ColumnLayoutShare(0.10);
     w[SheetIncome] = ColumnLayoutShare(0.10);
     w[SheetNote] = ColumnLayoutRest();
+    // A figure cut to its column's share would show another figure ("1 000 0..."): its column
+    // takes the width it needs from the annotations.
+    const QFontMetrics metrics(Grid->font());
+    const int margins = 8 + std::max(0, Settings.GridCellLeftShift);
+    const int last = sheet.lastUsedRow();
+    for (int c : {SheetQuantity, SheetPrice, SheetExpense, SheetIncome}) {
+        int widest = 0;
+        for (int r = 1; r <= last; ++r) widest = std::max(widest, metrics.horizontalAdvance(sheet.grid.cell(r, c)));
+        if (widest == 0 || widest + margins <= w[std::size_t(c)]) continue;
+        w[SheetNote] -= widest + margins - w[std::size_t(c)];
+        w[std::size_t(c)] = widest + margins;
+    }
     for (int c = 0; c < SheetColumnCount; ++c) Grid->setColumnWidth(c, std::max(w[std::size_t(c)], 16));
+}
+
+void TFormpScheda::showRegistrations() {
+    const QModelIndex current = Grid->currentIndex();
+    if (current.isValid()) static_cast<QTableView*>(Grid)->scrollTo(current, QAbstractItemView::PositionAtBottom);
 }
 
 void TFormpScheda::resizeEvent(QResizeEvent* event) {
@@ -364,9 +383,10 @@ void TFormpScheda::resizeEvent(QResizeEvent* event) {
 
 void TFormpScheda::showEvent(QShowEvent* event) {
     QuibDialog::showEvent(event);
-    // Scrolled once the window has its size: before, the current row could end out of view.
+    // Scrolled once the window has its size: opened before, the grid was scrolled in a view a
+    // few rows high, the first empty row at its top and the registrations above out of view.
     fitColumns();
-    static_cast<QTableView*>(Grid)->scrollTo(Grid->currentIndex());
+    showRegistrations();
 }
 
 bool TFormpScheda::saveSheet() {

@@ -96,7 +96,11 @@ private:
     void applyLock();
     void refresh();
     void fillCodeLists();
+    // The columns' shares of the width; a column of figures at least as wide as its widest.
     void fitColumns();
+    // The current row (the first after the registrations, when opened) in view at the bottom,
+    // with as many registrations above it as the grid shows.
+    void showRegistrations();
     void afterCommand();
 
     RowGridTableModel* model_ = nullptr;

@@ -41,6 +41,7 @@ const QColor kActiveEditColour(0xFE, 0xD2, 0xCB);
 TFormDefCop::TFormDefCop(bool estimatingSide, QWidget* parent)
     : QuibDialog(QStringLiteral("FormDefCop"), parent), estimating_(estimatingSide) {
     SetCaption(this, QStringLiteral("Modelli Copertina"));
+    setHelpPage(QStringLiteral("allegati/modelli_copertina.html"));
     setPlacement(Placement::StoredOnly);
     resize(640, 520);
     auto* layout = new QVBoxLayout(this);

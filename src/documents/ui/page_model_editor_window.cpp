@@ -155,7 +155,7 @@ QVariant ModelGridModel::data(const QModelIndex& index, int role) const {
         bool shaded = false;
         if (gridNumber_ == ModelGridFixed)
             shaded = column == MfFont1 || column == MfDisabled || column == MfFont2;
-        else if (gridNumber_ != ModelGridShapes)
+        else if (gridNumber_ != ModelGridShapes && gridNumber_ != 0)
             shaded = column == MfCaption || column == MfFont1 || column == MfDisabled || column == MfFont2;
         if (shaded) return QColor(0xE6, 0xE6, 0xE6);
         return QColor(Qt::white);
@@ -182,7 +182,7 @@ void ModelGridModel::refreshCells(int gridRow, int firstColumn, int lastColumn) 
 bool ModelGridModel::readOnlyColumn(int column) const {
     // The row numbers, and the field names of the pages whose rows are fixed: never saved.
     if (column == MfNumber) return true;
-    return column == MfCaption && gridNumber_ != ModelGridFixed && gridNumber_ != ModelGridShapes;
+    return column == MfCaption && gridNumber_ != ModelGridFixed && gridNumber_ != ModelGridShapes && gridNumber_ != 0;
 }
 
 // --- Window ----------------------------------------------------------------------------------
@@ -484,9 +484,16 @@ QWidget* TFormModPdP::buildHeaderPage() {
     OwnTexts.setCell(0, 1, QStringLiteral("Testo"));
     for (int r = 1; r <= ModelHeaderCount; ++r) OwnTexts.setCell(r, 0, QString::number(r));
     OwnTextsView = new QTableView(page);
-    OwnTextsModel = new TextGridModel(&OwnTexts, OwnTextsView);
-    OwnTextsModel->setEditable(true);
+    OwnTextsView->setObjectName(QStringLiteral("OwnTexts"));
+    OwnTextsModel = new ModelGridModel(&OwnTexts, 0, OwnTextsView);
     OwnTextsView->setModel(OwnTextsModel);
+    // The keys of the other grids: "N." takes none, Tab and Enter go on to the next "Testo".
+    OwnTextsView->setItemDelegate(new EdCellDelegate(OwnTextsView, {}, [this](int key) { moveOn(0, key); }));
+    OwnTextsView->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::SelectedClicked);
+    OwnTextsView->installEventFilter(this);
+    OwnTextsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    OwnTextsView->setSelectionBehavior(QAbstractItemView::SelectItems);
     OwnTextsView->verticalHeader()->setVisible(false);
     OwnTextsView->horizontalHeader()->setStretchLastSection(true);
     OwnTextsView->setColumnWidth(0, 30);
@@ -564,6 +571,7 @@ void TFormModPdP::goToCell(int g, int row, int column) {
     const QModelIndex at = GridModels[std::size_t(g)]->indexOf(row, column);
     view->setCurrentIndex(at);
     view->scrollTo(at);
+    view->setFocus();
     cellChosen(g, row, column);
 }
 
@@ -693,6 +701,7 @@ void TFormModPdP::showOwnTexts(bool own) {
     RefreshButton->setVisible(own);
     editor.showHeaderTexts();
     GridModels[ModelGridHeader]->reload();
+    fitColumn(ModelGridHeader, MfCaption);
 }
 
 void TFormModPdP::showExtent() {
@@ -729,12 +738,14 @@ void TFormModPdP::fitColumn(int g, int c) {
     const QFontMetrics metrics(font());
     const int charWidth = metrics.horizontalAdvance(QLatin1Char('0'));
     const TextGrid& grid = editor.grid(g);
-    // Narrow windows measure at most 10 characters a cell; the shapes' notes up to 40.
+    // Narrow windows measure at most 10 characters of a text; the shapes' notes up to 40. A
+    // number is measured whole: cut, it would show another figure.
+    const bool number = !EdIsTextColumn(g, c);
     const int limit = g == ModelGridShapes ? 40 : (width() < 1200 ? 10 : 40);
     int widest = metrics.horizontalAdvance(grid.cellText(0, c));
     for (int r = 1; r < grid.rowCount(); ++r)
-        widest = std::max(widest, metrics.horizontalAdvance(grid.cellText(r, c).left(limit)));
-    Grids[std::size_t(g)]->setColumnWidth(c, std::min(widest, limit * charWidth) + 10);
+        widest = std::max(widest, metrics.horizontalAdvance(number ? grid.cellText(r, c) : grid.cellText(r, c).left(limit)));
+    Grids[std::size_t(g)]->setColumnWidth(c, (number ? widest : std::min(widest, limit * charWidth)) + 10);
 }
 
 void TFormModPdP::cellEdited(int g, int row, int column, bool enter) {
@@ -752,8 +763,8 @@ void TFormModPdP::cellEdited(int g, int row, int column, bool enter) {
 }
 
 void TFormModPdP::moveOn(int g, int key) {
-    QTableView* view = Grids[std::size_t(g)];
-    ModelGridModel* model = GridModels[std::size_t(g)];
+    QTableView* view = viewOf(g);
+    ModelGridModel* model = modelOf(g);
     const QModelIndex at = view->currentIndex();
     if (!at.isValid()) return;
     const int columns = model->columnCount();
@@ -772,8 +783,9 @@ void TFormModPdP::moveOn(int g, int key) {
         do {
             if (++c >= columns) {
                 if (++r >= rows) return;
-                // Enter goes on with the length of the next row, on "Schema" with its X1.
-                c = key == Qt::Key_Tab ? 0 : (g == ModelGridShapes ? int(MsX1) : int(MfL1));
+                // Enter goes on with the length of the next row, on "Schema" with its X1, on
+                // the own texts with the text.
+                c = key == Qt::Key_Tab ? 0 : (g == ModelGridShapes ? int(MsX1) : g == 0 ? 1 : int(MfL1));
             }
         } while (!editable(r, c));
     }
@@ -797,8 +809,8 @@ void TFormModPdP::resizeEvent(QResizeEvent* event) {
 
 bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        for (int g = 1; g < ModelGridCount; ++g) {
-            QTableView* view = Grids[std::size_t(g)];
+        for (int g = 0; g < ModelGridCount; ++g) {
+            QTableView* view = viewOf(g);
             // An open cell takes its keys itself (the view's indexWidget is its editor).
             if (watched != view || view->indexWidget(view->currentIndex())) continue;
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -807,9 +819,8 @@ bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
             const int k = key->key();
             // Enter and Tab on a cell not open: its rule, then on as from an open cell.
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-                if (GridModels[std::size_t(g)]->flags(at) & Qt::ItemIsEditable)
-                    cellEdited(g, GridModels[std::size_t(g)]->gridRow(at), at.column(),
-                               k == Qt::Key_Return || k == Qt::Key_Enter);
+                if (g > 0 && (modelOf(g)->flags(at) & Qt::ItemIsEditable))
+                    cellEdited(g, modelOf(g)->gridRow(at), at.column(), k == Qt::Key_Return || k == Qt::Key_Enter);
                 moveOn(g, k);
                 return true;
             }
@@ -817,7 +828,7 @@ bool TFormModPdP::eventFilter(QObject* watched, QEvent* event) {
             // would search column 0 and jump to another row.
             const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
                                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (typed && !(GridModels[std::size_t(g)]->flags(at) & Qt::ItemIsEditable)) return true;
+            if (typed && !(modelOf(g)->flags(at) & Qt::ItemIsEditable)) return true;
         }
     }
     if (watched == AnnotationEdit && event->type() == QEvent::MouseButtonDblClick && AnnotationEdit->text().isEmpty()) {
@@ -843,17 +854,11 @@ void TFormModPdP::done(int result) {
 
 void TFormModPdP::commitOpenEditors() {
     for (int g = 0; g < ModelGridCount; ++g) {
-        QTableView* view = g == 0 ? OwnTextsView : Grids[std::size_t(g)];
+        QTableView* view = viewOf(g);
         QWidget* open = view->indexWidget(view->currentIndex());  // the editor of an open cell
-        if (!open) continue;
         // A grid cell with its rule at once: what is compared or saved next is the cell as the
         // rule leaves it.
-        if (auto* delegate = dynamic_cast<EdCellDelegate*>(view->itemDelegate())) {
-            delegate->leave(open, false);
-            continue;
-        }
-        emit view->itemDelegate()->commitData(open);
-        emit view->itemDelegate()->closeEditor(open, QAbstractItemDelegate::NoHint);
+        if (open) static_cast<EdCellDelegate*>(view->itemDelegate())->leave(open, false);
     }
 }
 

@@ -21,6 +21,7 @@ class QTableView;
 namespace quib {
 
 // The grids of the editor: colours by column (X dark red, Y navy, L red), shaded text columns.
+// Grid number 0 is the table of the model's own header texts ("N.", "Testo").
 class ModelGridModel : public TextGridModel {
     Q_OBJECT
 public:
@@ -114,7 +115,7 @@ public:
     QRadioButton* OwnTextsButton = nullptr;  // "I dati personalizzati inseriti nella tabella ..."
     TextGrid OwnTexts;
     QTableView* OwnTextsView = nullptr;
-    TextGridModel* OwnTextsModel = nullptr;
+    ModelGridModel* OwnTextsModel = nullptr;
     QPushButton* RefreshButton = nullptr;    // "Aggiorna"
 
     // Commands
@@ -136,7 +137,8 @@ public:
     int currentGrid() const { return grid_; }
     int currentRow() const { return row_; }
     int currentColumn() const { return column_; }
-    // The page of a grid number shown and its cell made current.
+    // The page of a grid number shown and its cell made current, with the keyboard's focus:
+    // what is typed next goes into it.
     void goToCell(int grid, int row, int column);
     // The controls of the general page and the pictures into editor.settings, and back.
     void controlsToSettings();
@@ -159,8 +161,9 @@ public:
     // The rules of a cell left (Enter: enter true) and the cells they change shown again.
     void cellEdited(int grid, int row, int column, bool enter);
     // From the current cell of the grid to the next one that takes a value: Tab and Enter
-    // forward (Enter from the row's end to L1 of the next row, X1 on "Schema"), Shift+Tab
-    // (Key_Backtab) back.
+    // forward (Enter from the row's end to L1 of the next row, X1 on "Schema"; on the own
+    // texts' table to "Testo" of the next row), Shift+Tab (Key_Backtab) back. Grid 0 is the
+    // own texts' table.
     void moveOn(int grid, int key);
     // Whether the controls (an open cell included) hold anything the model as opened does not.
     bool hasChanges();
@@ -175,6 +178,9 @@ private:
     QWidget* buildPicturesPage();
     QWidget* buildHeaderPage();
     QTableView* buildGrid(int grid);
+    // The view of a grid number (0: the own texts' table) and its model.
+    QTableView* viewOf(int grid) const { return grid == 0 ? OwnTextsView : Grids[std::size_t(grid)]; }
+    ModelGridModel* modelOf(int grid) const { return grid == 0 ? OwnTextsModel : GridModels[std::size_t(grid)]; }
     void cellChosen(int grid, int row, int column);
     void updateButtons();
     void updateToolControls();
