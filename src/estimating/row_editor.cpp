@@ -3,10 +3,11 @@
 #include "core/access_control.h"
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
-#include "core/list_message.h"
 #include "core/documents.h"
+#include "core/formula.h"
 #include "core/grid_utils.h"
 #include "core/last_session.h"
+#include "core/list_message.h"
 #include "core/lookups.h"
 #include "core/memo_reflow.h"
 #include "core/paths.h"
@@ -285,6 +286,9 @@ void RowEditor::fillGrid(int extraRows) {
     RowGridObserver* observer = g.observer();
     g.setObserver(nullptr);  // one reset for the window instead of a signal per cell
     const FormulaMemo formulas;
+    // The rows as they were saved: a formula typed before a missing operand was refused keeps
+    // the value it was stored with, and is named when the grid is next read for a save.
+    const StoredFormulaReading stored;
     const int rowCount = extraRows + CountRows(list) + SpareGridRows;
     g.cells.setRowCount(std::max(rowCount, 2));
     const double defaultPrice = ArticlePrice(article());

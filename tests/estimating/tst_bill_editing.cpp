@@ -89,8 +89,12 @@ private slots:
             << "@13,2|=102|T|T|=2|T|=3|T"
             << QStringList{"13,19=A.02", "13,4=2,00", "13,5=3,00", "13,8=6,00", "13,10=510,00"}
             << FixtureBillTotal + 510 << none << none;
+        // The row's quantity and amount stay as they were until the factor is mended.
         QTest::newRow("a bad factor is reported for the row")
-            << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=10,00"} << FixtureBillTotal - 2550 + 850
+            << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
+            << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
+        QTest::newRow("a stray operator is a bad factor")
+            << "@5,5|=3x|E" << QStringList{"5,5=3x", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
     }
     void keys() {
