@@ -1255,6 +1255,8 @@ bool RowEditor::pasteRows() {
     options.confirmColumns = {FirstRowDataColumn, g.layout().commentColumn};
     // Lines of fields the grid has not are read and dropped.
     options.skipBookOnlyLines = isBill();
+    // Past the grid's end, with the spare rows a copied group of rows leaves.
+    options.grow = [&g](int rowCount) { AppendGridRows(g, rowCount - g.rowCount() + SpareGridRows, 0); };
     const int pasted = PasteRowClipboard(g.cells, row, options);
     if (pasted <= 0) return false;
     forgetPrefilledRows(row, row + pasted - 1);
