@@ -486,6 +486,26 @@ private slots:
         QCOMPARE(quantities, (std::vector<double>{12.5, 3, 0}));
     }
 
+    // A bill saved when a missing operand still counted as 0 ("2*3+" as 6) opens with its
+    // figures as stored and without a message; the cell is named at the save, for mending.
+    void storedFormulaReadsAsStored() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = FixtureBillRows();
+        RowNode& third = *std::next(rows.begin(), 3);  // "2*3" x 1,5 = 9 -> 112,50
+        SetRowNumberText(third, QStringLiteral("2*3+"));
+        const QString bill = OpenFixtureBill(folder, rows);
+        CheckCells({"4,4=2*3+", "4,8=9,00", "4,10=112,50"});
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal);
+        QVERIFY(dialogs.messages().isEmpty());
+        const QByteArray before = ReadFileBytes(bill);
+        QVERIFY(!SaveBill());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Riga 4, Numero: \"2*3+\" non è un numero né una formula: "
+                                                      "il computo non è stato salvato"))});
+        QCOMPARE(ReadFileBytes(bill), before);
+    }
+
     // Enter in "H/Peso" prefills the next row. Left untouched it is not a row: not in the
     // totals, not saved. Typing into it, completing it with Enter or "Ripeti ultima riga" make
     // it the user's; a row inserted above takes the mark along with its row.
