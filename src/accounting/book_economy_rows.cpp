@@ -150,8 +150,14 @@ bool InsertEconomySummaryRows() {
     }
     FreeEconomyDayLists();
     ReportBadNumber(badNumber, QStringLiteral("nella lista"));
+    const QString withoutCodeText =
+        QStringLiteral("Righe della lista senza codice, non riportate nel libretto:\n") +
+        withoutCode.join(QLatin1Char('\n'));
     if (!list.found || merged.empty()) {
-        if (list.found)
+        // A list whose rows all lack a code is not a list without rows: they are named.
+        if (list.found && !withoutCode.isEmpty())
+            BookGrid().prompts().warningBox(withoutCodeText);
+        else if (list.found)
             BookGrid().prompts().warningBox(QStringLiteral("La lista non contiene righe: nessuna riga inserita.\n") +
                                             HalfMonthDescription());
         else
@@ -183,9 +189,7 @@ bool InsertEconomySummaryRows() {
         ++row;
     }
     BookRowsWritten(first);
-    if (!withoutCode.isEmpty())
-        g.prompts().warningBox(QStringLiteral("Righe della lista senza codice, non riportate nel libretto:\n") +
-                               withoutCode.join(QLatin1Char('\n')));
+    if (!withoutCode.isEmpty()) g.prompts().warningBox(withoutCodeText);
     return true;
 }
 

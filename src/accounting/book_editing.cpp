@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/formula.h"
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -150,6 +151,7 @@ void BookRowToGrid(RowList::iterator node, int counter, int gridRow) {
         return;
     }
     bool bad = false;
+    const StoredFormulaReading stored;  // the row as it was saved
     ShowRowInGrid(grid, BookRows, node, counter + 1, gridRow, RowEditor::ArticlePrice(BookCurrentArticle), bad);
     grid.notifyCells(gridRow, gridRow, 0, grid.columnCount() - 1);
     ReportBadNumber(bad, QStringLiteral("nella riga attiva"));

@@ -31,6 +31,7 @@ struct ListRow {
     QString description, unit, price, article, numericCode;
     std::array<double, EconomyDayCount> days{};
     int kind = MaterialsKind;
+    bool section = false;  // the row that heads a kind's rows
 };
 
 // Quantities of materials and hours of labour keep the roundings they were written with.
@@ -112,6 +113,7 @@ private:
             header.kind = row.kind;
             header.key = QLatin1String(kPrefixes[row.kind]).left(4);
             header.description = header.article = QLatin1String(kTitles[row.kind]);
+            header.section = true;
             rows.push_back(header);
         }
         const QString mergeKey = row.key + QChar(0x1f) + row.description + QChar(0x1f) + row.price;
@@ -187,6 +189,7 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
     struct Summary {
         QString code, article, unit;
         double quantity = 0, price = 0, amount = 0;
+        int kind = MaterialsKind;
     };
     std::vector<Summary> summary;
     int r = ListHeadingRows;
@@ -217,10 +220,18 @@ EconomyListBuilt BuildEconomyList(const EconomyList& list, TextGrid& grid, TextG
         const double amount = RoundByCode(Settings.RoundBookAmounts, price * hours);
         grid.setCell(r, ListAmountColumn, FormatNumber(Settings.RoundBookAmounts, true, amount));
         sums[SumTotal] = RoundByCode(Settings.RoundBookAmounts, sums[SumTotal] + amount);
-        // Every labour article is summarised: the table grows past its twelve rows.
-        if (row.kind != MaterialsKind && !shownCode.isEmpty()) {
-            auto it = std::find_if(summary.begin(), summary.end(), [&](const Summary& s) { return s.code == shownCode; });
-            if (it == summary.end()) it = summary.insert(summary.end(), Summary{shownCode, row.article, row.unit});
+        // Every labour row is summarised under its kind, whatever its code: a price typed by
+        // hand without an article is labour all the same. The table grows past its twelve rows.
+        // Rows without a code are told apart by kind, description, unit and price.
+        if (row.kind != MaterialsKind && !row.section) {
+            auto it = std::find_if(summary.begin(), summary.end(), [&](const Summary& s) {
+                if (s.code != shownCode) return false;
+                return !shownCode.isEmpty() || (s.kind == row.kind && s.article == row.article &&
+                                                s.unit == row.unit && IsZero(s.price - price));
+            });
+            if (it == summary.end())
+                it = summary.insert(summary.end(),
+                                    Summary{shownCode, row.article, row.unit, 0, 0, 0, row.kind});
             it->article = row.article;
             it->unit = row.unit;
             it->quantity = RoundByCode(Settings.RoundHours, it->quantity + hours);

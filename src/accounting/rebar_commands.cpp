@@ -117,6 +117,9 @@ bool QuickEditRebarColumn(RebarEditorState& e) {
         QuickEditRowRange(request, last, first, end);
         for (int r = std::max(first, 1); r <= end; ++r)
             if (!IsBlankRebarRow(e, r)) ComputeRebarRow(e, r, true);
+        ComputeRebarTotals(e);
+        if (column == RebarDiameterColumn) SayAbsentRebarDiameters(e, std::max(first, 1), end);
+        return true;
     }
     ComputeRebarTotals(e);
     return true;
@@ -136,6 +139,7 @@ bool RebarCellClicked(RebarEditorState& e, int row, int column) {
     // A copied factor or diameter changes the row as typing it would.
     if (RebarColumnRecomputes(column)) ComputeRebarRow(e, row, false);
     ComputeRebarTotals(e);
+    if (column == RebarDiameterColumn) SayAbsentRebarDiameters(e, row, row);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/grid_utils.h"
 #include "core/lookups.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -132,7 +133,12 @@ bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack) {
         factors[i] = TextToFloat(Cell(e, row, columns[i]), FactorCode(columns[i]), error);
         if (error) bad = true;
     }
-    if (bad) ErrorBox(QStringLiteral("dati numerici errati"));
+    if (bad) {
+        // The text stays for the user to mend, and the row's product and weights stay as
+        // they were: a product of the other factors would be a figure nobody wrote.
+        ErrorBox(QStringLiteral("dati numerici errati"));
+        return false;
+    }
     const double product = RebarRowProduct(factors[0], factors[1], factors[2]);
     if (!IsNonZero(product)) {
         for (int c = RebarProductColumn; c <= RebarWeightColumn; ++c) e.grid.setCell(row, c, QString());
@@ -144,11 +150,10 @@ bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack) {
                        FormatNumber(WeightsCode(), true, RoundByCode(LengthsCode(), factors[1]) * w));
         e.grid.setCell(row, RebarWeightColumn, FormatNumber(WeightsCode(), true, product * w));
     }
-    // A factor that did not read keeps its text, for the user to mend it.
-    if (writeBack && !bad)
+    if (writeBack)
         for (int i = 0; i < 3; ++i)
             e.grid.setCell(row, columns[i], FormatNumber(FactorCode(columns[i]), true, factors[i]));
-    return !bad;
+    return true;
 }
 
 void ComputeRebarTotals(RebarEditorState& e) {
@@ -200,10 +205,20 @@ void RebarCellEdited(RebarEditorState& e, int row, int column) {
         ComputeRebarTotals(e);
     }
     // A diameter not in the table weighs nothing: said as the cell is left.
-    if (column == RebarDiameterColumn && NotBlank(g.cell(row, column))) {
+    if (column == RebarDiameterColumn) SayAbsentRebarDiameters(e, row, row);
+}
+
+void SayAbsentRebarDiameters(const RebarEditorState& e, int first, int last) {
+    QList<int> said;
+    for (int r = std::max(first, 1); r <= last && r < e.grid.rowCount(); ++r) {
+        const QString text = Cell(e, r, RebarDiameterColumn);
+        if (IsBlank(text)) continue;
         bool bad = false;
-        const int diameter = IntegerCell(g.cell(row, column), bad);
-        if (!bad) FindRebarDiameter(diameter, true);
+        const int diameter = IntegerCell(text, bad);
+        if (bad || said.contains(diameter) || FindRebarDiameter(diameter, false) != 0 || diameter < 1)
+            continue;
+        said << diameter;
+        FindRebarDiameter(diameter, true);
     }
 }
 
@@ -235,20 +250,24 @@ void RebarCellEntered(RebarEditorState& e, bool enter) {
     if (e.repeatMode) ComputeRebarTotals(e);
 }
 
-RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QStringList* badHeadings) {
+RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QList<BadCellNote>* badCells) {
     RebarRowList rows;
     const int last = LastFilledRebarRow(e);
-    bool badColumn[RebarColumnCount] = {};
+    auto noteBad = [&](int r, int c) {
+        if (badCells)
+            badCells->push_back(
+                {r, RebarColumnHeading(c, true), Cell(e, r, c), QStringLiteral("non è un numero")});
+    };
     auto real = [&](int r, int c, int code) {
         bool bad = false;
         const double value = TextToFloat(Cell(e, r, c), code, bad);
-        if (bad) badColumn[c] = true;
+        if (bad) noteBad(r, c);
         return value;
     };
     auto integer = [&](int r, int c) {
         bool bad = false;
         const int value = IntegerCell(Cell(e, r, c), bad);
-        if (bad) badColumn[c] = true;
+        if (bad) noteBad(r, c);
         return value;
     };
     std::int32_t n = 0;
@@ -256,18 +275,16 @@ RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QStrin
         if (!keepBlank && IsBlankRebarRow(e, r)) continue;
         RLfer row;
         row.Struttura6 = Cell(e, r, RebarStructureColumn);
+        // In the grid's order, so that the first cell named is the first met.
         row.Diametro = integer(r, RebarDiameterColumn);
-        row.Figura = integer(r, RebarFigureColumn);
         row.Psimili = real(r, RebarSimilarColumn, NumbersCode());
-        row.Puguali = real(r, RebarEqualColumn, NumbersCode());
         row.Lungh = real(r, RebarLengthColumn, LengthsCode());
+        row.Puguali = real(r, RebarEqualColumn, NumbersCode());
+        row.Figura = integer(r, RebarFigureColumn);
         row.Quant = real(r, RebarProductColumn, LengthsCode());
         row.NumProg = ++n;
         rows.push_back(std::move(row));
     }
-    if (badHeadings)
-        for (int c = 0; c < RebarColumnCount; ++c)
-            if (badColumn[c]) badHeadings->append(Cell(e, 0, c));
     return rows;
 }
 
@@ -285,11 +302,15 @@ void OpenRebarEditor(RebarEditorState& e) {
 
 bool SaveRebarEditor(RebarEditorState& e) {
     if (IsBlank(RebarFile) && !AskSaveRebarAs()) return false;
-    QStringList bad;
+    QList<BadCellNote> bad;
     RebarRowList rows = RebarRowsFromGrid(e, false, &bad);
     if (!bad.isEmpty()) {
-        // The typed text stays: nothing is written until it reads.
-        ErrorBox(QStringLiteral("/") + bad.join(QLatin1Char('/')) + QStringLiteral("/"));
+        // The typed text stays: nothing is written until it reads. The cursor goes where the
+        // first mending is due.
+        const BadCellNote& first = bad.constFirst();
+        for (int c = 0; c < RebarColumnCount; ++c)
+            if (RebarColumnHeading(c, true) == first.heading) e.grid.setCurrent(first.row, c);
+        ErrorBox(BadCellsMessage(bad, QStringLiteral("il libretto dei ferri non è stato salvato")));
         return false;
     }
     RebarRows = std::move(rows);
@@ -353,6 +374,7 @@ void ApplyRebarCellText(RebarEditorState& e, const QString& text) {
     e.modified = true;
     ComputeRebarRow(e, row, true);
     ComputeRebarTotals(e);
+    if (column == RebarDiameterColumn) SayAbsentRebarDiameters(e, row, row);
 }
 
 bool AskOpenRebarSchedule(bool askSaveFirst) {
@@ -387,6 +409,10 @@ bool AskSaveRebarAs() {
 
 // --- Weight table ----------------------------------------------------------------------------
 
+QString RebarWeightRowMessage(int row) {
+    return QStringLiteral("Dati numerici errati: riga ") + QString::number(row);
+}
+
 void FillRebarWeightGrid(TextGrid& grid) {
     grid.resize(RebarDiameterCount + 1, 2);
     grid.setCell(0, RebarWeightDiameterColumn, QStringLiteral("Diametro"));
@@ -400,17 +426,22 @@ void FillRebarWeightGrid(TextGrid& grid) {
     grid.setCurrent(1, RebarWeightValueColumn);
 }
 
-void RebarWeightCellEntered(TextGrid& grid) {
+bool RebarWeightCellEntered(TextGrid& grid) {
     const int row = grid.currentRow, column = grid.currentColumn;
-    if (!grid.contains(row, column) || row < 1) return;
+    if (!grid.contains(row, column) || row < 1) return true;
     if (row > 1 && grid.cell(row, column) == QLatin1String("+")) grid.setCell(row, column, grid.cell(row - 1, column));
     double value = 0;
+    bool read = false;
     if (column == RebarWeightValueColumn) {
-        if (ParseNumber(grid.cell(row, column), WeightsCode(), value))
-            grid.setCell(row, column, FormatNumber(WeightsCode(), false, value));
-    } else if (ParseNumber(grid.cell(row, column), 1, value) && std::fabs(value) < 2147483647.0) {
-        grid.setCell(row, column, IntToTextOrBlank(qint64(value)));
+        read = ParseNumber(grid.cell(row, column), WeightsCode(), value);
+        if (read) grid.setCell(row, column, FormatNumber(WeightsCode(), false, value));
+    } else {
+        read = ParseNumber(grid.cell(row, column), 1, value) && std::fabs(value) < 2147483647.0;
+        if (read) grid.setCell(row, column, IntToTextOrBlank(qint64(value)));
     }
+    // Said at once, the text kept for mending: "OK" would refuse it anyway.
+    if (!read) ErrorBox(RebarWeightRowMessage(row));
+    return read;
 }
 
 bool StoreRebarWeightGrid(const TextGrid& grid) {
@@ -420,7 +451,7 @@ bool StoreRebarWeightGrid(const TextGrid& grid) {
         const int diameter = TextToInt(grid.cell(i, RebarWeightDiameterColumn).trimmed(), bad);
         const double weight = TextToFloat(grid.cell(i, RebarWeightValueColumn), WeightsCode(), bad);
         if (bad) {
-            ErrorBox(QStringLiteral("Dati numerici errati: riga ") + QString::number(i));
+            ErrorBox(RebarWeightRowMessage(i));
             return false;
         }
         table[i].Diameter = diameter;

@@ -3,8 +3,10 @@
 // (row computation, totals per diameter, keys, rows deleted and inserted, saving through the
 // row list), and the grid of the weight table.
 #include "accounting/rebar_state.h"
+#include "core/grid_utils.h"
 #include "core/text_grid.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -68,7 +70,7 @@ void GrowRebarGrid(RebarEditorState& e, int spareRows = RebarSpareRows);
 
 // The product and the weights of a row from its factors and diameter; with writeBack the
 // factors are written again by their codes. False (after "dati numerici errati") when a
-// factor did not read.
+// factor did not read: its text, the product and the weights then stay as they were.
 bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack);
 // The running lengths per diameter for the rows in scope, the totals grid and the labels.
 void ComputeRebarTotals(RebarEditorState& e);
@@ -84,13 +86,18 @@ void RebarCellEntered(RebarEditorState& e, bool enter);
 // above, the row and the totals follow an edit of the computed columns, a diameter not in
 // the table is said ("Diametro (31) inesistente in tabella"). The current cell stays.
 void RebarCellEdited(RebarEditorState& e, int row, int column);
+// Each diameter of rows first..last that the weight table lacks, said once
+// ("Diametro (31) inesistente in tabella"): such a row weighs nothing.
+void SayAbsentRebarDiameters(const RebarEditorState& e, int first, int last);
 
 // The rows of the grid up to the last filled one, blank ones dropped unless keepBlank. A cell
-// that does not read counts 0 and its heading is added to badHeadings (once per column).
-RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QStringList* badHeadings);
+// that does not read counts 0 and is added to badCells (in grid order).
+RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QList<BadCellNote>* badCells);
 
 // "&Salva": the list from the filled rows, written, read back into the grid. A cell that does
-// not read stops it with "/heading/..." and nothing is written. False when not saved.
+// not read stops it: the cursor on the first such cell, a message naming each by its row,
+// its column and its text, and that the schedule was not saved; nothing is written. False
+// when not saved.
 bool SaveRebarEditor(RebarEditorState& e);
 // Reads RebarFile into the grid (cursor on row 1), totals; the modified flag cleared.
 void ReloadRebarEditor(RebarEditorState& e);
@@ -123,8 +130,11 @@ bool AskSaveRebarAs();
 enum RebarWeightColumn { RebarWeightDiameterColumn = 0, RebarWeightValueColumn = 1 };
 // Header row and one row per table entry (the weights rounded in place).
 void FillRebarWeightGrid(TextGrid& grid);
-// Enter or Tab in the weight grid: "+" takes the cell above; the cell rewritten.
-void RebarWeightCellEntered(TextGrid& grid);
+// Enter or Tab in the weight grid: "+" takes the cell above; the cell rewritten. A cell that
+// does not read keeps its text and is said (RebarWeightRowMessage): false.
+bool RebarWeightCellEntered(TextGrid& grid);
+// "Dati numerici errati: riga N", for a weight table row that does not read.
+QString RebarWeightRowMessage(int row);
 // Stores the grid into the table and sorts it. A cell that does not read stops it with a
 // message naming the row: false, the table unchanged.
 bool StoreRebarWeightGrid(const TextGrid& grid);

@@ -197,9 +197,13 @@ TForm1::TForm1(const QString& programDir, const QStringList& arguments, QWidget*
     connect(timer_, &QTimer::timeout, this, &TForm1::TimerTick);
 
     // B.4-B.13.
-    if (Settings.BackupAtStart) {
+    // Under access control the backup at start waits for the login: its question is for a
+    // user the program knows.
+    if (Settings.BackupAtStart && !AccessControlInForce()) {
         SessionStep(QStringLiteral("BackupAtStart"));
         RunPeriodicBackup(BackupMode::Periodic);
+    } else if (Settings.BackupAtStart) {
+        backupAfterLogin_ = true;
     }
     SessionStep(QStringLiteral("ArmBackupTimer"));
     ArmBackupTimer(Settings.BackupAtTime &&
@@ -1064,6 +1068,11 @@ void TForm1::afterFirstShow() {
         emit startCompleted();
         return;
     }
+    if (backupAfterLogin_) {
+        backupAfterLogin_ = false;
+        SessionStep(QStringLiteral("BackupAtStart"));
+        RunPeriodicBackup(BackupMode::Periodic);
+    }
     ApplyMenuLayout(false);
     if (QAction* a = MenuAction(Action::Pause)) a->setVisible(AccessControlOn);
     ShowVersionAndNews();
@@ -1118,7 +1127,8 @@ void TForm1::onActivated() {
 void TForm1::closeEvent(QCloseEvent* event) {
     ActiveTabTag = AreaTag(Area(tabs_->currentIndex()));
     ActiveOutlookPage = pageBar_->currentIndex();
-    if (Settings.BackupAtExit) {
+    // Someone who could not log in is asked nothing: the run ends.
+    if (Settings.BackupAtExit && !LoginRefused) {
         SessionStep(QStringLiteral("BackupAtExit"));
         RunPeriodicBackup(BackupMode::Periodic);
     }

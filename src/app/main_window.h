@@ -138,6 +138,8 @@ private:
     QHash<int, QComboBox*> recentCombos_;
     QHash<int, QList<QAction*>> recentItems_;
     bool shownOnce_ = false;
+    // The backup at start, put off until the login under access control.
+    bool backupAfterLogin_ = false;
 };
 
 extern TForm1* Form1;

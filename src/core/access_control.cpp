@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "core/safe_save.h"
 #include "core/session.h"
 #include "core/text.h"
 #include "core/wait_window.h"
@@ -19,6 +20,8 @@ QString AdminPassword = QStringLiteral("TOLV RAP");
 bool AccessControlOn = false;
 bool AccessControlOnCopy = false;
 QString CurrentUser;
+QString SessionUser;
+bool LoginRefused = false;
 
 namespace {
 const QString kAdmin = QString::fromLatin1(kAdministratorName);
@@ -83,7 +86,8 @@ bool WriteUserFile(const UserSlots& table, const QString& adminPassword, bool co
           << line(s.Active ? kTrue : kFalse);
     }
     w << line(adminPassword) << line(controlOn ? kTrue : kFalse);
-    return w.save(DataFilePath(kUserFile), error);
+    // The passwords are only scrambled: the file is for its owner's eyes alone.
+    return WriteOwnerOnlyFile(DataFilePath(kUserFile), JoinLines(w.lines()), error);
 }
 
 bool SaveUserFile(QString* error) { return WriteUserFile(UserTable, AdminPassword, AccessControlOn, error); }
@@ -133,15 +137,26 @@ bool LoginUser(bool pause) {
     QString name = CurrentUser;
     for (int attempt = 0; attempt < 5; ++attempt) {
         QString password;
-        if (!AskUserPassword(name, password)) return false;
+        if (!AskUserPassword(name, password)) {
+            LoginRefused = true;
+            return false;
+        }
         if (CheckUserPassword(name, password, true)) {
             CurrentUser = name;
+            SessionUser = name;
+            LoginRefused = false;
             WriteAccessLog((pause ? QStringLiteral("Pausa: ") : QStringLiteral("Inizio: ")) + name);
             return true;
         }
         WriteAccessLog(QStringLiteral("ERRORE: ") + name);
     }
+    LoginRefused = true;
     return false;
+}
+
+bool AccessControlInForce() {
+    LoadUserFile();
+    return ControlActive();
 }
 
 QString UserAccessString(const QString& name) {

@@ -34,6 +34,12 @@ extern QString AdminPassword;
 extern bool AccessControlOn;      // stored in the user file
 extern bool AccessControlOnCopy;  // its copy in the last-use file
 extern QString CurrentUser;
+// Who logged in during this run (empty: nobody did). CurrentUser keeps the name of the last
+// run to propose it; the end line of the log names this one.
+extern QString SessionUser;
+// The last login asked was cancelled or failed five times: the person at the keyboard is
+// nobody the program knows, and is asked nothing more before the program ends.
+extern bool LoginRefused;
 
 QString ModuleName(int module);
 QString ScrambleLine(const QString& line);
@@ -50,6 +56,9 @@ bool AskUserPassword(QString& name, QString& password);
 bool CheckUserPassword(const QString& name, const QString& password, bool showMessage);
 // The login at start-up or after a pause; false means the program ends.
 bool LoginUser(bool pause);
+// Whether the control is in force (the switch of the user file or its copy in the last-use
+// file), with the user file read now.
+bool AccessControlInForce();
 bool CheckModuleAccess(int module, bool changesData, bool showMessage);
 QString UserAccessString(const QString& name);
 // Appends one line to "quibLog.dat": date, time, " - " and the event.

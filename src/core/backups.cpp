@@ -54,6 +54,18 @@ FolderCopy CopyFolder(const QFileInfoList& files, const QString& target, bool by
             if (copyInfo.exists()) {
                 // The data folder itself named as a backup folder: each file is its own copy.
                 if (copyInfo.canonicalFilePath() == file.canonicalFilePath()) continue;
+                // A folder (or anything but a file) in the copy's place: the file has no copy,
+                // whatever the dates say.
+                if (!copyInfo.isFile()) {
+                    failed << file.fileName() +
+                                  (copyInfo.isDir()
+                                       ? QStringLiteral(" (nella cartella di salvataggio c'è una cartella "
+                                                        "con lo stesso nome)")
+                                       : QStringLiteral(
+                                             " (nella cartella di salvataggio c'è un elemento con lo stesso "
+                                             "nome che non è un file)"));
+                    continue;
+                }
                 if (byDate && file.lastModified() <= copyInfo.lastModified()) continue;
             }
             QString error;

@@ -17,6 +17,9 @@ bool FormulaEvaluating = false;
 
 namespace {
 
+// Set by StoredFormulaReading.
+bool StoredReading = false;
+
 // Deeper nesting of brackets or functions than this is refused (code 9) rather than
 // exhausting the stack.
 constexpr int kMaxDepth = 200;
@@ -217,6 +220,7 @@ private:
         while (!aborted_ && (at('+') || at('-'))) {
             const char op = s_[pos_++];
             const double r = term();
+            if (aborted_) break;
             v = checked(op == '+' ? v + r : v - r);
         }
         return v;
@@ -228,6 +232,7 @@ private:
             const char op = s_[pos_++];
             const bool soundBefore = error_ != FormulaNotFinite;
             const double r = power();
+            if (aborted_) break;
             if (op == '*') {
                 v = checked(v * r);
             } else if (r == 0) {
@@ -247,6 +252,7 @@ private:
         while (!aborted_ && at('^')) {
             ++pos_;
             const double r = signedFactor();
+            if (aborted_) break;
             v = checked(std::pow(v, r));
         }
         return v;
@@ -260,9 +266,24 @@ private:
         return factor();
     }
 
+    // Where an operand is due and the text ends, or an operator or a ")" stands instead
+    // («5x», «x5», «5+», «2x(3+)»): the formula is refused. A typed text never stands for
+    // something the user did not write.
+    double missingOperand() {
+        if (StoredReading) return 0;  // counts as 0, consumes nothing
+        error_ = FormulaMissingOperand;
+        aborted_ = true;
+        pos_ = s_.size();
+        return 0;
+    }
+
+    static bool IsOperatorChar(char c) {
+        return c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == ')';
+    }
+
     double factor() {
         if (aborted_) return 0;
-        if (pos_ >= s_.size()) return 0;
+        if (pos_ >= s_.size() || IsOperatorChar(s_[pos_])) return missingOperand();
         if (IsNumberChar(s_[pos_])) return number();
         if (++depth_ > kMaxDepth) {
             error_ = FormulaTooDeep;
@@ -285,7 +306,8 @@ private:
                     break;
                 }
             }
-            if (!found) v = 0;  // nothing usable here: counts as 0, consumes nothing
+            // A letter that begins no function: it stays, and is left over at the end (code 10).
+            if (!found) v = 0;
         }
         --depth_;
         return v;
@@ -354,6 +376,9 @@ private:
 };
 
 }  // namespace
+
+StoredFormulaReading::StoredFormulaReading() : previous_(StoredReading) { StoredReading = true; }
+StoredFormulaReading::~StoredFormulaReading() { StoredReading = previous_; }
 
 QString FormulaErrorText(int error) {
     switch (error) {

@@ -19,12 +19,28 @@ enum FormulaError {
     FormulaBadNumber = 6,
     FormulaNotFinite = 7,  // a result out of range or undefined (LN0, SQRT-1, FATT171)
     FormulaTooDeep = 9,    // brackets or functions nested beyond what we evaluate
+    // An operator or a function without its operand ("5x", "x5", "5+", "2x(3+)", "SQRT").
+    FormulaMissingOperand = 9,
     FormulaDivisionByZero = 8,
     FormulaTrailingText = 10,  // text left after a complete expression
 };
 
 // Set while an evaluation is under way: ParseNumber then never falls back to formulas.
 extern bool FormulaEvaluating;
+
+// While one lives, a missing operand counts as 0 and raises no error, as it did when the
+// texts of a document already saved were typed: the document reads as it was stored. What
+// is typed is never read so.
+class StoredFormulaReading {
+public:
+    StoredFormulaReading();
+    ~StoredFormulaReading();
+    StoredFormulaReading(const StoredFormulaReading&) = delete;
+    StoredFormulaReading& operator=(const StoredFormulaReading&) = delete;
+
+private:
+    bool previous_;
+};
 
 // The value of the formula, and its error code; the value is 0 whenever the code is not 0.
 // An empty text (or blanks only) is 0 without error.

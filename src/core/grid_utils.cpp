@@ -164,4 +164,23 @@ bool RememberComboText(QStringList& items, const QString& text) {
     return true;
 }
 
+QString BadCellsMessage(const QList<BadCellNote>& cells, const QString& outcome) {
+    // Enough lines to mend a few cells at a time; a message box taller than the screen helps
+    // nobody.
+    constexpr qsizetype shownCells = 10;
+    constexpr int shownChars = 40;
+    QStringList lines;
+    for (qsizetype i = 0; i < cells.size() && i < shownCells; ++i) {
+        const BadCellNote& cell = cells.at(i);
+        lines << QStringLiteral("Riga %1, %2: \"%3\" %4")
+                     .arg(QString::number(cell.row), cell.heading, Abbreviate(cell.text, shownChars),
+                          cell.reason);
+    }
+    if (cells.size() > shownCells)
+        lines << QStringLiteral("... e altre %1 celle errate").arg(cells.size() - shownCells);
+    if (outcome.isEmpty()) return lines.join(QLatin1Char('\n'));
+    if (cells.size() == 1) return lines.constFirst() + QStringLiteral(": ") + outcome;
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.left(1).toUpper() + outcome.mid(1);
+}
+
 }  // namespace quib

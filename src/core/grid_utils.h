@@ -57,6 +57,19 @@ void SetQuickEditDialog(QuickEditDialogFn dialog);
 // lastRow. True when the window was confirmed.
 bool QuickEditGridColumn(TextGrid& grid, int roundingCode, int lastRow, const QSet<int>& textColumns);
 
+// A cell of an editor grid that did not read: its row as the grid numbers it, its column's
+// heading, what it held and why it was refused ("non è un numero").
+struct BadCellNote {
+    int row = 0;
+    QString heading;
+    QString text;
+    QString reason;
+};
+// One line a cell, 'Riga 12, data Misura: "32/13/2024" non è una data', then what was not
+// done (outcome, e.g. "il libretto non è stato salvato"): after the line when there is one
+// cell, as a sentence of its own after several. Long lists end with how many more were bad.
+QString BadCellsMessage(const QList<BadCellNote>& cells, const QString& outcome);
+
 // S/N flag strings of check lists: one "S" (ticked) or "N" per item.
 QString CheckListToFlags(const QList<bool>& ticks);
 // count ticks from a flag string (an empty string ticks all).

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,6 +70,7 @@ struct PendingFile::Impl {
     QTemporaryFile temp;
     QString writeError;  // the first failed write
     QDateTime modified;
+    std::optional<QFileDevice::Permissions> permissions;
 };
 
 PendingFile::PendingFile(const QString& path) : d(std::make_unique<Impl>()) {
@@ -103,6 +105,8 @@ bool PendingFile::write(const char* data, qint64 size) {
 
 void PendingFile::setModificationTime(const QDateTime& time) { d->modified = time; }
 
+void PendingFile::setPermissions(QFileDevice::Permissions permissions) { d->permissions = permissions; }
+
 bool PendingFile::commit(const QString& backupPath, QString* error) {
     auto fail = [&](const QString& reason) {
         if (error) *error = reason;
@@ -117,9 +121,12 @@ bool PendingFile::commit(const QString& backupPath, QString* error) {
     const QString tempName = d->temp.fileName();
     // A temporary file is private; the saved file keeps the old one's permissions.
     const bool hadFile = QFile::exists(d->path);
-    d->temp.setPermissions(hadFile ? QFile::permissions(d->path)
-                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                         QFileDevice::ReadOther);
+    if (d->permissions)
+        d->temp.setPermissions(*d->permissions);
+    else
+        d->temp.setPermissions(hadFile ? QFile::permissions(d->path)
+                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
     d->temp.close();
     Reached(SafeSaveStep::NewFileWritten);
 
@@ -326,6 +333,14 @@ bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, const QSt
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     return WriteFileWithBackup(path, bytes, QString(), error);
+}
+
+bool WriteOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error) {
+    PendingFile f(path);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(error)) return false;
+    f.write(bytes);
+    return f.commit(QString(), error);
 }
 
 }  // namespace quib

@@ -4,6 +4,7 @@
 // every instant the live name holds a complete file, the old one or the new one.
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 bool WriteFileWithBackup(const QString& path, const QByteArray& bytes, const QString& backupPath,
                          QString* error = nullptr);
 
+// As WriteFileAtomically, the file readable and writable by its owner alone, whatever the
+// old file's permissions were.
+bool WriteOwnerOnlyFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // Produces a file's content through a callback writing to a temporary file, then keeps the
 // old file as backupPath (when not empty) and renames the new one into place.
 class PendingFile {
@@ -36,6 +41,9 @@ public:
     // The new file gets this modification time before it takes the live name (a copy keeps
     // its source's time this way).
     void setModificationTime(const QDateTime& time);
+    // The new file gets these permissions instead of the old file's (a new file's are the
+    // owner's read and write and everyone's read).
+    void setPermissions(QFileDevice::Permissions permissions);
     // Finishes: flushes the new file to the disk, stages the backup (a hard link to the old
     // file, or a copy where links are not possible), renames the new file over the old one,
     // then the staged backup over the older backup, and flushes the folder. When the new file

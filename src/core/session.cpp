@@ -119,8 +119,9 @@ void EndSession() {
     SaveLastSession();
     SessionStep(QStringLiteral("WriteAccessLog"));
     const QTime length = QTime(0, 0).addMSecs(int(runMs % 86400000));
+    // The user of this run: nobody when nobody logged in, not the name kept from the last run.
     WriteAccessLog(QStringLiteral("Fine:  [utilizzato ") + LongTimeText(length) + QStringLiteral("] ") +
-                   CurrentUser);
+                   SessionUser);
 }
 
 }  // namespace quib

@@ -89,9 +89,10 @@ void CaptionAndValue(int code, QString& caption, QString& value) {
     if (code == 407) value = FormatNumber(Settings.RoundPercentages, true, TenderVariationPercent);
     if (code == 408) value = FormatNumber(Settings.RoundPercentages, true, CertificateVatPercent);
     switch (code) {
-    case 831: caption = QStringLiteral("Totale Lavoro in Ec."); break;
-    case 832: caption = QStringLiteral("Lavoro in Ec. Dal"); break;
-    case 833: caption = QStringLiteral("Lavoro in Ec. Al"); break;
+    // In full: a key keeps letters and digits only, and "Ec." would end it as "Ec".
+    case 831: caption = QStringLiteral("Totale Lavoro in Economia"); break;
+    case 832: caption = QStringLiteral("Lavoro in Economia Dal"); break;
+    case 833: caption = QStringLiteral("Lavoro in Economia Al"); break;
     default: caption = GetModelFieldValue(model, true); break;
     }
 }
@@ -233,8 +234,12 @@ bool ReadQuestionsFromLines(const QStringList& lines, bool rtfSource) {
             const qsizetype end = close < 0 ? line.size() : close;
             const int code = KeyCode(line, start);
             if (IsQuestion(code) && end > start + 5) {
-                const QString text = line.mid(start + 5, end - start - 5);
-                DocumentQuestions[std::size_t(code - 300)] = rtfSource ? DecodeRtfEscapes(text) : text;
+                QString text = line.mid(start + 5, end - start - 5);
+                if (rtfSource) text = DecodeRtfEscapes(text);
+                // A key cannot hold a blank: its "_" stand for the blanks the question was
+                // typed with (a key keeps no "_" of its own), and the user reads them so.
+                text.replace(QLatin1Char('_'), QLatin1Char(' '));
+                DocumentQuestions[std::size_t(code - 300)] = text;
             }
             from = close < 0 ? line.size() : close + 2;
         }

@@ -136,18 +136,50 @@ bool ReadRowClipboard(QList<RowClipboardRecord>& records) {
     return true;
 }
 
+QString PasteOverwriteQuestion(int at, const QList<int>& filledRows) {
+    if (filledRows == QList<int>{at}) return QStringLiteral("Confermi riscrittura riga");
+    // Runs of three or more rows as "5-7", so that a long paste still fits in the box.
+    QStringList parts;
+    for (qsizetype i = 0; i < filledRows.size();) {
+        qsizetype j = i;
+        while (j + 1 < filledRows.size() && filledRows.at(j + 1) == filledRows.at(j) + 1) ++j;
+        if (j - i >= 2) {
+            parts << QString::number(filledRows.at(i)) + QLatin1Char('-') + QString::number(filledRows.at(j));
+        } else {
+            for (qsizetype k = i; k <= j; ++k) parts << QString::number(filledRows.at(k));
+        }
+        i = j + 1;
+    }
+    const bool one = filledRows.size() == 1;
+    QString list = parts.constLast();
+    if (parts.size() > 1)
+        list = parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + list;
+    return (one ? QStringLiteral("Confermi riscrittura riga ")
+                : QStringLiteral("Confermi riscrittura righe ")) +
+           list;
+}
+
 int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options) {
     if (at < std::max(grid.fixedRows, 1) || at >= grid.rowCount()) return -1;
-    const bool filled = std::any_of(options.confirmColumns.begin(), options.confirmColumns.end(),
-                                    [&](int column) { return NotBlank(grid.cell(at, column)); });
-    if (filled && !AskYesNo(QStringLiteral("Confermi riscrittura riga"))) return -1;
     QList<RowClipboardRecord> records;
     if (!ReadRowClipboard(records)) return -1;
+    const int count = int(records.size());
+    // Every row the records land on, asked about at once: nothing is written over unasked.
+    QList<int> filled;
+    for (int row = at; row < at + count && row < grid.rowCount(); ++row)
+        if (std::any_of(options.confirmColumns.begin(), options.confirmColumns.end(),
+                        [&](int column) { return NotBlank(grid.cell(row, column)); }))
+            filled << row;
+    if (!filled.isEmpty() && !AskYesNo(PasteOverwriteQuestion(at, filled))) return -1;
+    // The grid takes every record, as a copied group of rows does.
+    if (at + count > grid.rowCount()) {
+        if (options.grow) options.grow(at + count);
+        if (at + count > grid.rowCount()) grid.setRowCount(at + count);
+    }
 
     int pasted = 0;
     for (const RowClipboardRecord& record : records) {
         const int row = at + pasted;
-        if (row >= grid.rowCount()) break;
         for (int line = 0; line < RowClipboardLineCount; ++line) {
             if (options.columns[line] < 0) continue;
             if (options.skipBookOnlyLines && IsBookOnlyClipboardLine(line)) continue;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace quib {
 
@@ -88,15 +89,22 @@ bool ReadRowClipboard(QList<RowClipboardRecord>& records);
 // "Incolla da appunti" into an editor grid at row `at`.
 struct RowPasteOptions {
     RowClipboardColumns columns{};
-    // When any of these cells of the row is not blank the user must confirm "Confermi
-    // riscrittura riga" (the bill: the first code column and the comment column).
+    // A target row with any of these cells not blank is filled: the user must confirm its
+    // overwriting (the bill: the first code column and the comment column).
     QList<int> confirmColumns;
     // Lines read and dropped (the bill: the book-only lines).
     bool skipBookOnlyLines = false;
+    // Makes the grid hold at least rowCount rows (title row included) when the records reach
+    // past its end: the editor adds its spare rows and numbers them. Empty: blank rows added.
+    std::function<void(int rowCount)> grow;
 };
-// Overwrites grid rows from `at` down with the clipboard's records, one row per record,
-// until the records or the grid's rows run out (the grid does not grow). Returns the number
+// Overwrites grid rows from `at` down with the clipboard's records, one row per record; the
+// grid grows to take them all. Every filled target row is asked about in one question
+// before anything changes: "Confermi riscrittura riga" for the row at `at` alone, else the
+// rows named ("Confermi riscrittura righe 5-7 e 9"); No pastes nothing. Returns the number
 // of rows pasted; -1 when nothing was done (row 0 or above, declined, clipboard unreadable).
 int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options);
+// The question for the filled target rows of a paste at `at` (ascending, not empty).
+QString PasteOverwriteQuestion(int at, const QList<int>& filledRows);
 
 }  // namespace quib

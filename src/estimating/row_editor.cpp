@@ -3,10 +3,11 @@
 #include "core/access_control.h"
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
-#include "core/list_message.h"
 #include "core/documents.h"
+#include "core/formula.h"
 #include "core/grid_utils.h"
 #include "core/last_session.h"
+#include "core/list_message.h"
 #include "core/lookups.h"
 #include "core/memo_reflow.h"
 #include "core/paths.h"
@@ -285,6 +286,9 @@ void RowEditor::fillGrid(int extraRows) {
     RowGridObserver* observer = g.observer();
     g.setObserver(nullptr);  // one reset for the window instead of a signal per cell
     const FormulaMemo formulas;
+    // The rows as they were saved: a formula typed before a missing operand was refused keeps
+    // the value it was stored with, and is named when the grid is next read for a save.
+    const StoredFormulaReading stored;
     const int rowCount = extraRows + CountRows(list) + SpareGridRows;
     g.cells.setRowCount(std::max(rowCount, 2));
     const double defaultPrice = ArticlePrice(article());
@@ -1297,6 +1301,8 @@ bool RowEditor::pasteRows() {
     options.confirmColumns = {FirstRowDataColumn, g.layout().commentColumn};
     // Lines of fields the grid has not are read and dropped.
     options.skipBookOnlyLines = isBill();
+    // Past the grid's end, with the spare rows a copied group of rows leaves.
+    options.grow = [&g](int rowCount) { AppendGridRows(g, rowCount - g.rowCount() + SpareGridRows, 0); };
     const int pasted = PasteRowClipboard(g.cells, row, options);
     if (pasted <= 0) return false;
     forgetPrefilledRows(row, row + pasted - 1);

@@ -1,6 +1,7 @@
 #include "estimating/row_grid_rows.h"
 
 #include "core/dates.h"
+#include "core/grid_utils.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -163,15 +164,28 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
     const double price = TextToFloat(cells.cellText(row, priceColumn), codes.price, badNumber);
     double product = 1;
     bool anyFactor = false;
+    bool badFactor = false;
     for (int c = firstFactor; c <= lastFactor; ++c) {
         bool formula = false;
-        const double factor = ParseNumberOrFormula(cells.cellText(row, c), codes.quantity, badNumber, formula);
+        const double factor =
+            ParseNumberOrFormula(cells.cellText(row, c), codes.quantity, badFactor, formula);
         if (IsNonZero(factor)) {
             product *= factor;
             anyFactor = true;
         }
     }
-    if (anyFactor) {
+    badNumber = badNumber || badFactor;
+    // A factor that does not read leaves the row's quantity and amount as they were until it
+    // is mended: a product of the other factors would be a figure nobody wrote.
+    if (badFactor) {
+        // The amount still follows the quantity shown and the price.
+        bool badQuantity = false;
+        const QString shown = cells.cellText(row, quantityColumn);
+        const double quantity = TextToFloat(shown, codes.quantity, badQuantity);
+        if (!badQuantity && NotBlank(shown))
+            cells.setCell(row, amountColumn,
+                          FormatNumber(codes.amount, true, RoundByCode(codes.amount, quantity * price)));
+    } else if (anyFactor) {
         const double quantity = RoundByCode(codes.quantity, product);
         const double amount = RoundByCode(codes.amount, quantity * price);
         cells.setCell(row, quantityColumn, FormatNumber(codes.quantity, true, quantity));
@@ -435,24 +449,14 @@ bool GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& 
 }
 
 QString GridBadCellsMessage(const RowGrid& grid, const std::vector<GridBadCell>& bad, const QString& outcome) {
-    // Enough lines to mend a few cells at a time; a message box taller than the screen helps
-    // nobody.
-    constexpr std::size_t shownCells = 10;
-    constexpr int shownChars = 40;
-    QStringList lines;
-    for (std::size_t i = 0; i < bad.size() && i < shownCells; ++i) {
-        const GridBadCell& cell = bad[i];
+    QList<BadCellNote> cells;
+    cells.reserve(qsizetype(bad.size()));
+    for (const GridBadCell& cell : bad) {
         const GridColumn& column = grid.layout().column(cell.column);
         const QString heading = column.longTitle.isEmpty() ? column.shortTitle : column.longTitle;
-        lines << QStringLiteral("Riga %1, %2: \"%3\" %4")
-                     .arg(QString::number(cell.row), heading, Abbreviate(cell.text, shownChars), cell.reason);
+        cells.push_back({cell.row, heading, cell.text, cell.reason});
     }
-    if (bad.size() > shownCells)
-        lines << QStringLiteral("... e altre %1 celle errate").arg(bad.size() - shownCells);
-    if (outcome.isEmpty()) return lines.join(QLatin1Char('\n'));
-    if (bad.size() == 1) return lines.constFirst() + QStringLiteral(": ") + outcome;
-    // Several cells: what was not done closes the list as a sentence of its own.
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.left(1).toUpper() + outcome.mid(1);
+    return BadCellsMessage(cells, outcome);
 }
 
 }  // namespace quib

@@ -274,6 +274,42 @@ private slots:
                                                                "libretto:\nMario Rossi - Operaio comune: 244,00")});
     }
 
+    // A holiday order whose labour price was typed by hand, without an article code: the list
+    // counts it as holiday labour (8 h at 42,70 = 341,60, no materials), the book's total row
+    // carries it, and the summary names it rather than drop it unsaid.
+    void uncodedHolidayLabour() {
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        EconomyList list;
+        WorkOrder o;
+        o.People.setCell(1, PersonCategoryColumn, QStringLiteral("1"));
+        o.People.setCell(1, PersonNameColumn, QStringLiteral("Luigi Bianchi"));
+        o.People.setCell(1, PersonStartColumn, QStringLiteral("8"));
+        o.People.setCell(1, PersonEndColumn, QStringLiteral("17"));
+        SetBuildLabour(o, 1, QString(), QString(), QString());
+        o.DayKind = HolidayOrder;
+        list.EconomyDayOrders[14] = WorkOrderText(o);
+        TextGrid grid, totals;
+        const EconomyListBuilt built = BuildEconomyList(list, grid, totals, nullptr);
+        QCOMPARE(built.Texts[SumHoliday], QStringLiteral("341,60"));
+        QCOMPARE(built.Texts[SumMaterials], QStringLiteral("0,00"));
+        QCOMPARE(SaveFixtureList(list), QStringLiteral("341,60"));
+
+        const int row = BookGrid().currentRow();
+        QVERIFY(InsertEconomyTotalRow());
+        QCOMPARE(EconomyBookRow(row), QStringLiteral("|Lavori in economia") + kAugustDates +
+                                          QStringLiteral("|1,00|341,60|341,60|15/08/2024|15/08/2024||..|"));
+        QCOMPARE(BookEditor.GridWorksTotal, FixtureBookTotal + 341.60);
+
+        BookCurrentCellChanged(row + 1, BookColFirstCode);
+        QVERIFY(!InsertEconomySummaryRows());
+        QCOMPARE(prompts_.warnings,
+                 QStringList{QStringLiteral("Righe della lista senza codice, non riportate nel "
+                                            "libretto:\nFestivo operaio comune: 341,60")});
+        QCOMPARE(BookEditor.GridWorksTotal, FixtureBookTotal + 341.60);
+    }
+
     // Started on a filled row with filled rows below, one printed in the register: the rows
     // go in between and none of the filled rows changes.
     void summaryKeepsFilledRows() {

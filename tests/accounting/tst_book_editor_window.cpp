@@ -392,6 +392,40 @@ private slots:
         QCOMPARE(std::next(rows.begin(), 2)->MeasureDate, FixtureDate(13, 3, 2024));
     }
 
+    // "18,40x" typed into a row's "Lunghezza": the row's message, the text kept for mending,
+    // the row's quantity and the book's total as they were; "Salva" names the cell and writes
+    // nothing; mended, the row follows it.
+    void strayOperatorInAFactorIsRefused() {
+        const QByteArray before = ReadFileBytes(book_);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            const QString total = CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal);
+            QCOMPARE(w->BillTotal->text(), total);
+            ClickCell(grid, 2, BookColLength);
+            TypeAndEnter(grid, QStringLiteral("18,40x"));
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))});
+            QCOMPARE(Cell(2, BookColLength), QStringLiteral("18,40x"));
+            QCOMPARE(Cell(2, BookColQuantity), QStringLiteral("10,50"));  // 2 x 3,5 x 1,5
+            QCOMPARE(Cell(2, BookColAmount), QStringLiteral("131,25"));
+            QCOMPARE(w->BillTotal->text(), total);
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(
+                dialogs_->messages(),
+                QStringList{ErrorText(QStringLiteral("Riga 2, Lunghezza: \"18,40x\" non è un numero né una "
+                                                     "formula: il libretto non è stato salvato"))});
+            CheckCurrentCell(grid, 2, BookColLength);
+            QCOMPARE(ReadFileBytes(book_), before);
+            dialogs_->clear();
+            TypeAndEnter(grid, QStringLiteral("18,40"));
+            QCOMPARE(Cell(2, BookColQuantity), QStringLiteral("55,20"));  // 2 x 18,40 x 1,5
+            QCOMPARE(Cell(2, BookColAmount), QStringLiteral("690,00"));
+            QCOMPARE(w->BillTotal->text(),
+                     CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal - 131.25 + 690));
+            QVERIFY(dialogs_->messages().isEmpty());
+        });
+    }
+
     // 300 characters typed into "Commento", another cell clicked: the message, then the text
     // back in its cell's editor to be shortened; a command waits for it; Esc gives back the
     // old comment.

@@ -89,8 +89,8 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
-    // Three rows pasted onto row 5: the question for row 5, then rows 6 and 7 overwritten
-    // without one; No leaves every row as it was.
+    // Three rows pasted onto rows 5 to 7, all three filled: one question names them all; No
+    // leaves every row as it was.
     void pasteOverwrites_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("Si") << int(AnswerYes);
@@ -116,7 +116,7 @@ private slots:
         dialogs.answers.enqueue(answer);
         QCOMPARE(editor.pasteRows(), answer == AnswerYes);
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown.first().request.message, QStringLiteral("Confermi riscrittura riga"));
+        QCOMPARE(dialogs.shown.first().request.message, QStringLiteral("Confermi riscrittura righe 5-7"));
         if (answer == AnswerYes) {
             QCOMPARE(RowCells(5) + RowCells(6) + RowCells(7), rows2to4);
             QCOMPARE(RowCells(8), rows5to8.mid(3 * 24));
@@ -124,6 +124,81 @@ private slots:
         } else {
             QCOMPARE(RowCells(5) + RowCells(6) + RowCells(7) + RowCells(8), rows5to8);
         }
+    }
+
+    // "Incolla da appunti" where the rows run past the grid or onto filled rows further down:
+    // the grid grows to take every row, and every filled row is asked about in one question.
+    // Totals by hand from the fixture: rows 2 and 3 are 131,25 and 100, row 4 2 550, row 5
+    // 1 030,40, row 6 5 000.
+    void pasteTable_data() {
+        QTest::addColumn<QString>("place");  // "last", "blank above filled", "across the end"
+        QTest::addColumn<int>("first");      // the rows copied
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<double>("total");
+        QTest::newRow("at the last row") << "last" << 2 << 3 << 0 << true << FixtureBookTotal + 231.25;
+        QTest::newRow("onto a blank row above a filled one, Si")
+            << "blank above filled" << 5 << 6 << int(AnswerYes) << true
+            << FixtureBookTotal + 1030.40 + 5000 - 100;
+        QTest::newRow("onto a blank row above a filled one, No")
+            << "blank above filled" << 5 << 6 << int(AnswerNo) << false << FixtureBookTotal;
+        QTest::newRow("across the grid's end, over a filled last row")
+            << "across the end" << 2 << 4 << int(AnswerYes) << true << FixtureBookTotal + 131.25 + 100 + 2550;
+    }
+    void pasteTable() {
+        QFETCH(QString, place);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, answer);
+        QFETCH(bool, pasted);
+        QFETCH(double, total);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ScriptedGridPrompts prompts;
+        BookPromptsScope scope(&prompts);
+        OpenFixtureBook(folder);
+        RowEditor& editor = BookRowEditor();
+        RowGrid& grid = BookGrid();
+        prompts.range.firstRow = first;
+        prompts.range.lastRow = last;
+        QVERIFY(editor.rowGroupToClipboard(true));
+        QStringList copied;
+        for (int r = first; r <= last; ++r) copied << RowCells(r, 3);
+        const int count = last - first + 1;
+        const int gridLast = grid.rowCount() - 1;
+        int at = 0;
+        QString question;
+        if (place == QLatin1String("last")) {
+            at = gridLast;
+        } else if (place == QLatin1String("blank above filled")) {
+            BookCurrentCellChanged(3, BookColComment);
+            InsertBookGridRow();  // row 3 blank, the old row 3 (100) on row 4
+            at = 3;
+            question = QStringLiteral("Confermi riscrittura riga 4");
+        } else {
+            for (int c = 2; c < BookGridColumnCount; ++c) grid.setCell(gridLast, c, grid.cell(2, c));
+            at = gridLast - 1;
+            question = QStringLiteral("Confermi riscrittura riga %1").arg(gridLast);
+        }
+        const QStringList before = RowCells(at, 3) + RowCells(at + 1, 3);
+        BookCurrentCellChanged(at, BookColComment);
+        dialogs.clear();
+        if (answer) dialogs.answers.enqueue(answer);
+        QCOMPARE(editor.pasteRows(), pasted);
+        QCOMPARE(dialogs.messages(), question.isEmpty() ? QStringList() : QStringList{question});
+        if (pasted) {
+            QVERIFY(grid.rowCount() - 1 >= at + count);  // grown, never cut
+            QStringList now;
+            for (int r = at; r < at + count; ++r) now << RowCells(r, 3);
+            QCOMPARE(now, copied);
+            // The rows grown are numbered on.
+            if (place != QLatin1String("blank above filled"))
+                QCOMPARE(grid.cell(at + count - 1, BookColNumber), QString::number(at + count - 1));
+        } else {
+            QCOMPARE(RowCells(at, 3) + RowCells(at + 1, 3), before);
+        }
+        QCOMPARE(BookEditor.GridWorksTotal, total);
     }
 
     // "Cancella riga" empties the row; the rows below stay where they are. "Tutti" stops the

@@ -131,6 +131,55 @@ private slots:
         QCOMPARE(built.Texts[SumMaterials], QStringLiteral("245,00"));
     }
 
+    // Labour prices typed by hand, without an article code, on an ordinary, an overtime and a
+    // holiday order: each row joins the labour total of its kind and the labour summary,
+    // nothing counts as materials. By hand: 8 h at 30,50 = 244,00; 3 h at 36,60 = 109,80;
+    // 8 h at 42,70 = 341,60.
+    void uncodedLabourCountsAsLabour_data() {
+        QTest::addColumn<int>("dayKind");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("sums");  // Ordinario, Straordinario, Festivo, Materiali, Totale
+        QTest::addColumn<QStringList>("summary");
+        QTest::newRow("ordinary") << int(WeekdayOrder) << "8"
+                                  << "17" << QStringList{"244,00", "0,00", "0,00", "0,00", "244,00"}
+                                  << QStringList{"|Operaio comune|ora|8|30,50|244,00"};
+        QTest::newRow("overtime") << int(WeekdayOrder) << "6"
+                                  << "18" << QStringList{"244,00", "109,80", "0,00", "0,00", "353,80"}
+                                  << QStringList{"|Operaio comune|ora|8|30,50|244,00",
+                                                 "|Straordinario operaio comune|ora|3|36,60|109,80"};
+        QTest::newRow("holiday") << int(HolidayOrder) << "8"
+                                 << "17" << QStringList{"0,00", "0,00", "341,60", "0,00", "341,60"}
+                                 << QStringList{"|Festivo operaio comune|ora|8|42,70|341,60"};
+    }
+    void uncodedLabourCountsAsLabour() {
+        QFETCH(int, dayKind);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, sums);
+        QFETCH(QStringList, summary);
+        EconomyListMonth = 8;
+        EconomyListYear = 2024;
+        EconomyListFirstHalf = true;
+        EconomyList list;
+        WorkOrder o;
+        o.People.setCell(1, PersonCategoryColumn, QStringLiteral("1"));
+        o.People.setCell(1, PersonNameColumn, QStringLiteral("Luigi Bianchi"));
+        o.People.setCell(1, PersonStartColumn, start);
+        o.People.setCell(1, PersonEndColumn, end);
+        SetBuildLabour(o, 1, QString(), QString(), QString());
+        o.DayKind = dayKind;
+        list.EconomyDayOrders[14] = WorkOrderText(o);
+        const EconomyListBuilt built = BuildEconomyList(list, grid_, totals_, nullptr);
+        QCOMPARE(QStringList(built.Texts.begin(), built.Texts.end()), sums);
+        QStringList rows;
+        for (int r = 1; r < totals_.rowCount() && !totals_.cell(r, EconomyTotalsDescriptionColumn).isEmpty();
+             ++r)
+            rows << SummaryRowText(totals_, r);
+        QCOMPARE(rows, summary);
+        QCOMPARE(built.Messages, QStringList());
+    }
+
     // Thirteen labour articles: every one is summarised, and none counts as materials.
     void thirteenLabourArticles() {
         EconomyListMonth = 8;

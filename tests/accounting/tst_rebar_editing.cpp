@@ -1,7 +1,9 @@
+#include "accounting/rebar_commands.h"
 #include "accounting/rebar_editing.h"
 #include "accounting/rebar_file.h"
 #include "accounting/rebar_state.h"
 #include "core/documents.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
@@ -89,6 +91,29 @@ private slots:
         TypeRow(1, {"", "12", "2", "2,5x"});
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: dati numerici errati")});
         QCOMPARE(E().grid.cell(1, RebarLengthColumn), QStringLiteral("2,5x"));
+        // Over a row with a product: the product, the weights and the totals stay as they were
+        // (2 x 2,50 x 4 = 20 m of d 12, 17,76 kg), not a product of the other factors.
+        dialogs_->clear();
+        TypeRow(2, {"", "12", "2", "2,5", "4"});
+        E().grid.setCurrent(2, RebarLengthColumn);
+        E().grid.setCell(2, RebarLengthColumn, QStringLiteral("5x"));
+        RebarCellEntered(E(), true);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: dati numerici errati")});
+        QCOMPARE(RebarRowCells(2),
+                 (QStringList{"", "12", "2,00", "5x", "4,00", "", "20,00", "2,22", "17,76"}));
+        // Row 1's 2 m and row 2's 20 m of d 12: 22 x 0,888 = 19,54 kg.
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 19,54 Kg"));
+    }
+
+    // A diameter the table lacks is said however it reaches the cell: a copied value too.
+    void absentDiameterSaidWhenCopied() {
+        TypeRow(1, {"", "12", "2", "2,5", "4"});
+        E().copyMode = true;
+        E().copyText = QStringLiteral("31");
+        QVERIFY(RebarCellClicked(E(), 1, RebarDiameterColumn));
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("Errore: Diametro (31) inesistente in tabella")});
+        QCOMPARE(E().grid.cell(1, RebarWeightColumn), QString());
     }
 
     void enterFromColumnFiveCopiesTheDiameter() {
@@ -161,10 +186,17 @@ private slots:
         TypeRow(1, {"A", "12", "2", "2,5", "4"});
         E().grid.setCell(1, RebarDiameterColumn, QStringLiteral("1x"));
         E().grid.setCell(1, RebarFigureColumn, QStringLiteral("?"));
+        E().grid.setCurrent(2, RebarStructureColumn);
         QVERIFY(!SaveRebarEditor(E()));
-        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: /d/Fig/")});
+        // Each cell by its row, its column and its text, then that nothing was saved.
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("Errore: Riga 1, diametro: \"1x\" non è un numero\n"
+                                            "Riga 1, Figura: \"?\" non è un numero\n"
+                                            "Il libretto dei ferri non è stato salvato")});
         QVERIFY(!QFileInfo::exists(RebarScheduleFile()));
         QCOMPARE(E().grid.cell(1, RebarDiameterColumn), QStringLiteral("1x"));
+        QCOMPARE(E().grid.currentRow, 1);  // where the first mending is due
+        QCOMPARE(E().grid.currentColumn, int(RebarDiameterColumn));
     }
 
     void gridGrowsKeepingEveryRowAndTheWeights() {
@@ -213,6 +245,20 @@ private slots:
         QVERIFY(StoreRebarWeightGrid(weights));
         QCOMPARE(RebarDiameterTable[36].Diameter, 50);  // sorted
         QCOMPARE(RebarDiameterTable[1].Diameter, 6);
+
+        // Enter on a weight with a stray operator: said at once, the text kept, not "0".
+        FormulasInNumbers = true;
+        dialogs_->clear();
+        FillRebarWeightGrid(weights);
+        weights.setCurrent(22, RebarWeightValueColumn);
+        weights.setCell(22, RebarWeightValueColumn, QStringLiteral("4,1x"));
+        QVERIFY(!RebarWeightCellEntered(weights));
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Dati numerici errati: riga 22")});
+        QCOMPARE(weights.cell(22, RebarWeightValueColumn), QStringLiteral("4,1x"));
+        weights.setCell(22, RebarWeightValueColumn, QStringLiteral("4,1*1"));
+        QVERIFY(RebarWeightCellEntered(weights));
+        QCOMPARE(weights.cell(22, RebarWeightValueColumn), QStringLiteral("4,10"));
+        FormulasInNumbers = false;
     }
 
     void closingAsksToSave() {

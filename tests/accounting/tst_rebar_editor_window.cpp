@@ -2,17 +2,18 @@
 // typed with the keyboard, totals per diameter, a row deleted, saved, opened again.
 #include "accounting/rebar_editing.h"
 #include "accounting/rebar_file.h"
+#include "accounting/rebar_state.h"
 #include "accounting/ui/rebar_editor_window.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
 #include "core/documents.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "printing/grid_print_service.h"
 #include "core/value_table.h"
+#include "printing/grid_print_service.h"
 #include "prints/print_settings.h"
-#include "support/file_bytes.h"
 #include "support/dialog_checks.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -256,6 +257,92 @@ private slots:
             QCOMPARE(RebarCell(1, RebarUnitWeightColumn), QStringLiteral("3,00"));
         });
         window_->RunCommand(Action::NewRebar);
+    }
+
+    // A number with a stray operator is refused as any bad number is: "5x" as a length and
+    // "4,1x" as a weight per metre are said at once, stay in their cells for mending and
+    // change no figure; the save names the row and the column and writes nothing.
+    void strayOperatorsAreRefused() {
+        const QString file = folder_->path(QStringLiteral("Refusi.LdF"));
+        dialogs_->openFiles.enqueue(file);
+        bool seen = false;
+        OnRebarEditor([&](TForm34* w) {
+            seen = true;
+            QTableView* grid = w->Grid;
+            TypeTraveRow(grid);  // 2 x 2,50 x 4 = 20 m of d 12 at 0,888 kg/m
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));
+            dialogs_->clear();
+            ClickCell(grid, 1, RebarLengthColumn);
+            TypeAndEnter(grid, QStringLiteral("5x"));
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("dati numerici errati"))});
+            QCOMPARE(RebarWindowRowCells(1),
+                     (QStringList{"Trave", "12", "2,00", "5x", "4,00", "", "20,00", "2,22", "17,76"}));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 20,00 m"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));
+
+            // The save: row, column, text and what was not done; the cursor on the cell.
+            dialogs_->clear();
+            ClickCell(grid, 2, RebarStructureColumn);
+            QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Riga 1, Lunghezza: \"5x\" non è un numero: il "
+                                                          "libretto dei ferri non è stato salvato"))});
+            QVERIFY(!QFileInfo::exists(file));
+            CheckCurrent(grid, 1, RebarLengthColumn);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            // Mended, it is saved.
+            dialogs_->clear();
+            TypeAndEnter(grid, QStringLiteral("5"));
+            QCOMPARE(RebarCell(1, RebarProductColumn), QStringLiteral("40,00"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 35,52 Kg"));
+            QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(dialogs_->messages().isEmpty());
+
+            // "Pesi Specifici": d 12 is the table's eighth row.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);  // "Salvare le modifiche": No
+            bool tableSeen = false;
+            WhenModal<TForm35>([&](TForm35* t) {
+                struct Closer {
+                    TForm35* t;
+                    ScriptedDialogs* dialogs;
+                    ~Closer() {
+                        if (!t->isVisible()) return;
+                        dialogs->answers.enqueue(AnswerNo);  // "Salvare le modifiche"
+                        t->reject();
+                    }
+                } closer{t, dialogs_.get()};
+                tableSeen = true;
+                t->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(t));
+                QCOMPARE(t->grid().cell(8, RebarWeightDiameterColumn), QStringLiteral("12"));
+                const QModelIndex cell = t->Grid->model()->index(7, RebarWeightValueColumn);
+                t->Grid->setFocus();
+                t->Grid->setCurrentIndex(cell);
+                t->Grid->edit(cell);
+                auto* editor = t->Grid->findChild<QLineEdit*>();
+                QVERIFY(editor);
+                editor->selectAll();
+                QTest::keyClicks(editor, QStringLiteral("4,1x"));
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTRY_COMPARE(dialogs_->messages().size(), 1);
+                QCOMPARE(dialogs_->messages(),
+                         QStringList{ErrorText(QStringLiteral("Dati numerici errati: riga 8"))});
+                QCOMPARE(t->grid().cell(8, RebarWeightValueColumn), QStringLiteral("4,1x"));
+                QCOMPARE(t->Grid->currentIndex(), cell);  // kept for mending
+                QTest::mouseClick(t->OkButton, Qt::LeftButton);
+                QVERIFY(t->isVisible());
+                QTest::mouseClick(t->CancelButton, Qt::LeftButton);
+                QVERIFY(!t->isVisible());
+            });
+            QTest::mouseClick(w->button(QStringLiteral("&Pesi Specifici")), Qt::LeftButton);
+            QVERIFY(tableSeen);
+            QVERIFY(GetRebarUnitWeight(12) > 0.88);  // not the 0 of a text read as nothing
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 35,52 Kg"));
+        });
+        window_->RunCommand(Action::NewRebar);
+        QVERIFY(seen);
     }
 
     // "Stampa Tabella": the table as its report, the two totals labels in its footer.

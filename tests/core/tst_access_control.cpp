@@ -192,6 +192,23 @@ private slots:
         QVERIFY(AccessControlOn);
     }
 
+    // The passwords are only scrambled: the file is readable by its owner alone, also when
+    // an older copy was readable by everyone.
+    void userFileIsTheOwnersAlone() {
+        TempProgramFolder folder;
+        const QString path = folder.path(QStringLiteral("quibPkey.dat"));
+        QVERIFY(WriteFileBytes(path, QByteArray("vecchio\r\n")));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        WriteUsers(true);
+        const QFileDevice::Permissions ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QCOMPARE(QFile::permissions(path), ownerOnly);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(SaveUserFile());  // a new file too
+        QCOMPARE(QFile::permissions(path), ownerOnly);
+    }
+
     // A value holding a line break stays on its line: the slots after it keep their places.
     void aLineBreakInAValueDoesNotShiftTheFile() {
         TempProgramFolder folder;
@@ -424,6 +441,9 @@ private slots:
                                                  "ERRORE: UTENTE4", "ERRORE: UTENTE5"}));
         QCOMPARE(dialogs.messages().size(), 5);
         QCOMPARE(CurrentUser, QStringLiteral("MARIO"));
+        // Nobody logged in: the program knows no user of this run.
+        QVERIFY(LoginRefused);
+        QCOMPARE(SessionUser, QString());
     }
 
     // --- Access log ---------------------------------------------------------------------

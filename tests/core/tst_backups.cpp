@@ -310,6 +310,36 @@ private slots:
         QCOMPARE(BackupLastDay[2], 0);
     }
 
+    // A folder in the backup folder under a document's name: the document has no copy there,
+    // whatever the dates say; the run says so instead of "Salvataggio Dati terminato".
+    void folderInTheCopysPlace_data() {
+        QTest::addColumn<bool>("byDate");
+        QTest::newRow("by date") << true;
+        QTest::newRow("every file") << false;
+    }
+    void folderInTheCopysPlace() {
+        QFETCH(bool, byDate);
+        Fixture f;
+        const QString target = f.folder.path("Salva2");
+        QVERIFY(QDir().mkpath(target + "/Strada.c6d"));  // newer than the document
+        BackupSettings s = SystemBackupSettings();
+        s.confirm = false;
+        s.byDate = byDate;
+        s.folderOn = {false, true, false};
+        BackupLastDay[1] = 0;
+        const BackupResult result = RunBackup(s, BackupMode::Manual);
+        ReportBackup(result, BackupMode::Manual);
+        QVERIFY(!result.done());
+        QCOMPARE(
+            f.dialogs.messages(),
+            QStringList{
+                "Errore: Salvataggio Dati non completato: impossibile copiare su " + target +
+                " i file:\nStrada.c6d (nella cartella di salvataggio c'è una cartella con lo stesso nome)"});
+        QCOMPARE(f.filesIn("Salva2"), (QStringList{"Note.txt", "quibpsys.dat"}));
+        QCOMPARE(BackupLastDay[1], 0);  // the folder's date stays
+        QVERIFY(!QFileInfo::exists(target + "/0-Data.txt"));
+    }
+
     // The copy goes through a temporary file: a copy that fails leaves the previous one whole.
     void failedCopyKeepsThePreviousCopy() {
         TempProgramFolder folder;

@@ -1,6 +1,7 @@
 #include "core/ui/question_dialog.h"
 #include "support/test_main.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -71,7 +72,48 @@ private slots:
         SetUpSaveDialog(dialog, request);
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), callerConfirms);
-        QCOMPARE(dialog.selectedFiles(), QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("Strada"))});
+        // A name without extension gets the type's.
+        QCOMPARE(dialog.selectedFiles(),
+                 QStringList{QDir(QDir::tempPath()).filePath(QStringLiteral("Strada.L6d"))});
+    }
+
+    // The document editor's "Salva con Nome" with "Rich Text Files" chosen: a name typed
+    // without extension becomes an ".RTF"; with the first type it stays an ".all", and a name
+    // typed with its own extension keeps it.
+    void saveDialogTakesTheChosenTypesExtension_data() {
+        QTest::addColumn<int>("downs");  // the type combo moved down this many times
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("first type") << 0 << "Lettera"
+                                    << "Lettera.all";
+        QTest::newRow("RTF chosen") << 2 << "Lettera"
+                                    << "Lettera.RTF";
+        QTest::newRow("RTF chosen, own extension") << 2 << "Lettera.txt"
+                                                   << "Lettera.txt";
+        QTest::newRow("models") << 1 << "Lettera"
+                                << "Lettera.mal";
+    }
+    void saveDialogTakesTheChosenTypesExtension() {
+        QFETCH(int, downs);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        FileDialogRequest request;
+        request.title = QStringLiteral("Salva con Nome");
+        request.filter = QStringLiteral(
+            "Allegati (*.ALL)|*.all|Modelli Allegati (*.MAL)|*.mal|Rich Text Files (*.RTF)|*.RTF");
+        request.startFolder = dir.path();
+        request.confirmsOverwrite = true;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        SetUpSaveDialog(dialog, request);
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 3);
+        for (int i = 0; i < downs; ++i) QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(types->currentIndex(), downs);
+        dialog.selectFile(typed);
+        QCOMPARE(dialog.selectedFiles(), QStringList{QDir(dir.path()).filePath(chosen)});
     }
 };
 

@@ -100,8 +100,24 @@ private slots:
         QTest::newRow("two points, point sep") << "2..3" << false << 2.3 << 0;
         QTest::newRow("trailing text") << "2Q" << true << 0.0 << 10;
         QTest::newRow("division error kept over bad number") << "2..3/0" << true << 0.0 << 8;
-        // Missing operands count as 0.
-        QTest::newRow("trailing plus") << "5+" << true << 5.0 << 0;
+        // A missing operand, at either end or inside, refuses the formula (code 9, "espressione
+        // errata"), whatever a later division would say.
+        QTest::newRow("5x") << "5x" << true << 0.0 << 9;
+        QTest::newRow("5*") << "5*" << true << 0.0 << 9;
+        QTest::newRow("x5") << "x5" << true << 0.0 << 9;
+        QTest::newRow("5 x") << "5 x" << true << 0.0 << 9;
+        QTest::newRow("5+") << "5+" << true << 0.0 << 9;
+        QTest::newRow("2x(3+)") << "2x(3+)" << true << 0.0 << 9;
+        QTest::newRow("(5)x2 valid") << "(5)x2" << true << 10.0 << 0;
+        QTest::newRow("18,40x") << "18,40x" << true << 0.0 << 9;
+        QTest::newRow("5/ is no division by 0") << "5/" << true << 0.0 << 9;
+        QTest::newRow("5^") << "5^" << true << 0.0 << 9;
+        QTest::newRow("minus alone") << "-" << true << 0.0 << 9;
+        QTest::newRow("two operators") << "5*+3" << true << 0.0 << 9;
+        QTest::newRow("function without argument") << "2*SQRT" << true << 0.0 << 9;
+        QTest::newRow("operator before a bracket") << "(2+)*3" << true << 0.0 << 9;
+        QTest::newRow("percentage then operator") << "100+10%+" << true << 0.0 << 9;
+        QTest::newRow("unknown letter is still left over") << "Q2" << true << 0.0 << 10;
         QTest::newRow("empty") << "" << true << 0.0 << 0;
         QTest::newRow("blanks") << "    " << true << 0.0 << 0;
         // Results beyond a double, or undefined.
@@ -134,6 +150,55 @@ private slots:
         QVERIFY2(std::fabs(v - value) <= 1e-12 * std::max(1.0, std::fabs(value)),
                  qPrintable(QString::number(v, 'g', 17)));
         QVERIFY(!FormulaEvaluating);
+    }
+
+    // Texts stored before a missing operand was refused read as they were stored: the
+    // missing operand counts as 0. Only while a StoredFormulaReading lives.
+    void storedTextsReadAsStored_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("error");
+        QTest::newRow("5x") << "5x" << 0.0 << 0;
+        QTest::newRow("5+") << "5+" << 5.0 << 0;
+        QTest::newRow("x5") << "x5" << 0.0 << 0;
+        QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0;
+        QTest::newRow("a bad character stays bad") << "2#3" << 0.0 << 5;
+    }
+    void storedTextsReadAsStored() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(int, error);
+        int code = -1;
+        {
+            const StoredFormulaReading stored;
+            QCOMPARE(EvaluateFormula(text, code), value);
+            QCOMPARE(code, error);
+        }
+        EvaluateFormula(text, code);
+        QVERIFY(code != 0);
+    }
+
+    // With formulas in numbers on, a number with a stray operator does not read; a "+" at the
+    // end of a plain number is still its thousands.
+    void strayOperatorIsNoNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("value");
+        QTest::newRow("5x") << "5x" << false << 0.0;
+        QTest::newRow("4,1x") << "4,1x" << false << 0.0;
+        QTest::newRow("x5") << "x5" << false << 0.0;
+        QTest::newRow("2*3+") << "2*3+" << false << 0.0;
+        QTest::newRow("5+ is 5 000") << "5+" << true << 5000.0;
+        QTest::newRow("2x3") << "2x3" << true << 6.0;
+    }
+    void strayOperatorIsNoNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(double, value);
+        FormulasInNumbers = true;
+        double v = -1;
+        QCOMPARE(ParseNumber(text, 12, v), read);
+        QCOMPARE(v, value);
     }
 
     // A long formula is prepared in one pass per rule (the check of speed is in bench/).

@@ -364,6 +364,8 @@ private slots:
         QVERIFY(!CheckBackupTime());
     }
 
+    // Nobody logged in during this run: the end line names nobody, not the user the last run
+    // left in the last-use file.
     void closingWritesPositionAndEndLine() {
         SetSessionClock([] { return At(9, 0, 0); });
         Run run;
@@ -378,7 +380,7 @@ private slots:
         QStringList lines;
         QVERIFY(ReadLineFile(run.folder.path("quibLog.dat"), lines));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].endsWith(" - Fine:  [utilizzato 01:05:03] ROSSI"), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith(" - Fine:  [utilizzato 01:05:03] "), qPrintable(lines[0]));
         QVERIFY(lines[0].startsWith(TodayText() + " "));
         QVERIFY(qAbs(TotalUseTime - (65 * 60 + 3) / 86400.0) < 1e-9);
     }
@@ -565,17 +567,54 @@ private slots:
         }
     }
 
-    // Five wrong logins end the run: five "ERRORE" lines, then the end line.
+    // Under access control the user who logged in is named at the end, whoever the last run's
+    // was; the backup at start waits for the login.
+    void endLineNamesWhoLoggedIn() {
+        SetSessionClock([] { return At(9, 0, 0); });
+        ScriptedDialogs dialogs;
+        dialogs.passwords << qMakePair(QString("AMMINISTRATORE"), QString("TOLV RAP"));
+        Run run({}, [](const QString& s) {
+            if (s == "ResolveInJobsFolder") {
+                AccessControlOnCopy = true;
+                CurrentUser = "ROSSI";
+                Settings.BackupAtStart = true;
+                Settings.BackupConfirm = true;
+            }
+        });
+        QVERIFY(!run.steps.contains("BackupAtStart"));  // not before the login
+        run.start();
+        QVERIFY(run.window->isVisible());
+        QCOMPARE(run.steps.mid(run.steps.indexOf("LoginUser")).indexOf("BackupAtStart"), 1);
+        run.window->close();
+        EndSession();
+        QStringList lines;
+        QVERIFY(ReadLineFile(run.folder.path("quibLog.dat"), lines));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith(" - Inizio: AMMINISTRATORE"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith("] AMMINISTRATORE"), qPrintable(lines[1]));
+    }
+
+    // Five wrong logins end the run: five "ERRORE" lines, then the end line naming nobody;
+    // the person who failed is asked nothing about backups, at start or at the end.
     void fiveFailedLoginsEndTheRun() {
         SetSessionClock([] { return At(9, 0, 0); });
         ScriptedDialogs dialogs;
         for (int i = 0; i < 6; ++i) dialogs.passwords << qMakePair(QString("MARIO"), QString("SBAGLIATA"));
         Run run({}, [](const QString& s) {
-            if (s == "ResolveInJobsFolder") AccessControlOnCopy = true;
+            if (s == "ResolveInJobsFolder") {
+                AccessControlOnCopy = true;
+                CurrentUser = "ROSSI";
+                Settings.BackupAtStart = true;
+                Settings.BackupAtExit = true;
+                Settings.BackupConfirm = true;
+            }
         });
         run.start();
         QVERIFY(!run.window->isVisible());
         QCOMPARE(dialogs.passwords.size(), 1);
+        QCOMPARE(dialogs.messages(), QStringList(5, "Errore: Nome inesistente"));
+        QVERIFY(!run.steps.contains("BackupAtStart"));
+        QVERIFY(!run.steps.contains("BackupAtExit"));
         EndSession();
         QStringList lines;
         QVERIFY(ReadLineFile(run.folder.path("quibLog.dat"), lines));

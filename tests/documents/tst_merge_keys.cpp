@@ -86,7 +86,8 @@ private slots:
         QTest::newRow("701 other date") << 701 << false << "Altra data 1" << "Verbale di consegna il 05/02/2024";
         QTest::newRow("801 firm") << 801 << false << "Studio Nome" << "Studio Tecnico Rossi";
         QTest::newRow("805 firm blank") << 805 << false << "Studio riga 5" << "......";
-        QTest::newRow("831 time and materials") << 831 << false << "Totale Lavoro in Ec." << "1 500,00";
+        QTest::newRow("831 time and materials") << 831 << false << "Totale Lavoro in Economia"
+                                                << "1 500,00";
         QTest::newRow("901 custom") << 901 << false << "CIG" << "ZA12345678";
         QTest::newRow("999 unknown") << 999 << false << "***" << "......";
         QTest::newRow("0 unknown") << 0 << false << "***" << "......";
@@ -118,6 +119,11 @@ private slots:
         QTest::newRow("two words") << 301 << "Impresa esecutrice" << true << "[[301Impresa_esecutrice]]"
                                    << "Impresa esecutrice";
         QTest::newRow("emptied") << 301 << "" << true << "[[301]]" << "[...]";
+        QTest::newRow("time and materials total, in full")
+            << 831 << "" << true << "[[831Totale_Lavoro_in_Economia]]"
+            << "";
+        QTest::newRow("time and materials from") << 832 << "" << true << "[[832Lavoro_in_Economia_Dal]]"
+                                                 << "";
         QTest::newRow("cancelled") << 302 << "x" << false << "[[302Domanda_2]]" << "";
     }
     void formatKey() {
@@ -184,10 +190,11 @@ private slots:
                                    QStringLiteral("[[102Operatore]] [[320]] [[399x]] [[3]]"),
                                    QStringLiteral("{\\rtf [[302Citt\\'e0_\\u8364?_fine]]}")};
         QVERIFY(ReadQuestionsFromLines(lines, true));
-        QCOMPARE(DocumentQuestions[1], QStringLiteral("Impresa_esecutrice"));
-        QCOMPARE(DocumentQuestions[7], QStringLiteral("Data_inizio"));
+        // A key's "_" are the blanks the question was typed with: the user reads blanks.
+        QCOMPARE(DocumentQuestions[1], QStringLiteral("Impresa esecutrice"));
+        QCOMPARE(DocumentQuestions[7], QStringLiteral("Data inizio"));
         QCOMPARE(DocumentQuestions[20], QString());
-        QCOMPARE(DocumentQuestions[2], QStringLiteral("Città_€_fine"));
+        QCOMPARE(DocumentQuestions[2], QStringLiteral("Città € fine"));
         // In the editor's own text the escapes are text.
         QVERIFY(ReadQuestionsFromLines({QStringLiteral("[[302a\\'e0]]")}, false));
         QCOMPARE(DocumentQuestions[2], QStringLiteral("a\\'e0"));

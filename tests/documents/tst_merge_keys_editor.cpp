@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(captionOf102, QStringLiteral("Operatore"));
         QCOMPARE(keyTitle, QStringLiteral("&Chiavi"));
         QCOMPARE(keyed, QStringLiteral("Ente: [[102Operatore]] - [[301Impresa_esecutrice]]"));
-        QCOMPARE(questionCaption, QStringLiteral("Impresa_esecutrice"));
+        QCOMPARE(questionCaption, QStringLiteral("Impresa esecutrice"));  // the menu shows blanks
         QCOMPARE(replaced, QStringLiteral("Ente: 45/2024 - Edil Sud"));
         QCOMPARE(nameAfter, QStringLiteral("SenzaNome"));
         QCOMPARE(EditorState.fileName, saved + QStringLiteral(".cap"));

@@ -95,8 +95,12 @@ private slots:
             << "@13,2|=102|T|T|=2|T|=3|T"
             << QStringList{"13,19=A.02", "13,4=2,00", "13,5=3,00", "13,8=6,00", "13,10=510,00"}
             << FixtureBillTotal + 510 << none << none;
+        // The row's quantity and amount stay as they were until the factor is mended.
         QTest::newRow("a bad factor is reported for the row")
-            << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=10,00"} << FixtureBillTotal - 2550 + 850
+            << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
+            << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
+        QTest::newRow("a stray operator is a bad factor")
+            << "@5,5|=3x|E" << QStringList{"5,5=3x", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
     }
     void keys() {
@@ -486,6 +490,26 @@ private slots:
         for (auto it = std::next(BillRows.begin(), 12); it != BillRows.end(); ++it)
             quantities.push_back(it->Quantity);
         QCOMPARE(quantities, (std::vector<double>{12.5, 3, 0}));
+    }
+
+    // A bill saved when a missing operand still counted as 0 ("2*3+" as 6) opens with its
+    // figures as stored and without a message; the cell is named at the save, for mending.
+    void storedFormulaReadsAsStored() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows = FixtureBillRows();
+        RowNode& third = *std::next(rows.begin(), 3);  // "2*3" x 1,5 = 9 -> 112,50
+        SetRowNumberText(third, QStringLiteral("2*3+"));
+        const QString bill = OpenFixtureBill(folder, rows);
+        CheckCells({"4,4=2*3+", "4,8=9,00", "4,10=112,50"});
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal);
+        QVERIFY(dialogs.messages().isEmpty());
+        const QByteArray before = ReadFileBytes(bill);
+        QVERIFY(!SaveBill());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Riga 4, Numero: \"2*3+\" non è un numero né una formula: "
+                                                      "il computo non è stato salvato"))});
+        QCOMPARE(ReadFileBytes(bill), before);
     }
 
     // Enter in "H/Peso" prefills the next row. Left untouched it is not a row: not in the

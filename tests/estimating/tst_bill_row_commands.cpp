@@ -272,6 +272,84 @@ private slots:
         QCOMPARE(BillGrid().cell(5, 19), QStringLiteral("A.02"));
     }
 
+    // "Incolla da appunti" where the rows run past the grid or onto filled rows further down:
+    // the grid grows to take every row, and every filled row is asked about in one question.
+    // Totals by hand from the fixture: rows 9, 10 and 11 are 1 275, 510 and 425, row 4 112,50.
+    void pasteTable_data() {
+        QTest::addColumn<QString>("place");  // "last", "blank above filled", "across the end"
+        QTest::addColumn<int>("first");      // the rows copied
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<double>("total");
+        QTest::newRow("at the last row") << "last" << 9 << 10 << 0 << true << FixtureBillTotal + 1275 + 510;
+        QTest::newRow("onto a blank row above a filled one, Si")
+            << "blank above filled" << 10 << 11 << int(AnswerYes) << true
+            << FixtureBillTotal + 510 + 425 - 112.5;
+        QTest::newRow("onto a blank row above a filled one, No")
+            << "blank above filled" << 10 << 11 << int(AnswerNo) << false << FixtureBillTotal;
+        QTest::newRow("across the grid's end, over a filled last row")
+            << "across the end" << 9 << 11 << int(AnswerYes) << true << FixtureBillTotal + 1275 + 510 + 425;
+    }
+    void pasteTable() {
+        QFETCH(QString, place);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, answer);
+        QFETCH(bool, pasted);
+        QFETCH(double, total);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ScriptedGridPrompts prompts;
+        GridPromptsScope scope(&prompts);
+        OpenFixtureBill(folder);
+        RowGrid& grid = BillGrid();
+        prompts.range.firstRow = first;
+        prompts.range.lastRow = last;
+        QVERIFY(RowGroupToClipboard(true));
+        const auto cells = [&](int row) {
+            QStringList out;
+            for (int c = 2; c < BillGridColumnCount; ++c) out << grid.cell(row, c);
+            return out;
+        };
+        QStringList copied;
+        for (int r = first; r <= last; ++r) copied << cells(r);
+        const int count = last - first + 1;
+        const int gridLast = grid.rowCount() - 1;
+        int at = 0;
+        QString question;
+        if (place == QLatin1String("last")) {
+            at = gridLast;
+        } else if (place == QLatin1String("blank above filled")) {
+            BillCurrentCellChanged(4, 4);
+            InsertGridRow();  // row 4 blank, the old row 4 (112,50) on row 5
+            at = 4;
+            question = QStringLiteral("Confermi riscrittura riga 5");
+        } else {
+            CopyRow(9, gridLast);
+            at = gridLast - 1;
+            question = QStringLiteral("Confermi riscrittura riga %1").arg(gridLast);
+        }
+        const QStringList before = cells(at) + cells(at + 1);
+        BillCurrentCellChanged(at, 2);
+        dialogs.clear();
+        if (answer) dialogs.answers.enqueue(answer);
+        QCOMPARE(PasteRowsFromClipboard(), pasted);
+        QCOMPARE(dialogs.messages(), question.isEmpty() ? QStringList() : QStringList{question});
+        if (pasted) {
+            QVERIFY(grid.rowCount() - 1 >= at + count);  // grown, never cut
+            QStringList now;
+            for (int r = at; r < at + count; ++r) now << cells(r);
+            QCOMPARE(now, copied);
+            // The rows grown are numbered on.
+            if (place != QLatin1String("blank above filled"))
+                QCOMPARE(grid.cell(at + count - 1, BillColNumber), QString::number(at + count - 1));
+        } else {
+            QCOMPARE(cells(at) + cells(at + 1), before);
+        }
+        QCOMPARE(BillEditor.GridWorksTotal, total);
+    }
+
     // Each key on the fixture, categories set on a few rows and the comment rows given
     // alphanumeric codes that sort differently as texts and as numbers.
     void sortByEachKey_data() {

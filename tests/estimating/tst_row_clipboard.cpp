@@ -163,16 +163,72 @@ private slots:
         QCOMPARE(bookGrid.cell(1, ClipPrice + 1), QStringLiteral("d9"));
     }
 
-    void pasteStopsAtTheGridsEnd() {
+    // The grid grows to take every record; the filled rows the records land on are named in
+    // one question before anything is written.
+    void pasteTakesEveryRow_data() {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QList<int>>("filled");  // rows with a code before the paste
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("pasted");
+        QTest::newRow("at the last row") << 2 << 10 << QList<int>{} << 0 << "" << 2;
+        QTest::newRow("at the last row, filled")
+            << 2 << 10 << QList<int>{10} << int(AnswerYes) << "Confermi riscrittura riga" << 2;
+        QTest::newRow("blank row above a filled one")
+            << 2 << 4 << QList<int>{5} << int(AnswerYes) << "Confermi riscrittura riga 5" << 2;
+        QTest::newRow("blank row above a filled one, No")
+            << 2 << 4 << QList<int>{5} << int(AnswerNo) << "Confermi riscrittura riga 5" << -1;
+        QTest::newRow("across the grid's end")
+            << 3 << 9 << QList<int>{9, 10} << int(AnswerYes) << "Confermi riscrittura righe 9 e 10" << 3;
+        QTest::newRow("runs of rows") << 6 << 2 << QList<int>{2, 3, 4, 6, 7, 9} << int(AnswerYes)
+                                      << "Confermi riscrittura righe 2-4, 6 e 7" << 6;
+        QTest::newRow("filled rows past the records are not asked about")
+            << 2 << 2 << QList<int>{4} << 0 << "" << 2;
+    }
+    void pasteTakesEveryRow() {
+        QFETCH(int, records);
+        QFETCH(int, at);
+        QFETCH(QList<int>, filled);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, pasted);
         TempProgramFolder folder;
-        TextGrid source = BillGrid(10);
-        for (int row = 1; row <= 10; ++row) FillBillRow(source, row, QString::number(row) + QLatin1Char('r'));
-        QVERIFY(CopyGridRowsToClipboard(source, 1, 10, Bill, true));
+        ScriptedDialogs dialogs;
+        TextGrid source = BillGrid(records);
+        for (int row = 1; row <= records; ++row)
+            FillBillRow(source, row, QString::number(row) + QLatin1Char('r'));
+        QVERIFY(CopyGridRowsToClipboard(source, 1, records, Bill, true));
         TextGrid grid = BillGrid(10);
-        QCOMPARE(PasteRowClipboard(grid, 9, BillPaste()), 2);
+        for (int row : filled) grid.setCell(row, 2, QStringLiteral("old"));
+        if (answer) dialogs.answers.enqueue(answer);
+        QCOMPARE(PasteRowClipboard(grid, at, BillPaste()), pasted);
+        QCOMPARE(dialogs.messages(), question.isEmpty() ? QStringList() : QStringList{question});
+        if (pasted < 0) {
+            QCOMPARE(grid.rowCount(), 11);
+            for (int row : filled) QCOMPARE(grid.cell(row, 2), QStringLiteral("old"));
+            return;
+        }
+        QCOMPARE(grid.rowCount(), std::max(11, at + records));
+        for (int k = 0; k < records; ++k)
+            QCOMPARE(grid.cell(at + k, 3), QString::number(k + 1) + QStringLiteral("r3"));
+    }
+
+    // The editor's own growing: asked for the rows the records need.
+    void pasteGrowsThroughTheEditor() {
+        TempProgramFolder folder;
+        TextGrid source = BillGrid(3);
+        QVERIFY(CopyGridRowsToClipboard(source, 1, 3, Bill, true));
+        TextGrid grid = BillGrid(4);
+        RowPasteOptions options = BillPaste();
+        QList<int> asked;
+        options.grow = [&](int rowCount) {
+            asked << rowCount;
+            grid.setRowCount(rowCount + 5);
+        };
+        QCOMPARE(PasteRowClipboard(grid, 3, options), 3);
+        QCOMPARE(asked, QList<int>{6});
         QCOMPARE(grid.rowCount(), 11);
-        QCOMPARE(grid.cell(9, 3), QStringLiteral("1r3"));
-        QCOMPARE(grid.cell(10, 3), QStringLiteral("2r3"));
     }
 
     void pasteAsksBeforeOverwriting_data() {

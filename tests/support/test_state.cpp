@@ -85,6 +85,8 @@ void ResetProgramState() {
     ChartColorCounter = 0;
     FormulaEvaluating = false;
     CurrentUser.clear();
+    SessionUser.clear();
+    LoginRefused = false;
     AccessControlOn = false;
     AccessControlOnCopy = false;
     UserTable.fill(UserSlot());

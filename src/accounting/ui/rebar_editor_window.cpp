@@ -180,10 +180,15 @@ void TForm35::syncCurrent() {
 
 void TForm35::enterCell() {
     syncCurrent();
-    RebarWeightCellEntered(grid_);
+    const bool read = RebarWeightCellEntered(grid_);
     modified_ = true;
     model_->reload();
     const int row = grid_.currentRow, column = grid_.currentColumn;
+    // A cell that does not read keeps the cursor, for mending.
+    if (!read) {
+        Grid->setCurrentIndex(model_->indexOf(row, column));
+        return;
+    }
     const QModelIndex next = column == 0 ? model_->indexOf(row, 1) : model_->indexOf(std::min(row + 1, 36), 0);
     Grid->setCurrentIndex(next);
 }
@@ -498,17 +503,24 @@ void TForm34::command(const QString& text) {
             refresh();
             setCurrentCell(1, RebarStructureColumn);
         }
-    } else if (text == QLatin1String("&Salva")) {
-        if (SaveRebarEditor(e)) refresh();
-    } else if (text == QLatin1String("Salva con &Nome")) {
-        if (AskSaveRebarAs() && SaveRebarEditor(e)) refresh();
-    } else if (text == QLatin1String("OK")) {
-        if (SaveRebarEditor(e)) QDialog::done(Accepted);
+    } else if (text == QLatin1String("&Salva") || text == QLatin1String("Salva con &Nome") ||
+               text == QLatin1String("OK") || text == QLatin1String("S&tampa Libretto")) {
+        const bool named = text != QLatin1String("Salva con &Nome") || AskSaveRebarAs();
+        if (!named) return;
+        const bool saved =
+            text == QLatin1String("S&tampa Libretto") ? SaveAndPrintRebarSchedule(e) : SaveRebarEditor(e);
+        if (!saved) {
+            // A cell that does not read: the cursor is where the mending is due.
+            setCurrentCell(e.grid.currentRow, e.grid.currentColumn);
+            return;
+        }
+        if (text == QLatin1String("OK")) {
+            QDialog::done(Accepted);
+            return;
+        }
+        refresh();
     } else if (text == QLatin1String("&Esci")) {
         reject();
-    } else if (text == QLatin1String("S&tampa Libretto")) {
-        SaveAndPrintRebarSchedule(e);
-        refresh();
     } else if (text == QLatin1String("C&ancella gruppo di  righe")) {
         DeleteRebarRowGroup(e);
         refresh();
@@ -577,7 +589,10 @@ void TForm34::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm34::done(int result) {
-    if (result != Accepted && !AskSaveRebarEditor(RebarEditor)) return;
+    if (result != Accepted && !AskSaveRebarEditor(RebarEditor)) {
+        setCurrentCell(RebarEditor.grid.currentRow, RebarEditor.grid.currentColumn);
+        return;
+    }
     RebarAutoColumnWidths = AutoWidthBox->isChecked();
     RebarLastFittedColumn = RebarEditor.spreadColumn;
     FormulasInNumbers = false;

@@ -335,12 +335,25 @@ QString WidgetDialogHandler::chooseOpenFile(const FileDialogRequest& r) {
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtFilterSuffix(const QString& qtFilter) {
+    const qsizetype open = qtFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = qtFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return QString();
+    const QString patterns = qtFilter.mid(open + 1, close - open - 1).trimmed();
+    return FilterDefaultSuffix(QStringLiteral("x|") + patterns.section(QLatin1Char(' '), 0, 0));
+}
+
 void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& r) {
     dialog.setWindowTitle(r.title);
     dialog.setDirectory(r.startFolder);
     dialog.setNameFilter(ToQtFilter(r.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without its extension takes that of the type chosen in the dialog ("Rich
+    // Text Files" gives ".RTF"), not always that of the first type.
+    dialog.setDefaultSuffix(FilterDefaultSuffix(r.filter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& chosen) { dialog.setDefaultSuffix(QtFilterSuffix(chosen)); });
     // A caller that asks its own question would otherwise have the user answer twice.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, r.confirmsOverwrite);
     if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);

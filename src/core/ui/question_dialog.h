@@ -99,9 +99,13 @@ QString ToQtFilter(const QString& filter);
 // empty when that pattern names none.
 QString FilterDefaultSuffix(const QString& filter);
 
+// The extension of a Qt name filter's first pattern ("RTF" of "Rich Text Files (*.RTF)").
+QString QtFilterSuffix(const QString& qtFilter);
+
 // The open dialog of a request: an existing file, or any name when allowNewFile.
 void SetUpOpenDialog(QFileDialog& dialog, const FileDialogRequest& request);
 // The save dialog of a request; Qt's own overwrite question only when the caller asks none.
+// A name typed without an extension gets that of the file type chosen.
 void SetUpSaveDialog(QFileDialog& dialog, const FileDialogRequest& request);
 // After the print dialog: the pages listed in "Pagine" (the printer's page ranges or the
 // print system's option) go into the reply, and are taken off the printer, so that the print
