@@ -1,6 +1,7 @@
 #include "estimating/ui/phase_data_window.h"
 
 #include "core/colours.h"
+#include "core/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,6 +303,13 @@ void TFormCronoPdati::calculate() {
 void TFormCronoPdati::confirm() {
     if (busy_) return;
     pull();
+    // A phase the calendar cannot hold is not stored: its fields stay for mending.
+    PhaseFields probe = phase_;
+    const PhaseCheck computed = ComputePhaseDuration(probe, CalendarOf(Schedule), false);
+    if (!computed.calendarProblem.isEmpty()) {
+        ErrorBox(computed.calendarProblem);
+        return;
+    }
     PhaseCheck check;
     check.dateProblem = CheckPhaseDates(phase_, Schedule.WorksStartDate);
     ReportPhaseCheck(check);

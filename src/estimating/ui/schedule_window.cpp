@@ -601,6 +601,8 @@ void TFormCronoP::connectOptions() {
         if (muted_) return;
         Schedule.WorksStart = {date.day(), date.month(), date.year()};
         SetScheduleModified(true, true);
+        // "Giorni continuativi" counts from the works start.
+        refreshTotals(false);
     });
     connect(WorksStartPicker, &QDateEdit::editingFinished, this, [] { RefreshScheduleCalendar(Schedule); });
     for (int level = 0; level < 3; ++level)
