@@ -248,6 +248,27 @@ QString StripFieldQuotes(const QString& field, int qualifier) {
     return field;
 }
 
+namespace {
+
+// In a quoted field: the double quote at i closes it when the delimiter or the end of the text
+// follows, past any blanks (a blank that is not the delimiter itself). Then next is where the
+// next field begins, or -1 at the end.
+bool QuoteClosesField(QStringView text, qsizetype i, const QString& delimiter, qsizetype& next) {
+    qsizetype j = i + 1;
+    while (j < text.size() && !(!delimiter.isEmpty() && text.mid(j).startsWith(delimiter)) &&
+           (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
+        ++j;
+    if (j == text.size()) {
+        next = -1;
+        return true;
+    }
+    if (delimiter.isEmpty() || !text.mid(j).startsWith(delimiter)) return false;
+    next = j + delimiter.size();
+    return true;
+}
+
+}  // namespace
+
 QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier,
                         int* present) {
     QStringList fields;
@@ -277,14 +298,13 @@ QStringList SplitFields(const QString& record, int count, const QString& delimit
         const bool quoted = quotedCsv && pos < record.size() && record.at(pos) == quote;
         if (quoted) {
             start = pos + 1;
-            // The closing quote is the one followed by the delimiter or the end.
+            qsizetype next = -1;
             qsizetype close = record.indexOf(quote, start);
-            while (close >= 0 && close + 1 < record.size() &&
-                   !QStringView(record).mid(close + 1).startsWith(delimiter))
+            while (close >= 0 && !QuoteClosesField(record, close, delimiter, next))
                 close = record.indexOf(quote, close + 1);
             end = close;
-            more = close >= 0 && close + 1 < record.size();
-            pos = close + 1 + delimiter.size();
+            more = close >= 0 && next >= 0;
+            pos = next;
         } else {
             end = record.indexOf(delimiter, pos);
             more = end >= 0;
@@ -303,14 +323,12 @@ bool QuotedFieldOpenAtEnd(const QString& line, const QString& delimiter, bool op
     qsizetype pos = 0;
     for (;;) {
         if (open) {
+            qsizetype next = -1;
             qsizetype close = line.indexOf(quote, pos);
-            for (;;) {
-                if (close < 0) return true;
-                if (close + 1 == line.size()) return false;
-                if (!delimiter.isEmpty() && QStringView(line).mid(close + 1).startsWith(delimiter)) break;
-                close = line.indexOf(quote, close + 1);
-            }
-            pos = close + 1 + delimiter.size();
+            while (close >= 0 && !QuoteClosesField(line, close, delimiter, next)) close = line.indexOf(quote, close + 1);
+            if (close < 0) return true;
+            if (next < 0) return false;
+            pos = next;
             open = false;
             continue;
         }
@@ -598,6 +616,7 @@ void ImportRun::finish() {
     const qint64 n = decoding_.utf8Lines;
     if (n == 0) return;
     lastField_ = Utf8LinesText(decoding_);
+    record_.clear();  // about the whole text, not a record
     reportError(ErrorMixedEncoding,
                 QStringLiteral("File non tutto in UTF-8, letto come Windows-1252: ") +
                     IntToTextSep(int(std::min<qint64>(n, 2147483647))) +

@@ -88,8 +88,9 @@ bool WriteSourceText(const QString& path, const QString& text, SourceEncoding en
 // an odd run ends as one double quote, an even one as an apostrophe.
 QString ReplaceCsvQuotes(const QString& line);
 // Field n (from 1) of a record. quotedCsv: a field beginning with a double quote ends at a
-// double quote followed by the delimiter or the end of the record, and any other double quote
-// in it is a character of the field. An empty delimiter makes the record field 1.
+// double quote followed (past any blanks) by the delimiter or the end of the record, and any
+// other double quote in it is a character of the field. An empty delimiter makes the record
+// field 1.
 QString ExtractField(const QString& record, int n, const QString& delimiter, bool quotedCsv, int qualifier);
 // Every field from 1 to count, as ExtractField gives them, in one pass; present (when given)
 // gets how many fields the record really has (an empty record has one, empty).

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("field on two lines")
             << csv << QByteArray("\"A.3\";\"Prima riga\r\nseconda riga\";\"m\";\"2\"\r\n\"A.4\";\"Dopo\";\"m\";\"3\"\r\n")
             << QStringList{"A.3|m|2|0/0|Prima riga seconda riga", "A.4|m|3|0/0|Dopo"};
+        QTest::newRow("blanks around the delimiters")
+            << csv << QByteArray("\"A.10\" ; \"Muro\" ; \"m\" ; \"4\" \r\n\"A.11\";\"Tetto\";\"m\";\"5\"\r\n")
+            << QStringList{"A.10|m|4|0/0|Muro", "A.11|m|5|0/0|Tetto"};
         QTest::newRow("delimiter inside quotes")
             << csv << QByteArray("\"A.5\";\"Muro; alto 3 m\";\"m\";\"4\"\r\n")
             << QStringList{"A.5|m|4|0/0|Muro; alto 3 m"};
@@ -602,6 +605,11 @@ private slots:
         QTest::newRow("apostrophes") << "'x';y" << 1 << ";" << false << 2 << "x";
         QTest::newRow("niente") << "a;b" << 1 << "" << false << -1 << "a;b";
         QTest::newRow("niente, field 2") << "a;b" << 2 << "" << false << -1 << "";
+        QTest::newRow("stray quote in a quoted field") << "\"3\" tubo\";x" << 1 << ";" << true << 1 << "3\" tubo";
+        QTest::newRow("after a stray quote") << "\"3\" tubo\";x" << 2 << ";" << true << 1 << "x";
+        QTest::newRow("blanks after the closing quote") << "\"a\" ;\"b\"  " << 2 << ";" << true << 1 << "b";
+        QTest::newRow("quote in a field not quoted") << "a;3\" tubo;c" << 2 << ";" << true << 1 << "3 tubo";
+        QTest::newRow("tab delimiter right after the quote") << "\"a\"\tb" << 2 << "\t" << true << 1 << "b";
     }
     void extractField() {
         QFETCH(QString, record);
