@@ -90,11 +90,7 @@ void FuzzOneInput(const QByteArray& input) {
 
     SourceLineReader preview;
     preview.openBytes(in.rest, encoding);
-    const TextGrid grid = BuildPreviewGrid(options, [&preview](QString& line) {
-        if (preview.atEnd()) return false;
-        line = preview.next();
-        return true;
-    });
+    const TextGrid grid = BuildPreviewGrid(options, preview);
     if (grid.columnCount() != MaxFieldPosition(options)) std::abort();
 }
 

@@ -43,8 +43,11 @@ QByteArray JoinLines(const QStringList& lines) {
     return out;
 }
 
-bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error) {
-    QByteArray bytes;
+namespace {
+
+// The bytes of a device to its end; on a read fault only the whole lines before it.
+bool ReadBytesFrom(QIODevice& device, QByteArray& bytes, QString* error) {
+    bytes.clear();
     constexpr qint64 Chunk = 1 << 16;
     for (;;) {
         const qsizetype used = bytes.size();
@@ -54,30 +57,52 @@ bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error) {
             bytes.resize(used);
             // Only whole lines: the last one may have been cut by the fault.
             bytes.truncate(bytes.lastIndexOf('\n') + 1);
-            lines = SplitLines(bytes);
             // A file's own error text is the system's, in English: ours is in Italian.
             if (error) *error = qobject_cast<QFileDevice*>(&device) ? LastSystemErrorText() : device.errorString();
             return false;
         }
         bytes.resize(used + got);
-        if (got == 0) break;
+        if (got == 0) return true;
     }
-    lines = SplitLines(bytes);
-    return true;
 }
 
-bool ReadLineFile(const QString& path, QStringList& lines, QString* error) {
+// A whole file's bytes, as ReadLineFile reads them: false when it can't be opened; a read
+// that fails half-way is reported by file name, and true when some lines were read.
+bool ReadFileLinesBytes(const QString& path, QByteArray& bytes, QString* error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = LastSystemErrorText();
-        lines.clear();
+        bytes.clear();
         return false;
     }
     QString reason;
-    if (ReadLinesFrom(f, lines, &reason)) return true;
+    if (ReadBytesFrom(f, bytes, &reason)) return true;
     if (error) *error = reason;
     ErrorBox(QStringLiteral("Errore di lettura nel file [") + path + QStringLiteral("]\n") + reason);
-    return !lines.isEmpty();
+    return !bytes.isEmpty();
+}
+
+}  // namespace
+
+bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error) {
+    QByteArray bytes;
+    const bool whole = ReadBytesFrom(device, bytes, error);
+    lines = SplitLines(bytes);
+    return whole;
+}
+
+bool ReadLineFile(const QString& path, QStringList& lines, QString* error) {
+    QByteArray bytes;
+    const bool read = ReadFileLinesBytes(path, bytes, error);
+    lines = SplitLines(bytes);
+    return read;
+}
+
+bool ReadForeignLineFile(const QString& path, QStringList& lines, TextDecoding* decoding, QString* error) {
+    QByteArray bytes;
+    const bool read = ReadFileLinesBytes(path, bytes, error);
+    lines = DecodeTextLines(bytes, decoding);
+    return read;
 }
 
 int NumberLineToInt(const QString& line, bool& faulty) {

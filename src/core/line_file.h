@@ -1,6 +1,8 @@
 #pragma once
 // Text files of one value per line, in the code page, with CR LF line ends.
 // Readers accept LF alone and a missing end on the last line.
+#include "core/text_encoding.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -23,6 +25,12 @@ bool ReadLinesFrom(QIODevice& device, QStringList& lines, QString* error = nullp
 // reports the file by name ("Errore di lettura nel file [...]"); the result is then true
 // when at least one line was read, so the caller uses them and defaults the rest.
 bool ReadLineFile(const QString& path, QStringList& lines, QString* error = nullptr);
+
+// The same for a text that may come from elsewhere: UTF-8 or the code page, by the rule of
+// DetectTextEncoding; decoding (when given) says which, and which lines were UTF-8 in a text
+// read in the code page.
+bool ReadForeignLineFile(const QString& path, QStringList& lines, TextDecoding* decoding = nullptr,
+                         QString* error = nullptr);
 
 // A number line of a data file, read as TextToInt reads it. A character outside ASCII makes
 // the line faulty too: typed numbers drop such characters (a currency sign), but in a file

@@ -41,7 +41,14 @@ int LoadValueTable(TextGrid& grid, const QString& file, bool upperCase, const Te
     grid.clearRange(1, grid.rowCount() - 1);
     QStringList lines;
     int pairs = 0;
-    if (QFile::exists(file) && ReadLineFile(file, lines)) {
+    // A table may come from another program in UTF-8: it is read as the text import reads.
+    TextDecoding decoding;
+    if (QFile::exists(file) && ReadForeignLineFile(file, lines, &decoding)) {
+        if (decoding.mixed())
+            WarningBox(QStringLiteral("Il file ") + file +
+                       QStringLiteral(" non è tutto in UTF-8: letto come Windows-1252, le righe in UTF-8 hanno "
+                                      "le lettere accentate errate") +
+                       QStringLiteral(" (") + Utf8LinesText(decoding) + QLatin1Char(')'));
         pairs = static_cast<int>((lines.size() + 1) / 2);
         if (grid.rowCount() < pairs + 1 + ValueTableSpareRows)
             grid.setRowCount(pairs + 1 + ValueTableSpareRows);

@@ -26,7 +26,9 @@ QString ValueTablePath(const QString& tableName);
 
 // Headings "Valore" | "Commento", every data cell cleared, the pairs in rows 1, 2 ... (values
 // trimmed and upper-cased when asked), at least 30 empty rows after the last; the columns
-// fitted. Returns the number of pairs; a file that cannot be read leaves the grid empty.
+// fitted. Returns the number of pairs; a file that cannot be read leaves the grid empty. The
+// file is read in UTF-8 or the code page as imported texts are (DetectTextEncoding); one read
+// in the code page whose lines are partly UTF-8 is warned about, naming those lines.
 int LoadValueTable(TextGrid& grid, const QString& file, bool upperCase, const TextWidthFn& width = {});
 // Writes rows 1 to the end of the grid as pairs (cleaned; blank pairs skipped) through a
 // temporary file. False, with the file unchanged, when it cannot be written.

@@ -21,6 +21,9 @@ PhaseDataEditor Editor;
 
 const QString EndBeforeStartMessage = QStringLiteral("Data iniziale successiva a quella finale");
 const QString BeforeWorksStartMessage = QStringLiteral("Data iniziale precedente a quella di consegna lavori");
+const QString BeyondCalendarMessage =
+    QStringLiteral("La data fine supererebbe il 31/12/") + QString::number(LastScheduleYear) +
+    QStringLiteral(": troppi giorni lavorativi, fase non calcolata");
 
 // Beyond any calendar: the working days of a phase are kept within it.
 constexpr double kMaxWorkingDays = 1e9;
@@ -97,6 +100,10 @@ bool RecomputeRow(WorkScheduleData& schedule, int row, const ScheduleCalendar& c
     phase.BadWeatherOn = schedule.BadWeatherDaysOn;
     const PhaseCheck check = ComputePhaseDuration(phase, calendar, false);
     report.badNumber |= check.badNumber;
+    if (!check.calendarProblem.isEmpty()) {
+        report.beyondCalendarRows.push_back(row - 1);
+        return false;
+    }
     AddDateProblem(report, check.dateProblem, row);
     schedule.ScheduleModified = true;
     StorePhaseRow(schedule, row, phase);
@@ -233,6 +240,8 @@ void ComputePhaseEndDate(PhaseFields& phase, qint64 workingDays, const ScheduleC
 PhaseCheck ComputePhaseDuration(PhaseFields& phase, const ScheduleCalendar& calendar, bool forced) {
     PhaseCheck check;
     if (!forced && !phase.AutoCompute) return check;
+    // What the calendar cannot hold is refused whole: the phase stays as it was.
+    const PhaseFields before = phase;
     bool& bad = check.badNumber;
     auto shade = [&](int column, double value) { phase.InfoShade[static_cast<size_t>(column)] = IsZero(value); };
 
@@ -280,6 +289,11 @@ PhaseCheck ComputePhaseDuration(PhaseFields& phase, const ScheduleCalendar& cale
             phase.InfoShade[PhaseWorkingDaysColumn] = true;
         }
         ComputePhaseEndDate(phase, workingDays, calendar);
+        if (phase.End.year > LastScheduleYear) {
+            phase = before;
+            check.calendarProblem = BeyondCalendarMessage;
+            return check;
+        }
         ++pass;
         if (phase.BadWeatherDays == badWeatherBefore || pass > 10 || !phase.BadWeatherOn) break;
     }
@@ -308,6 +322,7 @@ PhaseCheck LeavePhaseField(PhaseFields& phase, int column, const ScheduleCalenda
 }
 
 void ReportPhaseCheck(const PhaseCheck& check) {
+    if (!check.calendarProblem.isEmpty()) ErrorBox(check.calendarProblem);
     if (!check.dateProblem.isEmpty()) ErrorBox(check.dateProblem);
     ReportBadNumber(check.badNumber, QString());
 }
@@ -450,6 +465,7 @@ void ReportPhaseBatch(const PhaseBatchReport& report) {
         {&report.badEndRows, QStringLiteral("Data fine errata")},
         {&report.endBeforeStartRows, EndBeforeStartMessage},
         {&report.beforeWorksStartRows, BeforeWorksStartMessage},
+        {&report.beyondCalendarRows, BeyondCalendarMessage},
     };
     for (const auto& [rows, message] : kinds)
         if (!rows->empty()) ErrorBox(message + RowNumbers(*rows));

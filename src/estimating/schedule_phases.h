@@ -64,10 +64,15 @@ struct PhaseFields {
 // text fields and the dates).
 int PhaseFieldCode(int column);
 
+// The last year the schedule's dates reach (its date pickers and date texts).
+inline constexpr int LastScheduleYear = 9999;
 // What a computation found; nothing is shown.
 struct PhaseCheck {
     bool badNumber = false;  // some number did not read (it counted 0)
     QString dateProblem;     // CheckPhaseDates' message, empty when the dates are right
+    // The end would fall after 31/12/9999: the computation was refused and the phase's
+    // results left as they were. Empty when the phase fits the calendar.
+    QString calendarProblem;
 };
 
 // The end date, total days and bad-weather days from the start date and the working days,
@@ -75,7 +80,8 @@ struct PhaseCheck {
 void ComputePhaseEndDate(PhaseFields& phase, qint64 workingDays, const ScheduleCalendar& calendar);
 // The duration: labour amount, hours, working days, end date and bad-weather days, the
 // bad-weather days and the end looked for together in at most eleven passes. Without force
-// nothing happens while automatic computation is off.
+// nothing happens while automatic computation is off. A phase whose end would fall beyond the
+// calendar keeps its results as they were (calendarProblem says so).
 PhaseCheck ComputePhaseDuration(PhaseFields& phase, const ScheduleCalendar& calendar, bool forced);
 // "Data iniziale successiva a quella finale", or "Data iniziale precedente a quella di
 // consegna lavori" for a start before the works start; empty when the dates are right.
@@ -83,7 +89,8 @@ QString CheckPhaseDates(const PhaseFields& phase, qint32 worksStartDate);
 // A field left: its text written again by its code (blank when zero), then the duration
 // (not forced). An unreadable number stays as typed and counts as bad.
 PhaseCheck LeavePhaseField(PhaseFields& phase, int column, const ScheduleCalendar& calendar);
-// Shows what a computation found (interactive use): the date message, "Dati numerici errati".
+// Shows what a computation found (interactive use): the calendar or date message, "Dati
+// numerici errati".
 void ReportPhaseCheck(const PhaseCheck& check);
 
 // --- Rows of the phase table ----------------------------------------------------------------
@@ -133,6 +140,7 @@ struct PhaseBatchReport {
     std::vector<int> badEndRows;
     std::vector<int> endBeforeStartRows;
     std::vector<int> beforeWorksStartRows;
+    std::vector<int> beyondCalendarRows;  // left as they were
     bool badNumber = false;
 };
 // One message per kind of fault, with the row numbers ("N." of the phase table), then one

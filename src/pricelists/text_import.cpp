@@ -18,8 +18,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace quib {
 
@@ -28,73 +30,12 @@ namespace quib {
 namespace {
 
 constexpr qint64 BlockBytes = 65536;
-const QByteArray Utf8Mark("\xEF\xBB\xBF");
 
-// Checks bytes as strict UTF-8 (no overlong forms, no surrogates), block after block.
-class Utf8Check {
-public:
-    void feed(const char* data, qint64 size) {
-        for (qint64 i = 0; i < size && valid_; ++i) {
-            const auto b = static_cast<unsigned char>(data[i]);
-            if (need_ == 0) {
-                if (b < 0x80) continue;
-                beyondAscii_ = true;
-                lower_ = 0x80;
-                upper_ = 0xBF;
-                if (b >= 0xC2 && b <= 0xDF) {
-                    need_ = 1;
-                } else if (b == 0xE0) {
-                    need_ = 2;
-                    lower_ = 0xA0;
-                } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-                    need_ = 2;
-                } else if (b == 0xED) {
-                    need_ = 2;
-                    upper_ = 0x9F;
-                } else if (b == 0xF0) {
-                    need_ = 3;
-                    lower_ = 0x90;
-                } else if (b >= 0xF1 && b <= 0xF3) {
-                    need_ = 3;
-                } else if (b == 0xF4) {
-                    need_ = 3;
-                    upper_ = 0x8F;
-                } else {
-                    valid_ = false;
-                }
-            } else {
-                if (b < lower_ || b > upper_) {
-                    valid_ = false;
-                    return;
-                }
-                lower_ = 0x80;
-                upper_ = 0xBF;
-                --need_;
-            }
-        }
-    }
-    bool utf8() const { return valid_ && need_ == 0 && beyondAscii_; }
-
-private:
-    int need_ = 0;
-    unsigned lower_ = 0x80;
-    unsigned upper_ = 0xBF;
-    bool valid_ = true;
-    bool beyondAscii_ = false;
-};
-
-QString DecodeLine(const QByteArray& bytes, SourceEncoding encoding) {
-    return encoding == SourceEncoding::CodePage ? codepage::decode(bytes) : QString::fromUtf8(bytes);
-}
+QString DecodeLine(const QByteArray& bytes, SourceEncoding encoding) { return DecodeTextLine(bytes, encoding); }
 
 }  // namespace
 
-SourceEncoding DetectSourceEncoding(const QByteArray& bytes) {
-    if (bytes.startsWith(Utf8Mark)) return SourceEncoding::Utf8WithMark;
-    Utf8Check check;
-    check.feed(bytes.constData(), bytes.size());
-    return check.utf8() ? SourceEncoding::Utf8 : SourceEncoding::CodePage;
-}
+SourceEncoding DetectSourceEncoding(const QByteArray& bytes) { return DetectTextEncoding(bytes); }
 
 SourceFileInfo ScanSourceFile(const QString& path) {
     SourceFileInfo info;
@@ -110,7 +51,7 @@ SourceFileInfo ScanSourceFile(const QString& path) {
         const qint64 n = file.read(block.data(), BlockBytes);
         if (n <= 0) break;
         const char* data = block.constData();
-        if (first && n >= 3 && QByteArray::fromRawData(data, 3) == Utf8Mark) mark = true;
+        if (first && n >= 3 && QByteArray::fromRawData(data, 3) == Utf8ByteOrderMark()) mark = true;
         first = false;
         for (qint64 i = 0; i < n; ++i)
             if (data[i] == '\n') ++info.lines;
@@ -134,7 +75,7 @@ bool SourceLineReader::open(const QString& path, SourceEncoding encoding) {
     encoding_ = encoding;
     if (encoding == SourceEncoding::Utf8WithMark) {
         const QByteArray head = file_->peek(3);
-        if (head == Utf8Mark) {
+        if (head == Utf8ByteOrderMark()) {
             file_->skip(3);
             consumed_ = 3;
         }
@@ -146,13 +87,16 @@ bool SourceLineReader::open(const QString& path, SourceEncoding encoding) {
 void SourceLineReader::openBytes(const QByteArray& bytes, SourceEncoding encoding) {
     file_.reset();
     buffer_ = bytes;
-    start_ = encoding == SourceEncoding::Utf8WithMark && bytes.startsWith(Utf8Mark) ? 3 : 0;
+    start_ = encoding == SourceEncoding::Utf8WithMark && bytes.startsWith(Utf8ByteOrderMark()) ? 3 : 0;
     consumed_ = start_;
     eof_ = true;
     failed_ = false;
     encoding_ = encoding;
+    lastUtf8_ = false;
     advance();
 }
+
+void SourceLineReader::openText(const QString& text) { openBytes(text.toUtf8(), SourceEncoding::Utf8); }
 
 bool SourceLineReader::fetch(QByteArray& line) {
     for (;;) {
@@ -231,11 +175,13 @@ void SourceLineReader::advance() {
     QByteArray line;
     hasNext_ = fetch(line);
     next_ = hasNext_ ? DecodeLine(line, encoding_) : QString();
+    nextUtf8_ = hasNext_ && encoding_ == SourceEncoding::CodePage && IsUtf8BeyondAscii(line);
 }
 
 QString SourceLineReader::next() {
     if (!hasNext_) return QString();
     QString line = std::move(next_);
+    lastUtf8_ = nextUtf8_;
     advance();
     return line;
 }
@@ -261,7 +207,7 @@ bool WriteSourceText(const QString& path, const QString& text, SourceEncoding en
                                  "come \"?\". Salvo ?")))
         return false;
     QByteArray bytes;
-    if (encoding == SourceEncoding::Utf8WithMark) bytes = Utf8Mark;
+    if (encoding == SourceEncoding::Utf8WithMark) bytes = Utf8ByteOrderMark();
     for (const QString& line : std::as_const(lines)) {
         bytes += encoding == SourceEncoding::CodePage ? codepage::encode(line) : line.toUtf8();
         bytes += "\r\n";
@@ -302,8 +248,31 @@ QString StripFieldQuotes(const QString& field, int qualifier) {
     return field;
 }
 
-QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier) {
+namespace {
+
+// In a quoted field: the double quote at i closes it when the delimiter or the end of the text
+// follows, past any blanks (a blank that is not the delimiter itself). Then next is where the
+// next field begins, or -1 at the end.
+bool QuoteClosesField(QStringView text, qsizetype i, const QString& delimiter, qsizetype& next) {
+    qsizetype j = i + 1;
+    while (j < text.size() && !(!delimiter.isEmpty() && text.mid(j).startsWith(delimiter)) &&
+           (text.at(j) == QLatin1Char(' ') || text.at(j) == QLatin1Char('\t')))
+        ++j;
+    if (j == text.size()) {
+        next = -1;
+        return true;
+    }
+    if (delimiter.isEmpty() || !text.mid(j).startsWith(delimiter)) return false;
+    next = j + delimiter.size();
+    return true;
+}
+
+}  // namespace
+
+QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier,
+                        int* present) {
     QStringList fields;
+    if (present) *present = 1;
     if (count <= 0) return fields;
     fields.reserve(count);
     if (delimiter.isEmpty()) {
@@ -311,28 +280,69 @@ QStringList SplitFields(const QString& record, int count, const QString& delimit
         while (fields.size() < count) fields << QString();
         return fields;
     }
-    const QString quotedSeparator = QLatin1Char('"') + delimiter;
+    // Inside a quoted field of a quoted csv a double quote is a character of the field
+    // ("Tubo da 3" pollici"); elsewhere the qualifier's quotes are dropped.
+    auto clean = [&](const QString& field, bool quoted) {
+        if (quoted && qualifier == QualifierDoubleQuote) return field;
+        return StripFieldQuotes(field, qualifier);
+    };
+    const QChar quote = QLatin1Char('"');
     qsizetype pos = 0;
-    for (int i = 0; i < count; ++i) {
-        if (pos >= record.size()) {
-            fields << QString();
+    bool more = true;  // a delimiter was passed, so one more field follows (maybe empty)
+    int found = 0;
+    // The fields past the count are only counted, when asked.
+    while (more && (fields.size() < count || present)) {
+        ++found;
+        qsizetype start = pos;
+        qsizetype end = -1;  // the field's end; -1: the record's end
+        const bool quoted = quotedCsv && pos < record.size() && record.at(pos) == quote;
+        if (quoted) {
+            start = pos + 1;
+            qsizetype next = -1;
+            qsizetype close = record.indexOf(quote, start);
+            while (close >= 0 && !QuoteClosesField(record, close, delimiter, next))
+                close = record.indexOf(quote, close + 1);
+            end = close;
+            more = close >= 0 && next >= 0;
+            pos = next;
+        } else {
+            end = record.indexOf(delimiter, pos);
+            more = end >= 0;
+            pos = end + delimiter.size();
+        }
+        if (fields.size() < count)
+            fields << clean(end < 0 ? record.mid(start) : record.mid(start, end - start), quoted);
+    }
+    while (fields.size() < count) fields << QString();
+    if (present) *present = found;
+    return fields;
+}
+
+bool QuotedFieldOpenAtEnd(const QString& line, const QString& delimiter, bool open) {
+    const QChar quote = QLatin1Char('"');
+    qsizetype pos = 0;
+    for (;;) {
+        if (open) {
+            qsizetype next = -1;
+            qsizetype close = line.indexOf(quote, pos);
+            while (close >= 0 && !QuoteClosesField(line, close, delimiter, next)) close = line.indexOf(quote, close + 1);
+            if (close < 0) return true;
+            if (next < 0) return false;
+            pos = next;
+            open = false;
             continue;
         }
-        const QString* separator = &delimiter;
-        if (quotedCsv && record.at(pos) == QLatin1Char('"')) {
+        // At the start of a field.
+        if (pos < line.size() && line.at(pos) == quote) {
+            open = true;
             ++pos;
-            separator = &quotedSeparator;
+            continue;
         }
-        const qsizetype end = record.indexOf(*separator, pos);
-        if (end >= 0) {
-            fields << StripFieldQuotes(record.mid(pos, end - pos), qualifier);
-            pos = end + separator->size();
-        } else {
-            fields << StripFieldQuotes(record.mid(pos), qualifier);
-            pos = record.size();
-        }
+        if (delimiter.isEmpty()) return false;
+        const qsizetype end = line.indexOf(delimiter, pos);
+        if (end < 0) return false;
+        pos = end + delimiter.size();
     }
-    return fields;
 }
 
 QString ExtractField(const QString& record, int n, const QString& delimiter, bool quotedCsv, int qualifier) {
@@ -382,6 +392,8 @@ QString ImportErrorMessage(int type, const QString& codeText) {
     case 15: return QStringLiteral("prezzo uguale a zero");
     case ErrorUnencodable: return QStringLiteral("Caratteri non ammessi nel prezzario, salvati come \"?\"");
     case ErrorOpenQuote: return QStringLiteral("Virgolette non chiuse, articolo non importato");
+    case ErrorMissingField: return QStringLiteral("Campo mancante, articolo non importato");
+    case ErrorMixedEncoding: return QStringLiteral("Righe in UTF-8 in un file letto come Windows-1252");
     }
     return QString();
 }
@@ -407,6 +419,12 @@ bool ClearImportReport(const QString& path) {
 namespace {
 
 const QString Dashes(61, QLatin1Char('-'));
+
+// "riga 7" or "righe 7-9".
+QString LinesText(qint64 first, qint64 last) {
+    if (last <= first) return QStringLiteral("riga ") + QString::number(last);
+    return QStringLiteral("righe ") + QString::number(first) + QLatin1Char('-') + QString::number(last);
+}
 
 // The main item's description before a sub-item's, one blank between them.
 QString JoinTexts(const QString& first, const QString& second) {
@@ -439,8 +457,13 @@ public:
         target_ = target;
         sourceName_ = sourceName;
     }
+    // A preview instead of a run: each article's fields into a row of the grid (from row 1),
+    // up to its last row.
+    void setPreview(TextGrid* grid) { preview_ = grid; }
     void start();
     void run();
+    // After the last article: what is said of the whole text.
+    void finish();
     void writeSummary();
     TextImportResult result() const;
     bool reportFailed() const { return reportFailed_; }
@@ -449,6 +472,7 @@ private:
     bool exhausted() const { return source_.atEnd(); }
     // Records and fields.
     QString readRawLine();
+    QString takeLine();
     QString readLogicalLine();
     QString readDataLine();
     QString readField();
@@ -465,7 +489,10 @@ private:
     double takePercent(int type, bool asAmount);
     void mainAndSubItems();
     void addDescription(DescriptionChain& chain, const QString& text);
-    void reportError(int type, const QString& message = QString());
+    // message: the error line's text (the type's own when empty); line: the line number shown
+    // (the count of lines read when negative).
+    void reportError(int type, const QString& message = QString(), qint64 line = -1);
+    void previewField(const QString& field);
     void writeLine(const QString& line);
     void moveProgress();
 
@@ -493,9 +520,20 @@ private:
     QString record_;
     QString lastField_;
     QStringList fields_;  // the fields of the current record (delimited mode)
+    int presentFields_ = 0;  // how many the record really has
     bool recordTaken_ = false;
     int position_ = 0;
     int fieldsAtPosition_ = 0;
+    // The option whose field is read next, for the report of a field the record lacks.
+    QString fieldName_;
+    // The first line of the article in hand (0 before its first line), and of the last record.
+    qint64 articleFirstLine_ = 0;
+    qint64 recordFirstLine_ = 0;
+    TextDecoding decoding_;  // the lines read that were UTF-8 in a source read in the code page
+
+    TextGrid* preview_ = nullptr;
+    int previewRow_ = 1;
+    int previewColumn_ = -1;  // where the field read goes (line mode)
 
     qint64 nextNumericCode_ = 0;
     qint64 nextAlphaCode_ = 0;
@@ -519,6 +557,7 @@ private:
     bool unencodable_ = false;
 
     int articles_ = 0;
+    QString lastCodes_;  // of the last article counted
     bool stopped_ = false;
     bool failed_ = false;
 };
@@ -554,6 +593,7 @@ void ImportRun::start() {
 
 void ImportRun::run() {
     while (!exhausted()) {
+        if (preview_ && previewRow_ >= preview_->rowCount()) break;
         if (hooks_.stopRequested && *hooks_.stopRequested) {
             stopped_ = true;
             break;
@@ -572,11 +612,28 @@ void ImportRun::writeLine(const QString& line) {
     if (!report_->write(codepage::encode(line) + "\r\n")) reportFailed_ = true;
 }
 
-void ImportRun::reportError(int type, const QString& message) {
+void ImportRun::finish() {
+    const qint64 n = decoding_.utf8Lines;
+    if (n == 0) return;
+    lastField_ = Utf8LinesText(decoding_);
+    record_.clear();  // about the whole text, not a record
+    reportError(ErrorMixedEncoding,
+                QStringLiteral("File non tutto in UTF-8, letto come Windows-1252: ") +
+                    IntToTextSep(int(std::min<qint64>(n, 2147483647))) +
+                    (n == 1 ? QStringLiteral(" riga in UTF-8 ha") : QStringLiteral(" righe in UTF-8 hanno")) +
+                    QStringLiteral(" le lettere accentate errate"),
+                decoding_.firstUtf8Lines.value(0));
+}
+
+void ImportRun::reportError(int type, const QString& message, qint64 line) {
+    // An article not imported is named once, by the fault that dropped it.
+    if (dropArticle_ && type != ErrorOpenQuote && type != ErrorMixedEncoding) return;
     ++errors_;
     ++typeCounts_[std::size_t(type)];
     const QString text = message.isEmpty() ? ImportErrorMessage(type, o_.CodeText) : message;
-    typeMessages_[std::size_t(type)] = text;
+    // The closing list gives the last message of each type; the kinds whose lines name the
+    // lines they are about are listed by their own text.
+    typeMessages_[std::size_t(type)] = type >= ErrorOpenQuote ? ImportErrorMessage(type) : text;
     if (errors_ == 1) {
         writeLine(QStringLiteral(" * * * * *    ERRORI  rilevati durante la lettura "));
         writeLine(QStringLiteral(" del prezzario : ") + target_);
@@ -586,7 +643,8 @@ void ImportRun::reportError(int type, const QString& message) {
                   QStringLiteral("   Tipo di errore"));
         writeLine(Dashes);
     }
-    writeLine(QString::number(errors_).rightJustified(6) + QString::number(linesRead_).rightJustified(8) +
+    writeLine(QString::number(errors_).rightJustified(6) +
+              QString::number(line < 0 ? linesRead_ : line).rightJustified(8) +
               QStringLiteral(" * ") + text + QStringLiteral(" (") + lastField_ + QLatin1Char(')'));
     if (o_.ReportRecord) {
         writeLine(Dashes);
@@ -628,30 +686,53 @@ void ImportRun::moveProgress() {
 
 QString ImportRun::readRawLine() { return source_.next(); }
 
-// One record: a line, or in a quoted csv the lines up to the one that closes the last quote,
-// joined with a blank.
+// A line of the text counted as read; a line that was UTF-8 in a source read in the code page
+// is noted for the report.
+QString ImportRun::takeLine() {
+    QString line = source_.next();
+    ++linesRead_;
+    if (source_.lastLineUtf8()) decoding_.noteUtf8Line(linesRead_);
+    return line;
+}
+
+// One record: a line, or in a quoted csv the lines up to the one that closes its open quoted
+// field, joined with a blank, within MaxRecordLines and MaxRecordChars.
 QString ImportRun::readLogicalLine() {
     if (exhausted()) return QString();
-    QString record = source_.next();
-    ++linesRead_;
+    QString record = takeLine();
+    recordFirstLine_ = linesRead_;
     if (!o_.quotedCsv()) return record;
     record = ReplaceCsvQuotes(record);
-    bool open = record.count(QLatin1Char('"')) % 2 != 0;
+    bool open = QuotedFieldOpenAtEnd(record, delimiter_, false);
     if (!open) return record;
     const qint64 firstLine = linesRead_;
+    int lines = 1;
+    QString limit;
     while (open && !exhausted()) {
-        const QString next = ReplaceCsvQuotes(source_.next());
-        ++linesRead_;
+        const QString next = ReplaceCsvQuotes(source_.peek());
+        // A stray quote would otherwise take every later line into this record; the line that
+        // would pass a limit begins the next record.
+        if (lines + 1 > MaxRecordLines) {
+            limit = QStringLiteral(" entro ") + QString::number(MaxRecordLines) + QStringLiteral(" righe");
+            break;
+        }
+        if (record.size() + 1 + next.size() > MaxRecordChars) {
+            limit = QStringLiteral(" entro 64 KB");
+            break;
+        }
+        (void)takeLine();
+        ++lines;
         record += QLatin1Char(' ') + next;
-        if (next.count(QLatin1Char('"')) % 2 != 0) open = false;
+        open = QuotedFieldOpenAtEnd(next, delimiter_, true);
     }
     if (open) {
-        dropArticle_ = true;
         lastField_ = record.left(60);
         const QString saved = record_;
         record_ = record;
-        reportError(ErrorOpenQuote, ImportErrorMessage(ErrorOpenQuote) + QStringLiteral(" (dalla riga ") +
-                                        QString::number(firstLine) + QLatin1Char(')'));
+        reportError(ErrorOpenQuote,
+                    LinesText(firstLine, linesRead_) + QStringLiteral(": virgolette non chiuse") + limit +
+                        QStringLiteral(", articolo non importato"));
+        dropArticle_ = true;
         record_ = saved;
     }
     return record;
@@ -682,28 +763,56 @@ QString ImportRun::readDataLine() {
 
 QString ImportRun::readField() {
     QString field;
+    const QString name = std::exchange(fieldName_, QString());
+    bool missing = false;
     if (lines_) {
+        // A field is a line: the text ended before it.
+        missing = exhausted();
         record_ = readDataLine();
+        if (articleFirstLine_ == 0) articleFirstLine_ = recordFirstLine_;
+        if (o_.SkipBlankLines && blankRecord(record_) && exhausted()) missing = true;
         field = StripFieldQuotes(record_, o_.Qualifier);
     } else {
         if (!recordTaken_) {
             record_ = readDataLine();
+            articleFirstLine_ = recordFirstLine_;
             if (o_.RecordsPerArticle && o_.ArticleRecords > 1)
                 for (int i = 1; i < o_.ArticleRecords && !exhausted(); ++i) record_ += readLogicalLine();
-            fields_ = SplitFields(record_, positions_, delimiter_, o_.quotedCsv(), o_.Qualifier);
+            fields_ = SplitFields(record_, positions_, delimiter_, o_.quotedCsv(), o_.Qualifier, &presentFields_);
             recordTaken_ = true;
+            if (preview_)
+                for (int c = 0; c < fields_.size() && c < preview_->columnCount(); ++c)
+                    preview_->setCell(previewRow_, c, DropControlChars(TrimBlanks(fields_.at(c))));
         }
         if (position_ >= 1 && position_ <= fields_.size()) field = fields_.at(position_ - 1);
+        // With no delimiter ("niente") the record is field 1 and the others are empty by rule.
+        missing = !delimiter_.isEmpty() && position_ > presentFields_;
     }
     ++fieldsAtPosition_;
     field = DropControlChars(TrimBlanks(field));
     lastField_ = field;
+    if (lines_) previewField(field);
+    // A record cut short is not an article at 0: it is named and left out.
+    if (missing && !name.isEmpty() && !dropArticle_) {
+        lastField_ = record_.left(60);
+        reportError(ErrorMissingField,
+                    LinesText(articleFirstLine_, linesRead_) + QStringLiteral(": manca il campo ") + name +
+                        QStringLiteral(", articolo non importato"));
+        dropArticle_ = true;
+        return field;
+    }
     if (o_.CheckSpacing && field.size() > 20 && qint64(CountBlanks(field)) * 42 <= field.size()) reportError(1);
     if (!unencodable_ && !codepage::canEncode(field)) {
         unencodable_ = true;
         reportError(ErrorUnencodable);
     }
     return field;
+}
+
+void ImportRun::previewField(const QString& field) {
+    if (!preview_ || previewColumn_ < 0 || previewColumn_ >= preview_->columnCount()) return;
+    const QString had = preview_->cell(previewRow_, previewColumn_);
+    preview_->setCell(previewRow_, previewColumn_, had.isEmpty() ? field : had + QLatin1Char(' ') + field);
 }
 
 void ImportRun::addDescription(DescriptionChain& chain, const QString& text) {
@@ -800,6 +909,7 @@ void ImportRun::readFullDescription() {
     auto note = [&](const QString& text) {
         if (noted.size() < o_.MinLength) noted = TrimBlanks(noted + QLatin1Char(' ') + text);
     };
+    previewColumn_ = o_.FullTextPosition - 1;
     if (!lines_) {
         if (NotBlank(first)) addDescription(ArticleData.FullText, first);
     } else if (o_.FullTextToString || !o_.FullTextByLines) {
@@ -960,6 +1070,7 @@ bool ImportRun::ImportOneArticle() {
     recordTaken_ = false;
     dropArticle_ = false;
     unencodable_ = false;
+    articleFirstLine_ = 0;
     ArticleData.CategoryCode = PackCategory(o_.InitialWorkBody, o_.InitialCategory, o_.InitialSubCategory);
     if (!o_.ReadLabour) ArticleData.LabourPercent = float(initialLabour_);
     if (!o_.ReadSafety) ArticleData.SafetyPercent = float(initialSafety_);
@@ -970,32 +1081,47 @@ bool ImportRun::ImportOneArticle() {
         if (o_.RemoveCodeBlanks) t = DeleteBlanks(t);
         return TrimUpper(t);
     };
+    // The option whose field is read next: a record that lacks it names it.
+    auto field = [this](const QString& name) {
+        fieldName_ = name;
+        return true;
+    };
+    static const QString prices[3] = {QStringLiteral("Prezzo 1"), QStringLiteral("Prezzo 2"),
+                                      QStringLiteral("Prezzo 3")};
     for (int p = 1; p <= positions_; ++p) {
         position_ = p;
+        previewColumn_ = p - 1;
         fieldsAtPosition_ = 0;
-        if (o_.ReadNumericCode && o_.NumericCodePosition == p) takeNumericCode(true);
-        if (o_.ReadAlphaCode && o_.AlphaCodePosition == p) part1_ = codePart();
-        if (o_.ReadAlphaCode && o_.JoinAlphaCode && o_.AlphaCodePosition2 == p) part2_ = codePart();
-        if (o_.ReadShortText && o_.ShortTextPosition == p) readShortDescription();
+        if (o_.ReadNumericCode && o_.NumericCodePosition == p && field(QStringLiteral("Codice numerico")))
+            takeNumericCode(true);
+        if (o_.ReadAlphaCode && o_.AlphaCodePosition == p && field(QStringLiteral("Codice alfanumerico")))
+            part1_ = codePart();
+        if (o_.ReadAlphaCode && o_.JoinAlphaCode && o_.AlphaCodePosition2 == p && field(QStringLiteral("Codice alfanumerico")))
+            part2_ = codePart();
+        if (o_.ReadShortText && o_.ShortTextPosition == p && field(QStringLiteral("Descrizione ridotta")))
+            readShortDescription();
         if (o_.ReadFullText) {
-            if (o_.FullTextPosition == p) collected_ += readField() + QLatin1Char(' ');
+            if (o_.FullTextPosition == p && field(QStringLiteral("Descrizione intera")))
+                collected_ += readField() + QLatin1Char(' ');
             if (joinFull)
                 for (int join : o_.FullTextJoinPositions)
-                    if (join == p) collected_ += readField() + QLatin1Char(' ');
+                    if (join == p && field(QStringLiteral("Descrizione intera"))) collected_ += readField() + QLatin1Char(' ');
         }
-        if (o_.ReadUnit && o_.UnitPosition == p) takeUnit();
-        if (o_.ReadWorkBody && o_.WorkBodyPosition == p) takeCategoryField(1);
-        if (o_.ReadCategory && o_.CategoryPosition == p) takeCategoryField(2);
-        if (o_.ReadSubCategory && o_.SubCategoryPosition == p) takeCategoryField(3);
+        if (o_.ReadUnit && o_.UnitPosition == p && field(QStringLiteral("Unità di Misura"))) takeUnit();
+        if (o_.ReadWorkBody && o_.WorkBodyPosition == p && field(QStringLiteral("Corpo"))) takeCategoryField(1);
+        if (o_.ReadCategory && o_.CategoryPosition == p && field(QStringLiteral("Categoria"))) takeCategoryField(2);
+        if (o_.ReadSubCategory && o_.SubCategoryPosition == p && field(QStringLiteral("Sub-Categoria")))
+            takeCategoryField(3);
         for (int i = 0; i < 3; ++i)
-            if (o_.ReadPrice[std::size_t(i)] && o_.PricePosition[std::size_t(i)] == p) takePrice(i);
-        if (o_.ReadLabour && o_.LabourPosition == p)
+            if (o_.ReadPrice[std::size_t(i)] && o_.PricePosition[std::size_t(i)] == p && field(prices[i])) takePrice(i);
+        if (o_.ReadLabour && o_.LabourPosition == p && field(QStringLiteral("Incidenza mano d'opera")))
             ArticleData.LabourPercent = float(takePercent(10, o_.LabourAsAmount));
-        if (o_.ReadSafety && o_.SafetyPosition == p)
+        if (o_.ReadSafety && o_.SafetyPosition == p && field(QStringLiteral("Sicurezza")))
             ArticleData.SafetyPercent = float(takePercent(11, o_.SafetyAsAmount));
         if (lines_ && o_.ReadAllPositions && fieldsAtPosition_ == 0) (void)readField();
     }
     position_ = 0;
+    previewColumn_ = -1;
     if (!part1_.isEmpty() || !part2_.isEmpty()) takeAlphanumericCode(true);
     if (lines_ && o_.SkipTrailingLines)
         for (int i = 0; i < o_.TrailingLines && !exhausted(); ++i) (void)readField();
@@ -1038,13 +1164,18 @@ bool ImportRun::ImportOneArticle() {
             return false;
         }
     }
-    if (!dropArticle_) ++articles_;
+    // The counters show what was created (read, in check mode): an article left out is not.
+    if (!dropArticle_) {
+        ++articles_;
+        lastCodes_ = CodeToText(ArticleData.Code) + QStringLiteral(" / ") + ArticleData.AlphaCode;
+    }
+    if (preview_) ++previewRow_;
     if (hooks_.articleDone) {
         TextImportProgress progress;
         progress.linesRead = linesRead_;
         progress.errors = errors_;
         progress.articles = articles_;
-        progress.articleCodes = CodeToText(ArticleData.Code) + QStringLiteral(" / ") + ArticleData.AlphaCode;
+        progress.articleCodes = lastCodes_;
         hooks_.articleDone(progress);
     }
     return true;
@@ -1082,6 +1213,7 @@ TextImportResult RunTextImportFrom(SourceLineReader& source, qint64 sourceLines,
     } else {
         run.run();
     }
+    run.finish();
     run.writeSummary();
     result = run.result();
     if (!opened) result.failed = true;
@@ -1140,50 +1272,27 @@ TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, 
 
 // --- The Test page --------------------------------------------------------------------------
 
-TextGrid BuildPreviewGrid(const TextImportOptions& o, const std::function<bool(QString&)>& nextLine) {
+TextGrid BuildPreviewGrid(const TextImportOptions& o, SourceLineReader& text) {
     const int columns = MaxFieldPosition(o);
     TextGrid grid;
     if (columns < 1) return grid;
     grid.resize(1 + PreviewRows, columns);
     for (int c = 0; c < columns; ++c) grid.setCell(0, c, QStringLiteral("Pos-") + QString::number(c + 1));
-    const QString delimiter = DelimiterString(o.Delimiter);
-    bool more = true;
-    auto line = [&](QString& text) {
-        text.clear();
-        if (more) more = nextLine(text);
-        return more;
-    };
-    // A record as the run reads it, quoted lines joined, without its quote replacements.
-    auto record = [&](QString& text) {
-        if (!line(text)) return false;
-        if (!o.quotedCsv()) return true;
-        bool open = text.count(QLatin1Char('"')) % 2 != 0;
-        QString next;
-        while (open && line(next)) {
-            text += QLatin1Char(' ') + next;
-            if (next.count(QLatin1Char('"')) % 2 != 0) open = false;
-        }
-        return true;
-    };
-    for (int row = 1; row <= PreviewRows && more; ++row) {
-        if (o.lineMode()) {
-            QString text;
-            for (int c = 0; c < columns && line(text); ++c) grid.setCell(row, c, StripFieldQuotes(text, o.Qualifier));
-            continue;
-        }
-        QString text;
-        if (!record(text)) break;
-        if (o.SkipBlankLines) {
-            auto blank = [&](const QString& r) { return IsBlank(delimiter.isEmpty() ? r : QString(r).remove(delimiter)); };
-            while (blank(text) && more) record(text);
-        }
-        if (o.RecordsPerArticle && o.ArticleRecords > 1) {
-            QString further;
-            for (int i = 1; i < o.ArticleRecords && record(further); ++i) text += further;
-        }
-        const QStringList fields = SplitFields(text, columns, delimiter, o.quotedCsv(), o.Qualifier);
-        for (int c = 0; c < columns; ++c) grid.setCell(row, c, fields.at(c));
-    }
+    // The run itself, checking only: the rows are the articles it would store. The working
+    // article and the options are the user's, and stay as they were.
+    const ArticleBuffer article = ArticleData;
+    TextImportOptions options = o;
+    options.ImportArticles = false;
+    // The units are shown as read: no table converts them, and none grows.
+    options.UseUnitTable = false;
+    TextGrid units;
+    ResetUnitConversionTable(units);
+    const TextImportHooks hooks;
+    ImportRun run(text, 0, options, units, 0, hooks);
+    run.setPreview(&grid);
+    run.start();
+    run.run();
+    ArticleData = article;
     return grid;
 }
 

@@ -4,6 +4,7 @@
 // lists every problem in the error report "Appunti.txt" and, in import mode, stores each
 // article as a new article of the target slot. The source is streamed: a run holds one record
 // at a time, whatever the size of the file.
+#include "core/text_encoding.h"
 #include "core/text_grid.h"
 #include "pricelists/article.h"
 #include "pricelists/text_import_options.h"
@@ -21,8 +22,8 @@ namespace quib {
 // --- The source file ----------------------------------------------------------------------
 
 // A source is read in the code page of the data files unless it is UTF-8: it starts with the
-// UTF-8 byte-order mark, or it is valid UTF-8 holding bytes beyond ASCII.
-enum class SourceEncoding { CodePage, Utf8, Utf8WithMark };
+// UTF-8 byte-order mark, or it is valid UTF-8 holding bytes beyond ASCII (DetectTextEncoding).
+using SourceEncoding = TextEncoding;
 
 struct SourceFileInfo {
     bool exists = false;
@@ -41,8 +42,15 @@ public:
     bool open(const QString& path, SourceEncoding encoding);
     // Reads from bytes instead of a file (tests, fuzzing).
     void openBytes(const QByteArray& bytes, SourceEncoding encoding);
+    // Reads the lines of a text (the Test page's editor).
+    void openText(const QString& text);
     bool atEnd() const { return !hasNext_; }
     QString next();
+    // The line next() gives next, without taking it (empty at the end).
+    const QString& peek() const { return next_; }
+    // In a source read in the code page: whether the line next() gave last was UTF-8 beyond
+    // ASCII on its own (it then reads garbled).
+    bool lastLineUtf8() const { return lastUtf8_; }
     // A read of the file failed half-way (the lines before it were given).
     bool failed() const { return failed_; }
     // Bytes taken so far.
@@ -61,6 +69,8 @@ private:
     bool failed_ = false;
     bool hasNext_ = false;
     QString next_;
+    bool nextUtf8_ = false;
+    bool lastUtf8_ = false;
     qint64 consumed_ = 0;
     SourceEncoding encoding_ = SourceEncoding::CodePage;
 };
@@ -78,12 +88,24 @@ bool WriteSourceText(const QString& path, const QString& text, SourceEncoding en
 // an odd run ends as one double quote, an even one as an apostrophe.
 QString ReplaceCsvQuotes(const QString& line);
 // Field n (from 1) of a record. quotedCsv: a field beginning with a double quote ends at a
-// double quote followed by the delimiter. An empty delimiter makes the record field 1.
+// double quote followed (past any blanks) by the delimiter or the end of the record, and any
+// other double quote in it is a character of the field. An empty delimiter makes the record
+// field 1.
 QString ExtractField(const QString& record, int n, const QString& delimiter, bool quotedCsv, int qualifier);
-// Every field from 1 to count, as ExtractField gives them, in one pass.
-QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier);
+// Every field from 1 to count, as ExtractField gives them, in one pass; present (when given)
+// gets how many fields the record really has (an empty record has one, empty).
+QStringList SplitFields(const QString& record, int count, const QString& delimiter, bool quotedCsv, int qualifier,
+                        int* present = nullptr);
 // The qualifier's quotes removed from a field: every double quote, or every apostrophe.
 QString StripFieldQuotes(const QString& field, int qualifier);
+// In a quoted csv: whether a line ends inside a quoted field (its record then goes on on the
+// next line); open says whether the line begins inside one. Fields are read as ExtractField
+// reads them.
+bool QuotedFieldOpenAtEnd(const QString& line, const QString& delimiter, bool open);
+// A record runs across lines while a quoted field is open, but not beyond these: a line that
+// would pass them ends the record, which is then reported and not imported.
+inline constexpr int MaxRecordLines = 20;
+inline constexpr qsizetype MaxRecordChars = 65536;
 
 // The letters of the n-th article of a run of equal codes: 1-26 "A"-"Z", 27-52 "AA"-"AZ",
 // 53-78 "BA"-"BZ" ... up to "H", then 235-255 "JA"-"JU"; nothing above 255. A code longer than
@@ -94,10 +116,14 @@ QString AppendSubItemLetters(const QString& code, int n);
 
 inline constexpr int ImportErrorTypes = 15;
 // Beyond the fifteen types of the checks: characters the price list cannot hold (stored as
-// "?"), and a quoted field still open at the end of the text (that record is not imported).
+// "?"); a quoted field still open at the end of the text or at the record's limits, and a
+// record with fewer fields than the options read (that article is not imported); a source
+// read in the code page although some of its lines were UTF-8.
 inline constexpr int ErrorUnencodable = 16;
 inline constexpr int ErrorOpenQuote = 17;
-inline constexpr int ImportErrorKinds = 17;
+inline constexpr int ErrorMissingField = 18;
+inline constexpr int ErrorMixedEncoding = 19;
+inline constexpr int ImportErrorKinds = 19;
 
 // The message of an error type (type 13 with the text the code must contain).
 QString ImportErrorMessage(int type, const QString& codeText = QString());
@@ -112,7 +138,7 @@ struct TextImportProgress {
     qint64 linesRead = 0;
     int errors = 0;
     int articles = 0;       // articles read (check mode) or stored (import mode)
-    QString articleCodes;   // numeric code + " / " + alphanumeric code of the last article
+    QString articleCodes;   // numeric code + " / " + alphanumeric code of the last of them
 };
 
 struct TextImportHooks {
@@ -152,10 +178,12 @@ TextImportResult RunTextImportFrom(SourceLineReader& source, qint64 sourceLines,
 // --- The Test page --------------------------------------------------------------------------
 
 inline constexpr int PreviewRows = 100;
-// The preview grid: a heading row "Pos-1", "Pos-2" ... (MaxFieldPosition columns) and up to
-// 100 rows of the text split as the options say, from the first line on. nextLine gives the
-// text's lines one after another (false at the end). No columns when no position is in use.
-TextGrid BuildPreviewGrid(const TextImportOptions& options, const std::function<bool(QString&)>& nextLine);
+// The preview grid: a heading row "Pos-1", "Pos-2" ... (MaxFieldPosition columns) and one row
+// for each of the first 100 articles, read by the run's own readers (a check over the text,
+// nothing stored): in delimited mode each article's record split into its fields, in line
+// mode the lines each position takes (a description running over lines joined with blanks).
+// No columns when no position is in use.
+TextGrid BuildPreviewGrid(const TextImportOptions& options, SourceLineReader& text);
 
 // The line of the editor (from 0) that "Visualizza riga" shows for a number: the skipped first
 // lines are added; -1 when the number is below 1 or past the text.

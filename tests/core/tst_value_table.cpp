@@ -255,6 +255,55 @@ private slots:
         QCOMPARE(dialogs.fileRequests.first().filter, QStringLiteral("File tabella |*.tab"));
         QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Muri.tab"))), QByteArray("x\r\nics\r\n"));
     }
+
+    // A table copied in from another program may be UTF-8: it is read as the text import reads
+    // (the code page when not all of it is UTF-8, said with the lines that were), shown right
+    // and saved by "OK" in the code page of the table files.
+    void importedTableEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("utf-8") << QByteArray("\xC3\x80rea\r\nperch\xC3\xA9\r\n") << QStringLiteral("\u00C0rea")
+                               << QStringLiteral("perch\u00E9") << QByteArray("\xC0rea\r\nperch\xE9\r\n")
+                               << QStringList();
+        QTest::newRow("utf-8 with its mark, LF")
+            << QByteArray("\xEF\xBB\xBF\xC3\x80rea\nperch\xC3\xA9") << QStringLiteral("\u00C0rea")
+            << QStringLiteral("perch\u00E9") << QByteArray("\xC0rea\r\nperch\xE9\r\n") << QStringList();
+        QTest::newRow("code page") << QByteArray("\xC0rea\r\nperch\xE9\r\n") << QStringLiteral("\u00C0rea")
+                                   << QStringLiteral("perch\u00E9") << QByteArray("\xC0rea\r\nperch\xE9\r\n")
+                                   << QStringList();
+        // Line 1 in UTF-8, line 2 in the code page: both read in the code page, line 1 named.
+        QTest::newRow("mixed") << QByteArray("\xC3\x80rea\r\nperch\xE9\r\n") << QStringLiteral("\u00C3\u20ACrea")
+                               << QStringLiteral("perch\u00E9") << QByteArray("\xC3\x80rea\r\nperch\xE9\r\n")
+                               << QStringList{QStringLiteral("ATTENZIONE: Il file ") + QStringLiteral("%1") +
+                                              QStringLiteral(" non \u00E8 tutto in UTF-8: letto come Windows-1252, le "
+                                                             "righe in UTF-8 hanno le lettere accentate errate (riga 1)")};
+    }
+    void importedTableEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        QFETCH(QStringList, messages);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("altra.tab"));
+        QVERIFY(WriteFileBytes(source, bytes));
+        dialogs.openFiles.enqueue(source);
+        QString value, comment;
+        Pick([&](TFormTabell* f) {
+            QTest::mouseClick(f->ImportButton, Qt::LeftButton);
+            value = f->grid().cell(1, 0);
+            comment = f->grid().cell(1, 1);
+            f->setCurrentRow(1);
+            QTest::mouseClick(f->OkButton, Qt::LeftButton);
+        });
+        QTEST(value, "value");
+        QTEST(comment, "comment");
+        QCOMPARE(ReadFileBytes(folder.path(QStringLiteral("Muri.tab"))), saved);
+        for (QString& m : messages) m = m.arg(source);
+        QCOMPARE(dialogs.messages(), messages);
+    }
 };
 
 QUIB_TEST_MAIN(TestValueTable)

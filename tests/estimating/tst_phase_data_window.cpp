@@ -119,6 +119,45 @@ private slots:
         QVERIFY(Schedule.ScheduleModified);
     }
 
+    // An amount whose working days would end the phase after 31/12/9999 is refused with a
+    // message: the figures stay as they were, the amount stays for mending, and "OK" does not
+    // store the phase until it is mended.
+    void amountBeyondTheCalendarIsRefused() {
+        const QString refused =
+            QStringLiteral("Errore: La data fine supererebbe il 31/12/9999: troppi giorni lavorativi, fase non calcolata");
+        bool ran = false;
+        OnPhaseWindow([&](TFormCronoPdati* w) {
+            TypeInPhaseField(w->AmountEdit, QStringLiteral("10000"));
+            TypeInPhaseField(w->ShareEdit, QStringLiteral("40"));
+            QCOMPARE(w->EndPicker->date(), QDate(2024, 6, 17));
+            TypeInPhaseField(w->AmountEdit, QStringLiteral("999999999999"));
+            QCOMPARE(dialogs_->messages(), QStringList{refused});
+            QCOMPARE(w->AmountEdit->text(), QStringLiteral("999 999 999 999,00"));
+            QCOMPARE(w->LabourAmountEdit->text(), QStringLiteral("4 000,00"));
+            QCOMPARE(w->HoursEdit->text(), QStringLiteral("160"));
+            QCOMPARE(w->WorkingDaysEdit->text(), QStringLiteral("10"));
+            QCOMPARE(w->TotalDaysEdit->text(), QStringLiteral("14"));
+            QCOMPARE(w->EndPicker->date(), QDate(2024, 6, 17));
+            // "OK" refuses it (leaving the field on the way may say it once more).
+            dialogs_->clear();
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(w->isVisible());
+            QVERIFY(!dialogs_->messages().isEmpty());
+            QCOMPARE(dialogs_->messages().filter(refused).size(), dialogs_->messages().size());
+            dialogs_->clear();
+            TypeInPhaseField(w->AmountEdit, QStringLiteral("20000"));
+            QCOMPARE(w->WorkingDaysEdit->text(), QStringLiteral("20"));
+            ran = true;
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QVERIFY(EditPhaseRow(2, PhaseEditInteractive));
+        QVERIFY(ran);
+        QCOMPARE(Cell(PhaseAmountColumn), QStringLiteral("20 000,00"));
+        QCOMPARE(Cell(PhaseWorkingDaysColumn), QStringLiteral("20"));
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
     void checkBoxesAndCalculate() {
         Schedule.Phases.setCell(2, PhaseExtraDaysColumn, QStringLiteral("2"));
         Schedule.Phases.setCell(2, PhaseExtraReasonColumn, QStringLiteral("Collaudo"));

@@ -416,6 +416,25 @@ private slots:
         QCOMPARE(PhaseGridCell(6, PhaseEndColumn), QStringLiteral("no"));
     }
 
+    // A phase whose end would fall after 31/12/9999 is not computed: the row stays as it was,
+    // passes nothing on to the phase chained after it, and is named once.
+    void recalculateRefusesWhatTheCalendarCannotHold() {
+        SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QString(), QStringLiteral("8000000000"));
+        Schedule.Phases.setCell(2, PhaseWorkingDaysColumn, QStringLiteral("5"));
+        Schedule.Phases.setCell(2, PhaseTotalDaysColumn, QStringLiteral("7"));
+        SetPhaseDates(3, QStringLiteral("02"), QStringLiteral("Lun 01/07/2024"), QString(), QStringLiteral("8"));
+        QStringList before;
+        for (int c = 0; c < PhaseColumnCount; ++c) before << PhaseGridCell(2, c);
+        RecalculatePhases(true, 0, 0, true, false, false);
+        QStringList after;
+        for (int c = 0; c < PhaseColumnCount; ++c) after << PhaseGridCell(2, c);
+        QCOMPARE(after, before);
+        QCOMPARE(PhaseGridCell(3, PhaseStartColumn), QStringLiteral("Lun 01/07/2024"));
+        QCOMPARE(PhaseGridCell(3, PhaseEndColumn), QStringLiteral("Mar 02/07/2024"));
+        QCOMPARE(dialogs_->messages(), QStringList{"Errore: La data fine supererebbe il 31/12/9999: troppi giorni "
+                                                   "lavorativi, fase non calcolata, riga 1"});
+    }
+
     void shiftStarts() {
         SetPhaseDates(2, QStringLiteral("01"), QStringLiteral("Lun 03/06/2024"), QStringLiteral("Mar 04/06/2024"),
                  QStringLiteral("8"));

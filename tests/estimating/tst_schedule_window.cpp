@@ -8,6 +8,7 @@
 #include "estimating/schedule.h"
 #include "estimating/schedule_editing.h"
 #include "estimating/schedule_file.h"
+#include "estimating/schedule_phases.h"
 #include "estimating/ui/phase_data_window.h"
 #include "estimating/ui/schedule_grids.h"
 #include "estimating/ui/schedule_import_window.h"
@@ -403,6 +404,73 @@ private slots:
             QTest::mouseClick(w->LinkAllButton, Qt::LeftButton);
             QCOMPARE(w->LinkGrid->tableModel()->indexOf(1, LinkSuccessorNameColumn).data().toString(),
                      QStringLiteral("Finiture"));
+        });
+        QVERIFY(ShowSchedule());
+    }
+
+    // "Giorni continuativi" counts from the works start: a start typed wrong and then
+    // corrected shows the right count at once, not after the next phase edit.
+    void worksStartRefreshesContinuousDays() {
+        ResetSchedule();
+        Schedule.WorksStart = {3, 6, 2024};
+        SetThreePhases();  // the last phase ends on 19/07/2024
+        QVERIFY(SaveScheduleFile());
+        OnScheduleWindow([&](TFormCronoP* w) {
+            // 3 June to 19 July: 27 + 19 days.
+            QCOMPARE(w->ContinuousEdit->text(), QStringLiteral("46 "));
+            // 21/02/2025 is after the end: 12 + 153 + 31 + 21 days before it.
+            w->WorksStartPicker->setDate(QDate(2025, 2, 21));
+            QCOMPARE(w->ContinuousEdit->text(), QStringLiteral("-217 "));
+            QCOMPARE(w->DaysEdit->text(), QStringLiteral("-217 "));
+            w->WorksStartPicker->setDate(QDate(2024, 6, 3));
+            QCOMPARE(w->ContinuousEdit->text(), QStringLiteral("46 "));
+        });
+        QVERIFY(ShowSchedule());
+        QCOMPARE(dialogs_->messages(), QStringList());
+    }
+
+    // Delete on a cell of the holiday, bad-weather and link tables empties it, as typing it
+    // away would; the cells the user does not type into stay.
+    void deleteEmptiesSmallTableCells_data() {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("gridRow");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("holiday day") << int(ScheduleTable::Holidays) << 3 << int(HolidayDayColumn) << "";
+        QTest::newRow("holiday month") << int(ScheduleTable::Holidays) << 3 << int(HolidayMonthColumn) << "";
+        QTest::newRow("holiday number stays") << int(ScheduleTable::Holidays) << 3 << int(HolidayNumberColumn) << "3";
+        QTest::newRow("bad-weather days") << int(ScheduleTable::BadWeather) << 1 << 1 << "";
+        QTest::newRow("month name stays") << int(ScheduleTable::BadWeather) << 1 << 0 << "Febbraio";
+        QTest::newRow("link predecessor") << int(ScheduleTable::Links) << 1 << int(LinkPredecessorColumn) << "";
+        QTest::newRow("link name stays") << int(ScheduleTable::Links) << 1 << int(LinkSuccessorNameColumn)
+                                         << "Murature";
+    }
+    void deleteEmptiesSmallTableCells() {
+        QFETCH(int, table);
+        QFETCH(int, gridRow);
+        QFETCH(int, column);
+        QFETCH(QString, after);
+        ResetSchedule();
+        SetThreePhases();
+        ScheduleTableGrid(Schedule, ScheduleTable::BadWeather).setCell(1, 1, QStringLiteral("3"));
+        LinkAllPhases(Schedule);
+        QVERIFY(SaveScheduleFile());
+        OnScheduleWindow([&](TFormCronoP* w) {
+            w->Pages->setCurrentIndex(2);  // "Tabelle"
+            ScheduleTableView* view = table == int(ScheduleTable::Holidays) ? w->HolidayGrid
+                                      : table == int(ScheduleTable::BadWeather) ? w->BadWeatherGrid
+                                                                                 : w->LinkGrid;
+            const QString clean = w->windowTitle();
+            const QModelIndex cell = view->tableModel()->indexOf(gridRow, column);
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            QTest::keyClick(view, Qt::Key_Delete);
+            QCOMPARE(ScheduleTableGrid(Schedule, ScheduleTable(table)).cell(gridRow, column), after);
+            QCOMPARE(cell.data().toString(), after);
+            QVERIFY(!view->indexWidget(cell));  // no editor opened
+            QCOMPARE(w->windowTitle(), after.isEmpty() ? clean + QStringLiteral(" [modificato]") : clean);
+            if (table == int(ScheduleTable::Links) && after.isEmpty())
+                QCOMPARE(view->tableModel()->indexOf(gridRow, LinkPredecessorNameColumn).data().toString(), QString());
         });
         QVERIFY(ShowSchedule());
     }

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("field on two lines")
             << csv << QByteArray("\"A.3\";\"Prima riga\r\nseconda riga\";\"m\";\"2\"\r\n\"A.4\";\"Dopo\";\"m\";\"3\"\r\n")
             << QStringList{"A.3|m|2|0/0|Prima riga seconda riga", "A.4|m|3|0/0|Dopo"};
+        QTest::newRow("blanks around the delimiters")
+            << csv << QByteArray("\"A.10\" ; \"Muro\" ; \"m\" ; \"4\" \r\n\"A.11\";\"Tetto\";\"m\";\"5\"\r\n")
+            << QStringList{"A.10|m|4|0/0|Muro", "A.11|m|5|0/0|Tetto"};
         QTest::newRow("delimiter inside quotes")
             << csv << QByteArray("\"A.5\";\"Muro; alto 3 m\";\"m\";\"4\"\r\n")
             << QStringList{"A.5|m|4|0/0|Muro; alto 3 m"};
@@ -354,7 +357,7 @@ private slots:
         });
         const QByteArray text = QStringLiteral("\"A\",\"Perché → sì\",\"m\",\"1\",\"12\"\r\n"
                                                "\"B\",\"Troppa\",\"m\",\"2\",\"1000\"\r\n"
-                                               "\"C\",\"aperta,\"m\",\"3\"\r\nfine\r\n")
+                                               "\"C\",\"aperta,m,3\r\nfine\r\n")
                                     .toUtf8();
         const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
         QCOMPARE(r.errors, 3);
@@ -370,7 +373,158 @@ private slots:
                  qPrintable(report));
         QVERIFY(report.contains(QStringLiteral("     2       2 * Categoria articolo errata (1000)")));
         QVERIFY(report.contains(
-            QStringLiteral("     3       4 * Virgolette non chiuse, articolo non importato (dalla riga 3) (\"C\",\"aperta,")));
+            QStringLiteral("     3       4 * righe 3-4: virgolette non chiuse, articolo non importato (\"C\",\"aperta,m,3 fine)")));
+        QVERIFY(report.contains(QStringLiteral("       1 --> Virgolette non chiuse, articolo non importato")));
+    }
+
+    // A double quote inside a quoted field that no delimiter or line end follows is a
+    // character of the field: the five articles of the fixture are all stored, and the
+    // counters name the last one created.
+    void strayQuoteInAField() {
+        ListFixture f;
+        TextImportOptions o = Importing([](TextImportOptions& o) {
+            o.CsvFile = true;
+            o.Qualifier = QualifierDoubleQuote;
+            o.Delimiter = 3;
+            o.ReadLabour = false;
+        });
+        QString lastCodes;
+        int counted = 0;
+        TextImportHooks hooks;
+        hooks.articleDone = [&](const TextImportProgress& p) {
+            lastCodes = p.articleCodes;
+            counted = p.articles;
+        };
+        const TextImportResult r = RunTextImport(o, f.units, FixturePath(QStringLiteral("import_stray_quote.csv")), 1, hooks);
+        QCOMPARE(r.errors, 0);
+        QCOMPARE(r.articles, 5);
+        QCOMPARE(r.linesRead, qint64(5));
+        QCOMPARE(counted, 5);
+        QCOMPARE(lastCodes, QStringLiteral("5 / Q.05"));
+        QCOMPARE(StoredArticles(f.list),
+                 (QStringList{"Q.01|m|12.5|0/0|Tubo in PVC da 2 pollici", "Q.02|m|18.2|0/0|Tubo da 3\" pollici",
+                              "Q.03|cad|4.1|0/0|Curva da 3\" con bicchiere", "Q.04|cad|2.3|0/0|Manicotto",
+                              "Q.05|cad|35|0/0|Pozzetto 40x40"}));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Importazione terminata")});
+    }
+
+    // A record with fewer fields than the options read is an error line naming the field it
+    // lacks, and no article (never one at 0); a present but empty field is read as before.
+    void cutRecords_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("errorLines");
+        const Setup tabs = [](TextImportOptions& o) { o.ReadLabour = false; };
+        QTest::newRow("tab line cut before its price (fixture)")
+            << tabs << ReadFileBytes(FixturePath(QStringLiteral("import_cut_line.txt")))
+            << QStringList{"T.01|mc|8.4|0/0|Scavo di sbancamento", "T.02|mc|5.1|0/0|Rinterro con materiale di scavo",
+                           "T.04|mq|12|0/0|Intonaco civile"}
+            << QStringList{"     1       3 * riga 3: manca il campo Prezzo 1, articolo non importato "
+                           "(T.03\tMassetto in calcestruzzo\tmq)"};
+        QTest::newRow("labour share read, line without it")
+            << Setup() << QByteArray("A\tx\tm\t1\t10\r\nB\ty\tm\t2\r\n") << QStringList{"A|m|1|10/0|x"}
+            << QStringList{"     1       2 * riga 2: manca il campo Incidenza mano d'opera, articolo non importato "
+                           "(B\ty\tm\t2)"};
+        QTest::newRow("blank line, not skipped")
+            << tabs << QByteArray("A\tx\tm\t1\r\n\r\nB\ty\tm\t2\r\n") << QStringList{"A|m|1|0/0|x", "B|m|2|0/0|y"}
+            << QStringList{"     1       2 * riga 2: manca il campo Descrizione intera, articolo non importato ()"};
+        QTest::newRow("quoted csv")
+            << Setup([](TextImportOptions& o) {
+                   o.CsvFile = true;
+                   o.Qualifier = QualifierDoubleQuote;
+                   o.Delimiter = 3;
+                   o.ReadLabour = false;
+               })
+            << QByteArray("\"A\";\"x\";\"m\";\"1\"\r\n\"B\";\"y; z\"\r\n") << QStringList{"A|m|1|0/0|x"}
+            << QStringList{"     1       2 * riga 2: manca il campo Unità di Misura, articolo non importato "
+                           "(\"B\";\"y; z\")"};
+        QTest::newRow("one field per line, text ends early")
+            << Setup([](TextImportOptions& o) {
+                   o.Delimiter = DelimiterLines;
+                   o.ReadLabour = false;
+               })
+            << QByteArray("A.1\r\nScavo\r\nm\r\n12\r\n\\?\r\nA.2\r\nMuro\r\nmq\r\n")
+            << QStringList{"A.1|m|12|0/0|Scavo"}
+            << QStringList{"     1       8 * righe 6-8: manca il campo Prezzo 1, articolo non importato ()"};
+        QTest::newRow("empty price field present")
+            << Setup([](TextImportOptions& o) {
+                   o.ReadLabour = false;
+                   o.CheckZeroPrice = true;
+               })
+            << QByteArray("A\tx\tm\t\r\n") << QStringList{"A|m|0|0/0|x"}
+            << QStringList{"     1       1 * prezzo uguale a zero ()"};
+    }
+    void cutRecords() {
+        QFETCH(Setup, setup);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, errorLines);
+        ListFixture f;
+        TextImportOptions o = Importing(setup);
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(StoredArticles(f.list), stored);
+        QCOMPARE(r.articles, stored.size());
+        QCOMPARE(r.errors, errorLines.size());
+        const QStringList report = codepage::decode(f.report()).split(QStringLiteral("\r\n"));
+        QCOMPARE(report.mid(6, errorLines.size()), errorLines);
+        QCOMPARE(f.dialogs.messages(), QStringList{"Errore: Rilevati " + QString::number(errorLines.size()) + " errori"});
+    }
+
+    // A quoted field left open takes later lines into its record only up to 20 lines or 64 KB:
+    // the line that would pass the limit begins the next record, and the open one is named.
+    void openQuoteLimits_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("errorLine");
+        QByteArray lines = "A.1;uno;m;1\r\nA.2;\"aperta;m;2\r\n";
+        for (int i = 3; i <= 25; ++i) lines += "B." + QByteArray::number(i) + ";riga;m;" + QByteArray::number(i) + "\r\n";
+        QTest::newRow("20 lines") << lines << QStringList{"A.1|m|1|0/0|uno", "B.22|m|22|0/0|riga", "B.23|m|23|0/0|riga",
+                                                          "B.24|m|24|0/0|riga", "B.25|m|25|0/0|riga"}
+                                  << "     1      21 * righe 2-21: virgolette non chiuse entro 20 righe, articolo "
+                                     "non importato (A.2;\"aperta;m;2 B.3;riga;m;3 B.4;riga;m;4 B.5;riga;m;5 B.6;r)";
+        const QByteArray longLine(40000, 'x');
+        QTest::newRow("64 KB") << QByteArray("A.2;\"" + longLine + "\r\n" + longLine + "\r\nC;ultima;m;3\r\n")
+                               << QStringList{"C|m|3|0/0|ultima"}
+                               << "     1       1 * riga 1: virgolette non chiuse entro 64 KB, articolo non importato (A.2;\"" +
+                                      QString(55, QLatin1Char('x')) + ")";
+    }
+    void openQuoteLimits() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, errorLine);
+        ListFixture f;
+        TextImportOptions o = Importing([](TextImportOptions& o) {
+            o.CsvFile = true;
+            o.Qualifier = QualifierDoubleQuote;
+            o.Delimiter = 3;
+            o.ReadLabour = false;
+        });
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(r.typeCounts[ErrorOpenQuote], 1);
+        QCOMPARE(StoredArticles(f.list), stored);
+        QCOMPARE(codepage::decode(f.report()).split(QStringLiteral("\r\n")).value(6), errorLine);
+    }
+
+    // A file of UTF-8 lines with one line in the code page is read in the code page, as a
+    // whole; the report names the lines that were UTF-8 (they are stored garbled).
+    void mixedEncoding() {
+        ListFixture f;
+        TextImportOptions o = Importing([](TextImportOptions& o) { o.ReadLabour = false; });
+        const QString path = FixturePath(QStringLiteral("import_mixed_encoding.txt"));
+        QCOMPARE(ScanSourceFile(path).encoding, SourceEncoding::CodePage);
+        const TextImportResult r = RunTextImport(o, f.units, path, 1);
+        QCOMPARE(r.articles, 4);
+        QCOMPARE(r.errors, 1);
+        QCOMPARE(StoredArticles(f.list),
+                 (QStringList{QStringLiteral("M.01|mq|32|0/0|Gr\u00C3\u00A8s fine pi\u00C3\u00B9 resistente"),
+                              "M.02|mq|20|0/0|Piastrelle in gres", QStringLiteral("M.03|m|6.5|0/0|Battiscopa in gr\u00E8s"),
+                              QStringLiteral("M.04|m|45|0/0|Soglia in marmo pi\u00C3\u00B9 dura")}));
+        const QStringList report = codepage::decode(f.report()).split(QStringLiteral("\r\n"));
+        QCOMPARE(report.value(6), QStringLiteral("     1       1 * File non tutto in UTF-8, letto come Windows-1252: 2 righe "
+                                                 "in UTF-8 hanno le lettere accentate errate (righe 1, 4)"));
+        QCOMPARE(report.value(10), QStringLiteral("       1 --> Righe in UTF-8 in un file letto come Windows-1252"));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Errore: Rilevati 1 errori")});
     }
 
     // A source is UTF-8 when marked so or when its bytes say so; otherwise the code page.
@@ -451,6 +605,11 @@ private slots:
         QTest::newRow("apostrophes") << "'x';y" << 1 << ";" << false << 2 << "x";
         QTest::newRow("niente") << "a;b" << 1 << "" << false << -1 << "a;b";
         QTest::newRow("niente, field 2") << "a;b" << 2 << "" << false << -1 << "";
+        QTest::newRow("stray quote in a quoted field") << "\"3\" tubo\";x" << 1 << ";" << true << 1 << "3\" tubo";
+        QTest::newRow("after a stray quote") << "\"3\" tubo\";x" << 2 << ";" << true << 1 << "x";
+        QTest::newRow("blanks after the closing quote") << "\"a\" ;\"b\"  " << 2 << ";" << true << 1 << "b";
+        QTest::newRow("quote in a field not quoted") << "a;3\" tubo;c" << 2 << ";" << true << 1 << "3 tubo";
+        QTest::newRow("tab delimiter right after the quote") << "\"a\"\tb" << 2 << "\t" << true << 1 << "b";
     }
     void extractField() {
         QFETCH(QString, record);
@@ -499,8 +658,8 @@ private slots:
         QCOMPARE(AppendSubItemLetters(code, n), expected);
     }
 
-    // The preview: one column per position, records as the run splits them, from the first
-    // line; line mode takes one line per column.
+    // The preview: one column per position, one row per article as the run reads it (the
+    // skipped first lines and blank lines passed over as the run passes them).
     void previewGrid() {
         TextImportOptions o;
         o.ReadLabour = false;
@@ -508,39 +667,50 @@ private slots:
         o.Qualifier = QualifierDoubleQuote;
         o.Delimiter = 1;
         o.SkipFirstLines = true;
-        const QStringList source = QStringLiteral("\"A\",\"due\n righe\",\"m\",\"1\"\n,,,\n\"B\",\"b\",\"m\",\"2\"").split(QLatin1Char('\n'));
-        auto feed = [](const QStringList& text) {
-            auto i = std::make_shared<int>(0);
-            return [text, i](QString& line) {
-                if (*i >= text.size()) return false;
-                line = text.at((*i)++);
-                return true;
-            };
+        const QString csv = QStringLiteral("\"Codice\",\"Descrizione\",\"UM\",\"Prezzo\"\n\"A\",\"due\n righe\",\"m\",\"1\"\n"
+                                           ",,,\n\"B\",\"b\",\"m\",\"2\"");
+        auto preview = [&o](const QString& text) {
+            SourceLineReader lines;
+            lines.openText(text);
+            return BuildPreviewGrid(o, lines);
         };
-        TextGrid grid = BuildPreviewGrid(o, feed(source));
+        TextGrid grid = preview(csv);
         QCOMPARE(grid.columnCount(), 4);
         QCOMPARE(grid.rowCount(), 1 + PreviewRows);
         QCOMPARE(grid.cell(0, 3), QStringLiteral("Pos-4"));
+        QCOMPARE(grid.cell(1, 0), QStringLiteral("A"));
         QCOMPARE(grid.cell(1, 1), QStringLiteral("due  righe"));
         QCOMPARE(grid.cell(2, 0), QString());
         QCOMPARE(grid.cell(3, 3), QStringLiteral("2"));
         o.SkipBlankLines = true;
-        grid = BuildPreviewGrid(o, feed(source));
+        grid = preview(csv);
         QCOMPARE(grid.cell(2, 0), QStringLiteral("B"));
+        QCOMPARE(grid.cell(3, 0), QString());
 
-        o.Delimiter = DelimiterLines;
-        o.MaxPosition = 2;
-        o.ReadAllPositions = true;
-        grid = BuildPreviewGrid(o, feed(QStringList{"a", "\"b\"", "c", "d", "e", "f", "g", "h", "i"}));
-        QCOMPARE(grid.columnCount(), 4);
-        QCOMPARE(grid.cell(1, 1), QStringLiteral("b"));
-        QCOMPARE(grid.cell(2, 0), QStringLiteral("e"));
-        QCOMPARE(grid.cell(3, 0), QStringLiteral("i"));
-        QCOMPARE(grid.cell(3, 1), QString());
+        // Line mode, blank lines skipped, descriptions running to "\?" over a varying number
+        // of lines: every row is the article the import stores, none shifted.
+        ListFixture f;
+        o = Importing([](TextImportOptions& o) {
+            o.Delimiter = DelimiterLines;
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        });
+        const QString lines = QStringLiteral("A.1\nScavo\nm\n12\nin roccia\n\\?\n\nA.2\nMuro\nmq\n7\n\\?\n\n\n"
+                                             "A.3\nTetto\nm2\n9\na falde \\? note\n");
+        grid = preview(lines);
+        const QStringList rows[] = {{"A.1", "Scavo in roccia \\?", "m", "12"},
+                                    {"A.2", "Muro \\?", "mq", "7"},
+                                    {"A.3", "Tetto a falde \\? note", "m2", "9"},
+                                    {"", "", "", ""}};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) QCOMPARE(grid.cell(r + 1, c), rows[r].at(c));
+        RunTextImport(o, f.units, f.source(lines.toUtf8()), 1);
+        QCOMPARE(StoredArticles(f.list), (QStringList{"A.1|m|12|0/0|Scavo in roccia", "A.2|mq|7|0/0|Muro",
+                                                      "A.3|m2|9|0/0|Tetto a falde"}));
 
         o.ReadAlphaCode = o.ReadFullText = o.ReadUnit = o.ReadAllPositions = false;
         o.ReadPrice = {};
-        QCOMPARE(BuildPreviewGrid(o, feed(source)).columnCount(), 0);
+        QCOMPARE(preview(csv).columnCount(), 0);
     }
 
     // "Visualizza riga": 1 to the last line, after the skipped first lines.

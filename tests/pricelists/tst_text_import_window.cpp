@@ -186,7 +186,10 @@ private slots:
             Click(w->ViewButton);
             QVERIFY(w->PreviewGrid->isVisible());
             QCOMPARE(w->PreviewGrid->model()->headerData(3, Qt::Horizontal), QVariant(QStringLiteral("Pos-4")));
-            QCOMPARE(w->PreviewGrid->model()->index(1, 1).data().toString(), QStringLiteral("Scavo di sbancamento"));
+            // The articles as the run reads them: the heading line skipped, quotes as stored.
+            QCOMPARE(w->PreviewGrid->model()->index(0, 1).data().toString(), QStringLiteral("Scavo di sbancamento"));
+            QCOMPARE(w->PreviewGrid->model()->index(2, 1).data().toString(),
+                     QStringLiteral("Recinzione di cantiere in rete metallica"));
             w->LineNumber->setValue(1);
             Click(w->ViewLineButton);
             QCOMPARE(w->LineBox->text(), QStringLiteral("\"01.A\";\"Scavo di sbancamento\";\"mc\";\"12,50\""));

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/dates.h"
+#include "core/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -313,6 +314,13 @@ void TFormCronoPdati::calculate() {
 void TFormCronoPdati::confirm() {
     if (busy_) return;
     pull();
+    // A phase the calendar cannot hold is not stored: its fields stay for mending.
+    PhaseFields probe = phase_;
+    const PhaseCheck computed = ComputePhaseDuration(probe, CalendarOf(Schedule), false);
+    if (!computed.calendarProblem.isEmpty()) {
+        ErrorBox(computed.calendarProblem);
+        return;
+    }
     PhaseCheck check;
     check.dateProblem = CheckPhaseDates(phase_, Schedule.WorksStartDate);
     ReportPhaseCheck(check);

@@ -187,6 +187,14 @@ ScheduleTableView::ScheduleTableView(ScheduleTable table, QWidget* parent)
     connect(model_, &ScheduleTableModel::edited, this, &ScheduleTableView::changed);
 }
 
+void ScheduleTableView::keyPressEvent(QKeyEvent* event) {
+    if (static_cast<GridCellDelegate*>(itemDelegate())->clearCurrentCell(this, event)) {
+        event->accept();
+        return;
+    }
+    SmallTableView::keyPressEvent(event);
+}
+
 void ScheduleTableView::fitColumns() {
     const int width = viewport()->width();
     switch (model_->table()) {

@@ -119,6 +119,10 @@ public:
     // The columns share the visible width (the link table by LayoutLinkGrid).
     void fitColumns() override;
 
+protected:
+    // Delete on a cell not being edited empties it, as in the program's other grids.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     ScheduleTableModel* model_ = nullptr;
 };

@@ -598,6 +598,8 @@ void TFormCronoP::connectOptions() {
         if (muted_) return;
         Schedule.WorksStart = {date.day(), date.month(), date.year()};
         SetScheduleModified(true, true);
+        // "Giorni continuativi" counts from the works start.
+        refreshTotals(false);
     });
     connect(WorksStartPicker, &DateField::editingFinished, this, [] { RefreshScheduleCalendar(Schedule); });
     for (int level = 0; level < 3; ++level)

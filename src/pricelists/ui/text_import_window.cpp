@@ -1031,13 +1031,9 @@ void TFormImportaArtc::showTestFile() {
     }
     TextEditor->setPlainText(text);
     SaveTextButton->show();
-    QTextBlock block = TextEditor->document()->begin();
-    preview_ = BuildPreviewGrid(options_, [&block](QString& line) {
-        if (!block.isValid()) return false;
-        line = block.text();
-        block = block.next();
-        return true;
-    });
+    SourceLineReader lines;
+    lines.openText(text);
+    preview_ = BuildPreviewGrid(options_, lines);
     previewModel_->reload();
     // Columns as wide as their widest text, measured up to 45 characters.
     const QFontMetrics fm(PreviewGrid->font());
