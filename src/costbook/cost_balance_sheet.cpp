@@ -261,7 +261,7 @@ void PrintCostBalanceSheet(const CostBalanceSheet& sheet, const CostBalanceParam
     CopyGridToReportGrid(sheet.grid);
     const int last = LastCostBalanceRow(ReportGrid);
     // The job is named by the balance sheet and its site, not by the title's day stamp.
-    const GridPrintJobScope job(PrintJobTitle(caption, CostSiteFile));
+    const GridPrintJobScope job(PrintJobTitle(caption, params.mainSite));
     PrintGrid(ReportGrid, 14, 0, BalanceColumnCount - 1, 0, last, std::max(last - 1, 0),
               ReportLeftAlignedColumns(14), ReportColumnFlags(14), TodayStamp() + caption,
               CostBalanceHeader(params), QString());
