@@ -215,7 +215,9 @@ bool WriteTextFile(const QString& path, const QByteArray& text) {
 // (and with the test program, should that end first).
 class OwnPrintSystem {
 public:
-    OwnPrintSystem() {
+    // Under /tmp whatever TMPDIR says: where the print system's own confinement (AppArmor's
+    // profile of cupsd) lets the daemon read and write files of its own.
+    OwnPrintSystem() : dir_(QStringLiteral("/tmp/quib-print-system-XXXXXX")) {
         // The print system's filters run as its own user: they read the spool through here.
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -476,6 +478,9 @@ private slots:
         // the queue, and the jobs it printed.
         for (const QString& line : printSystem_->log(QStringLiteral("access_log")))
             if (!line.contains(QLatin1String("Get-"))) qInfo().noquote() << line;
+        for (const QString& line : printSystem_->log(QStringLiteral("error_log")))
+            if (line.contains(QLatin1String("[Job ")) || line.contains(QLatin1String("Rejecting")))
+                qInfo().noquote() << line;
         for (const QString& line : printSystem_->log(QStringLiteral("page_log"))) qInfo().noquote() << line;
         printSystem_.reset();
     }
@@ -730,22 +735,97 @@ private slots:
         QCOMPARE(report.jobName, job);
     }
 
-    // Jobs through a real print system: a queue that takes the job prints it (the bill's
-    // "Pagine 2,4": those two pages, the job named after the document); one that refuses it
-    // is said with the print system's reason, nothing is recorded and the preview stays open
-    // for another try; a paused one holds it, which is said, and prints it once enabled. The
-    // bill from its preview ("Stampa tutto"), the definitive register of SAL 2 at once
-    // ("&Stampa").
-    void jobsThroughThePrintSystem_data() {
-        QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("queue");
-        for (const char* document : {"bill preview", "definitive register"})
-            for (const char* queue : {"accepts", "refuses", "paused"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, queue %2").arg(QLatin1String(document), QLatin1String(queue))))
-                    << QString::fromLatin1(document) << QString::fromLatin1(queue);
+    // The bill's preview against a real print system, printing again after each try as the
+    // user would: a queue that refuses the job is said with the print system's reason, nothing
+    // comes out and the preview stays open; taking jobs again, "Pagine 2,4" comes out as those
+    // two pages, the job named after the document; paused, the job is held, which is said, and
+    // "Stampa tutto" comes out whole once the queue is enabled.
+    void aBillPreviewThroughThePrintSystem() {
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        const QString why = queueReady();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        ScriptedDialogs dialogs;
+        const int jobsBefore = int(printSystem_->jobNames().size());
+        const QString jobName = QStringLiteral("Computo Metrico Estimativo - ") + OpenBill(6);
+        const QString device = printSystem_->deviceFile();
+        struct Try {
+            QStringList messages;
+            bool open = false;
+            int held = -1;
+            bool cameOut = false;  // before the queue was enabled again
+            QString sheets;
+            QStringList pageTexts;
+        };
+        Try refused, accepted, paused;
+        int pages = 0;
+        const auto print = [&](TForm16* preview, Try& outcome, const PrintDialogReply& reply) {
+            dialogs.shown.clear();
+            dialogs.printReplies << reply;
+            preview->PrintAllButton->trigger();
+            outcome.messages = dialogs.messages();
+            outcome.open = preview->isVisible();
+            outcome.held = printSystem_->jobsHeld();
+            outcome.cameOut = QFileInfo::exists(device);
+        };
+        const auto cameOut = [&](Try& outcome, int jobs) {
+            if (!printSystem_->waitUntilPrinted(jobsBefore + jobs)) return;
+            outcome.sheets = SheetsOf(device);
+            for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")})
+                outcome.pageTexts << RunTool(QStringLiteral("pdftotext"), {"-f", n, "-l", n, device, "-"});
+        };
+        PrintDialogReply listed{true, false, 2, 4};
+        listed.pages = {2, 4};
+        WhenModal<TForm16>([&](TForm16* preview) {
+            pages = PrintPageCount;
+            if (printSystem_->refuse(QStringLiteral("Carta esaurita")).isEmpty()) print(preview, refused, listed);
+            if (printSystem_->reset().isEmpty()) {
+                print(preview, accepted, listed);
+                cameOut(accepted, 1);
+            }
+            if (printSystem_->reset().isEmpty() && printSystem_->pause().isEmpty()) {
+                print(preview, paused, AllPages());
+                if (printSystem_->enable().isEmpty()) cameOut(paused, 2);
+            }
+            preview->ExitButton->trigger();
+        });
+        RunEstimatePrint(true);
+        QVERIFY(pages >= 4);
+
+        QCOMPARE(refused.messages,
+                 QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante PDF: Carta esaurita"))});
+        QVERIFY(refused.open);
+        QCOMPARE(refused.held, 0);
+        QVERIFY(!refused.cameOut);
+
+        QVERIFY2(accepted.messages.isEmpty(), qPrintable(accepted.messages.join(QLatin1Char('\n'))));
+        QVERIFY(accepted.open);
+        QCOMPARE(accepted.sheets, QStringLiteral("PP"));
+        QVERIFY2(accepted.pageTexts.value(0).contains(QStringLiteral("Pag. 2")), qPrintable(accepted.pageTexts.value(0)));
+        QVERIFY2(accepted.pageTexts.value(1).contains(QStringLiteral("Pag. 4")), qPrintable(accepted.pageTexts.value(1)));
+
+        QCOMPARE(paused.messages,
+                 QStringList{QStringLiteral("La stampante PDF è in pausa: la stampa uscirà quando sarà riattivata")});
+        QVERIFY(paused.open);
+        QCOMPARE(paused.held, 1);
+        QVERIFY(!paused.cameOut);
+        QCOMPARE(paused.sheets, QString(pages, QLatin1Char('P')));
+        QVERIFY(paused.pageTexts.value(1).contains(QStringLiteral("Pag. 2")));
+
+        QCOMPARE(printSystem_->jobNames().mid(jobsBefore), (QStringList{jobName, jobName}));
     }
-    void jobsThroughThePrintSystem() {
-        QFETCH(QString, document);
+
+    // The definitive register of SAL 2 printed at once ("&Stampa") against a real print system:
+    // a queue that takes the job prints it and the print is recorded; one that refuses it is
+    // said with the print system's reason and nothing is recorded (the book's rows unchanged);
+    // a paused one holds it, which is said, the print is recorded, and it comes out once the
+    // queue is enabled.
+    void aDefinitiveRegisterThroughThePrintSystem_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("accepts") << QStringLiteral("accepts");
+        QTest::newRow("refuses") << QStringLiteral("refuses");
+        QTest::newRow("paused") << QStringLiteral("paused");
+    }
+    void aDefinitiveRegisterThroughThePrintSystem() {
         QFETCH(QString, queue);
         if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         const QString why = queueReady();
@@ -753,50 +833,26 @@ private slots:
         ScriptedDialogs dialogs;
         if (queue == QLatin1String("refuses")) QCOMPARE(printSystem_->refuse(QStringLiteral("Carta esaurita")), QString());
         if (queue == QLatin1String("paused")) QCOMPARE(printSystem_->pause(), QString());
-        const bool bill = document == QLatin1String("bill preview");
         const int jobsBefore = int(printSystem_->jobNames().size());
-        QString jobName;
-        QString rowsPath;
-        QByteArray rowsBefore;
-        int pages = 0;
-        bool recorded = false;
-        if (bill) {
-            jobName = QStringLiteral("Computo Metrico Estimativo - ") + OpenBill(6);
-            PrintDialogReply reply{true, false, 2, 4};
-            reply.pages = {2, 4};
-            dialogs.printReplies << reply;
-            bool openAfterPrint = false;
-            WhenModal<TForm16>([&](TForm16* preview) {
-                QVERIFY(PrintPageCount >= 4);
-                preview->PrintAllButton->trigger();
-                openAfterPrint = preview->isVisible();
-                preview->ExitButton->trigger();
-            });
-            RunEstimatePrint(true);
-            QVERIFY(openAfterPrint);
-            pages = 2;
-        } else {
-            WriteDatedBook(folder_->path(QStringLiteral("job")));
-            // Its certificate 1 issued, so that the register prints without a warning; no cover.
-            SalTable[1].StampatoCpag = true;
-            QVERIFY(SaveWorksData());
-            AccountingPrintCover = false;
-            jobName = QStringLiteral("Registro di Contabilita' - ") + QFileInfo(BookFile).fileName();
-            PrintDocumentKind = 33;
-            LoadPrintLayout(LayoutTarget::D);
-            SavePrintLayout(LayoutTarget::L);
-            CurrentSalNumber = 2;
-            DefinitivePrint = true;
-            rowsPath = ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt));
-            rowsBefore = ReadFileBytes(rowsPath);
-            dialogs.printReplies << AllPages();
-            RunAccountingPrint(false);
-            pages = PrintPageCount;
-            FreeBookRows();
-            ResetWorksData();
-            QVERIFY(LoadWorksDataAndRows(true));
-            recorded = SalTable[2].StampatoRcon;
-        }
+        WriteDatedBook(folder_->path(QStringLiteral("job")));
+        // Its certificate 1 issued, so that the register prints without a warning; no cover.
+        SalTable[1].StampatoCpag = true;
+        QVERIFY(SaveWorksData());
+        AccountingPrintCover = false;
+        const QString jobName = QStringLiteral("Registro di Contabilita' - ") + QFileInfo(BookFile).fileName();
+        PrintDocumentKind = 33;
+        LoadPrintLayout(LayoutTarget::D);
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 2;
+        DefinitivePrint = true;
+        const QString rowsPath = ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt));
+        const QByteArray rowsBefore = ReadFileBytes(rowsPath);
+        dialogs.printReplies << AllPages();
+        RunAccountingPrint(false);
+        const int pages = PrintPageCount;
+        FreeBookRows();
+        ResetWorksData();
+        QVERIFY(LoadWorksDataAndRows(true));
         QCOMPARE(dialogs.printRequests.size(), 1);
         const QString device = printSystem_->deviceFile();
         if (queue == QLatin1String("refuses")) {
@@ -804,10 +860,8 @@ private slots:
                      QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante PDF: Carta esaurita"))});
             QCOMPARE(printSystem_->jobsHeld(), 0);
             QVERIFY(!QFileInfo::exists(device));
-            if (!bill) {
-                QVERIFY(!recorded);
-                QCOMPARE(ReadFileBytes(rowsPath), rowsBefore);
-            }
+            QVERIFY(!SalTable[2].StampatoRcon);
+            QCOMPARE(ReadFileBytes(rowsPath), rowsBefore);
             return;
         }
         if (queue == QLatin1String("paused")) {
@@ -819,28 +873,20 @@ private slots:
         } else {
             QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
         }
+        // A job the print system took is a definitive print, held or not.
+        QVERIFY(SalTable[2].StampatoRcon);
+        QVERIFY(ReadFileBytes(rowsPath) != rowsBefore);
         QVERIFY2(printSystem_->waitUntilPrinted(jobsBefore + 1),
                  qPrintable(printSystem_->log(QStringLiteral("error_log")).join('\n')));
         QCOMPARE(SheetsOf(device), QString(pages, QLatin1Char('P')));
+        QVERIFY2(PdfText(device).contains(QStringLiteral("Scavo a sezione")), qPrintable(PdfText(device)));
         QCOMPARE(printSystem_->jobNames().mid(jobsBefore), QStringList{jobName});
-        if (bill) {
-            for (int i : {0, 1}) {
-                const QString n = QString::number(i + 1);
-                const QString text = RunTool(QStringLiteral("pdftotext"), {"-f", n, "-l", n, device, "-"});
-                QVERIFY2(text.contains(QStringLiteral("Pag. %1").arg(i == 0 ? 2 : 4)), qPrintable(text));
-            }
-        } else {
-            // A job the print system took is a definitive print, held or not.
-            QVERIFY(recorded);
-            QVERIFY(ReadFileBytes(rowsPath) != rowsBefore);
-            QVERIFY2(PdfText(device).contains(QStringLiteral("Scavo a sezione")), qPrintable(PdfText(device)));
-        }
     }
 
     // The orientation chosen in the print dialog: the bill composed upright comes out turned,
     // every page, composed again on that sheet (the preview then shows it so); the printer is
-    // upright again afterwards. A help page printed next comes out upright, and so it does
-    // after the printer was turned for the later prints ("Scelta stampante").
+    // upright again afterwards. A help page printed next comes out upright, though the printer
+    // was turned for the later prints ("Scelta stampante"); a queue that refuses it is said.
     void theDialogsOrientationThenAHelpPage() {
         if (!HavePoppler()) QSKIP("poppler-utils are not installed");
         const QString why = queueReady();
@@ -877,21 +923,26 @@ private slots:
         TFormHelpHtml help(QStringLiteral("Help"), QStringLiteral("IndiceHelp.txt"));
         help.navigate(QStringLiteral("pagina.html"));
         dialogs.onPrinter = nullptr;
-        for (const int job : {2, 3}) {
-            // The second time the printer was turned for the later prints.
-            if (job == 3) ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
-            QFile::remove(device);
-            dialogs.printReplies << AllPages();
-            help.PrintButton->click();
-            QVERIFY(printSystem_->waitUntilPrinted(jobsBefore + job));
-            QCOMPARE(SheetsOf(device), QStringLiteral("P"));
-            QVERIFY(PdfText(device).contains(QStringLiteral("Testo della pagina.")));
-        }
+        // The printer turned for the later prints, as "Scelta stampante" leaves it.
+        ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
+        QFile::remove(device);
+        dialogs.printReplies << AllPages();
+        help.PrintButton->click();
+        QVERIFY(printSystem_->waitUntilPrinted(jobsBefore + 2));
+        QCOMPARE(SheetsOf(device), QStringLiteral("P"));
+        QVERIFY(PdfText(device).contains(QStringLiteral("Testo della pagina.")));
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Landscape);
         QVERIFY(dialogs.messages().isEmpty());
+        // The queue refusing: the help page is not printed, and that is said.
+        QCOMPARE(printSystem_->refuse(QStringLiteral("Manutenzione")), QString());
+        QFile::remove(device);
+        dialogs.printReplies << AllPages();
+        help.PrintButton->click();
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante PDF: Manutenzione"))});
         const QString helpJob = QStringLiteral("Help - pagina.html");
         QCOMPARE(printSystem_->jobNames().mid(jobsBefore),
-                 (QStringList{QStringLiteral("Computo Metrico Estimativo - ") + bill, helpJob, helpJob}));
+                 (QStringList{QStringLiteral("Computo Metrico Estimativo - ") + bill, helpJob}));
     }
 
     // A queue that stops taking jobs between the program's look at it and the job's handing
