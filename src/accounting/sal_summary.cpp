@@ -4,6 +4,7 @@
 #include "accounting/sal_records.h"
 #include "accounting/works_data_file.h"
 #include "core/dates.h"
+#include "core/documents.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -116,6 +117,8 @@ void FillSalSummary(SalSummaryState& state) {
 }
 
 void PrintSalSummary(SalSummaryState& state) {
+    // The job is named by the summary and its book, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(QString::fromLatin1(SalSummaryCaption), BookFile));
     PrintGrid(state.Table, SalSummaryReportNumber, 0, SalSummaryColumnCount - 1, 0, state.LastRow, 0,
               ReportLeftAlignedColumns(SalSummaryReportNumber), ReportColumnFlags(SalSummaryReportNumber),
               TodayStamp() + QString::fromLatin1(SalSummaryCaption), QString(), QString());

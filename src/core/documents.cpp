@@ -1,5 +1,7 @@
 #include "core/documents.h"
 
+#include <QFileInfo>
+
 namespace quib {
 
 QString BillFile;
@@ -18,6 +20,13 @@ void ResetDocumentPaths() {
     CostSiteFile.clear();
     ScheduleFile.clear();
     PriceColumn = 0;
+}
+
+QString PrintJobTitle(const QString& title, const QString& documentFile) {
+    const QString name = title.trimmed();
+    const QString file = QFileInfo(documentFile).fileName();
+    if (name.isEmpty()) return file;
+    return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
 }
 
 }  // namespace quib

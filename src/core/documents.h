@@ -16,4 +16,8 @@ extern int PriceColumn;  // which of an article's three prices the open document
 
 void ResetDocumentPaths();
 
+// The name a print job carries to the print system: the document's title and its file's name
+// ("Computo Metrico Estimativo - Lavori.c6d"), either of them alone when the other is blank.
+QString PrintJobTitle(const QString& title, const QString& documentFile);
+
 }  // namespace quib

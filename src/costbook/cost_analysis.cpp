@@ -675,6 +675,8 @@ QStringList CostAnalysisPrintHeader(const QString& period, const CostAnalysisSet
 void PrintCostAnalysis(CostAnalysisState& state) {
     const int last = CostAnalysisLastRow(state);
     const int totalRow = last + 1;
+    // The job is named by the analysis and its site, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(QStringLiteral("Analisi ") + state.printTitle, CostSiteFile));
     PrintGrid(state.grid, 15, 0, 2, 0, totalRow, last, QSet<int>{0, 1, 2}, ReportColumnFlags(15),
               TodayStamp() + QStringLiteral("Analisi ") + state.printTitle, state.printHeader.join(QLatin1Char('|')),
               QString());

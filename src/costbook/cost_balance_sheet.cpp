@@ -2,6 +2,7 @@
 
 #include "core/config_sets.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -259,6 +260,8 @@ void PrintCostBalanceSheet(const CostBalanceSheet& sheet, const CostBalanceParam
                            const QString& caption) {
     CopyGridToReportGrid(sheet.grid);
     const int last = LastCostBalanceRow(ReportGrid);
+    // The job is named by the balance sheet and its site, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(caption, params.mainSite));
     PrintGrid(ReportGrid, 14, 0, BalanceColumnCount - 1, 0, last, std::max(last - 1, 0),
               ReportLeftAlignedColumns(14), ReportColumnFlags(14), TodayStamp() + caption,
               CostBalanceHeader(params), QString());

@@ -2,6 +2,7 @@
 
 #include "core/config_sets.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/rounding.h"
@@ -389,6 +390,8 @@ bool ReadCostSearchConfig(const QString& path, CostSearchConfig& config) {
 namespace quib {
 
 void PrintCostSearch(const CostSearch& search, bool printTotals, const QString& caption) {
+    // The job is named by the search and its site, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(caption, CostSiteFile));
     CopyGridToReportGrid(search.grid);
     int lastRow = search.results;
     int bodyEnd = 0;

@@ -48,7 +48,7 @@ void PrintGrid(const TextGrid& grid, int reportNumber, int firstColumn, int last
                const QString& header, const QString& footer, bool callerFlag = true);
 
 // The name the print jobs of the grid prints made while it lives carry to the print system
-// (the document's, PrintJobTitle of core/ui/print_run.h); outside one a job carries the
+// (the document's, PrintJobTitle of core/documents.h); outside one a job carries the
 // report's title. Scopes do not nest: the inner one's name holds until it ends.
 class GridPrintJobScope {
 public:

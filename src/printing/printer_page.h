@@ -26,4 +26,19 @@ PrinterPage CurrentPrinterPage();
 // Installed by the printer's owner; an empty function removes it.
 void SetPrinterPageSource(std::function<PrinterPage()> source);
 
+// While it lives, CurrentPrinterPage() is this sheet instead of the printer's: a document in
+// view that was composed again on the sheet one print chose keeps being shown, zoomed and
+// written to PDF on it after the printer went back to its own. The one made last holds.
+class ComposedSheetScope {
+public:
+    explicit ComposedSheetScope(const PrinterPage& sheet);
+    ~ComposedSheetScope();
+    ComposedSheetScope(const ComposedSheetScope&) = delete;
+    ComposedSheetScope& operator=(const ComposedSheetScope&) = delete;
+
+private:
+    const PrinterPage* kept_;
+    PrinterPage sheet_;
+};
+
 }  // namespace quib

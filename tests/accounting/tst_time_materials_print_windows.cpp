@@ -238,7 +238,7 @@ private slots:
         settings.Orientation = 1;
         EconomyListPrintout printout(grid, totals, {QStringLiteral("Getto del solaio")}, QStringLiteral("01/08/2024"),
                                      QStringLiteral("15/08/2024"), settings);
-        QVERIFY(PrintTimeMaterials(printout, settings));
+        QVERIFY(PrintTimeMaterials(printout, settings, QStringLiteral("Lista di prova")));
         QCOMPARE(dialogs_->printRequests.size(), 1);
         QVERIFY(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+") + size)));
         QVERIFY(PdfText(pdf).contains(QStringLiteral("Getto del solaio")));
@@ -299,6 +299,9 @@ private slots:
         QVERIFY2(dialogs_->messages().isEmpty(), qPrintable(dialogs_->messages().join('\n')));
         const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(shown))), qPrintable(info));
+        // The job carries the list's number line.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Lavoro in Economia - Lista N\\."))),
+                 qPrintable(info));
         const QString first = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                                     QStringLiteral("-l"), QStringLiteral("1"), pdf,
                                                                     QStringLiteral("-")});
@@ -331,7 +334,7 @@ private slots:
         dialogs_->printReplies << PrintDialogReply{false, true, 0, 0};
         WorkOrderDate = DateParts{5, 8, 2024};
         WorkOrderPrintout printout(WorkOrder(), QStringLiteral("Lunedi   05/08/2024"), SheetPrintOptions());
-        QVERIFY(!PrintTimeMaterials(printout, SheetPrintOptions()));
+        QVERIFY(!PrintTimeMaterials(printout, SheetPrintOptions(), QStringLiteral("Buono di prova")));
         QVERIFY(!QFileInfo::exists(pdf));
     }
 

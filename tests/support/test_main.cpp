@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +64,10 @@ int main(int argc, char* argv[]) {
     // QtTest sees the program name and its own options only.
     for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
     argv[--argc] = nullptr;
+    // The tests print on the stand-in printer, whatever print system the machine runs: its
+    // queues are out of reach (a test that needs one starts a print system of its own and
+    // points here before its first print).
+    qputenv("CUPS_SERVER", "/dev/null/cups.sock");
     found->initMain();
     return found->gui ? Run<QApplication>(*found, argc, argv) : Run<QCoreApplication>(*found, argc, argv);
 }

@@ -544,17 +544,17 @@ void TFormListQu::PrintEconomyList(bool preview) {
     if (!ReadEconomyListPrintSettings()) return;
     PrintDocumentKind = 46;
     const std::shared_ptr<TimeMaterialsPrintout> printout = EconomyListPrintoutInHand();
+    // The list's number line ("Lavoro in Economia - Lista N. 7") titles its cover and its job.
+    const QString numberLine = (EconomyFieldCaptions[3] + QLatin1Char(' ') + EconomyFieldValues[3]).trimmed();
     PrintoutCover cover;
     // The cover's model is looked for only when the cover is asked for.
     if (Settings.AllowCovers && CoverBox->isChecked()) {
-        // The list as the window shows it, saved or not: its total and its half month; the
-        // title is its number line.
+        // The list as the window shows it, saved or not: its total and its half month.
         const std::pair<QString, QString> dates = HalfMonthDates();
-        cover = EconomyListCover({(EconomyFieldCaptions[3] + QLatin1Char(' ') + EconomyFieldValues[3]).trimmed(),
-                                  built_.Texts[SumTotal], dates.first, dates.second});
+        cover = EconomyListCover({numberLine, built_.Texts[SumTotal], dates.first, dates.second});
     }
     if (preview) PreviewTimeMaterials(printout, cover);
-    else PrintTimeMaterials(*printout, TimeListPrint, cover);
+    else PrintTimeMaterials(*printout, TimeListPrint, PrintJobTitle(numberLine, BookFile), cover);
 }
 
 void TFormListQu::done(int result) {

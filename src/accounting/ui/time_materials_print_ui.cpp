@@ -161,25 +161,27 @@ void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout
     ShowPagePreviewPages(source);
 }
 
-bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings,
+bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings, const QString& jobName,
                         const PrintoutCover& cover) {
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard keep(printer);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(settings.Orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!ChoosePrinter()) return false;
+    printer.setDocName(jobName);
     // The page is laid out as the printer now lies: turned in the dialog, it is not squeezed.
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     printout.SetOrientation(landscape ? 1 : 0);
     const QPageLayout::Orientation listOrientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     MmPageDrawing d;
+    bool held = false;
     for (int copy = 0; copy < std::max(1, settings.Copies); ++copy) {
         // The cover keeps its model's orientation; the list's sheets follow in theirs.
         if (cover.draw)
             printer.setPageOrientation(cover.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         PrinterSurface surface(printer);
         if (!surface.isOpen()) {
-            ErrorBox(QStringLiteral("Errore durante la stampa"));
+            surface.report();
             return false;
         }
         PageSurface* kept = CurrentPrinterSurface;
@@ -198,10 +200,13 @@ bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions
             return false;
         }
         if (!surface.finish()) {
-            ErrorBox(QStringLiteral("Errore durante la stampa"));
+            surface.report();
             return false;
         }
+        held = held || surface.held();
     }
+    // Every copy waits in the same paused queue: said once.
+    if (held) ReportPrintHeld(printer);
     return true;
 }
 

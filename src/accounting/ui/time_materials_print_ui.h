@@ -63,9 +63,9 @@ struct PrintoutCover {
 void PreviewTimeMaterials(const std::shared_ptr<TimeMaterialsPrintout>& printout, const PrintoutCover& cover = {});
 // "Stampa": the printer asked for with the settings' orientation preset; the page is laid out
 // in the orientation the printer then has; Copies jobs, stopping at the first that fails, each
-// with the cover first when one is given. A cover failing in the middle ends the run with
-// "Durante la stampa".
-bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings,
+// with the cover first when one is given, named jobName for the print system. A cover failing
+// in the middle ends the run with "Durante la stampa".
+bool PrintTimeMaterials(TimeMaterialsPrintout& printout, const SheetPrintOptions& settings, const QString& jobName,
                         const PrintoutCover& cover = {});
 
 }  // namespace quib

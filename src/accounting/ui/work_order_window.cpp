@@ -644,7 +644,7 @@ void TFormBuonoLav::PrintWorkOrder(bool preview) {
     if (!ReadWorkOrderPrintSettings()) return;
     const std::shared_ptr<TimeMaterialsPrintout> printout = WorkOrderPrintoutInHand();
     if (preview) PreviewTimeMaterials(printout);
-    else PrintTimeMaterials(*printout, WorkOrderPrint);
+    else PrintTimeMaterials(*printout, WorkOrderPrint, PrintJobTitle(windowTitle(), BookFile));
 }
 
 void TFormBuonoLav::done(int result) {

@@ -10,15 +10,12 @@ class QPrinter;
 
 namespace quib {
 
-// The name a print job carries to the print system: the document's title and its file's name
-// ("Computo Metrico Estimativo - Lavori.c6d"), either of them alone when the other is blank.
-QString PrintJobTitle(const QString& title, const QString& documentFile);
-
 // Draws the print on the printer; false when the printer could not take it.
 using PrintOnPrinter = std::function<bool(QPrinter& printer)>;
-// Asks the print dialog on the program's printer, then prints, the job named jobName, with a
-// busy cursor, the printer's state put back afterwards. False only when the printer could not
-// print (a cancelled dialog is true).
+// Asks the print dialog on the program's printer (upright, whatever sheet a print before
+// turned), then prints, the job named jobName, with a busy cursor, the printer's state put
+// back afterwards. False only when the printer could not print (a cancelled dialog is true; a
+// job the print system refused or holds is said by the run).
 using ProgramPrintRun = std::function<bool(const QString& jobName, const PrintOnPrinter& print)>;
 void InstallProgramPrintRun(ProgramPrintRun run);
 bool RunProgramPrint(const QString& jobName, const PrintOnPrinter& print);

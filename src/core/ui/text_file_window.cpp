@@ -1,6 +1,7 @@
 #include "core/ui/text_file_window.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/text_file_lines.h"
 #include "core/ui/print_run.h"
 

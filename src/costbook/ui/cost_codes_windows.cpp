@@ -533,6 +533,8 @@ void TFormTabSch::importTable() {
 
 void TFormTabSch::print() {
     Grid->commitOpenEditor();
+    // The job is named by the table and its site, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(windowTitle(), CostSiteFile));
     PrintGrid(table.grid.cells, 28, 0, RegColumnCount - 1, 0, table.lastUsedRow(), 0, QSet<int>{0, 1, 2, 3, 8},
               table.columnFlags, TodayStamp() + windowTitle(), QString(), QString());
 }

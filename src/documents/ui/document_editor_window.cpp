@@ -1082,11 +1082,13 @@ bool TEditorMainForm::saveAsModel() {
 void TEditorMainForm::print() {
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard keep(printer);
+    // Documents are upright, whatever sheet a print before turned.
+    printer.setPageOrientation(QPageLayout::Portrait);
     if (!AskPrintDialog().accepted) return;
     printer.setDocName(QFileInfo(EditorState.fileName).fileName());
     // Hidden text stays on the screen only.
     std::unique_ptr<QTextDocument> shown(CloneWithoutHiddenText(*Editor->document()));
-    if (PrintTextDocumentPages(*shown, printer, false) <= 0)
+    if (!PrintWithWatch(printer, [&](QPrinter& p) { return PrintTextDocumentPages(*shown, p, false) > 0; }))
         ErrorBox(QStringLiteral("Impossibile stampare il documento ") + QFileInfo(EditorState.fileName).fileName());
 }
 

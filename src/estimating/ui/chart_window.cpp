@@ -623,7 +623,8 @@ void TChartWindow::print() {
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
     ProgramPrinter().setDocName(windowTitle());
-    if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
+    if (!PrintWithWatch(ProgramPrinter(), [this](QPrinter& printer) { return PrintChart(printer); }))
+        ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 
 void TChartWindow::save() { SaveChartData(ChartCopyFolder(design_.programFolder)); }

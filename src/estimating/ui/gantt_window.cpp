@@ -284,7 +284,8 @@ void TFormCrGraf::print() {
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
     ProgramPrinter().setDocName(windowTitle());
-    if (!PrintChart(ProgramPrinter())) ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
+    if (!PrintWithWatch(ProgramPrinter(), [this](QPrinter& printer) { return PrintChart(printer); }))
+        ErrorBox(QStringLiteral("Impossibile stampare: stampante non disponibile"));
 }
 
 void InstallGanttWindow(QWidget* parent) {

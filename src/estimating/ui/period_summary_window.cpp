@@ -1,6 +1,7 @@
 #include "estimating/ui/period_summary_window.h"
 
 #include "core/dates.h"
+#include "core/documents.h"
 #include "core/ui/grid_widgets.h"
 #include "core/ui/text_grid_model.h"
 #include "printing/grid_print_service.h"
@@ -112,6 +113,8 @@ void TFormCrRiepil::showChart(ChartKind kind, bool leadingZero) {
 
 void TFormCrRiepil::printSummary() {
     const TextGrid& g = summary_.Grid;
+    // The job is named by the summary and its schedule, not by the title's day stamp.
+    const GridPrintJobScope job(PrintJobTitle(windowTitle(), ScheduleFile));
     PrintGrid(g, 17, 1, g.columnCount() - 1, 0, g.rowCount() - 1, 0, ReportLeftAlignedColumns(17),
               ReportColumnFlags(17), TodayStamp() + windowTitle(), QString(), QString());
 }

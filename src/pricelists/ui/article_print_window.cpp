@@ -156,13 +156,16 @@ ArticlePrintOptions TForm9::options() const {
 bool TForm9::print() {
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard guard(printer);
+    // A list of text lines stands upright, whatever sheet a print before turned.
+    printer.setPageOrientation(QPageLayout::Portrait);
     if (!AskPrintDialog().accepted) return false;
     ShowWaitWindow(QStringLiteral("Stampo Elenco Prezzi"), false);
     const QFont font = ArticlePrinterFont(PrintFont);
     const QFontMetricsF metrics(font, &printer);
     const QStringList lines = BuildArticlePrintLines(slot_, options(), ArticlePrintPageWidth(printer),
                                                      [&](const QString& t) { return metrics.horizontalAdvance(t); });
-    PrintTextLines(lines, PrintFont, printer);
+    // A printer that could not begin is said by the print itself.
+    PrintWithWatch(printer, [&](QPrinter& p) { return PrintTextLines(lines, PrintFont, p) > 0; });
     CloseWaitWindow();
     return true;
 }

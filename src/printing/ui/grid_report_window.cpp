@@ -559,10 +559,11 @@ bool PrintGridReport(const GridReportSettings& settings, const GridReportContent
     MmPageDrawing d(GridReportDrawingRules());
     const int pages = CountGridReportPages(d, settings, content, MmPrinterCount);
     const int copies = std::max(1, settings.Copies);
+    bool held = false;
     for (int copy = 0; copy < copies; ++copy) {
         PrinterSurface surface(printer);
         if (!surface.isOpen()) {
-            ErrorBox(QStringLiteral("Durante la stampa"));
+            surface.report();
             return false;
         }
         PageSurface* kept = CurrentPrinterSurface;
@@ -573,8 +574,15 @@ bool PrintGridReport(const GridReportSettings& settings, const GridReportContent
             printer.abort();
             return false;
         }
-        surface.finish();
+        // A copy the print system refused is said; the next would be refused too.
+        if (!surface.finish()) {
+            surface.report();
+            return false;
+        }
+        held = held || surface.held();
     }
+    // Every copy waits in the same paused queue: said once.
+    if (held) ReportPrintHeld(printer);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "printing/ui/program_printer.h"
 
 #include "core/busy_cursor.h"
+#include "core/documents.h"
 #include "core/table_print.h"
 #include "core/ui/print_run.h"
 #include "printing/grid_print_service.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
+#include "printing/print_queue.h"
 
 #include <QPrinterInfo>
 
@@ -21,12 +23,14 @@ bool g_standIn = false;
 }  // namespace
 
 void SetUpStandInPrinter(QPrinter& printer, const QString& fileName) {
+    // The name first: Qt turns a printer without a file name to the print system's printer
+    // when there is one.
+    printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(600);
     printer.setFullPage(true);
     printer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    printer.setOutputFileName(fileName);
 }
 
 QPrinter& ProgramPrinter() {
@@ -86,11 +90,14 @@ void InstallCorePrints() {
                   QString());
     });
     InstallProgramPrintRun([](const QString& jobName, const PrintOnPrinter& print) {
-        PrinterStateGuard keep(ProgramPrinter());
+        QPrinter& printer = ProgramPrinter();
+        PrinterStateGuard keep(printer);
+        // Texts are read upright: the sheet a print before this one turned stays with it.
+        printer.setPageOrientation(QPageLayout::Portrait);
         if (!AskPrintDialog().accepted) return true;
-        ProgramPrinter().setDocName(jobName);
+        printer.setDocName(jobName);
         BusyCursor busy;
-        return print(ProgramPrinter());
+        return PrintWithWatch(printer, print);
     });
 }
 
@@ -122,10 +129,82 @@ QString PrintJobName(const QString& documentFile) {
     return PrintJobTitle(name, documentFile);
 }
 
-void ReportPrintRefused(const QPrinter& printer) {
-    QString name = printer.printerName();
-    if (name.isEmpty()) name = printer.outputFileName();
-    ErrorBox(QString::fromLatin1(PrintRefusedError) + name);
+namespace {
+
+QString PrinterShownName(const QPrinter& printer) {
+    const QString name = printer.printerName();
+    return name.isEmpty() ? printer.outputFileName() : name;
+}
+
+// A queue of the print system: the printer prints through it, not into a file of its own.
+bool IsPrintSystemQueue(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty() &&
+           !printer.printerName().isEmpty();
+}
+
+}  // namespace
+
+void ReportPrintRefused(const QPrinter& printer, const QString& reason) {
+    QString text = QString::fromLatin1(PrintRefusedError) + PrinterShownName(printer);
+    if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+    ErrorBox(text);
+}
+
+void ReportPrintHeld(const QPrinter& printer) {
+    InfoBox(QStringLiteral("La stampante ") + PrinterShownName(printer) + QString::fromUtf8(PrintHeldMessage));
+}
+
+// --- PrintJobWatch --------------------------------------------------------------------------
+
+PrintJobWatch::PrintJobWatch(const QPrinter& printer) : printer_(printer), queue_(IsPrintSystemQueue(printer)) {
+    if (!queue_) return;
+    const PrintQueueState state = QueryPrintQueue(printer.printerName());
+    if (!state.answered || !state.accepting) {
+        refused_ = true;
+        reason_ = state.reason;
+    }
+}
+
+bool PrintJobWatch::taken(bool ended) {
+    if (refused_) return false;
+    // Qt's printer knows of a job it could not end; a refusal by the print system it does
+    // not see, nor a job held: the print system is asked at once, before anything else asks
+    // it something.
+    const QPrinter::PrinterState state = printer_.printerState();
+    if (!ended || state == QPrinter::Error || state == QPrinter::Aborted) {
+        refused_ = true;
+        if (queue_) reason_ = LastPrintSystemRefusal();
+        return false;
+    }
+    if (!queue_) return true;
+    reason_ = LastPrintSystemRefusal();
+    if (!reason_.isEmpty()) {
+        refused_ = true;
+        return false;
+    }
+    held_ = QueryPrintQueue(printer_.printerName()).paused;
+    return true;
+}
+
+void PrintJobWatch::report() {
+    if (reported_) return;
+    if (refused_)
+        ReportPrintRefused(printer_, reason_);
+    else if (held_)
+        ReportPrintHeld(printer_);
+    else
+        return;
+    reported_ = true;
+}
+
+bool PrintWithWatch(QPrinter& printer, const std::function<bool(QPrinter& printer)>& draw) {
+    PrintJobWatch watch(printer);
+    if (!watch.refused()) {
+        if (!draw(printer)) return false;
+        watch.taken(true);
+    }
+    watch.report();
+    return true;
 }
 
 // --- PrinterStateGuard ----------------------------------------------------------------------
@@ -154,8 +233,9 @@ PrinterStateGuard::~PrinterStateGuard() {
 
 // --- PrinterSurface -------------------------------------------------------------------------
 
-PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) {
-    open_ = painter_.begin(&printer_);
+PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer), watch_(printer) {
+    if (!watch_.refused()) open_ = painter_.begin(&printer_);
+    if (!open_) watch_.taken(false);
     restorePainterState();
 }
 
@@ -178,11 +258,8 @@ void PrinterSurface::beginPage() {
 }
 
 bool PrinterSurface::finish() {
-    if (!painter_.isActive() || !painter_.end()) return false;
-    // The print system's answer, as far as Qt's printer tells it: a job it could not take
-    // leaves the printer in error or aborted.
-    const QPrinter::PrinterState state = printer_.printerState();
-    return state != QPrinter::Error && state != QPrinter::Aborted;
+    const bool ended = painter_.isActive() && painter_.end();
+    return watch_.taken(ended);
 }
 
 }  // namespace quib

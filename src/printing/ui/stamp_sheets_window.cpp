@@ -78,10 +78,13 @@ void TForm45::chooseFont() {
 void TForm45::print() {
     const QStringList lines = StampSheetLines(Edit1->text(), SpinEdit1->value(), SpinEdit2->value(), SpinEdit3->value());
     if (!lines.isEmpty()) {
-        PrinterStateGuard keep(ProgramPrinter());
+        QPrinter& printer = ProgramPrinter();
+        PrinterStateGuard keep(printer);
+        // Numbered sheets stand upright, whatever sheet a print before turned.
+        printer.setPageOrientation(QPageLayout::Portrait);
         if (AskPrintDialog().accepted) {
-            ProgramPrinter().setDocName(QString::fromLatin1(StampSheetsCaption));
-            if (!PrintStampSheets(ProgramPrinter(), lines, PrintFont))
+            printer.setDocName(QString::fromLatin1(StampSheetsCaption));
+            if (!PrintWithWatch(printer, [&](QPrinter& p) { return PrintStampSheets(p, lines, PrintFont); }))
                 ErrorBox(QStringLiteral("Durante la stampa"));
         }
     }

@@ -341,9 +341,14 @@ void TFormAnteprimaSt::printTo(QPrinter& printer) {
 }
 
 void TFormAnteprimaSt::print() {
-    PrinterStateGuard keep(ProgramPrinter());
+    QPrinter& printer = ProgramPrinter();
+    PrinterStateGuard keep(printer);
     if (!AskPrintDialog().accepted) return;
-    printTo(ProgramPrinter());
+    if (!PrintWithWatch(printer, [this](QPrinter& p) {
+            printTo(p);
+            return true;
+        }))
+        ReportPrintRefused(printer);
 }
 
 void TFormAnteprimaSt::chooseFont() {
@@ -656,8 +661,10 @@ void TFormAnteprimaSt3::print() {
     if (!reply.accepted) return;
     printer.setDocName(GridPrintJobName().isEmpty() ? windowTitle() : GridPrintJobName());
     // The margins are drawn in the preview only, never on paper.
-    if (PrintTextDocumentPages(*Document, printer, false, reply.allPages ? QList<int>() : reply.pages) == 0 ||
-        printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+    const QList<int> listed = reply.allPages ? QList<int>() : reply.pages;
+    if (!PrintWithWatch(printer, [this, &listed](QPrinter& p) {
+            return PrintTextDocumentPages(*Document, p, false, listed) > 0;
+        }))
         ReportPrintRefused(printer);
 }
 

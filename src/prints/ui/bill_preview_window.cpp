@@ -25,6 +25,7 @@
 #include "prints/accounting_print.h"
 #include "prints/bill_preview.h"
 #include "prints/estimate_print.h"
+#include "printing/printer_page.h"
 #include "prints/rebar_schedule_print.h"
 #include "prints/sort_lists.h"
 
@@ -101,8 +102,13 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
     setHelpPage(QString::fromLatin1(BillPreviewHelpPage));
     resize(900, 700);
     askPrintRange = AskPrintRangeWithDialog;
-    // The pages were composed on the printer's sheet as it is now: they are printed on it.
+    // The pages were composed on the printer's sheet as it is now: they are printed on it,
+    // unless a print dialog chooses another.
     sheet_ = CurrentPrinterPage();
+    if (auto* estimate = dynamic_cast<EstimatePrintEngine*>(&engine))
+        compose = [estimate] { return ComposeBillDocument(*estimate, estimate->Kind); };
+    else if (auto* book = dynamic_cast<AccountingPrintEngine*>(&engine))
+        compose = [book] { return ComposeAccountingDocument(*book); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -321,13 +327,17 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     QPrinter& printer = ProgramPrinter();
     // The range, copies and sheet of this print are not left on the printer for the next one.
     PrinterStateGuard keep(printer);
+    // The dialog shows the sheet the pages are composed on.
+    printer.setPageSize(sheet_.paper);
+    printer.setPageOrientation(sheet_.orientation);
+    const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
+    if (!choice.accepted) return false;
+    if (!takeChosenSheet()) return false;
     // On the printer too the cover has its own orientation; the document's sheet follows it.
     if (withCover) {
         const QPageLayout::Orientation sheetOrientation = sheet_.orientation;
         cover.nextSheet = [&printer, sheetOrientation] { printer.setPageOrientation(sheetOrientation); };
     }
-    const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
-    if (!choice.accepted) return false;
     if (choice.allPages) {
         from = 1;
         to = PrintPageCount;
@@ -345,27 +355,65 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     printer.setPageSize(sheet_.paper);
     printer.setPageOrientation(withCover ? cover.orientation : sheet_.orientation);
     printer.setDocName(PrintJobName(documentFile()));
-    bool ok = false;
-    bool taken = false;
-    {
-        PrinterSurface sheet(printer);
-        if (sheet.isOpen()) {
-            CurrentPrinterSurface = &sheet;
-            ok = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr, pages);
-            CurrentPrinterSurface = nullptr;
-            if (ok) {
-                ok = taken = sheet.finish();
-            } else {
-                taken = true;
-                printer.abort();
-            }
-        }
+    PrinterSurface sheet(printer);
+    if (!sheet.isOpen()) {
+        sheet.report();
+        return false;
     }
-    if (!taken)
-        ReportPrintRefused(printer);
-    else if (!ok)
+    CurrentPrinterSurface = &sheet;
+    const bool drawn = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr, pages);
+    CurrentPrinterSurface = nullptr;
+    if (!drawn) {
+        printer.abort();
         ErrorBox(QString::fromLatin1(PrintRunError));
-    return ok;
+        return false;
+    }
+    // A job the print system refused is said, and is no print: the window stays for another.
+    const bool taken = sheet.finish();
+    sheet.report();
+    return taken;
+}
+
+bool TForm16::takeChosenSheet() {
+    // The sheet the printer has now, that of the dialog, not the one the window holds.
+    composedSheet_.reset();
+    const PrinterPage chosen = CurrentPrinterPage();
+    if (!compose || (chosen.orientation == sheet_.orientation && chosen.paper.isEquivalentTo(sheet_.paper))) {
+        composedSheet_ = std::make_unique<ComposedSheetScope>(sheet_);
+        return true;
+    }
+    // Another orientation or paper: the pages are composed again on it, as when it is chosen
+    // before the print. The window then shows them so, and a definitive print records them.
+    const PrinterPage before = sheet_;
+    sheet_ = chosen;
+    composedSheet_ = std::make_unique<ComposedSheetScope>(sheet_);
+    if (composeAgain()) return true;
+    // Pages that do not fit that sheet (said while composing): the document as it was.
+    composedSheet_.reset();
+    sheet_ = before;
+    composedSheet_ = std::make_unique<ComposedSheetScope>(sheet_);
+    composeAgain();
+    return false;
+}
+
+bool TForm16::composeAgain() {
+    if (!compose) return false;
+    const double zoom = engine_.Device.ZoomFactor();
+    bool composed;
+    {
+        BusyCursor busy;
+        composed = compose();
+        engine_.Device.SetZoomFactor(zoom);
+        engine_.PrepareTarget(TargetPageBitmap);
+    }
+    const int first = covers_ ? 0 : 1;
+    const int last = std::max(1, PrintPageCount);
+    const bool ready = ready_;
+    ready_ = false;
+    ScrollBar1->setRange(first, last);
+    ready_ = ready;
+    ShowPage(std::clamp(page_, first, last));
+    return composed;
 }
 
 bool TForm16::CreatePdf(int from, int to, int mode) {
@@ -430,24 +478,21 @@ bool TForm16::PrintCoverOnly() {
     printer.setPageSize(sheet_.paper);
     printer.setPageOrientation(orientation);
     printer.setDocName(PrintJobName(documentFile()));
-    bool ok = false;
-    {
-        PrinterSurface sheet(printer);
-        if (sheet.isOpen()) {
-            CurrentPrinterSurface = &sheet;
-            ok = renderCover(model, false, false, true, false);
-            CurrentPrinterSurface = nullptr;
-            if (ok) {
-                ok = sheet.finish();
-                if (!ok) ReportPrintRefused(printer);
-            } else {
-                printer.abort();
-            }
-        } else {
-            ReportPrintRefused(printer);
-        }
+    PrinterSurface sheet(printer);
+    if (!sheet.isOpen()) {
+        sheet.report();
+        return false;
     }
-    return ok;
+    CurrentPrinterSurface = &sheet;
+    const bool drawn = renderCover(model, false, false, true, false);
+    CurrentPrinterSurface = nullptr;
+    if (!drawn) {
+        printer.abort();
+        return false;
+    }
+    const bool taken = sheet.finish();
+    sheet.report();
+    return taken;
 }
 
 void TForm16::CopyToClipboard() {

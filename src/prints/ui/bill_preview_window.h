@@ -16,6 +16,7 @@
 #include "prints/bill_print_engine.h"
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -80,6 +81,10 @@ public:
     // The print dialog on the program's printer (replaced in tests): the pages proposed, all
     // or the range preselected by the mode.
     std::function<PrintRangeChoice(QPrinter& printer, int from, int to, int mode)> askPrintRange;
+    // Composes the window's document again, on the sheet CurrentPrinterPage() gives: a print
+    // whose dialog chose another orientation or paper prints the pages composed on it. Set
+    // for the program's engines; without it the sheet the pages were composed on is kept.
+    std::function<bool()> compose;
 
     int currentPage() const { return page_; }
     // Page n (1 to PrintPageCount) drawn and shown, the label updated.
@@ -110,6 +115,11 @@ protected:
 
 private:
     void zoomChanged(double factor);
+    // After the print dialog: the document composed again when the dialog chose another sheet
+    // than the one it was composed on; false (nothing to print) when it could not be.
+    bool takeChosenSheet();
+    // The document composed again and shown from the page in view; false when it failed.
+    bool composeAgain();
     // The document the window shows: the bill, or the book.
     QString documentFile() const;
     bool& coverState() const;
@@ -120,6 +130,8 @@ private:
     BillPrintEngine& engine_;
     bool accounting_ = false;
     PrinterPage sheet_;
+    // The sheet of a document composed again, for the window's life.
+    std::unique_ptr<ComposedSheetScope> composedSheet_;
     int page_ = 0;
     double shownZoom_ = 1;
     bool ready_ = false;
