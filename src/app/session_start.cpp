@@ -35,8 +35,8 @@ bool LockDataFolder(const QString& folder, std::unique_ptr<QLockFile>& lock) {
     if (error != QLockFile::LockFailedError) return true;
     return AskYesNo(QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
                     QDir::toNativeSeparators(folder) +
-                    QStringLiteral("\nDue copie aperte sugli stessi documenti possono sovrascrivere l'una le "
-                                   "modifiche dell'altra.\nContinuare comunque? (No: il programma si chiude)"));
+                    QStringLiteral("\nDue copie aperte possono sovrascrivere l'una le modifiche dell'altra. "
+                                   "Continuare comunque?"));
 }
 
 void StartSession(const QString& programDir, const QStringList& arguments) {

@@ -65,20 +65,21 @@ bool FileChangedOnDisk(const QString& path) {
     return !SameFileContent(*it, now);
 }
 
-QString ChangedOnDiskQuestion(const QString& path, const DocumentNoun& noun) {
+QString ChangedOnDiskQuestion(const QString& name, const DocumentNoun& noun) {
     const QString ending = noun.plural ? (noun.feminine ? QStringLiteral("e") : QStringLiteral("i"))
                                        : (noun.feminine ? QStringLiteral("a") : QStringLiteral("o"));
     const QString pronoun = noun.plural ? (noun.feminine ? QStringLiteral("le") : QStringLiteral("li"))
                                         : (noun.feminine ? QStringLiteral("la") : QStringLiteral("lo"));
     const QString verb = noun.plural ? QStringLiteral(" sono stat") : QStringLiteral(" è stat");
-    return QString::fromUtf8(noun.withArticle) + QStringLiteral(" «") + path + QStringLiteral("»") + verb + ending +
+    return QString::fromUtf8(noun.withArticle) + QStringLiteral(" «") + name + QStringLiteral("»") + verb + ending +
            QStringLiteral(" modificat") + ending + QStringLiteral(" da un altro programma dopo l'apertura. Sovrascriver") +
            pronoun + QLatin1Char('?');
 }
 
 bool ConfirmSaveOverChangedFile(const QString& path, const DocumentNoun& noun) {
     if (!FileChangedOnDisk(path)) return true;
-    return AskYesNo(ChangedOnDiskQuestion(ResolveExistingPath(path), noun));
+    // The file's name: the question window is narrow, and the user is saving that document.
+    return AskYesNo(ChangedOnDiskQuestion(FileNameOf(ResolveExistingPath(path)), noun));
 }
 
 }  // namespace quib

@@ -42,12 +42,12 @@ struct DocumentNoun {
     bool plural = false;
 };
 
-// "<Il computo> «<path>» è stato modificato da un altro programma dopo l'apertura.
+// "<Il computo> «<name>» è stato modificato da un altro programma dopo l'apertura.
 // Sovrascriverlo?", agreeing with the noun.
-QString ChangedOnDiskQuestion(const QString& path, const DocumentNoun& noun);
+QString ChangedOnDiskQuestion(const QString& name, const DocumentNoun& noun);
 // Before a save writes a document over its own file: when the file changed on the disk since
-// the program read or wrote it, asks ChangedOnDiskQuestion. True to write (nothing changed,
-// or "Si"); false for "No", and the caller then saves nothing.
+// the program read or wrote it, asks ChangedOnDiskQuestion with the file's name. True to write
+// (nothing changed, or "Si"); false for "No", and the caller then saves nothing.
 bool ConfirmSaveOverChangedFile(const QString& path, const DocumentNoun& noun);
 
 }  // namespace quib

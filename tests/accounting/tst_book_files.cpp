@@ -437,7 +437,7 @@ private slots:
         dialogs.clear();
         dialogs.answers.enqueue(AnswerNo);
         QVERIFY(!TypeAndSave(document, schedule ? 3 : 2, mine));
-        QCOMPARE(dialogs.messages(), QStringList{question.arg(file)});
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), othersFile);
         if (document == QLatin1String("bill")) {
             QCOMPARE(BillGrid().cell(2, BillColNum), QStringLiteral("3,00"));
@@ -464,7 +464,7 @@ private slots:
         dialogs.clear();
         dialogs.answers.enqueue(AnswerYes);
         QVERIFY(TypeAndSave(document, schedule ? 3 : 2, schedule ? QString() : mine));
-        QCOMPARE(dialogs.messages(), QStringList{question.arg(file)});
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
         QVERIFY(ReadFileBytes(file) != othersFile);
         QCOMPARE(TwoCopiesRows(file, document), (QStringList{schedule ? QStringLiteral("Scavi") : mine,
                                                              schedule ? mine : asWritten.at(1)}));

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("La lista «%1» è stata modificata da un altro programma dopo "
                                             "l'apertura. Sovrascriverla?")
-                                 .arg(file)});
+                                 .arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
     }
 

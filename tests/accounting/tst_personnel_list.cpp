@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("L'elenco del personale «%1» è stato modificato da un altro programma "
                                             "dopo l'apertura. Sovrascriverlo?")
-                                 .arg(PersonnelFile())});
+                                 .arg(QFileInfo(PersonnelFile()).fileName())});
         QCOMPARE(ReadFileBytes(PersonnelFile()), others);
     }
 

@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("Il libretto dei ferri «%1» è stato modificato da un altro programma dopo "
                                             "l'apertura. Sovrascriverlo?")
-                                 .arg(file)});
+                                 .arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
         QCOMPARE(E().grid.cell(2, RebarStructureColumn), QStringLiteral("C"));
         QVERIFY(E().modified);

@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(dialogs_->messages(),
                  QStringList{QStringLiteral("I dati del lavoro «%1» sono stati modificati da un altro programma "
                                             "dopo l'apertura. Sovrascriverli?")
-                                 .arg(file)});
+                                 .arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
     }
 

@@ -320,16 +320,16 @@ private slots:
         QTest::addColumn<bool>("plural");
         QTest::addColumn<QString>("question");
         QTest::newRow("bill") << "Il computo" << false << false
-                              << "Il computo «%1» è stato modificato da un altro programma dopo l'apertura. "
+                              << "Il computo «Scuola Città.dat» è stato modificato da un altro programma dopo l'apertura. "
                                  "Sovrascriverlo?";
         QTest::newRow("fortnight list") << "La lista" << true << false
-                                        << "La lista «%1» è stata modificata da un altro programma dopo "
+                                        << "La lista «Scuola Città.dat» è stata modificata da un altro programma dopo "
                                            "l'apertura. Sovrascriverla?";
         QTest::newRow("works data") << "I dati del lavoro" << false << true
-                                    << "I dati del lavoro «%1» sono stati modificati da un altro programma "
+                                    << "I dati del lavoro «Scuola Città.dat» sono stati modificati da un altro programma "
                                        "dopo l'apertura. Sovrascriverli?";
         QTest::newRow("categories") << "Le categorie" << true << true
-                                    << "Le categorie «%1» sono state modificate da un altro programma dopo "
+                                    << "Le categorie «Scuola Città.dat» sono state modificate da un altro programma dopo "
                                        "l'apertura. Sovrascriverle?";
     }
     void changedOnDiskQuestion() {
@@ -345,11 +345,11 @@ private slots:
         QVERIFY(WriteFileBytes(path, "secondo"));
         const QByteArray text = noun.toUtf8();
         const DocumentNoun documentNoun{text.constData(), feminine, plural};
-        QCOMPARE(ChangedOnDiskQuestion(path, documentNoun), question.arg(path));
+        QCOMPARE(ChangedOnDiskQuestion(QStringLiteral("Scuola Città.dat"), documentNoun), question);
         ScriptedDialogs dialogs;
         dialogs.answers.enqueue(AnswerYes);
         QVERIFY(ConfirmSaveOverChangedFile(path, documentNoun));
-        QCOMPARE(dialogs.messages(), QStringList{question.arg(path)});
+        QCOMPARE(dialogs.messages(), QStringList{question});
     }
 };
 

@@ -383,7 +383,7 @@ private slots:
         QVERIFY(WriteFileBytes(file, others));
         dialogs.answers << AnswerNo;
         QVERIFY(!(codesFile ? codes.save() : table.save()));
-        QCOMPARE(dialogs.messages(), QStringList{question.arg(file)});
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
     }
 

@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(dialogs.messages(),
                  QStringList{QStringLiteral("La scheda «%1» è stata modificata da un altro programma dopo "
                                             "l'apertura. Sovrascriverla?")
-                                 .arg(s.file())});
+                                 .arg(QFileInfo(s.file()).fileName())});
         QCOMPARE(ReadFileBytes(s.file()), others);
         QVERIFY(sheet.modified);
     }

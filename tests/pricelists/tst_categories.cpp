@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(dialogs.messages().value(0),
                  QStringLiteral("Le categorie «%1» sono state modificate da un altro programma dopo l'apertura. "
                                 "Sovrascriverle?")
-                     .arg(file));
+                     .arg(QStringLiteral("Lista.cat")));
         QCOMPARE(ReadFileBytes(file), others);
     }
 

@@ -200,9 +200,8 @@ private slots:
         dialogs.answers << AnswerNo;
         QVERIFY(!w.save());
         QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Il testo «%1.rtf» è stato modificato da un altro programma dopo "
-                                            "l'apertura. Sovrascriverlo?")
-                                 .arg(rtf)});
+                 QStringList{QStringLiteral("Il testo «rapporto.rtf» è stato modificato da un altro programma dopo "
+                                            "l'apertura. Sovrascriverlo?")});
         QCOMPARE(ReadFileBytes(rtf + ".rtf"), others);
     }
 
