@@ -360,7 +360,8 @@ BookSaveOutcome SaveBookOrAsk(const std::function<bool()>& saveAs) {
         return BookSaveOutcome::Saved;
     }
     // Another program (a second copy of this one) may have saved the book since it was read.
-    if (!ConfirmSaveOverChangedFile(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)), BookDocumentNoun))
+    if (!ConfirmSaveOverChangedFile(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)),
+                                    BookDocumentNoun))
         return BookSaveOutcome::Failed;
     return SaveBook() ? BookSaveOutcome::Saved : BookSaveOutcome::Failed;
 }

@@ -19,7 +19,9 @@ QHash<QString, FileStamp>& Stamps() {
     return stamps;
 }
 
-QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(ResolveExistingPath(path)).absoluteFilePath()); }
+QString StampKey(const QString& path) {
+    return QDir::cleanPath(QFileInfo(ResolveExistingPath(path)).absoluteFilePath());
+}
 
 }  // namespace
 
@@ -71,9 +73,10 @@ QString ChangedOnDiskQuestion(const QString& name, const DocumentNoun& noun) {
     const QString pronoun = noun.plural ? (noun.feminine ? QStringLiteral("le") : QStringLiteral("li"))
                                         : (noun.feminine ? QStringLiteral("la") : QStringLiteral("lo"));
     const QString verb = noun.plural ? QStringLiteral(" sono stat") : QStringLiteral(" è stat");
-    return QString::fromUtf8(noun.withArticle) + QStringLiteral(" «") + name + QStringLiteral("»") + verb + ending +
-           QStringLiteral(" modificat") + ending + QStringLiteral(" da un altro programma dopo l'apertura. Sovrascriver") +
-           pronoun + QLatin1Char('?');
+    return QString::fromUtf8(noun.withArticle) + QStringLiteral(" «") + name + QStringLiteral("»") + verb +
+           ending + QStringLiteral(" modificat") + ending +
+           QStringLiteral(" da un altro programma dopo l'apertura. Sovrascriver") + pronoun +
+           QLatin1Char('?');
 }
 
 bool ConfirmSaveOverChangedFile(const QString& path, const DocumentNoun& noun) {

@@ -181,7 +181,9 @@ BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {
         return BillSaveOutcome::Saved;
     }
     // Another program (a second copy of this one) may have saved the bill since it was read.
-    if (!ConfirmSaveOverChangedFile(ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt)), BillDocumentNoun)) return BillSaveOutcome::Failed;
+    if (!ConfirmSaveOverChangedFile(ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt)),
+                                    BillDocumentNoun))
+        return BillSaveOutcome::Failed;
     if (!SaveBill()) return BillSaveOutcome::Failed;
     // "Salva" under the bill's own name: its summary follows the rows ("Salva con nome"
     // writes the summary of its own).

@@ -143,9 +143,9 @@ QStringList TwoCopiesRows(const QString& file, const QString& document) {
         QStringList lines;
         ReadLineFile(file, lines);
         return {lines.contains(QStringLiteral("Scavi di fondazione")) ? QStringLiteral("Scavi di fondazione")
-                                                                       : QStringLiteral("Scavi"),
+                                                                      : QStringLiteral("Scavi"),
                 lines.contains(QStringLiteral("Murature portanti")) ? QStringLiteral("Murature portanti")
-                                                                     : QStringLiteral("Murature")};
+                                                                    : QStringLiteral("Murature")};
     }
     RowList rows;
     RowFileHeader header;
@@ -391,9 +391,10 @@ private slots:
         QTest::newRow("bill") << "bill"
                               << "Il computo «%1» è stato modificato da un altro programma dopo l'apertura. "
                                  "Sovrascriverlo?";
-        QTest::newRow("book") << "book"
-                              << "Il libretto delle misure «%1» è stato modificato da un altro programma dopo "
-                                 "l'apertura. Sovrascriverlo?";
+        QTest::newRow("book")
+            << "book"
+            << "Il libretto delle misure «%1» è stato modificato da un altro programma dopo "
+               "l'apertura. Sovrascriverlo?";
         QTest::newRow("schedule") << "schedule"
                                   << "Il cronoprogramma «%1» è stato modificato da un altro programma dopo "
                                      "l'apertura. Sovrascriverlo?";
@@ -456,8 +457,9 @@ private slots:
         const QString othersCopy = folder + QStringLiteral("/altro.") + QFileInfo(file).suffix();
         QVERIFY(WriteFileBytes(othersCopy, othersFile));
         const QStringList others = TwoCopiesRows(othersCopy, document);
-        const QStringList othersExpected = schedule ? QStringList{QStringLiteral("Scavi di fondazione"), asWritten.at(1)}
-                                                    : QStringList{asWritten.at(0), QStringLiteral("5")};
+        const QStringList othersExpected =
+            schedule ? QStringList{QStringLiteral("Scavi di fondazione"), asWritten.at(1)}
+                     : QStringList{asWritten.at(0), QStringLiteral("5")};
         QCOMPARE(others, othersExpected);
 
         // "Salva" again: asked again; "Si" writes this copy's document over the other's.
@@ -466,8 +468,8 @@ private slots:
         QVERIFY(TypeAndSave(document, schedule ? 3 : 2, schedule ? QString() : mine));
         QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
         QVERIFY(ReadFileBytes(file) != othersFile);
-        QCOMPARE(TwoCopiesRows(file, document), (QStringList{schedule ? QStringLiteral("Scavi") : mine,
-                                                             schedule ? mine : asWritten.at(1)}));
+        QCOMPARE(TwoCopiesRows(file, document),
+                 (QStringList{schedule ? QStringLiteral("Scavi") : mine, schedule ? mine : asWritten.at(1)}));
         // Now the file is this copy's: the next "Salva" asks nothing.
         dialogs.clear();
         QVERIFY(TypeAndSave(document, schedule ? 3 : 2, schedule ? QString() : mine));

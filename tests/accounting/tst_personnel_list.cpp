@@ -57,10 +57,11 @@ private slots:
         QVERIFY(WriteFileBytes(PersonnelFile(), others));
         dialogs_->answers << AnswerNo;
         QVERIFY(!SavePersonnelList());
-        QCOMPARE(dialogs_->messages(),
-                 QStringList{QStringLiteral("L'elenco del personale «%1» è stato modificato da un altro programma "
-                                            "dopo l'apertura. Sovrascriverlo?")
-                                 .arg(QFileInfo(PersonnelFile()).fileName())});
+        QCOMPARE(
+            dialogs_->messages(),
+            QStringList{QStringLiteral("L'elenco del personale «%1» è stato modificato da un altro programma "
+                                       "dopo l'apertura. Sovrascriverlo?")
+                            .arg(QFileInfo(PersonnelFile()).fileName())});
         QCOMPARE(ReadFileBytes(PersonnelFile()), others);
     }
 

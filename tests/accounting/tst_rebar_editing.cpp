@@ -169,8 +169,9 @@ private slots:
         dialogs_->answers << AnswerNo;
         QVERIFY(!SaveRebarEditor(E()));
         QCOMPARE(dialogs_->messages(),
-                 QStringList{QStringLiteral("Il libretto dei ferri «%1» è stato modificato da un altro programma dopo "
-                                            "l'apertura. Sovrascriverlo?")
+                 QStringList{QStringLiteral(
+                                 "Il libretto dei ferri «%1» è stato modificato da un altro programma dopo "
+                                 "l'apertura. Sovrascriverlo?")
                                  .arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
         QCOMPARE(E().grid.cell(2, RebarStructureColumn), QStringLiteral("C"));

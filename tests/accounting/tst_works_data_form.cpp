@@ -336,10 +336,11 @@ private slots:
             return ConfirmWorksDataForm(form);
         });
         QVERIFY(!result);
-        QCOMPARE(dialogs_->messages(),
-                 QStringList{QStringLiteral("I dati del lavoro «%1» sono stati modificati da un altro programma "
-                                            "dopo l'apertura. Sovrascriverli?")
-                                 .arg(QFileInfo(file).fileName())});
+        QCOMPARE(
+            dialogs_->messages(),
+            QStringList{QStringLiteral("I dati del lavoro «%1» sono stati modificati da un altro programma "
+                                       "dopo l'apertura. Sovrascriverli?")
+                            .arg(QFileInfo(file).fileName())});
         QCOMPARE(ReadFileBytes(file), others);
     }
 

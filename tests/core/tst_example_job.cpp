@@ -259,10 +259,13 @@ private slots:
         ScriptedDialogs dialogs;
         TempProgramFolder folder;
         QTemporaryDir own;
-        const QString jobFolder = ownFolder ? own.path() + QStringLiteral("/Scuola Città") : folder.path(QStringLiteral("Lavori"));
+        const QString jobFolder =
+            ownFolder ? own.path() + QStringLiteral("/Scuola Città") : folder.path(QStringLiteral("Lavori"));
         QVERIFY(QDir().mkpath(jobFolder));
         const QString at = jobFolder + QLatin1Char('/');
-        const auto storedPath = [&](const QString& name) { return stored == QLatin1String("path") ? at + name : stored + name; };
+        const auto storedPath = [&](const QString& name) {
+            return stored == QLatin1String("path") ? at + name : stored + name;
+        };
         const QString list = QStringLiteral("Scuola Città 2026");
         const QString bill = QStringLiteral("Computo Scuola Città");
         const QString book = QStringLiteral("Libretto Scuola Città");
@@ -271,7 +274,8 @@ private slots:
         // "Nuovo EP", then "Computo > Nuovo" on that list, measured.
         WritePriceList(at + list, 1, JobArticles);
         WritePriceList(at + bill, 0, JobArticles);
-        QVERIFY(SaveRowFile(at + bill + QStringLiteral(".c6d"), FixtureBillRows(), FixtureHeader(storedPath(list))));
+        QVERIFY(SaveRowFile(at + bill + QStringLiteral(".c6d"), FixtureBillRows(),
+                            FixtureHeader(storedPath(list))));
         FreeArticleList(0);
         FreeArticleList(1);
         PriceListFile = {};
@@ -349,8 +353,9 @@ private slots:
             QVERIFY(!lock);
             const QStringList messages = dialogs.messages();
             QCOMPARE(messages.size(), 2);
-            QVERIFY2(messages.first().startsWith(QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
-                                                 QDir::toNativeSeparators(locked) + QLatin1Char('\n')),
+            QVERIFY2(messages.first().startsWith(
+                         QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
+                         QDir::toNativeSeparators(locked) + QLatin1Char('\n')),
                      qPrintable(messages.first()));
             return;
         }

@@ -244,20 +244,33 @@ private slots:
     void jobsFolderRules_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("job of its own, without extension") << "@Miei/Scuola/Comp" << "@Miei/Scuola/Comp";
-        QTest::newRow("job of its own, with extension") << "@Miei/Scuola/Comp.c6d" << "@Miei/Scuola/Comp.c6d";
-        QTest::newRow("other case than the disk's") << "@miei/scuola/comp" << "@miei/scuola/comp";
-        QTest::newRow("a list beside the job") << "@Miei/Scuola/Elenco" << "@Miei/Scuola/Elenco";
+        QTest::newRow("job of its own, without extension") << "@Miei/Scuola/Comp"
+                                                           << "@Miei/Scuola/Comp";
+        QTest::newRow("job of its own, with extension") << "@Miei/Scuola/Comp.c6d"
+                                                        << "@Miei/Scuola/Comp.c6d";
+        QTest::newRow("other case than the disk's") << "@miei/scuola/comp"
+                                                    << "@miei/scuola/comp";
+        QTest::newRow("a list beside the job") << "@Miei/Scuola/Elenco"
+                                               << "@Miei/Scuola/Elenco";
         // The job's folder holds other files: a schedule still to be saved stays with them.
-        QTest::newRow("new schedule of the job") << "@Miei/Scuola/Comp.CrP" << "@Miei/Scuola/Comp.CrP";
-        QTest::newRow("another machine's path") << "C:\\Lavori\\Comp" << "@Lavori/Comp";
-        QTest::newRow("another machine's share") << "\\\\server\\Lavori\\Comp" << "@Lavori/Comp";
-        QTest::newRow("folder that is not here") << "/altrove/Comp" << "@Lavori/Comp";
-        QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra" << "@Lavori/Palestra";
-        QTest::newRow("bare name") << "Comp" << "@Lavori/Comp";
-        QTest::newRow("bare name of the user's folder") << "Elenco" << "@Lavori/Elenco";
-        QTest::newRow("relative path in the data folder") << "Miei/Scuola/Comp" << "Miei/Scuola/Comp";
-        QTest::newRow("blank name") << "/altrove/ " << "";
+        QTest::newRow("new schedule of the job") << "@Miei/Scuola/Comp.CrP"
+                                                 << "@Miei/Scuola/Comp.CrP";
+        QTest::newRow("another machine's path") << "C:\\Lavori\\Comp"
+                                                << "@Lavori/Comp";
+        QTest::newRow("another machine's share") << "\\\\server\\Lavori\\Comp"
+                                                 << "@Lavori/Comp";
+        QTest::newRow("folder that is not here") << "/altrove/Comp"
+                                                 << "@Lavori/Comp";
+        QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra"
+                                                   << "@Lavori/Palestra";
+        QTest::newRow("bare name") << "Comp"
+                                   << "@Lavori/Comp";
+        QTest::newRow("bare name of the user's folder") << "Elenco"
+                                                        << "@Lavori/Elenco";
+        QTest::newRow("relative path in the data folder") << "Miei/Scuola/Comp"
+                                                          << "Miei/Scuola/Comp";
+        QTest::newRow("blank name") << "/altrove/ "
+                                    << "";
     }
     void jobsFolderRules() {
         QFETCH(QString, stored);

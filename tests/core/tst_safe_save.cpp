@@ -302,7 +302,8 @@ private slots:
             QVERIFY(WriteFileAtomically(path, "computo salvato con nome"));
             RememberFileStamp(path);  // what a writer does: the old file still has the name
             QVERIFY(set.commit());
-            if (change == QLatin1String("set then other")) QVERIFY(WriteFileBytes(path, "computo dell'altro"));
+            if (change == QLatin1String("set then other"))
+                QVERIFY(WriteFileBytes(path, "computo dell'altro"));
         } else if (change == QLatin1String("made") || change == QLatin1String("unknown")) {
             QVERIFY(WriteFileBytes(path, "computo nuovo"));
         }
@@ -319,18 +320,22 @@ private slots:
         QTest::addColumn<bool>("feminine");
         QTest::addColumn<bool>("plural");
         QTest::addColumn<QString>("question");
-        QTest::newRow("bill") << "Il computo" << false << false
-                              << "Il computo «Scuola Città.dat» è stato modificato da un altro programma dopo l'apertura. "
-                                 "Sovrascriverlo?";
-        QTest::newRow("fortnight list") << "La lista" << true << false
-                                        << "La lista «Scuola Città.dat» è stata modificata da un altro programma dopo "
-                                           "l'apertura. Sovrascriverla?";
-        QTest::newRow("works data") << "I dati del lavoro" << false << true
-                                    << "I dati del lavoro «Scuola Città.dat» sono stati modificati da un altro programma "
-                                       "dopo l'apertura. Sovrascriverli?";
-        QTest::newRow("categories") << "Le categorie" << true << true
-                                    << "Le categorie «Scuola Città.dat» sono state modificate da un altro programma dopo "
-                                       "l'apertura. Sovrascriverle?";
+        QTest::newRow("bill")
+            << "Il computo" << false << false
+            << "Il computo «Scuola Città.dat» è stato modificato da un altro programma dopo l'apertura. "
+               "Sovrascriverlo?";
+        QTest::newRow("fortnight list")
+            << "La lista" << true << false
+            << "La lista «Scuola Città.dat» è stata modificata da un altro programma dopo "
+               "l'apertura. Sovrascriverla?";
+        QTest::newRow("works data")
+            << "I dati del lavoro" << false << true
+            << "I dati del lavoro «Scuola Città.dat» sono stati modificati da un altro programma "
+               "dopo l'apertura. Sovrascriverli?";
+        QTest::newRow("categories")
+            << "Le categorie" << true << true
+            << "Le categorie «Scuola Città.dat» sono state modificate da un altro programma dopo "
+               "l'apertura. Sovrascriverle?";
     }
     void changedOnDiskQuestion() {
         QFETCH(QString, noun);

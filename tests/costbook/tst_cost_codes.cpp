@@ -356,19 +356,22 @@ private slots:
     void saveOverAFileAnotherCopyChanged_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("question");
-        QTest::newRow("movement codes") << "golden_costbook_Ponte.cdc"
-                                        << "I codici movimento «%1» sono stati modificati da un altro programma "
-                                           "dopo l'apertura. Sovrascriverli?";
-        QTest::newRow("standard registrations") << "golden_costbook_Ponte.tab"
-                                                << "La tabella delle registrazioni standard «%1» è stata modificata "
-                                                   "da un altro programma dopo l'apertura. Sovrascriverla?";
+        QTest::newRow("movement codes")
+            << "golden_costbook_Ponte.cdc"
+            << "I codici movimento «%1» sono stati modificati da un altro programma "
+               "dopo l'apertura. Sovrascriverli?";
+        QTest::newRow("standard registrations")
+            << "golden_costbook_Ponte.tab"
+            << "La tabella delle registrazioni standard «%1» è stata modificata "
+               "da un altro programma dopo l'apertura. Sovrascriverla?";
     }
     void saveOverAFileAnotherCopyChanged() {
         QFETCH(QString, fixture);
         QFETCH(QString, question);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const QString file = Copy(fixture, folder.path(QStringLiteral("Ponte.") + QFileInfo(fixture).suffix()));
+        const QString file =
+            Copy(fixture, folder.path(QStringLiteral("Ponte.") + QFileInfo(fixture).suffix()));
         CostCodesEditor codes;
         StandardRegistrations table;
         const bool codesFile = fixture.endsWith(QLatin1String(".cdc"));

@@ -422,8 +422,9 @@ private slots:
         dialogs.answers << AnswerNo;
         QVERIFY(!w.save());
         QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Il documento «capitolato.rtf» è stato modificato da un altro programma dopo "
-                                            "l'apertura. Sovrascriverlo?")});
+                 QStringList{QStringLiteral(
+                     "Il documento «capitolato.rtf» è stato modificato da un altro programma dopo "
+                     "l'apertura. Sovrascriverlo?")});
         QCOMPARE(ReadFileBytes(path), others);
         QVERIFY(w.Editor->document()->isModified());
     }

@@ -651,8 +651,10 @@ private slots:
         RowNode row = ImportRow(101, 3, 1, 10);
         // A book keeps a quantity without factors only on a row with an alphanumeric code.
         if (!fromBill) row.AlphaCode = QStringLiteral("A.01");
-        QVERIFY(SaveRowFile((fromBill ? BillFile : BookFile) + QLatin1Char('.') + extension, {row}, RowFileHeader()));
-        for (const auto& [document, text] : {std::pair{BillFile, "Scavi del computo"}, std::pair{BookFile, "Scavi del libretto"}}) {
+        QVERIFY(SaveRowFile((fromBill ? BillFile : BookFile) + QLatin1Char('.') + extension, {row},
+                            RowFileHeader()));
+        for (const auto& [document, text] :
+             {std::pair{BillFile, "Scavi del computo"}, std::pair{BookFile, "Scavi del libretto"}}) {
             ClearCategoryNames();
             CategoryNames[SubCategoryLevel][3] = QString::fromUtf8(text);
             QVERIFY(WriteLineFile(document + QStringLiteral(".cat"), CategoryFileLines()));

@@ -300,10 +300,11 @@ private slots:
         dialogs.answers << AnswerNo;  // "Salvare le modifiche": No
         QVERIFY(!ShowCategoryLists(1, QString(), 1));
         QVERIFY(stayed);
-        QCOMPARE(dialogs.messages().value(0),
-                 QStringLiteral("Le categorie «%1» sono state modificate da un altro programma dopo l'apertura. "
-                                "Sovrascriverle?")
-                     .arg(QStringLiteral("Lista.cat")));
+        QCOMPARE(
+            dialogs.messages().value(0),
+            QStringLiteral("Le categorie «%1» sono state modificate da un altro programma dopo l'apertura. "
+                           "Sovrascriverle?")
+                .arg(QStringLiteral("Lista.cat")));
         QCOMPARE(ReadFileBytes(file), others);
     }
 

@@ -200,8 +200,9 @@ private slots:
         dialogs.answers << AnswerNo;
         QVERIFY(!w.save());
         QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Il testo «rapporto.rtf» è stato modificato da un altro programma dopo "
-                                            "l'apertura. Sovrascriverlo?")});
+                 QStringList{
+                     QStringLiteral("Il testo «rapporto.rtf» è stato modificato da un altro programma dopo "
+                                    "l'apertura. Sovrascriverlo?")});
         QCOMPARE(ReadFileBytes(rtf + ".rtf"), others);
     }
 
