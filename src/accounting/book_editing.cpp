@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/formula.h"
 #include "core/last_session.h"
 #include "core/paths.h"
@@ -25,6 +26,9 @@ BookEditorState BookEditor;
 RowEditorPanel BookPanel;
 
 namespace {
+
+// The book as the question about a file changed by another program names it.
+constexpr DocumentNoun BookDocumentNoun{"Il libretto delle misure"};
 
 // The book on the row-grid engine.
 class BookEditing final : public RowEditor {
@@ -360,6 +364,10 @@ BookSaveOutcome SaveBookOrAsk(const std::function<bool()>& saveAs) {
         if (!saveAs || !saveAs()) return IsBlank(BookFile) ? BookSaveOutcome::NotNamed : BookSaveOutcome::Failed;
         return BookSaveOutcome::Saved;
     }
+    // Another program (a second copy of this one) may have saved the book since it was read.
+    if (!ConfirmSaveOverChangedFile(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)),
+                                    BookDocumentNoun))
+        return BookSaveOutcome::Failed;
     return SaveBook() ? BookSaveOutcome::Saved : BookSaveOutcome::Failed;
 }
 

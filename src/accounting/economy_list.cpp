@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -33,6 +34,8 @@ EconomyList EconomyListInHand;
 
 namespace {
 
+// The fortnight list as the question about a file changed by another program names it.
+constexpr DocumentNoun EconomyListDocumentNoun{"La lista", true};
 constexpr int kListReservedLines = 30;
 constexpr int kListDayTrailerLines = 6;
 
@@ -311,6 +314,8 @@ bool LoadEconomyList(bool full, bool* refused) {
     QStringList lines;
     if (NotBlank(BookFile)) {
         path = ResolveExistingPath(GetEconomyListPath());
+        // What is read now is what a later save of the list may replace without asking.
+        RememberFileStamp(path);
         // A damaged list changes nothing: neither the list in hand nor the program's values.
         if (!ReadWholeListFile(path, lines, read)) {
             if (refused) *refused = true;
@@ -341,6 +346,8 @@ bool SaveEconomyList() {
         return false;
     }
     const QString path = ResolveExistingPath(GetEconomyListPath());
+    // Another program (a second copy of this one) may have saved the list since it was read.
+    if (!ConfirmSaveOverChangedFile(path, EconomyListDocumentNoun)) return false;
     QString error;
     bool saved = false;
     {
@@ -352,6 +359,7 @@ bool SaveEconomyList() {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 

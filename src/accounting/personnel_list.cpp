@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -16,6 +17,13 @@ namespace quib {
 TextGrid PersonnelGrid;
 bool PersonnelEditing = false;
 bool PersonnelChosen = false;
+
+namespace {
+
+// The personnel list as the question about a file changed by another program names it.
+constexpr DocumentNoun PersonnelDocumentNoun{"L'elenco del personale"};
+
+}  // namespace
 
 void WritePersonnelHeadings(TextGrid& grid) {
     grid.setCell(0, PersonnelCodeColumn, QStringLiteral("Art."));
@@ -121,6 +129,8 @@ void LoadPersonnelList(const QString& path, int firstRow, TextGrid& grid) {
     if (IsBlank(path)) return;
     const QString existing = ResolveExistingPath(path);
     if (!QFileInfo(existing).isFile()) return;
+    // What is read now is what a later save of the list may replace without asking.
+    RememberFileStamp(existing);
     QStringList lines;
     if (!ReadLineFile(existing, lines)) return;
     ReadPersonnelLines(lines, firstRow, grid);
@@ -139,11 +149,14 @@ bool SavePersonnelList() {
         ErrorBox(QStringLiteral("Nessuna contabilità aperta: elenco del Personale non salvato"));
         return false;
     }
+    // Another program (a second copy of this one) may have saved the list since it was read.
+    if (!ConfirmSaveOverChangedFile(path, PersonnelDocumentNoun)) return false;
     QString error;
     if (!WriteLineFile(path, PersonnelListLines(PersonnelGrid), &error)) {
         ErrorBox(QStringLiteral("Errore di scrittura nel file ") + path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/file_stamp.h"
 #include "core/grid_utils.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -23,6 +24,8 @@ RebarEditorState RebarEditor;
 namespace {
 
 const QString kRebarFilter = QStringLiteral("Libretto dei Ferri|*.LdF");
+// The rebar schedule as the question about a file changed by another program names it.
+constexpr DocumentNoun RebarDocumentNoun{"Il libretto dei ferri"};
 
 int NumbersCode() { return Settings.RoundRebarNumbers; }
 int LengthsCode() { return Settings.RoundRebarLengths; }
@@ -313,6 +316,9 @@ bool SaveRebarEditor(RebarEditorState& e) {
         ErrorBox(BadCellsMessage(bad, QStringLiteral("il libretto dei ferri non è stato salvato")));
         return false;
     }
+    // Another program (a second copy of this one) may have saved the schedule since it was
+    // read: "No" keeps the rows in the window, unsaved.
+    if (!ConfirmSaveOverChangedFile(RebarScheduleFile(), RebarDocumentNoun)) return false;
     RebarRows = std::move(rows);
     RebarRowCount = int(RebarRows.size());
     if (!SaveRebarSchedule()) return false;
@@ -403,6 +409,8 @@ bool AskSaveRebarAs() {
     if (chosen.isEmpty()) return false;
     const QString file = DefaultExt(chosen, QString::fromLatin1(RebarFileExt));
     if (!ConfirmOverwrite(ResolveExistingPath(file))) return false;
+    // The user agreed to replace that file as it is now: no second question about it.
+    RememberFileStamp(file);
     RebarFile = StripExt(file);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/busy_cursor.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -145,6 +146,8 @@ bool LoadRebarSchedule() {
     if (IsBlank(RebarFile)) return false;
     const QString path = ResolveExistingPath(RebarScheduleFile());
     if (!QFileInfo(path).isFile()) return false;
+    // What is read now is what a later save of the schedule may replace without asking.
+    RememberFileStamp(path);
     QStringList lines;
     QString error;
     bool whole = false;
@@ -205,6 +208,7 @@ bool SaveRebarSchedule() {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 

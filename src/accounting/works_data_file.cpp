@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -408,6 +409,8 @@ bool LoadWorksDataFile(const QString& documentPath) {
         return false;
     }
 
+    // What is read now is what a later save of the works data may replace without asking.
+    RememberFileStamp(path);
     QStringList lines;
     QString reason;
     QFile file(path);
@@ -454,6 +457,7 @@ bool SaveWorksDataFile(const QString& documentPath) {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
         return false;
     }
+    RememberFileStamp(path);
     for (const QString& line : lines) {
         if (!codepage::canEncode(line)) {
             WarningBox(

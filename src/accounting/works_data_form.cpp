@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -25,6 +26,8 @@ WorksFormState WorksForm;
 namespace {
 
 WorksDataWindowFn Window;
+// The works data as the question about a file changed by another program names them.
+constexpr DocumentNoun WorksDataDocumentNoun{"I dati del lavoro", false, true};
 
 int FormAmountCode() { return Settings.RoundBookAmounts; }
 int FormPercentCode() { return Settings.RoundPercentages; }
@@ -354,6 +357,9 @@ bool ConfirmWorksDataForm(WorksFormState& form) {
                                     "(No: questi dati mantengono il valore precedente)");
         if (AskQuestion(QStringLiteral("Dati"), message, false, false) != AnswerNo) return false;
     }
+    // Another program (a second copy of this one) may have saved the works data since they
+    // were read: "No" keeps the window as it is.
+    if (!ConfirmSaveOverChangedFile(WorksDataPath(BookFile), WorksDataDocumentNoun)) return false;
     const WorksDataSnapshot before = TakeWorksData();
     StoreWorksDataFromForm(form, true);
     if (!SaveWorksData()) {

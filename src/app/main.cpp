@@ -5,6 +5,7 @@
 #include "accounting/ui/works_data_window.h"
 #include "app/layer_hooks.h"
 #include "app/main_window.h"
+#include "app/session_start.h"
 #include "core/session.h"
 #include "core/ui/application_setup.h"
 #include "core/ui/question_dialog.h"
@@ -32,9 +33,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,12 +46,6 @@ int main(int argc, char** argv) {
 
     quib::WidgetDialogHandler dialogs;
     quib::InstallDialogHandler(&dialogs);
-    quib::InstallSharedWindows();
-    quib::InstallDocumentDialogs();
-    quib::InstallGridReportWindow();
-    quib::InstallGridReportPreview();
-    quib::InstallCorePrints();
-    quib::InstallLayerHooks();
 
     const QString programFolder =
         quib::ChooseProgramFolder(QCoreApplication::applicationDirPath(),
@@ -57,6 +55,20 @@ int main(int argc, char** argv) {
     // steps of the window (the backup at exit asks the user): it times the start-up.
     QStringList arguments = app.arguments().mid(1);
     const bool quitWhenShown = arguments.removeAll(QStringLiteral("--quit-when-shown")) > 0;
+
+    // A second copy on the same data folder would save over the first one's documents. A
+    // timing run must never wait on the question.
+    std::unique_ptr<QLockFile> folderLock;
+    if (!quitWhenShown && !quib::LockDataFolder(programFolder, folderLock)) {
+        quib::InstallDialogHandler(nullptr);
+        return 0;
+    }
+    quib::InstallSharedWindows();
+    quib::InstallDocumentDialogs();
+    quib::InstallGridReportWindow();
+    quib::InstallGridReportPreview();
+    quib::InstallCorePrints();
+    quib::InstallLayerHooks();
 
     int result = 0;
     {

@@ -6,6 +6,7 @@
 #include "accounting/rebar_state.h"
 #include "accounting/works_data_file.h"
 #include "core/dates.h"
+#include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "core/paths.h"
@@ -20,8 +21,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace quib {
+
+bool LockDataFolder(const QString& folder, std::unique_ptr<QLockFile>& lock) {
+    lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(DataFolderLockName)));
+    // Held for the whole run, however long: only a lock whose copy is no longer running is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) return true;
+    const QLockFile::LockError error = lock->error();
+    lock.reset();
+    if (error != QLockFile::LockFailedError) return true;
+    return AskYesNo(QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
+                    QDir::toNativeSeparators(folder) +
+                    QStringLiteral("\nDue copie aperte possono sovrascrivere l'una le modifiche dell'altra. "
+                                   "Continuare comunque?"));
+}
 
 void StartSession(const QString& programDir, const QStringList& arguments) {
     ForceMainScreenPlacement = !arguments.isEmpty() && arguments.first() == QLatin1String("0");

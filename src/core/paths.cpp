@@ -48,6 +48,36 @@ qsizetype ExtDotIndex(const QString& path) {
 
 bool WorkingFolderRules() { return Settings.WorkingFolderMode == 3 && Settings.AllJobsInWorkingFolder; }
 
+// A drive letter ("C:\Lavori\...") or a network share ("\\server\..."): a path written on
+// another system, never a file here.
+bool NamesAnotherSystemsDisk(const QString& path) {
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) return true;
+    return path.startsWith(QLatin1String("\\\\"));
+}
+
+// Whether a stored document path (with or without its extension) names files that exist
+// where it says: the file itself, or a file of that name with any extension (a document
+// stored without extension is found through any of its files). A path without a folder, or
+// one of another system's disk, says nowhere.
+bool DocumentIsAt(const QString& path) {
+    const QString trimmed = path.trimmed();
+    if (LastSeparatorIndex(trimmed) < 0 || NamesAnotherSystemsDisk(trimmed)) return false;
+    QString full = ToSlashes(trimmed);
+    if (!QDir::isAbsolutePath(full)) full = DataFilePath(full);
+    const QString real = ResolveExistingPath(full);
+    const QFileInfo info(real);
+    if (info.isFile()) return true;
+    const QDir folder(info.path());
+    if (!folder.exists()) return false;
+    // The name as stored, or without the extension it was stored with.
+    const QString name = info.fileName();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(entries.cbegin(), entries.cend(), [&](const QString& entry) {
+        return StripExt(entry).compare(name, Qt::CaseInsensitive) == 0 ||
+               StripExt(entry).compare(StripExt(name), Qt::CaseInsensitive) == 0;
+    });
+}
+
 // Comparison key of two recent-list entries.
 QString RecentKey(const QString& entry) { return codepage::upper(ToSlashes(entry)); }
 
@@ -232,7 +262,13 @@ QString DisplayFileName(const QString& path) { return Settings.ShowFilePath ? pa
 
 // --- Comparing documents --------------------------------------------------------------------
 
-QString JobsFolderName(const QString& path) { return WorkingFolderRules() ? StripFolders(path) : path; }
+QString JobsFolderName(const QString& path) {
+    if (!WorkingFolderRules()) return path;
+    // Where the document is found, as an absolute path: a relative one lies in the data folder.
+    const QString found = ToSlashes(ResolveInJobsFolder(path));
+    if (found.isEmpty() || QDir::isAbsolutePath(found) || NamesAnotherSystemsDisk(found)) return found;
+    return DataFilePath(found);
+}
 
 bool SameFile(const QString& a, const QString& b) {
     return codepage::upper(ToSlashes(JobsFolderName(a))) == codepage::upper(ToSlashes(JobsFolderName(b)));
@@ -244,6 +280,9 @@ QString ResolveInJobsFolder(const QString& path) {
     if (!WorkingFolderRules()) return path;
     const QString name = StripFolders(path).trimmed();
     if (name.isEmpty()) return QString();
+    // A job kept in a folder of the user's own is found where it was saved; a path written on
+    // another machine, or a bare name, is looked for in the working folder.
+    if (DocumentIsAt(path)) return path;
     return MakeFilePath(Settings.WorkingFolder, name);
 }
 

@@ -97,13 +97,17 @@ QString DisplayFileName(const QString& path);
 
 // --- Comparing documents ------------------------------------------------------------------
 
-// With WorkingFolderMode 3 and AllJobsInWorkingFolder the file name alone; else the path.
+// With WorkingFolderMode 3 and AllJobsInWorkingFolder: where ResolveInJobsFolder finds the
+// document, a relative path taken in the data folder; else the path.
 QString JobsFolderName(const QString& path);
-// The upper-case JobsFolderName of both are equal (either separator).
+// The upper-case JobsFolderName of both are equal (either separator): two jobs of the same
+// name in two folders are two documents.
 bool SameFile(const QString& a, const QString& b);
 bool DifferentFile(const QString& a, const QString& b);
-// With WorkingFolderMode 3 and AllJobsInWorkingFolder: the file name in the working folder
-// (an empty name stays empty); else the path.
+// With WorkingFolderMode 3 and AllJobsInWorkingFolder: the path as it is when the document is
+// there (the file itself, or a file of its name with any extension); else its file name in the
+// working folder, so paths written on another machine ("C:\Lavori\...") and bare names open
+// from there (an empty name stays empty). With the other settings, the path.
 QString ResolveInJobsFolder(const QString& path);
 // The file on disk a stored path means: separators turned into "/", and each part of the
 // path whose case differs from the disk's replaced by the existing name (when exactly one

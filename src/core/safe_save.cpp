@@ -1,5 +1,6 @@
 #include "core/safe_save.h"
 
+#include "core/file_stamp.h"
 #include "core/system_error.h"
 
 #include <QFile>
@@ -318,6 +319,8 @@ bool FileSetReplacement::commit(QString* error, QString* failedPath) {
         if (!folders.contains(folder)) folders << folder;
     }
     for (const QString& folder : folders) SyncFolder(folder);
+    // A document read before and written in this set is now what the program wrote.
+    for (const Impl::Entry& e : d->entries) RefreshKnownFileStamp(e.path);
     d->entries.clear();
     d->committed = true;
     return true;

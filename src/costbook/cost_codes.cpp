@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/grid_utils.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
@@ -51,6 +52,10 @@ GridColumn Column(const char* title, GridCellKind kind) {
 void WriteHeadings(RowGrid& grid) {
     for (int c = 0; c < grid.columnCount(); ++c) grid.cells.setCell(0, c, grid.layout().column(c).shortTitle);
 }
+
+// The two files as the question about a file changed by another program names them.
+constexpr DocumentNoun CostCodesDocumentNoun{"I codici movimento", false, true};
+constexpr DocumentNoun RegistrationsDocumentNoun{"La tabella delle registrazioni standard", true};
 
 // Lines up to the last one holding more than blanks.
 qsizetype UsedLines(const QStringList& lines) {
@@ -119,6 +124,8 @@ void CostCodesEditor::load(const QString& path) {
     fault = FileFault();
     QStringList lines;
     bool exists = false;
+    // What is read now is what a later save of the codes may replace without asking.
+    RememberFileStamp(path);
     ReadLines(path, lines, exists);
     // Whole five-line groups, and what a cut-short group holds; numbers that read are shown
     // rounded, the others as the file holds them so that nothing is lost.
@@ -350,10 +357,14 @@ bool CostCodesEditor::save() {
         return false;
     }
     const QString real = ResolveExistingPath(file);
+    // Another program (a second copy of this one, on another site of the same codes) may have
+    // saved the codes since they were read.
+    if (!ConfirmSaveOverChangedFile(real, CostCodesDocumentNoun)) return false;
     if (!WriteFileWithBackup(real, JoinLines(CostCodeFileLines(list)), BackupName(real), &error)) {
         ErrorBox(QStringLiteral("Nel salvataggio codici costi [") + ToSlashes(real) + QStringLiteral("]: ") + error);
         return false;
     }
+    RememberFileStamp(real);
     fault = FileFault();
     modified = false;
     return true;
@@ -463,6 +474,8 @@ bool StandardRegistrations::load(const QString& path) {
     WriteHeadings(grid);
     QStringList lines;
     bool exists = false;
+    // What is read now is what a later save of the table may replace without asking.
+    RememberFileStamp(path);
     bool ok = ReadLines(path, lines, exists);
     if (ok && exists && !IsRegistrationsTable(lines)) {
         ErrorBox(QStringLiteral("Il file ") + ToSlashes(ResolveExistingPath(path)) +
@@ -625,11 +638,14 @@ bool StandardRegistrations::save() {
         s.comment = grid.cell(r, RegColComment);
         rows.push_back(s);
     }
+    // Another program (a second copy of this one) may have saved the table since it was read.
+    if (!ConfirmSaveOverChangedFile(real, RegistrationsDocumentNoun)) return false;
     QString error;
     if (!WriteFileWithBackup(real, JoinLines(RegistrationFileLines(rows)), BackupName(real), &error)) {
         ErrorBox(QStringLiteral("Nel salvataggio della tabella [") + ToSlashes(real) + QStringLiteral("]: ") + error);
         return false;
     }
+    RememberFileStamp(real);
     return true;
 }
 

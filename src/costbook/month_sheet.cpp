@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -18,6 +19,9 @@
 namespace quib {
 
 namespace {
+
+// The monthly sheet as the question about a file changed by another program names it.
+constexpr DocumentNoun MonthSheetDocumentNoun{"La scheda", true};
 
 QString AmountBoundMessage(int row) {
     return QStringLiteral("Importo oltre 999 999 999,99 alla riga ") + QString::number(row);
@@ -90,6 +94,8 @@ void MonthSheet::open() {
     month = CostMonth;
     year = CostYear;
     modified = false;
+    // What is read now is what a later save of the sheet may replace without asking.
+    RememberFileStamp(file());
     LoadMonthSheet(file(), true, &fault);
     if (fault)
         ErrorBox(FileFaultMessage(file(), fault) +
@@ -509,6 +515,8 @@ bool MonthSheet::save() {
         ErrorBox(message + QStringLiteral(": la scheda non è stata salvata"));
         return false;
     }
+    // Another program (a second copy of this one) may have saved the sheet since it was read.
+    if (!ConfirmSaveOverChangedFile(file(), MonthSheetDocumentNoun)) return false;
     QString error;
     {
         BusyCursor busy;
@@ -517,6 +525,7 @@ bool MonthSheet::save() {
             return false;
         }
     }
+    RememberFileStamp(file());
     double income = 0, expense = 0;
     MovementTotals(rows, income, expense);
     MonthIncome[std::size_t(month - 1)] = income;

@@ -6,6 +6,7 @@
 #include "accounting/works_data_form.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/memo_reflow.h"
 #include "core/paths.h"
@@ -228,6 +229,8 @@ bool PageModelDamaged = false;
 bool LoadPageModel(const QString& path) {
     LoadedPageModel = PageModel();
     PageModelDamaged = false;
+    // What is read now is what a later save of the model may replace without asking.
+    RememberFileStamp(path);
     QStringList lines;
     if (!ReadLineFile(path, lines)) return false;
     bool bad = false;
@@ -245,7 +248,10 @@ bool LoadPageModel(const QString& path) {
 
 bool SavePageModel(const QString& path) {
     QString error;
-    if (WriteLineFile(path, PageModelLines(LoadedPageModel), &error)) return true;
+    if (WriteLineFile(path, PageModelLines(LoadedPageModel), &error)) {
+        RememberFileStamp(path);
+        return true;
+    }
     ErrorBox(QStringLiteral("Impossibile scrivere il file ") + path + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
     return false;
 }

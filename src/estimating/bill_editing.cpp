@@ -3,6 +3,7 @@
 #include "pricelists/article_editor.h"
 
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -13,6 +14,7 @@
 #include "estimating/bill_state.h"
 #include "estimating/bill_summary_file.h"
 #include "estimating/bill_totals.h"
+#include "estimating/row_file.h"
 #include "estimating/row_grid_editing.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/article_selection.h"
@@ -25,6 +27,9 @@ namespace quib {
 BillEditorPanel BillPanel;
 
 namespace {
+
+// The bill as the question about a file changed by another program names it.
+constexpr DocumentNoun BillDocumentNoun{"Il computo"};
 
 // The bill on the row-grid engine.
 class BillEditing final : public RowEditor {
@@ -177,6 +182,10 @@ BillSaveOutcome SaveBillOrAsk(const std::function<bool()>& saveAs) {
             return BillFile.isEmpty() ? BillSaveOutcome::NotNamed : BillSaveOutcome::Failed;
         return BillSaveOutcome::Saved;
     }
+    // Another program (a second copy of this one) may have saved the bill since it was read.
+    if (!ConfirmSaveOverChangedFile(ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt)),
+                                    BillDocumentNoun))
+        return BillSaveOutcome::Failed;
     if (!SaveBill()) return BillSaveOutcome::Failed;
     // "Salva" under the bill's own name: its summary follows the rows ("Salva con nome"
     // writes the summary of its own).

@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/paths.h"
 #include "core/record_io.h"
 #include "core/safe_save.h"
@@ -217,6 +218,8 @@ void ApplyHeader(const char* record, RowFileHeader& header) {
 RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, RowFileHeader& header) {
     header.PriceListPath = PriceListFile[1];
     FreeRowList(rows);
+    // What is read now is what a later save of the document may replace without asking.
+    RememberFileStamp(path);
     bool sound = true;
     const RowFileStatus status = ReadRowFileRecords(
         path,
@@ -325,6 +328,8 @@ bool SaveRowFile(const QString& path, const RowList& rows, const RowFileHeader& 
         ok = out.commit(ResolveExistingPath(BackupName(real)), &error);
     }
     if (!ok) ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
+    else
+        RememberFileStamp(real);
     return ok;
 }
 

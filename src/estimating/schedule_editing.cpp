@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -102,6 +103,8 @@ bool SaveScheduleAs() {
     // The name as it will be written: a name typed without extension may name an existing file.
     const QString path = ChangeExt(chosen, QString::fromLatin1(ScheduleFileExt));
     if (!ConfirmOverwrite(path)) return false;
+    // The user agreed to replace that file as it is now: no second question about it.
+    RememberFileStamp(path);
     const QString kept = ScheduleFile;
     ScheduleFile = path;
     if (SaveScheduleFile()) return true;

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -19,6 +20,9 @@
 namespace quib {
 
 namespace {
+
+// The schedule as the question about a file changed by another program names it.
+constexpr DocumentNoun ScheduleDocumentNoun{"Il cronoprogramma"};
 
 // The file that exists but could not be read: the schedule in memory is not its content,
 // so it must not be written over it.
@@ -257,6 +261,8 @@ ScheduleLoadResult LoadScheduleFile() {
         if (UnreadablePath == path) UnreadablePath.clear();
         return ScheduleLoadResult::Missing;
     }
+    // What is read now is what a later save of the schedule may replace without asking.
+    RememberFileStamp(path);
     QStringList lines;
     QString reason;
     bool whole = false;
@@ -301,6 +307,9 @@ bool SaveScheduleFile() {
                  QStringLiteral(" non è stato letto per intero: salvataggio annullato"));
         return false;
     }
+    // Another program (a second copy of this one) may have saved the schedule since it was
+    // read: asked before the phases are sorted, so that "No" leaves the window as it is.
+    if (!ConfirmSaveOverChangedFile(path, ScheduleDocumentNoun)) return false;
     SortPhaseRows(Schedule, PhaseStartColumn, true);
     NumberPhaseRows(Schedule);
     RefreshScheduleCalendar(Schedule);
@@ -315,6 +324,7 @@ bool SaveScheduleFile() {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + QLatin1Char('\n') + error);
         return false;
     }
+    RememberFileStamp(path);
     Schedule.ScheduleModified = false;
     return true;
 }

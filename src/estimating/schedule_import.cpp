@@ -210,8 +210,10 @@ void ImportScheduleFromDocument(bool fromBill) {
                                                                                   : QStringLiteral("L6d")));
         return;
     }
-    // The names of the groups are those of the document's price list.
-    LoadPriceListCategories(0);
+    // The names of the groups are those of the source document's own list (the one its rows
+    // were priced from), not of whatever list the schedule window holds in slot 0: a book of
+    // another name than the bill has a list of its own.
+    LoadCategoryNamesFromFile(source, 0);
     bool bad = false;
     ImportRowsIntoSchedule(Schedule, fromBill ? BillRows : BookRows,
                            fromBill ? Settings.RoundBillAmounts : Settings.RoundBookAmounts, request, bad);

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/lookups.h"
 #include "core/paths.h"
@@ -81,7 +82,12 @@ QString DefaultCategoryFilePath() {
 
 namespace {
 
-bool TryRead(const QString& path, QStringList& lines) { return !path.isEmpty() && ReadLineFile(path, lines); }
+bool TryRead(const QString& path, QStringList& lines) {
+    if (path.isEmpty()) return false;
+    // What is read now is what a later save of the names may replace without asking.
+    RememberFileStamp(path);
+    return ReadLineFile(path, lines);
+}
 
 }  // namespace
 
@@ -105,13 +111,18 @@ bool HasWorkBodies(PriceListSlot slot) {
     return WorkBodiesInUse;
 }
 
+QString CategorySaveFilePath(bool toList, PriceListSlot slot) {
+    const QString path = toList ? CategoryFilePath(slot) : QString();
+    return path.isEmpty() ? DefaultCategoryFilePath() : path;
+}
+
 bool SaveCategoryNames(bool toList, PriceListSlot slot) {
-    QString path = toList ? CategoryFilePath(slot) : QString();
-    if (path.isEmpty()) path = DefaultCategoryFilePath();
+    const QString path = CategorySaveFilePath(toList, slot);
     if (!WriteLineFile(path, CategoryFileLines())) {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path);
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 

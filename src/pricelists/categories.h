@@ -56,6 +56,8 @@ bool HasWorkBodies(PriceListSlot slot);
 // Writes the three levels to the slot's ".cat" (toList and the list is named), else to
 // "QUIBCODI.DAT", through a temporary file. False, reported by file name, on failure.
 bool SaveCategoryNames(bool toList, PriceListSlot slot);
+// The file SaveCategoryNames writes.
+QString CategorySaveFilePath(bool toList, PriceListSlot slot);
 // Loads the three levels from a chosen ".cat" as if it were the slot's list (the slot's
 // PriceListFile is put back afterwards); the fallbacks of LoadCategoryNames apply.
 bool LoadCategoryNamesFromFile(const QString& path, PriceListSlot slot);

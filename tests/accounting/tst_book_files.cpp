@@ -13,12 +13,15 @@
 #include "core/rounding_editor.h"
 #include "core/safe_save.h"
 #include "estimating/document_dialogs.h"
+#include "estimating/schedule_file.h"
 #include "pricelists/article_lookup.h"
 #include "support/file_bytes.h"
 #include "support/test_main.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 using namespace quib;
@@ -71,6 +74,89 @@ struct TwoJobs {
     }
     QString path(const QString& name) const { return folder + QLatin1Char('/') + name; }
 };
+
+// The job two copies of the program work on, in folder: the fixture bill "Lavoro" and book
+// "Lavori" with their lists, and the schedule "Crono.CrP" of two phases.
+QString TwoCopiesFile(const QString& folder, const QString& document) {
+    if (document == QLatin1String("bill")) return folder + QStringLiteral("/Lavoro.c6d");
+    if (document == QLatin1String("book")) return folder + QStringLiteral("/Lavori.L6d");
+    return folder + QStringLiteral("/Crono.CrP");
+}
+
+void WriteTwoCopiesJob(const QString& folder) {
+    WriteFixtureJob(folder);
+    WriteFixtureBook(folder);
+    ScheduleFile = TwoCopiesFile(folder, QStringLiteral("schedule"));
+    ResetSchedule();
+    Schedule.Phases.setCell(FirstPhaseRow, PhaseNumberColumn, QStringLiteral("01"));
+    Schedule.Phases.setCell(FirstPhaseRow, PhaseDescriptionColumn, QStringLiteral("Scavi"));
+    Schedule.Phases.setCell(FirstPhaseRow + 1, PhaseNumberColumn, QStringLiteral("02"));
+    Schedule.Phases.setCell(FirstPhaseRow + 1, PhaseDescriptionColumn, QStringLiteral("Murature"));
+    QVERIFY(SaveScheduleFile());
+}
+
+// One copy opens the document in its editor, as the editor's window does.
+void OpenInItsEditor(const QString& folder, const QString& document) {
+    Settings.AllJobsInWorkingFolder = false;
+    Settings.UseLocalRounding = true;
+    Settings.BlankThousandsSep = false;
+    Settings.ArticleCodePriority = 2;
+    Settings.PrintArticleCode = 0;
+    ShowFullDescription = false;
+    const QString file = TwoCopiesFile(folder, document);
+    if (document == QLatin1String("bill")) {
+        ResetBillEditorState();
+        ResetBillEditing();
+        SetCurrentBill(file);
+        ReloadBillIntoEditor(true, 0);
+    } else if (document == QLatin1String("book")) {
+        ResetBookEditorState();
+        SelectMeasurementBook(file);
+        LoadBookIntoEditor(true, 0);
+    } else {
+        ScheduleFile = file;
+        QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
+    }
+}
+
+// Types text into a row of the editor ("Num." of grid row 2 or 3, the description of the
+// first or second phase), as the user does, then "Salva".
+bool TypeAndSave(const QString& document, int row, const QString& text) {
+    if (document == QLatin1String("bill")) {
+        PlayKeys(QStringLiteral("@%1,%2|=%3|E").arg(row).arg(int(BillColNum)).arg(text));
+        return SaveBillAndContinue({}) == BillSaveOutcome::Saved;
+    }
+    if (document == QLatin1String("book")) {
+        PlayBookKeys(QStringLiteral("@%1,%2|=%3|E").arg(row).arg(int(BookColNum)).arg(text));
+        return SaveBookAndContinue({}) == BookSaveOutcome::Saved;
+    }
+    if (!text.isEmpty()) {
+        Schedule.Phases.setCell(FirstPhaseRow + row - 2, PhaseDescriptionColumn, text);
+        Schedule.ScheduleModified = true;
+    }
+    return SaveScheduleFile();
+}
+
+// What the file of the document says of the two rows the copies type in.
+QStringList TwoCopiesRows(const QString& file, const QString& document) {
+    if (document == QLatin1String("schedule")) {
+        QStringList lines;
+        ReadLineFile(file, lines);
+        return {lines.contains(QStringLiteral("Scavi di fondazione")) ? QStringLiteral("Scavi di fondazione")
+                                                                      : QStringLiteral("Scavi"),
+                lines.contains(QStringLiteral("Murature portanti")) ? QStringLiteral("Murature portanti")
+                                                                    : QStringLiteral("Murature")};
+    }
+    RowList rows;
+    RowFileHeader header;
+    LoadRowFile(file, rows, false, header);
+    auto row = rows.begin();
+    std::advance(row, 1);  // grid row 2 is the second record
+    const QString second = QString::number(row->Factors[0]);
+    const QString third = QString::number(std::next(row)->Factors[0]);
+    FreeRowList(rows);
+    return {second, third};
+}
 
 }  // namespace
 
@@ -292,6 +378,102 @@ private slots:
         }
         QCOMPARE(ReadFileBytes(book) != before, saved);
         QCOMPARE(BookEditor.Modified, modified && !saved);
+    }
+
+    // Two copies of the program on one job: the other copy saves the document after this one
+    // opened it; this one's "Salva" then asks before it writes over the file: "No" saves
+    // nothing and leaves the window as it is, the file as the other saved it; "Si" (asked
+    // again at the next "Salva") writes this copy's document. The other copy is a process of
+    // its own: this test run again, on the same folder, as QUIB_OTHER_COPY says.
+    void twoCopiesOnOneJob_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("bill") << "bill"
+                              << "Il computo «%1» è stato modificato da un altro programma dopo l'apertura. "
+                                 "Sovrascriverlo?";
+        QTest::newRow("book")
+            << "book"
+            << "Il libretto delle misure «%1» è stato modificato da un altro programma dopo "
+               "l'apertura. Sovrascriverlo?";
+        QTest::newRow("schedule") << "schedule"
+                                  << "Il cronoprogramma «%1» è stato modificato da un altro programma dopo "
+                                     "l'apertura. Sovrascriverlo?";
+    }
+    void twoCopiesOnOneJob() {
+        QFETCH(QString, document);
+        QFETCH(QString, question);
+        const bool schedule = document == QLatin1String("schedule");
+        const QString otherCopy = qEnvironmentVariable("QUIB_OTHER_COPY");
+        if (!otherCopy.isEmpty()) {
+            // The other copy: opens the document, changes its first row, saves, unasked.
+            TempProgramFolder program;
+            ScriptedDialogs dialogs;
+            OpenInItsEditor(otherCopy, document);
+            QVERIFY(TypeAndSave(document, schedule ? 2 : 3,
+                                schedule ? QStringLiteral("Scavi di fondazione") : QStringLiteral("5")));
+            QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(u'|')));
+            return;
+        }
+        TempProgramFolder program;
+        ScriptedDialogs dialogs;
+        const QString folder = program.path(QStringLiteral("job"));
+        WriteTwoCopiesJob(folder);
+        const QString file = TwoCopiesFile(folder, document);
+        const QStringList asWritten = TwoCopiesRows(file, document);
+        OpenInItsEditor(folder, document);
+
+        QProcess other;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUIB_OTHER_COPY"), folder);
+        other.setProcessEnvironment(environment);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("TestBookFiles"), QStringLiteral("twoCopiesOnOneJob:") + document});
+        QVERIFY(other.waitForFinished(120000));
+        QVERIFY2(other.exitCode() == 0, other.readAllStandardOutput().constData());
+        const QByteArray othersFile = ReadFileBytes(file);
+        QVERIFY(othersFile != QByteArray());
+
+        // This copy still shows what it opened; its change goes in another row.
+        const QString mine = schedule ? QStringLiteral("Murature portanti") : QStringLiteral("3");
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(!TypeAndSave(document, schedule ? 3 : 2, mine));
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
+        QCOMPARE(ReadFileBytes(file), othersFile);
+        if (document == QLatin1String("bill")) {
+            QCOMPARE(BillGrid().cell(2, BillColNum), QStringLiteral("3,00"));
+            QCOMPARE(BillGrid().cell(3, BillColNum), QStringLiteral("4"));
+            QVERIFY(BillEditor.Modified);
+        } else if (document == QLatin1String("book")) {
+            QCOMPARE(BookGrid().cell(2, BookColNum), QStringLiteral("3,00"));
+            QCOMPARE(BookGrid().cell(3, BookColNum), QStringLiteral("4"));
+            QVERIFY(BookEditor.Modified);
+        } else {
+            QCOMPARE(Schedule.Phases.cell(FirstPhaseRow, PhaseDescriptionColumn), asWritten.at(0));
+            QCOMPARE(Schedule.Phases.cell(FirstPhaseRow + 1, PhaseDescriptionColumn), mine);
+            QVERIFY(Schedule.ScheduleModified);
+        }
+        // The file holds the other copy's change and not this one's.
+        const QString othersCopy = folder + QStringLiteral("/altro.") + QFileInfo(file).suffix();
+        QVERIFY(WriteFileBytes(othersCopy, othersFile));
+        const QStringList others = TwoCopiesRows(othersCopy, document);
+        const QStringList othersExpected =
+            schedule ? QStringList{QStringLiteral("Scavi di fondazione"), asWritten.at(1)}
+                     : QStringList{asWritten.at(0), QStringLiteral("5")};
+        QCOMPARE(others, othersExpected);
+
+        // "Salva" again: asked again; "Si" writes this copy's document over the other's.
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(TypeAndSave(document, schedule ? 3 : 2, schedule ? QString() : mine));
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
+        QVERIFY(ReadFileBytes(file) != othersFile);
+        QCOMPARE(TwoCopiesRows(file, document),
+                 (QStringList{schedule ? QStringLiteral("Scavi") : mine, schedule ? mine : asWritten.at(1)}));
+        // Now the file is this copy's: the next "Salva" asks nothing.
+        dialogs.clear();
+        QVERIFY(TypeAndSave(document, schedule ? 3 : 2, schedule ? QString() : mine));
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // "Salva" of a book without a file asks a name, as "Salva con Nome".

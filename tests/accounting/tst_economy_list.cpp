@@ -122,6 +122,24 @@ private slots:
         folder_.reset();
     }
 
+    // Another copy of the program saved the list after this one read it: the save asks, and
+    // "No" leaves the file as the other saved it.
+    void saveOverAListAnotherCopyChanged() {
+        SetGoldenList();
+        QVERIFY(SaveEconomyList());
+        QVERIFY(LoadEconomyList(true));
+        const QString file = GetEconomyListPath();
+        const QByteArray others = ReadFileBytes(file).replace("1.234,50", "2.468,00");
+        QVERIFY(WriteFileBytes(file, others));
+        dialogs_->answers << AnswerNo;
+        QVERIFY(!SaveEconomyList());
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral("La lista «%1» è stata modificata da un altro programma dopo "
+                                            "l'apertura. Sovrascriverla?")
+                                 .arg(QFileInfo(file).fileName())});
+        QCOMPARE(ReadFileBytes(file), others);
+    }
+
     void pathOfTheSecondHalfOfMarch() {
         EconomyListMonth = 3;
         EconomyListYear = 2024;

@@ -47,6 +47,24 @@ private slots:
         folder_.reset();
     }
 
+    // Another copy of the program saved the list after this one read it: the save asks, and
+    // "No" leaves the file as the other saved it.
+    void saveOverAListAnotherCopyChanged() {
+        PersonnelGrid.setCell(1, PersonnelNameColumn, QStringLiteral("Mario Rossi"));
+        QVERIFY(SavePersonnelList());
+        LoadBookPersonnel();
+        const QByteArray others = ReadFileBytes(PersonnelFile()) + "2\r\nLuigi Bianchi\r\n";
+        QVERIFY(WriteFileBytes(PersonnelFile(), others));
+        dialogs_->answers << AnswerNo;
+        QVERIFY(!SavePersonnelList());
+        QCOMPARE(
+            dialogs_->messages(),
+            QStringList{QStringLiteral("L'elenco del personale «%1» è stato modificato da un altro programma "
+                                       "dopo l'apertura. Sovrascriverlo?")
+                            .arg(QFileInfo(PersonnelFile()).fileName())});
+        QCOMPARE(ReadFileBytes(PersonnelFile()), others);
+    }
+
     // The grid written: the golden bytes (a blank category kept, a nameless row left out); the
     // golden file read back into the same rows. No ".old" copy is made.
     void goldenFile() {

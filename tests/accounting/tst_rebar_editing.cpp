@@ -182,6 +182,27 @@ private slots:
         QCOMPARE(dialogs_->shown.size(), 2);
     }
 
+    // Another copy of the program saved the schedule after this one read it: "Salva" asks, and
+    // "No" leaves the file as the other saved it and the typed row in the grid, unsaved.
+    void saveOverAScheduleAnotherCopyChanged() {
+        TypeRow(1, {"A", "12", "2", "2,5", "4"});
+        QVERIFY(SaveRebarEditor(E()));
+        const QString file = RebarScheduleFile();
+        const QByteArray others = ReadFileBytes(file) + "B\r\n";
+        QVERIFY(WriteFileBytes(file, others));
+        TypeRow(2, {"C", "8", "", "3", "10"});
+        dialogs_->answers << AnswerNo;
+        QVERIFY(!SaveRebarEditor(E()));
+        QCOMPARE(dialogs_->messages(),
+                 QStringList{QStringLiteral(
+                                 "Il libretto dei ferri «%1» è stato modificato da un altro programma dopo "
+                                 "l'apertura. Sovrascriverlo?")
+                                 .arg(QFileInfo(file).fileName())});
+        QCOMPARE(ReadFileBytes(file), others);
+        QCOMPARE(E().grid.cell(2, RebarStructureColumn), QStringLiteral("C"));
+        QVERIFY(E().modified);
+    }
+
     void cellThatDoesNotReadStopsTheSave() {
         TypeRow(1, {"A", "12", "2", "2,5", "4"});
         E().grid.setCell(1, RebarDiameterColumn, QStringLiteral("1x"));

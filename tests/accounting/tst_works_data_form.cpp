@@ -320,6 +320,30 @@ private slots:
         QCOMPARE(WorksPage.value(u"11"), saved ? QStringLiteral("Edilstrade s.r.l.") : QString());
     }
 
+    // Another copy of the program saved the works data while this window showed them: "OK"
+    // asks, and "No" keeps the window open and the file as the other saved it.
+    void confirmOverWorksDataAnotherCopyChanged() {
+        BookFile = folder_->path(QStringLiteral("lavoro"));
+        MainContract.Importo = 1000;
+        QVERIFY(SaveWorksData());
+        const QString file = WorksDataPath(BookFile);
+        QByteArray others;
+        dialogs_->answers.enqueue(AnswerNo);
+        const bool result = RunWindow(WorksDataAccountingSide, [&](WorksFormState& form) {
+            others = ReadFileBytes(file) + "altro\r\n";
+            if (!WriteFileBytes(file, others)) return false;
+            Value(form, "11") = QStringLiteral("Edilstrade s.r.l.");
+            return ConfirmWorksDataForm(form);
+        });
+        QVERIFY(!result);
+        QCOMPARE(
+            dialogs_->messages(),
+            QStringList{QStringLiteral("I dati del lavoro «%1» sono stati modificati da un altro programma "
+                                       "dopo l'apertura. Sovrascriverli?")
+                            .arg(QFileInfo(file).fileName())});
+        QCOMPARE(ReadFileBytes(file), others);
+    }
+
     void spans_data() {
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("span1");

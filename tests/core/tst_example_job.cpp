@@ -3,19 +3,28 @@
 // folder (never over a user's file, never again later); the settings open on their menu
 // page once; the example's bill and book read whole.
 #include "accounting/accounting_state.h"
+#include "accounting/document_conversion.h"
 #include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "app/main_commands.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "app/main_window.h"
 #include "app/session_start.h"
 #include "core/ui/system_settings_window.h"
 #include "estimating/bill_document.h"
+#include "estimating/bill_fixture.h"
 #include "estimating/bill_state.h"
+#include "estimating/book_choice.h"
+#include "estimating/row_file.h"
+#include "estimating/row_model.h"
+#include "estimating/schedule.h"
+#include "estimating/schedule_file.h"
+#include "pricelists/price_list.h"
 #include "support/dialog_checks.h"
 #include "support/example_job.h"
 #include "support/file_bytes.h"
@@ -27,11 +36,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace quib;
 using namespace quib::test;
@@ -226,6 +240,155 @@ private slots:
         else QCOMPARE(messages.size(), 1);
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(w == &window || !w->isVisible(), w->metaObject()->className());
+    }
+
+    // A job kept where the user chose ("Nuovo EP" and "Computo > Nuovo" in a folder of its
+    // own, the bill measured, "Crea Libretto", a schedule), the program closed and started
+    // again: every document is found where it was saved. Paths stored on another machine and
+    // bare names still open from the working folder, where such a job lies.
+    void jobFoundAfterARestart_data() {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::addColumn<QString>("stored");  // how the documents' paths are stored
+        QTest::newRow("job in a folder of its own") << true << "path";
+        QTest::newRow("paths of another machine") << false << "C:\\Lavori\\";
+        QTest::newRow("bare names") << false << "";
+    }
+    void jobFoundAfterARestart() {
+        QFETCH(bool, ownFolder);
+        QFETCH(QString, stored);
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        QTemporaryDir own;
+        const QString jobFolder =
+            ownFolder ? own.path() + QStringLiteral("/Scuola Città") : folder.path(QStringLiteral("Lavori"));
+        QVERIFY(QDir().mkpath(jobFolder));
+        const QString at = jobFolder + QLatin1Char('/');
+        const auto storedPath = [&](const QString& name) {
+            return stored == QLatin1String("path") ? at + name : stored + name;
+        };
+        const QString list = QStringLiteral("Scuola Città 2026");
+        const QString bill = QStringLiteral("Computo Scuola Città");
+        const QString book = QStringLiteral("Libretto Scuola Città");
+        const QString schedule = QStringLiteral("Cronoprogramma Scuola.CrP");
+
+        // "Nuovo EP", then "Computo > Nuovo" on that list, measured.
+        WritePriceList(at + list, 1, JobArticles);
+        WritePriceList(at + bill, 0, JobArticles);
+        QVERIFY(SaveRowFile(at + bill + QStringLiteral(".c6d"), FixtureBillRows(),
+                            FixtureHeader(storedPath(list))));
+        FreeArticleList(0);
+        FreeArticleList(1);
+        PriceListFile = {};
+        // "Crea Libretto": the book names the list the bill really uses.
+        SetCurrentBill(at + bill + QStringLiteral(".c6d"));
+        ConversionChoice choice = BeginDocumentConversion(ConvertBillToBook);
+        choice.Target = at + book;
+        QVERIFY(ConvertDocument(choice));
+        QCOMPARE(ReadRowFilePriceListPath(at + book, QStringLiteral("L6d")), at + list);
+        ScheduleFile = at + schedule;
+        ResetSchedule();
+        Schedule.Phases.setCell(FirstPhaseRow, PhaseNumberColumn, QStringLiteral("01"));
+        Schedule.Phases.setCell(FirstPhaseRow, PhaseDescriptionColumn, QStringLiteral("Scavi"));
+        QVERIFY(SaveScheduleFile());
+
+        // "Fine": the state of the run as the last-use file keeps it, with the paths stored.
+        BillFile = storedPath(bill);
+        BookFile = storedPath(book);
+        ScheduleFile = storedPath(schedule);
+        PriceListFile[1] = storedPath(list);
+        PriceListFile[0] = storedPath(bill);
+        RecentBills = {storedPath(bill)};
+        RecentBooks = {storedPath(book)};
+        RecentPriceLists = {storedPath(list)};
+        SaveLastSession();
+        // The next start.
+        ResetProgramState();
+        InitProgramState();
+        QCOMPARE(BillFile, at + bill);
+        QCOMPARE(BookFile, at + book);
+        QCOMPARE(ScheduleFile, at + schedule);
+        QCOMPARE(PriceListFile[1], at + list);
+        QCOMPARE(PriceListFile[0], at + bill);
+        QCOMPARE(RecentBills.value(0), at + bill);
+        QCOMPARE(RecentBooks.value(0), at + book);
+        QCOMPARE(RecentPriceLists.value(0), at + list);
+        QVERIFY(!PriceListSlotMissing(1));
+        // "Computo > Visualizza", "Contabilità > Visualizza", "Allegati > Visualizza
+        // Cronoprogramma": each finds its document, nothing is asked.
+        QVERIFY(EnsureBillExists(false));
+        QCOMPARE(LoadBillRows(true), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(BillRows), 12);
+        QCOMPARE(BillPriceListPath, at + list);
+        QVERIFY(EnsureMeasurementBookExists(false));
+        QCOMPARE(LoadBookRows(true), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(BookRows), 12);
+        QCOMPARE(BookPriceListPath, at + list);
+        QVERIFY(EnsureScheduleChosen());
+        QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
+        QCOMPARE(Schedule.Phases.cell(FirstPhaseRow, PhaseDescriptionColumn), QStringLiteral("Scavi"));
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(u'|')));
+        // "Fine" again: the last-use file keeps the full paths of the job.
+        SaveLastSession();
+        QStringList lines;
+        QVERIFY(ReadLineFile(folder.path(QString::fromLatin1(LastSessionFileName)), lines));
+        QCOMPARE(lines.value(0), at + bill);
+        QCOMPARE(lines.value(1), at + book);
+        QCOMPARE(lines.value(2), at + list);
+        QCOMPARE(lines.value(121), at + schedule);
+    }
+
+    // A second start on the same data folder sees the lock of the first: it says the program
+    // is open there and lets the user quit ("No") or go on ("Si", without the lock). A lock
+    // left by a copy that is no longer running is taken over without a word. The second start
+    // is a process of its own: this test run again, on the folder QUIB_LOCKED_FOLDER names.
+    void secondStartSeesTheLock() {
+        const QString locked = qEnvironmentVariable("QUIB_LOCKED_FOLDER");
+        if (!locked.isEmpty()) {
+            ScriptedDialogs dialogs;
+            dialogs.answers << AnswerNo << AnswerYes;
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(!LockDataFolder(locked, lock));
+            QVERIFY(LockDataFolder(locked, lock));
+            QVERIFY(!lock);
+            const QStringList messages = dialogs.messages();
+            QCOMPARE(messages.size(), 2);
+            QVERIFY2(messages.first().startsWith(
+                         QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
+                         QDir::toNativeSeparators(locked) + QLatin1Char('\n')),
+                     qPrintable(messages.first()));
+            return;
+        }
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        const QString lockPath = folder.path(QString::fromLatin1(DataFolderLockName));
+        // A lock as a copy that ended without releasing it leaves it: its process is gone.
+        QByteArray left;
+        {
+            QLockFile crashed(lockPath);
+            QVERIFY(crashed.tryLock(0));
+            left = ReadFileBytes(lockPath);
+            crashed.unlock();
+        }
+        left = "2147483646" + left.mid(left.indexOf('\n'));
+        QVERIFY(WriteFileBytes(lockPath, left));
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(LockDataFolder(folder.path(), lock));
+        QVERIFY(lock && lock->isLocked());
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(ReadFileBytes(lockPath) != left);
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUIB_LOCKED_FOLDER"), folder.path());
+        second.setProcessEnvironment(environment);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("TestExampleJob"), QStringLiteral("secondStartSeesTheLock")});
+        QVERIFY(second.waitForFinished(120000));
+        QVERIFY2(second.exitCode() == 0, second.readAllStandardOutput().constData());
+        // Ended, the run leaves the folder free for the next.
+        lock.reset();
+        QVERIFY(!QFileInfo::exists(lockPath));
     }
 };
 

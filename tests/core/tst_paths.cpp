@@ -238,15 +238,72 @@ private slots:
         QVERIFY(QFileInfo(ProgramTempFolder()).isDir());
     }
 
+    // A stored document path is looked for where it says, then by its name in the working
+    // folder. The program folder holds "Lavori/Comp.c6d" and a job of the user's own,
+    // "Miei/Scuola/Comp.c6d" with "Miei/Scuola/Elenco.k7y"; "@" stands for the program folder.
+    void jobsFolderRules_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("job of its own, without extension") << "@Miei/Scuola/Comp"
+                                                           << "@Miei/Scuola/Comp";
+        QTest::newRow("job of its own, with extension") << "@Miei/Scuola/Comp.c6d"
+                                                        << "@Miei/Scuola/Comp.c6d";
+        QTest::newRow("other case than the disk's") << "@miei/scuola/comp"
+                                                    << "@miei/scuola/comp";
+        QTest::newRow("a list beside the job") << "@Miei/Scuola/Elenco"
+                                               << "@Miei/Scuola/Elenco";
+        // The job's folder holds other files: a schedule still to be saved stays with them.
+        QTest::newRow("new schedule of the job") << "@Miei/Scuola/Comp.CrP"
+                                                 << "@Miei/Scuola/Comp.CrP";
+        QTest::newRow("another machine's path") << "C:\\Lavori\\Comp"
+                                                << "@Lavori/Comp";
+        QTest::newRow("another machine's share") << "\\\\server\\Lavori\\Comp"
+                                                 << "@Lavori/Comp";
+        QTest::newRow("folder that is not here") << "/altrove/Comp"
+                                                 << "@Lavori/Comp";
+        QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra"
+                                                   << "@Lavori/Palestra";
+        QTest::newRow("bare name") << "Comp"
+                                   << "@Lavori/Comp";
+        QTest::newRow("bare name of the user's folder") << "Elenco"
+                                                        << "@Lavori/Elenco";
+        QTest::newRow("relative path in the data folder") << "Miei/Scuola/Comp"
+                                                          << "Miei/Scuola/Comp";
+        QTest::newRow("blank name") << "/altrove/ "
+                                    << "";
+    }
     void jobsFolderRules() {
+        QFETCH(QString, stored);
+        QFETCH(QString, resolved);
+        QVERIFY(test::WriteFileBytes(pf + "Lavori/Comp.c6d", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "Miei/Scuola/Comp.c6d", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "Miei/Scuola/Elenco.k7y", "x"));
+        stored.replace(QLatin1Char('@'), pf);
+        resolved.replace(QLatin1Char('@'), pf);
         // Defaults: working folder mode 3, every job in the working folder.
-        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/Comp")), pf + "Lavori/Comp");
-        QCOMPARE(ResolveInJobsFolder(QStringLiteral("C:\\Lavori\\Comp")), pf + "Lavori/Comp");
-        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/ ")), QString());
-        QVERIFY(SameFile(QStringLiteral("/a/Comp"), QStringLiteral("/b/COMP")));
-        QCOMPARE(JobsFolderName(QStringLiteral("/a/Comp")), QStringLiteral("Comp"));
+        QCOMPARE(ResolveInJobsFolder(stored), resolved);
+        QVERIFY(SameFile(stored, resolved));
+        // With the other settings a path is taken as it is.
         Settings.AllJobsInWorkingFolder = false;
-        QCOMPARE(ResolveInJobsFolder(QStringLiteral("/altrove/Comp")), QStringLiteral("/altrove/Comp"));
+        QCOMPARE(ResolveInJobsFolder(stored), stored);
+        Settings.AllJobsInWorkingFolder = true;
+        Settings.WorkingFolderMode = 2;
+        QCOMPARE(ResolveInJobsFolder(stored), stored);
+    }
+
+    // Two documents are the same where they are found: two jobs of one name in two folders
+    // are two documents (the local list of one must never stand for the other's).
+    void sameFileComparesWhereFound() {
+        QVERIFY(test::WriteFileBytes(pf + "Lavori/Comp.c6d", "x"));
+        QVERIFY(test::WriteFileBytes(pf + "Miei/Scuola/Comp.c6d", "x"));
+        QVERIFY(DifferentFile(pf + "Miei/Scuola/Comp", pf + "Lavori/Comp"));
+        QVERIFY(SameFile(pf + "Miei/Scuola/Comp", pf + "MIEI/scuola/COMP"));
+        QVERIFY(SameFile(QStringLiteral("C:\\Lavori\\Comp"), pf + "Lavori/comp"));
+        QVERIFY(SameFile(QStringLiteral("Comp"), pf + "Lavori/Comp"));
+        QVERIFY(SameFile(QStringLiteral("Miei/Scuola/Comp"), pf + "Miei/Scuola/Comp"));
+        QVERIFY(DifferentFile(QStringLiteral("Comp"), pf + "Miei/Scuola/Comp"));
+        QCOMPARE(JobsFolderName(QStringLiteral("/a/Comp")), pf + "Lavori/Comp");
+        Settings.AllJobsInWorkingFolder = false;
         QVERIFY(DifferentFile(QStringLiteral("/a/Comp"), QStringLiteral("/b/COMP")));
         QVERIFY(SameFile(QStringLiteral("c:\\a\\Comp"), QStringLiteral("C:/A/comp")));
     }
@@ -335,9 +392,12 @@ private slots:
         for (const char* ext : {"k7y", "e7p", "d7s", "d7t"})
             QCOMPARE(ReadBytes(pf + "Copia." + ext), QByteArray("list ") + ext);
         QVERIFY(!QFile::exists(pf + "Copia.cat"));
-        // The same list (same name in the working folder) is not copied onto itself.
-        QVERIFY(CopyPriceListFiles(pf + "Prezzi", QStringLiteral("/elsewhere/prezzi")));
-        QVERIFY(!QFile::exists(QStringLiteral("/elsewhere/prezzi.k7y")));
+        // The same list (in the working folder, and named as another machine stored it) is not
+        // copied onto itself.
+        QVERIFY(test::WriteFileBytes(pf + "Lavori/Prezzi.k7y", "list k7y"));
+        QVERIFY(CopyPriceListFiles(pf + "Lavori/Prezzi", QStringLiteral("C:\\Lavori\\prezzi")));
+        QVERIFY(!QFile::exists(QStringLiteral("C:/Lavori/prezzi.k7y")));
+        QCOMPARE(QDir(pf + "Lavori").entryList(QDir::Files), QStringList{"Prezzi.k7y"});
     }
 
     void ensureFolder() {

@@ -1,8 +1,12 @@
+#include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/line_file.h"
 #include "core/safe_save.h"
 #include "support/file_bytes.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -249,6 +253,108 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(ReadFileBytes(path), QByteArray("old"));
         QCOMPARE(FilesIn(dir.path()), QStringList{"big.dat"});
+    }
+
+    // A save over a document's own file asks only when the file is not what the program last
+    // read or wrote: the content decides, not the time.
+    void changedOnDisk_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("untouched") << "none" << false;
+        QTest::newRow("same size, same time") << "same size" << true;
+        QTest::newRow("longer") << "longer" << true;
+        QTest::newRow("time only (a copy back)") << "touch" << false;
+        QTest::newRow("gone: nothing to lose") << "remove" << false;
+        QTest::newRow("written by the program") << "own write" << false;
+        QTest::newRow("written by the program in a set") << "own set" << false;
+        QTest::newRow("another program after a set") << "set then other" << true;
+        QTest::newRow("made where there was none") << "made" << true;
+        QTest::newRow("never read nor written") << "unknown" << false;
+    }
+    void changedOnDisk() {
+        QFETCH(QString, change);
+        QFETCH(bool, asked);
+        ForgetFileStamps();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Lavoro.c6d");
+        if (change != QLatin1String("made")) QVERIFY(WriteFileBytes(path, "computo A"));
+        if (change != QLatin1String("unknown")) RememberFileStamp(path);
+        const QDateTime time = QFileInfo(path).lastModified();
+        QFile file(path);
+        if (change == QLatin1String("same size")) {
+            QVERIFY(WriteFileBytes(path, "computo B"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+            file.close();
+        } else if (change == QLatin1String("longer")) {
+            QVERIFY(WriteFileBytes(path, "computo AB"));
+        } else if (change == QLatin1String("touch")) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time.addSecs(60), QFileDevice::FileModificationTime));
+            file.close();
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == QLatin1String("own write")) {
+            QVERIFY(WriteFileAtomically(path, "computo salvato"));
+            RememberFileStamp(path);
+        } else if (change == QLatin1String("own set") || change == QLatin1String("set then other")) {
+            FileSetReplacement set;
+            QVERIFY(WriteFileAtomically(path, "computo salvato con nome"));
+            RememberFileStamp(path);  // what a writer does: the old file still has the name
+            QVERIFY(set.commit());
+            if (change == QLatin1String("set then other"))
+                QVERIFY(WriteFileBytes(path, "computo dell'altro"));
+        } else if (change == QLatin1String("made") || change == QLatin1String("unknown")) {
+            QVERIFY(WriteFileBytes(path, "computo nuovo"));
+        }
+        QCOMPARE(FileChangedOnDisk(path), asked);
+        ScriptedDialogs dialogs;
+        dialogs.answers.enqueue(AnswerNo);
+        QCOMPARE(ConfirmSaveOverChangedFile(path, DocumentNoun{"Il computo"}), !asked);
+        QCOMPARE(dialogs.shown.size(), asked ? 1 : 0);
+    }
+
+    // The question agrees with the noun of each document kind; "Si" lets the save go on.
+    void changedOnDiskQuestion_data() {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<bool>("feminine");
+        QTest::addColumn<bool>("plural");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("bill")
+            << "Il computo" << false << false
+            << "Il computo «Scuola Città.dat» è stato modificato da un altro programma dopo l'apertura. "
+               "Sovrascriverlo?";
+        QTest::newRow("fortnight list")
+            << "La lista" << true << false
+            << "La lista «Scuola Città.dat» è stata modificata da un altro programma dopo "
+               "l'apertura. Sovrascriverla?";
+        QTest::newRow("works data")
+            << "I dati del lavoro" << false << true
+            << "I dati del lavoro «Scuola Città.dat» sono stati modificati da un altro programma "
+               "dopo l'apertura. Sovrascriverli?";
+        QTest::newRow("categories")
+            << "Le categorie" << true << true
+            << "Le categorie «Scuola Città.dat» sono state modificate da un altro programma dopo "
+               "l'apertura. Sovrascriverle?";
+    }
+    void changedOnDiskQuestion() {
+        QFETCH(QString, noun);
+        QFETCH(bool, feminine);
+        QFETCH(bool, plural);
+        QFETCH(QString, question);
+        ForgetFileStamps();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Scuola Città.dat");
+        QVERIFY(WriteFileBytes(path, "primo"));
+        RememberFileStamp(path);
+        QVERIFY(WriteFileBytes(path, "secondo"));
+        const QByteArray text = noun.toUtf8();
+        const DocumentNoun documentNoun{text.constData(), feminine, plural};
+        QCOMPARE(ChangedOnDiskQuestion(QStringLiteral("Scuola Città.dat"), documentNoun), question);
+        ScriptedDialogs dialogs;
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(ConfirmSaveOverChangedFile(path, documentNoun));
+        QCOMPARE(dialogs.messages(), QStringList{question});
     }
 };
 

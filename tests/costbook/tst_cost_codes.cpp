@@ -14,6 +14,7 @@
 #include "support/test_state.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace quib;
@@ -348,6 +349,45 @@ private slots:
         const RegistrationFields back = SplitRegistrationLine(line);
         QCOMPARE(back[RegCode], fields.at(RegCode));
         QCOMPARE(back[RegIncome], fields.at(RegIncome));
+    }
+
+    // Another copy of the program (on another site of the same codes, say) saved the file after
+    // this window read it: the save asks, and "No" leaves the file as the other saved it.
+    void saveOverAFileAnotherCopyChanged_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("movement codes")
+            << "golden_costbook_Ponte.cdc"
+            << "I codici movimento «%1» sono stati modificati da un altro programma "
+               "dopo l'apertura. Sovrascriverli?";
+        QTest::newRow("standard registrations")
+            << "golden_costbook_Ponte.tab"
+            << "La tabella delle registrazioni standard «%1» è stata modificata "
+               "da un altro programma dopo l'apertura. Sovrascriverla?";
+    }
+    void saveOverAFileAnotherCopyChanged() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, question);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString file =
+            Copy(fixture, folder.path(QStringLiteral("Ponte.") + QFileInfo(fixture).suffix()));
+        CostCodesEditor codes;
+        StandardRegistrations table;
+        const bool codesFile = fixture.endsWith(QLatin1String(".cdc"));
+        if (codesFile) {
+            codes.load(file);
+        } else {
+            table.file = file;
+            QVERIFY(table.load(file));
+            table.enterEditMode();
+        }
+        const QByteArray others = ReadFileBytes(file).replace("U0003", "U0004");
+        QVERIFY(WriteFileBytes(file, others));
+        dialogs.answers << AnswerNo;
+        QVERIFY(!(codesFile ? codes.save() : table.save()));
+        QCOMPARE(dialogs.messages(), QStringList{question.arg(QFileInfo(file).fileName())});
+        QCOMPARE(ReadFileBytes(file), others);
     }
 
     void tableReadAndWrittenBack() {

@@ -343,6 +343,28 @@ private slots:
         QCOMPARE(MonthExpense[3], 729.5);
     }
 
+    // Another copy of the program saved the sheet after this one opened it: "Salva" asks, and
+    // "No" leaves the file as the other saved it and the sheet as it is, unsaved.
+    void saveOverASheetAnotherCopyChanged() {
+        SheetSite s(6, 2024, {Reg(1, "U0001", 1, 3)});
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        const QByteArray others = ReadFileBytes(s.file()).replace("U0001", "U0003");
+        QVERIFY(WriteFileBytes(s.file(), others));
+        sheet.moveTo(2, 0);
+        TypeEnter(sheet, "2");
+        QVERIFY(sheet.modified);
+        dialogs.answers << AnswerNo;
+        QVERIFY(!sheet.save());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("La scheda «%1» è stata modificata da un altro programma dopo "
+                                            "l'apertura. Sovrascriverla?")
+                                 .arg(QFileInfo(s.file()).fileName())});
+        QCOMPARE(ReadFileBytes(s.file()), others);
+        QVERIFY(sheet.modified);
+    }
+
     // A sheet whose rows are all blank is deleted and its month stored as 0.
     void saveBlankSheetDeletesIt() {
         SheetSite s(6, 2024, {Reg(1, "U0001", 1, 3)});

@@ -408,6 +408,27 @@ private slots:
         QCOMPARE(EditorState.fileName, folder_->path(QStringLiteral("copia.rtf")));
     }
 
+    // Another copy of the program saved the document after this window opened it: "&Salva"
+    // asks, and "No" leaves the file as the other saved it and the text in the window.
+    void saveOverADocumentAnotherCopyChanged() {
+        ScriptedDialogs dialogs;
+        const QString path = folder_->path(QStringLiteral("capitolato.rtf"));
+        QVERIFY(WriteFileBytes(path, "{\\rtf1 Capitolato}"));
+        TEditorMainForm& w = open();
+        QVERIFY(w.loadFile(path));
+        const QByteArray others = "{\\rtf1 Capitolato dell'altro}";
+        QVERIFY(WriteFileBytes(path, others));
+        QTest::keyClicks(w.Editor, QStringLiteral("x"));
+        dialogs.answers << AnswerNo;
+        QVERIFY(!w.save());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral(
+                     "Il documento «capitolato.rtf» è stato modificato da un altro programma dopo "
+                     "l'apertura. Sovrascriverlo?")});
+        QCOMPARE(ReadFileBytes(path), others);
+        QVERIFY(w.Editor->document()->isModified());
+    }
+
     // Missing files and failed writes are named; nothing changes.
     void missingFileAndFailedWrite() {
         ScriptedDialogs dialogs;

@@ -1,5 +1,6 @@
 #include "core/dates.h"
 #include "core/documents.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace quib;
 using namespace quib::test;
@@ -660,6 +662,47 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
         // The fields are offered again at the next import.
         QVERIFY(ScheduleImportFields.SiteSetup);
+    }
+
+    // The phases take the names of the source document's own list: a bill and its book of
+    // another name each have a list of their own, and the schedule window holds the book's.
+    void importNamesTheSourcesCategories_data() {
+        QTest::addColumn<bool>("fromBill");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("from the bill") << true << "Scavi del computo";
+        QTest::newRow("from the book") << false << "Scavi del libretto";
+    }
+    void importNamesTheSourcesCategories() {
+        QFETCH(bool, fromBill);
+        QFETCH(QString, name);
+        Settings.OpenSameJobInBoth = false;
+        Schedule.WorksStart = {3, 6, 2024};
+        BillFile = folder_->path(QStringLiteral("Computo"));
+        BookFile = folder_->path(QStringLiteral("Libretto"));
+        const QString extension = QString::fromLatin1(fromBill ? BillRowFileExt : BookRowFileExt);
+        RowNode row = ImportRow(101, 3, 1, 10);
+        // A book keeps a quantity without factors only on a row with an alphanumeric code.
+        if (!fromBill) row.AlphaCode = QStringLiteral("A.01");
+        QVERIFY(SaveRowFile((fromBill ? BillFile : BookFile) + QLatin1Char('.') + extension, {row},
+                            RowFileHeader()));
+        for (const auto& [document, text] :
+             {std::pair{BillFile, "Scavi del computo"}, std::pair{BookFile, "Scavi del libretto"}}) {
+            ClearCategoryNames();
+            CategoryNames[SubCategoryLevel][3] = QString::fromUtf8(text);
+            QVERIFY(WriteLineFile(document + QStringLiteral(".cat"), CategoryFileLines()));
+        }
+        // As the schedule window leaves them: the book's own list in slot 0.
+        PriceListFile[0] = BookFile;
+        LoadPriceListCategories(0);
+        SetScheduleImportAsker([](ScheduleImportRequest& r) {
+            r.ComputeWorkingDays = false;
+            r.SiteSetup = false;
+            return true;
+        });
+        ImportScheduleFromDocument(fromBill);
+        QCOMPARE(ChartPhaseCell(FirstPhaseRow, PhaseNumberColumn), QStringLiteral("03"));
+        QCOMPARE(ChartPhaseCell(FirstPhaseRow, PhaseDescriptionColumn), name);
+        QCOMPARE(PriceListFile[0], BookFile);
     }
 
     // With the working days computed and the phases in succession: each phase linked to the

@@ -278,6 +278,36 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());  // nothing changed: no question
     }
 
+    // Another copy of the program saved the list's names while this window showed them: "OK"
+    // asks, and "No" keeps the window open with what was typed and the file as the other
+    // saved it.
+    void windowAsksOverNamesAnotherCopyChanged() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[1] = folder.path(QStringLiteral("Lista"));
+        const QString file = folder.path(QStringLiteral("Lista.cat"));
+        WriteNames(file, 1, 7, QStringLiteral("Murature"));
+        const QByteArray others = ReadFileBytes(file).replace("Murature", "Intonaci");
+        dialogs.answers << AnswerNo;
+        bool stayed = false;
+        OnModal<TForm13>([&](TForm13* form) {
+            QVERIFY(WriteFileBytes(file, others));
+            TypeName(form, 6, QStringLiteral("Tetti"));
+            form->OkButton->click();
+            stayed = form->isVisible() && form->Grid->item(6, 1)->text() == QLatin1String("Tetti");
+            form->CancelButton->click();
+        });
+        dialogs.answers << AnswerNo;  // "Salvare le modifiche": No
+        QVERIFY(!ShowCategoryLists(1, QString(), 1));
+        QVERIFY(stayed);
+        QCOMPARE(
+            dialogs.messages().value(0),
+            QStringLiteral("Le categorie «%1» sono state modificate da un altro programma dopo l'apertura. "
+                           "Sovrascriverle?")
+                .arg(QStringLiteral("Lista.cat")));
+        QCOMPARE(ReadFileBytes(file), others);
+    }
+
     // The help page is the caller's; closing after a move keeps the place for the next opening.
     void windowOffersTheCallersHelpAndRemembersItsPlace() {
         TempProgramFolder folder;

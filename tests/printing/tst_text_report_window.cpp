@@ -182,6 +182,30 @@ private slots:
         QVERIFY(!w.Editor->document()->isModified());
     }
 
+    // Another copy of the program saved the text after this one did: "Salva" asks, and "No"
+    // leaves the file as the other saved it.
+    void saveOverATextAnotherCopyChanged() {
+        ScriptedDialogs dialogs;
+        const QString rtf = folder_->path("rapporto");
+        dialogs.saveFiles << rtf;
+        TFormAnteprimaSt& w = *FormAnteprimaSt;
+        BeginTextReport();
+        AddTextReportLine(QStringLiteral("Prima riga"));
+        w.loadReportLines();
+        QVERIFY(w.save());
+        QVERIFY(dialogs.messages().isEmpty());
+        const QByteArray others = ReadFileBytes(rtf + ".rtf").replace("Prima", "Altra");
+        QVERIFY(WriteFileBytes(rtf + ".rtf", others));
+        dialogs.clear();
+        dialogs.answers << AnswerNo;
+        QVERIFY(!w.save());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{
+                     QStringLiteral("Il testo «rapporto.rtf» è stato modificato da un altro programma dopo "
+                                    "l'apertura. Sovrascriverlo?")});
+        QCOMPARE(ReadFileBytes(rtf + ".rtf"), others);
+    }
+
     // The paged preview of a long report, and the report printed to a PDF.
     void previewAndPdf() {
         BeginTextReport();

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/formula.h"
 #include "core/last_session.h"
 #include "core/lookups.h"
@@ -46,6 +47,7 @@ namespace quib::test {
 
 void ResetProgramState() {
     Settings = SystemSettings();
+    ForgetFileStamps();
     SetDefaultColours();
     ResetDocumentPaths();
     ResetLastSessionState();

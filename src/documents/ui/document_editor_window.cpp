@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_dialogs.h"
+#include "core/file_stamp.h"
 #include "core/help_topic.h"
 #include "core/paths.h"
 #include "core/rtf_reader.h"
@@ -66,6 +67,8 @@ TEditorMainForm* EditorMainForm = nullptr;
 
 namespace {
 
+// The document as the question about a file changed by another program names it.
+constexpr DocumentNoun TextDocumentNoun{"Il documento"};
 constexpr int kTextMargin = 6;  // pixels kept free on either side of the text
 const char* const kEditorFont = "Arial";
 constexpr int kEditorPoints = 8;
@@ -926,6 +929,8 @@ bool TEditorMainForm::loadFile(const QString& path) {
         return false;
     }
     QByteArray bytes;
+    // What is read now is what a later save of the document may replace without asking.
+    RememberFileStamp(path);
     if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
         ErrorBox(QStringLiteral("Impossibile leggere il file ") + path);
         return false;
@@ -995,6 +1000,7 @@ bool TEditorMainForm::writeTo(const QString& path, bool selectionOnly) {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + (error.isEmpty() ? QString() : "\n" + error));
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 
@@ -1013,6 +1019,8 @@ bool TEditorMainForm::save() {
     }
     if (IsModelExtension(path) && !EditorState.modelSave && !AskYesNo(QStringLiteral("Confermi scrittura Modello")))
         return false;
+    // Another program (a second copy of this one) may have saved the document since it was read.
+    if (!ConfirmSaveOverChangedFile(path, TextDocumentNoun)) return false;
     if (!writeTo(path, false)) return false;
     setFileName(path);
     dropped_.clear();

@@ -3,6 +3,7 @@
 #include "core/config_sets.h"
 #include "core/dialogs.h"
 #include "core/file_choice.h"
+#include "core/file_stamp.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -45,6 +46,8 @@ namespace quib {
 
 namespace {
 
+// The model as the question about a file changed by another program names it.
+constexpr DocumentNoun PageModelDocumentNoun{"Il modello"};
 constexpr int kEdRowHeight = 18;
 // Tab index of each grid number, and back (the pictures' page has no grid).
 constexpr int kEdTabOfGrid[ModelGridCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9};
@@ -1015,6 +1018,8 @@ bool TFormModPdP::confirm() {
         goToCell(first.grid, first.row, first.column);
         return false;
     }
+    // Another program (a second copy of this one) may have saved the model since it was read.
+    if (!ConfirmSaveOverChangedFile(path_, PageModelDocumentNoun)) return false;
     LoadedPageModel = model;
     if (!SavePageModel(path_)) return false;  // the file was named; the window stays
     saved_ = true;

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/file_stamp.h"
 #include "core/paths.h"
 #include "core/ui/grid_cell_delegate.h"
 #include "core/ui/grid_widgets.h"
@@ -28,6 +29,9 @@
 namespace quib {
 
 namespace {
+
+// The names as the question about a file changed by another program names them.
+constexpr DocumentNoun CategoriesDocumentNoun{"Le categorie", true, true};
 
 struct LevelTexts {
     const char* radio;
@@ -272,7 +276,9 @@ void TForm13::layoutColumns() {
 
 void TForm13::save() {
     storeLevel();
-    // A failed write has been reported; the window stays open so nothing typed is lost.
+    // Another program (a second copy of this one) may have saved the names since they were
+    // read; "No", like a failed write (reported), keeps the window open with what was typed.
+    if (!ConfirmSaveOverChangedFile(CategorySaveFilePath(true, slot_), CategoriesDocumentNoun)) return;
     if (!SaveCategoryNames(true, slot_)) return;
     modified_ = false;
     QDialog::done(QDialog::Accepted);
@@ -317,6 +323,7 @@ void TForm13::paste() {
 
 void TForm13::saveDefault() {
     storeLevel();
+    if (!ConfirmSaveOverChangedFile(CategorySaveFilePath(false, slot_), CategoriesDocumentNoun)) return;
     if (!SaveCategoryNames(false, slot_)) return;
     modified_ = false;
     InfoBox(QString::fromUtf8(kLevels[std::size_t(level_)].radio) + QStringLiteral(" salvate in default"));

@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
@@ -44,6 +45,9 @@ namespace quib {
 TFormAnteprimaSt* FormAnteprimaSt = nullptr;
 
 namespace {
+
+// The text as the question about a file changed by another program names it.
+constexpr DocumentNoun TextReportDocumentNoun{"Il testo"};
 
 QFont ReportPrintFont() {
     QFont font(QStringLiteral("Courier New"), std::max(TextReportFontSize, 1));
@@ -254,6 +258,8 @@ void TFormAnteprimaSt::setPathName(const QString& path) {
 }
 
 bool TFormAnteprimaSt::loadFile(const QString& path) {
+    // What is read now is what a later save of the text may replace without asking.
+    RememberFileStamp(path);
     if (IsPlainTextFile(path)) {
         QStringList lines;
         QString error;
@@ -293,6 +299,7 @@ bool TFormAnteprimaSt::saveFile(const QString& path) {
         ErrorBox(QStringLiteral("Impossibile salvare il file ") + path + (error.isEmpty() ? QString() : "\n" + error));
         return false;
     }
+    RememberFileStamp(path);
     return true;
 }
 
@@ -309,6 +316,8 @@ void TFormAnteprimaSt::openFile() {
 
 bool TFormAnteprimaSt::save() {
     if (PathName == QLatin1String(TextReportNoName)) return saveAs();
+    // Another program (a second copy of this one) may have saved the text since it was read.
+    if (!ConfirmSaveOverChangedFile(WithRtfExtension(PathName), TextReportDocumentNoun)) return false;
     if (!saveFile(WithRtfExtension(PathName))) return false;
     Editor->document()->setModified(false);
     return true;
@@ -324,6 +333,8 @@ bool TFormAnteprimaSt::saveAs() {
     // The file window asked about the name as typed; the name with "rtf" added may be
     // another file that exists.
     if (WithRtfExtension(chosen) != chosen && !ConfirmOverwrite(WithRtfExtension(chosen))) return false;
+    // The user agreed to replace that file as it is now: no second question about it.
+    RememberFileStamp(WithRtfExtension(chosen));
     setPathName(chosen);
     return save();
 }
