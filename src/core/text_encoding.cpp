@@ -2,12 +2,24 @@
 
 #include "core/codepage.h"
 
+#include <cstring>
+
 namespace quib {
 
 QByteArray Utf8ByteOrderMark() { return QByteArrayLiteral("\xEF\xBB\xBF"); }
 
 void Utf8Check::feed(const char* data, qint64 size) {
     for (qint64 i = 0; i < size && valid_; ++i) {
+        if (need_ == 0) {
+            // Plain ASCII, eight bytes at a time: large files are mostly that.
+            while (i + 8 <= size) {
+                quint64 word;
+                std::memcpy(&word, data + i, sizeof word);
+                if ((word & 0x8080808080808080ULL) != 0) break;
+                i += 8;
+            }
+            if (i >= size) break;
+        }
         const auto b = static_cast<unsigned char>(data[i]);
         if (need_ == 0) {
             if (b < 0x80) continue;

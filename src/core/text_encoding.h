@@ -24,6 +24,8 @@ public:
     void feed(const char* data, qint64 size);
     // Valid so far, with no sequence left open.
     bool valid() const { return valid_ && need_ == 0; }
+    // No byte so far breaks UTF-8 (a sequence cut by the end of what was fed is no break).
+    bool unbroken() const { return valid_; }
     bool beyondAscii() const { return beyondAscii_; }
     // Valid UTF-8 holding bytes beyond ASCII: only UTF-8 reads it right.
     bool utf8() const { return valid() && beyondAscii_; }

@@ -1,6 +1,7 @@
 #include "pricelists/xml_source.h"
 
 #include "core/codepage.h"
+#include "core/text_encoding.h"
 
 #include <QHash>
 
@@ -96,59 +97,6 @@ QByteArray DeclaredEncoding(const QByteArray& head) {
     if (close < 0) return {};
     return declaration.mid(i + 1, close - i - 1);
 }
-
-// Checks UTF-8 piece by piece: the bytes still expected of a sequence and the bounds of the
-// next one carry over.
-class XmlUtf8Check {
-public:
-    // A sequence cut by the end of the file is no sign of another encoding.
-    bool valid() const { return valid_; }
-    void add(const char* data, qint64 size) {
-        if (!valid_) return;
-        const auto* p = reinterpret_cast<const unsigned char*>(data);
-        for (qint64 i = 0; i < size; ++i) {
-            if (need_ == 0) {
-                // Plain ASCII needs no look byte by byte.
-                while (i + 8 <= size && (Word(p + i) & Highs) == 0) i += 8;
-                if (i >= size) break;
-            }
-            const unsigned char b = p[i];
-            if (need_ == 0) {
-                if (b < 0x80) continue;
-                lo_ = 0x80;
-                hi_ = 0xBF;
-                if (b >= 0xC2 && b <= 0xDF) {
-                    need_ = 1;
-                } else if (b >= 0xE0 && b <= 0xEF) {
-                    need_ = 2;
-                    if (b == 0xE0) lo_ = 0xA0;  // overlong
-                    if (b == 0xED) hi_ = 0x9F;  // surrogates
-                } else if (b >= 0xF0 && b <= 0xF4) {
-                    need_ = 3;
-                    if (b == 0xF0) lo_ = 0x90;
-                    if (b == 0xF4) hi_ = 0x8F;
-                } else {
-                    valid_ = false;
-                    return;
-                }
-            } else {
-                if (b < lo_ || b > hi_) {
-                    valid_ = false;
-                    return;
-                }
-                lo_ = 0x80;
-                hi_ = 0xBF;
-                --need_;
-            }
-        }
-    }
-
-private:
-    bool valid_ = true;
-    int need_ = 0;
-    unsigned char lo_ = 0x80;
-    unsigned char hi_ = 0xBF;
-};
 
 // The UTF-8 bytes of each Windows-1252 byte.
 struct Utf8OfCodePage {
@@ -409,7 +357,7 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
     const bool bigEndian = encoding_ == XmlEncoding::Utf16BE;
     const int unit = wide ? 2 : 1;
     const bool splitUtf8 = encoding_ == XmlEncoding::Utf8 || !decided;
-    XmlUtf8Check check;
+    Utf8Check check;
 
     if (!file.seek(textStart_)) {
         if (error) *error = ReadError(path);
@@ -451,7 +399,7 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
                 chunk.truncate(at);
             }
         }
-        if (!decided) check.add(chunk.constData(), chunk.size());
+        if (!decided) check.feed(chunk.constData(), chunk.size());
         const qint64 wideNul =
             cutter.feed(reinterpret_cast<const unsigned char*>(chunk.constData()), chunk.size(), position, begin);
         if (wideNul >= 0) nulOffset_ = wideNul;
@@ -463,7 +411,8 @@ bool XmlTextFile::load(const QString& path, const XmlProgress& progress, QString
     if (pending.start < textEnd()) keep(pending);
     marks_.shrink_to_fit();
     splitUtf8_ = splitUtf8;
-    if (!decided) encoding_ = check.valid() ? XmlEncoding::Utf8 : XmlEncoding::Windows1252;
+    // A sequence cut by the end of the file is no sign of another encoding.
+    if (!decided) encoding_ = check.unbroken() ? XmlEncoding::Utf8 : XmlEncoding::Windows1252;
     path_ = path;
     loaded_ = true;
     return true;
