@@ -353,6 +353,12 @@ bool AskOpenSchedule(bool askSaveFirst) {
 }
 
 bool EnsureScheduleChosen() {
+    // A first run names every document of the example by its bare name: the schedule is the
+    // ".CrP" of that name.
+    if (NotBlank(ScheduleFile) && !QFileInfo(ResolveExistingPath(ScheduleFile)).isFile()) {
+        const QString withExt = ChangeExt(ScheduleFile, QString::fromLatin1(ScheduleFileExt));
+        if (QFileInfo(ResolveExistingPath(withExt)).isFile()) ScheduleFile = withExt;
+    }
     if (NotBlank(ScheduleFile) && QFileInfo(ResolveExistingPath(ScheduleFile)).isFile()) return true;
     return AskOpenSchedule(false);
 }

@@ -184,6 +184,12 @@ private slots:
         int inSals = 0;
         for (const RowNode& row : BookRows) inSals += IsRowInSalPeriod(row, 1) || IsRowInSalPeriod(row, 2);
         QCOMPARE(inSals, 19);
+        // "Visualizza Cronoprogramma" finds the example's schedule, named by its bare name:
+        // no file dialog.
+        QVERIFY(EnsureScheduleChosen());
+        QCOMPARE(QFileInfo(ScheduleFile).canonicalFilePath(),
+                 QFileInfo(ExampleFile(folder.path(), QStringLiteral("CrP"))).canonicalFilePath());
+        QCOMPARE(LoadScheduleFile(), ScheduleLoadResult::Loaded);
         QVERIFY(dialogs.messages().isEmpty());
     }
 
