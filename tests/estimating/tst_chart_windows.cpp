@@ -213,34 +213,44 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("className");
         QTest::addColumn<bool>("marks");
-        QTest::newRow("barre") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false;
-        QTest::newRow("circolare") << int(ChartKind::Pie) << "Grafico circolare" << "quib::TFormGcir" << true;
+        // The print dialog turns the sheet to portrait: the chart prints so.
+        QTest::addColumn<bool>("turned");
+        QTest::newRow("barre") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false << false;
+        QTest::newRow("circolare") << int(ChartKind::Pie) << "Grafico circolare" << "quib::TFormGcir" << true << false;
         QTest::newRow("barre costi") << int(ChartKind::CostBar) << "Grafico a barre" << "quib::TFormGbarCostiC"
-                                     << false;
+                                     << false << false;
         QTest::newRow("circolare costi")
-            << int(ChartKind::CostPie) << "Grafico circolare" << "quib::TFormGcirCostiC" << true;
-        QTest::newRow("lineare") << int(ChartKind::Line) << "Grafico Lineare" << "quib::TFormGlin" << false;
+            << int(ChartKind::CostPie) << "Grafico circolare" << "quib::TFormGcirCostiC" << true << false;
+        QTest::newRow("lineare") << int(ChartKind::Line) << "Grafico Lineare" << "quib::TFormGlin" << false << false;
         QTest::newRow("orizzontale") << int(ChartKind::HorizontalBar) << "Grafico orizzontale" << "quib::TFormGorz"
-                                     << true;
-        QTest::newRow("volumetrico") << int(ChartKind::Area) << "Grafico Volumetrico" << "quib::TFormGvol" << false;
-        QTest::newRow("punti") << int(ChartKind::Point) << "Grafico a Punti" << "quib::TFormGpun" << false;
+                                     << true << false;
+        QTest::newRow("volumetrico") << int(ChartKind::Area) << "Grafico Volumetrico" << "quib::TFormGvol" << false << false;
+        QTest::newRow("punti") << int(ChartKind::Point) << "Grafico a Punti" << "quib::TFormGpun" << false << false;
         QTest::newRow("multi barre") << int(ChartKind::MultiBar) << "Grafico multi barre" << "quib::TFormGtot"
-                                     << false;
+                                     << false << false;
         QTest::newRow("multi linee") << int(ChartKind::MultiLine) << "Grafico multi barre" << "quib::TFormGtli"
-                                     << false;
+                                     << false << false;
+        QTest::newRow("barre, verticale") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false
+                                          << true;
+        QTest::newRow("multi linee, verticale") << int(ChartKind::MultiLine) << "Grafico multi barre"
+                                                << "quib::TFormGtli" << false << true;
     }
     void eachWindowOpensAndPrints() {
         QFETCH(int, kind);
         QFETCH(QString, caption);
         QFETCH(QString, className);
         QFETCH(bool, marks);
+        QFETCH(bool, turned);
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("pdfinfo is missing");
         WriteChartFile(QStringLiteral("Analisi di prova"),
                        {{"Gen.Nord", "1.200"}, {"Feb.Nord", "800"}, {"Mar.Nord", "1.500"}, {"Gen.Sud", "300"}});
         InstallChartWindows();
         const QString pdf = folder_->path(QStringLiteral("grafico.pdf"));
         SetChartPrinterChooser([&](QWidget*) {
+            // The dialog opens on the sheet the chart asks for; the user may turn it.
+            const QPageLayout::Orientation shown = ProgramPrinter().pageLayout().orientation();
             SetUpStandInPrinter(ProgramPrinter(), pdf);
+            ProgramPrinter().setPageOrientation(turned ? QPageLayout::Portrait : shown);
             return true;
         });
         bool seen = false;
@@ -272,9 +282,10 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        // Landscape A4: 842 x 595 points.
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? "))),
-                 qPrintable(info));
+        // Landscape A4, 842 x 595 points, unless the dialog turned it.
+        const QString sheet = turned ? QStringLiteral("Page size:\\s+595(\\.[0-9]+)? x 84[12](\\.[0-9]+)? ")
+                                     : QStringLiteral("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? ");
+        QVERIFY2(info.contains(QRegularExpression(sheet)), qPrintable(info));
         // The page is the chart's: its title reads back from the PDF.
         const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Analisi di prova")), qPrintable(text));

@@ -183,7 +183,10 @@ private slots:
         WriteFixtureSchedule();
         const QString pdf = folder_->path(QStringLiteral("gantt.pdf"));
         SetChartPrinterChooser([&](QWidget*) {
+            // The dialog opens on the sheet the chart asks for, and is accepted as it is.
+            const QPageLayout::Orientation shown = ProgramPrinter().pageLayout().orientation();
             SetUpStandInPrinter(ProgramPrinter(), pdf);
+            ProgramPrinter().setPageOrientation(shown);
             return true;
         });
         int bars = 0;
@@ -242,7 +245,9 @@ private slots:
         QVERIFY(SaveScheduleFile());
         const QString pdf = folder_->path(QStringLiteral("catena.pdf"));
         SetChartPrinterChooser([&](QWidget*) {
+            const QPageLayout::Orientation shown = ProgramPrinter().pageLayout().orientation();
             SetUpStandInPrinter(ProgramPrinter(), pdf);
+            ProgramPrinter().setPageOrientation(shown);
             ProgramPrinter().setFullPage(false);  // no margins of its own
             return true;
         });

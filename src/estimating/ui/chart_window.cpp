@@ -592,7 +592,6 @@ QStringList TChartWindow::markTexts() const {
 
 bool TChartWindow::PrintChart(QPrinter& printer) {
     PrinterStateGuard keep(printer);
-    printer.setPageOrientation(QPageLayout::Landscape);
     const QChart::AnimationOptions animations = Chart->animationOptions();
     Chart->setAnimationOptions(QChart::NoAnimation);
     // Drawn again without animation, and laid out, so the page shows the chart complete.
@@ -620,6 +619,8 @@ bool TChartWindow::PrintChart(QPrinter& printer) {
 
 void TChartWindow::print() {
     PrinterStateGuard keep(ProgramPrinter());
+    // A chart is landscape unless the print dialog turns it.
+    ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
     ProgramPrinter().setDocName(windowTitle());

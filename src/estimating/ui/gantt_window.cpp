@@ -261,7 +261,6 @@ void TFormCrGraf::LoadGanttChartData() {
 
 bool TFormCrGraf::PrintChart(QPrinter& printer) {
     PrinterStateGuard keep(printer);
-    printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // At least 10 mm from every edge of the sheet, and within what the printer can print:
@@ -281,6 +280,8 @@ bool TFormCrGraf::PrintChart(QPrinter& printer) {
 
 void TFormCrGraf::print() {
     PrinterStateGuard keep(ProgramPrinter());
+    // A chart is landscape unless the print dialog turns it.
+    ProgramPrinter().setPageOrientation(QPageLayout::Landscape);
     if (!ChooseChartPrinter(this)) return;
     BusyCursor busy;
     ProgramPrinter().setDocName(windowTitle());
