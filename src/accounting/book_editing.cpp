@@ -349,6 +349,7 @@ void InsertBookGridRow() { BookRowEditor().insertRow(); }
 bool SaveBook() {
     if (IsBlank(BookFile)) return false;
     BookRowEditor().settleCurrentRow();
+    if (!BookRowEditor().confirmRowsDropped()) return false;
     if (!GridToBookRows(false, QStringLiteral("il libretto non è stato salvato"))) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BookRows.empty()) AppendRowNode(BookRows);

@@ -154,6 +154,7 @@ bool GridToBillRows(bool keepBlankRows, const QString& outcome) {
 bool SaveBill() {
     if (BillFile.isEmpty()) return false;
     BillRowEditor().settleCurrentRow();
+    if (!BillRowEditor().confirmRowsDropped()) return false;
     if (!GridToBillRows(false, QStringLiteral("il computo non è stato salvato"))) return false;
     // Every row deleted: the file keeps its header alone, so that the rows do not come back.
     if (BillRows.empty()) AppendRowNode(BillRows);

@@ -402,6 +402,24 @@ void RowEditor::warnRowsWithoutArticle() {
     grid().prompts().warningBox(QStringLiteral("Righe senza articolo: ") + numbers.join(QStringLiteral(", ")));
 }
 
+bool RowEditor::confirmRowsDropped() {
+    RowGrid& g = grid();
+    const RowGridLayout& layout = g.layout();
+    QStringList numbers;
+    for (int row = 1; row < g.rowCount(); ++row) {
+        if (!g.isRowBlank(row) || isPrefilledRow(row)) continue;
+        bool typed = NotBlank(g.cell(row, layout.quantityColumn));
+        for (int i = 0; i < RowFactorCount && !typed; ++i) typed = NotBlank(g.cell(row, layout.firstFactorColumn + i));
+        if (typed) numbers << QString::number(row);
+    }
+    if (numbers.isEmpty()) return true;
+    const QString rows = numbers.size() == 1 ? QStringLiteral("La riga ") + numbers.constFirst() +
+                                                   QStringLiteral(" ha misure ma né codice né descrizione: non verrà salvata")
+                                             : QStringLiteral("Le righe ") + numbers.join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" hanno misure ma né codice né descrizione: non verranno salvate");
+    return g.prompts().askYesNo(rows + QStringLiteral(". Salvare comunque?"));
+}
+
 RowList::iterator RowEditor::currentRowNode() {
     RowList& list = rows();
     if (currentRowNodeIndex_ < 0 || currentRowNodeIndex_ >= CountRows(list)) return list.end();

@@ -224,6 +224,11 @@ public:
     // After a save: "Righe senza articolo: 12, 15" when there are such rows (a warning; the
     // document was saved).
     void warnRowsWithoutArticle();
+    // Before a save: rows with figures typed in them but neither a code nor a description are
+    // no rows to the file and would be dropped. Asks "Le righe 7, 9 hanno misure ma né codice né
+    // descrizione: non verranno salvate. Salvare comunque?"; true when there are none or the
+    // user agrees.
+    bool confirmRowsDropped();
     // Before a save: the current row recomputed as Enter would (a quantity typed without
     // factors becomes "Num."), so that the row is saved as it is shown. Nothing is reported:
     // the rows read from the grid report their bad cells.

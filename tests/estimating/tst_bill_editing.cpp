@@ -512,6 +512,37 @@ private slots:
         QCOMPARE(ReadFileBytes(bill), before);
     }
 
+    // Figures typed in a row without a code or a description: such a row is no row to the
+    // file, so the save asks before dropping it; "No" saves nothing.
+    void rowWithFiguresOnlyIsAskedAbout_data() {
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void rowWithFiguresOnlyIsAskedAbout() {
+        QFETCH(bool, agree);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = OpenFixtureBill(folder);
+        const QByteArray before = ReadFileBytes(bill);
+        PlayKeys(QStringLiteral("@13,4|=2|E|=3|E"));
+        QVERIFY(BillGrid().isRowBlank(13));
+        dialogs.answers.enqueue(agree ? AnswerYes : AnswerNo);
+        QCOMPARE(SaveBill(), agree);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("La riga 13 ha misure ma né codice né descrizione: non verrà "
+                                                         "salvata. Salvare comunque?")});
+        if (!agree) {
+            QCOMPARE(ReadFileBytes(bill), before);
+            QVERIFY(BillEditor.Modified);
+            return;
+        }
+        RowList rows;
+        RowFileHeader header;
+        QCOMPARE(LoadRowFile(bill, rows, true, header), RowFileStatus::Loaded);
+        QCOMPARE(CountRows(rows), 12);
+    }
+
     // Enter in "H/Peso" prefills the next row. Left untouched it is not a row: not in the
     // totals, not saved. Typing into it, completing it with Enter or "Ripeti ultima riga" make
     // it the user's; a row inserted above takes the mark along with its row.
