@@ -127,7 +127,8 @@ bool IsBackedUpFile(const QString& fileName) {
     if (point < 0) return false;
     const QString ext = codepage::upper(fileName.mid(point + 1).trimmed());
     if (ext.size() < 2 || ext.size() > 3) return false;
-    for (const char* excluded : {"EXE", "DLL", "HLP", "INF", "JPG"})
+    // "LCK": the lock of the copy running now, new at each start, is nothing to keep.
+    for (const char* excluded : {"EXE", "DLL", "HLP", "INF", "JPG", "LCK"})
         if (ext == QLatin1String(excluded)) return false;
     return true;
 }

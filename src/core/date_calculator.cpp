@@ -184,27 +184,29 @@ void DateCalculatorState::amountEditLeft() {
     }
 }
 
-void DateCalculatorState::compute() {
+bool DateCalculatorState::compute() {
     if (mode == DateCalcAdding) {
         if (!NormalizeTypedDate(startEdit, false)) {
             resultEdit.clear();
-            return;
+            return false;
         }
         resultEdit = AddToDateText(startEdit, amountEdit, unit);
     } else {
         // Each date said once: the second is not looked at while the first is wrong.
         if (!NormalizeTypedDate(startEdit, true) || !NormalizeTypedDate(amountEdit, true)) {
             resultEdit.clear();
-            return;
+            return false;
         }
         resultEdit = DateDifferenceText(startEdit, amountEdit, unit);
     }
     showStartMonth();
+    return true;
 }
 
 bool DateCalculatorState::computeAndReturn() {
-    if (!returnEnabled()) return false;
-    compute();
+    // A date that is no real day was said by compute(): the window stays open to mend it,
+    // and the caller keeps its own date.
+    if (!returnEnabled() || !compute()) return false;
     confirmed = true;
     return true;
 }

@@ -75,9 +75,10 @@ public:
     void startEditLeft();
     void amountEditLeft();
     // Computes the result and shows the month of the start date again; a date that is no
-    // real day is said instead, and there is no result.
-    void compute();
-    // "Calcola e riporta": computes and closes; false when the button is not offered.
+    // real day is said instead, there is no result, and false is returned.
+    bool compute();
+    // "Calcola e riporta": computes and closes; false when the button is not offered or a
+    // date is no real day (the window then stays open).
     bool computeAndReturn();
 
     // What ShowDateCalculator gives back.

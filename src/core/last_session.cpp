@@ -411,6 +411,8 @@ bool CopyFileOverwrite(const QString& source, const QString& target, QString* er
     errno = 0;
     if (!in.open(QIODevice::ReadOnly)) return fail(LastSystemErrorText());
     PendingFile out(target);
+    // The copy is as private as its source: the users' file is for its owner's eyes alone.
+    out.setPermissions(in.permissions());
     if (!out.open(error)) return false;
     char buffer[65536];
     for (;;) {

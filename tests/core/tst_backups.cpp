@@ -17,6 +17,7 @@
 
 using namespace quib;
 using quib::test::ReadFileBytes;
+using quib::test::WriteFileBytes;
 using quib::test::ScriptedDialogs;
 using quib::test::ShownWindow;
 using quib::test::TempProgramFolder;
@@ -195,6 +196,7 @@ private slots:
         QTest::newRow("dll") << "lib.dll" << false;
         QTest::newRow("hlp") << "guida.hlp" << false;
         QTest::newRow("inf") << "setup.inf" << false;
+        QTest::newRow("the running copy's lock") << "quib.lck" << false;
         QTest::newRow("no extension") << "LEGGIMI" << false;
         QTest::newRow("one letter") << "dati.x" << false;
         QTest::newRow("four letters") << "dati.html" << false;
@@ -248,6 +250,23 @@ private slots:
         Settings.BackupByDate = false;
         BackupLastDay[2] = 0;
         QCOMPARE(RunBackup(SystemBackupSettings(), BackupMode::Periodic).copied, 2);
+    }
+
+    // A copy is as private as its file, also where an older copy was open to everyone.
+    void copiesKeepTheirFilesPermissions() {
+        Fixture f({"quibPkey.dat"});
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(QFile::setPermissions(f.source + "/quibPkey.dat", ownerOnly));
+        QDir().mkpath(f.folder.path("Salva3-Mar"));
+        const QString copy = f.folder.path("Salva3-Mar/quibPkey.dat");
+        QVERIFY(WriteFileBytes(copy, "vecchio"));
+        QVERIFY(QFile::setPermissions(copy, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Settings.BackupConfirm = false;
+        Settings.BackupByDate = false;
+        BackupLastDay[2] = 0;
+        RunPeriodicBackup(BackupMode::Periodic);
+        QCOMPARE(ReadFileBytes(copy), QByteArray("dati di quibPkey.dat"));
+        QCOMPARE(QFile::permissions(copy) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
     }
 
     void stampFile() {

@@ -9,6 +9,7 @@
 #include "support/test_state.h"
 
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,16 @@ private slots:
         QCOMPARE(dialogs.messages().size(), 2);
         QCOMPARE(edit->text(), QStringLiteral("31/02/2027"));
         QCOMPARE(form.Edit3->text(), QString());
+        // "Calcola e riporta" (adding only) says it again and stays open: the caller keeps its
+        // own date.
+        if (!difference) {
+            QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+            QCOMPARE(dialogs.messages().size(), 3);
+            QVERIFY(form.isVisible());
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+            QCOMPARE(form.Edit3->text(), QString());
+            dialogs.clear();
+        }
         // Mended, it computes.
         edit->setFocus();
         edit->selectAll();
@@ -322,7 +333,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Tab);
         QCOMPARE(edit->text(), QStringLiteral("28/02/2027"));
         QTest::mouseClick(form.Button1n, Qt::LeftButton);
-        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().size(), difference ? 2 : 0);
         QVERIFY(!form.Edit3->text().isEmpty());
     }
 
@@ -371,6 +382,37 @@ private slots:
         QCOMPARE(field->text(), date);
         QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
         QVERIFY(!finished.isEmpty());
+    }
+
+    // Enter on a date typed whole reaches the window's default button only when the date was
+    // taken: a refused one leaves the window open, its date unchanged.
+    void dateFieldEnterConfirmsOnlyATakenDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("31/02/2027") << "31/02/2027" << false << "14/12/2026";
+        QTest::newRow("11/01/2027") << "11/01/2027" << true << "11/01/2027";
+    }
+    void dateFieldEnterConfirmsOnlyATakenDate() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, date);
+        ScriptedDialogs dialogs;
+        QDialog window;
+        auto* field = new DateField(&window);
+        field->setDate(QDate(2026, 12, 14));
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->move(0, 40);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &window, &QDialog::accept);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TypeDateOver(field, DateFieldEntry::SelectAll, typed, Qt::Key_Return);
+        QCOMPARE(window.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(window.isVisible(), !accepted);
+        QCOMPARE(field->date().toString(QStringLiteral("dd/MM/yyyy")), date);
+        QCOMPARE(dialogs.messages().size(), accepted ? 0 : 1);
     }
 
     // The arrow keys step the part under the cursor, also right after typing; the calendar

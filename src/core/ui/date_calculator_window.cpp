@@ -218,9 +218,9 @@ void TFormCalcDate::connectControls() {
     connect(Button1n, &QPushButton::clicked, this, &TFormCalcDate::compute);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
         takeFields();
-        if (!state_.computeAndReturn()) return;
+        const bool done = state_.computeAndReturn();
         showState();
-        accept();
+        if (done) accept();
     });
     connect(BitBtn1n, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -145,8 +145,13 @@ void DateField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Enter, an arrow, anything else: what was typed first, then the key as usual.
-    finishTyping();
+    // Enter, an arrow, anything else: what was typed first, then the key as usual. A date
+    // refused keeps the key: Enter would reach the window's default button and confirm the
+    // window with the date the user just tried to replace.
+    if (!finishTyping()) {
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
 }
 
