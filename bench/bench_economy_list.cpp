@@ -88,10 +88,11 @@ void BM_BuildSixteenOrders(benchmark::State& state) {
     if (built > 3 * read) state.SkipWithError("building the list takes more than 3 times reading its orders");
 }
 
-// The text of work_order-counts-1m.txt (found by fuzzing), as its file holds it.
-QByteArray HostileOrderBytes() {
+// The text of work_order-counts-1m.txt (found by fuzzing), as its file holds it, with counts of
+// a million columns (that file's) or of none.
+QByteArray HostileOrderBytes(int columns) {
     QByteArray bytes = "VersioneBuonoLav60\r\n";
-    for (int i = 0; i < 6; ++i) bytes += "1000000\r\n";
+    for (int i = 0; i < 3; ++i) bytes += "1000000\r\n" + QByteArray::number(columns) + "\r\n";
     for (int i = 0; i < 10; ++i) bytes += "0\r\n";
     bytes += "##FineListaBuoLav##\r\n";
     for (int i = 0; i < 1000000; ++i) bytes += "v\r\n";
@@ -99,7 +100,7 @@ QByteArray HostileOrderBytes() {
 }
 
 void BM_HostileOrderRead(benchmark::State& state) {
-    const QByteArray bytes = HostileOrderBytes();
+    const QByteArray bytes = HostileOrderBytes(int(state.range(0)));
     const double start = bench::StatusKb("VmRSS:");
     const QStringList lines = SplitLines(bytes);
     const double bareMb = (bench::StatusKb("VmRSS:") - start) / 1024.0;
@@ -131,6 +132,6 @@ void BM_HostileOrderRead(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BuildSixteenOrders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HostileOrderRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HostileOrderRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000000)->Arg(0);
 
 BENCHMARK_MAIN();

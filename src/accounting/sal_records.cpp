@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "estimating/book_amounts.h"
+#include "estimating/book_rows.h"
 #include "estimating/row_file.h"
 #include "estimating/row_model.h"
 
@@ -44,9 +45,13 @@ QStringList SalRecordMismatches(int lastSal, int except) {
     if (!any || IsBlank(BookFile)) return messages;
     const QString path = ResolveExistingPath(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)));
     if (!QFileInfo(path).isFile()) return messages;
+    // The book's figures by its own codes and flags, as its print takes them from its header,
+    // whichever book's are in memory; put back afterwards.
+    const RowFileHeader kept = CurrentBookHeader();
+    RowFileHeader header = kept;
     RowList rows;
-    RowFileHeader header;
-    if (LoadRowFile(path, rows, false, header) != RowFileStatus::Loaded) return messages;
+    if (!ReadRowFileForCheck(path, rows, header)) return messages;
+    ApplyBookHeader(header);
     ComputeRowQuantities(rows, false);
     const BookGroups groups = ComputeBookGroups(rows);
 
@@ -67,6 +72,7 @@ QStringList SalRecordMismatches(int lastSal, int except) {
                             RecordAmountText(recordedSafety) + QStringLiteral(", dal libretto ") +
                             RecordAmountText(book.TotSicr) + tail;
     }
+    ApplyBookHeader(kept);
     return messages;
 }
 

@@ -629,6 +629,8 @@ void GrowForRow(TextGrid& g, int row, int spare) {
 // A row's cells past the grid's columns are read and dropped: what a reading keeps, and what
 // it costs, is bounded by the grid the counts fill, whatever the column count says.
 void ReadCells(OrderLineReader& in, TextGrid& g, int rows, int columns) {
+    // Rows of no cells hold nothing, however many the count says.
+    if (columns <= 0) return;
     for (int r = 1; r <= rows && in.left() > 0; ++r) {
         GrowForRow(g, r, 50 - 1);
         for (int c = 1; c <= columns && !in.atEnd(); ++c) {
@@ -677,7 +679,7 @@ WorkOrderCounts ReadWorkOrder(WorkOrder& order, const QStringList& lines, HoursR
     ReadCells(in, order.People, counts.personRows, counts.personColumns);
     in.skipToMark();
     const int labourRows = LabourRowsOfCount(lines, in.position(), counts.labourRows, counts.labourColumns);
-    for (int r = 1; r <= labourRows && in.left() > 0; ++r) {
+    for (int r = 1; r <= labourRows && counts.labourColumns > 0 && in.left() > 0; ++r) {
         for (TextGrid& g : order.Labour) GrowForRow(g, r, 0);
         for (int c = 1; c <= counts.labourColumns && !in.atEnd(); ++c) {
             // The three tables share their columns.

@@ -38,8 +38,6 @@ bool ConfirmBookReadPartly() {
     return !BookSaveBlocked || AskYesNo(PartlyReadQuestion(false, BookRowsReadPartly));
 }
 
-namespace {
-
 RowFileHeader CurrentBookHeader() {
     RowFileHeader header;
     header.PriceColumn = PriceColumn;
@@ -61,6 +59,8 @@ void ApplyBookHeader(const RowFileHeader& header) {
     Settings.BookNoDiscountOnSafety = header.NoDiscountOnSafety;
     Settings.BookNoDiscountOnLabour = header.NoDiscountOnLabour;
 }
+
+namespace {
 
 QString BookRowFilePath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }
 

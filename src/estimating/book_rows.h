@@ -79,6 +79,11 @@ RowFileStatus LoadBookRows(bool withHeader);
 // message, while BookSaveBlocked. True when the file was written.
 bool SaveBookRows();
 
+// The book's header values as they stand now (the codes, flags, price column and list), and
+// set again from such a header.
+RowFileHeader CurrentBookHeader();
+void ApplyBookHeader(const RowFileHeader& header);
+
 // Empties the book's row list.
 void FreeBookRows();
 

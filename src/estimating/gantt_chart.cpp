@@ -156,7 +156,9 @@ QString GanttChartLinesFault(const QStringList& lines) {
     const auto hasControl = [](const QString& line) {
         return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 32 && c != QLatin1Char('\t'); });
     };
-    if (lines.isEmpty() || IsBlank(lines.first())) return at(0, QStringLiteral("manca il titolo"));
+    // A blank title is the user's own (the schedule's "Titolo" left empty): only a file with
+    // no line at all lacks it.
+    if (lines.isEmpty()) return at(0, QStringLiteral("manca il titolo"));
     if (hasControl(lines.first())) return at(0, QStringLiteral("caratteri non validi"));
     qsizetype i = 1;
     const auto number = [&](int& value) {

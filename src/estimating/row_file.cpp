@@ -194,7 +194,8 @@ void CheckPathEncodable(const QString& path) {
                path + QStringLiteral("\nVerranno registrati come \"?\": rinominare la cartella o il file."));
 }
 
-void ApplyHeader(const char* record, RowFileHeader& header) {
+// ask: a quantity code outside 10 to 30 is taken when the user confirms it; else it is not.
+void ApplyHeader(const char* record, RowFileHeader& header, bool ask) {
     const int column = static_cast<unsigned char>(record[HeadPriceColumn]);
     if (column <= 2) header.PriceColumn = column;  // a damaged byte must not pick a fourth price
     if (Settings.UseLocalRounding) {
@@ -202,7 +203,7 @@ void ApplyHeader(const char* record, RowFileHeader& header) {
         header.AmountCode = GetInt32(record + HeadAmountCode);
         const int quantityCode = GetInt32(record + HeadQuantityCode);
         if ((quantityCode >= 10 && quantityCode <= 30) ||
-            AskYesNo(QStringLiteral("Arrotondamento quantità non decimale. Confermi")))
+            (ask && AskYesNo(QStringLiteral("Arrotondamento quantità non decimale. Confermi"))))
             header.QuantityCode = quantityCode;
     }
     QString stored;
@@ -225,7 +226,7 @@ RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, R
         path,
         [&](const char* record) {
             sound &= HeaderSound(record);
-            if (readHeader) ApplyHeader(record, header);
+            if (readHeader) ApplyHeader(record, header, true);
         },
         [&](const char* record) { sound &= DecodeRowRecord(record + 1, AppendRowNode(rows)); });
     if (status == RowFileStatus::Unreadable)
@@ -238,6 +239,17 @@ RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, R
     if (rows.empty()) AppendRowNode(rows);
     NumberArticleRuns(rows);
     return status;
+}
+
+bool ReadRowFileForCheck(const QString& path, RowList& rows, RowFileHeader& header) {
+    FreeRowList(rows);
+    const RowFileStatus status = ReadRowFileRecords(
+        path, [&](const char* record) { ApplyHeader(record, header, false); },
+        [&](const char* record) { DecodeRowRecord(record + 1, AppendRowNode(rows)); });
+    if (status != RowFileStatus::Loaded) return false;
+    if (rows.empty()) AppendRowNode(rows);
+    NumberArticleRuns(rows);
+    return true;
 }
 
 int CountStoredRows(const RowList& rows) {

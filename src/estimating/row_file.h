@@ -62,6 +62,10 @@ enum class RowFileStatus {
 // with the texts cut and reported ("File danneggiato [file]"). A reference price-list path
 // the code page cannot hold is reported, as the next save would store it with "?".
 RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, RowFileHeader& header);
+// The rows and the header's values as LoadRowFile takes them, read for a check: nothing asked
+// or said, and the file's stamp left alone (an editor's document keeps the one it read). A
+// quantity code outside 10 to 30 is not taken. False unless the file was read whole.
+bool ReadRowFileForCheck(const QString& path, RowList& rows, RowFileHeader& header);
 
 // Writes the header and every non-empty row (in order) to a new file; once it is complete
 // the old file becomes its ".old" backup and the new one takes its place. A list whose rows

@@ -329,18 +329,26 @@ private slots:
         QCOMPARE(WorkOrderText(back), text);
     }
 
-    // Six counts of a million over a million one-letter lines: every table holds no more rows
-    // than the lines fill (the materials' one row of a million columns, then nothing is left),
-    // plus the blank rows for typing.
+    // Counts of a million rows over a million one-letter lines: every table holds no more rows
+    // than the lines fill, plus the blank rows for typing. With a million columns the materials
+    // take one row, then nothing is left; with none, a row holds nothing and none is made.
+    void millionCountsTakeWhatTheLinesHold_data() {
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("firstCode");
+        QTest::newRow("a million columns") << "1000000" << "v";
+        QTest::newRow("no columns") << "0" << "";
+    }
     void millionCountsTakeWhatTheLinesHold() {
+        QFETCH(QString, columns);
+        QFETCH(QString, firstCode);
         QStringList lines{QString::fromLatin1(WorkOrderVersion)};
-        for (int i = 0; i < 6; ++i) lines << QStringLiteral("1000000");
+        for (int i = 0; i < 3; ++i) lines << QStringLiteral("1000000") << columns;
         for (int i = 0; i < 10; ++i) lines << QStringLiteral("0");
         lines << QString::fromLatin1(WorkOrderEndMark);
         for (int i = 0; i < 1000000; ++i) lines << QStringLiteral("v");
         WorkOrder o;
         LoadWorkOrder(o, lines, false);
-        QCOMPARE(o.Materials.cell(1, MaterialAlphaCodeColumn), QStringLiteral("v"));
+        QCOMPARE(o.Materials.cell(1, MaterialAlphaCodeColumn), firstCode);
         QCOMPARE(o.Materials.rowCount(), WorkOrderStartRows);
         QCOMPARE(o.People.rowCount(), WorkOrderStartRows);
         for (const TextGrid& g : o.Labour) QCOMPARE(g.rowCount(), LabourCategories + 1);

@@ -215,25 +215,29 @@ private slots:
         QTest::addColumn<bool>("marks");
         // The print dialog turns the sheet to portrait: the chart prints so.
         QTest::addColumn<bool>("turned");
-        QTest::newRow("barre") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false << false;
-        QTest::newRow("circolare") << int(ChartKind::Pie) << "Grafico circolare" << "quib::TFormGcir" << true << false;
+        // A printer that reports no margins of its own: the sheet still keeps 10 mm clear.
+        QTest::addColumn<bool>("noMargins");
+        QTest::newRow("barre") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false << false << false;
+        QTest::newRow("circolare") << int(ChartKind::Pie) << "Grafico circolare" << "quib::TFormGcir" << true << false << false;
         QTest::newRow("barre costi") << int(ChartKind::CostBar) << "Grafico a barre" << "quib::TFormGbarCostiC"
-                                     << false << false;
+                                     << false << false << false;
         QTest::newRow("circolare costi")
-            << int(ChartKind::CostPie) << "Grafico circolare" << "quib::TFormGcirCostiC" << true << false;
-        QTest::newRow("lineare") << int(ChartKind::Line) << "Grafico Lineare" << "quib::TFormGlin" << false << false;
+            << int(ChartKind::CostPie) << "Grafico circolare" << "quib::TFormGcirCostiC" << true << false << false;
+        QTest::newRow("lineare") << int(ChartKind::Line) << "Grafico Lineare" << "quib::TFormGlin" << false << false << false;
         QTest::newRow("orizzontale") << int(ChartKind::HorizontalBar) << "Grafico orizzontale" << "quib::TFormGorz"
-                                     << true << false;
-        QTest::newRow("volumetrico") << int(ChartKind::Area) << "Grafico Volumetrico" << "quib::TFormGvol" << false << false;
-        QTest::newRow("punti") << int(ChartKind::Point) << "Grafico a Punti" << "quib::TFormGpun" << false << false;
+                                     << true << false << false;
+        QTest::newRow("volumetrico") << int(ChartKind::Area) << "Grafico Volumetrico" << "quib::TFormGvol" << false << false << false;
+        QTest::newRow("punti") << int(ChartKind::Point) << "Grafico a Punti" << "quib::TFormGpun" << false << false << false;
         QTest::newRow("multi barre") << int(ChartKind::MultiBar) << "Grafico multi barre" << "quib::TFormGtot"
-                                     << false << false;
+                                     << false << false << false;
         QTest::newRow("multi linee") << int(ChartKind::MultiLine) << "Grafico multi barre" << "quib::TFormGtli"
-                                     << false << false;
+                                     << false << false << false;
         QTest::newRow("barre, verticale") << int(ChartKind::Bar) << "Grafico a barre" << "quib::TFormGbar" << false
-                                          << true;
+                                          << true << false;
         QTest::newRow("multi linee, verticale") << int(ChartKind::MultiLine) << "Grafico multi barre"
-                                                << "quib::TFormGtli" << false << true;
+                                                << "quib::TFormGtli" << false << true << false;
+        QTest::newRow("circolare, stampante senza margini")
+            << int(ChartKind::Pie) << "Grafico circolare" << "quib::TFormGcir" << true << false << true;
     }
     void eachWindowOpensAndPrints() {
         QFETCH(int, kind);
@@ -241,6 +245,7 @@ private slots:
         QFETCH(QString, className);
         QFETCH(bool, marks);
         QFETCH(bool, turned);
+        QFETCH(bool, noMargins);
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) QSKIP("pdfinfo is missing");
         WriteChartFile(QStringLiteral("Analisi di prova"),
                        {{"Gen.Nord", "1.200"}, {"Feb.Nord", "800"}, {"Mar.Nord", "1.500"}, {"Gen.Sud", "300"}});
@@ -251,6 +256,7 @@ private slots:
             const QPageLayout::Orientation shown = ProgramPrinter().pageLayout().orientation();
             SetUpStandInPrinter(ProgramPrinter(), pdf);
             ProgramPrinter().setPageOrientation(turned ? QPageLayout::Portrait : shown);
+            if (noMargins) ProgramPrinter().setFullPage(false);
             return true;
         });
         bool seen = false;
@@ -289,6 +295,13 @@ private slots:
         // The page is the chart's: its title reads back from the PDF.
         const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("Analisi di prova")), qPrintable(text));
+        if (noMargins) {
+            // Nothing drawn within 10 mm (28,3 points) of an edge.
+            const QImage page = PdfPageImage(pdf);
+            QVERIFY(!page.isNull());
+            const QString ink = InkNearTheEdges(page, 27);
+            QVERIFY2(ink.isEmpty(), qPrintable(ink));
+        }
         // The program's printer keeps its own orientation.
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
     }

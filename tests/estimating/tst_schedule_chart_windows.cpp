@@ -271,18 +271,11 @@ private slots:
         QCOMPARE(labels.last(), QStringLiteral("02/02/2027"));
 
         // The sheet at 72 dpi: a point a pixel.
-        const QString png = folder_->path(QStringLiteral("catena"));
-        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), pdf, png});
-        const QImage sheet(png + QStringLiteral(".png"));
+        const QImage sheet = PdfPageImage(pdf);
         QVERIFY(!sheet.isNull());
         QVERIFY(sheet.width() > sheet.height());  // landscape
-        const int clear = 27;                      // 10 mm is 28,3 points
-        for (int y = 0; y < sheet.height(); ++y)
-            for (int x = 0; x < sheet.width(); ++x)
-                if (x < clear || y < clear || x >= sheet.width() - clear || y >= sheet.height() - clear)
-                    QVERIFY2(sheet.pixelColor(x, y) == QColor(Qt::white),
-                             qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        const QString ink = InkNearTheEdges(sheet, 27);  // 10 mm is 28,3 points
+        QVERIFY2(ink.isEmpty(), qPrintable(ink));
         // Each bar's red run on its middle line.
         struct Run {
             int first = -1, last = -1;

@@ -348,9 +348,17 @@ private slots:
         QVERIFY(none.Bars.isEmpty());
     }
 
-    // "Salva" without extension gives a ".dac"; "Apri" puts it back over "DGrafico.Tmp".
+    // "Salva" without extension gives a ".dac"; "Apri" puts it back over "DGrafico.Tmp", also
+    // when the chart's title was left empty.
+    void ganttCopies_data() {
+        QTest::addColumn<bool>("blankTitle");
+        QTest::newRow("with its title") << false;
+        QTest::newRow("title left empty") << true;
+    }
     void ganttCopies() {
+        QFETCH(bool, blankTitle);
         SetGanttFixture();
+        if (blankTitle) Schedule.GanttTitle.clear();
         QVERIFY(WriteGanttChartData(Schedule, true, 0, 0));
         const QByteArray written = ReadFileBytes(ChartDataPath());
         dialogs_->saveFiles.enqueue(folder_->path(QStringLiteral("copia")));
@@ -367,6 +375,8 @@ private slots:
         GanttChartData data;
         QVERIFY(ReadGanttChartData(ChartDataPath(), data));
         QCOMPARE(data.Bars.size(), 5);
+        QCOMPARE(data.Title.isEmpty(), blankTitle);
+        QVERIFY(dialogs_->messages().isEmpty());
     }
 
     // "Apri" of a copy that is no Gantt data: refused with a message naming the line, and

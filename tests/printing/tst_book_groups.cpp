@@ -551,6 +551,16 @@ private slots:
         WriteHalfCentBook(folder.path(QStringLiteral("job")));
         RecordHalfCentSals({1, 2});
         QVERIFY(SalRecordMismatches(SalCount).isEmpty());
+        // Another book's codes in memory (whole euros, safety discounted): the check takes this
+        // book's own from its header, as its print does, and leaves those in memory as they were.
+        Settings.RoundBookAmounts = 1;
+        Settings.RoundBookQuantities = 1;
+        Settings.BookNoDiscountOnSafety = false;
+        QVERIFY(SalRecordMismatches(SalCount).isEmpty());
+        QCOMPARE(Settings.RoundBookAmounts, 1);
+        QCOMPARE(Settings.RoundBookQuantities, 1);
+        QVERIFY(!Settings.BookNoDiscountOnSafety);
+        QVERIFY(dialogs.messages().isEmpty());
         const QString rowFile = BookFile + QStringLiteral(".L6d");
         {
             RowList rows;

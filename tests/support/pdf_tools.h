@@ -1,5 +1,6 @@
 #pragma once
 // poppler-utils from the tests: what a PDF written by the program says when read back.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,9 @@ bool HaveTools(std::initializer_list<const char*> tools);
 bool HavePoppler();
 // The text of a PDF as `pdftotext -layout` lays it out; empty when it can't be read.
 QString PdfText(const QString& pdf);
+// The first page of a PDF drawn at 72 dpi (a point a pixel) by pdftoppm; null when it can't be.
+QImage PdfPageImage(const QString& pdf);
+// Where the page has ink within clear pixels of an edge ("ink at x,y"); empty when nowhere.
+QString InkNearTheEdges(const QImage& page, int clear);
 
 }  // namespace quib::test

@@ -604,13 +604,7 @@ bool TChartWindow::PrintChart(QPrinter& printer) {
     QPainter painter;
     const bool open = painter.begin(&printer);
     if (open) {
-        QRect page(0, 0, printer.width(), printer.height());
-        // A printer drawing on the whole sheet leaves the margins a sheet needs (10 mm).
-        if (printer.fullPage()) {
-            const int margin = printer.resolution() * 10 * 10 / 254;
-            page.adjust(margin, margin, -margin, -margin);
-        }
-        View->render(&painter, QRectF(page), View->viewport()->rect());
+        View->render(&painter, QRectF(ChartPageRect(printer)), View->viewport()->rect());
         painter.end();
     }
     Chart->setAnimationOptions(animations);
@@ -713,5 +707,15 @@ void InstallChartWindows() {
 void SetChartPrinterChooser(ChartPrinterChooser chooser) { PrinterChooser = std::move(chooser); }
 
 bool ChooseChartPrinter(QWidget* parent) { return PrinterChooser ? PrinterChooser(parent) : AskPrintDialog().accepted; }
+
+QRect ChartPageRect(const QPrinter& printer) {
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    const int margin = printer.resolution() * 10 * 10 / 254;
+    QRect page = paper.adjusted(margin, margin, -margin, -margin).intersected(printable);
+    // The painter's origin: the sheet's corner on a full page, else the printable area's.
+    page.translate(-(printer.fullPage() ? paper.topLeft() : printable.topLeft()));
+    return page;
+}
 
 }  // namespace quib

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -214,5 +215,9 @@ using ChartPrinterChooser = std::function<bool(QWidget* parent)>;
 void SetChartPrinterChooser(ChartPrinterChooser chooser);
 // The chooser, or the system's print dialog: true when the user confirmed the print.
 bool ChooseChartPrinter(QWidget* parent);
+// Where a chart goes on the printer's page, in the painter's coordinates: at least 10 mm from
+// every edge of the sheet, and within what the printer can print (a printer that reports no
+// margins of its own would have the chart to the sheet's edge).
+QRect ChartPageRect(const QPrinter& printer);
 
 }  // namespace quib

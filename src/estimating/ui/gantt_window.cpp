@@ -263,14 +263,7 @@ bool TFormCrGraf::PrintChart(QPrinter& printer) {
     PrinterStateGuard keep(printer);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    // At least 10 mm from every edge of the sheet, and within what the printer can print:
-    // a printer that reports no margins of its own would have the chart to the sheet's edge.
-    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
-    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
-    const int margin = printer.resolution() * 10 * 10 / 254;
-    QRect page = paper.adjusted(margin, margin, -margin, -margin).intersected(printable);
-    // The painter's origin: the sheet's corner on a full page, else the printable area's.
-    page.translate(-(printer.fullPage() ? paper.topLeft() : printable.topLeft()));
+    const QRect page = ChartPageRect(printer);
     // Metrics of the page's device: the font keeps its size in points on paper.
     painter.setFont(Chart->font());
     Chart->draw(painter, page);
