@@ -321,6 +321,14 @@ void CheckVersion7List(const QString& index, const QString& articles, const QStr
     }
 }
 
+// Whether the two names are one file (apart from case, as the old folders were read).
+bool SameOldFile(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    return source.absoluteFilePath().compare(target.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+           (target.exists() && source.canonicalFilePath() == target.canonicalFilePath());
+}
+
 // Writes one list's files. They are written beside their targets and put in place together
 // once all are complete: a list is replaced whole or not at all, and a new index never stands
 // beside the old articles. True when the list's files are in place.
@@ -339,6 +347,8 @@ bool ImportOldList(const OldImportRequest& request, const OldPriceList& list, co
             }
             continue;
         }
+        // A list imported into its own folder: the file is already there.
+        if (SameOldFile(copy.from, copy.to)) continue;
         if (!CopyFileBlocks(copy.from, copy.to)) {
             // The files written so far are dropped with the set.
             report.failed.push_back(QFileInfo(copy.from).fileName());
@@ -370,9 +380,7 @@ bool ImportOldList(const OldImportRequest& request, const OldPriceList& list, co
 int CountFilesToReplace(const OldImportRequest& request) {
     int count = 0;
     for (const PlannedCopy& copy : PlanAll(request))
-        if (QFileInfo::exists(copy.to) &&
-            QFileInfo(copy.from).absoluteFilePath().compare(QFileInfo(copy.to).absoluteFilePath(), Qt::CaseInsensitive) != 0)
-            ++count;
+        if (QFileInfo::exists(copy.to) && !SameOldFile(copy.from, copy.to)) ++count;
     return count;
 }
 

@@ -302,6 +302,29 @@ private slots:
         QCOMPARE(dialogs.messages().last(), QStringLiteral("Importazione terminata."));
     }
 
+    // A version-7 list imported into its own folder: its files are already in place, nothing
+    // is asked or written, and the list counts as imported.
+    void version7IntoItsOwnFolder() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v7"));
+        QVERIFY(QDir().mkpath(source));
+        const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5);
+        const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
+        WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
+        WriteOldFile(source + QStringLiteral("/Sette.e7p"), e7p);
+        OldImportRequest request;
+        request.version = 7;
+        request.sourceFolder = source;
+        request.destinationFolder = source;
+        request.lists = ListOldPriceLists(source, 7);
+        request.bills = request.books = request.others = false;
+        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.k7y")), k7y);
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.e7p")), e7p);
+    }
+
     // An empty folder: nothing to import, said with the folder.
     void emptyFolderSaysSo() {
         TempProgramFolder folder;
