@@ -479,20 +479,10 @@ bool ArticleEditor::SaveEditedArticle() {
     StoreBoxInChain(Form.ShortLines, ArticleData.ShortText);
     StoreBoxInChain(Form.FullLines, ArticleData.FullText);
     if (!OpenPriceListFiles(Slot)) return false;
-    auto& list = ArticleList[Slot];
-    int& node = CurrentArticle[Slot];
-    const bool isNew = !ValidNode(Slot, node);
-    const std::size_t before = list.size();
-    const bool ok = SaveArticle(node, Slot);
+    // A new article that fails leaves no node behind: SaveArticle takes it back.
+    const bool ok = SaveArticle(CurrentArticle[Slot], Slot);
     ClosePriceListFiles();
-    if (!ok) {
-        // A new node whose index record was never written is not an article of the list.
-        if (isNew && list.size() > before && std::as_const(list).back().IndexNo == NoRecord) {
-            list.pop_back();
-            node = NoArticle;
-        }
-        return false;
-    }
+    if (!ok) return false;
     record_ = ArticleData;
     Form.clearModified();
     return true;

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/paths.h"
+#include "core/safe_save.h"
 #include "core/text.h"
 #include "pricelists/article.h"
 #include "pricelists/record_files.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -222,14 +222,15 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         ErrorBox(QStringLiteral("Nell'apertura del file: ") + oldIndex);
         return false;
     }
-    QSaveFile output(newIndex);
-    if (QFileInfo(newIndex).isDir() || !output.open(QIODevice::WriteOnly)) {
+    // Written beside the target and put in place at commit (staged with the list's other
+    // files when an import replaces them together).
+    PendingFile output(newIndex);
+    if (QFileInfo(newIndex).isDir() || !output.open()) {
         ErrorBox(QStringLiteral("Nell'apertura del file: ") + newIndex);
         return false;
     }
     QFile articles(oldArticles);
     if (!articles.open(QIODevice::ReadOnly)) {
-        output.cancelWriting();
         ErrorBox(QStringLiteral("Nell'apertura del file: ") + oldArticles);
         return false;
     }
@@ -276,7 +277,7 @@ bool ConvertOldArticleIndex(const QString& oldIndex, const QString& newIndex, co
         out[OutIdxUnit] = static_cast<char>(unitSize);
         for (int i = 0; i < 3; ++i) qToLittleEndian<double>(record.Prices[std::size_t(i)], out.data() + OutIdxPrices + 8 * i);
         PutShortString(out.data() + OutIdxIndexText, old.Description, IndexTextChars);
-        if (output.write(out) != out.size()) break;
+        if (!output.write(out)) break;
     }
     if (!output.commit()) {
         ErrorBox(QStringLiteral("Errore nella scrittura del file: ") + newIndex);
@@ -320,14 +321,66 @@ void CheckVersion7List(const QString& index, const QString& articles, const QStr
     }
 }
 
+// Whether the two names are one file (apart from case, as the old folders were read).
+bool SameOldFile(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    return source.absoluteFilePath().compare(target.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+           (target.exists() && source.canonicalFilePath() == target.canonicalFilePath());
+}
+
+// Writes one list's files. They are written beside their targets and put in place together
+// once all are complete: a list is replaced whole or not at all, and a new index never stands
+// beside the old articles. True when the list's files are in place.
+bool ImportOldList(const OldImportRequest& request, const OldPriceList& list, const ImportLog& log,
+                   OldImportReport& report) {
+    const std::vector<PlannedCopy> plan = PlanList(request, list);
+    FileSetReplacement files(QDir(request.destinationFolder).filePath(list.shown));
+    QStringList unreadable;
+    QStringList damaged;
+    int copied = 0;
+    for (const PlannedCopy& copy : plan) {
+        if (copy.convert) {
+            if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles, &unreadable, &damaged)) {
+                report.failed.push_back(QFileInfo(copy.from).fileName());
+                return false;
+            }
+            continue;
+        }
+        // A list imported into its own folder: the file is already there.
+        if (SameOldFile(copy.from, copy.to)) continue;
+        if (!CopyFileBlocks(copy.from, copy.to)) {
+            // The files written so far are dropped with the set.
+            report.failed.push_back(QFileInfo(copy.from).fileName());
+            if (log) log(QStringLiteral("Non copiato: ") + QFileInfo(copy.from).fileName());
+            return false;
+        }
+        ++copied;
+    }
+    QString failed;
+    if (!files.commit(nullptr, &failed)) {
+        report.failed.push_back(QFileInfo(failed).fileName());
+        if (log) log(QStringLiteral("Non copiato: ") + QFileInfo(failed).fileName());
+        return false;
+    }
+    report.filesCopied += copied;
+    report.unreadable += unreadable;
+    report.damaged += damaged;
+    if (request.version == 7) {
+        // Copied as they are, but checked as a conversion reads them: the damage is named now,
+        // not when the list is first opened.
+        const auto from = [&](const char* ext) { return FindListFile(request.sourceFolder, list.base, QLatin1String(ext)); };
+        CheckVersion7List(from("k7y"), from("e7p"), from("d7s"), report.damagedArticles, report.damaged);
+    }
+    return true;
+}
+
 }  // namespace
 
 int CountFilesToReplace(const OldImportRequest& request) {
     int count = 0;
     for (const PlannedCopy& copy : PlanAll(request))
-        if (QFileInfo::exists(copy.to) &&
-            QFileInfo(copy.from).absoluteFilePath().compare(QFileInfo(copy.to).absoluteFilePath(), Qt::CaseInsensitive) != 0)
-            ++count;
+        if (QFileInfo::exists(copy.to) && !SameOldFile(copy.from, copy.to)) ++count;
     return count;
 }
 
@@ -357,38 +410,12 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
     if (lists > 0 && log) log(QStringLiteral("- Importazione di ") + QString::number(lists) + QStringLiteral(" E. P."));
 
     for (const OldPriceList& list : request.lists) {
-        const std::vector<PlannedCopy> plan = PlanList(request, list);
-        bool ok = true;
-        std::vector<PlannedCopy> copies;
-        for (const PlannedCopy& copy : plan) {
-            if (copy.convert) {
-                if (!ConvertOldArticleIndex(copy.from, copy.to, copy.articles, &report.unreadable, &report.damaged)) {
-                    report.failed.push_back(QFileInfo(copy.from).fileName());
-                    if (log) log(QStringLiteral("Non importato: ") + list.shown);
-                    ok = false;
-                    break;
-                }
-            } else {
-                copies.push_back(copy);
-            }
-        }
-        if (ok && request.version == 7) {
-            // Copied as they are, but checked as a conversion reads them: the damage is named now,
-            // not when the list is first opened.
-            const auto from = [&](const char* ext) { return FindListFile(request.sourceFolder, list.base, QLatin1String(ext)); };
-            CheckVersion7List(from("k7y"), from("e7p"), from("d7s"), report.damagedArticles, report.damaged);
-        }
-        if (ok) {
-            for (const PlannedCopy& copy : copies) {
-                if (CopyFileBlocks(copy.from, copy.to)) {
-                    ++report.filesCopied;
-                } else {
-                    report.failed.push_back(QFileInfo(copy.from).fileName());
-                    if (log) log(QStringLiteral("Non copiato: ") + QFileInfo(copy.from).fileName());
-                }
-            }
+        if (ImportOldList(request, list, log, report)) {
             ++report.listsImported;
             if (log) log(QString::number(report.listsImported) + QStringLiteral(" - ") + list.shown);
+        } else {
+            report.listsNotImported.push_back(list.shown);
+            if (log) log(QStringLiteral("Non importato: ") + list.shown);
         }
         ++done;
         if (progress) progress(done, steps);
@@ -414,14 +441,17 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
     if (log) log(QStringLiteral(" > > > > > >   F i n e   < < < < < <"));
     if (progress) progress(steps, steps);
     QString message = QStringLiteral("Importazione terminata.");
-    if (!report.failed.isEmpty())
-        message += QStringLiteral("\nFile non copiati: ") + QString::number(report.failed.size());
     const auto named = [](const QStringList& names) {
         constexpr int Shown = 20;
         QString text = names.mid(0, Shown).join(QStringLiteral(", "));
         if (names.size() > Shown) text += QStringLiteral(" … e altri %1").arg(names.size() - Shown);
         return text;
     };
+    if (!report.failed.isEmpty())
+        message += QStringLiteral("\nFile non copiati: ") + QString::number(report.failed.size());
+    // A list a file of which could not be written keeps the files it had.
+    if (!report.listsNotImported.isEmpty())
+        message += QStringLiteral("\nE. P. non importati: ") + named(report.listsNotImported);
     if (!report.damaged.isEmpty()) message += QStringLiteral("\nFile danneggiati: ") + named(report.damaged);
     if (!report.unreadable.isEmpty())
         message += QStringLiteral("\n%1 articoli non leggibili, non importati: ").arg(report.unreadable.size()) +
@@ -429,7 +459,8 @@ OldImportReport RunOldVersionImport(const OldImportRequest& request, const Impor
     if (!report.damagedArticles.isEmpty())
         message += QStringLiteral("\n%1 articoli danneggiati, importati come sono: ").arg(report.damagedArticles.size()) +
                    named(report.damagedArticles);
-    if (report.damaged.isEmpty() && report.unreadable.isEmpty() && report.damagedArticles.isEmpty())
+    if (report.failed.isEmpty() && report.damaged.isEmpty() && report.unreadable.isEmpty() &&
+        report.damagedArticles.isEmpty())
         InfoBox(message);
     else
         WarningBox(message);

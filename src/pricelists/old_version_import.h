@@ -37,7 +37,7 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version);
 
 // Writes newIndex (253-byte records) from a version-6 index and its article file, record for
 // record. The new index is written to a temporary file and renamed, so it appears whole or
-// not at all. False when the names are the same, the old index is missing, or a file could
+// not at all (within a FileSetReplacement, it waits for the set's commit). False when the names are the same, the old index is missing, or a file could
 // not be opened ("Nell'apertura del file: " + path) or written.
 // The articles whose record cannot be read (out of the file, cut short, damaged) are left out
 // and named in unreadable; a last index record cut short is left out and named in damaged, as
@@ -60,6 +60,7 @@ struct OldImportReport {
     int listsImported = 0;
     int filesCopied = 0;
     QStringList failed;           // files that could not be copied or converted
+    QStringList listsNotImported; // lists left as the destination had them (a file failed)
     QStringList unreadable;       // articles left out of the version-6 lists converted
     QStringList damagedArticles;  // version-7 articles whose record cannot be read (copied as they are)
     QStringList damaged;          // files cut inside a record
@@ -73,11 +74,13 @@ using ImportProgress = std::function<void(int done, int steps)>;
 int CountFilesToReplace(const OldImportRequest& request);
 
 // The whole run: lists, then the ticked document groups, each line logged. Files that would be
-// replaced are counted first and asked about once ("No": nothing written, cancelled). A
-// version-7 list is copied as it is, checked as a conversion reads a version-6 one (files cut
-// inside a record, index entries naming records that cannot be read). Ends with InfoBox
-// "Importazione terminata." and the count of files not copied, if any; with a WarningBox that
-// also names the damage found, when there was some.
+// replaced are counted first and asked about once ("No": nothing written, cancelled). The
+// files of one list replace those of the destination together, once all were written: a list
+// a file of which fails keeps its old files and is named as not imported. A version-7 list is
+// copied as it is, checked as a conversion reads a version-6 one (files cut inside a record,
+// index entries naming records that cannot be read). Ends with InfoBox
+// "Importazione terminata."; with a WarningBox that also gives the count of files not copied
+// and the lists not imported, and names the damage found, when there was some.
 OldImportReport RunOldVersionImport(const OldImportRequest& request, const ImportLog& log,
                                     const ImportProgress& progress = {});
 

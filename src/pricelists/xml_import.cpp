@@ -490,9 +490,10 @@ int RunXmlImport(XmlImportSession& session) {
     const std::size_t before = ArticleList[std::size_t(slot)].size();
     std::vector<int> rows;
     bool failed = false;
-    int imported = ImportPreviewedArticles(session, &rows, &failed);
+    QStringList why;
+    int imported = ImportPreviewedArticles(session, &rows, &failed, &why);
     // The write's own error, before anything else can take its place.
-    const QString writeError = RecordFileError;
+    const QString writeError = why.isEmpty() ? RecordFileError : why.join(QLatin1Char('\n'));
     const QStringList notPutBack = ArticleSaveNotPutBack;
     ClosePriceListFiles();
     if (failed) {
@@ -501,29 +502,31 @@ int RunXmlImport(XmlImportSession& session) {
         ReloadPriceList(slot);
         const std::size_t now = ArticleList[std::size_t(slot)].size();
         imported = now > before ? int(now - before) : 0;
-        if (imported < int(rows.size())) {
-            const int row = rows[std::size_t(imported)];
-            const QString article = QStringLiteral("riga ") + QString::number(row + 1) + QStringLiteral(", codice ") +
-                                    TrimUpper(session.preview.cell(row, PreviewAlpha));
-            const qint64 line = session.preview.cell(row, PreviewLine).toLongLong();
-            ReportXmlError(session, line,
-                           QStringLiteral("Importazione interrotta: articolo non scritto (") + article + QStringLiteral(")"));
-            ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
-                     QStringLiteral(": importati %1 articoli di %2; ")
-                         .arg(IntToTextSep(imported), IntToTextSep(PreviewedArticleCount(session))) +
-                     writeError +
-                     (notPutBack.isEmpty() ? QString()
-                                           : QLatin1Char('\n') + ArticleFilesPutBackText(
-                                                                      TrimUpper(session.preview.cell(row, PreviewAlpha)),
-                                                                      notPutBack)));
-        }
     }
-    const bool names = session.options.categories > CategoriesNotManaged;
+    // A run stopped before its first article leaves the list as it was, its names included.
+    const bool names = session.options.categories > CategoriesNotManaged && (imported > 0 || !failed);
     const QString namesNote = names ? FillImportedCategoryNames(session) : QString();
-    const QString closing = imported > 0 ? QStringLiteral("Importati ") + QString::number(imported) +
-                                               QStringLiteral(" articoli")
-                                         : QStringLiteral("Nessun articolo importato");
-    InfoBox(namesNote.isEmpty() ? closing : closing + QLatin1Char('\n') + namesNote);
+    const QString note = namesNote.isEmpty() ? QString() : QLatin1Char('\n') + namesNote;
+    if (failed && imported < int(rows.size())) {
+        const int row = rows[std::size_t(imported)];
+        const QString code = TrimUpper(session.preview.cell(row, PreviewAlpha));
+        const QString article = QStringLiteral("riga ") + QString::number(row + 1) + QStringLiteral(", codice ") + code;
+        const qint64 line = session.preview.cell(row, PreviewLine).toLongLong();
+        ReportXmlError(session, line,
+                       QStringLiteral("Importazione interrotta: articolo non scritto (") + article + QStringLiteral(")"));
+        // One message: the article not written, how far the run got, why, and the names note.
+        ErrorBox(QStringLiteral("Importazione interrotta all'articolo della ") + article +
+                 QStringLiteral(": importati %1 articoli di %2; ")
+                     .arg(IntToTextSep(imported), IntToTextSep(PreviewedArticleCount(session))) +
+                 writeError +
+                 (notPutBack.isEmpty() ? QString() : QLatin1Char('\n') + ArticleFilesPutBackText(code, notPutBack)) +
+                 note);
+    } else {
+        if (failed && !why.isEmpty()) ErrorBox(writeError);
+        InfoBox((imported > 0 ? QStringLiteral("Importati ") + QString::number(imported) + QStringLiteral(" articoli")
+                              : QStringLiteral("Nessun articolo importato")) +
+                note);
+    }
     if (names) SaveCategoryNames(true, slot);
     if (imported > 0) session.XmlImportState = 3;
     return imported;
@@ -536,8 +539,12 @@ int PreviewedArticleCount(const XmlImportSession& session) {
     return count;
 }
 
-int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows, bool* failed) {
+int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows, bool* failed,
+                            QStringList* writeErrors) {
     if (failed) *failed = false;
+    // The run says which article was not written, and why, in its own message: the write
+    // errors wait (the files are put back meanwhile) and are taken at the end.
+    const HeldRecordFileErrors held;
     const PriceListSlot slot = std::clamp(session.slot, 0, PriceListSlotCount - 1);
     const XmlPreviewRows& rows = session.preview;
     const int total = rows.rowCount();
@@ -606,11 +613,7 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
 
         CurrentArticle[std::size_t(slot)] = NoArticle;
         if (importedRows) importedRows->push_back(r);
-        {
-            // The run says which article was not written.
-            const HeldRecordFileErrors held;
-            written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
-        }
+        written = SaveArticle(CurrentArticle[std::size_t(slot)], slot);
         if (written) ++imported;
         if (written && imported % BatchArticles == 0) written = FlushPriceListWrites();
         const int step = int(qint64(r + 1) * 100 / std::max(1, total));
@@ -623,6 +626,7 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
     BufferPriceListWrites(false);
     ResetArticleData(false);
     if (failed) *failed = !written;
+    if (!written && writeErrors) *writeErrors = HeldRecordFileErrors::take();
     if (session.progress) session.progress(total, total, -1);
     return imported;
 }

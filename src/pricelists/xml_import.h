@@ -218,19 +218,22 @@ bool RunReadTables(XmlImportSession& session);
 // 2 becomes 1 when the groups table is empty.
 bool RunXmlCheck(XmlImportSession& session);
 // "Importa": the preview rows appended to the slot's list through its open record files,
-// then (categories choice above 0, and only when the files could be opened) its category
-// names replaced. State 3 when an article was imported. The number imported; -1 when the
-// files could not be opened.
+// then (categories choice above 0, and only when the files could be opened and the run did
+// not stop at a failed write before its first article) its category names replaced. State 3
+// when an article was imported. The number imported; -1 when the files could not be opened.
+// A failed write is said in one error box: the article not written, how far the run got, the
+// write's error.
 int RunXmlImport(XmlImportSession& session);
 
-// The previewed rows (those with a description) as new articles of the slot, whose record
-// files are open; importedRows gets the preview row of each. Stops at a failed write (failed
-// is then set; which articles reached the disk is known once the list is read again). The
-// number of articles stored.
 // The previewed rows with a description: the articles an import would store.
 int PreviewedArticleCount(const XmlImportSession& session);
+// The previewed rows (those with a description) as new articles of the slot, whose record
+// files are open; importedRows gets the preview row of each. Stops at a failed write (failed
+// is then set; which articles reached the disk is known once the list is read again); the
+// write's error texts then go to writeErrors instead of a box of their own (shown when it is
+// null). The number of articles stored.
 int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importedRows = nullptr,
-                            bool* failed = nullptr);
+                            bool* failed = nullptr, QStringList* writeErrors = nullptr);
 // The category names of the slot from the groups table and the category grid, rows 1 to
 // CategoryCount. Rows past it are counted in the error list; the note said (empty when none).
 QString FillImportedCategoryNames(XmlImportSession& session);

@@ -4,10 +4,13 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "support/write_limits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
@@ -222,6 +225,104 @@ private slots:
         std::array<CategoryLevelFilter, 3> levels{};
         levels[1] = {true, 300};
         QCOMPARE(FilterArticlesByCategory(SearchScope::WholeList, levels, 1), 1);
+    }
+
+    void failedWriteKeepsTheOldList_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 6, index converted") << 6;
+        QTest::newRow("version 7, index copied") << 7;
+    }
+
+    // A list replacing one of the destination whose article file cannot be written (a size
+    // limit past the new index, below the article file): every file of the destination stays
+    // as it was, no temporary file is left, and neither the log nor the message calls the
+    // list imported. Without the limit the same run replaces it.
+    void failedWriteKeepsTheOldList() {
+        QFETCH(int, version);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("vecchi"));
+        const QString target = folder.path(QStringLiteral("v8"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
+        // The new index 506 bytes, the article file 1 342: a limit of 1 000 stops the second.
+        QByteArray articles(122, '\0');
+        for (int i = 1; i <= 10; ++i) articles += OldArticle("A." + QByteArray::number(i), i, 1.5 * i, 0);
+        if (version == 6) {
+            WriteOldFile(source + QStringLiteral("/sei.k6y"),
+                         QByteArray(150, '\0') + OldIndexV6(1, 1, "A.1", "SCAVO", QByteArray(3, '\0')));
+            WriteOldFile(source + QStringLiteral("/sei.e6p"), articles);
+            WriteOldFile(source + QStringLiteral("/sei.d6s"), QByteArray(60, '\0'));
+        } else {
+            WriteOldFile(source + QStringLiteral("/sei.k7y"), QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 1.5));
+            WriteOldFile(source + QStringLiteral("/sei.e7p"), articles);
+            WriteOldFile(source + QStringLiteral("/sei.d7s"), QByteArray(60, '\0'));
+        }
+        for (const char* ext : {"k7y", "e7p", "d7s"})
+            WriteOldFile(target + QStringLiteral("/Sei.") + QLatin1String(ext), QByteArray("vecchio ") + ext);
+        const auto destination = [&target] {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(target, QDir::Files | QDir::Hidden);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                files.insert(QFileInfo(path).fileName(), OldFileBytes(path));
+            }
+            return files;
+        };
+        const auto before = destination();
+        OldImportRequest request;
+        request.version = version;
+        request.sourceFolder = source;
+        request.destinationFolder = target;
+        request.lists = ListOldPriceLists(source, version);
+        request.bills = request.books = request.others = false;
+        const QString articleFile = version == 6 ? QStringLiteral("sei.e6p") : QStringLiteral("sei.e7p");
+
+        dialogs.answers.enqueue(AnswerYes);  // 3 files replaced
+        QStringList log;
+        OldImportReport report;
+        {
+            const FileSizeLimit limited(1000);
+            report = RunOldVersionImport(request, [&log](const QString& line) { log << line; });
+        }
+        QCOMPARE(report.listsImported, 0);
+        QCOMPARE(destination(), before);
+        QCOMPARE(log, (QStringList{QStringLiteral(" > > > > > > Inizio Importazione"),
+                                   QStringLiteral("- Importazione di 1 E. P."),
+                                   QStringLiteral("Non copiato: ") + articleFile, QStringLiteral("Non importato: Sei"),
+                                   QStringLiteral(" > > > > > >   F i n e   < < < < < <")}));
+        QCOMPARE(dialogs.messages().last(), QStringLiteral("ATTENZIONE: Importazione terminata.\nFile non copiati: "
+                                                           "1\nE. P. non importati: Sei"));
+
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sei.e7p")), articles);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sei.k7y")).size(), 2 * 253);
+        QCOMPARE(dialogs.messages().last(), QStringLiteral("Importazione terminata."));
+    }
+
+    // A version-7 list imported into its own folder: its files are already in place, nothing
+    // is asked or written, and the list counts as imported.
+    void version7IntoItsOwnFolder() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("v7"));
+        QVERIFY(QDir().mkpath(source));
+        const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5);
+        const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
+        WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
+        WriteOldFile(source + QStringLiteral("/Sette.e7p"), e7p);
+        OldImportRequest request;
+        request.version = 7;
+        request.sourceFolder = source;
+        request.destinationFolder = source;
+        request.lists = ListOldPriceLists(source, 7);
+        request.bills = request.books = request.others = false;
+        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.k7y")), k7y);
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.e7p")), e7p);
     }
 
     // An empty folder: nothing to import, said with the folder.

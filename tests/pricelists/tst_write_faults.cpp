@@ -575,6 +575,7 @@ private slots:
         const QString folder = folder_->path(QStringLiteral("disk"));
         const QString list = setUpAppend(folder, kind);
         const ListFiles start = ListFiles::Of(list);
+        const QByteArray namesAtStart = ReadFileBytes(list + QStringLiteral(".cat"));
         // The destination of a copy and the local list are in slot 0.
         const bool otherList = kind == AppendRun::LocalList || kind == AppendRun::CopyToList;
         const int articlesAtStart = int(ArticleList[otherList ? 0 : 1].size());
@@ -633,8 +634,13 @@ private slots:
             break;
         }
         QVERIFY2(messages.contains(ErrorText(message)), qPrintable(messages.join(QStringLiteral("\n---\n"))));
-        // The write's own error comes first (a copy says it in its one message).
-        if (kind != AppendRun::CopyToList && kind != AppendRun::CopyWithin)
+        // The write's own error comes first; an import and a copy say it in their one message.
+        if (kind == AppendRun::XmlImport) {
+            QVERIFY2(messages == QStringList{ErrorText(message)}, qPrintable(messages.join(QStringLiteral("\n---\n"))));
+            // Stopped before its first article: the list keeps its category names too.
+            QCOMPARE(ReadFileBytes(list + QStringLiteral(".cat")), namesAtStart);
+        }
+        else if (kind != AppendRun::CopyToList && kind != AppendRun::CopyWithin)
             QCOMPARE(messages.first(), ErrorText(writeError));
         for (const QString& m : messages) {
             QVERIFY2(!m.contains(QStringLiteral("danneggiato")), qPrintable(m));

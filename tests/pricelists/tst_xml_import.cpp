@@ -981,11 +981,12 @@ private slots:
         QCOMPARE(ArticleList[1].back().AlphaCode, "E.1.128");
         QVERIFY(LoadArticleByNumber(ArticleList[1].back().ArticleNo, 1));
         QCOMPARE(JoinDescriptionLines(ArticleData.ShortText).trimmed(), "Articolo 128");
+        // One message, the write's error said once in it.
         const QStringList messages = dialogs_->messages();
-        QVERIFY2(messages.size() == 3, qPrintable(messages.join(" / ")));
-        QVERIFY(messages[0].startsWith("Errore: Errore di scrittura nel file ["));
-        QVERIFY(messages[1].startsWith("Errore: Importazione interrotta all'articolo della riga 129, codice E.1.129: "));
-        QCOMPARE(messages[2], "Importati 128 articoli");
+        QVERIFY2(messages.size() == 1, qPrintable(messages.join(" / ")));
+        QVERIFY(messages[0].startsWith("Errore: Importazione interrotta all'articolo della riga 129, codice E.1.129: "
+                                       "importati 128 articoli di 300; Errore di scrittura nel file ["));
+        QCOMPARE(messages[0].count("Errore di scrittura"), 1);
         QVERIFY(s.errorLines.join("\n").contains(
             "Importazione interrotta: articolo non scritto (riga 129, codice E.1.129)"));
     }
