@@ -37,8 +37,9 @@ std::vector<OldPriceList> ListOldPriceLists(const QString& folder, int version);
 
 // Writes newIndex (253-byte records) from a version-6 index and its article file, record for
 // record. The new index is written to a temporary file and renamed, so it appears whole or
-// not at all (within a FileSetReplacement, it waits for the set's commit). False when the names are the same, the old index is missing, or a file could
-// not be opened ("Nell'apertura del file: " + path) or written.
+// not at all (within a FileSetReplacement, it waits for the set's commit). False when the
+// names are the same, the old index is missing, or a file could not be opened
+// ("Nell'apertura del file: " + path) or written.
 // The articles whose record cannot be read (out of the file, cut short, damaged) are left out
 // and named in unreadable; a last index record cut short is left out and named in damaged, as
 // is an article file that ends inside a record. A category level above 255 keeps its high
