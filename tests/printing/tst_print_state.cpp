@@ -770,6 +770,36 @@ private slots:
         QCOMPARE(dialogs.messages().filter(NewSheetPagesWarning()).size(), allPages ? 0 : 1);
     }
 
+    // A text print the printer cannot take (its output cannot be opened) is said by name, from
+    // the report's editor as from its page preview, and leaves no file.
+    void aTextPrintThePrinterCannotTake_data() {
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("editor") << true;
+        QTest::newRow("page preview") << false;
+    }
+    void aTextPrintThePrinterCannotTake() {
+        QFETCH(bool, editor);
+        ScriptedDialogs dialogs;
+        const QString refused = folder_->path(QStringLiteral("manca/testo.pdf"));
+        ProgramPrinter().setOutputFileName(refused);
+        dialogs.printReplies << AllPages();
+        if (editor) {
+            TFormAnteprimaSt report;
+            report.Editor->setPlainText(QStringLiteral("Riga di prova"));
+            report.print();
+        } else {
+            const QString rtf = folder_->path(QStringLiteral("testo.rtf"));
+            QFile file(rtf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\\rtf1\\ansi Riga di prova\\par }");
+            file.close();
+            TFormAnteprimaSt3 preview(rtf);
+            preview.print();
+        }
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante ") + refused)});
+        QVERIFY(!QFileInfo::exists(refused));
+    }
+
     // A range left on a printer by anyone but the print in hand does not cut a text print.
     void aStaleRangeDoesNotCutATextPrint() {
         if (!HaveTools({"pdfinfo"})) QSKIP("poppler-utils are not installed");
