@@ -7,7 +7,6 @@
 #include "core/text.h"
 #include "estimating/bill_document.h"
 #include "estimating/row_editor.h"
-#include "estimating/row_sort.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/price_list.h"
 
@@ -133,12 +132,6 @@ bool LookupBookArticle(std::int32_t code, const QString& alphaCode) {
     if (code != BookCurrentArticle.Code || alphaCode.left(AlphaCodeChars) != BookCurrentArticle.AlphaCode)
         FetchRowArticle(BookCurrentArticle, code, alphaCode);
     return BookCurrentArticle.Code < NoRecord || !BookCurrentArticle.AlphaCode.isEmpty();
-}
-
-void SortBookRows(int keyType, bool ascending, bool renumber) {
-    if (BookRows.empty()) return;
-    SortRowList(keyType, BookRows, ascending);
-    if (renumber) NumberArticleRuns(BookRows);
 }
 
 }  // namespace quib

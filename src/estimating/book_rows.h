@@ -57,9 +57,6 @@ void LoadBookOwnPriceList();
 // codes are those of BookCurrentArticle already. True when BookCurrentArticle is an article
 // (a code below 999999999 or an alphanumeric code).
 bool LookupBookArticle(std::int32_t code, const QString& alphaCode);
-// Sorts the book's rows by a key type of SortRowList (nothing for an empty book); with
-// renumber the article runs are numbered again afterwards.
-void SortBookRows(int keyType, bool ascending, bool renumber);
 
 // Reads the book's row file into BookRows (a missing file: one blank row) and computes every
 // row's quantity with the book's codes. With withHeader the header sets PriceColumn,

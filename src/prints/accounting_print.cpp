@@ -37,7 +37,7 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
     return std::make_unique<AccountingPrintEngine>();
 }
 
-bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
+bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
     if (PrintDocumentKind == 45) {
         // The cover's job: the open book's works data read afresh, blank without a book.
@@ -61,11 +61,11 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine) {
         FreeBookRows();
         return false;
     }
-    if (!whole && !ConfirmBookReadPartly()) {
+    if (!whole && run == ComposeRun::First && !ConfirmBookReadPartly()) {
         FreeBookRows();
         return false;
     }
-    if (PrintDocumentKind == 33 || (PrintDocumentKind == 31 && FinalSal)) {
+    if (run == ComposeRun::First && (PrintDocumentKind == 33 || (PrintDocumentKind == 31 && FinalSal))) {
         // The print goes on after the warning.
         const QString missing = UnrecordedCertificatesWarning(CurrentSalNumber);
         if (!missing.isEmpty()) WarningBox(missing);

@@ -30,7 +30,7 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind);
 // then composes the document. False, with nothing composed, when BookFile is blank, the kind
 // is not built, or the book's row file is missing or unreadable (reported by name: a print
 // never creates a job's files). The rebar schedule reads only its own file and the layout.
-bool ComposeAccountingDocument(AccountingPrintEngine& engine);
+bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run = ComposeRun::First);
 
 // The figures a definitive print of the engine's kind records in its SAL's row: the SAL's
 // figures to date (31), the certificate's date and amount (32); nothing for other kinds.

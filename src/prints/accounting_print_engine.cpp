@@ -589,9 +589,16 @@ void AccountingPrintEngine::PrintBookRowLines(RowNode& row) {
     }
 }
 
-double AccountingPrintEngine::groupLabourShare(double amount) const {
+const ArticleGroup* AccountingPrintEngine::bookGroup(int index) const {
+    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
+    return index >= 0 && std::size_t(index) < all.size() ? &all[std::size_t(index)] : nullptr;
+}
+
+double AccountingPrintEngine::groupLabour(const GroupFigures& g) const {
+    // The book and the register print whole groups: the share is the one the totals add.
+    if (const ArticleGroup* group = bookGroup(groupIndex_)) return group->labour;
     const double percent = RoundByCode(Settings.RoundPercentages, CurrentLabourPercent);
-    return RoundByCode(Settings.RoundBookAmounts, percent * amount / 100);
+    return ComputeGroupFigures(g.quantity, g.price, percent, 0, BookAmountCodes()).labour;
 }
 
 void AccountingPrintEngine::printLabourLine(double labour, bool counted) {
@@ -658,7 +665,7 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
             textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         }
         groupPartialNote(amount);
-        if (LabourLines) printLabourLine(groupLabourShare(amount));
+        if (LabourLines) printLabourLine(groupLabour(g));
     }
     RunningTotal += amount;
     RuleUnderAll();
@@ -732,7 +739,7 @@ void AccountingPrintEngine::CloseRegisterArticleGroup() {
         columns[7] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
         groupPartialNote(amount);
-        if (LabourLines) printLabourLine(groupLabourShare(amount));
+        if (LabourLines) printLabourLine(groupLabour(g));
     }
     RunningTotal += amount;
     RuleUnderAll();

@@ -215,8 +215,11 @@ private:
     // "Manodopera: incidenza p% costo labour"; counted: the labour joins the labour incidence
     // total.
     void printLabourLine(double labour, bool counted = true);
-    // A book group's labour share: its amount at the labour percent in hand, rounded.
-    double groupLabourShare(double amount) const;
+    // The book's group of that index (a row's AmountGroup); nullptr for a row of no group.
+    const ArticleGroup* bookGroup(int index) const;
+    // The labour share of the group in hand (book and register): its book group's; a row of no
+    // group has the share of its figures at the labour percent in hand.
+    double groupLabour(const GroupFigures& g) const;
     void highlightedLines(const QString& text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
     void headingLines(int ordinal, const RowNode& row, const QString& dateText);
     // "Parziale" and "Incidenza" of a lump-sum group's amount.

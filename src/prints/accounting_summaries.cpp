@@ -229,10 +229,8 @@ void AccountingPrintEngine::summaryRowLines(RowNode& row) {
     const AmountCodes codes = BookAmountCodes();
     double price = GroupPrice;
     double amount = RoundByCode(codes.amount, price * row.Quantity);
-    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
-    if (row.AmountGroup >= 0 && std::size_t(row.AmountGroup) < all.size()) {
-        const ArticleGroup& group = all[std::size_t(row.AmountGroup)];
-        price = group.price;
+    if (const ArticleGroup* group = bookGroup(row.AmountGroup)) {
+        price = group->price;
         double& before = summaryGroupQuantity_[row.AmountGroup];
         const double after = RoundByCode(codes.quantity, before + row.Quantity);
         amount = RoundByCode(codes.amount, RoundByCode(codes.amount, after * price) -
@@ -266,10 +264,9 @@ void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows) {
     double price = GroupPrice;
     double quantity = RoundByCode(codes.quantity, part.quantity);
     double amount = RoundByCode(codes.amount, price * quantity);
-    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
-    if (part.group >= 0 && std::size_t(part.group) < all.size()) {
+    if (const ArticleGroup* group = bookGroup(part.group)) {
         const quib::GroupFigures f = partFigures(part);
-        price = all[std::size_t(part.group)].price;
+        price = group->price;
         quantity = f.quantity;
         amount = f.amount;
     }

@@ -22,6 +22,9 @@ extern bool PrintFailed;
 inline constexpr double MinZoomFactor = 0.25;
 inline constexpr double MaxZoomFactor = 4;
 inline constexpr char PrintRangeError[] = "Intervallo pagine in stampa errato";
+// A print dialog that chose pages and another sheet: the pages composed on it are others.
+inline constexpr char PagesChangedWithSheet[] =
+    "Con il foglio scelto le pagine sono cambiate: scegliere di nuovo le pagine da stampare";
 // A PDF run that wrote no file: followed by the file's name.
 inline constexpr char PdfNotWrittenError[] = "PDF non creato: ";
 inline constexpr char PdfFileTitle[] = "Nome da dare alla stampa in pdf";

@@ -41,6 +41,11 @@ enum class BillFamily {
     Accounting,    // the accounting documents (RigaStLmis): columns 1 to 3 left of the description
 };
 
+// A document composed for the first time asks what its files need (a row file read only in
+// part) and warns; composed again on another sheet, the answers given stand and nothing is
+// asked or warned again.
+enum class ComposeRun { First, Again };
+
 // Which column CutPrintLine measures: the description column of the family, or the column of
 // the price in words of the category layouts.
 enum class CutColumn { Description, Words };

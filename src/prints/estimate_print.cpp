@@ -125,7 +125,7 @@ QString RowMeasurementText(BillPrintEngine& engine, const RowRecord& row, bool w
 
 }  // namespace estimate_print
 
-bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
+bool ComposeBillDocument(EstimatePrintEngine& engine, int kind, ComposeRun run) {
     if (IsBlank(BillFile) || kind < 0 || kind > 11) return false;
     PrintDocumentKind = kind;
     FreeSortLists();
@@ -142,7 +142,7 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind) {
     } else {
         LoadBill(true);
         // What did not read whole prints only when the user says so: it is not the bill.
-        if (!ConfirmBillReadPartly()) return false;
+        if (run == ComposeRun::First && !ConfirmBillReadPartly()) return false;
     }
     LoadPrintLayout(LayoutTarget::L);
     // Pages laid out on columns that do not fit are not shown, printed or written.

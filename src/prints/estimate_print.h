@@ -147,7 +147,7 @@ private:
 // Sets PrintDocumentKind, loads the open bill (LoadBill with its header), the L layout and
 // notes of the kind, and composes its document: PrintPageCount pages on engine. False when
 // no bill is open, the kind is not one of 0 to 11, or (kind 8) a bill's rows cannot be read.
-bool ComposeBillDocument(EstimatePrintEngine& engine, int kind);
+bool ComposeBillDocument(EstimatePrintEngine& engine, int kind, ComposeRun run = ComposeRun::First);
 
 // The composed document as text, one line per print line, in composition order:
 //   p<page> l<line> t<kind> |<columns and description in the order they stand>| <marks>

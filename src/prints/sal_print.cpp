@@ -132,11 +132,10 @@ void AccountingPrintEngine::addGroupPart(const RowNode& row) {
 // A book group's figures over the rows a document holds of it: the group's own when it holds
 // them all, else reckoned on those rows (a group the item range cut short).
 quib::GroupFigures AccountingPrintEngine::partFigures(const SalGroupPart& part) const {
-    const std::vector<ArticleGroup>& all = Groups.amounts.groups;
-    if (part.group < 0 || std::size_t(part.group) >= all.size()) return {};
-    const ArticleGroup& group = all[std::size_t(part.group)];
-    if (part.rows == group.rowCount) return {group.quantity, group.amount, group.labour, group.safety};
-    return ComputeGroupFigures(part.quantity, group.price, group.labourPercent, group.safetyPercent,
+    const ArticleGroup* group = bookGroup(part.group);
+    if (!group) return {};
+    if (part.rows == group->rowCount) return {group->quantity, group->amount, group->labour, group->safety};
+    return ComputeGroupFigures(part.quantity, group->price, group->labourPercent, group->safetyPercent,
                                BookAmountCodes());
 }
 

@@ -257,36 +257,6 @@ private slots:
         QVERIFY(BookCurrentArticle.FullText.empty());
     }
 
-    void sortingTheBook_data() {
-        QTest::addColumn<bool>("ascending");
-        QTest::addColumn<bool>("renumber");
-        QTest::addColumn<QList<int>>("codes");
-        QTest::addColumn<QList<int>>("order");
-        QTest::newRow("crescente, rinumerato") << true << true << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
-        QTest::newRow("decrescente, rinumerato")
-            << false << true << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
-        QTest::newRow("crescente, numeri di prima")
-            << true << false << QList<int>{1, 2, 3} << QList<int>{2, 3, 1};
-    }
-    void sortingTheBook() {
-        QFETCH(bool, ascending);
-        QFETCH(bool, renumber);
-        QFETCH(QList<int>, codes);
-        QFETCH(QList<int>, order);
-        SortBookRows(0, ascending, renumber);  // an empty book
-        QVERIFY(BookRows.empty());
-        for (int code : {3, 1, 2}) AppendRowNode(BookRows).Code = code;
-        NumberArticleRuns(BookRows);
-        SortBookRows(0, ascending, renumber);
-        QList<int> gotCodes, gotOrder;
-        for (const RowNode& row : BookRows) {
-            gotCodes << row.Code;
-            gotOrder << row.OrderNumber;
-        }
-        QCOMPARE(gotCodes, codes);
-        QCOMPARE(gotOrder, order);
-    }
-
     // The job saved whole (works data and rows) and opened again, its lists bound.
     void bookAndWorksDataSavedAndReloaded() {
         TempProgramFolder folder;

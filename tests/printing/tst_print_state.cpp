@@ -107,6 +107,12 @@ PrinterState StateOf(const QPrinter& printer) {
 
 PrintDialogReply AllPages() { return PrintDialogReply{true, true, 0, 0}; }
 
+// A print dialog that chose pages by number and another sheet, on which the pages are others.
+QString NewSheetPagesWarning() {
+    return QStringLiteral(
+        "ATTENZIONE: Con il foglio scelto le pagine sono cambiate: scegliere di nuovo le pagine da stampare");
+}
+
 // A report of 120 rows (several pages) printed landscape from its window: the window's
 // "Stampa", the print dialog answered by the seam, then "Chiudi".
 void PrintLandscapeReport(ScriptedDialogs& dialogs) {
@@ -621,6 +627,7 @@ private slots:
     void everyPrintGivesThePrinterBack_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("bill, pages 2 to 2") << QStringLiteral("bill");
+        QTest::newRow("bill, all pages") << QStringLiteral("bill, all");
         QTest::newRow("landscape report") << QStringLiteral("report");
         QTest::newRow("text report preview") << QStringLiteral("text preview");
     }
@@ -634,22 +641,24 @@ private slots:
             p.setCopyCount(3);
             p.setPageOrientation(QPageLayout::Landscape);
         };
-        if (path == QLatin1String("bill")) {
-            Settings.AllJobsInWorkingFolder = false;
-            RowList rows;
-            for (int i = 0; i < 12; ++i)
-                for (const RowNode& row : FixtureBillRows()) rows.push_back(row);
-            SetCurrentBill(WriteFixtureJob(folder_->path(QStringLiteral("job")), rows));
-            PrintDocumentKind = 0;
-            SetDefaultPrintLayout();
-            SavePrintLayout(LayoutTarget::L);
-            dialogs.printReplies << PrintDialogReply{true, false, 2, 2};
+        if (path.startsWith(QLatin1String("bill"))) {
+            OpenBill(12);
+            const bool all = path.endsWith(QLatin1String("all"));
+            dialogs.printReplies << (all ? AllPages() : PrintDialogReply{true, false, 2, 2});
             RunEstimatePrint(false);
-            if (HaveTools({"pdfinfo"})) {
-                // Printed on the sheet the dialog chose (the pages composed again on it), the
-                // range of the dialog.
-                const PdfSheet sheet = SheetOf(folder_->path(QStringLiteral("stampa.pdf")));
-                QVERIFY2(sheet.pages == 1 && IsA4Landscape(sheet.points), qPrintable(Describe(sheet)));
+            const QString printed = folder_->path(QStringLiteral("stampa.pdf"));
+            if (all) {
+                // Every page composed again on the sheet the dialog chose.
+                QVERIFY(dialogs.messages().isEmpty());
+                if (HaveTools({"pdfinfo"})) {
+                    const PdfSheet sheet = SheetOf(printed);
+                    QVERIFY2(sheet.pages == PrintPageCount && IsA4Landscape(sheet.points), qPrintable(Describe(sheet)));
+                }
+            } else {
+                // Page 2 of the pages composed upright is no page of the turned ones: nothing
+                // is printed, and the user is told to choose again.
+                QCOMPARE(dialogs.messages(), QStringList{NewSheetPagesWarning()});
+                QVERIFY(!QFileInfo::exists(printed));
             }
         } else if (path == QLatin1String("report")) {
             PrintLandscapeReport(dialogs);
@@ -672,6 +681,123 @@ private slots:
         QCOMPARE(printer.printRange(), QPrinter::AllPages);
         QCOMPARE(printer.copyCount(), 1);
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    }
+
+    // The sheet turned in the print dialog of the preview composes the document again: all
+    // pages print at once, every one turned; pages chosen by number (numbers of the upright
+    // pages) print nothing, which is said once, the preview shows the turned pages, and chosen
+    // again they print. What the first composition asked or warned (a file read in part, a
+    // certificate not recorded) is not asked or warned again: the answer given stands.
+    void aNewSheetFromThePreviewsDialog_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("allPages");
+        QTest::newRow("bill, all pages") << QStringLiteral("bill") << true;
+        QTest::newRow("bill, page 1") << QStringLiteral("bill") << false;
+        QTest::newRow("bill read in part, all pages") << QStringLiteral("bill in part") << true;
+        QTest::newRow("register read in part, page 1") << QStringLiteral("register in part") << false;
+    }
+    void aNewSheetFromThePreviewsDialog() {
+        QFETCH(QString, document);
+        QFETCH(bool, allPages);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        ScriptedDialogs dialogs;
+        const bool bill = document.startsWith(QLatin1String("bill"));
+        QString rows;
+        if (bill) {
+            OpenBill(6);
+            rows = ChangeExt(BillFile, QString::fromLatin1(BillRowFileExt));
+        } else {
+            // The register of SAL 2, certificate 1 not recorded: the register warns of it.
+            WriteDatedBook(folder_->path(QStringLiteral("job")));
+            PrintDocumentKind = 33;
+            LoadPrintLayout(LayoutTarget::D);
+            SavePrintLayout(LayoutTarget::L);
+            CurrentSalNumber = 2;
+            AccountingPrintCover = false;
+            rows = ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt));
+        }
+        if (document.endsWith(QLatin1String("in part"))) {
+            // Cut inside its last row: read in part, printed once the user says so.
+            QFile cut(rows);
+            QVERIFY(cut.resize(cut.size() - RowFileRecordSize / 2));
+            dialogs.answers.enqueue(AnswerYes);
+        }
+        const QString pdf = folder_->path(QStringLiteral("stampa.pdf"));
+        ProgramPrinter().setOutputFileName(pdf);
+        dialogs.onPrinter = [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); };
+        const PrintDialogReply reply = allPages ? AllPages() : PrintDialogReply{true, false, 1, 1};
+        QStringList messages;
+        QString printed, printedAgain, pageText;
+        int pages = 0;
+        bool shownTurned = false;
+        const auto sheets = [&] { return QFileInfo::exists(pdf) ? SheetsOf(pdf) : QString(); };
+        WhenModal<TForm16>([&](TForm16* preview) {
+            dialogs.printReplies << reply;
+            preview->PrintAllButton->trigger();
+            messages = dialogs.messages();
+            printed = sheets();
+            pages = PrintPageCount;
+            shownTurned = preview->pageImage().width() > preview->pageImage().height();
+            if (!allPages) {
+                // Chosen again on the sheet the preview now shows.
+                dialogs.printReplies << reply;
+                preview->PrintAllButton->trigger();
+                printedAgain = sheets();
+                pageText = PdfText(pdf);
+            }
+            preview->ExitButton->trigger();
+        });
+        if (bill)
+            RunEstimatePrint(true);
+        else
+            RunAccountingPrint(true);
+
+        QVERIFY(shownTurned);
+        int questions = 0;
+        for (const ShownWindow& window : dialogs.shown) questions += window.request.messageBox ? 0 : 1;
+        QCOMPARE(questions, document.endsWith(QLatin1String("in part")) ? 1 : 0);
+        const QString unrecorded = QStringLiteral("Certificato di pagamento N. 1 non registrato");
+        QCOMPARE(dialogs.messages().filter(unrecorded).size(), bill ? 0 : 1);
+        if (allPages) {
+            QVERIFY(!messages.contains(NewSheetPagesWarning()));
+            QCOMPARE(printed, QString(pages, QLatin1Char('L')));
+        } else {
+            QCOMPARE(messages.filter(NewSheetPagesWarning()).size(), 1);
+            QCOMPARE(printed, QString());
+            QCOMPARE(printedAgain, QStringLiteral("L"));
+            QVERIFY2(pageText.contains(QStringLiteral("Pag. 1")), qPrintable(pageText));
+        }
+        QCOMPARE(dialogs.messages().filter(NewSheetPagesWarning()).size(), allPages ? 0 : 1);
+    }
+
+    // A text print the printer cannot take (its output cannot be opened) is said by name, from
+    // the report's editor as from its page preview, and leaves no file.
+    void aTextPrintThePrinterCannotTake_data() {
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("editor") << true;
+        QTest::newRow("page preview") << false;
+    }
+    void aTextPrintThePrinterCannotTake() {
+        QFETCH(bool, editor);
+        ScriptedDialogs dialogs;
+        const QString refused = folder_->path(QStringLiteral("manca/testo.pdf"));
+        ProgramPrinter().setOutputFileName(refused);
+        dialogs.printReplies << AllPages();
+        if (editor) {
+            TFormAnteprimaSt report;
+            report.Editor->setPlainText(QStringLiteral("Riga di prova"));
+            report.print();
+        } else {
+            const QString rtf = folder_->path(QStringLiteral("testo.rtf"));
+            QFile file(rtf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\\rtf1\\ansi Riga di prova\\par }");
+            file.close();
+            TFormAnteprimaSt3 preview(rtf);
+            preview.print();
+        }
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(QStringLiteral("Stampa non accettata dalla stampante ") + refused)});
+        QVERIFY(!QFileInfo::exists(refused));
     }
 
     // A range left on a printer by anyone but the print in hand does not cut a text print.

@@ -12,8 +12,8 @@ namespace quib {
 
 // Draws the print on the printer; false when the printer could not take it.
 using PrintOnPrinter = std::function<bool(QPrinter& printer)>;
-// Asks the print dialog on the program's printer (upright, whatever sheet a print before
-// turned), then prints, the job named jobName, with a busy cursor, the printer's state put
+// Asks the print dialog on the program's printer (upright, whatever sheet "Scelta stampante"
+// set for the other prints), then prints, the job named jobName, with a busy cursor, the printer's state put
 // back afterwards. False only when the printer could not print (a cancelled dialog is true; a
 // job the print system refused or holds is said by the run).
 using ProgramPrintRun = std::function<bool(const QString& jobName, const PrintOnPrinter& print)>;

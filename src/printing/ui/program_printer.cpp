@@ -92,7 +92,8 @@ void InstallCorePrints() {
     InstallProgramPrintRun([](const QString& jobName, const PrintOnPrinter& print) {
         QPrinter& printer = ProgramPrinter();
         PrinterStateGuard keep(printer);
-        // Texts are read upright: the sheet a print before this one turned stays with it.
+        // Texts are read upright, even where "Scelta stampante" turned the sheet for the
+        // program's other prints.
         printer.setPageOrientation(QPageLayout::Portrait);
         if (!AskPrintDialog().accepted) return true;
         printer.setDocName(jobName);

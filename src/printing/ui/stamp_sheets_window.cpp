@@ -80,7 +80,7 @@ void TForm45::print() {
     if (!lines.isEmpty()) {
         QPrinter& printer = ProgramPrinter();
         PrinterStateGuard keep(printer);
-        // Numbered sheets stand upright, whatever sheet a print before turned.
+        // Numbered sheets stand upright, whatever sheet "Scelta stampante" set for other prints.
         printer.setPageOrientation(QPageLayout::Portrait);
         if (AskPrintDialog().accepted) {
             printer.setDocName(QString::fromLatin1(StampSheetsCaption));

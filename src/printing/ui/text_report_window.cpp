@@ -346,20 +346,16 @@ void TFormAnteprimaSt::previewPages() {
     preview.exec();
 }
 
-void TFormAnteprimaSt::printTo(QPrinter& printer) {
+bool TFormAnteprimaSt::printTo(QPrinter& printer) {
     printer.setDocName(GridPrintJobName().isEmpty() ? PathName : GridPrintJobName());
-    PrintTextDocumentPages(*Editor->document(), printer, false);
+    return PrintTextDocumentPages(*Editor->document(), printer, false) > 0;
 }
 
 void TFormAnteprimaSt::print() {
     QPrinter& printer = ProgramPrinter();
     PrinterStateGuard keep(printer);
     if (!AskPrintDialog().accepted) return;
-    if (!PrintWithWatch(printer, [this](QPrinter& p) {
-            printTo(p);
-            return true;
-        }))
-        ReportPrintRefused(printer);
+    if (!PrintWithWatch(printer, [this](QPrinter& p) { return printTo(p); })) ReportPrintRefused(printer);
 }
 
 void TFormAnteprimaSt::chooseFont() {

@@ -74,8 +74,9 @@ public:
     bool saveAs();
     void previewPages();
     void print();
-    // The editor's text on a printer (the print command after the print dialog).
-    void printTo(QPrinter& printer);
+    // The editor's text on a printer (the print command after the print dialog); false when
+    // the printer could not be opened and nothing was printed.
+    bool printTo(QPrinter& printer);
     void chooseFont();
     // Loads a file into the editor (rich text, or plain text for any other extension).
     bool loadFile(const QString& path);

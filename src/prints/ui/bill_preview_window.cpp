@@ -106,9 +106,9 @@ TForm16::TForm16(BillPrintEngine& engine, bool accounting, QWidget* parent)
     // unless a print dialog chooses another.
     sheet_ = CurrentPrinterPage();
     if (auto* estimate = dynamic_cast<EstimatePrintEngine*>(&engine))
-        compose = [estimate] { return ComposeBillDocument(*estimate, estimate->Kind); };
+        compose = [estimate] { return ComposeBillDocument(*estimate, estimate->Kind, ComposeRun::Again); };
     else if (auto* book = dynamic_cast<AccountingPrintEngine*>(&engine))
-        compose = [book] { return ComposeAccountingDocument(*book); };
+        compose = [book] { return ComposeAccountingDocument(*book, ComposeRun::Again); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -332,7 +332,14 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     printer.setPageOrientation(sheet_.orientation);
     const PrintRangeChoice choice = askPrintRange(printer, from, to, mode);
     if (!choice.accepted) return false;
-    if (!takeChosenSheet()) return false;
+    bool composedAgain = false;
+    if (!takeChosenSheet(composedAgain)) return false;
+    // The pages chosen are numbers of the document as it was composed: on the new sheet they
+    // hold other content, or none. The window shows the new pages for the user to choose again.
+    if (composedAgain && !choice.allPages) {
+        WarningBox(QString::fromLatin1(PagesChangedWithSheet));
+        return false;
+    }
     // On the printer too the cover has its own orientation; the document's sheet follows it.
     if (withCover) {
         const QPageLayout::Orientation sheetOrientation = sheet_.orientation;
@@ -374,8 +381,9 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     return taken;
 }
 
-bool TForm16::takeChosenSheet() {
+bool TForm16::takeChosenSheet(bool& composedAgain) {
     // The sheet the printer has now, that of the dialog, not the one the window holds.
+    composedAgain = false;
     composedSheet_.reset();
     const PrinterPage chosen = CurrentPrinterPage();
     if (!compose || (chosen.orientation == sheet_.orientation && chosen.paper.isEquivalentTo(sheet_.paper))) {
@@ -387,7 +395,10 @@ bool TForm16::takeChosenSheet() {
     const PrinterPage before = sheet_;
     sheet_ = chosen;
     composedSheet_ = std::make_unique<ComposedSheetScope>(sheet_);
-    if (composeAgain()) return true;
+    if (composeAgain()) {
+        composedAgain = true;
+        return true;
+    }
     // Pages that do not fit that sheet (said while composing): the document as it was.
     composedSheet_.reset();
     sheet_ = before;

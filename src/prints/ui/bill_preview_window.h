@@ -81,8 +81,10 @@ public:
     // The print dialog on the program's printer (replaced in tests): the pages proposed, all
     // or the range preselected by the mode.
     std::function<PrintRangeChoice(QPrinter& printer, int from, int to, int mode)> askPrintRange;
-    // Composes the window's document again, on the sheet CurrentPrinterPage() gives: a print
-    // whose dialog chose another orientation or paper prints the pages composed on it. Set
+    // Composes the window's document again, on the sheet CurrentPrinterPage() gives, without
+    // asking again what its first composition asked: a print whose dialog chose another
+    // orientation or paper prints all the pages composed on it, or, when the dialog chose
+    // pages, nothing (their numbers were those of the old pages: the user chooses again). Set
     // for the program's engines; without it the sheet the pages were composed on is kept.
     std::function<bool()> compose;
 
@@ -116,8 +118,9 @@ protected:
 private:
     void zoomChanged(double factor);
     // After the print dialog: the document composed again when the dialog chose another sheet
-    // than the one it was composed on; false (nothing to print) when it could not be.
-    bool takeChosenSheet();
+    // than the one it was composed on (composedAgain set); false (nothing to print) when it
+    // could not be.
+    bool takeChosenSheet(bool& composedAgain);
     // The document composed again and shown from the page in view; false when it failed.
     bool composeAgain();
     // The document the window shows: the bill, or the book.
