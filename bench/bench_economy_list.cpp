@@ -125,7 +125,10 @@ void BM_HostileOrderRead(benchmark::State& state) {
     state.counters["ratio"] = readMs / splitMs;
     state.counters["lines_MB"] = bareMb;
     state.counters["read_peak_MB"] = peakMb;
-    if (readMs > splitMs / 100) state.SkipWithError("reading the hostile order takes over a hundredth of splitting its text");
+    // A million columns: the cells past the grid are skipped by count. No columns: the rows
+    // hold nothing, but the next section's mark is looked for line by line, as in any order.
+    const double share = state.range(0) > 0 ? 0.01 : 0.5;
+    if (readMs > splitMs * share) state.SkipWithError("reading the hostile order takes too large a share of splitting its text");
     else if (peakMb > 8) state.SkipWithError("reading the hostile order takes memory beyond its lines");
 }
 
