@@ -258,10 +258,17 @@ private:
         return v;
     }
 
+    // One sign before a factor. A "+" reads like the "-" («(+5)», «2*+3»), except in a text
+    // already stored, where it stood for a missing operand 0 followed by an addition («2*+3»
+    // was 3) and still reads so.
     double signedFactor() {
         if (at('-')) {
             ++pos_;
             return -factor();
+        }
+        if (at('+') && !StoredReading) {
+            ++pos_;
+            return factor();
         }
         return factor();
     }
