@@ -396,7 +396,8 @@ QString FormulaErrorText(int error) {
     case 5: return QStringLiteral("carattere non riconosciuto");
     case 6: return QStringLiteral("valore numerico non corretto");
     case 7:
-    case 9: return QStringLiteral("espressione errata");
+    case 9:
+    case 11: return QStringLiteral("espressione errata");
     case 8: return QStringLiteral("divisione per 0");
     case 10: return QStringLiteral("nell'espressione");
     default: return QString();

@@ -109,25 +109,25 @@ private slots:
         QTest::newRow("two points, point sep") << "2..3" << false << 2.3 << 0;
         QTest::newRow("trailing text") << "2Q" << true << 0.0 << 10;
         QTest::newRow("division error kept over bad number") << "2..3/0" << true << 0.0 << 8;
-        // A missing operand, at either end or inside, refuses the formula (code 9, "espressione
+        // A missing operand, at either end or inside, refuses the formula (code 11, "espressione
         // errata"), whatever a later division would say.
-        QTest::newRow("5x") << "5x" << true << 0.0 << 9;
-        QTest::newRow("5*") << "5*" << true << 0.0 << 9;
-        QTest::newRow("x5") << "x5" << true << 0.0 << 9;
-        QTest::newRow("5 x") << "5 x" << true << 0.0 << 9;
-        QTest::newRow("5+") << "5+" << true << 0.0 << 9;
-        QTest::newRow("2x(3+)") << "2x(3+)" << true << 0.0 << 9;
+        QTest::newRow("5x") << "5x" << true << 0.0 << 11;
+        QTest::newRow("5*") << "5*" << true << 0.0 << 11;
+        QTest::newRow("x5") << "x5" << true << 0.0 << 11;
+        QTest::newRow("5 x") << "5 x" << true << 0.0 << 11;
+        QTest::newRow("5+") << "5+" << true << 0.0 << 11;
+        QTest::newRow("2x(3+)") << "2x(3+)" << true << 0.0 << 11;
         QTest::newRow("(5)x2 valid") << "(5)x2" << true << 10.0 << 0;
-        QTest::newRow("18,40x") << "18,40x" << true << 0.0 << 9;
-        QTest::newRow("5/ is no division by 0") << "5/" << true << 0.0 << 9;
-        QTest::newRow("5^") << "5^" << true << 0.0 << 9;
-        QTest::newRow("minus alone") << "-" << true << 0.0 << 9;
-        QTest::newRow("two signs") << "5*-+3" << true << 0.0 << 9;
-        QTest::newRow("sign without operand") << "2*+" << true << 0.0 << 9;
-        QTest::newRow("sign alone in brackets") << "2*(+)" << true << 0.0 << 9;
-        QTest::newRow("function without argument") << "2*SQRT" << true << 0.0 << 9;
-        QTest::newRow("operator before a bracket") << "(2+)*3" << true << 0.0 << 9;
-        QTest::newRow("percentage then operator") << "100+10%+" << true << 0.0 << 9;
+        QTest::newRow("18,40x") << "18,40x" << true << 0.0 << 11;
+        QTest::newRow("5/ is no division by 0") << "5/" << true << 0.0 << 11;
+        QTest::newRow("5^") << "5^" << true << 0.0 << 11;
+        QTest::newRow("minus alone") << "-" << true << 0.0 << 11;
+        QTest::newRow("two signs") << "5*-+3" << true << 0.0 << 11;
+        QTest::newRow("sign without operand") << "2*+" << true << 0.0 << 11;
+        QTest::newRow("sign alone in brackets") << "2*(+)" << true << 0.0 << 11;
+        QTest::newRow("function without argument") << "2*SQRT" << true << 0.0 << 11;
+        QTest::newRow("operator before a bracket") << "(2+)*3" << true << 0.0 << 11;
+        QTest::newRow("percentage then operator") << "100+10%+" << true << 0.0 << 11;
         QTest::newRow("unknown letter is still left over") << "Q2" << true << 0.0 << 10;
         QTest::newRow("empty") << "" << true << 0.0 << 0;
         QTest::newRow("blanks") << "    " << true << 0.0 << 0;
@@ -172,10 +172,10 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<double>("typedValue");
         QTest::addColumn<int>("typedError");
-        QTest::newRow("5x") << "5x" << 0.0 << 0 << 0.0 << 9;
-        QTest::newRow("5+") << "5+" << 5.0 << 0 << 0.0 << 9;
-        QTest::newRow("x5") << "x5" << 0.0 << 0 << 0.0 << 9;
-        QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0 << 0.0 << 9;
+        QTest::newRow("5x") << "5x" << 0.0 << 0 << 0.0 << 11;
+        QTest::newRow("5+") << "5+" << 5.0 << 0 << 0.0 << 11;
+        QTest::newRow("x5") << "x5" << 0.0 << 0 << 0.0 << 11;
+        QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0 << 0.0 << 11;
         QTest::newRow("a bad character stays bad") << "2#3" << 0.0 << 5 << 0.0 << 5;
         QTest::newRow("plus after times") << "2*+3" << 3.0 << 0 << 6.0 << 0;
         QTest::newRow("plus after minus") << "5-+3" << 8.0 << 0 << 2.0 << 0;
@@ -269,7 +269,8 @@ private slots:
         QTest::newRow("8") << 8 << "divisione per 0";
         QTest::newRow("9") << 9 << "espressione errata";
         QTest::newRow("10") << 10 << "nell'espressione";
-        QTest::newRow("11") << 11 << "";
+        QTest::newRow("11") << 11 << "espressione errata";
+        QTest::newRow("12") << 12 << "";
     }
     void errorTexts() {
         QFETCH(int, code);
