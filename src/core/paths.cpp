@@ -58,23 +58,26 @@ bool NamesAnotherSystemsDisk(const QString& path) {
 // Whether a stored document path (with or without its extension) names files that exist
 // where it says: the file itself, or a file of that name with any extension (a document
 // stored without extension is found through any of its files). A path without a folder, or
-// one of another system's disk, says nowhere.
+// one of another system's disk, says nowhere. The folder is listed once at most: the same
+// listing finds the name in another case and the name with an extension.
 bool DocumentIsAt(const QString& path) {
     const QString trimmed = path.trimmed();
     if (LastSeparatorIndex(trimmed) < 0 || NamesAnotherSystemsDisk(trimmed)) return false;
     QString full = ToSlashes(trimmed);
     if (!QDir::isAbsolutePath(full)) full = DataFilePath(full);
-    const QString real = ResolveExistingPath(full);
-    const QFileInfo info(real);
-    if (info.isFile()) return true;
-    const QDir folder(info.path());
-    if (!folder.exists()) return false;
-    // The name as stored, or without the extension it was stored with.
-    const QString name = info.fileName();
+    if (QFileInfo(full).isFile()) return true;
+    const qsizetype sep = full.lastIndexOf(kSlash);
+    // The folder as the disk spells it (listed only where its own case differs).
+    const QDir folder(ResolveExistingPath(full.left(sep + 1)));
+    // The name as stored, or without the extension it was stored with; a file whose name
+    // differs from the stored one in case only is among them.
+    const QString name = full.mid(sep + 1);
+    const QString bare = StripExt(name);
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     return std::any_of(entries.cbegin(), entries.cend(), [&](const QString& entry) {
-        return StripExt(entry).compare(name, Qt::CaseInsensitive) == 0 ||
-               StripExt(entry).compare(StripExt(name), Qt::CaseInsensitive) == 0;
+        const QString entryBare = StripExt(entry);
+        return entryBare.compare(name, Qt::CaseInsensitive) == 0 ||
+               entryBare.compare(bare, Qt::CaseInsensitive) == 0;
     });
 }
 
