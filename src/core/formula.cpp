@@ -258,10 +258,17 @@ private:
         return v;
     }
 
+    // One sign before a factor. A "+" reads like the "-" («(+5)», «2*+3»), except in a text
+    // already stored, where it stood for a missing operand 0 followed by an addition («2*+3»
+    // was 3) and still reads so.
     double signedFactor() {
         if (at('-')) {
             ++pos_;
             return -factor();
+        }
+        if (at('+') && !StoredReading) {
+            ++pos_;
+            return factor();
         }
         return factor();
     }
@@ -389,7 +396,8 @@ QString FormulaErrorText(int error) {
     case 5: return QStringLiteral("carattere non riconosciuto");
     case 6: return QStringLiteral("valore numerico non corretto");
     case 7:
-    case 9: return QStringLiteral("espressione errata");
+    case 9:
+    case 11: return QStringLiteral("espressione errata");
     case 8: return QStringLiteral("divisione per 0");
     case 10: return QStringLiteral("nell'espressione");
     default: return QString();

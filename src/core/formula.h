@@ -18,11 +18,11 @@ enum FormulaError {
     FormulaBadCharacter = 5,
     FormulaBadNumber = 6,
     FormulaNotFinite = 7,  // a result out of range or undefined (LN0, SQRT-1, FATT171)
-    FormulaTooDeep = 9,    // brackets or functions nested beyond what we evaluate
-    // An operator or a function without its operand ("5x", "x5", "5+", "2x(3+)", "SQRT").
-    FormulaMissingOperand = 9,
     FormulaDivisionByZero = 8,
+    FormulaTooDeep = 9,        // brackets or functions nested beyond what we evaluate
     FormulaTrailingText = 10,  // text left after a complete expression
+    // An operator or a function without its operand ("5x", "x5", "5+", "2x(3+)", "SQRT").
+    FormulaMissingOperand = 11,
 };
 
 // Set while an evaluation is under way: ParseNumber then never falls back to formulas.

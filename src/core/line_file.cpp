@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/rounding.h"
 #include "core/safe_save.h"
+#include "core/text_encoding.h"
 
 #include <QFile>
 
@@ -13,21 +14,7 @@ namespace quib {
 
 QStringList SplitLines(const QByteArray& bytes) {
     QStringList lines;
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != '\n') continue;
-        qsizetype end = i;
-        if (end > start && data[end - 1] == '\r') --end;
-        lines << codepage::decode(data + start, end - start);
-        start = i + 1;
-    }
-    if (start < size) {
-        qsizetype end = size;
-        if (data[end - 1] == '\r') --end;
-        lines << codepage::decode(data + start, end - start);
-    }
+    ForEachLine(bytes, 0, [&](QByteArrayView line) { lines << codepage::decode(line.data(), line.size()); });
     return lines;
 }
 

@@ -55,27 +55,35 @@ bool NamesAnotherSystemsDisk(const QString& path) {
     return path.startsWith(QLatin1String("\\\\"));
 }
 
-// Whether a stored document path (with or without its extension) names files that exist
-// where it says: the file itself, or a file of that name with any extension (a document
-// stored without extension is found through any of its files). A path without a folder, or
-// one of another system's disk, says nowhere.
-bool DocumentIsAt(const QString& path) {
+// Where a stored document path (with or without its extension) names files that exist as
+// it says: the file itself, or a file of that name with any extension (a document stored
+// without extension is found through any of its files). An absolute path is given back as
+// written; a relative one is taken in the data folder and given back there, so the document
+// is opened where it was found whatever the current folder. Empty when there is none there,
+// and for a path without a folder or one of another system's disk. The folder is listed once
+// at most: the same listing finds the name in another case and the name with an extension.
+QString DocumentLocation(const QString& path) {
     const QString trimmed = path.trimmed();
-    if (LastSeparatorIndex(trimmed) < 0 || NamesAnotherSystemsDisk(trimmed)) return false;
+    if (LastSeparatorIndex(trimmed) < 0 || NamesAnotherSystemsDisk(trimmed)) return QString();
     QString full = ToSlashes(trimmed);
-    if (!QDir::isAbsolutePath(full)) full = DataFilePath(full);
-    const QString real = ResolveExistingPath(full);
-    const QFileInfo info(real);
-    if (info.isFile()) return true;
-    const QDir folder(info.path());
-    if (!folder.exists()) return false;
-    // The name as stored, or without the extension it was stored with.
-    const QString name = info.fileName();
+    const bool relative = !QDir::isAbsolutePath(full);
+    if (relative) full = DataFilePath(full);
+    const QString found = relative ? full : path;
+    if (QFileInfo(full).isFile()) return found;
+    const qsizetype sep = full.lastIndexOf(kSlash);
+    // The folder as the disk spells it (listed only where its own case differs).
+    const QDir folder(ResolveExistingPath(full.left(sep + 1)));
+    // The name as stored, or without the extension it was stored with; a file whose name
+    // differs from the stored one in case only is among them.
+    const QString name = full.mid(sep + 1);
+    const QString bare = StripExt(name);
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(entries.cbegin(), entries.cend(), [&](const QString& entry) {
-        return StripExt(entry).compare(name, Qt::CaseInsensitive) == 0 ||
-               StripExt(entry).compare(StripExt(name), Qt::CaseInsensitive) == 0;
+    const bool there = std::any_of(entries.cbegin(), entries.cend(), [&](const QString& entry) {
+        const QString entryBare = StripExt(entry);
+        return entryBare.compare(name, Qt::CaseInsensitive) == 0 ||
+               entryBare.compare(bare, Qt::CaseInsensitive) == 0;
     });
+    return there ? found : QString();
 }
 
 // Comparison key of two recent-list entries.
@@ -282,7 +290,8 @@ QString ResolveInJobsFolder(const QString& path) {
     if (name.isEmpty()) return QString();
     // A job kept in a folder of the user's own is found where it was saved; a path written on
     // another machine, or a bare name, is looked for in the working folder.
-    if (DocumentIsAt(path)) return path;
+    const QString found = DocumentLocation(path);
+    if (!found.isEmpty()) return found;
     return MakeFilePath(Settings.WorkingFolder, name);
 }
 

@@ -105,8 +105,8 @@ QString JobsFolderName(const QString& path);
 bool SameFile(const QString& a, const QString& b);
 bool DifferentFile(const QString& a, const QString& b);
 // With WorkingFolderMode 3 and AllJobsInWorkingFolder: the path as it is when the document is
-// there (the file itself, or a file of its name with any extension); else its file name in the
-// working folder, so paths written on another machine ("C:\Lavori\...") and bare names open
+// there (the file itself, or a file of its name with any extension), a relative path as found
+// in the data folder; else its file name in the working folder, so paths written on another machine ("C:\Lavori\...") and bare names open
 // from there (an empty name stays empty). With the other settings, the path.
 QString ResolveInJobsFolder(const QString& path);
 // The file on disk a stored path means: separators turned into "/", and each part of the

@@ -87,21 +87,10 @@ QStringList DecodeTextLines(const QByteArray& bytes, TextDecoding* decoding) {
     found.encoding = DetectTextEncoding(bytes);
     const qsizetype skip = found.encoding == TextEncoding::Utf8WithMark ? 3 : 0;
     QStringList lines;
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    auto take = [&](qsizetype start, qsizetype end) {
-        if (end > start && data[end - 1] == '\r') --end;
-        const QByteArrayView line(data + start, end - start);
+    ForEachLine(bytes, skip, [&](QByteArrayView line) {
         lines << DecodeTextLine(line, found.encoding);
         if (found.encoding == TextEncoding::CodePage && IsUtf8BeyondAscii(line)) found.noteUtf8Line(lines.size());
-    };
-    qsizetype start = skip;
-    for (qsizetype i = skip; i < size; ++i) {
-        if (data[i] != '\n') continue;
-        take(start, i);
-        start = i + 1;
-    }
-    if (start < size) take(start, size);
+    });
     if (decoding) *decoding = found;
     return lines;
 }

@@ -11,7 +11,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
+
 namespace quib {
+
+// Calls take(QByteArrayView) with each line of text from the byte from on: a line ends at LF,
+// a CR just before the LF is dropped (a lone CR inside a line is text), and a last line
+// without its end counts. The code-page reader and the reader of foreign text split here.
+template <typename Take>
+void ForEachLine(QByteArrayView text, qsizetype from, Take&& take) {
+    const char* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = from;
+    while (start < size) {
+        const void* lf = std::memchr(data + start, '\n', size_t(size - start));
+        const qsizetype stop = lf ? qsizetype(static_cast<const char*>(lf) - data) : size;
+        qsizetype end = stop;
+        if (end > start && data[end - 1] == '\r') --end;
+        take(QByteArrayView(data + start, end - start));
+        start = stop + 1;
+    }
+}
 
 enum class TextEncoding { CodePage, Utf8, Utf8WithMark };
 

@@ -43,6 +43,15 @@ private slots:
         QTest::newRow("lower case") << "sqrt16" << true << 4.0 << 0;
         QTest::newRow("leading point") << ".5*2" << true << 1.0 << 0;
         QTest::newRow("leading plus") << "+5" << true << 5.0 << 0;
+        // A "+" before an operand is its sign, as the "-".
+        QTest::newRow("plus after a bracket") << "(+5)" << true << 5.0 << 0;
+        QTest::newRow("plus after times") << "2*+3" << true << 6.0 << 0;
+        QTest::newRow("plus after x") << "5x+3" << true << 15.0 << 0;
+        QTest::newRow("plus after divide") << "2/+4" << true << 0.5 << 0;
+        QTest::newRow("plus after power") << "2^+3" << true << 8.0 << 0;
+        QTest::newRow("plus after minus") << "5-+3" << true << 2.0 << 0;
+        QTest::newRow("plus after plus") << "5++3" << true << 8.0 << 0;
+        QTest::newRow("plus in a bracket after times") << "2*(+3-1)" << true << 4.0 << 0;
         // Percentages.
         QTest::newRow("plus percent") << "100+10%" << true << 110.0 << 0;
         QTest::newRow("minus percent") << "100-10%" << true << 90.0 << 0;
@@ -100,23 +109,25 @@ private slots:
         QTest::newRow("two points, point sep") << "2..3" << false << 2.3 << 0;
         QTest::newRow("trailing text") << "2Q" << true << 0.0 << 10;
         QTest::newRow("division error kept over bad number") << "2..3/0" << true << 0.0 << 8;
-        // A missing operand, at either end or inside, refuses the formula (code 9, "espressione
+        // A missing operand, at either end or inside, refuses the formula (code 11, "espressione
         // errata"), whatever a later division would say.
-        QTest::newRow("5x") << "5x" << true << 0.0 << 9;
-        QTest::newRow("5*") << "5*" << true << 0.0 << 9;
-        QTest::newRow("x5") << "x5" << true << 0.0 << 9;
-        QTest::newRow("5 x") << "5 x" << true << 0.0 << 9;
-        QTest::newRow("5+") << "5+" << true << 0.0 << 9;
-        QTest::newRow("2x(3+)") << "2x(3+)" << true << 0.0 << 9;
+        QTest::newRow("5x") << "5x" << true << 0.0 << 11;
+        QTest::newRow("5*") << "5*" << true << 0.0 << 11;
+        QTest::newRow("x5") << "x5" << true << 0.0 << 11;
+        QTest::newRow("5 x") << "5 x" << true << 0.0 << 11;
+        QTest::newRow("5+") << "5+" << true << 0.0 << 11;
+        QTest::newRow("2x(3+)") << "2x(3+)" << true << 0.0 << 11;
         QTest::newRow("(5)x2 valid") << "(5)x2" << true << 10.0 << 0;
-        QTest::newRow("18,40x") << "18,40x" << true << 0.0 << 9;
-        QTest::newRow("5/ is no division by 0") << "5/" << true << 0.0 << 9;
-        QTest::newRow("5^") << "5^" << true << 0.0 << 9;
-        QTest::newRow("minus alone") << "-" << true << 0.0 << 9;
-        QTest::newRow("two operators") << "5*+3" << true << 0.0 << 9;
-        QTest::newRow("function without argument") << "2*SQRT" << true << 0.0 << 9;
-        QTest::newRow("operator before a bracket") << "(2+)*3" << true << 0.0 << 9;
-        QTest::newRow("percentage then operator") << "100+10%+" << true << 0.0 << 9;
+        QTest::newRow("18,40x") << "18,40x" << true << 0.0 << 11;
+        QTest::newRow("5/ is no division by 0") << "5/" << true << 0.0 << 11;
+        QTest::newRow("5^") << "5^" << true << 0.0 << 11;
+        QTest::newRow("minus alone") << "-" << true << 0.0 << 11;
+        QTest::newRow("two signs") << "5*-+3" << true << 0.0 << 11;
+        QTest::newRow("sign without operand") << "2*+" << true << 0.0 << 11;
+        QTest::newRow("sign alone in brackets") << "2*(+)" << true << 0.0 << 11;
+        QTest::newRow("function without argument") << "2*SQRT" << true << 0.0 << 11;
+        QTest::newRow("operator before a bracket") << "(2+)*3" << true << 0.0 << 11;
+        QTest::newRow("percentage then operator") << "100+10%+" << true << 0.0 << 11;
         QTest::newRow("unknown letter is still left over") << "Q2" << true << 0.0 << 10;
         QTest::newRow("empty") << "" << true << 0.0 << 0;
         QTest::newRow("blanks") << "    " << true << 0.0 << 0;
@@ -154,28 +165,36 @@ private slots:
 
     // Texts stored before a missing operand was refused read as they were stored: the
     // missing operand counts as 0. Only while a StoredFormulaReading lives.
+    // A "+" after an operator stood for a missing 0 and an addition there («2*+3» was 0+3).
     void storedTextsReadAsStored_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("error");
-        QTest::newRow("5x") << "5x" << 0.0 << 0;
-        QTest::newRow("5+") << "5+" << 5.0 << 0;
-        QTest::newRow("x5") << "x5" << 0.0 << 0;
-        QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0;
-        QTest::newRow("a bad character stays bad") << "2#3" << 0.0 << 5;
+        QTest::addColumn<double>("typedValue");
+        QTest::addColumn<int>("typedError");
+        QTest::newRow("5x") << "5x" << 0.0 << 0 << 0.0 << 11;
+        QTest::newRow("5+") << "5+" << 5.0 << 0 << 0.0 << 11;
+        QTest::newRow("x5") << "x5" << 0.0 << 0 << 0.0 << 11;
+        QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0 << 0.0 << 11;
+        QTest::newRow("a bad character stays bad") << "2#3" << 0.0 << 5 << 0.0 << 5;
+        QTest::newRow("plus after times") << "2*+3" << 3.0 << 0 << 6.0 << 0;
+        QTest::newRow("plus after minus") << "5-+3" << 8.0 << 0 << 2.0 << 0;
+        QTest::newRow("plus after a bracket") << "(+5)" << 5.0 << 0 << 5.0 << 0;
     }
     void storedTextsReadAsStored() {
         QFETCH(QString, text);
         QFETCH(double, value);
         QFETCH(int, error);
+        QFETCH(double, typedValue);
+        QFETCH(int, typedError);
         int code = -1;
         {
             const StoredFormulaReading stored;
             QCOMPARE(EvaluateFormula(text, code), value);
             QCOMPARE(code, error);
         }
-        EvaluateFormula(text, code);
-        QVERIFY(code != 0);
+        QCOMPARE(EvaluateFormula(text, code), typedValue);
+        QCOMPARE(code, typedError);
     }
 
     // With formulas in numbers on, a number with a stray operator does not read; a "+" at the
@@ -250,7 +269,8 @@ private slots:
         QTest::newRow("8") << 8 << "divisione per 0";
         QTest::newRow("9") << 9 << "espressione errata";
         QTest::newRow("10") << 10 << "nell'espressione";
-        QTest::newRow("11") << 11 << "";
+        QTest::newRow("11") << 11 << "espressione errata";
+        QTest::newRow("12") << 12 << "";
     }
     void errorTexts() {
         QFETCH(int, code);

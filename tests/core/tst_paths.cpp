@@ -267,8 +267,13 @@ private slots:
                                    << "@Lavori/Comp";
         QTest::newRow("bare name of the user's folder") << "Elenco"
                                                         << "@Lavori/Elenco";
+        // A relative path is looked for in the data folder, and names the file found there.
         QTest::newRow("relative path in the data folder") << "Miei/Scuola/Comp"
-                                                          << "Miei/Scuola/Comp";
+                                                          << "@Miei/Scuola/Comp";
+        QTest::newRow("relative path, with extension") << "Miei\\Scuola\\Comp.c6d"
+                                                       << "@Miei/Scuola/Comp.c6d";
+        QTest::newRow("relative path not in the data folder") << "Altrove/Comp"
+                                                              << "@Lavori/Comp";
         QTest::newRow("blank name") << "/altrove/ "
                                     << "";
     }
@@ -289,6 +294,20 @@ private slots:
         Settings.AllJobsInWorkingFolder = true;
         Settings.WorkingFolderMode = 2;
         QCOMPARE(ResolveInJobsFolder(stored), stored);
+    }
+
+    // A relative path found in the data folder is opened there, not in the current folder,
+    // which may hold another file of that path.
+    void relativePathOpensWhereFound() {
+        QVERIFY(test::WriteFileBytes(pf + "Miei/Scuola/Comp.c6d", "dati"));
+        const QString elsewhere = pf + "Altrove/";
+        QVERIFY(test::WriteFileBytes(elsewhere + "Miei/Scuola/Comp.c6d", "altro"));
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere));
+        const QString resolved = ResolveInJobsFolder(QStringLiteral("Miei/Scuola/Comp.c6d"));
+        const QByteArray read = ReadBytes(resolved);
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(read, QByteArray("dati"));
     }
 
     // Two documents are the same where they are found: two jobs of one name in two folders
