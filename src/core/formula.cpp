@@ -258,15 +258,16 @@ private:
         return v;
     }
 
-    // One sign before a factor. A "+" reads like the "-" («(+5)», «2*+3»), except in a text
-    // already stored, where it stood for a missing operand 0 followed by an addition («2*+3»
-    // was 3) and still reads so.
+    // One sign before a factor. A "+" is a sign where an expression begins (the text's start,
+    // after "("): «(+5)» is 5, as it always read (0+5). After an operator it stands where an
+    // operand is due and is refused: «2*+3» read 2*0+3 = 3, and taking it now as 6 would change
+    // the figure of a text already stored without a word, so it is mended by hand.
     double signedFactor() {
         if (at('-')) {
             ++pos_;
             return -factor();
         }
-        if (at('+') && !StoredReading) {
+        if (at('+') && (pos_ == 0 || s_[pos_ - 1] == '(')) {
             ++pos_;
             return factor();
         }

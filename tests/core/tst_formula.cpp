@@ -43,15 +43,16 @@ private slots:
         QTest::newRow("lower case") << "sqrt16" << true << 4.0 << 0;
         QTest::newRow("leading point") << ".5*2" << true << 1.0 << 0;
         QTest::newRow("leading plus") << "+5" << true << 5.0 << 0;
-        // A "+" before an operand is its sign, as the "-".
+        // A "+" where an expression begins is its sign; after an operator it is refused (it
+        // read as a missing 0 and an addition there: «2*+3» was 3).
         QTest::newRow("plus after a bracket") << "(+5)" << true << 5.0 << 0;
-        QTest::newRow("plus after times") << "2*+3" << true << 6.0 << 0;
-        QTest::newRow("plus after x") << "5x+3" << true << 15.0 << 0;
-        QTest::newRow("plus after divide") << "2/+4" << true << 0.5 << 0;
-        QTest::newRow("plus after power") << "2^+3" << true << 8.0 << 0;
-        QTest::newRow("plus after minus") << "5-+3" << true << 2.0 << 0;
-        QTest::newRow("plus after plus") << "5++3" << true << 8.0 << 0;
         QTest::newRow("plus in a bracket after times") << "2*(+3-1)" << true << 4.0 << 0;
+        QTest::newRow("plus after times") << "2*+3" << true << 0.0 << 11;
+        QTest::newRow("plus after x") << "5x+3" << true << 0.0 << 11;
+        QTest::newRow("plus after divide") << "2/+4" << true << 0.0 << 11;
+        QTest::newRow("plus after power") << "2^+3" << true << 0.0 << 11;
+        QTest::newRow("plus after minus") << "5-+3" << true << 0.0 << 11;
+        QTest::newRow("plus after plus") << "5++3" << true << 0.0 << 11;
         // Percentages.
         QTest::newRow("plus percent") << "100+10%" << true << 110.0 << 0;
         QTest::newRow("minus percent") << "100-10%" << true << 90.0 << 0;
@@ -165,7 +166,8 @@ private slots:
 
     // Texts stored before a missing operand was refused read as they were stored: the
     // missing operand counts as 0. Only while a StoredFormulaReading lives.
-    // A "+" after an operator stood for a missing 0 and an addition there («2*+3» was 0+3).
+    // A "+" after an operator stood for a missing 0 and an addition there («2*+3» was 0+3);
+    // typed, it is refused. Where an expression begins both readings agree.
     void storedTextsReadAsStored_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
@@ -177,9 +179,10 @@ private slots:
         QTest::newRow("x5") << "x5" << 0.0 << 0 << 0.0 << 11;
         QTest::newRow("2x(3+)") << "2x(3+)" << 6.0 << 0 << 0.0 << 11;
         QTest::newRow("a bad character stays bad") << "2#3" << 0.0 << 5 << 0.0 << 5;
-        QTest::newRow("plus after times") << "2*+3" << 3.0 << 0 << 6.0 << 0;
-        QTest::newRow("plus after minus") << "5-+3" << 8.0 << 0 << 2.0 << 0;
+        QTest::newRow("plus after times") << "2*+3" << 3.0 << 0 << 0.0 << 11;
+        QTest::newRow("plus after minus") << "5-+3" << 8.0 << 0 << 0.0 << 11;
         QTest::newRow("plus after a bracket") << "(+5)" << 5.0 << 0 << 5.0 << 0;
+        QTest::newRow("plus at the start") << "+2*3" << 6.0 << 0 << 6.0 << 0;
     }
     void storedTextsReadAsStored() {
         QFETCH(QString, text);
