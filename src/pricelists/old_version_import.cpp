@@ -175,10 +175,20 @@ std::vector<PlannedCopy> PlanAll(const OldImportRequest& request) {
     return plan;
 }
 
-// Copies the planned files of a group, logging each copy; failures are noted by name.
+// Whether the two names are one file (apart from case, as the old folders were read).
+bool SameOldFile(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    return source.absoluteFilePath().compare(target.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+           (target.exists() && source.canonicalFilePath() == target.canonicalFilePath());
+}
+
+// Copies the planned files of a group, logging each copy; failures are noted by name. A file
+// imported into its own folder is already in place.
 int CopyPlanned(const std::vector<PlannedCopy>& plan, const ImportLog& log, OldImportReport& report) {
     int n = 0;
     for (const PlannedCopy& copy : plan) {
+        if (SameOldFile(copy.from, copy.to)) continue;
         if (CopyFileBlocks(copy.from, copy.to)) {
             ++n;
             ++report.filesCopied;
@@ -319,14 +329,6 @@ void CheckVersion7List(const QString& index, const QString& articles, const QStr
                           DecodeArticleRecord(record.constData(), article);
         if (!read) damagedArticles << OldArticleName(QByteArray(summary.AlphaCode.data(), summary.AlphaCode.size()), summary.Code);
     }
-}
-
-// Whether the two names are one file (apart from case, as the old folders were read).
-bool SameOldFile(const QString& from, const QString& to) {
-    const QFileInfo source(from);
-    const QFileInfo target(to);
-    return source.absoluteFilePath().compare(target.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
-           (target.exists() && source.canonicalFilePath() == target.canonicalFilePath());
 }
 
 // Writes one list's files. They are written beside their targets and put in place together

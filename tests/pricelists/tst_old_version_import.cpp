@@ -313,16 +313,23 @@ private slots:
         const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
         WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
         WriteOldFile(source + QStringLiteral("/Sette.e7p"), e7p);
+        // A bill of the folder too: it is in place as well.
+        const QByteArray bill = QByteArray(4096, '\x01');
+        WriteOldFile(source + QStringLiteral("/Lavoro.c6d"), bill);
         OldImportRequest request;
         request.version = 7;
         request.sourceFolder = source;
         request.destinationFolder = source;
         request.lists = ListOldPriceLists(source, 7);
-        request.bills = request.books = request.others = false;
-        QCOMPARE(RunOldVersionImport(request, {}).listsImported, 1);
+        request.bills = true;
+        request.books = request.others = false;
+        const OldImportReport report = RunOldVersionImport(request, {});
+        QCOMPARE(report.listsImported, 1);
+        QVERIFY(report.failed.isEmpty());
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
         QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.k7y")), k7y);
         QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.e7p")), e7p);
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Lavoro.c6d")), bill);
     }
 
     // An empty folder: nothing to import, said with the folder.
