@@ -13,6 +13,7 @@
 #include "estimating/bill_state.h"
 #include "estimating/bill_totals.h"
 #include "estimating/row_model.h"
+#include "estimating/row_sort.h"
 #include "pricelists/article_lookup.h"
 #include "pricelists/categories.h"
 #include "printing/print_kinds.h"
@@ -39,6 +40,35 @@ struct EstimatePrintEngine::Group {
     double positive = 0;  // sums of the quantities at or above zero, and below zero
     double negative = 0;
 };
+
+namespace {
+
+// "Categoria" (and "Totali x categorie", which asks for it): the rows in the order of their
+// category at the level in use, so that each category prints once, whole. A row without an
+// article (a title, a note) has no category of its own: it goes with the article below it
+// (the last one above it at the end of the bill), whose category code it takes for the print,
+// so it stays above the rows it heads and opens no category of its own. The sort is stable
+// and the key is the same for every row of an article group, so the groups stay whole.
+// Returns false when no row names an article: then no row has a category to print.
+bool SortRowsByCategory(RowList& rows, bool ascending) {
+    const RowNode* below = nullptr;  // the next row of an article, walking up from the end
+    const RowNode* above = nullptr;
+    for (const RowNode& row : rows)
+        if (RowHasArticleCode(row.Code, row.AlphaCode)) above = &row;
+    if (!above) return false;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (RowHasArticleCode(it->Code, it->AlphaCode))
+            below = &*it;
+        else
+            it->CategoryCode = (below ? below : above)->CategoryCode;
+    }
+    for (RowNode& row : rows) row.SortKey = CategoryKey(row.CategoryCode);
+    // A key type beyond the row sort's own sorts by SortKey as it stands.
+    SortRowList(RowSortKeyTypeCount, rows, ascending);
+    return true;
+}
+
+}  // namespace
 
 EstimatePrintEngine::EstimatePrintEngine() = default;
 EstimatePrintEngine::~EstimatePrintEngine() = default;
@@ -256,13 +286,23 @@ void EstimatePrintEngine::startSections() {
 
 void EstimatePrintEngine::BuildBillDocument() {
     const PrintLayoutRecord& l = PrintLayout;
-    const int order = l.SortOrder;
     // The bill's article groups, in the stored order: the print closes a group where they do.
     // Every sort key below is the same for all the rows of a group and the sorts are stable,
     // so a group's rows stay together, in their order, and print the group's own figures.
     amountGroups_ = NumberAmountGroups(BillRows, BillAmountCodes()).groups;
-    if (order == 1 || order == 2 || order == 5 || order == 6 || order == 7) SortBillRows(order, l.SortAscending);
     BeginComposition();
+    // The order as the options leave it: "Totali x categorie" asks for "Categoria".
+    const int order = l.SortOrder;
+    const bool sorted = order == 1 || order == 2 || order == 3 || order == 5 || order == 6 || order == 7;
+    bool categories = ByCategory;
+    if (order == 3)
+        categories = SortRowsByCategory(BillRows, l.SortAscending) && ByCategory;
+    else if (sorted)
+        SortBillRows(order, l.SortAscending);
+    // "Nuovo N° progressivo": the items numbered 1, 2, 3 ... as they print, as the book does;
+    // the item range still names the bill's own numbers.
+    const bool renumber = sorted && l.NewProgressiveNumber;
+    std::int32_t printedItems = 0;
     // Measured works first, whatever the order asked.
     if (SeparateLumpSum) SortBillRows(8, true);
     startSections();
@@ -277,7 +317,7 @@ void EstimatePrintEngine::BuildBillDocument() {
     for (RowNode& row : BillRows) {
         if (!InPrintItemRange(row.OrderNumber)) continue;
         const int key = CategoryKey(row.CategoryCode);
-        const bool categoryChanges = ByCategory && (!inCategory || key != categoryKey);
+        const bool categoryChanges = categories && (!inCategory || key != categoryKey);
         // The bill's groups (an empty row goes with the group in hand); a group never spans a
         // category or a section, so its amount belongs to one total. The price lists (kinds 4
         // and 5) print no amounts: one entry for the rows of an article at one price that stand
@@ -304,6 +344,12 @@ void EstimatePrintEngine::BuildBillDocument() {
             // Only after works on this page: a document of lump-sum works alone starts on page 1.
             if (l.LumpSumOnNewPage && MeasuredState == SectionClosed && Nrig > 1) NewPage();
             sectionHeading(true);
+        }
+        if (newGroup && renumber) {
+            // A title has no number, nor has a price list's article that is not printed.
+            const bool item = RowHasArticleCode(row.Code, row.AlphaCode) &&
+                              !(priceList && LookUpRowArticle(row.Code, row.AlphaCode) && BillArticle.NotPrinted);
+            row.OrderNumber = item ? ++printedItems : 0;
         }
         if (newGroup) articleHeading(row, group);
         rowLines(row, group);

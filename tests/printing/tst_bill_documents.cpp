@@ -375,25 +375,96 @@ private slots:
         }
     }
 
-    // By category: a heading and a total for every run of rows of one category.
+    // "Categoria" and "Totali x categorie": the rows in category order, groups whole, each
+    // category once with its whole total; a title row goes with the article below it (the
+    // last one, at the end) and opens no category. Totals worked by hand: category 1
+    // 2 x 12,50 + 10 x 18,40 = 209,00; category 2 85,00.
+    void categoryBreaks_data() {
+        QTest::addColumn<bool>("totals");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("sequence");
+        const QString one = QStringLiteral("|^1 - ");
+        const QString two = QStringLiteral("|^2 - ");
+        const QString a01 = QStringLiteral("|<A.01)");
+        const QString a02 = QStringLiteral("|<A.02)");
+        const QString c01 = QStringLiteral("|<C.01)");
+        const QString title = QStringLiteral("Intonaci interni");
+        const QString end = QStringLiteral("Ultime voci");
+        const QString total1 = QStringLiteral("|^TOTALE categoria (1 - ");
+        const QString total2 = QStringLiteral("|^TOTALE categoria (2 - ");
+        QTest::newRow("totals, ascending")
+            << true << true << QStringList{one, a01, title, c01, end, total1, two, a02, total2};
+        QTest::newRow("totals, descending")
+            << true << false << QStringList{two, a02, total2, one, a01, title, c01, end, total1};
+        QTest::newRow("order alone") << false << true << QStringList{a01, title, c01, end, a02};
+    }
     void categoryBreaks() {
+        QFETCH(bool, totals);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, sequence);
         const auto inCategory = [](RowNode row, int category) {
             row.CategoryCode = category * 1000000 + category * 1000 + category;
             return row;
         };
         Job job({inCategory(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1),
                  inCategory(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 2),
-                 inCategory(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 1)});
-        QVERIFY(job.compose(0, [](PrintLayoutRecord& l) { l.OptionFlags[1] = true; }));
-        QCOMPARE(job.count(QStringLiteral("|^1 - ")), 2);
-        QCOMPARE(job.count(QStringLiteral("|^2 - ")), 1);
-        const QStringList totals = job.dump.filter(QStringLiteral("^TOTALE categoria ("));
-        QCOMPARE(totals.size(), 3);
-        QCOMPARE(Column(totals[0], 9), Amount(25));
-        QCOMPARE(Column(totals[1], 9), Amount(85));
-        QCOMPARE(Column(totals[2], 9), Amount(184));
-        QVERIFY(totals[2].contains(QStringLiteral("(1 - ")));
+                 FixtureRow(0, "", {}, QStringLiteral("Intonaci interni")),
+                 inCategory(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 1),
+                 FixtureRow(0, "", {}, QStringLiteral("Ultime voci"))});
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = totals;
+            l.SortOrder = totals ? 0 : 3;  // the totals ask for "Categoria" whatever the order
+            l.SortAscending = ascending;
+            l.CategoryLevel = 1;
+        }));
+        const QString all = job.dump.join(QLatin1Char('\n'));
+        qsizetype previous = -1;
+        for (const QString& part : sequence) {
+            const qsizetype at = all.indexOf(part, previous + 1);
+            QVERIFY2(at > previous, qPrintable(part + QStringLiteral(" out of place:\n") + all));
+            previous = at;
+        }
+        // Each category once; no title row opens a category of its own.
+        QCOMPARE(job.count(QStringLiteral("|^1 - ")), totals ? 1 : 0);
+        QCOMPARE(job.count(QStringLiteral("|^2 - ")), totals ? 1 : 0);
+        QCOMPARE(job.count(QStringLiteral("0 - ")), 0);
+        const QStringList totalLines = job.dump.filter(QStringLiteral("^TOTALE categoria ("));
+        QCOMPARE(totalLines.size(), totals ? 2 : 0);
+        if (totals) {
+            QCOMPARE(Column(job.line(QStringLiteral("|^TOTALE categoria (1 - ")), 9), Amount(209));
+            QCOMPARE(Column(job.line(QStringLiteral("|^TOTALE categoria (2 - ")), 9), Amount(85));
+        }
         QCOMPARE(Column(job.dump.last(), 9), Amount(294));
+    }
+
+    // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;
+    // without it each keeps its number in the bill. The fixture by "Codice Numerico",
+    // descending: D.01 (7), C.01 (4), B.01 (3), A.02 (2, and 6 for its second run), A.01 (1),
+    // then the titles: "Piano terra" (no number), "Primo piano" (5), "Fine lavori" (8).
+    void newProgressiveNumbers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("renumber");
+        QTest::addColumn<QStringList>("numbers");
+        const QStringList renumbered{"1", "2", "3", "4", "5", "6"};
+        QTest::newRow("bill, renumbered") << 0 << true << renumbered;
+        QTest::newRow("bill, own numbers") << 0 << false << QStringList{"7", "4", "3", "2", "6", "1", "5", "8"};
+        QTest::newRow("summary, renumbered") << 2 << true << renumbered;
+    }
+    void newProgressiveNumbers() {
+        QFETCH(int, kind);
+        QFETCH(bool, renumber);
+        QFETCH(QStringList, numbers);
+        Job job;
+        QVERIFY(job.compose(kind, [&](PrintLayoutRecord& l) {
+            l.SortOrder = 1;  // "Codice Numerico"
+            l.SortAscending = false;
+            l.NewProgressiveNumber = renumber;
+        }));
+        QStringList printed;
+        for (const QString& line : job.dump)
+            if (!Column(line, 1).isEmpty() && Column(line, 1) != QStringLiteral("<none>")) printed << Column(line, 1);
+        QCOMPARE(printed, numbers);
+        QCOMPARE(Column(job.dump.last(), 9), Amount(11134.15));
     }
 
     // Measured and lump-sum works in sections of their own, with their partials.

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -133,6 +134,102 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +") + total)),
                  qPrintable(text.right(600)));
         QCOMPARE(LastEstimatePrintItem, 0);
+    }
+
+    // The example bill as a user asks for it in the settings dialog, to PDF: by "Categoria"
+    // with "Totali x categorie" each category once, with the whole total the category summary
+    // shows (tests/data/example_categories.py); by "Codice Numerico", descending, with "Nuovo
+    // N° progressivo" the items numbered 1, 2, 3 ... down the codes.
+    void exampleOrdersFromTheDialog_data() {
+        QTest::addColumn<bool>("byCategory");
+        QTest::newRow("Categoria, Totali x categorie") << true;
+        QTest::newRow("Codice Numerico, Nuovo N° progressivo") << false;
+    }
+    void exampleOrdersFromTheDialog() {
+        QFETCH(bool, byCategory);
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(CopyShippedExampleJob(folder.path(QStringLiteral("job"))));
+        TForm1 main(folder.path(), {});
+        InstallEstimateChooserWindow(&main);
+        InstallPrintSettingsWindows(&main);
+        BillFile.clear();
+        dialogs.openFiles << folder.path(QStringLiteral("job/Esempio 1.c6d"));
+        const QString pdf = folder.path(QStringLiteral("computo.pdf"));
+        dialogs.saveFiles << pdf;
+        bool ticked = false;
+        WhenModal<TForm17>([&](TForm17* chooser) {
+            WhenModal<TFormDtStCmet>([&](TFormDtStCmet* dialog) {
+                dialog->PageControl1->setCurrentIndex(0);  // "Articoli"
+                if (byCategory) {
+                    dialog->SortGroup->button(3)->click();  // "Categoria"
+                    dialog->PageControl1->setCurrentIndex(1);  // "Dati "
+                    QListWidget* options = dialog->OptionList;
+                    options->setFocus();
+                    options->setCurrentRow(1);  // "Totali x categorie"
+                    QTest::keyClick(options, Qt::Key_Space);
+                    ticked = options->item(1)->checkState() == Qt::Checked;
+                } else {
+                    dialog->SortGroup->button(1)->click();  // "Codice Numerico"
+                    if (dialog->AscendingBox->isChecked()) dialog->AscendingBox->click();
+                    if (!dialog->NewProgressiveBox->isChecked()) dialog->NewProgressiveBox->click();
+                    ticked = !dialog->AscendingBox->isChecked() && dialog->NewProgressiveBox->isChecked();
+                }
+                WhenModal<TForm16>([&](TForm16* preview) {
+                    preview->CheckBox_Cop->setChecked(false);
+                    preview->PdfAllButton->trigger();
+                    preview->ExitButton->trigger();
+                    WhenModal<TForm17>([](TForm17* again) { again->CloseButton->click(); });
+                });
+                dialog->PreviewButton->click();
+            });
+            chooser->Items->button(0)->click();  // "Computo metrico estimativo"
+            chooser->SettingsButton->click();    // "&Dati di St."
+        });
+        main.RunCommand(Action::PrintBill);
+        QVERIFY(ticked);
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Totale euro +122[. ]948,72"))),
+                 qPrintable(text.right(600)));
+        // The thousands separator of the prints is the settings' own.
+        const auto figure = [](QString amount) { return amount.replace(QRegularExpression(QStringLiteral("[. ]")), QString()); };
+        if (byCategory) {
+            const QStringList expected{"3281,77",  "30334,68", "16161,88", "17912,88",
+                                       "16549,70", "21150,00", "14357,81", "3200,00"};
+            const QRegularExpression total(
+                QStringLiteral("TOTALE categoria \\((\\d+) - ([^)]*)\\) +([\\d. ]*\\d,\\d\\d)"));
+            QStringList numbers, amounts;
+            for (auto it = total.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                numbers << m.captured(1);
+                amounts << figure(m.captured(3));
+            }
+            QCOMPARE(numbers, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+            QCOMPARE(amounts, expected);
+            QVERIFY2(text.contains(QStringLiteral("TOTALE categoria (2 - Calcestruzzi e acciaio)")), qPrintable(text));
+            // Each category's heading once, and no title row opens one.
+            for (const char* heading : {"1 - Scavi e movimenti di terra", "7 - Opere di finitura"})
+                QCOMPARE(text.count(QRegularExpression(QStringLiteral("^ +") + QString::fromUtf8(heading) + " *$",
+                                                       QRegularExpression::MultilineOption)),
+                         1);
+            QVERIFY2(!text.contains(QStringLiteral("0 - ")), qPrintable(text));
+        } else {
+            // The heading lines: the item number, then the article's code (the example's
+            // layout shows it in the description). Down the numeric codes: SI.01 is the
+            // highest (60), then FI.10 (59) and the finishes the bill uses.
+            const QRegularExpression heading(QStringLiteral("^ *(\\d+) +([A-Z]{2}\\.\\d\\d)\\)"),
+                                             QRegularExpression::MultilineOption);
+            QStringList items, codes;
+            for (auto it = heading.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                items << m.captured(1);
+                codes << m.captured(2);
+            }
+            QVERIFY2(items.size() > 30, qPrintable(text.left(3000)));
+            for (qsizetype i = 0; i < items.size(); ++i) QCOMPARE(items[i].toInt(), int(i) + 1);
+            QCOMPARE(codes.mid(0, 6), (QStringList{"SI.01", "FI.10", "FI.05", "FI.04", "FI.03", "FI.01"}));
+        }
     }
 
     // "Riepilogo x categorie" straight to the preview ("&Anteprima" of the chooser): the
