@@ -223,6 +223,7 @@ QString AccountingPrintEngine::finalTotalText() const {
 
 void AccountingPrintEngine::PageFooter(bool last) {
     if (Mode == EngineMode::Draw || (LastLines && !last)) return;
+    if (last) SettleCarry();
     std::array<QString, 9> columns;
     QString description;
     if (CarryForward) {
@@ -279,11 +280,13 @@ void AccountingPrintEngine::tableLine(const std::array<QString, 9>& columns, con
     AddBillLine(columns, description, LineNormal, alignment);
 }
 
-void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns) {
+void AccountingPrintEngine::textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns,
+                                      std::optional<double> carried) {
     do {
         QString line;
         Tallinea a = alignment;
         CutPrintLine(text, false, CutColumn::Description, line, a);
+        if (carried && text.isEmpty()) CarryWithNextLine(*carried);
         tableLine(text.isEmpty() ? lastColumns : std::array<QString, 9>{}, line, a);
     } while (!text.isEmpty());
 }
@@ -660,14 +663,16 @@ void AccountingPrintEngine::CloseBookArticleGroup() {
                                               TableColumnSpan(0).second - TableColumnSpan(0).first, alignment);
             text.replace(QLatin1Char('_'), QLatin1Char(' '));
             columns[8] = FormatNumber(Settings.RoundBookAmounts, true, amount);
+            CarryWithNextLine(amount);
             tableLine(columns, text, alignment == Agf ? Agf : Adx);
         } else {
-            textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
+            textLines(QStringLiteral("Sommano ") + unit, Adx, columns, amount);
         }
         groupPartialNote(amount);
         if (LabourLines) printLabourLine(groupLabour(g));
+    } else {
+        RunningTotal += amount;
     }
-    RunningTotal += amount;
     RuleUnderAll();
 }
 
@@ -737,11 +742,12 @@ void AccountingPrintEngine::CloseRegisterArticleGroup() {
         columns[5] = FormatNumber(q, true, quantity);
         columns[6] = FormatNumber(Settings.RoundBookPrices, true, price);
         columns[7] = FormatNumber(Settings.RoundBookAmounts, true, amount);
-        textLines(QStringLiteral("Sommano ") + unit, Adx, columns);
+        textLines(QStringLiteral("Sommano ") + unit, Adx, columns, amount);
         groupPartialNote(amount);
         if (LabourLines) printLabourLine(groupLabour(g));
+    } else {
+        RunningTotal += amount;
     }
-    RunningTotal += amount;
     RuleUnderAll();
 }
 

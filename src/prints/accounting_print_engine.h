@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -192,8 +193,10 @@ private:
     void EndBookDocument(const BookOrder& bookOrder);
     // AdvanceLine and a line of the table.
     void tableLine(const std::array<QString, 9>& columns, const QString& description, Tallinea alignment);
-    // The text wrapped to the description column; the last line carries lastColumns.
-    void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns);
+    // The text wrapped to the description column; the last line carries lastColumns, and
+    // carried joins the running total with it.
+    void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns,
+                   std::optional<double> carried = std::nullopt);
     QString finalTotalText() const;
     // The carry values of the kind: the works total, and the amount paid in the register.
     void putCarryValues(std::array<QString, 9>& columns) const;

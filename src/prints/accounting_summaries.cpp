@@ -284,7 +284,7 @@ void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows) {
 // registers have them. Only SAL n's figure counts: its amount joins the carry total and its
 // labour the labour total, so the earlier subtotals, which it includes, are not counted twice.
 // The amount joins as soon as its line is placed, so a page ending on the lines after it
-// carries it.
+// carries it, and a page ending before it does not.
 void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
     const GroupFigures g = salArticleFigures();
     const double quantity = g.quantity, amount = g.amount;
@@ -294,9 +294,10 @@ void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
         columns[4] = FormatNumber(Settings.RoundBookQuantities, true, quantity);
         columns[6] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Totale al S.A.L. ") + QString::number(sal) + QStringLiteral("  ") + CurrentUnit, Adx,
-                  columns);
+                  columns, last ? std::optional<double>(amount) : std::nullopt);
+    } else if (last) {
+        RunningTotal += amount;
     }
-    if (last) RunningTotal += amount;
     if (PrintLayout.ColumnPrintFlags[5]) {
         groupPartialNote(amount);
         if (LabourLines) printLabourLine(g.labour, last);
@@ -333,9 +334,9 @@ void AccountingPrintEngine::BuildCategorySummaryPages() {
             QString line;
             Tallinea alignment = Asx;
             CutPrintLine(name, true, CutColumn::Description, line, alignment);
-            tableLine(columns, line, alignment);
             // The amount joins the carry total on the page that shows it.
-            if (first) RunningTotal += entry.Amount;
+            if (first) CarryWithNextLine(entry.Amount);
+            tableLine(columns, line, alignment);
             first = false;
             columns = {};
         } while (!name.isEmpty());

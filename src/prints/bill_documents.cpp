@@ -246,12 +246,17 @@ void EstimatePrintEngine::billLine(const std::array<QString, 9>& columns, const 
     AddBillLine(shown, description, LineNormal, alignment);
 }
 
+double EstimatePrintEngine::RaisedTotal(double total, double amount) const {
+    return RoundByCode(Settings.RoundBillAmounts, total + amount);
+}
+
 void EstimatePrintEngine::textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns,
-                                    bool justify) {
+                                    bool justify, std::optional<double> carried) {
     do {
         QString line;
         Tallinea a = alignment;
         CutPrintLine(text, justify, CutColumn::Description, line, a);
+        if (carried && text.isEmpty()) CarryWithNextLine(*carried);
         billLine(text.isEmpty() ? lastColumns : std::array<QString, 9>{}, line, a);
     } while (!text.isEmpty());
 }
@@ -474,6 +479,7 @@ void EstimatePrintEngine::closeGroup(Group& group) {
     const QString words = AmountInWords(Settings.RoundBillPrices, Settings.DecimalsInWords, price);
     const QString labour = FormatNumber(Settings.RoundPercentages, true, figures.labourPercent);
     const QString unit = CurrentUnit;
+    bool carried = false;  // the amount went to the running total with its line
 
     if (Kind == 4 || Kind == 5) {
         std::array<QString, 9> columns;
@@ -514,7 +520,10 @@ void EstimatePrintEngine::closeGroup(Group& group) {
             columns[6] = FormatNumber(q, true, quantity);
             columns[7] = priceText;
             columns[8] = amountText(amount);
-            textLines(QStringLiteral("Sommano ") + unit, Adx, columns, false);
+            // The amount is carried from the page its "Sommano" line is placed on, whichever
+            // page the labour line below it falls on.
+            textLines(QStringLiteral("Sommano ") + unit, Adx, columns, false, amount);
+            carried = true;
             // A document without prices shows no labour cost either.
             if (l.OptionFlags[12] && PricesOn && NotBlank(labour)) {
                 // The group's share, rounded once: the footer's labour total is the sum of
@@ -526,7 +535,7 @@ void EstimatePrintEngine::closeGroup(Group& group) {
             }
         }
     }
-    RunningTotal = RoundByCode(Settings.RoundBillAmounts, RunningTotal + amount);
+    if (!carried) RunningTotal = RaisedTotal(RunningTotal, amount);
     CategoryTotal += amount;
     RuleUnderAll();
 }

@@ -43,6 +43,8 @@ void BillPrintEngine::BeginComposition() {
     Mode = EngineMode::Compose;
     Npag = 1;
     pageEndPage_ = 0;
+    pendingCarry_ = 0;
+    carryPending_ = false;
 
     JobNoteOn = false;
     JobNote.clear();
@@ -192,6 +194,7 @@ void BillPrintEngine::AddBillLine(const std::array<QString, 9>& columns, const Q
     line.Slav = description;
     placeLine(line, kind, alignment);
     BillLines.append(std::move(line));
+    if (kind != LineCarryIn && kind != LinePageEnd) SettleCarry();
 }
 
 void BillPrintEngine::AddCategoryLine(const std::array<QString, 7>& texts, int kind, Tallinea alignment) {
@@ -205,6 +208,19 @@ void BillPrintEngine::AddCategoryLine(const std::array<QString, 7>& texts, int k
     line.Scol7b = texts[6];
     placeLine(line, kind, alignment);
     CategoryLines.append(std::move(line));
+    if (kind != LineCarryIn && kind != LinePageEnd) SettleCarry();
+}
+
+void BillPrintEngine::CarryWithNextLine(double amount) {
+    pendingCarry_ += amount;
+    carryPending_ = true;
+}
+
+void BillPrintEngine::SettleCarry() {
+    if (!carryPending_) return;
+    RunningTotal = RaisedTotal(RunningTotal, pendingCarry_);
+    pendingCarry_ = 0;
+    carryPending_ = false;
 }
 
 void BillPrintEngine::AddDescriptionLine(const QString& text, Tallinea alignment) {
@@ -228,6 +244,7 @@ void BillPrintEngine::PageFooter(bool last) {
     // Lines composed after the final total that open a further page: the page that holds
     // the total keeps it, with no "a Riportare" drawn over it in the same band.
     if (!last && pageEndPage_ == Npag) return;
+    if (last) SettleCarry();
     if (Family == BillFamily::CategoryList && last) addOfferClosingLines();
     addCarryOut(last);
     pageEndPage_ = Npag;

@@ -143,6 +143,15 @@ public:
     // The texts of the page-end and carry-in lines, as composed now.
     virtual QString CarryAmountText() const;
 
+    // The amount the next body line prints joins RunningTotal when that line is placed on its
+    // page, after the advance that may have broken the page: every "a Riportare" then holds
+    // the amounts printed on its page and the pages before it, and no other. A document calls
+    // it just before the line that shows the amount (amounts not printed join RunningTotal
+    // directly).
+    void CarryWithNextLine(double amount);
+    // An amount still waiting for its line joins RunningTotal now (the final total).
+    void SettleCarry();
+
     // --- Drawing -----------------------------------------------------------------------
     // Draws page n from the lists on the target in hand.
     virtual void DrawPage(int n);
@@ -192,6 +201,8 @@ protected:
     virtual void DrawCarryLine(const QString& description, const QString& amount, int top, int bottom);
     // Values of a carry line in columns other than the amount's (none here).
     virtual void DrawCarryColumns(const RigaStCmet& line, int top, int bottom);
+    // RunningTotal raised by an amount (the bill documents round it as they round amounts).
+    virtual double RaisedTotal(double total, double amount) const { return total + amount; }
 
 private:
     // The current page, line, colour and description-font flag, the alignment and the kind
@@ -214,6 +225,9 @@ private:
 
     // The page that received a page-end line last: a page takes one at most.
     int pageEndPage_ = 0;
+    // The amount waiting for the body line that prints it (CarryWithNextLine).
+    double pendingCarry_ = 0;
+    bool carryPending_ = false;
     // Character widths by font.
     QHash<QString, QHash<char16_t, int>> advances_;
 };

@@ -141,7 +141,6 @@ void EstimatePrintEngine::entryLines(std::size_t index) {
     // The sum of its groups' amounts, as the bill made them: the partials and the offered
     // price are the bill's.
     const double amount = RoundByCode(Settings.RoundBillAmounts, entry.Amount);
-    RunningTotal = RoundByCode(Settings.RoundBillAmounts, RunningTotal + amount);
 
     const QString number = option[0] ? FormatNumber(1, true, entry.Number) : QString();
     const QString code = option[1] ? ArticleCodeText(found ? BillArticle.Code : entry.Code,
@@ -154,6 +153,9 @@ void EstimatePrintEngine::entryLines(std::size_t index) {
     const QString amountFigures = option[6] ? amountText(amount) : QString();
     QString words = option[5] ? AmountInWords(Settings.RoundBillPrices, Settings.DecimalsInWords, entry.Price) : QString();
 
+    // The amount is on the entry's first line, in either layout: it is carried from the page
+    // that line is placed on.
+    CarryWithNextLine(amount);
     if (!WideCategoryLayout) {
         QString first = number;
         if (!number.isEmpty() && !code.isEmpty()) first += QStringLiteral(" - ");

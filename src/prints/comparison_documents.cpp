@@ -362,7 +362,8 @@ void EstimatePrintEngine::BuildCategoryRecap() {
         QString code = FormatNumber(0, false, entry.Key);
         QString amount = amountText(RoundByCode(amounts, entry.Amount));
         QString share = FormatNumber(Settings.RoundPercentages, true, percentage);
-        RunningTotal = RoundByCode(amounts, RunningTotal + entry.Amount);
+        // The amount is on the group's first line: it is carried from that line's page.
+        CarryWithNextLine(entry.Amount);
         do {
             QString line;
             Tallinea alignment = Asx;

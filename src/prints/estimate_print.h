@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quib {
@@ -104,13 +105,17 @@ protected:
     void NormaliseOptions() override;
     void DrawHeads() override;
     void DrawBillLine(const RigaStCmet& line) override;
+    double RaisedTotal(double total, double amount) const override;
 
 private:
     struct Group;
 
     // --- bill documents ---
     void billLine(const std::array<QString, 9>& columns, const QString& description, Tallinea alignment);
-    void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns, bool justify);
+    // The text wrapped into lines, lastColumns on the last; carried joins the running total
+    // with that line.
+    void textLines(QString text, Tallinea alignment, const std::array<QString, 9>& lastColumns, bool justify,
+                   std::optional<double> carried = std::nullopt);
     void articleHeading(const RowNode& row, Group& group);
     void descriptionLines(const QString& item, const QString& code, const QString& secondCode);
     void rowLines(RowNode& row, Group& group);

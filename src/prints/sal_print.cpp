@@ -170,12 +170,13 @@ void AccountingPrintEngine::CloseSalArticleGroup() {
         columns[3] = FormatNumber(Settings.RoundBookQuantities, true, g.quantity);
         columns[4] = FormatNumber(Settings.RoundBookPrices, true, g.price);
         columns[5] = FormatNumber(Settings.RoundBookAmounts, true, g.amount);
-        textLines(QStringLiteral("Sommano ") + CurrentUnit, Adx, columns);
+        textLines(QStringLiteral("Sommano ") + CurrentUnit, Adx, columns, g.amount);
         groupPartialNote(g.amount);
         // The sum of the groups' shares, as the registers print them.
         if (LabourLines) printLabourLine(g.labour);
+    } else {
+        RunningTotal += g.amount;
     }
-    RunningTotal += g.amount;
     RuleUnderAll();
 }
 
