@@ -235,6 +235,8 @@ private:
     void summarySubtotal(int sal, bool last);
     // The quantity of each book group the register summary's article has printed so far.
     std::unordered_map<int, double> summaryGroupQuantity_;
+    // What the register summary's article has carried so far: the amounts of its printed lines.
+    double summaryArticleCarried_ = 0;
     bool groupLumpSum_ = false;
     // The SAL lists every row up to its date (SAL 1, "Stampa tutte le voci").
     bool salToDate_ = false;

@@ -5,7 +5,9 @@
 // The register summary lists every article measured up to SAL n (once in each section when it
 // is measured both "a misura" and "a corpo"), its rows SAL by SAL, so that quantities and
 // amounts add up over the SALs; each SAL closes with "Totale al S.A.L. k" (the earlier ones
-// only with "S.A.L. precedenti"), and only SAL n's figure joins the carry total. Its lines are
+// only with "S.A.L. precedenti"), which repeats what its lines printed. Each line's amount joins
+// the carry total on the page that prints it, so a page ending inside an article carries the
+// lines above it; SAL n's total only settles a rounding difference, if any. Its lines are
 // the book groups' figures: "solo Somme" prints a line for each group, and the rows of a group
 // add up to its amount.
 //
@@ -177,6 +179,7 @@ void AccountingPrintEngine::BuildRegisterSummaryPages() {
         bool headed = false;
         bool printedSince = false;
         summaryGroupQuantity_.clear();
+        summaryArticleCarried_ = 0;
         for (int k = 1; k <= n; ++k) {
             rows.clear();
             for (std::size_t i = 0; i < article.rows.size(); ++i)
@@ -246,7 +249,8 @@ void AccountingPrintEngine::summaryRowLines(RowNode& row) {
     columns[4] = FormatNumber(codes.quantity, true, row.Quantity);
     columns[5] = FormatNumber(codes.price, true, price);
     columns[6] = FormatNumber(codes.amount, true, amount);
-    textLines(text, Adx, columns);
+    summaryArticleCarried_ += amount;
+    textLines(text, Adx, columns, amount);
     Device.SetFontColour(l.DefaultFont.Colr);
 }
 
@@ -276,27 +280,29 @@ void AccountingPrintEngine::summarySumLine(const std::vector<RowNode*>& rows) {
     columns[5] = FormatNumber(codes.price, true, price);
     columns[6] = FormatNumber(codes.amount, true, amount);
     if (quantity < -ZeroTolerance) Device.SetFontColour(PrintLayout.NegativeColour);
+    summaryArticleCarried_ += amount;
+    CarryWithNextLine(amount);
     tableLine(columns, QString(), Adx);
     Device.SetFontColour(PrintLayout.DefaultFont.Colr);
 }
 
 // "Totale al S.A.L. k": the article so far, the sums of its book groups' figures as the
-// registers have them. Only SAL n's figure counts: its amount joins the carry total and its
-// labour the labour total, so the earlier subtotals, which it includes, are not counted twice.
-// The amount joins as soon as its line is placed, so a page ending on the lines after it
-// carries it, and a page ending before it does not.
+// registers have them. Its lines are already carried; SAL n's total brings the carry to the
+// article's figure should their sum differ from it, and its labour joins the labour total, so
+// the earlier subtotals, which it includes, are not counted twice.
 void AccountingPrintEngine::summarySubtotal(int sal, bool last) {
     const GroupFigures g = salArticleFigures();
     const double quantity = g.quantity, amount = g.amount;
+    const double unsettled = RoundByCode(Settings.RoundBookAmounts, amount - summaryArticleCarried_);
     if (PrintLayout.ColumnPrintFlags[5]) {
         RuleUnderValues();
         std::array<QString, 9> columns;
         columns[4] = FormatNumber(Settings.RoundBookQuantities, true, quantity);
         columns[6] = FormatNumber(Settings.RoundBookAmounts, true, amount);
         textLines(QStringLiteral("Totale al S.A.L. ") + QString::number(sal) + QStringLiteral("  ") + CurrentUnit, Adx,
-                  columns, last ? std::optional<double>(amount) : std::nullopt);
+                  columns, last ? std::optional<double>(unsettled) : std::nullopt);
     } else if (last) {
-        RunningTotal += amount;
+        RunningTotal += unsettled;
     }
     if (PrintLayout.ColumnPrintFlags[5]) {
         groupPartialNote(amount);

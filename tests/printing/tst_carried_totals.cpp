@@ -133,11 +133,15 @@ QString Euro(qint64 cents) {
         .arg(std::abs(cents) % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The register summary's article total at each SAL: it repeats the lines above it.
+const QString SubtotalCaption = QStringLiteral("Totale al S.A.L.");
+
 // Where a page break is sought.
 enum class Break {
     Labour,       // a page ends on a "Sommano" line, the next begins with its labour line
     EntryStart,   // a page begins with the first line of an entry (it prints the amount)
     Description,  // a page ends and the next begins inside one description
+    Subtotal,     // a page ends inside an article, the next begins with its "Totale al S.A.L."
 };
 
 bool BreakFalls(Break wanted, const DrawnLine& last, const DrawnLine& first) {
@@ -149,6 +153,8 @@ bool BreakFalls(Break wanted, const DrawnLine& last, const DrawnLine& first) {
     case Break::Description:
         return last.descriptionFont && first.descriptionFont && !last.description.trimmed().isEmpty() &&
                !first.description.trimmed().isEmpty() && first.amount.trimmed().isEmpty();
+    case Break::Subtotal:
+        return !last.amount.trimmed().isEmpty() && first.description.trimmed().startsWith(SubtotalCaption);
     }
     return false;
 }
@@ -178,6 +184,7 @@ void CheckPages(int pages, const std::function<DrawnPage(int)>& read, Break want
             QVERIFY2(Cents(line.amount, cents), qPrintable(at + line.amount));
             if (line.description.trimmed().startsWith(QStringLiteral("Sommano i Lavori"))) recap = true;
             if (recap) continue;
+            if (line.description.trimmed().startsWith(SubtotalCaption)) continue;
             // The offer's closing line repeats the total: checked, not added.
             if (line.description == QLatin1String(OfferTotalCaption)) {
                 QVERIFY2(cents == printed, qPrintable(at + line.amount + QStringLiteral(" != ") + Euro(printed)));
@@ -242,6 +249,8 @@ private slots:
         row("register: break inside a description", 33, 0, false, Break::Description);
         row("SAL with labour: break before the labour line", 31, 0, false, Break::Labour);
         row("book's summary by category: break before a category", 37, 0, false, Break::EntryStart, 66);
+        row("register summary: break before an article's total", 34, 0, false, Break::Subtotal);
+        row("register summary: break inside a description", 34, 0, false, Break::Description);
     }
 
     void everyPageAddsUp() {
@@ -264,8 +273,9 @@ private slots:
             auto engine = std::make_unique<AccountingPrintEngine>();
             AccountingPrintEngine* e = engine.get();
             document.compose = [e] { return ComposeAccountingDocument(*e); };
-            // The amount: the register's "Importo" (8), the SAL's (6), the book's and the summary's (9).
-            const int column = kind == 33 ? 8 : kind == 31 ? 6 : 9;
+            // The amount: the register's "Importo" (8), the SAL's (6), the register summary's (7),
+            // the book's and the category summary's (9).
+            const int column = kind == 33 ? 8 : kind == 31 ? 6 : kind == 34 ? 7 : 9;
             document.amountCell = [e, column] { return e->TableColumnSpan(column); };
             document.amountColumn = column;
             document.descriptionCell = [e] { return e->TableColumnSpan(0); };
@@ -332,6 +342,13 @@ private slots:
             option[7] = true;  // "Riporto"
             option[8] = true;  // "Totale Precedente": the works before SAL 2 printed, then carried
             option[9] = true;  // "% Manodopera"
+            break;
+        case 34:
+            option[0] = false;  // every row, not "solo Somme"
+            option[6] = true;   // "Riporto"
+            option[7] = true;   // the earlier SALs' totals too
+            option[8] = true;   // "% Manodopera"
+            layout.ColumnPrintFlags.fill(true);
             break;
         }
         // The body squeezed a step at a time (a step is less than a line) until the break
