@@ -56,6 +56,8 @@ QString DefaultAccountingPdfName();
 QString DefaultAccountingPageImageName(int page);
 
 inline constexpr char DefinitiveNotRecorded[] = "Stampa definitiva non registrata";
+// Said when nothing of a definitive print came out: every print or PDF tried was refused.
+inline constexpr char DefinitiveNotPrinted[] = "Stampa definitiva non registrata: nessuna pagina stampata o salvata in pdf";
 
 // With DefinitivePrint, the print of SAL n in the job: StampatoLmis of SAL n for the book,
 // StampatoRcon for the register (the rows were stamped while composing), for the SAL

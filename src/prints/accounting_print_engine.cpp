@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/documents.h"
+#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -337,12 +338,43 @@ bool AccountingPrintEngine::BuildDocument() {
     return true;
 }
 
+namespace {
+
+// The buttons of " Ordinamento stampa " for the book, the SAL, the register and its summary, in
+// their order: the settings file holds the place of the button chosen.
+enum BookPrintOrder { NoBookOrder, NumericCodeOrder, AlphaCodeOrder, CategoryOrder, MeasureDateOrder,
+                      RegisterDateOrder, BookPrintOrderCount };
+
+// The rows in the order of the button: each sorts by the key its label names. "Categoria" takes
+// the category at the level in use ("Categorie da utilizzare nelle stampe"), with all three
+// levels the whole code (work body, then category, then sub-category).
+std::vector<RowNode*> RowsInBookPrintOrder(int order, RowList& rows, bool ascending) {
+    switch (order) {
+    case NumericCodeOrder: return RowSortOrder(1, rows, ascending);
+    case AlphaCodeOrder: return RowSortOrder(2, rows, ascending);
+    case MeasureDateOrder: return RowSortOrder(3, rows, ascending);
+    case RegisterDateOrder: return RowSortOrder(4, rows, ascending);
+    case CategoryOrder: {
+        const int level = CategoryLevelInUse();
+        for (RowNode& row : rows)
+            row.SortKey = level == 3 ? row.CategoryCode : CatLevel(level, row.CategoryCode);
+        // A key type past the listed ones sorts by SortKey as set here.
+        return RowSortOrder(RowSortKeyTypeCount, rows, ascending);
+    }
+    default: return {};
+    }
+}
+
+}  // namespace
+
 AccountingPrintEngine::BookOrder AccountingPrintEngine::orderBookRows() {
     const PrintLayoutRecord& l = PrintLayout;
     // Each group's number is its place among the book's groups (those of SAL 1's period first),
     // so that a register goes on from the numbers of the one before.
     for (RowNode& row : BookRows) row.OrderNumber = row.AmountGroup >= 0 ? row.AmountGroup + 1 : 0;
-    const bool sorted = l.SortOrder >= 1 && l.SortOrder <= 7;
+    // A value past the buttons means the button the dialog shows for it.
+    const int printOrder = ((l.SortOrder % BookPrintOrderCount) + BookPrintOrderCount) % BookPrintOrderCount;
+    const bool sorted = printOrder != NoBookOrder;
     const bool sections = l.HighlightLumpSum;
     if (BookRows.empty() || (!sorted && !sections)) return {};
 
@@ -352,7 +384,7 @@ AccountingPrintEngine::BookOrder AccountingPrintEngine::orderBookRows() {
     for (const RowNode& row : BookRows) bookOrder[&row] = i++;
     std::unordered_map<const RowNode*, std::size_t> rank;
     if (sorted) {
-        const std::vector<RowNode*> order = RowSortOrder(l.SortOrder, BookRows, l.SortAscending);
+        const std::vector<RowNode*> order = RowsInBookPrintOrder(printOrder, BookRows, l.SortAscending);
         for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
     } else {
         rank = bookOrder;

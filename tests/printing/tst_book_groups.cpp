@@ -340,7 +340,7 @@ private slots:
         QTest::addColumn<int>("sal");
         QTest::addColumn<bool>("allItems");
         QTest::addColumn<bool>("sections");  // "Evidenziare voci a corpo/misura"
-        QTest::addColumn<int>("order");      // 0 the book's, 3 "data Misura", 4 "data Registro"
+        QTest::addColumn<int>("order");      // the button: 0 the book's, 4 "data Misura", 5 "data Registro"
         QTest::addColumn<bool>("ascending");
         QTest::addColumn<QStringList>("tokens");
         // The groups of SAL 3 and their labour lines, as the script numbers them.
@@ -362,10 +362,10 @@ private slots:
         };
         const Order orders[] = {
             {"the book's order", 0, true, {7, 8, 9, 10, 11, 12}},
-            {"data Misura, ascending", 3, true, {7, 9, 8, 10, 11, 12}},
-            {"data Misura, descending", 3, false, {12, 11, 10, 8, 9, 7}},
-            {"data Registro, ascending", 4, true, {7, 8, 10, 9, 11, 12}},
-            {"data Registro, descending", 4, false, {12, 11, 9, 10, 8, 7}},
+            {"data Misura, ascending", 4, true, {7, 9, 8, 10, 11, 12}},
+            {"data Misura, descending", 4, false, {12, 11, 10, 8, 9, 7}},
+            {"data Registro, ascending", 5, true, {7, 8, 10, 9, 11, 12}},
+            {"data Registro, descending", 5, false, {12, 11, 9, 10, 8, 7}},
         };
         for (const Order& o : orders) {
             QTest::newRow(qPrintable(QStringLiteral("register of SAL 3, ") + QLatin1String(o.name)))
@@ -385,7 +385,7 @@ private slots:
                            "H:CORPO",  "S:10,01", "S:14,65", "M:4,40",  "PC:24,66", "NS:148,17", "SIC:3,05",
                            "NET:136,40"};
         QTest::newRow("SAL 3 with every item, sorted by date, no sections")
-            << 31 << 3 << true << false << 3 << true
+            << 31 << 3 << true << false << 4 << true
             << QStringList{"S:68,84", "M:20,67", "S:30,54", "S:10,01", "S:27,18", "M:5,44", "S:14,65", "M:4,40",
                            "NS:148,17", "SIC:3,05", "NET:136,40"};
         // CA.04's two groups of SAL 2: 14,65 + 14,65, labour 4,40 + 4,40 (29,30 at 30 % gives 8,79).
@@ -456,7 +456,7 @@ private slots:
         PrintDocumentKind = kind;
         LoadPrintLayout(LayoutTarget::D);
         if (kind == 33) SetBookGroupsOptions(kind);
-        PrintLayout.SortOrder = kind == 33 ? 3 : 0;
+        PrintLayout.SortOrder = kind == 33 ? 4 : 0;  // "data Misura"
         PrintLayout.SortAscending = true;
         PrintLayout.ItemRangeOn = true;
         PrintLayout.ItemFrom = 9;
@@ -505,7 +505,7 @@ private slots:
         if (stamps == QLatin1String("register")) {
             PrintDocumentKind = 33;
             LoadPrintLayout(LayoutTarget::D);
-            PrintLayout.SortOrder = 3;
+            PrintLayout.SortOrder = 4;  // "data Misura"
             PrintLayout.SortAscending = false;
             SavePrintLayout(LayoutTarget::L);
             CurrentSalNumber = 2;

@@ -1,11 +1,16 @@
 // The print-settings windows and the bill's print chooser on screen: what they show for a
 // kind, the states that follow a tick, the buttons and the files they leave.
+#include "accounting/book_print_fixture.h"
+#include "accounting/works_data_file.h"
 #include "core/config_sets.h"
 #include "core/documents.h"
 #include "core/line_file.h"
 #include "core/dates.h"
 #include "core/paths.h"
 #include "core/ui/date_calculator_window.h"
+#include "estimating/book_rows.h"
+#include "estimating/row_file.h"
+#include "prints/accounting_print.h"
 #include "prints/print_chooser.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
@@ -33,6 +38,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +73,87 @@ void SetSpin(QSpinBox* box, int value) {
     QTest::keyClicks(box, QString::number(value));
 }
 
+// A page of the dialog opened as the user opens it: a click on its tab.
+void ClickTab(QTabWidget* pages, const QString& caption) {
+    QTabBar* bar = pages->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i).trimmed() == caption) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no page ") + caption));
+}
+
+// A radio button or tick box clicked where the user clicks it, on its caption (a click past
+// the caption's end does nothing).
+void ClickOnCaption(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect contents = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+    const int middle = contents.left() + button->fontMetrics().horizontalAdvance(button->text()) / 2;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, contents.center().y()));
+}
+
+// A book of four rows of four articles, each its own group, all of SAL 1 (31/01/2024), whose
+// every key gives its own order (R1 to R4 in the book's order):
+//        article        code  alpha  work body/category/sub  measured  registered
+//   R1   Scavo          300   C.01   3/2/1                   01/01     20/01
+//   R2   Muratura       400   A.01   1/4/4                   03/01     25/01
+//   R3   Intonaco       100   D.01   1/3/3                   02/01     15/01
+//   R4   Tinteggiatura  200   B.01   4/1/2                   04/01     30/01
+const FixtureArticle OrderArticles[] = {
+    {300, "C.01", "Scavo di fondazione", 10, "m³"},
+    {400, "A.01", "Muratura portante", 20, "m²"},
+    {100, "D.01", "Intonaco civile", 30, "m²"},
+    {200, "B.01", "Tinteggiatura", 40, "m²"},
+};
+const char* const OrderWords[] = {"Scavo", "Muratura", "Intonaco", "Tinteggiatura"};
+
+void WriteOrderBook(const QString& folder) {
+    struct Row {
+        int category;
+        int measured, registered;
+    };
+    const Row keys[] = {{3002001, 1, 20}, {1004004, 3, 25}, {1003003, 2, 15}, {4001002, 4, 30}};
+    RowList rows;
+    for (int i = 0; i < 4; ++i) {
+        const FixtureArticle& a = OrderArticles[i];
+        RowNode row = DatedRow(a.code, a.alpha, {QStringLiteral("1")}, a.price, keys[i].measured, 1, 2024);
+        row.RegisterDate = FixtureDate(keys[i].registered, 1, 2024);
+        row.CategoryCode = keys[i].category;
+        rows.push_back(row);
+    }
+    QDir().mkpath(folder + QStringLiteral("/Prezzari"));
+    const QString reference = folder + QStringLiteral("/Prezzari/Regionale");
+    const QString book = folder + QStringLiteral("/Ordini");
+    WritePriceList(reference, 1, OrderArticles);
+    WritePriceList(book, 0, OrderArticles);
+    QVERIFY(SaveRowFile(book + QStringLiteral(".L6d"), rows, FixtureHeader(reference)));
+    FreeArticleList(0);
+    FreeArticleList(1);
+    PriceListFile[0].clear();
+    PriceListFile[1].clear();
+    ResetArticleData(false);
+    SelectMeasurementBook(book + QStringLiteral(".L6d"));
+    ResetWorksData();
+    DateSal(1, 31, 1, 2024);
+    QVERIFY(SaveWorksData());
+}
+
+// The rows of the order book in the order a composed document first prints their articles.
+QString PrintedRowOrder(const AccountingPrintEngine& engine) {
+    QStringList order;
+    for (const RigaStCmet& line : engine.BillLines.lines())
+        for (int i = 0; i < 4; ++i) {
+            const QString row = QStringLiteral("R%1").arg(i + 1);
+            if (line.Slav.contains(QLatin1String(OrderWords[i])) && !order.contains(row)) order << row;
+        }
+    return order.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 class TestPrintSettingsWindow : public QObject {
@@ -76,6 +165,7 @@ private slots:
         SetEstimatePrintRunner(nullptr);
         SetEstimateChooserWindow(nullptr);
         SetConfigurationDialog(nullptr);
+        SetAccountingPrintRunner(nullptr);
     }
 
     void billDialogShowsTheLayout() {
@@ -358,6 +448,87 @@ private slots:
         w.PreviewButton->click();
         QVERIFY(LoadPrintLayout(LayoutTarget::L));
         QCOMPARE(PrintLayout.RightMarginPercent, 9);
+    }
+
+    // Each button of " Ordinamento stampa " of the book, the SAL, the register and its summary,
+    // clicked as the user clicks it, then "&Anteprima": the settings file holds the button's
+    // place, and the rows print in the order of the key its label names (the order book's
+    // table, worked by hand). "Categoria" takes the level chosen on "Preferenze".
+    void bookPrintOrders_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<int>("level");  // "Categorie da utilizzare nelle stampe"; -1 as it is
+        QTest::addColumn<QString>("rows");
+        struct Order {
+            const char* name;
+            int button;
+            bool ascending;
+            int level;
+            const char* rows;
+        };
+        const Order orders[] = {
+            {"Nessuno", 0, true, -1, "R1 R2 R3 R4"},
+            {"Codice Numerico", 1, true, -1, "R3 R4 R1 R2"},
+            {"Codice Alfanumerico", 2, true, -1, "R2 R4 R1 R3"},
+            {"Categoria", 3, true, 1, "R4 R1 R3 R2"},
+            {"data Misura", 4, true, -1, "R1 R3 R2 R4"},
+            {"data Registro", 5, true, -1, "R3 R1 R2 R4"},
+        };
+        for (const int kind : {30, 31, 33, 34})
+            for (const Order& o : orders)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind).arg(QLatin1String(o.name))))
+                    << kind << o.button << o.ascending << o.level << QString::fromLatin1(o.rows);
+        QTest::newRow("30, Categoria, descending") << 30 << 3 << false << 1 << QStringLiteral("R2 R3 R1 R4");
+        QTest::newRow("30, data Registro, descending") << 30 << 5 << false << -1 << QStringLiteral("R4 R2 R1 R3");
+        // Equal work bodies keep the book's order; all three levels order by the whole code.
+        QTest::newRow("30, Categoria, Corpi d'opera") << 30 << 3 << true << 0 << QStringLiteral("R2 R3 R1 R4");
+        QTest::newRow("30, Categoria, Sub-categorie") << 30 << 3 << true << 2 << QStringLiteral("R1 R4 R3 R2");
+        QTest::newRow("30, Categoria, Tutte") << 30 << 3 << true << 3 << QStringLiteral("R3 R2 R1 R4");
+    }
+    void bookPrintOrders() {
+        QFETCH(int, kind);
+        QFETCH(int, button);
+        QFETCH(bool, ascending);
+        QFETCH(int, level);
+        QFETCH(QString, rows);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteOrderBook(folder.path(QStringLiteral("job")));
+        PrintDocumentKind = kind;
+        CurrentSalNumber = 1;
+        QString printed = QStringLiteral("<not printed>");
+        int stored = -1;
+        SetAccountingPrintRunner([&](bool preview) {
+            QVERIFY(preview);
+            QVERIFY(LoadPrintLayout(LayoutTarget::L));
+            stored = PrintLayout.SortOrder;
+            const std::unique_ptr<AccountingPrintEngine> engine = NewAccountingPrintEngine(kind);
+            QVERIFY(ComposeAccountingDocument(*engine));
+            printed = PrintedRowOrder(*engine);
+            FreeBookRows();
+        });
+        SetPrintSettingsWindow([&](PrintSettingsForm& form) {
+            TFormDtStLmis w(form);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            ClickTab(w.PageControl1, QStringLiteral("Articoli"));
+            QAbstractButton* order = w.SortGroup->button(button);
+            QVERIFY(order && order->isVisible());
+            ClickOnCaption(order);
+            QVERIFY(order->isChecked());
+            if (w.AscendingBox->isChecked() != ascending) ClickOnCaption(w.AscendingBox);
+            QCOMPARE(w.AscendingBox->isChecked(), ascending);
+            if (level >= 0) {
+                ClickTab(w.PageControl1, QStringLiteral("Preferenze"));
+                ClickOnCaption(w.CategoryGroup->button(level));
+                QVERIFY(w.CategoryGroup->button(level)->isChecked());
+            }
+            QTest::mouseClick(w.PreviewButton, Qt::LeftButton);
+        });
+        ShowAccountingPrintSettings(PrintSettingsEdit);
+        QCOMPARE(stored, button);
+        QCOMPARE(printed, rows);
     }
 
     void listDialogRelabelsWidths() {

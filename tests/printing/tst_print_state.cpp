@@ -21,6 +21,7 @@
 #include "estimating/ui/schedule_window.h"
 #include "accounting/sal_summary.h"
 #include "printing/grid_print_service.h"
+#include "prints/accounting_print.h"
 #include "prints/bill_preview.h"
 #include "printing/grid_report.h"
 #include "printing/print_kinds.h"
@@ -1007,6 +1008,88 @@ private slots:
         QCOMPARE(SheetsOf(device), QString(pages, QLatin1Char('P')));
         QVERIFY2(PdfText(device).contains(QStringLiteral("Scavo a sezione")), qPrintable(PdfText(device)));
         QCOMPARE(printSystem_->jobNames().mid(jobsBefore), QStringList{jobName});
+    }
+
+    // The definitive SAL 2 previewed against a real print system, the queue refusing the job:
+    // "Stampa tutto" is refused and said; closing the preview then records nothing (the book's
+    // rows and the works data with the SAL records byte for byte as before) and says so, and
+    // so does a PDF that could not be written after it. A PDF written, or the print taken once
+    // the queue accepts jobs again, is a copy of the document: the close records the SAL. A
+    // print dialog cancelled tries nothing: the close records, as after only looking.
+    void aDefinitiveSalRefusedFromThePreview_data() {
+        QTest::addColumn<QStringList>("tries");  // "refused", "taken", "cancelled", "pdf", "no pdf"
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("refused") << QStringList{"refused"} << false;
+        QTest::newRow("refused, then a PDF not written") << QStringList{"refused", "no pdf"} << false;
+        QTest::newRow("refused, then a PDF") << QStringList{"refused", "pdf"} << true;
+        QTest::newRow("refused, then taken") << QStringList{"refused", "taken"} << true;
+        QTest::newRow("dialog cancelled") << QStringList{"cancelled"} << true;
+    }
+    void aDefinitiveSalRefusedFromThePreview() {
+        QFETCH(QStringList, tries);
+        QFETCH(bool, recorded);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        const QString why = queueReady();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        ScriptedDialogs dialogs;
+        const int jobsBefore = int(printSystem_->jobNames().size());
+        WriteDatedBook(folder_->path(QStringLiteral("job")));
+        AccountingPrintCover = false;
+        PrintDocumentKind = 31;
+        LoadPrintLayout(LayoutTarget::D);
+        SavePrintLayout(LayoutTarget::L);
+        CurrentSalNumber = 2;
+        DefinitivePrint = true;
+        const QString rowsPath = ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt));
+        const QString worksPath = WorksDataPath(BookFile);
+        const QByteArray rowsBefore = ReadFileBytes(rowsPath);
+        const QByteArray worksBefore = ReadFileBytes(worksPath);
+        QVERIFY(!rowsBefore.isEmpty() && !worksBefore.isEmpty());
+        const QString pdf = folder_->path(QStringLiteral("job/sal.pdf"));
+        const QString noPdf = folder_->path(QStringLiteral("manca/sal.pdf"));
+        QStringList expected;
+        bool previewed = false;
+        WhenModal<TForm16>([&](TForm16* preview) {
+            previewed = true;
+            for (const QString& attempt : tries) {
+                if (attempt == QLatin1String("refused")) {
+                    QCOMPARE(printSystem_->refuse(QStringLiteral("Carta esaurita")), QString());
+                    dialogs.printReplies << AllPages();
+                    preview->PrintAllButton->trigger();
+                    expected << ErrorText(QStringLiteral("Stampa non accettata dalla stampante PDF: Carta esaurita"));
+                } else if (attempt == QLatin1String("taken")) {
+                    QCOMPARE(printSystem_->reset(), QString());
+                    dialogs.printReplies << AllPages();
+                    preview->PrintAllButton->trigger();
+                } else if (attempt == QLatin1String("cancelled")) {
+                    preview->PrintAllButton->trigger();
+                } else {
+                    const QString name = attempt == QLatin1String("pdf") ? pdf : noPdf;
+                    dialogs.saveFiles << name;
+                    preview->PdfAllButton->trigger();
+                    expected << (attempt == QLatin1String("pdf")
+                                     ? QStringLiteral("File ") + name + QStringLiteral(" creato")
+                                     : ErrorText(QString::fromLatin1(PdfNotWrittenError) + name));
+                }
+            }
+            preview->ExitButton->trigger();
+        });
+        RunAccountingPrint(true);
+        QVERIFY(previewed);
+        if (!recorded)
+            expected << QStringLiteral("ATTENZIONE: ") + QString::fromLatin1(DefinitiveNotPrinted);
+        QCOMPARE(dialogs.messages(), expected);
+        QCOMPARE(ReadFileBytes(rowsPath), rowsBefore);
+        if (recorded)
+            QVERIFY(ReadFileBytes(worksPath) != worksBefore);
+        else
+            QCOMPARE(ReadFileBytes(worksPath), worksBefore);
+        ResetWorksData();
+        QVERIFY(LoadWorksDataAndRows(true));
+        QCOMPARE(SalTable[2].StampatoDsal, recorded);
+        FreeBookRows();
+        QVERIFY(!QFileInfo::exists(noPdf));
+        if (tries.contains(QLatin1String("taken"))) QVERIFY(printSystem_->waitUntilPrinted(jobsBefore + 1));
     }
 
     // The orientation chosen in the print dialog: the bill composed upright comes out turned,

@@ -322,7 +322,8 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
         // The cover keeps the model's orientation on the job's paper.
         cover.orientation = ModelIsLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
     }
-    if (target == TargetPdf) return WriteEnginePdf(engine_, PdfFileName, from, to, withCover ? &cover : nullptr);
+    if (target == TargetPdf)
+        return outputTried(WriteEnginePdf(engine_, PdfFileName, from, to, withCover ? &cover : nullptr));
 
     QPrinter& printer = ProgramPrinter();
     // The range, copies and sheet of this print are not left on the printer for the next one.
@@ -365,7 +366,7 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     PrinterSurface sheet(printer);
     if (!sheet.isOpen()) {
         sheet.report();
-        return false;
+        return outputTried(false);
     }
     CurrentPrinterSurface = &sheet;
     const bool drawn = DrawEnginePages(engine_, TargetPrinter, from, to, withCover ? &cover : nullptr, pages);
@@ -373,12 +374,18 @@ bool TForm16::PrintPages(int from, int to, int mode, int target) {
     if (!drawn) {
         printer.abort();
         ErrorBox(QString::fromLatin1(PrintRunError));
-        return false;
+        return outputTried(false);
     }
     // A job the print system refused is said, and is no print: the window stays for another.
     const bool taken = sheet.finish();
     sheet.report();
-    return taken;
+    return outputTried(taken);
+}
+
+bool TForm16::outputTried(bool done) {
+    ++outputsTried_;
+    if (done) ++outputsDone_;
+    return done;
 }
 
 bool TForm16::takeChosenSheet(bool& composedAgain) {
@@ -492,18 +499,18 @@ bool TForm16::PrintCoverOnly() {
     PrinterSurface sheet(printer);
     if (!sheet.isOpen()) {
         sheet.report();
-        return false;
+        return outputTried(false);
     }
     CurrentPrinterSurface = &sheet;
     const bool drawn = renderCover(model, false, false, true, false);
     CurrentPrinterSurface = nullptr;
     if (!drawn) {
         printer.abort();
-        return false;
+        return outputTried(false);
     }
     const bool taken = sheet.finish();
     sheet.report();
-    return taken;
+    return outputTried(taken);
 }
 
 void TForm16::CopyToClipboard() {
@@ -571,6 +578,12 @@ void RunAccountingPrint(bool preview) {
         if (preview) {
             form.exec();
             AccountingPrintCover = form.CheckBox_Cop->isChecked();
+            // Looking is enough, but a preview whose every print and PDF was refused or failed
+            // made no copy of the document to record, and the user is told so.
+            if (form.everyOutputFailed()) {
+                record = false;
+                if (DefinitivePrint) WarningBox(QString::fromLatin1(DefinitiveNotPrinted));
+            }
         } else {
             // A print cancelled at the printer dialog, or failed, is no definitive print.
             record = form.PrintAccountingPages(PrintPageCount, PrintPageCount, PrintAllPages, TargetPrinter);

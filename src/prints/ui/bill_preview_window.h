@@ -110,6 +110,9 @@ public:
     bool PrintCoverOnly();
     // Whether the window offers covers.
     bool coversShown() const { return covers_; }
+    // Whether outputs were tried (a job handed to the printer, a PDF written; a dialog cancelled
+    // tries nothing) and every one was refused or failed: nothing of the document came out.
+    bool everyOutputFailed() const { return outputsTried_ > 0 && outputsDone_ == 0; }
 
 protected:
     // The window of the accounting engine's documents (accounting true).
@@ -117,6 +120,8 @@ protected:
 
 private:
     void zoomChanged(double factor);
+    // An output tried, and whether it came out; returns done.
+    bool outputTried(bool done);
     // After the print dialog: the document composed again when the dialog chose another sheet
     // than the one it was composed on (composedAgain set); false (nothing to print) when it
     // could not be.
@@ -139,6 +144,8 @@ private:
     double shownZoom_ = 1;
     bool ready_ = false;
     bool covers_ = false;
+    int outputsTried_ = 0;
+    int outputsDone_ = 0;
 };
 
 class TForm29 : public TForm16 {
@@ -159,7 +166,8 @@ void ShowBillPreview(BillPrintEngine& engine);
 // The accounting engine's entry: nothing when BookFile is blank; the document of
 // PrintDocumentKind composed from the job, then previewed (preview) or printed at once; the
 // definitive print recorded after the preview closed, or after a print that printed; the
-// rows, the lines and the page bitmap freed.
+// rows, the lines and the page bitmap freed. A preview whose every print and PDF was refused
+// or failed records nothing, and says so.
 void RunAccountingPrint(bool preview);
 
 }  // namespace quib
