@@ -303,12 +303,21 @@ private slots:
     }
 
     // A version-7 list imported into its own folder: its files are already in place, nothing
-    // is asked or written, and the list counts as imported.
+    // is asked or written, and the list counts as imported. A folder whose name differs only in
+    // case is another folder here: the files are copied into it.
+    void version7IntoItsOwnFolder_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("the same folder") << "v7";
+        QTest::newRow("a folder differing in case") << "V7";
+    }
     void version7IntoItsOwnFolder() {
+        QFETCH(QString, destination);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString source = folder.path(QStringLiteral("v7"));
+        const QString target = folder.path(destination);
         QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
         const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5);
         const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
         WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
@@ -319,17 +328,20 @@ private slots:
         OldImportRequest request;
         request.version = 7;
         request.sourceFolder = source;
-        request.destinationFolder = source;
+        request.destinationFolder = target;
         request.lists = ListOldPriceLists(source, 7);
         request.bills = true;
         request.books = request.others = false;
         const OldImportReport report = RunOldVersionImport(request, {});
         QCOMPARE(report.listsImported, 1);
         QVERIFY(report.failed.isEmpty());
+        QCOMPARE(report.filesCopied, source == target ? 0 : 3);
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.k7y")), k7y);
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.e7p")), e7p);
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Lavoro.c6d")), bill);
+        for (const QString& in : {source, target}) {
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.k7y")), k7y);
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.e7p")), e7p);
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Lavoro.c6d")), bill);
+        }
     }
 
     // An empty folder: nothing to import, said with the folder.
