@@ -754,8 +754,8 @@ bool OpenPriceListFiles(PriceListSlot slot) {
     return true;
 }
 
-HeldArticleFiles::HeldArticleFiles(PriceListSlot slot) {
-    if (!OpenArticleAndDescriptionFiles(slot)) return;
+HeldArticleFiles::HeldArticleFiles(PriceListSlot slot, RecordFileAccess access) {
+    if (!OpenArticleAndDescriptionFiles(slot, access)) return;
     ArticleFile().keepBlocks(true);
     DescriptionFile().keepBlocks(true);
     HeldSlot = slot;

@@ -73,7 +73,8 @@ bool OpenArticleAndDescriptionFiles(PriceListSlot slot, RecordFileAccess access 
 // they are. Any routine that opens or closes a price list's files ends the hold.
 class HeldArticleFiles {
 public:
-    explicit HeldArticleFiles(PriceListSlot slot);
+    // Opened for reading unless asked otherwise (the tests of blocks kept across writes).
+    explicit HeldArticleFiles(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Read);
     ~HeldArticleFiles();
     HeldArticleFiles(const HeldArticleFiles&) = delete;
     HeldArticleFiles& operator=(const HeldArticleFiles&) = delete;

@@ -186,6 +186,15 @@ private slots:
                  QStringList{QStringLiteral("ATTENZIONE: Importazione terminata.\nFile danneggiati: file [sette.k7y] "
                                             "troncato, file [sette.e7p] troncato\n1 articoli danneggiati, importati "
                                             "come sono: B.2")});
+        // Brought in as any list: read without being mended, B.2 named and not read.
+        dialogs.clear();
+        LoadPriceList(target + QStringLiteral("/Sette"), 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        QVERIFY(dialogs.messages().filter(QStringLiteral("Articolo B.2 danneggiato")).size() == 1);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.k7y")), k7y);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.e7p")), e7p);
     }
 
     // A version-6 article of category 300 (its index keeps 44, the low byte; its record the

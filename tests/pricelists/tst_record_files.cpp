@@ -225,7 +225,7 @@ private slots:
         PriceListFile[0] = folder.path(QStringLiteral("L"));
         AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("breve"), QStringLiteral("intera"));
         AddArticle(0, 2, QStringLiteral("B"));
-        const HeldArticleFiles held(0);
+        const HeldArticleFiles held(0, RecordFileAccess::Write);
         QVERIFY(ArticleFilesHeld(0));
         QVERIFY(LoadArticleByNumber(2, 0));
         QCOMPARE(ArticleData.Code, 2);
