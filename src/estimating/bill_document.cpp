@@ -20,6 +20,7 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/record_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -351,7 +352,7 @@ void ReloadBillIntoEditor(bool withHeader, int extraRows) {
         const QString rowFile = ResolveExistingPath(RowFilePath());
         const QFileInfo folder(FolderOfFile(rowFile));
         if (QFileInfo::exists(rowFile) && folder.exists() && !folder.isWritable())
-            grid.prompts().warningBox(QStringLiteral("La cartella [") + folder.absoluteFilePath() +
+            grid.prompts().warningBox(QStringLiteral("La cartella [") + QDir::cleanPath(folder.absoluteFilePath()) +
                                       QStringLiteral("] può essere solo letta: il computo è aperto in sola lettura "
                                                      "e non potrà esservi salvato"));
     }

@@ -84,7 +84,10 @@ private slots:
             QString folder;
             ~Restore() { MakeFolderWritable(folder); }
         } restore{job};
+        // The bill opened afresh: both lists read from the folder.
         ResetPriceListState();
+        PriceListFile[0].clear();
+        PriceListFile[1].clear();
         SetCurrentBill(bill);
         dialogs.clear();
 
@@ -94,7 +97,7 @@ private slots:
         WalkRows();
         CheckCells({"13,19=R.01", "13,9=42,00"});
         QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("La cartella [") + job +
+                 QStringList{QStringLiteral("ATTENZIONE: La cartella [") + job +
                              QStringLiteral("] può essere solo letta: il computo è aperto in sola lettura e non "
                                             "potrà esservi salvato")});
         MakeFolderWritable(job);
