@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace quib {
 
 QString ProgramFolder;
@@ -367,15 +369,23 @@ bool CopyTextFile(const QString& source, const QString& target) {
     return WriteLineFile(ResolveExistingPath(target), lines);
 }
 
+bool SameFileOnDisk(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool CopyFileBlocks(const QString& source, const QString& target) {
-    if (codepage::upper(ToSlashes(source)) == codepage::upper(ToSlashes(target))) return false;
+    if (ToSlashes(source) == ToSlashes(target)) return false;
     const QString from = ResolveExistingPath(source);
     const QString to = ResolveExistingPath(target);
     const QFileInfo fromInfo(from);
     if (!fromInfo.exists() || fromInfo.isDir()) return false;
-    // The same file under two names (a link): it is already its own copy.
-    if (QFileInfo(to).exists() && fromInfo.canonicalFilePath() == QFileInfo(to).canonicalFilePath())
-        return false;
+    // The same file under two names (a link, or a case the file system does not tell apart):
+    // it is already its own copy, and writing it would empty it.
+    if (SameFileOnDisk(from, to)) return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
     PendingFile out(to);

@@ -132,9 +132,13 @@ bool RenameToOld(const QString& path);
 // Copies a line file when the names differ (exactly): lines in the code page, CR LF. The
 // target is replaced only once the copy is complete. False on any failure.
 bool CopyTextFile(const QString& source, const QString& target);
-// When the names differ (apart from case) and the source exists: the target becomes a copy
-// of the source, replaced only once complete. True on success; no message on failure.
+// When the two names are two files (SameFileOnDisk) and the source exists: the target becomes
+// a copy of the source, replaced only once complete. True on success; no message on failure.
 bool CopyFileBlocks(const QString& source, const QString& target);
+// Whether both names exist and are one file, as the file system tells (the same device and
+// inode): names that differ only in case are two files where the file system tells case
+// apart, one where it does not; a link and its target are one.
+bool SameFileOnDisk(const QString& a, const QString& b);
 // The five files of a price list ("k7y", "e7p", "d7s", "d7t", "cat"), when DifferentFile.
 // True when every copy succeeded (or nothing had to be copied).
 bool CopyPriceListFiles(const QString& sourceBase, const QString& targetBase);

@@ -20,6 +20,7 @@
 #include "pricelists/price_list_choice.h"
 #include "pricelists/record_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -345,6 +346,16 @@ void ReloadBillIntoEditor(bool withHeader, int extraRows) {
     FreeArticleText(BillArticle);
     BillArticle = ArticleBuffer();
     BillArticleFound = false;
+    // A job in a folder that can only be read (a CD, a share, a folder of another user) is
+    // read as it is: said once here, not by every file the rows read.
+    if (withHeader) {
+        const QString rowFile = ResolveExistingPath(RowFilePath());
+        const QFileInfo folder(FolderOfFile(rowFile));
+        if (QFileInfo::exists(rowFile) && folder.exists() && !folder.isWritable())
+            grid.prompts().warningBox(QStringLiteral("La cartella [") + QDir::cleanPath(folder.absoluteFilePath()) +
+                                      QStringLiteral("] può essere solo letta: il computo è aperto in sola lettura "
+                                                     "e non potrà esservi salvato"));
+    }
     // Opening (not the reload after a save) says which rows the lists do not hold.
     if (withHeader) BillRowEditor().reportMissingArticlesOnce();
     FillBillGrid(extraRows);

@@ -210,7 +210,7 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
 
     // "Il dettaglio".
     if (choice.Detail) {
-        const bool fileOpen = !dataWanted || OpenArticleFile(slot);  // a failure is reported
+        const bool fileOpen = !dataWanted || OpenArticleFile(slot, RecordFileAccess::Read);  // a failure is reported
         if (!fileOpen) {
             ok = false;
             for (long long i = 0; i < count; ++i) tracker.step();
@@ -223,6 +223,13 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
                 if (readFailed) continue;
                 if (!FindArticle(row.AlphaCode, row.Code, mode, slot)) continue;
                 const ArticleSummary found = std::as_const(ArticleList[std::size_t(slot)])[std::size_t(CurrentArticle[std::size_t(slot)])];
+                // An article whose record the file does not hold whole gives the rows nothing
+                // (its blank record would give them 0): named, and the rows kept as they are.
+                if (dataWanted && IsLiveArticleNo(found.ArticleNo) && found.ArticleNo >= ArticleFileSize()) {
+                    const QString alpha = TrimBlanks(found.AlphaCode.toString());
+                    ReportDamagedArticle(ArticleFilePath(), alpha.isEmpty() ? QString::number(found.Code) : alpha);
+                    continue;
+                }
                 if (dataWanted && !ReadArticleRecord(found.ArticleNo)) {
                     readFailed = true;
                     continue;

@@ -175,13 +175,10 @@ std::vector<PlannedCopy> PlanAll(const OldImportRequest& request) {
     return plan;
 }
 
-// Whether the two names are one file (apart from case, as the old folders were read).
-bool SameOldFile(const QString& from, const QString& to) {
-    const QFileInfo source(from);
-    const QFileInfo target(to);
-    return source.absoluteFilePath().compare(target.absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
-           (target.exists() && source.canonicalFilePath() == target.canonicalFilePath());
-}
+// Whether the two names are one file, as the file system tells: "…/vecchi" and "…/Vecchi"
+// are two folders where case is told apart, and a target that does not exist yet is another
+// file.
+bool SameOldFile(const QString& from, const QString& to) { return SameFileOnDisk(from, to); }
 
 // Copies the planned files of a group, logging each copy; failures are noted by name. A file
 // imported into its own folder is already in place.

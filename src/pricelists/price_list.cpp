@@ -13,6 +13,7 @@
 #include "pricelists/record_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #if defined(__linux__)
@@ -494,14 +495,32 @@ void ResetArticleData(bool keepContent) {
     ArticleData.Reserved = {};
 }
 
+namespace {
+
+// An article in a message: its alphanumeric code, else its numeric code, else its record.
+QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot) {
+    for (const ArticleNode& node : std::as_const(ArticleList[slot])) {
+        if (node.ArticleNo != articleNo) continue;
+        const QString alpha = TrimBlanks(node.AlphaCode.toString());
+        if (!alpha.isEmpty()) return alpha;
+        if (node.Code != NoRecord) return QString::number(node.Code);
+        break;
+    }
+    return QStringLiteral("n. ") + QString::number(articleNo);
+}
+
+}  // namespace
+
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     ResetArticleData(false);
     if (!ValidListSlot(slot) || articleNo <= 0) return false;
     const bool held = ArticleFilesHeld(slot);
     if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
     const bool inFile = articleNo < ArticleFileSize();
-    // An index entry naming a record the article file lacks: reported as damage.
-    if (!inFile) ReadArticleRecord(articleNo);
+    // An index entry naming a record the article file does not hold whole (a file cut short
+    // by damage from outside): the article is named, and not read, so that no document takes
+    // it at the blank record's price 0.
+    if (!inFile) ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(articleNo, slot));
     const bool ok = inFile && ReadArticle(articleNo);
     if (!held) CloseArticleAndDescriptionFiles();
     return ok;
@@ -686,10 +705,19 @@ std::int32_t NextArticleCode(PriceListSlot slot) {
     return next >= NoRecord ? 0 : static_cast<std::int32_t>(next);
 }
 
+bool PriceListFolderWritable(PriceListSlot slot) {
+    if (!ValidListSlot(slot)) return false;
+    const QFileInfo folder(FolderOfFile(ResolveExistingPath(PriceListPath(slot))));
+    return !folder.exists() || folder.isWritable();
+}
+
 void AddArticleToLocalList(int node) {
     if (node < 0 || std::size_t(node) >= ArticleList[1].size()) return;
     const ArticleNode& reference = std::as_const(ArticleList[1])[std::size_t(node)];
     if (FindArticle(reference.AlphaCode, reference.Code, LookupBoth, 0)) return;
+    // A document in a folder that can only be read (said once as it opens) keeps no copy: its
+    // rows read the reference article itself, with no message per row.
+    if (!PriceListFolderWritable(0)) return;
     CurrentArticle[1] = node;
     // Nothing is copied when the reference article cannot be read: a blank article would
     // take its place in the local list.

@@ -188,8 +188,12 @@ void CopyArticleBuffer(ArticleBuffer& destination, const ArticleBuffer& source);
 std::int32_t NextArticleCode(PriceListSlot slot);
 
 // Copies node of the reference list (slot 1) into the local list (slot 0), unless the local
-// list holds an article with both its codes; the copy becomes slot 0's current article.
+// list holds an article with both its codes or its folder can only be read; the copy becomes
+// slot 0's current article.
 void AddArticleToLocalList(int node);
+// Whether the folder of the slot's list can be written in (a folder not there yet counts as
+// writable: it is created or reported by whoever writes).
+bool PriceListFolderWritable(PriceListSlot slot);
 // Copies the article found by code in the reference list over the local article with the
 // same codes, or appends it. mode as FindArticle. False when the reference article could not
 // be read or the local list could not be opened or written (true when no article matched).

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/documents.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/system_error.h"
@@ -25,6 +26,10 @@
 namespace quib {
 
 namespace {
+
+QString WithReasonText(const QString& text, const QString& reason) {
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
 
 // One record file of the destination, opened through its own handle (the program-wide
 // handles hold the source meanwhile).
@@ -265,8 +270,22 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
     ClosePriceListFiles();
     if (failedFile) ErrorBox(CopyStoppedText(copied, nodes.size(), name, why));
 
-    if (!QFileInfo::exists(destination + ".cat") && QFileInfo::exists(source + ".cat"))
-        CopyListTextFile(source + ".cat", destination + ".cat");
+    // The categories go with the articles into a list that has none; a copy that failed is
+    // said, or the articles would show category numbers without names.
+    const QString cat = destination + QStringLiteral(".cat");
+    const QString sourceCat = ResolveExistingPath(source + QStringLiteral(".cat"));
+    if (!QFileInfo::exists(ResolveExistingPath(cat)) && QFileInfo(sourceCat).isFile()) {
+        QStringList lines;
+        QString error;
+        if (!ReadLineFile(sourceCat, lines, &error))
+            ErrorBox(WithReasonText(QStringLiteral("Categorie non copiate: errore di lettura nel file [") + sourceCat +
+                                        QLatin1Char(']'),
+                                    error));
+        else if (!WriteLineFile(cat, lines, &error))
+            ErrorBox(WithReasonText(QStringLiteral("Categorie non copiate: errore nella scrittura del file [") + cat +
+                                        QLatin1Char(']'),
+                                    error));
+    }
     return copied;
 }
 

@@ -180,6 +180,12 @@ QSet<QString>& ReportedFiles() {
     return reported;
 }
 
+// Files whose mending the user refused, by path and size.
+QSet<QString>& RefusedMends() {
+    static QSet<QString> refused;
+    return refused;
+}
+
 // The error boxes waiting for a HeldRecordFileErrors to end.
 int ErrorHolds = 0;
 QStringList HeldErrorTexts;
@@ -212,7 +218,20 @@ void ReportDamagedFile(const QString& path) {
     ErrorBox(RecordFileError);
 }
 
-void ResetDamagedFileReports() { ReportedFiles().clear(); }
+void ReportDamagedArticle(const QString& path, const QString& article) {
+    const QString key = path + QLatin1Char('|') + QString::number(QFileInfo(path).size()) + QLatin1Char('|') + article;
+    if (ReportedFiles().contains(key)) return;
+    ReportedFiles().insert(key);
+    RecordFileError = QStringLiteral("Articolo %1 danneggiato: il file [%2] non ne contiene il record intero. "
+                                     "L'articolo non può essere usato finché non viene reinserito.")
+                          .arg(article, path);
+    ErrorBox(RecordFileError);
+}
+
+void ResetDamagedFileReports() {
+    ReportedFiles().clear();
+    RefusedMends().clear();
+}
 
 // --- The three program-wide handles ---------------------------------------------------------
 
@@ -242,22 +261,45 @@ class RecordFile {
 public:
     explicit RecordFile(int recordSize) : recordSize_(recordSize) {}
 
-    bool isOpen() const { return file_.isOpen(); }
     const QString& path() const { return path_; }
 
-    bool open(const QString& path, bool isIndex) {
+    bool isOpen() const { return file_.isOpen() || absent_; }
+    bool writable() const { return file_.isOpen() && writable_; }
+
+    // For reading the file is opened read-only and never written: a missing file reads as
+    // one without records (nothing is created), and a record cut short is not read (the
+    // article it belongs to is named by its reader). For writing the file is mended first,
+    // when the user agrees.
+    bool open(const QString& path, bool isIndex, RecordFileAccess access) {
         close();
         path_ = path;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!QFileInfo::exists(path)) createEmpty(isIndex);
-            file_.setFileName(path);
-            if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-                if (!completeRecords(isIndex)) {
-                    close();
-                    return false;
-                }
+        if (access == RecordFileAccess::Read) {
+            if (!QFileInfo::exists(path)) {
+                absent_ = true;
+                records_ = 0;
                 RecordFileError.clear();
                 return true;
+            }
+            file_.setFileName(path);
+            if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+                writable_ = false;
+                countWholeRecords();
+                RecordFileError.clear();
+                return true;
+            }
+        } else {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (!QFileInfo::exists(path)) createEmpty(isIndex);
+                file_.setFileName(path);
+                if (file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+                    writable_ = true;
+                    if (!completeRecords(isIndex)) {
+                        close();
+                        return false;
+                    }
+                    RecordFileError.clear();
+                    return true;
+                }
             }
         }
         RecordFileError = WithReason(QStringLiteral("File articoli non trovato [") + path + QStringLiteral("]"),
@@ -269,6 +311,8 @@ public:
     void close() {
         flush();
         if (file_.isOpen()) file_.close();
+        absent_ = false;
+        writable_ = false;
         records_ = 0;
         cachedCount_ = 0;
         keepBlocks(false);
@@ -317,7 +361,7 @@ public:
 
     // n == records() appends. The header record 0 is written only when the file is opened.
     bool write(std::int32_t n, const char* buffer) {
-        if (!isOpen() || n < 1 || n > records_ || n >= MaxRecords) {
+        if (!writable() || n < 1 || n > records_ || n >= MaxRecords) {
             ioError(true);
             return false;
         }
@@ -350,7 +394,7 @@ public:
     bool writeRun(std::int32_t n, const char* data, std::int32_t count) {
         if (count <= 0) return true;
         const std::int32_t onDisk = pending_.isEmpty() ? records_ : pendingFirst_;
-        if (!isOpen() || n < 1 || count > onDisk - n) {
+        if (!writable() || n < 1 || count > onDisk - n) {
             for (std::int32_t k = 0; k < count; ++k)
                 if (!write(n + k, data + qint64(k) * recordSize_)) return false;
             return true;
@@ -382,7 +426,7 @@ public:
     // failed write stored. Reports nothing: the caller names the article and the files.
     bool putBack(std::int32_t n, const char* bytes, qint64 size) {
         if (size <= 0) return true;
-        if (!isOpen() || n < 1) return false;
+        if (!writable() || n < 1) return false;
         cachedCount_ = 0;
         for (std::int32_t b = n / blockRecords(); b <= std::int32_t((n + size / recordSize_) / blockRecords()); ++b)
             dropBlock(b);
@@ -394,7 +438,7 @@ public:
 
     // Appends count copies of one record in large writes (after what is kept in memory).
     bool appendCopies(const char* buffer, std::int32_t count) {
-        if (!isOpen() || count < 0 || count >= MaxRecords - records_) {
+        if (!writable() || count < 0 || count >= MaxRecords - records_) {
             ioError(true);
             return false;
         }
@@ -457,7 +501,7 @@ public:
     // (with any part of a record a failed write left). False when the disk could not be cut
     // (nothing reported: the caller names the file).
     bool cutBack(std::int32_t count) {
-        if (!isOpen() || count < 1) return true;
+        if (!writable() || count < 1) return true;
         count = std::min(count, records_);
         if (!pending_.isEmpty()) {
             if (count > pendingFirst_)
@@ -556,6 +600,33 @@ private:
         if (isIndex) PriceListChanged = true;
     }
 
+    // The records of a file opened for reading: the whole ones only. A file cut inside a
+    // record is reported; the record cut short is not read.
+    void countWholeRecords() {
+        const qint64 size = file_.size();
+        if (size % recordSize_ != 0) reportDamage();
+        const RecordCount count = CountRecords(size / recordSize_ * recordSize_, recordSize_, MaxRecords);
+        records_ = static_cast<std::int32_t>(count.records);
+        if (!count.sound) reportDamage();
+    }
+
+    // Whether the user lets a damaged file be mended before it is written (asked once per
+    // file and size: a "No" holds until the file changes).
+    bool mayMend(bool isIndex, qint64 size) {
+        const QString key = path_ + QLatin1Char('|') + QString::number(size);
+        if (RefusedMends().contains(key)) return false;
+        const QString what = size < recordSize_
+                                 ? QStringLiteral("l'intestazione del file è incompleta")
+                             : isIndex ? QStringLiteral("l'ultima voce dell'indice è incompleta e sarà tolta")
+                                       : QStringLiteral("l'ultimo record è incompleto e sarà completato con zeri "
+                                                        "(l'articolo che vi corrisponde resterà da ricontrollare)");
+        if (AskYesNo(QStringLiteral("File danneggiato [") + path_ + QStringLiteral("]: ") + what +
+                     QStringLiteral(".\nPer scrivere nel prezzario il file va riparato. Ripararlo ora?")))
+            return true;
+        RefusedMends().insert(key);
+        return false;
+    }
+
     // Makes the open file a whole number of records with its header, before anything is
     // appended. A file without a whole header (empty, or cut inside it) gets its zero header,
     // as a new file would; otherwise the first article would land in record 0, which no
@@ -565,8 +636,12 @@ private:
     // numbered: the first ones are used, the file is reported.
     bool completeRecords(bool isIndex) {
         const qint64 size = file_.size();
+        const bool damaged = (size > 0 && size < recordSize_) || size % recordSize_ != 0;
+        if (damaged && !mayMend(isIndex, size)) {
+            RecordFileError = QStringLiteral("File danneggiato [") + path_ + QStringLiteral("]: non riparato");
+            return false;
+        }
         if (size < recordSize_) {
-            if (size > 0) reportDamage();
             const QByteArray header(recordSize_, '\0');
             if (!file_.seek(0) || put(header.constData(), recordSize_) != recordSize_) {
                 file_.resize(size);
@@ -575,7 +650,6 @@ private:
             }
             if (isIndex) PriceListChanged = true;
         } else if (size % recordSize_ != 0) {
-            reportDamage();
             const qint64 start = size / recordSize_ * recordSize_;
             bool completed = false;
             if (isIndex) {
@@ -615,6 +689,8 @@ private:
     QFile file_;
     QString path_;
     int writeErrno_ = 0;  // why the last write was cut short
+    bool absent_ = false;    // opened for reading, but there is no file: no records
+    bool writable_ = false;  // opened for writing
     std::int32_t records_ = 0;
     bool reported_ = false;
     // Records read ahead: cachedCount_ records from cachedFirst_ (none after a write or close).
@@ -655,14 +731,14 @@ QString PriceListFileName(const QString& extension, PriceListSlot slot) {
     return ResolveExistingPath(ChangeExt(PriceListPath(slot), extension));
 }
 
-bool OpenDescriptionFile(PriceListSlot slot) {
-    return DescriptionFile().open(PriceListFileName(QStringLiteral("d7s"), slot), false);
+bool OpenDescriptionFile(PriceListSlot slot, RecordFileAccess access) {
+    return DescriptionFile().open(PriceListFileName(QStringLiteral("d7s"), slot), false, access);
 }
-bool OpenArticleFile(PriceListSlot slot) {
-    return ArticleFile().open(PriceListFileName(QStringLiteral("e7p"), slot), false);
+bool OpenArticleFile(PriceListSlot slot, RecordFileAccess access) {
+    return ArticleFile().open(PriceListFileName(QStringLiteral("e7p"), slot), false, access);
 }
-bool OpenIndexFile(PriceListSlot slot) {
-    return IndexFile().open(PriceListFileName(QStringLiteral("k7y"), slot), true);
+bool OpenIndexFile(PriceListSlot slot, RecordFileAccess access) {
+    return IndexFile().open(PriceListFileName(QStringLiteral("k7y"), slot), true, access);
 }
 
 bool OpenPriceListFiles(PriceListSlot slot) {
@@ -678,8 +754,8 @@ bool OpenPriceListFiles(PriceListSlot slot) {
     return true;
 }
 
-HeldArticleFiles::HeldArticleFiles(PriceListSlot slot) {
-    if (!OpenArticleAndDescriptionFiles(slot)) return;
+HeldArticleFiles::HeldArticleFiles(PriceListSlot slot, RecordFileAccess access) {
+    if (!OpenArticleAndDescriptionFiles(slot, access)) return;
     ArticleFile().keepBlocks(true);
     DescriptionFile().keepBlocks(true);
     HeldSlot = slot;
@@ -694,9 +770,9 @@ bool ArticleFilesHeld(PriceListSlot slot) {
     return slot >= 0 && HeldSlot == slot && ArticleFile().isOpen() && DescriptionFile().isOpen();
 }
 
-bool OpenArticleAndDescriptionFiles(PriceListSlot slot) {
-    if (!OpenDescriptionFile(slot)) return false;
-    if (!OpenArticleFile(slot)) {
+bool OpenArticleAndDescriptionFiles(PriceListSlot slot, RecordFileAccess access) {
+    if (!OpenDescriptionFile(slot, access)) return false;
+    if (!OpenArticleFile(slot, access)) {
         CloseDescriptionFile();
         return false;
     }
@@ -766,6 +842,7 @@ std::int32_t IndexFileSize() { return IndexFile().records(); }
 QString OpenDescriptionFilePath() {
     return DescriptionFile().isOpen() ? DescriptionFile().path() : QString();
 }
+QString ArticleFilePath() { return ArticleFile().isOpen() ? ArticleFile().path() : QString(); }
 
 bool ReadArticleRecord(std::int32_t recordNo) {
     ResetArticleData(false);

@@ -49,26 +49,32 @@ bool DecodeDescriptionRecord(const char* in, DescriptionLineRecord& record);
 // The slot's list path with the extension ("k7y", "e7p", "d7s", "d7t").
 QString PriceListFileName(const QString& extension, PriceListSlot slot);
 
-// Open for reading and writing; a missing file is created with its zero header record
-// (creating an index file sets PriceListChanged). A file without a whole header gets one; a
-// file that ends inside a record is filled to the record's end, an index entry cut short
-// becoming a deleted entry, so it never makes an article of a part (both reported as
-// damaged, but an empty file). On failure ErrorBox "File articoli non trovato [file]" with
-// the reason, and false.
-bool OpenDescriptionFile(PriceListSlot slot);
-bool OpenArticleFile(PriceListSlot slot);
-bool OpenIndexFile(PriceListSlot slot);
-// The three files, all or none (description, article, index).
+// How a record file is opened. For reading: read-only, and the file is never written (a
+// missing file reads as one without records and is not created; a file that ends inside a
+// record is reported as damaged and its last part is not read). For writing: read and
+// write; a missing file is created with its zero header record (creating an index file sets
+// PriceListChanged); a damaged file (no whole header, or ending inside a record) is mended
+// only when the user agrees (AskYesNo; a refusal holds for that file and size): it gets its
+// header, or is filled to the record's end, an index entry cut short becoming a deleted
+// entry so it never makes an article of a part. Refused: false, nothing written.
+enum class RecordFileAccess { Read, Write };
+
+// On failure ErrorBox "File articoli non trovato [file]" with the reason, and false.
+bool OpenDescriptionFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
+bool OpenArticleFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
+bool OpenIndexFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
+// The three files for writing, all or none (description, article, index).
 bool OpenPriceListFiles(PriceListSlot slot);
-// The description and article files, all or none.
-bool OpenArticleAndDescriptionFiles(PriceListSlot slot);
+// The description and article files, all or none; the readers open them for reading.
+bool OpenArticleAndDescriptionFiles(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Read);
 // Keeps the article and description files of a slot open while it lives, so that reading many
 // articles (the descriptions of a long document) opens them once, and keeps the parts of them
 // read in memory, so that each part is read once; the readers that find them held use them as
 // they are. Any routine that opens or closes a price list's files ends the hold.
 class HeldArticleFiles {
 public:
-    explicit HeldArticleFiles(PriceListSlot slot);
+    // Opened for reading unless asked otherwise (the tests of blocks kept across writes).
+    explicit HeldArticleFiles(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Read);
     ~HeldArticleFiles();
     HeldArticleFiles(const HeldArticleFiles&) = delete;
     HeldArticleFiles& operator=(const HeldArticleFiles&) = delete;
@@ -98,6 +104,8 @@ std::int32_t ArticleFileSize();
 std::int32_t IndexFileSize();
 // The path of the open description file (empty when closed).
 QString OpenDescriptionFilePath();
+// The path of the open article file (empty when closed).
+QString ArticleFilePath();
 
 // Text of the last error of the record files, as shown to the user (empty after an open that
 // succeeded).
@@ -206,7 +214,11 @@ bool RewriteIndexFile(PriceListSlot slot);
 // Reports a damaged file once per file and size (a truncated record, a bad string length, a
 // chain that loops), with "File danneggiato [file]".
 void ReportDamagedFile(const QString& path);
-// Forgets the files already reported (tests).
+// Reports an article whose record the open article file at path does not hold whole (the
+// file cut inside it, or short of it): "Articolo <article> danneggiato ...", once per file,
+// size and article.
+void ReportDamagedArticle(const QString& path, const QString& article);
+// Forgets the files already reported and the mendings refused (tests).
 void ResetDamagedFileReports();
 
 }  // namespace quib

@@ -47,7 +47,7 @@ bool FillArticleTable(ArticleTable& table, PriceListSlot slot, int maxChars, con
     SetArticleTableHeadings(table.grid);
     bool opened = true;
     if (slot >= 0 && slot < PriceListSlotCount && !ArticleList[slot].empty()) {
-        if (OpenArticleFile(slot)) {
+        if (OpenArticleFile(slot, RecordFileAccess::Read)) {
             const ArticleSlotList& list = ArticleList[slot];
             const std::int32_t records = ArticleFileSize();
             for (int n = 0; n < int(list.size()); ++n) {

@@ -114,6 +114,8 @@ bool SourceLineReader::fetch(QByteArray& line) {
             line = buffer_.mid(start_);
             consumed_ += line.size();
             start_ = buffer_.size();
+            // A text cut between the CR and the LF of its last line: the CR ends the line.
+            if (line.endsWith('\r')) line.chop(1);
             return true;
         }
         // What was taken is dropped before the next block comes in: one block (and the line
@@ -158,6 +160,7 @@ bool SourceLineReader::restIsBlank(const std::function<bool(const QString&)>& bl
         if (!answer) break;
         rest.remove(0, from);
         if (atFileEnd || !file_) {
+            if (rest.endsWith('\r')) rest.chop(1);
             answer = rest.isEmpty() || blank(DecodeLine(rest, encoding_));
             break;
         }
@@ -394,6 +397,7 @@ QString ImportErrorMessage(int type, const QString& codeText) {
     case ErrorOpenQuote: return QStringLiteral("Virgolette non chiuse, articolo non importato");
     case ErrorMissingField: return QStringLiteral("Campo mancante, articolo non importato");
     case ErrorMixedEncoding: return QStringLiteral("Righe in UTF-8 in un file letto come Windows-1252");
+    case ErrorEmptyField: return QStringLiteral("Ultimo campo vuoto, letto come 0");
     }
     return QString();
 }
@@ -521,6 +525,10 @@ private:
     QString lastField_;
     QStringList fields_;  // the fields of the current record (delimited mode)
     int presentFields_ = 0;  // how many the record really has
+    bool emptyLast_ = false;  // the field read is the record's last one
+    // The name of the field just read when it was the record's last one, there but empty.
+    QString emptyLastName_;
+    void reportEmptyNumber();
     bool recordTaken_ = false;
     int position_ = 0;
     int fieldsAtPosition_ = 0;
@@ -787,10 +795,15 @@ QString ImportRun::readField() {
         if (position_ >= 1 && position_ <= fields_.size()) field = fields_.at(position_ - 1);
         // With no delimiter ("niente") the record is field 1 and the others are empty by rule.
         missing = !delimiter_.isEmpty() && position_ > presentFields_;
+        emptyLast_ = !delimiter_.isEmpty() && position_ == presentFields_ && presentFields_ > 1;
     }
     ++fieldsAtPosition_;
     field = DropControlChars(TrimBlanks(field));
     lastField_ = field;
+    // The last field of a record that ends in its delimiter is there but empty: a number read
+    // from it is 0, and the line is named (a text cut after its last delimiter reads so too).
+    emptyLastName_ = emptyLast_ && field.isEmpty() && !missing ? name : QString();
+    emptyLast_ = false;
     if (lines_) previewField(field);
     // A record cut short is not an article at 0: it is named and left out.
     if (missing && !name.isEmpty() && !dropArticle_) {
@@ -819,10 +832,24 @@ void ImportRun::addDescription(DescriptionChain& chain, const QString& text) {
     if (importing_) AppendDescriptionText(chain, text);
 }
 
+// A number read from an empty last field is 0, by rule; the line is named all the same, as
+// a line that lacks the field is.
+void ImportRun::reportEmptyNumber() {
+    const QString name = std::exchange(emptyLastName_, QString());
+    if (name.isEmpty()) return;
+    const QString saved = lastField_;
+    lastField_ = record_.left(60);
+    reportError(ErrorEmptyField,
+                LinesText(articleFirstLine_, linesRead_) + QStringLiteral(": il campo ") + name +
+                    QStringLiteral(" è vuoto, letto come 0"));
+    lastField_ = saved;
+}
+
 void ImportRun::takeNumericCode(bool read) {
     double value = 0;
     if (read) {
         const QString text = RemoveBlanks(readField());
+        reportEmptyNumber();
         if (text.size() > 9 || !ParseNumber(text, 0, value)) {
             reportError(3);
             value = 0;
@@ -959,6 +986,7 @@ void ImportRun::takeUnit() {
 
 void ImportRun::takeCategoryField(int level) {
     const QString text = RemoveBlanks(readField());
+    reportEmptyNumber();
     double value = 0;
     if (text.size() > 6 || !ParseNumber(text, 0, value) || !std::isfinite(value) || value < 0 || value > 999) {
         reportError(8);
@@ -977,6 +1005,7 @@ void ImportRun::takeCategoryField(int level) {
 
 void ImportRun::takePrice(int column) {
     QString text = readField();
+    reportEmptyNumber();
     text.replace(QLatin1Char('`'), QLatin1Char(' ')).replace(QLatin1Char('%'), QLatin1Char(' '));
     text = DeleteBlanks(text);
     if (!text.contains(QLatin1Char(','))) text.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -995,6 +1024,7 @@ void ImportRun::takePrice(int column) {
 
 double ImportRun::takePercent(int type, bool asAmount) {
     QString text = readField();
+    reportEmptyNumber();
     text = DeleteBlanks(text.replace(QLatin1Char('%'), QLatin1Char(' ')));
     double value = 0;
     if (text.size() > 24 || !ParseNumber(text, Settings.RoundPercentages, value)) {

@@ -118,12 +118,14 @@ inline constexpr int ImportErrorTypes = 15;
 // Beyond the fifteen types of the checks: characters the price list cannot hold (stored as
 // "?"); a quoted field still open at the end of the text or at the record's limits, and a
 // record with fewer fields than the options read (that article is not imported); a source
-// read in the code page although some of its lines were UTF-8.
+// read in the code page although some of its lines were UTF-8; a number read from the last
+// field of a record that is there but empty (read as 0, the article imported).
 inline constexpr int ErrorUnencodable = 16;
 inline constexpr int ErrorOpenQuote = 17;
 inline constexpr int ErrorMissingField = 18;
 inline constexpr int ErrorMixedEncoding = 19;
-inline constexpr int ImportErrorKinds = 19;
+inline constexpr int ErrorEmptyField = 20;
+inline constexpr int ImportErrorKinds = 20;
 
 // The message of an error type (type 13 with the text the code must contain).
 QString ImportErrorMessage(int type, const QString& codeText = QString());

@@ -174,7 +174,12 @@ private slots:
         QFile::remove(PriceListFile[1] + QStringLiteral(".d7s"));
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const bool locked = !QFileInfo(folder.path()).isWritable();
-        if (locked) QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter), QStringList{});
+        // A list read in a folder that can only be read: printed, its missing description file
+        // not created (reading never writes).
+        if (locked) {
+            QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter).value(0), m + "123");
+            QVERIFY(!QFileInfo::exists(PriceListFile[1] + QStringLiteral(".d7s")));
+        }
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         FreeArticleList(1);
         QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter), QStringList{});

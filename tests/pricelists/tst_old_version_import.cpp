@@ -186,6 +186,15 @@ private slots:
                  QStringList{QStringLiteral("ATTENZIONE: Importazione terminata.\nFile danneggiati: file [sette.k7y] "
                                             "troncato, file [sette.e7p] troncato\n1 articoli danneggiati, importati "
                                             "come sono: B.2")});
+        // Brought in as any list: read without being mended, B.2 named and not read.
+        dialogs.clear();
+        LoadPriceList(target + QStringLiteral("/Sette"), 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        QVERIFY(dialogs.messages().filter(QStringLiteral("Articolo B.2 danneggiato")).size() == 1);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.k7y")), k7y);
+        QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.e7p")), e7p);
     }
 
     // A version-6 article of category 300 (its index keeps 44, the low byte; its record the
@@ -303,12 +312,21 @@ private slots:
     }
 
     // A version-7 list imported into its own folder: its files are already in place, nothing
-    // is asked or written, and the list counts as imported.
+    // is asked or written, and the list counts as imported. A folder whose name differs only in
+    // case is another folder here: the files are copied into it.
+    void version7IntoItsOwnFolder_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::newRow("the same folder") << "v7";
+        QTest::newRow("a folder differing in case") << "V7";
+    }
     void version7IntoItsOwnFolder() {
+        QFETCH(QString, destination);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString source = folder.path(QStringLiteral("v7"));
+        const QString target = folder.path(destination);
         QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(target));
         const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5);
         const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
         WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
@@ -319,17 +337,20 @@ private slots:
         OldImportRequest request;
         request.version = 7;
         request.sourceFolder = source;
-        request.destinationFolder = source;
+        request.destinationFolder = target;
         request.lists = ListOldPriceLists(source, 7);
         request.bills = true;
         request.books = request.others = false;
         const OldImportReport report = RunOldVersionImport(request, {});
         QCOMPARE(report.listsImported, 1);
         QVERIFY(report.failed.isEmpty());
+        QCOMPARE(report.filesCopied, source == target ? 0 : 3);
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.k7y")), k7y);
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Sette.e7p")), e7p);
-        QCOMPARE(OldFileBytes(source + QStringLiteral("/Lavoro.c6d")), bill);
+        for (const QString& in : {source, target}) {
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.k7y")), k7y);
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.e7p")), e7p);
+            QCOMPARE(OldFileBytes(in + QStringLiteral("/Lavoro.c6d")), bill);
+        }
     }
 
     // An empty folder: nothing to import, said with the folder.

@@ -10,6 +10,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
+#include "support/write_limits.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,27 @@ private slots:
         ownCat.close();
         QCOMPARE(CopySelectedArticles(source, own, 1, {}), 1);
         QCOMPARE(FileBytes(own + QStringLiteral(".cat")), QByteArray("Mia\r\n"));
+        QVERIFY(dialogs.messages().isEmpty());
+
+        // A disk that takes the articles but not the categories: the articles are copied and
+        // the message names the ".cat" that was not; no part of it is left.
+        QVERIFY(cat.open(QIODevice::WriteOnly));
+        for (int n = 1; n <= 400; ++n) cat.write(QByteArray("Categoria numero ") + QByteArray::number(n) + "\r\n");
+        cat.close();
+        const QString full = folder.path(QStringLiteral("Piena"));
+        {
+            const FileSizeLimit limited(4096);
+            QCOMPARE(CopySelectedArticles(source, full, 1, {}), 1);
+        }
+        QVERIFY(!QFileInfo::exists(full + QStringLiteral(".cat")));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().constFirst().startsWith(
+                     ErrorText(QStringLiteral("Categorie non copiate: errore nella scrittura del file [") + full +
+                               QStringLiteral(".cat]"))),
+                 qPrintable(dialogs.messages().constFirst()));
+        ReloadPriceList(1);
+        LoadPriceList(full, 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(1));
     }
 
     // A folder where the index should be: the error names it and no file is left behind.

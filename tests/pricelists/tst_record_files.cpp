@@ -225,7 +225,7 @@ private slots:
         PriceListFile[0] = folder.path(QStringLiteral("L"));
         AddArticle(0, 1, QStringLiteral("A"), QStringLiteral("breve"), QStringLiteral("intera"));
         AddArticle(0, 2, QStringLiteral("B"));
-        const HeldArticleFiles held(0);
+        const HeldArticleFiles held(0, RecordFileAccess::Write);
         QVERIFY(ArticleFilesHeld(0));
         QVERIFY(LoadArticleByNumber(2, 0));
         QCOMPARE(ArticleData.Code, 2);
@@ -519,11 +519,13 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
         QCOMPARE(LoadCurrentArticle(0), ext != "k7y");
-        // The file that lacks the record named.
+        // The file that lacks the record named; an article whose record is not there, by its code.
         const QString damaged = folder.path(QStringLiteral("P.") + (ext == "k7y" ? "e7p" : "d7s"));
-        QCOMPARE(dialogs.messages(), reported ? QStringList{QStringLiteral("Errore: File danneggiato [") + damaged +
-                                                            QStringLiteral("]")}
-                                              : QStringList());
+        const QString message = ext == "k7y" ? QStringLiteral("Articolo A danneggiato: il file [") + damaged +
+                                                   QStringLiteral("] non ne contiene il record intero. L'articolo non "
+                                                                  "può essere usato finché non viene reinserito.")
+                                             : QStringLiteral("File danneggiato [") + damaged + QStringLiteral("]");
+        QCOMPARE(dialogs.messages(), reported ? QStringList{ErrorText(message)} : QStringList());
     }
 
     // A record file that exists but holds no whole header (empty, or cut inside it) gets its
@@ -545,6 +547,7 @@ private slots:
         PriceListFile[0] = folder.path(QStringLiteral("V"));
         const QString path = folder.path(QStringLiteral("V.") + ext);
         QVERIFY(WriteFileBytes(path, QByteArray(size, 'x')));
+        dialogs.answers << AnswerYes;  // mend it
         QCOMPARE(AddArticle(0, 7, QStringLiteral("A.7"), QStringLiteral("breve"), QStringLiteral("intera")), 0);
 
         const int recordSize = ext == "d7s" ? 60 : ext == "e7p" ? 122 : 253;
@@ -560,11 +563,14 @@ private slots:
         QCOMPARE(ArticleData.AlphaCode, QStringLiteral("A.7"));
         QCOMPARE(ChainTexts(ArticleData.ShortText), QStringList{QStringLiteral("breve ")});
         QCOMPARE(ChainTexts(ArticleData.FullText), QStringList{QStringLiteral("intera ")});
-        // A file cut inside its header is damage; an empty one is a file never written.
-        const QStringList reported = size == 0 ? QStringList()
-                                               : QStringList{QStringLiteral("Errore: File danneggiato [") + path +
-                                                             QStringLiteral("]")};
-        QCOMPARE(dialogs.messages(), reported);
+        // A file cut inside its header is damage, mended once the user agrees; an empty one is
+        // a file never written.
+        const QStringList asked = size == 0 ? QStringList()
+                                            : QStringList{QStringLiteral("File danneggiato [") + path +
+                                                          QStringLiteral("]: l'intestazione del file è incompleta.\nPer "
+                                                                         "scrivere nel prezzario il file va riparato. "
+                                                                         "Ripararlo ora?")};
+        QCOMPARE(dialogs.messages(), asked);
     }
 
     // An article file that lost records the index still names: a new article never takes one
@@ -589,10 +595,15 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(4));
 
+        // A file cut inside a record is mended once the user agrees.
+        dialogs.answers << AnswerYes;
         QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), 4);
         QCOMPARE(ArticleList[0][4].ArticleNo, 5);
-        QCOMPARE(dialogs.messages(),
-                 QStringList{QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]")});
+        QCOMPARE(dialogs.messages().size(), keptBytes % 122 != 0 ? 2 : 1);
+        if (keptBytes % 122 != 0)
+            QVERIFY(dialogs.messages().constFirst().startsWith(QStringLiteral("File danneggiato [") + e7p +
+                                                               QStringLiteral("]: l'ultimo record è incompleto")));
+        QCOMPARE(dialogs.messages().constLast(), ErrorText(QStringLiteral("File danneggiato [") + e7p + QStringLiteral("]")));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(5));
         for (int node : {0, 4}) {
@@ -609,6 +620,85 @@ private slots:
             QVERIFY(ArticleData.Code != 9);
         }
         QCOMPARE(QFileInfo(e7p).size(), qint64(6) * 122);
+    }
+
+    // A list whose index is whole but whose article file was cut inside its last record by
+    // damage from outside. Reading it writes nothing; the article is named and not read (its
+    // blank record would give price 0); opening it for writing asks before mending it.
+    void cutLastRecordIsReadNotMended() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("L"));
+        AddArticle(0, 1, QStringLiteral("A.1"), QStringLiteral("primo"), QStringLiteral("primo intero"));
+        MakeArticle(2, QStringLiteral("C.03"), QStringLiteral("massetto"), QStringLiteral("massetto intero"), 15938.35);
+        SaveNewArticle(0);
+        const QString e7p = folder.path(QStringLiteral("L.e7p"));
+        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).left(122 * 2 + 60)));
+        QStringList paths;
+        for (const char* ext : {"k7y", "e7p", "d7s", "d7t"}) paths << folder.path(QStringLiteral("L.") + QLatin1String(ext));
+        QList<QByteArray> before;
+        for (const QString& path : paths) before << ReadFileBytes(path);
+        const auto unchanged = [&] {
+            for (int i = 0; i < paths.size(); ++i) {
+                if (ReadFileBytes(paths[i]) != before[i]) return false;
+                if (before[i].isEmpty() && QFileInfo::exists(paths[i])) return false;
+            }
+            return true;
+        };
+        dialogs.clear();
+
+        ReloadPriceList(0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        QCOMPARE(ArticleList[0][1].Prices[0], 15938.35);  // the index entry is whole
+        CurrentArticle[0] = 0;
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Prices[0], 1.0);
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Code, NoRecord);
+        QVERIFY(!LoadCurrentArticle(0));  // said once
+        {
+            const HeldArticleFiles held(0);
+            QVERIFY(!LoadArticleByNumber(2, 0));
+            QVERIFY(LoadArticleByNumber(1, 0));
+        }
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{ErrorText(QStringLiteral("File danneggiato [") + e7p + QStringLiteral("]")),
+                              ErrorText(QStringLiteral("Articolo C.03 danneggiato: il file [") + e7p +
+                                        QStringLiteral("] non ne contiene il record intero. L'articolo non può "
+                                                       "essere usato finché non viene reinserito."))}));
+        QVERIFY(unchanged());
+
+        // For writing: asked first; "No" writes nothing and is not asked again for that file.
+        dialogs.clear();
+        dialogs.answers << AnswerNo;
+        QVERIFY(!OpenPriceListFiles(0));
+        QVERIFY(!OpenPriceListFiles(0));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().constFirst().startsWith(QStringLiteral("File danneggiato [") + e7p +
+                                                           QStringLiteral("]: l'ultimo record è incompleto")));
+        QVERIFY(unchanged());
+        // "Sì" mends it: the record is completed and an article appended after it.
+        ResetDamagedFileReports();
+        dialogs.clear();
+        dialogs.answers << AnswerYes;
+        QCOMPARE(AddArticle(0, 3, QStringLiteral("N.1"), QStringLiteral("nuovo")), 2);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(QFileInfo(e7p).size(), qint64(122) * 4);
+        QCOMPARE(ArticleList[0][2].ArticleNo, 3);
+    }
+
+    // A reader never creates the files of a list that has none.
+    void readingCreatesNoFile() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[0] = folder.path(QStringLiteral("Niente"));
+        QVERIFY(OpenArticleAndDescriptionFiles(0));
+        QCOMPARE(ArticleFileSize(), 0);
+        CloseArticleAndDescriptionFiles();
+        QVERIFY(!LoadArticleByNumber(1, 0));
+        for (const char* ext : {"k7y", "e7p", "d7s"})
+            QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Niente.") + QLatin1String(ext))));
     }
 
     // A damaged index entry naming an article far past the end of the file: the new article

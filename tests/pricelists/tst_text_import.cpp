@@ -409,7 +409,8 @@ private slots:
     }
 
     // A record with fewer fields than the options read is an error line naming the field it
-    // lacks, and no article (never one at 0); a present but empty field is read as before.
+    // lacks, and no article (never one at 0); a present but empty last field reads 0, its line
+    // named.
     void cutRecords_data() {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QByteArray>("text");
@@ -453,7 +454,25 @@ private slots:
                    o.CheckZeroPrice = true;
                })
             << QByteArray("A\tx\tm\t\r\n") << QStringList{"A|m|0|0/0|x"}
-            << QStringList{"     1       1 * prezzo uguale a zero ()"};
+            << QStringList{"     1       1 * riga 1: il campo Prezzo 1 è vuoto, letto come 0 (A\tx\tm\t)",
+                           "     2       1 * prezzo uguale a zero ()"};
+        // An empty last field reads 0, by rule, and its line is named.
+        QTest::newRow("empty last field (fixture)")
+            << tabs << ReadFileBytes(FixturePath(QStringLiteral("import_empty_last_field.txt")))
+            << QStringList{"C.01|mc|8.4|0/0|Scavo di sbancamento", "C.02|mc|5.1|0/0|Rinterro", "C.03|mq|0|0/0|Massetto",
+                           "C.04|mq|12|0/0|Intonaco civile"}
+            << QStringList{"     1       3 * riga 3: il campo Prezzo 1 è vuoto, letto come 0 (C.03\tMassetto\tmq\t)"};
+        // A text cut between the CR and the LF of its last line: the CR ends the line, so the
+        // quoted last field closes.
+        QTest::newRow("last line ends in a lone CR (fixture)")
+            << Setup([](TextImportOptions& o) {
+                   o.CsvFile = true;
+                   o.Qualifier = QualifierDoubleQuote;
+                   o.Delimiter = 3;
+                   o.ReadLabour = false;
+               })
+            << ReadFileBytes(FixturePath(QStringLiteral("import_lone_cr.csv")))
+            << QStringList{"Q.01|m|12.5|0/0|Tubo in PVC", "Q.02|cad|4.1|0/0|Curva a 90 gradi"} << QStringList();
     }
     void cutRecords() {
         QFETCH(Setup, setup);
@@ -467,8 +486,10 @@ private slots:
         QCOMPARE(r.articles, stored.size());
         QCOMPARE(r.errors, errorLines.size());
         const QStringList report = codepage::decode(f.report()).split(QStringLiteral("\r\n"));
-        QCOMPARE(report.mid(6, errorLines.size()), errorLines);
-        QCOMPARE(f.dialogs.messages(), QStringList{"Errore: Rilevati " + QString::number(errorLines.size()) + " errori"});
+        if (!errorLines.isEmpty()) QCOMPARE(report.mid(6, errorLines.size()), errorLines);
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{errorLines.isEmpty() ? QStringLiteral("Importazione terminata")
+                                                  : "Errore: Rilevati " + QString::number(errorLines.size()) + " errori"});
     }
 
     // A quoted field left open takes later lines into its record only up to 20 lines or 64 KB:

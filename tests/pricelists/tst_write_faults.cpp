@@ -453,8 +453,13 @@ private slots:
         ReloadPriceList(1);
         QCOMPARE(ArticleList[1].size(), std::size_t(3));
         MakeArticle(9, QStringLiteral("NUOVO"), QStringLiteral("nuovo"), QStringLiteral("nuovo"), 44.44);
+        // Opened for writing, the index is mended once the user agrees.
+        dialogs_->answers << AnswerYes;
         QVERIFY(SaveNewArticle(1) != NoArticle);
-        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("File danneggiato [") + k7y + QLatin1Char(']'))});
+        QCOMPARE(dialogs_->messages().size(), 2);
+        QCOMPARE(dialogs_->messages().at(0), ErrorText(QStringLiteral("File danneggiato [") + k7y + QLatin1Char(']')));
+        QVERIFY(dialogs_->messages().at(1).startsWith(QStringLiteral("File danneggiato [") + k7y +
+                                                      QStringLiteral("]: l'ultima voce dell'indice è incompleta")));
         ReloadPriceList(1);
         QStringList codes;
         for (const ArticleNode& node : std::as_const(ArticleList[1])) codes << node.AlphaCode.toString();

@@ -648,10 +648,12 @@ void TFormSelezMan::RowsRangeSelected() {
 
 void TFormSelezMan::ShowCurrentArticle() {
     const PriceListSlot s = slot();
-    LoadCurrentArticle(s);
+    const bool loaded = LoadCurrentArticle(s);
     const ArticleNode* node = NodeOf(s, CurrentArticle[s]);
     UnitLabel->setText(ArticleData.Unit);
-    PricesLabel->setText(node ? ArticlePricesText() : QString());
+    // An article whose record could not be read shows no price of its own: not the 0 of a
+    // blank record.
+    PricesLabel->setText(!node ? QString() : loaded ? ArticlePricesText() : QStringLiteral("articolo danneggiato"));
     LabourLabel->setText(node ? FormatNumber(Settings.RoundPercentages, false, ArticleData.LabourPercent)
                               : QString());
     SafetyLabel->setText(node ? FormatNumber(Settings.RoundPercentages, false, ArticleData.SafetyPercent)
