@@ -19,24 +19,68 @@
 #include "pricelists/price_list.h"
 #include "pricelists/units.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 namespace quib {
 
+namespace {
+
+// How old a lock that names no copy must be before it is taken over: a copy that is starting
+// writes its name into the lock it has just made within this time.
+constexpr qint64 kUnnamedLockAge = 2000;
+
+// Whether the lock file can be read and names no copy (no process number): left so by a copy
+// that stopped while writing it. A lock that cannot be read is another user's, and may be a
+// running copy's.
+bool LockNamesNoCopy(const QLockFile& lock, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    file.close();
+    qint64 pid = 0;
+    QString host, application;
+    return !lock.getLockInfo(&pid, &host, &application);
+}
+
+}  // namespace
+
 bool LockDataFolder(const QString& folder, std::unique_ptr<QLockFile>& lock) {
-    lock = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(DataFolderLockName)));
+    const QString path = QDir(folder).filePath(QString::fromLatin1(DataFolderLockName));
+    lock = std::make_unique<QLockFile>(path);
     // Held for the whole run, however long: only a lock whose copy is no longer running is stale.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) return true;
-    const QLockFile::LockError error = lock->error();
+    QElapsedTimer waited;
+    waited.start();
+    int takeOvers = 0;
+    for (;;) {
+        if (lock->tryLock(0)) return true;
+        if (lock->error() != QLockFile::LockFailedError) {
+            lock.reset();
+            return true;
+        }
+        if (!LockNamesNoCopy(*lock, path) || takeOvers >= 2) break;
+        const qint64 age = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+        if (age >= kUnnamedLockAge || age < 0) {
+            // As a lock left by a copy that is gone: taken over without a word.
+            ++takeOvers;
+            lock->removeStaleLockFile();
+        } else if (waited.elapsed() > 2 * kUnnamedLockAge) {
+            break;
+        } else {
+            QThread::msleep(50);
+        }
+    }
     lock.reset();
-    if (error != QLockFile::LockFailedError) return true;
-    return AskYesNo(QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
-                    QDir::toNativeSeparators(folder) +
-                    QStringLiteral("\nDue copie aperte possono sovrascrivere l'una le modifiche dell'altra. "
-                                   "Continuare comunque?"));
+    // "No" is the default: going on is what may lose the other copy's work.
+    return AskYesNoDefaultNo(QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
+                             QDir::toNativeSeparators(folder) +
+                             QStringLiteral("\nDue copie aperte possono sovrascrivere l'una le modifiche "
+                                            "dell'altra. Continuare comunque?"));
 }
 
 void StartSession(const QString& programDir, const QStringList& arguments) {

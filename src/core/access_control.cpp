@@ -10,7 +10,9 @@
 #include "core/text.h"
 #include "core/wait_window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace quib {
@@ -60,12 +62,55 @@ QString ScrambleLine(const QString& line) {
     return out;
 }
 
+namespace {
+
+constexpr int kUserFileLines = kUserSlots * 5 + 2;
+
+// The damaged user file last reported (path, size and time), so that the several readings of
+// one start or one pause say it once.
+QString g_reportedDamage;
+
+// A user file is whole when it holds every line, the last one ended by its line break: a
+// file cut anywhere (a full disk, a stick pulled out) lacks lines or the last break, and its
+// missing lines would read as empty names, an empty administrator password and the switch off.
+bool WholeUserFile(const QByteArray& bytes) {
+    return bytes.endsWith('\n') && SplitLines(bytes).size() >= kUserFileLines;
+}
+
+void ReportDamagedUserFile(const QString& path, const QFileInfo& info) {
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (key == g_reportedDamage) return;
+    g_reportedDamage = key;
+    // Said before the login window, and never behind the wait window.
+    if (WaitWindowShown) CloseWaitWindow();
+    ErrorBox(QStringLiteral("File danneggiato [") + QDir::toNativeSeparators(path) +
+             QStringLiteral("]\nUtenti e password non sono stati letti: vale la password iniziale "
+                            "dell'Amministratore finché in \"Controllo Accessi al Programma\" non si "
+                            "salvano nuovi dati."));
+}
+
+}  // namespace
+
 void LoadUserFile() {
     UserTable.fill(UserSlot());
     AdminPassword = QStringLiteral("TOLV RAP");
     AccessControlOn = false;
-    LineReader r;
-    if (!r.open(DataFilePath(kUserFile))) return;
+    const QString path = DataFilePath(kUserFile);
+    QFile file(path);
+    // A missing or unreadable file leaves the defaults, without a word.
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    file.close();
+    if (!readWhole || !WholeUserFile(bytes)) {
+        // Never trusted in part: it counts as a missing file, and stays on the disk as it is
+        // until the administrator saves new users.
+        ReportDamagedUserFile(path, QFileInfo(path));
+        return;
+    }
+    g_reportedDamage.clear();
+    LineReader r(SplitLines(bytes));
     for (UserSlot& s : UserTable) {
         s.AccessLetters = ScrambleLine(r.next());
         s.FullName = ScrambleLine(r.next());

@@ -131,6 +131,14 @@ void WarningBox(const QString& message) { OkMessageBox(QString(), QStringLiteral
 
 bool AskYesNo(const QString& message) { return AskQuestion(QString(), message, false, false) == AnswerYes; }
 
+bool AskYesNoDefaultNo(const QString& message) {
+    if (QuestionOpen) return false;
+    QuestionRequest r;
+    r.message = message;
+    r.defaultAnswer = AnswerNo;
+    return RunWindow(r) == AnswerYes;
+}
+
 bool ConfirmOverwrite(const QString& path) {
     if (!QFileInfo::exists(path)) return true;
     return AskYesNo(QStringLiteral("Confermi riscrittura %1").arg(path));

@@ -22,6 +22,9 @@ struct QuestionRequest {
     bool showAll = false;
     bool showCancel = false;
     bool messageBox = false;  // one "&Ok" button: a message, not a question
+    // The answer whose button has the focus when the window opens (Enter gives it): "Si",
+    // unless a question whose "Si" would lose someone's work makes "No" the safe default.
+    int defaultAnswer = AnswerYes;
 };
 
 struct AskTextRequest {
@@ -131,6 +134,8 @@ void InfoBox(const QString& message);
 void ErrorBox(const QString& message);
 void WarningBox(const QString& message);
 bool AskYesNo(const QString& message);
+// AskYesNo whose window opens on "No": Enter keeps what "Si" would overwrite.
+bool AskYesNoDefaultNo(const QString& message);
 bool ConfirmOverwrite(const QString& path);
 void ReportBadNumber(bool error, const QString& place);
 bool CancelLongSort(int rows);

@@ -82,7 +82,8 @@ QString ChangedOnDiskQuestion(const QString& name, const DocumentNoun& noun) {
 bool ConfirmSaveOverChangedFile(const QString& path, const DocumentNoun& noun) {
     if (!FileChangedOnDisk(path)) return true;
     // The file's name: the question window is narrow, and the user is saving that document.
-    return AskYesNo(ChangedOnDiskQuestion(FileNameOf(ResolveExistingPath(path)), noun));
+    // "No" is the default: Enter must not write over the other program's work.
+    return AskYesNoDefaultNo(ChangedOnDiskQuestion(FileNameOf(ResolveExistingPath(path)), noun));
 }
 
 }  // namespace quib

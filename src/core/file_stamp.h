@@ -46,8 +46,9 @@ struct DocumentNoun {
 // Sovrascriverlo?", agreeing with the noun.
 QString ChangedOnDiskQuestion(const QString& name, const DocumentNoun& noun);
 // Before a save writes a document over its own file: when the file changed on the disk since
-// the program read or wrote it, asks ChangedOnDiskQuestion with the file's name. True to write
-// (nothing changed, or "Si"); false for "No", and the caller then saves nothing.
+// the program read or wrote it, asks ChangedOnDiskQuestion with the file's name ("No" the
+// default). True to write (nothing changed, or "Si"); false for "No", and the caller then
+// saves nothing.
 bool ConfirmSaveOverChangedFile(const QString& path, const DocumentNoun& noun);
 
 }  // namespace quib

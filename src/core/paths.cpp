@@ -57,6 +57,14 @@ bool NamesAnotherSystemsDisk(const QString& path) {
     return path.startsWith(QLatin1String("\\\\"));
 }
 
+// A path with a folder in this system's form: not a bare name, nor a path of another system
+// (a drive letter, a network share, or a folder of the current drive's root: "\Lavori\Comp").
+bool NamesThisSystemsFolder(const QString& path) {
+    const QString trimmed = path.trimmed();
+    if (LastSeparatorIndex(trimmed) < 0 || NamesAnotherSystemsDisk(trimmed)) return false;
+    return !trimmed.startsWith(QLatin1Char('\\'));
+}
+
 // Where a stored document path (with or without its extension) names files that exist as
 // it says: the file itself, or a file of that name with any extension (a document stored
 // without extension is found through any of its files). An absolute path is given back as
@@ -294,6 +302,10 @@ QString ResolveInJobsFolder(const QString& path) {
     // another machine, or a bare name, is looked for in the working folder.
     const QString found = DocumentLocation(path);
     if (!found.isEmpty()) return found;
+    // A path of this machine that is not there now (a folder renamed, a stick or a share not
+    // mounted) stays where the document was saved: the job is found there again when the
+    // folder is back, and a message about it names that place, not the working folder.
+    if (NamesThisSystemsFolder(path)) return path;
     return MakeFilePath(Settings.WorkingFolder, name);
 }
 

@@ -106,8 +106,10 @@ bool SameFile(const QString& a, const QString& b);
 bool DifferentFile(const QString& a, const QString& b);
 // With WorkingFolderMode 3 and AllJobsInWorkingFolder: the path as it is when the document is
 // there (the file itself, or a file of its name with any extension), a relative path as found
-// in the data folder; else its file name in the working folder, so paths written on another machine ("C:\Lavori\...") and bare names open
-// from there (an empty name stays empty). With the other settings, the path.
+// in the data folder; a path with a folder of this machine that is not there now, as it is
+// (the folder may be back at the next start); else its file name in the working folder, so
+// paths written on another machine ("C:\Lavori\...") and bare names open from there (an empty
+// name stays empty). With the other settings, the path.
 QString ResolveInJobsFolder(const QString& path);
 // The file on disk a stored path means: separators turned into "/", and each part of the
 // path whose case differs from the disk's replaced by the existing name (when exactly one

@@ -244,6 +244,51 @@ private slots:
         QCOMPARE(UserTable[4].Active, on);
     }
 
+    // A user file cut short (a full disk, a stick pulled out) is never read in part: its
+    // missing lines would be an empty administrator password. It counts as no file (the
+    // default password, no users), is named once, and stays on the disk as it was.
+    void aDamagedUserFileIsNotTrusted_data() {
+        QTest::addColumn<int>("keep");  // bytes kept; negative: taken off the end
+        QTest::newRow("emptied") << 0;
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("first 120 bytes") << 120;
+        QTest::newRow("half") << 900;
+        QTest::newRow("without its last line break") << -2;
+        QTest::newRow("last line cut") << -5;
+    }
+    void aDamagedUserFileIsNotTrusted() {
+        QFETCH(int, keep);
+        TempProgramFolder folder;
+        WriteUsers(true);
+        const QString path = folder.path(QStringLiteral("quibPkey.dat"));
+        const QByteArray whole = ReadFileBytes(path);
+        QVERIFY(whole.size() > 1000);
+        const QByteArray cut = keep >= 0 ? whole.left(keep) : whole.left(whole.size() + keep);
+        QVERIFY(WriteFileBytes(path, cut));
+        AccessControlOnCopy = true;  // the last-use file's copy of the switch
+        CurrentUser = kAdmin;
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < 5; ++i) dialogs.passwords << qMakePair(kAdmin, QString());
+        QVERIFY(!LoginUser(false));
+        const QString named = QStringLiteral("Errore: File danneggiato [") + path + QLatin1Char(']');
+        QStringList messages = dialogs.messages();
+        QVERIFY2(!messages.isEmpty() && messages.first().startsWith(named), qPrintable(messages.join(u'|')));
+        messages.removeFirst();
+        // Said once: the five tries are five wrong passwords.
+        QCOMPARE(messages, QStringList(5, QStringLiteral("Errore: Password non corretta")));
+        QCOMPARE(LogEvents(folder), QStringList(5, QStringLiteral("ERRORE: AMMINISTRATORE")));
+        // Neither a user of the file nor its administrator password: the default one.
+        dialogs.clear();
+        dialogs.passwords << qMakePair(QStringLiteral("MARIO"), QStringLiteral("PW1"))
+                          << qMakePair(kAdmin, QStringLiteral("SEGRETO"))
+                          << qMakePair(kAdmin, QStringLiteral("TOLV RAP"));
+        QVERIFY(LoginUser(true));
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{"Errore: Nome inesistente", "Errore: Password non corretta"}));
+        QVERIFY(!AccessControlOn);
+        QCOMPARE(ReadFileBytes(path), cut);
+    }
+
     // --- Checks -------------------------------------------------------------------------
 
     void checkUserPassword_data() {

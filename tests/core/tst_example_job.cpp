@@ -33,8 +33,10 @@
 #include "support/test_state.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -255,13 +257,16 @@ private slots:
     void jobFoundAfterARestart_data() {
         QTest::addColumn<bool>("ownFolder");
         QTest::addColumn<QString>("stored");  // how the documents' paths are stored
-        QTest::newRow("job in a folder of its own") << true << "path";
-        QTest::newRow("paths of another machine") << false << "C:\\Lavori\\";
-        QTest::newRow("bare names") << false << "";
+        QTest::addColumn<bool>("awayOnce");   // the job's folder is not there at one start
+        QTest::newRow("job in a folder of its own") << true << "path" << false;
+        QTest::newRow("its folder away for one start") << true << "path" << true;
+        QTest::newRow("paths of another machine") << false << "C:\\Lavori\\" << false;
+        QTest::newRow("bare names") << false << "" << false;
     }
     void jobFoundAfterARestart() {
         QFETCH(bool, ownFolder);
         QFETCH(QString, stored);
+        QFETCH(bool, awayOnce);
         ScriptedDialogs dialogs;
         TempProgramFolder folder;
         QTemporaryDir own;
@@ -307,6 +312,27 @@ private slots:
         RecentBooks = {storedPath(book)};
         RecentPriceLists = {storedPath(list)};
         SaveLastSession();
+        if (awayOnce) {
+            // A start with the folder renamed (a stick not mounted): the documents keep their
+            // place, and "Computo > Visualizza" names it.
+            const QString away = jobFolder + QStringLiteral(" via");
+            QVERIFY(QDir().rename(jobFolder, away));
+            ResetProgramState();
+            InitProgramState();
+            QCOMPARE(BillFile, at + bill);
+            QCOMPARE(PriceListFile[1], at + list);
+            QCOMPARE(RecentBills.value(0), at + bill);
+            dialogs.clear();
+            QVERIFY(!EnsureBillExists(false));  // "No" to choosing another
+            const QStringList said = dialogs.messages();
+            QVERIFY2(!said.isEmpty() && said.constLast().startsWith(QStringLiteral(
+                                            "Attenzione! Computo metrico non trovato\n") + at + bill + ".c6d"),
+                     qPrintable(said.join(u'|')));
+            // "Fine", and the folder is back.
+            SaveLastSession();
+            QVERIFY(QDir().rename(away, jobFolder));
+            dialogs.clear();
+        }
         // The next start.
         ResetProgramState();
         InitProgramState();
@@ -359,6 +385,8 @@ private slots:
             QVERIFY(!lock);
             const QStringList messages = dialogs.messages();
             QCOMPARE(messages.size(), 2);
+            // Enter quits: going on is what may lose the other copy's work.
+            QCOMPARE(dialogs.shown.first().request.defaultAnswer, int(AnswerNo));
             QVERIFY2(messages.first().startsWith(
                          QStringLiteral("Il programma è già aperto su questa cartella dati:\n") +
                          QDir::toNativeSeparators(locked) + QLatin1Char('\n')),
@@ -393,6 +421,38 @@ private slots:
         QVERIFY(second.waitForFinished(120000));
         QVERIFY2(second.exitCode() == 0, second.readAllStandardOutput().constData());
         // Ended, the run leaves the folder free for the next.
+        lock.reset();
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
+    // A lock that names no copy (left empty, or half written, by a copy that stopped while
+    // writing it) is taken over as the lock of a copy that is gone: no question.
+    void aLockNamingNoCopyIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut in its number") << QByteArray("\0\0\0");
+        QTest::newRow("no number") << QByteArray("quib\n");
+    }
+    void aLockNamingNoCopyIsTakenOver() {
+        QFETCH(QByteArray, bytes);
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        const QString lockPath = folder.path(QString::fromLatin1(DataFolderLockName));
+        QVERIFY(WriteFileBytes(lockPath, bytes));
+        // Left by a crash a while ago (a lock just made is given the time to be written).
+        {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        std::unique_ptr<QLockFile> lock;
+        QVERIFY(LockDataFolder(folder.path(), lock));
+        QVERIFY(lock && lock->isLocked());
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(u'|')));
+        qint64 pid = 0;
+        QString host, application;
+        QVERIFY(lock->getLockInfo(&pid, &host, &application));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
         lock.reset();
         QVERIFY(!QFileInfo::exists(lockPath));
     }

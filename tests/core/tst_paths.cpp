@@ -238,8 +238,8 @@ private slots:
         QVERIFY(QFileInfo(ProgramTempFolder()).isDir());
     }
 
-    // A stored document path is looked for where it says, then by its name in the working
-    // folder. The program folder holds "Lavori/Comp.c6d" and a job of the user's own,
+    // A stored document path is looked for where it says; a bare name or another machine's
+    // path, by its name in the working folder. The program folder holds "Lavori/Comp.c6d" and a job of the user's own,
     // "Miei/Scuola/Comp.c6d" with "Miei/Scuola/Elenco.k7y"; "@" stands for the program folder.
     void jobsFolderRules_data() {
         QTest::addColumn<QString>("stored");
@@ -259,10 +259,14 @@ private slots:
                                                 << "@Lavori/Comp";
         QTest::newRow("another machine's share") << "\\\\server\\Lavori\\Comp"
                                                  << "@Lavori/Comp";
+        QTest::newRow("root of another machine's drive") << "\\Lavori\\Comp"
+                                                         << "@Lavori/Comp";
+        // A folder of this machine that is not there now (renamed, a stick not mounted) keeps
+        // the path: the job is found there again when the folder is back.
         QTest::newRow("folder that is not here") << "/altrove/Comp"
-                                                 << "@Lavori/Comp";
+                                                 << "/altrove/Comp";
         QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra"
-                                                   << "@Lavori/Palestra";
+                                                   << "@Miei/Scuola/Palestra";
         QTest::newRow("bare name") << "Comp"
                                    << "@Lavori/Comp";
         QTest::newRow("bare name of the user's folder") << "Elenco"
@@ -273,7 +277,7 @@ private slots:
         QTest::newRow("relative path, with extension") << "Miei\\Scuola\\Comp.c6d"
                                                        << "@Miei/Scuola/Comp.c6d";
         QTest::newRow("relative path not in the data folder") << "Altrove/Comp"
-                                                              << "@Lavori/Comp";
+                                                              << "Altrove/Comp";
         QTest::newRow("blank name") << "/altrove/ "
                                     << "";
     }
@@ -321,7 +325,11 @@ private slots:
         QVERIFY(SameFile(QStringLiteral("Comp"), pf + "Lavori/Comp"));
         QVERIFY(SameFile(QStringLiteral("Miei/Scuola/Comp"), pf + "Miei/Scuola/Comp"));
         QVERIFY(DifferentFile(QStringLiteral("Comp"), pf + "Miei/Scuola/Comp"));
-        QCOMPARE(JobsFolderName(QStringLiteral("/a/Comp")), pf + "Lavori/Comp");
+        // A folder of this machine that is not there now is still where the job was saved: it
+        // is not the working folder's job of that name.
+        QCOMPARE(JobsFolderName(QStringLiteral("/a/Comp")), QStringLiteral("/a/Comp"));
+        QVERIFY(DifferentFile(QStringLiteral("/a/Comp"), pf + "Lavori/Comp"));
+        QCOMPARE(JobsFolderName(QStringLiteral("C:\\a\\Comp")), pf + "Lavori/Comp");
         Settings.AllJobsInWorkingFolder = false;
         QVERIFY(DifferentFile(QStringLiteral("/a/Comp"), QStringLiteral("/b/COMP")));
         QVERIFY(SameFile(QStringLiteral("c:\\a\\Comp"), QStringLiteral("C:/A/comp")));

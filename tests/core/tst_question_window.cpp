@@ -1,15 +1,21 @@
 // The program's question window on screen: the keys that answer it.
+#include "app/session_start.h"
 #include "core/dialogs.h"
+#include "core/file_stamp.h"
 #include "core/ui/question_dialog.h"
+#include "support/file_bytes.h"
 #include "support/dialog_checks.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
+
+#include <memory>
 
 using namespace quib;
 using namespace quib::test;
@@ -103,6 +109,41 @@ private slots:
                                     all);
         QVERIFY(seen);
         QCOMPARE(got, answer);
+    }
+
+    // The questions whose "Si" writes over another copy's work open on "No": Enter keeps it.
+    void overwriteQuestionsDefaultToNo_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file changed by another program") << "changed file";
+        QTest::newRow("data folder open in another copy") << "folder lock";
+    }
+    void overwriteQuestionsDefaultToNo() {
+        QFETCH(QString, kind);
+        TempProgramFolder folder;
+        bool seen = false;
+        WhenModalThenClose<TForm40>([&](TForm40* w) {
+            seen = true;
+            QVERIFY(w->Button1_si->isVisible() && w->Button2_no->isVisible());
+            QTRY_VERIFY(w->Button2_no->hasFocus());
+            QVERIFY(!w->Button2_no->isFlat());
+            QVERIFY(w->Button1_si->isFlat());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!w->isVisible());
+        });
+        if (kind == QLatin1String("changed file")) {
+            const QString path = folder.path(QStringLiteral("Lavori/Scuola.c6d"));
+            QVERIFY(WriteFileBytes(path, "primo"));
+            RememberFileStamp(path);
+            QVERIFY(WriteFileBytes(path, "secondo, dell'altra copia"));
+            QVERIFY(!ConfirmSaveOverChangedFile(path, DocumentNoun{"Il computo"}));
+        } else {
+            QLockFile first(folder.path(QString::fromLatin1(DataFolderLockName)));
+            QVERIFY(first.tryLock(0));
+            std::unique_ptr<QLockFile> lock;
+            QVERIFY(!LockDataFolder(folder.path(), lock));
+            QVERIFY(!lock);
+        }
+        QVERIFY(seen);
     }
 
     // The password window: "Amministratore" is ticked, and the name locked, when the proposed

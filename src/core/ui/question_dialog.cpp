@@ -160,7 +160,14 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth), 5);
     }
     Panel1n->setGeometry(0, height - 41, width, 41);
-    Button1_si->setFocus();
+    // Enter gives the button with the focus: the question's default answer, where it is shown.
+    QPushButton* first = Button1_si;
+    if (!request.messageBox) {
+        if (request.defaultAnswer == AnswerNo) first = Button2_no;
+        else if (request.defaultAnswer == AnswerAll && request.showAll) first = Button3_tutti;
+        else if (request.defaultAnswer == AnswerCancel && request.showCancel) first = Button4_annulla;
+    }
+    first->setFocus();
 }
 
 bool TForm40::eventFilter(QObject* watched, QEvent* event) {
