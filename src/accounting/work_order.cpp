@@ -487,6 +487,51 @@ void ClearWorkOrderGrid(WorkOrder& order, WorkOrderGrid grid, int table) {
         for (int c = 1; c < g.columnCount(); ++c) g.setCell(r, c, QString());
 }
 
+QString WorkOrderCellFault(const WorkOrder& order, WorkOrderGrid grid, int table, int row, int column) {
+    if (grid == WorkOrderGrid::People)
+        return column >= PersonHoursColumn && column <= PersonEndColumn ? PersonDayHoursFault(order, row) : QString();
+    const bool materials = grid == WorkOrderGrid::Materials;
+    const TextGrid& g = materials ? order.Materials : order.Labour[std::size_t(std::clamp(table, 0, 2))];
+    if (row < 1 || row >= g.rowCount()) return QString();
+    const int priceColumn = materials ? int(MaterialPriceColumn) : int(LabourPriceColumn);
+    // With the price, the figure it multiplies: the quantity, or the table's hours.
+    const int otherColumn = materials ? int(MaterialQuantityColumn) : int(LabourHoursColumn);
+    if (column != priceColumn && !(materials && column == otherColumn)) return QString();
+    const QString place = (materials ? QStringLiteral("Riga ") : QStringLiteral("Art. ")) + QString::number(row) +
+                          QStringLiteral(": \"");
+    const auto read = [&](int c, double& value) {
+        const int code = c == priceColumn ? Settings.RoundBookPrices
+                         : materials      ? Settings.RoundBookQuantities
+                                          : Settings.RoundHours;
+        return TryTextToFloat(g.cellText(row, c), code, value);
+    };
+    double typed = 0;
+    const QString text = TrimBlanks(g.cellText(row, column));
+    if (!read(column, typed)) return place + g.cell(0, column) + QStringLiteral("\" ") + text + QStringLiteral(" non è un numero.");
+    if (!FigureHeldToTheCent(typed))
+        return place + g.cell(0, column) + QStringLiteral("\" ") + text + QLatin1Char(' ') + FigureBeyondText() +
+               QLatin1Char('.');
+    double other = 0;
+    if (!read(column == priceColumn ? otherColumn : priceColumn, other)) return QString();
+    const double amount = RoundByCode(Settings.RoundBookAmounts, typed * other);
+    if (FigureHeldToTheCent(amount)) return QString();
+    return place + g.cell(0, materials ? int(MaterialAmountColumn) : int(LabourAmountColumn)) + QStringLiteral("\" (") +
+           g.cell(0, otherColumn) + QStringLiteral(" x ") + g.cell(0, priceColumn) + QStringLiteral(") ") +
+           FormatNumber(Settings.RoundBookAmounts, false, amount) + QLatin1Char(' ') + FigureBeyondText() + QLatin1Char('.');
+}
+
+QString WorkOrderFiguresFault(const WorkOrder& order) {
+    for (int r = 1; r < order.Materials.rowCount(); ++r)
+        for (int c : {MaterialQuantityColumn, MaterialPriceColumn})
+            if (QString fault = WorkOrderCellFault(order, WorkOrderGrid::Materials, 0, r, c); !fault.isEmpty())
+                return fault;
+    for (int t = 0; t < 3; ++t)
+        for (int r = 1; r < order.Labour[std::size_t(t)].rowCount(); ++r)
+            if (QString fault = WorkOrderCellFault(order, WorkOrderGrid::Labour, t, r, LabourPriceColumn); !fault.isEmpty())
+                return LabourTableName(t) + QStringLiteral(", ") + fault;
+    return QString();
+}
+
 bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool enter) {
     TextGrid& g = WorkOrderGridOf(order, grid, table);
     const int row = g.currentRow;
@@ -496,6 +541,11 @@ bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool ente
     if (row > 1 && IsPlusCell(g.cellText(row, column))) {
         g.setCell(row, column, g.cell(row - 1, column));
         changed = true;
+    }
+    // A figure the order cannot take stays for mending, and so does the cursor.
+    if (const QString fault = WorkOrderCellFault(order, grid, table, row, column); !fault.isEmpty()) {
+        ErrorBox(fault);
+        return changed;
     }
     int nextRow = row;
     int nextColumn = column + 1;
@@ -515,11 +565,6 @@ bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool ente
         if (column == PersonNameColumn) {
             g.setCell(row, column, CapitalizeWords(g.cellText(row, column)));
             changed = true;
-        } else if (const QString fault = PersonDayHoursFault(order, row);
-                   column >= PersonHoursColumn && column <= PersonEndColumn && !fault.isEmpty()) {
-            // The text stays for mending, and so does the cursor.
-            ErrorBox(fault);
-            return changed;
         } else if (column >= PersonHoursColumn) {
             RecomputeHoursRow(order, row);
             changed = true;

@@ -184,6 +184,15 @@ void ClearWorkOrderGrid(WorkOrder& order, WorkOrderGrid grid, int table);
 // Enter (or Tab) on the grid's current cell: the "+" rule and the column's rule; with Enter
 // the current cell moves on. True when cells changed.
 bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool enter);
+// The message for a typed cell of one of the order's grids that the order cannot take,
+// naming the row; empty when the cell is acceptable. A person's hours as PersonDayHoursFault;
+// a material's "Q.tà" or "Prezzo" and a labour price that is no number, or that the program
+// cannot hold to the cent (FigureHeldToTheCent), and the amount they form with the row's
+// other figure. Other cells are always acceptable.
+QString WorkOrderCellFault(const WorkOrder& order, WorkOrderGrid grid, int table, int row, int column);
+// The first figure of the materials and labour tables that WorkOrderCellFault refuses;
+// empty when none.
+QString WorkOrderFiguresFault(const WorkOrder& order);
 // Fields 7 and 8 whose caption is blank take the default caption, else their fallback.
 void ApplyWorkOrderFieldFallbacks(WorkOrder& order);
 

@@ -609,4 +609,11 @@ QColor SignColor(const QString& numberText) {
     return value < 0 ? QColor(255, 0, 0) : QColor(0, 128, 0);
 }
 
+bool FigureHeldToTheCent(double x) { return std::fabs(x) <= LargestFigure; }
+
+QString FigureBeyondText() {
+    return QStringLiteral("supera ") + FormatNumber(12, false, LargestFigure) +
+           QStringLiteral(", il numero più grande accettato");
+}
+
 }  // namespace quib

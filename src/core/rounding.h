@@ -130,4 +130,17 @@ QString ZeroPadLeft(const QString& text, int width);
 // Red for a number text below 0 (read with code 10), green otherwise (no number counts as 0).
 QColor SignColor(const QString& numberText);
 
+// --- Figures held to the cent ------------------------------------------------------------
+
+// The largest figure a user may type as a quantity, price, hours or amount, and the largest
+// a row may form of them (quantity x price). A double keeps every cent exactly only below
+// about 2^53 / 100 (90 071 992 547 409,91), and less once figures are multiplied and added:
+// with rows up to this figure, the totals of thousands of them still add up to the cent.
+inline constexpr double LargestFigure = 999999999.99;
+// Whether |x| is no more than LargestFigure (NaN and infinities are not).
+bool FigureHeldToTheCent(double x);
+// Why a figure beyond it is refused, naming the largest figure accepted as the program writes
+// numbers: "supera 999 999 999,99, il numero più grande accettato".
+QString FigureBeyondText();
+
 }  // namespace quib

@@ -390,7 +390,8 @@ double RegistrationAmount(double quantity, double price) {
 }
 
 bool RegistrationAmountInBounds(double quantity, double price) {
-    return std::fabs(RegistrationAmount(quantity, price)) < 999999999.995;
+    return FigureHeldToTheCent(quantity) && FigureHeldToTheCent(price) &&
+           FigureHeldToTheCent(RegistrationAmount(quantity, price));
 }
 
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense) {

@@ -113,8 +113,8 @@ double SumExpenseMonths(int n);
 
 // Quantity x price rounded by RoundBillAmounts: the one amount of a registration.
 double RegistrationAmount(double quantity, double price);
-// The amount of one registration is at most 999 999 999,99 either way: past it the year's
-// totals would no longer add to the cent.
+// The quantity, the price and the amount of one registration are at most LargestFigure
+// (999 999 999,99) either way: past it the year's totals would no longer add to the cent.
 bool RegistrationAmountInBounds(double quantity, double price);
 // Income and expense of registrations: "E" codes to income, "X" codes to nothing, every
 // other code to expense; each amount rounded before it is added.

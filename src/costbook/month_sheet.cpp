@@ -23,8 +23,13 @@ namespace {
 // The monthly sheet as the question about a file changed by another program names it.
 constexpr DocumentNoun MonthSheetDocumentNoun{"La scheda", true};
 
-QString AmountBoundMessage(int row) {
-    return QStringLiteral("Importo oltre 999 999 999,99 alla riga ") + QString::number(row);
+// Names the figure past the bound: the quantity or the price typed, else the amount.
+QString AmountBoundMessage(int row, double quantity, double price) {
+    const QString figure = !FigureHeldToTheCent(quantity) ? QStringLiteral("Quantità")
+                           : !FigureHeldToTheCent(price)  ? QStringLiteral("Prezzo")
+                                                          : QStringLiteral("Importo");
+    return figure + QStringLiteral(" oltre ") + FormatNumber(12, false, LargestFigure) + QStringLiteral(" alla riga ") +
+           QString::number(row);
 }
 
 }  // namespace
@@ -250,12 +255,12 @@ bool MonthSheet::setTypedCell(int row, int column, const QString& text, int key)
     return true;
 }
 
-bool MonthSheet::amountTooLarge(int row) const {
+QString MonthSheet::amountTooLarge(int row) const {
     const RowGridCodes codes = GridCodes(grid.layout());
     bool error = false;
     const double q = TextToFloat(grid.cell(row, SheetQuantity), codes.quantity, error);
     const double p = TextToFloat(grid.cell(row, SheetPrice), codes.price, error);
-    return !error && !RegistrationAmountInBounds(q, p);
+    return !error && !RegistrationAmountInBounds(q, p) ? AmountBoundMessage(row, q, p) : QString();
 }
 
 bool MonthSheet::leaveCell(int row, int column, bool byKey) {
@@ -296,8 +301,8 @@ bool MonthSheet::leaveCell(int row, int column, bool byKey) {
     const bool amounts = column == SheetCode || column >= SheetQuantity;
     if (amounts) {
         computeRowAmounts(row);
-        if (ok && amountTooLarge(row)) {
-            ErrorBox(AmountBoundMessage(row));
+        if (const QString bound = ok ? amountTooLarge(row) : QString(); !bound.isEmpty()) {
+            ErrorBox(bound);
             ok = false;
         }
     }
@@ -497,7 +502,7 @@ std::vector<RecPNCO> MonthSheet::registrations(int first, int last, bool& ok, QS
         m.Qta = TextToFloat(grid.cell(r, SheetQuantity), codes.quantity, error);
         m.Prz = TextToFloat(grid.cell(r, SheetPrice), codes.price, error);
         if (error) return refuse(QStringLiteral("Dati numerici errati alla riga ") + QString::number(r));
-        if (!RegistrationAmountInBounds(m.Qta, m.Prz)) return refuse(AmountBoundMessage(r));
+        if (!RegistrationAmountInBounds(m.Qta, m.Prz)) return refuse(AmountBoundMessage(r, m.Qta, m.Prz));
         out.push_back(m);
     }
     return out;

@@ -133,7 +133,9 @@ public:
     bool save();
 
 private:
-    bool amountTooLarge(int row) const;
+    // The message for a row whose quantity, price or amount is past LargestFigure; empty when
+    // none is (or a figure does not read).
+    QString amountTooLarge(int row) const;
     void fillFromMovements();
     void styleCell(const CellStyleContext& context, CellStyle& style) const;
     int lastRow_ = -1, lastColumn_ = -1;  // the cell selectionChanged last saw

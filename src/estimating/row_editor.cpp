@@ -603,7 +603,12 @@ void RowEditor::recomputeRow(int row, bool reformat) {
     const double price = g.cell(row, g.layout().priceColumn).isEmpty() ? rowArticlePrice(row) : 0.0;
     bool bad = false;
     RecomputeRowCells(g, row, reformat, price, bad);
-    ReportBadNumber(bad, QStringLiteral("nella riga attiva"));
+    // A figure beyond the cent is named with the largest one accepted.
+    const GridBadCell beyond = GridRowFigureBeyond(g, row);
+    if (beyond.row != 0)
+        g.prompts().errorBox(GridBadCellsMessage(g, {beyond}, QStringLiteral("la riga resta com'era")));
+    else
+        ReportBadNumber(bad, QStringLiteral("nella riga attiva"));
 }
 
 const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
@@ -626,6 +631,7 @@ const RowEditor::RowFigures& RowEditor::figuresOf(int row) {
     f.bad = false;
     f.quantity = TextToFloat(quantity, c.quantity, f.bad);
     f.price = TextToFloat(price, c.price, f.bad);
+    HoldRowFigures(f.quantity, f.price, c.amount, f.bad);
     f.amount = RoundByCode(c.amount, f.price * f.quantity);
     f.labourBlank = IsBlank(labour);
     f.safetyBlank = IsBlank(safety);

@@ -60,12 +60,59 @@ GroupRow GridGroupRowRead(const RowGrid& grid, int row, bool& badNumber) {
     const auto read = [&](int column, int code) {
         return column < 0 ? 0.0 : TextToFloat(cells.cellText(row, column), code, badNumber);
     };
-    return GridGroupRow(grid, row, read(layout.quantityColumn, codes.quantity), read(layout.priceColumn, codes.price),
-                        read(layout.labourPercentColumn, Settings.RoundPercentages),
+    double quantity = read(layout.quantityColumn, codes.quantity);
+    double price = read(layout.priceColumn, codes.price);
+    HoldRowFigures(quantity, price, codes.amount, badNumber);
+    return GridGroupRow(grid, row, quantity, price, read(layout.labourPercentColumn, Settings.RoundPercentages),
                         read(layout.safetyPercentColumn, Settings.RoundPercentages));
 }
 
+// The figure of a row beyond LargestFigure, from the values read from its cells (factors,
+// the quantity cell, the price): the typed cells first, then what they form.
+GridBadCell FigureBeyond(const RowGrid& grid, int row, const std::array<double, GridFactorCount>& factors,
+                         double quantityCell, double price) {
+    const RowGridLayout& layout = grid.layout();
+    const RowGridCodes codes = GridCodes(layout);
+    const auto beyond = [&](int column, const QString& text) {
+        return GridBadCell{row, column, text, FigureBeyondText()};
+    };
+    double product = 1;
+    bool anyFactor = false;
+    for (int i = 0; i < GridFactorCount; ++i) {
+        const double factor = factors[std::size_t(i)];
+        if (!FigureHeldToTheCent(factor)) return beyond(layout.firstFactorColumn + i, grid.cell(row, layout.firstFactorColumn + i));
+        if (IsNonZero(factor)) {
+            product *= factor;
+            anyFactor = true;
+        }
+    }
+    if (!FigureHeldToTheCent(price)) return beyond(layout.priceColumn, grid.cell(row, layout.priceColumn));
+    const double quantity = anyFactor ? RoundByCode(codes.quantity, product) : quantityCell;
+    if (!FigureHeldToTheCent(quantity))
+        return beyond(layout.quantityColumn, anyFactor ? FormatNumber(codes.quantity, false, quantity)
+                                                       : grid.cell(row, layout.quantityColumn));
+    const double amount = RoundByCode(codes.amount, quantity * price);
+    if (!FigureHeldToTheCent(amount)) return beyond(layout.amountColumn, FormatNumber(codes.amount, false, amount));
+    return GridBadCell();
+}
+
 }  // namespace
+
+GridBadCell GridRowFigureBeyond(const RowGrid& grid, int row) {
+    if (row < 1 || row >= grid.rowCount()) return GridBadCell();
+    const RowGridLayout& layout = grid.layout();
+    const RowGridCodes codes = GridCodes(layout);
+    bool bad = false;
+    std::array<double, GridFactorCount> factors{};
+    for (int i = 0; i < GridFactorCount; ++i) {
+        bool formula = false;
+        factors[std::size_t(i)] =
+            ParseNumberOrFormula(grid.cell(row, layout.firstFactorColumn + i), codes.quantity, bad, formula);
+    }
+    const double quantity = TextToFloat(grid.cell(row, layout.quantityColumn), codes.quantity, bad);
+    const double price = TextToFloat(grid.cell(row, layout.priceColumn), codes.price, bad);
+    return FigureBeyond(grid, row, factors, quantity, price);
+}
 
 void ShowEmptyRowInGrid(RowGrid& grid, int counter, int row) {
     grid.cells.setCell(row, 0, QString::number(counter));
@@ -112,7 +159,16 @@ void ShowRowInGrid(RowGrid& grid, RowList& rows, RowList::iterator it, int count
     SetRowCell(grid, row, layout.labourAmountColumn, QString());
     SetRowCell(grid, row, layout.safetyAmountColumn, QString());
     SetRowCell(grid, row, layout.alphaCodeColumn, node.AlphaCode);
-    RecomputeRowCells(grid, row, false, defaultPrice, badNumber);
+    RecomputeRowCells(grid, row, false, defaultPrice, badNumber, false);
+}
+
+void HoldRowFigures(double& quantity, double& price, int amountCode, bool& badNumber) {
+    if (FigureHeldToTheCent(quantity) && FigureHeldToTheCent(price) &&
+        FigureHeldToTheCent(RoundByCode(amountCode, quantity * price)))
+        return;
+    badNumber = true;
+    if (!FigureHeldToTheCent(quantity)) quantity = 0;
+    price = 0;
 }
 
 QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& badNumber) {
@@ -123,7 +179,8 @@ QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& b
     return GridNumberText(amountCode, amount * percent / 100);
 }
 
-void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber) {
+void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber,
+                       bool refuseBeyond) {
     if (row < 1) row = grid.currentRow();
     if (row < 1 || row >= grid.rowCount()) return;
     const RowGridLayout& layout = grid.layout();
@@ -165,26 +222,39 @@ void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePric
     double product = 1;
     bool anyFactor = false;
     bool badFactor = false;
+    std::array<double, GridFactorCount> factors{};
     for (int c = firstFactor; c <= lastFactor; ++c) {
         bool formula = false;
         const double factor =
             ParseNumberOrFormula(cells.cellText(row, c), codes.quantity, badFactor, formula);
+        factors[std::size_t(c - firstFactor)] = factor;
         if (IsNonZero(factor)) {
             product *= factor;
             anyFactor = true;
         }
     }
     badNumber = badNumber || badFactor;
-    // A factor that does not read leaves the row's quantity and amount as they were until it
-    // is mended: a product of the other factors would be a figure nobody wrote.
-    if (badFactor) {
-        // The amount still follows the quantity shown and the price.
+    // A figure the program cannot hold to the cent is refused as a factor that does not read:
+    // the row keeps the quantity and amount it had.
+    bool beyond = false;
+    if (refuseBeyond && !badFactor) {
+        bool badQuantity = false;
+        const double shown = TextToFloat(cells.cellText(row, quantityColumn), codes.quantity, badQuantity);
+        beyond = FigureBeyond(grid, row, factors, shown, price).row != 0;
+        badNumber = badNumber || beyond;
+    }
+    if (beyond) {
+        // Nothing formed of the figure refused.
+    } else if (badFactor) {
+        // A factor that does not read leaves the row's quantity and amount as they were until
+        // it is mended: a product of the other factors would be a figure nobody wrote. The
+        // amount still follows the quantity shown and the price.
         bool badQuantity = false;
         const QString shown = cells.cellText(row, quantityColumn);
         const double quantity = TextToFloat(shown, codes.quantity, badQuantity);
-        if (!badQuantity && NotBlank(shown))
-            cells.setCell(row, amountColumn,
-                          FormatNumber(codes.amount, true, RoundByCode(codes.amount, quantity * price)));
+        const double amount = RoundByCode(codes.amount, quantity * price);
+        if (!badQuantity && NotBlank(shown) && (!refuseBeyond || FigureHeldToTheCent(amount)))
+            cells.setCell(row, amountColumn, FormatNumber(codes.amount, true, amount));
     } else if (anyFactor) {
         const double quantity = RoundByCode(codes.quantity, product);
         const double amount = RoundByCode(codes.amount, quantity * price);
@@ -424,6 +494,10 @@ bool GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& 
         node.Figure = integer(layout.figureColumn);
         node.Quantity = number(layout.quantityColumn, codes.quantity);
         node.Price = number(layout.priceColumn, codes.price);
+        std::array<double, GridFactorCount> factors{};
+        for (int i = 0; i < GridFactorCount; ++i) factors[std::size_t(i)] = node.Factors[std::size_t(i)];
+        if (GridBadCell beyond = FigureBeyond(grid, r, factors, node.Quantity, node.Price); beyond.row != 0)
+            bad.push_back(std::move(beyond));
         node.LabourPercent = float(number(layout.labourPercentColumn, Settings.RoundPercentages));
         node.SafetyPercent = float(number(layout.safetyPercentColumn, Settings.RoundPercentages));
         const int workBody = integer(layout.workBodyColumn);

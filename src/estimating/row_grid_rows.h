@@ -28,8 +28,16 @@ void ShowEmptyRowInGrid(RowGrid& grid, int counter, int row);
 // articlePrice; a quantity without factors on a row of an article becomes "Num."; quantity :=
 // the product of the non-zero factors, amount := quantity x price; the share amounts. With
 // reformat the code, factor and price cells are written again in the program's number
-// format. badNumber is set when a cell could not be read.
-void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber);
+// format. badNumber is set when a cell could not be read. With refuseBeyond, a figure the
+// program cannot hold to the cent (GridRowFigureBeyond) counts as a cell that does not read:
+// the row's quantity and amount stay as they were; a stored row is shown without it.
+void RecomputeRowCells(RowGrid& grid, int row, bool reformat, double articlePrice, bool& badNumber,
+                       bool refuseBeyond = true);
+
+// A row's quantity and price as the totals take them: when either, or the amount they form
+// (amountCode), is beyond what the program holds to the cent, the row counts as one whose
+// number does not read (badNumber set): its price 0, and its quantity too when it is beyond.
+void HoldRowFigures(double& quantity, double& price, int amountCode, bool& badNumber);
 
 // The share amounts of a row from its amount and percentages, as texts.
 QString ShareAmountText(const RowGrid& grid, int row, int percentColumn, bool& badNumber);
@@ -98,6 +106,13 @@ bool GridToRowList(const RowGrid& grid, bool keepBlankRows, RowList& rows, int& 
 // salvato"): 'Riga 12, data Misura: "32/13/2024" non è una data: il libretto non è stato
 // salvato'. Long lists end with how many more cells were bad.
 QString GridBadCellsMessage(const RowGrid& grid, const std::vector<GridBadCell>& bad, const QString& outcome);
+
+// The first figure of grid row `row` that the program cannot hold to the cent (beyond
+// LargestFigure): a factor, the price, the quantity the factors form (the quantity cell on a
+// row without factors) or the amount of quantity x price, as a bad cell whose text is the
+// cell's, or the figure formed. Row 0 when every figure is held; cells that do not read are
+// left to their own message.
+GridBadCell GridRowFigureBeyond(const RowGrid& grid, int row);
 
 // A date cell as a row date: blank gives no date (true); a text that is not a date false.
 bool ReadGridDate(const QString& text, RowDate& date);

@@ -44,6 +44,9 @@ bool ReadNumber(const QString& text, int code, double& value) {
     return std::isfinite(value);
 }
 
+// "Prezzo 1 supera 999 999 999,99, il numero più grande accettato".
+QString PriceBeyondMessage(int column) { return QStringLiteral("Prezzo %1 ").arg(column + 1) + FigureBeyondText(); }
+
 bool ReadPercent(const QString& text, float& value) {
     double v = 0;
     if (!ReadNumber(text, Settings.RoundPercentages, v) || std::fabs(v) > double(FLT_MAX)) return false;
@@ -413,6 +416,12 @@ void ArticleEditor::NormalizeCode() {
 void ArticleEditor::NormalizePrice(int column) {
     if (column < 0 || column > 2) return;
     const auto i = std::size_t(column);
+    // A price the program cannot hold to the cent stays as typed, for mending.
+    double price = 0;
+    if (ReadNumber(Form.Prices[i], PriceColumnRounding[i], price) && !FigureHeldToTheCent(price)) {
+        ErrorBox(PriceBeyondMessage(column));
+        return;
+    }
     Form.Prices[i] = NormalizeNumberText(Form.Prices[i], PriceColumnRounding[i], false);
     Show();
 }
@@ -444,10 +453,12 @@ bool ArticleEditor::ReadForm(QStringList& errors) {
     QStringList badPrices;
     for (std::size_t i = 0; i < 3; ++i) {
         double price = 0;
-        if (ReadNumber(Form.Prices[i], PriceColumnRounding[i], price))
-            ArticleData.Prices[i] = price;
-        else
+        if (!ReadNumber(Form.Prices[i], PriceColumnRounding[i], price))
             badPrices << QStringLiteral("Prezzo %1").arg(i + 1);
+        else if (!FigureHeldToTheCent(price))
+            errors << PriceBeyondMessage(int(i));
+        else
+            ArticleData.Prices[i] = price;
     }
     if (!badPrices.isEmpty())
         errors << QStringLiteral("Prezzo errato (") + badPrices.join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -240,6 +240,74 @@ private slots:
         });
     }
 
+    // A material's price or quantity whose figures the order cannot hold to the cent is refused
+    // however the cell is left: the row named with the largest figure taken, the text kept for
+    // mending, the amount as it was, the cursor back on the cell; so is one whose amount would
+    // be beyond it, and "OK" takes no order that holds one. The largest figure is taken.
+    void figuresBeyondTheCentRefused_data() {
+        QTest::addColumn<int>("leave");  // a key, or 0: a click on another cell
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("click") << 0;
+    }
+    void figuresBeyondTheCentRefused() {
+        QFETCH(int, leave);
+        const QString largest = QStringLiteral(" supera 999 999 999,99, il numero più grande accettato.");
+        const auto text = OnOrder(5, {}, [&](TFormBuonoLav* w) {
+            w->Tabs->setCurrentIndex(1);
+            SmallTableView* view = w->MaterialsGrid;
+            const auto typeAndLeave = [&](int column, const QString& typed) {
+                if (leave != 0) {
+                    TypeInOrderCell(view, 1, column, typed, Qt::Key(leave));
+                } else {
+                    const QModelIndex cell = view->gridModel()->indexOf(1, column);
+                    view->setCurrentIndex(cell);
+                    view->edit(cell);
+                    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+                    QVERIFY(editor);
+                    QTest::keyClicks(editor, typed);
+                    const QRect other = view->visualRect(view->gridModel()->indexOf(3, MaterialDescriptionColumn));
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
+                }
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+            };
+            TypeInOrderCell(view, 1, MaterialAlphaCodeColumn, QStringLiteral("A.01"));
+            TypeInOrderCell(view, 1, MaterialQuantityColumn, QStringLiteral("1000000"));
+            QCOMPARE(ShownCell(view, 1, MaterialAmountColumn), QStringLiteral("12 500 000,00"));
+            dialogs_->clear();
+            const QModelIndex price = view->gridModel()->indexOf(1, MaterialPriceColumn);
+            typeAndLeave(MaterialPriceColumn, QStringLiteral("99999999999"));
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Riga 1: \"Prezzo\" 99999999999") + largest)});
+            QCOMPARE(ShownCell(view, 1, MaterialPriceColumn), QStringLiteral("99999999999"));
+            QCOMPARE(ShownCell(view, 1, MaterialAmountColumn), QStringLiteral("12 500 000,00"));
+            QCOMPARE(view->currentIndex(), price);
+            // A price within the bound whose amount is not.
+            dialogs_->clear();
+            typeAndLeave(MaterialPriceColumn, QStringLiteral("1000"));
+            const QString amountBeyond =
+                ErrorText(QStringLiteral("Riga 1: \"Importo\" (Q.tà x Prezzo) 1 000 000 000,00") + largest);
+            QCOMPARE(dialogs_->messages(), QStringList{amountBeyond});
+            QCOMPARE(ShownCell(view, 1, MaterialAmountColumn), QStringLiteral("12 500 000,00"));
+            QCOMPARE(view->currentIndex(), price);
+            // "OK" does not take it.
+            dialogs_->clear();
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(w->isVisible());
+            QCOMPARE(dialogs_->messages(), QStringList{amountBeyond});
+            // Mended to the largest figure: taken.
+            dialogs_->clear();
+            TypeInOrderCell(view, 1, MaterialPriceColumn, QStringLiteral("1"), Qt::Key_Tab);
+            TypeInOrderCell(view, 1, MaterialQuantityColumn, QStringLiteral("1"), Qt::Key_Tab);
+            TypeInOrderCell(view, 1, MaterialPriceColumn, QStringLiteral("999999999,99"), Qt::Key_Tab);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            QCOMPARE(ShownCell(view, 1, MaterialAmountColumn), QStringLiteral("999 999 999,99"));
+        }, true);
+        QVERIFY(text);
+        QVERIFY(text->join(QLatin1Char('\n')).contains(QStringLiteral("999999999,99")));
+    }
+
     // One person on two rows of a day (another category): pointed out as the second row is
     // left, kept, and the daily cap holds for the two rows together: 7-12 and 13-18 give Norm
     // 5 + 3 = 8 and Stra 2 on the later row.

@@ -620,6 +620,34 @@ private slots:
         QVERIFY2(again == read, qPrintable(written + " -> " + QString::number(again, 'g', 21)));
         QCOMPARE(FormatNumber(code, false, again), written);
     }
+
+    // The figures held to the cent: up to 999 999 999,99 either way, named as the program
+    // writes numbers. Every cent up to the bound reads back as typed, and so does the
+    // amount of the two largest figures' sums over many rows (worked by hand: 10 000 rows of
+    // 999 999 999,99 are 9 999 999 999 900,00).
+    void figuresHeldToTheCent_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the largest") << 999999999.99 << true;
+        QTest::newRow("its negative") << -999999999.99 << true;
+        QTest::newRow("a cent more") << 1000000000.0 << false;
+        QTest::newRow("the order's price") << 99999999999.0 << false;
+        QTest::newRow("infinite") << double(INFINITY) << false;
+        QTest::newRow("not a number") << double(NAN) << false;
+    }
+    void figuresHeldToTheCent() {
+        QFETCH(double, value);
+        QFETCH(bool, held);
+        QCOMPARE(FigureHeldToTheCent(value), held);
+        Settings.BlankThousandsSep = true;
+        QCOMPARE(FigureBeyondText(), QStringLiteral("supera 999 999 999,99, il numero più grande accettato"));
+        Settings.BlankThousandsSep = false;
+        QCOMPARE(FigureBeyondText(), QStringLiteral("supera 999.999.999,99, il numero più grande accettato"));
+        double sum = 0;
+        for (int i = 0; i < 10000; ++i) sum = RoundByCode(12, sum + LargestFigure);
+        QCOMPARE(FormatNumber(12, false, sum), QStringLiteral("9.999.999.999.900,00"));
+        Settings.BlankThousandsSep = true;
+    }
 };
 
 QUIB_TEST_GUILESS_MAIN(TestRounding)

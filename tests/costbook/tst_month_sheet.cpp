@@ -394,8 +394,10 @@ private slots:
         // Counted on screen, it would be lost by the file.
         QTest::newRow("quantity and price only") << int(SheetCode) << ""
                                                  << "Registrazione senza codice né annotazione alla riga 2";
-        // 1 000 000 000 x 4 is past the bound of one registration.
-        QTest::newRow("an amount past the bound") << int(SheetQuantity) << "1000000000"
+        // Past the bound of one registration: the quantity itself, or 300 000 000 x 4.
+        QTest::newRow("a quantity past the bound") << int(SheetQuantity) << "1000000000"
+                                                   << "Quantità oltre 999 999 999,99 alla riga 2";
+        QTest::newRow("an amount past the bound") << int(SheetQuantity) << "300000000"
                                                   << "Importo oltre 999 999 999,99 alla riga 2";
     }
     void saveStopsOnBadRows() {
@@ -444,15 +446,15 @@ private slots:
         QCOMPARE(LoadMonthSheet(s.file(), true, &fault), 1);
     }
 
-    // An amount past 999 999 999,99 is refused when its cell is left: the cursor stays, no
-    // amount is shown or added.
+    // A price (so an amount) past 999 999 999,99 is refused when its cell is left, naming the
+    // figure: the cursor stays, no amount is shown or added.
     void amountBoundOnLeaving_data() {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("expense");
         QTest::addColumn<QString>("message");
         QTest::newRow("999 999 999,99: taken") << "999999999,99" << "999 999 999,99" << "";
-        QTest::newRow("a cent more: refused") << "1000000000" << "" << "Importo oltre 999 999 999,99 alla riga 1";
-        QTest::newRow("negative, past the bound") << "-1000000000" << "" << "Importo oltre 999 999 999,99 alla riga 1";
+        QTest::newRow("a cent more: refused") << "1000000000" << "" << "Prezzo oltre 999 999 999,99 alla riga 1";
+        QTest::newRow("negative, past the bound") << "-1000000000" << "" << "Prezzo oltre 999 999 999,99 alla riga 1";
     }
     void amountBoundOnLeaving() {
         QFETCH(QString, price);

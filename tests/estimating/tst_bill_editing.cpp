@@ -99,6 +99,26 @@ private slots:
         QTest::newRow("a bad factor is reported for the row")
             << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
+        // A figure the program cannot hold to the cent: refused as a bad number is, named with the
+        // largest figure taken; the row's quantity as it was; a price refused counts as one that
+        // does not read (no amount, out of the totals) until mended.
+        QTest::newRow("a price beyond the cent")
+            << "@13,2|=102|E|@13,4|=1|E|@13,9|=1000000000|E"
+            << QStringList{"13,9=1.000.000.000,00", "13,8=1,00", "13,10="} << FixtureBillTotal
+            << QStringList{ErrorText(QStringLiteral("Riga 13, Prezzo: \"1.000.000.000,00\" supera 999.999.999,99, il numero "
+                                                    "più grande accettato: la riga resta com'era")),
+                           ErrorText(QStringLiteral("Dati numerici errati: nel calcolo totali"))}
+            << none;
+        QTest::newRow("a factor whose amount is beyond the cent")
+            << "@13,2|=102|E|@13,4|=1|E|@13,5|=20000000|E"
+            << QStringList{"13,5=20.000.000,00", "13,8=1,00", "13,10=85,00"} << FixtureBillTotal + 85
+            << QStringList{ErrorText(QStringLiteral("Riga 13, Importo: \"1.700.000.000,00\" supera 999.999.999,99, il "
+                                                    "numero più grande accettato: la riga resta com'era"))}
+            << none;
+        QTest::newRow("the largest figure is taken")
+            << "@13,2|=102|E|@13,4|=1|E|@13,9|=999999999,99|E"
+            << QStringList{"13,9=999.999.999,99", "13,8=1,00", "13,10=999.999.999,99"} << FixtureBillTotal + 999999999.99
+            << QStringList{PriceWarning} << none;
         QTest::newRow("a stray operator is a bad factor")
             << "@5,5|=3x|E" << QStringList{"5,5=3x", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
@@ -380,6 +400,25 @@ private slots:
         grid.setCell(7, 12, QStringLiteral("1"));
         QVERIFY(SaveBill());
         QVERIFY(!BillEditor.Modified);
+    }
+
+    // A figure beyond the cent left in its cell: "Salva" names it with the largest figure
+    // taken, and writes nothing.
+    void figureBeyondTheCentSavesNothing() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString bill = OpenFixtureBill(folder);
+        const QByteArray before = ReadFileBytes(bill);
+        PlayKeys(QStringLiteral("@9,4|=7|E"));
+        BillGrid().setCell(5, 9, QStringLiteral("1000000000"));
+        dialogs.clear();
+        QVERIFY(!SaveBill());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Riga 5, Prezzo: \"1000000000\" supera 999.999.999,99, il numero più "
+                                                      "grande accettato: il computo non è stato salvato"))});
+        QCOMPARE(ReadFileBytes(bill), before);
+        BillGrid().setCell(5, 9, QStringLiteral("85"));
+        QVERIFY(SaveBill());
     }
 
     // A new row by code, one by search words with a formula factor, "Ok": the file holds

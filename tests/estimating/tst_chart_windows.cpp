@@ -13,8 +13,12 @@
 
 #include <QAbstractBarSeries>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLegend>
@@ -55,6 +59,23 @@ QList<QColor> CycleFrom(int first, int count) {
     for (int i = 0; i < count; ++i) colours << NextChartColor();
     ChartColorCounter = kept;
     return colours;
+}
+
+// The labels of a weekly summary's line chart: its leading "0", then a Monday a week from n.
+QStringList WeekLabels(int weeks) {
+    QStringList labels{QStringLiteral("0")};
+    QDate monday(2024, 3, 4);
+    for (int i = 0; i < weeks; ++i, monday = monday.addDays(7)) labels << monday.toString(QStringLiteral("dd/MM/yyyy"));
+    return labels;
+}
+
+// The texts the chart shows as text items, where they stand in the scene.
+QList<QPair<QString, QRectF>> ShownTexts(TChartWindow& w) {
+    QList<QPair<QString, QRectF>> texts;
+    for (QGraphicsItem* item : w.View->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts.append({text->toPlainText(), text->sceneBoundingRect()});
+    return texts;
 }
 
 }  // namespace
@@ -304,6 +325,67 @@ private slots:
         }
         // The program's printer keeps its own orientation.
         QCOMPARE(ProgramPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    }
+
+    // The labels along the bottom are shown whole, on screen and on paper: level while they
+    // fit, turned when they do not, and every few of them alone when even turned they would
+    // crowd; never cut to "0…", never on top of one another.
+    void categoryLabelsShownWhole_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("fewestShown");
+        QTest::newRow("19 weeks, line") << int(ChartKind::Line) << WeekLabels(19) << 820 << -90 << 20;
+        QTest::newRow("19 weeks, area") << int(ChartKind::Area) << WeekLabels(19) << 820 << -90 << 20;
+        QTest::newRow("19 weeks, bars") << int(ChartKind::CostBar) << WeekLabels(19).mid(1) << 820 << -90 << 19;
+        QTest::newRow("80 weeks, narrow window") << int(ChartKind::Point) << WeekLabels(80) << 500 << -90 << 12;
+        QTest::newRow("months stay level") << int(ChartKind::Line)
+                                           << QStringList{"0", "Mar 24", "Apr 24", "Mag 24", "Giu 24"} << 820 << 0 << 5;
+    }
+    void categoryLabelsShownWhole() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, labels);
+        QFETCH(int, width);
+        QFETCH(int, angle);
+        QFETCH(int, fewestShown);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) QSKIP("pdftotext is missing");
+        QList<QPair<QString, QString>> pairs;
+        for (qsizetype i = 0; i < labels.size(); ++i) pairs.append({labels.at(i), QString::number(i * 250)});
+        WriteChartFile(QStringLiteral("Cronoprogramma Settimanale - Lavoro"), pairs);
+        TChartWindow w(ChartDesign(ChartKind(kind)));
+        w.resize(width, 580);
+        w.LoadChartData();
+        w.Chart->setAnimationOptions(QChart::NoAnimation);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const auto* axis = qobject_cast<QBarCategoryAxis*>(w.Chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->labelsAngle(), angle);
+        // Every label shown is a point's label, whole, and clear of the others.
+        QStringList shown;
+        QList<QRectF> places;
+        for (const auto& [text, place] : ShownTexts(w)) {
+            QVERIFY2(!text.contains(QStringLiteral("...")) && !text.contains(QChar(0x2026)), qPrintable(text));
+            const QString label = text.trimmed().remove(QChar(0x200B));
+            if (!labels.contains(label) || label == QLatin1String("0")) continue;
+            QVERIFY2(w.View->rect().contains(w.View->mapFromScene(place).boundingRect()), qPrintable(label));
+            for (const QRectF& other : std::as_const(places)) QVERIFY2(!place.intersects(other), qPrintable(label));
+            shown << label;
+            places << place;
+        }
+        QVERIFY2(shown.size() + 1 >= fewestShown, qPrintable(shown.join(QLatin1Char(' '))));
+        // On paper the same labels, whole.
+        const QString pdf = folder_->path(QStringLiteral("grafico.pdf"));
+        SetUpStandInPrinter(ProgramPrinter(), pdf);
+        QVERIFY(w.PrintChart(ProgramPrinter()));
+        const auto* printed = qobject_cast<QBarCategoryAxis*>(w.Chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(printed);
+        QCOMPARE(printed->labelsAngle(), angle);
+        const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+        for (const QString& label : std::as_const(shown)) QVERIFY2(text.contains(label), qPrintable(label + '\n' + text));
     }
 
     // "Salva" and "Apri" of a single-series window: the data kept in a ".das" and read again.

@@ -314,6 +314,9 @@ private slots:
                                       << "Errore: Codice articolo numerico errato";
         QTest::newRow("price 2") << 2 << "dodici"
                                  << "Errore: Prezzo errato (Prezzo 2)";
+        // Refused already when its box is left, and kept for mending.
+        QTest::newRow("price 1 beyond the cent")
+            << 1 << "1000000000" << "Errore: Prezzo 1 supera 999 999 999,99, il numero più grande accettato";
         QTest::newRow("labour") << 4 << "%"
                                 << "Errore: % Manodopera errata";
         QTest::newRow("safety") << 5 << "1e999"
@@ -334,6 +337,13 @@ private slots:
         view_.script = [&](ArticleEditor& e) {
             switch (field) {
             case 0: TypeCodes(text, QStringLiteral("A.5")); break;
+            case 1:
+                TypePrice(0, text);
+                e.NormalizePrice(0);
+                QCOMPARE(e.Form.Prices[0], text);
+                QCOMPARE(dialogs_->messages(), QStringList{message});
+                dialogs_->clear();
+                break;
             case 2: TypePrice(1, text); break;
             case 4: e.Form.Labour = text; break;
             case 5: e.Form.Safety = text; break;

@@ -139,9 +139,8 @@ WorkOrderGridView::WorkOrderGridView(WorkOrder& order, WorkOrderGrid kind, int t
         const int row = grid().currentRow;
         const int column = grid().currentColumn;
         const bool changed = WorkOrderGridKey(order_, kind_, table_, enter);
-        // The rule refused the hours (and said so): Tab does not move on either.
-        holdNextMove_ = !enter && kind_ == WorkOrderGrid::People && column >= PersonHoursColumn &&
-                        column <= PersonEndColumn && !PersonDayHoursFault(order_, row).isEmpty();
+        // The rule refused the cell (and said so): Tab does not move on either.
+        holdNextMove_ = !enter && !WorkOrderCellFault(order_, kind_, table_, row, column).isEmpty();
         return changed;
     };
 }
@@ -165,27 +164,23 @@ void WorkOrderGridView::currentChanged(const QModelIndex& current, const QModelI
     SmallTableView::currentChanged(current, previous);
     // The current row's colour follows the cursor.
     refreshCells();
-    if (kind_ != WorkOrderGrid::People || goingBack_ || !previous.isValid() || !current.isValid() ||
-        current == previous)
-        return;
-    personCellLeft(gridModel()->gridRow(previous), previous.column(), gridModel()->gridRow(current));
+    if (goingBack_ || !previous.isValid() || !current.isValid() || current == previous) return;
+    cellLeft(gridModel()->gridRow(previous), previous.column(), gridModel()->gridRow(current));
 }
 
-void WorkOrderGridView::personCellLeft(int row, int column, int toRow) {
+void WorkOrderGridView::cellLeft(int row, int column, int toRow) {
     if (holdNextMove_) {
         holdNextMove_ = false;
         goBackTo(row, column);
         return;
     }
-    if (column >= PersonHoursColumn && column <= PersonEndColumn) {
-        const QString fault = PersonDayHoursFault(order_, row);
-        if (!fault.isEmpty()) {
-            goBackTo(row, column);
-            ErrorBox(fault);
-            return;
-        }
+    const QString fault = WorkOrderCellFault(order_, kind_, table_, row, column);
+    if (!fault.isEmpty()) {
+        goBackTo(row, column);
+        ErrorBox(fault);
+        return;
     }
-    if (toRow == row) return;
+    if (kind_ != WorkOrderGrid::People || toRow == row) return;
     const int other = EarlierRowOfPerson(order_, row);
     const QString name = TrimBlanks(order_.People.cellText(row, PersonNameColumn));
     const QString said = QString::number(row) + QLatin1Char('|') + UpperText(name);
@@ -527,6 +522,12 @@ void TFormBuonoLav::buildButtons(QVBoxLayout* layout) {
     connect(PasteButton, &QPushButton::clicked, this, [this] { pasteOrder(); });
     connect(CalculatorButton, &QPushButton::clicked, this, [this] { ShowCalculator(QString(), 0, this); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
+        pullOrder();
+        // A figure beyond the cent is never taken into the list: mended first.
+        if (const QString fault = WorkOrderFiguresFault(order_); !fault.isEmpty()) {
+            ErrorBox(fault);
+            return;
+        }
         WorkOrderConfirmed = true;
         accept();
     });

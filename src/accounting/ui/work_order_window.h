@@ -44,9 +44,10 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    // A person's cell left (any way): hours past a day are refused and the cursor goes back to
-    // the cell; a row left with a name already present that day is pointed out.
-    void personCellLeft(int row, int column, int toRow);
+    // A cell left (any way): a cell the order cannot take (hours past a day, a figure that is
+    // no number or beyond the cent) is refused and the cursor goes back to it; a person's row
+    // left with a name already present that day is pointed out.
+    void cellLeft(int row, int column, int toRow);
     void goBackTo(int row, int column);
 
     WorkOrder& order_;

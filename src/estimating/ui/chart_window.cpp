@@ -16,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
@@ -121,6 +122,22 @@ const ChartWindowDesign& ChartDesign(ChartKind kind) {
     return Designs[0];
 }
 
+CategoryLabelFit FitCategoryLabels(const QStringList& labels, const QFont& font, double axisLength) {
+    CategoryLabelFit fit;
+    if (labels.isEmpty() || !(axisLength > 0)) return fit;
+    const QFontMetricsF metrics(font);
+    const double category = axisLength / double(labels.size());
+    // What the axis keeps clear between two labels.
+    constexpr double padding = 6;
+    double widest = 0;
+    for (const QString& label : labels) widest = std::max(widest, metrics.horizontalAdvance(label));
+    if (widest + padding <= category) return fit;
+    // Turned, a label takes its line's height along the axis.
+    fit.angle = -90;
+    fit.step = std::max(1, int(std::ceil((metrics.height() + padding) / category)));
+    return fit;
+}
+
 QString ChartMarkText(ChartMarkKind kind, const ChartPoint& point, double total) {
     const double share = total == 0 ? 0.0 : point.Value * 100.0 / total;
     const QString percent = FormatNumber(11, false, share) + QStringLiteral("%");
@@ -154,7 +171,10 @@ TChartWindow::TChartWindow(const ChartWindowDesign& design, QWidget* parent)
     layout->addWidget(buildControls());
     ClearMultiChart(multi_);
     updateMarkControls();
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { positionMarks(); });
+    connect(Chart, &QChart::plotAreaChanged, this, [this] {
+        fitCategoryLabels();
+        positionMarks();
+    });
 }
 
 TChartWindow::~TChartWindow() { clearMarks(); }
@@ -327,6 +347,15 @@ void TChartWindow::attachAxes(QAbstractSeries* series, const QStringList& labels
     Chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(values);
+    // Along the bottom the labels are never cut ("0…" for a date): they are turned or thinned
+    // to fit (fitCategoryLabels), and drawn whole.
+    categoryLabels_.clear();
+    categoryFit_ = CategoryLabelFit();
+    if (!horizontal) {
+        categoryLabels_ = labels;
+        categories->setTruncateLabels(false);
+        fitCategoryLabels();
+    }
     // An empty series or one of equal values gives the axis no span to divide.
     // Two ticks on it, or whole-number labels would repeat ("0, 1, 1, 2").
     if (!(values->max() > values->min())) {
@@ -338,6 +367,24 @@ void TChartWindow::attachAxes(QAbstractSeries* series, const QStringList& labels
     const double room = (values->max() - values->min()) * 0.06;
     values->setRange(values->min() < 0 ? values->min() - room : values->min(), values->max() > 0 ? values->max() + room : values->max());
     values->applyNiceNumbers();
+}
+
+void TChartWindow::fitCategoryLabels() {
+    if (categoryLabels_.isEmpty()) return;
+    QBarCategoryAxis* categories = nullptr;
+    for (QAbstractAxis* axis : Chart->axes(Qt::Horizontal))
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) categories = c;
+    const QRectF plot = Chart->plotArea();
+    if (!categories || !plot.isValid()) return;
+    const CategoryLabelFit fit = FitCategoryLabels(categoryLabels_, categories->labelsFont(), plot.width());
+    if (fit == categoryFit_) return;
+    categoryFit_ = fit;
+    QStringList shown;
+    shown.reserve(categoryLabels_.size());
+    for (qsizetype i = 0; i < categoryLabels_.size(); ++i)
+        shown << (i % fit.step == 0 ? categoryLabels_.at(i) : QString());
+    categories->setLabelsAngle(fit.angle);
+    categories->setCategories(UniqueLabels(shown));
 }
 
 void TChartWindow::buildBars(bool horizontal) {

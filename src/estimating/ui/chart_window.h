@@ -7,6 +7,7 @@
 #include "estimating/chart_data.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -47,6 +48,16 @@ struct ChartWindowDesign {
     bool programFolder;  // the ".das" dialogs start from the data folder, else the cost site's
 };
 const ChartWindowDesign& ChartDesign(ChartKind kind);
+
+// How the labels of a horizontal category axis are shown so that each is whole: level when
+// the widest fits its category's width; else turned upright, and every step-th of them alone
+// when even turned they are wider than a category.
+struct CategoryLabelFit {
+    int angle = 0;
+    int step = 1;
+    friend bool operator==(const CategoryLabelFit&, const CategoryLabelFit&) = default;
+};
+CategoryLabelFit FitCategoryLabels(const QStringList& labels, const QFont& font, double axisLength);
 
 // The text of a mark: total is the sum of the values of the point's series.
 QString ChartMarkText(ChartMarkKind kind, const ChartPoint& point, double total);
@@ -123,6 +134,8 @@ private:
     void buildMultiBars();
     void buildMultiLines();
     void attachAxes(QAbstractSeries* series, const QStringList& labels, bool horizontal);
+    // The labels of the bottom category axis as FitCategoryLabels says for the plot's width.
+    void fitCategoryLabels();
     void addMark(QAbstractSeries* series, QPointF at, const QString& text, bool below, bool horizontal);
     void clearMarks();
     void positionMarks();
@@ -139,6 +152,8 @@ private:
     QList<QColor> colours_;
     MultiChartState multi_;
     std::vector<Mark> marks_;
+    QStringList categoryLabels_;  // the points' labels of the bottom category axis
+    CategoryLabelFit categoryFit_;
     QWidget* buttonPanel_ = nullptr;
 };
 
