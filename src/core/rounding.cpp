@@ -68,6 +68,12 @@ const char* EmptyDecimals(int code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Tab, line feed, vertical tab, form feed, carriage return, next line, line and paragraph
+// separators.
+bool IsTabOrLineBreak(char16_t u) {
+    return (u >= 9 && u <= 13) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 // ParseNumber without the formula fallback.
 bool ParsePlainNumber(const QString& text, int code, double& value) {
     value = 0;
@@ -77,11 +83,14 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
     while (begin < end && chars[begin].unicode() <= 32) ++begin;
     while (end > begin && chars[end - 1].unicode() <= 32) --end;
 
-    // Only the plain characters count: the euro sign and accented letters vanish.
+    // Only the plain characters count: the euro sign and accented letters vanish. A tab or a
+    // line break inside is two numbers (two cells or two lines pasted into one): dropped, they
+    // would join into a third ("18<TAB>12" read 1812).
     std::string s;
     s.reserve(size_t(end - begin) + 8);
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t u = chars[i].unicode();
+        if (IsTabOrLineBreak(u)) return false;
         if (u >= 32 && u <= 128) s.push_back(char(u));
     }
     if (s.empty()) return true;

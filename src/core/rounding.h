@@ -48,7 +48,8 @@ double RoundByCode(int code, double x);
 QString FormatNumber(int code, bool blankIfZero, double x);
 // Reads a typed or stored number (decimal comma or point, blank or point thousands groups,
 // trailing "+" for "000", "h:mm" for code 20). True on success with the value rounded by the
-// code; false with value 0 otherwise. An empty text reads 0 successfully.
+// code; false with value 0 otherwise. An empty text reads 0 successfully. Blanks and control
+// characters around the number are ignored; a tab or a line break inside it is refused.
 bool ParseNumber(const QString& text, int code, double& value);
 
 bool IsZero(double x);

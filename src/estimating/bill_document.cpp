@@ -192,7 +192,7 @@ bool ConfirmBillReadPartly() {
 void LoadBill(bool withHeader) {
     LoadBillSummary();
     LoadBillRows(withHeader);
-    if (BillAutoRecalc) ComputeBillSummary();
+    FollowBillRowsInSummary();
 }
 
 void FreeBillRows() { FreeRowList(BillRows); }

@@ -68,7 +68,7 @@ bool ConfirmBillReadPartly();
 // The reference list's path as the bill's file is to store it: the form it was read in
 // (BillPriceListLink) while it names that list, else path.
 QString BillPriceListLinkFor(const QString& path);
-// The summary, the rows, then the summary recomputed when BillAutoRecalc.
+// The summary, the rows, then the summary following the rows (FollowBillRowsInSummary).
 void LoadBill(bool withHeader);
 void FreeBillRows();
 // BillArticle := the article with these codes (local list first, then the reference list,

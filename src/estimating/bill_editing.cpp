@@ -168,11 +168,11 @@ void RefreshBillSummaryFile() {
     // A bill without a summary gets none here: the recap makes it. A summary that does not
     // read whole was reported and is not written over.
     if (!QFileInfo::exists(ResolveExistingPath(BillSummaryPath()))) return;
-    if (!LoadBillSummary() || !BillAutoRecalc) return;
-    // The totals of the rows just saved, the variation and the lines that follow them: what
-    // the recap shows, so every reader of the summary ("Copia da ...", a recap opened with
-    // "Ricalcolo automatico" off) finds the bill's figures.
-    ComputeBillSummary();
+    if (!LoadBillSummary()) return;
+    // The totals of the rows just saved, so every reader of the summary ("Copia da ...", a
+    // recap opened with "Ricalcolo automatico" off and its "Calcola") finds the bill's figures;
+    // the variation and the lines that follow them only with "Ricalcolo automatico" on.
+    FollowBillRowsInSummary();
     SaveBillSummary();
 }
 

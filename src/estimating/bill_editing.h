@@ -100,8 +100,9 @@ RowList::iterator BillCurrentRowNode();
 // are all blank saves a file without rows. Saved rows with a quantity but no article are
 // named afterwards ("Righe senza articolo: 12, 15").
 bool SaveBill();
-// With "Ricalcolo automatico" on in the bill's summary file, the figures of the rows just
-// saved (ComputeBillSummary) are written into it; a bill without a summary file gets none.
+// The figures of the rows just saved are written into the bill's summary file: every figure
+// with "Ricalcolo automatico" on, the rows' own sums alone with it off (FollowBillRowsInSummary);
+// a bill without a summary file gets none.
 // Every road that writes a bill's rows calls it after them ("Salva", "Aggiorna Dati", a bill
 // made from a book), so no reader of the summary finds the figures of rows no longer stored.
 void RefreshBillSummaryFile();

@@ -97,7 +97,7 @@ bool SaveBillUnder(const QString& target, bool ownList) {
     SetBillModified(BillEditor.Modified, true);
     if (!SaveBill()) return fail();
     // The summary follows the bill with the figures of the rows just saved, as "Salva" gives.
-    if (hadSummary && BillAutoRecalc) ComputeBillSummary();
+    if (hadSummary) FollowBillRowsInSummary();
     if (hadSummary && !SaveBillSummary()) return fail();
     // A bill without a summary replacing one that had it: the old summary is not this bill's.
     if (!hadSummary) {

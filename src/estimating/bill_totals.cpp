@@ -29,9 +29,20 @@ void ComputeBillSumsAndFees() {
         if (IsNonZero(BillFees[k].Perc)) BillFees[k].Imp = RoundByCode(code, BillFees[k].Perc / 100.0 * professional.Imp);
 }
 
-void ComputeBillSummary() {
+void ComputeBillRowSums() {
     BillWorksTotal = SumRowAmounts(BillRows, Settings.RoundBillQuantities, Settings.RoundBillPrices,
                                    Settings.RoundBillAmounts, BillSafetyTotal, BillLabourTotal);
+}
+
+void FollowBillRowsInSummary() {
+    if (BillAutoRecalc)
+        ComputeBillSummary();
+    else
+        ComputeBillRowSums();
+}
+
+void ComputeBillSummary() {
+    ComputeBillRowSums();
     // Rounded as the recap window writes it ("Netto"): the sums build on that figure.
     BillNetTotal = RoundByCode(Settings.RoundBillAmounts,
                                BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,

@@ -19,6 +19,15 @@ double BillNetAmount(double total, double safety, double labour, double p, bool 
 // computed line are rounded by the amount code, as the recap window writes them.
 void ComputeBillSummary();
 
+// BillWorksTotal, BillSafetyTotal and BillLabourTotal alone, from BillRows (the first half of
+// ComputeBillSummary): the bill's own figures, whatever "Ricalcolo automatico" says.
+void ComputeBillRowSums();
+
+// What a summary takes from the rows: everything (ComputeBillSummary) with BillAutoRecalc on;
+// with it off the rows' own sums (ComputeBillRowSums), the net amount and the lines typed in
+// the recap as they were, so that "Calcola" recomputes from the rows' figures.
+void FollowBillRowsInSummary();
+
 // The amounts of the sums and fees with a percentage, from BillWorksTotal and BillNetTotal
 // as they are, each rounded by the amount code (the second half of ComputeBillSummary).
 void ComputeBillSumsAndFees();

@@ -3,8 +3,10 @@
 #include "core/dialogs.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/safe_save.h"
 #include "core/text.h"
+#include "estimating/row_grid_editing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,21 +138,32 @@ bool ReadRowClipboard(QList<RowClipboardRecord>& records) {
     return true;
 }
 
-QString PasteOverwriteQuestion(int at, const QList<int>& filledRows) {
+QList<int> PasteConfirmColumns(const RowGridLayout& layout) {
+    QList<int> columns = {FirstRowDataColumn, layout.commentColumn, layout.quantityColumn};
+    if (layout.firstFactorColumn >= 0)
+        for (int i = 0; i < GridFactorCount; ++i) columns << layout.firstFactorColumn + i;
+    columns.removeAll(-1);
+    return columns;
+}
+
+QString PasteOverwriteQuestion(int at, const QList<int>& filledRows, const std::function<int(int row)>& shownNumber) {
     if (filledRows == QList<int>{at}) return QStringLiteral("Confermi riscrittura riga");
+    QList<int> numbers;
+    numbers.reserve(filledRows.size());
+    for (int row : filledRows) numbers << (shownNumber ? shownNumber(row) : row);
     // Runs of three or more rows as "5-7", so that a long paste still fits in the box.
     QStringList parts;
-    for (qsizetype i = 0; i < filledRows.size();) {
+    for (qsizetype i = 0; i < numbers.size();) {
         qsizetype j = i;
-        while (j + 1 < filledRows.size() && filledRows.at(j + 1) == filledRows.at(j) + 1) ++j;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1) ++j;
         if (j - i >= 2) {
-            parts << QString::number(filledRows.at(i)) + QLatin1Char('-') + QString::number(filledRows.at(j));
+            parts << QString::number(numbers.at(i)) + QLatin1Char('-') + QString::number(numbers.at(j));
         } else {
-            for (qsizetype k = i; k <= j; ++k) parts << QString::number(filledRows.at(k));
+            for (qsizetype k = i; k <= j; ++k) parts << QString::number(numbers.at(k));
         }
         i = j + 1;
     }
-    const bool one = filledRows.size() == 1;
+    const bool one = numbers.size() == 1;
     QString list = parts.constLast();
     if (parts.size() > 1)
         list = parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + list;
@@ -170,7 +183,16 @@ int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options) {
         if (std::any_of(options.confirmColumns.begin(), options.confirmColumns.end(),
                         [&](int column) { return NotBlank(grid.cell(row, column)); }))
             filled << row;
-    if (!filled.isEmpty() && !AskYesNo(PasteOverwriteQuestion(at, filled))) return -1;
+    const auto shownNumber = [&](int row) {
+        // A row whose "N." cell holds no number is named by its place.
+        const int number = TextToIntOrZero(grid.cell(row, options.numberColumn));
+        return number > 0 ? number : row;
+    };
+    if (!filled.isEmpty() &&
+        !AskYesNo(PasteOverwriteQuestion(at, filled,
+                                         options.numberColumn >= 0 ? std::function<int(int)>(shownNumber)
+                                                                   : std::function<int(int)>())))
+        return -1;
     // The grid takes every record, as a copied group of rows does.
     if (at + count > grid.rowCount()) {
         if (options.grow) options.grow(at + count);

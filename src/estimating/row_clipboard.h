@@ -5,6 +5,7 @@
 // back without header or separator. The line order is the measurement book's column order;
 // the bill writes empty lines for the six fields it lacks and skips them when it pastes.
 #include "core/text_grid.h"
+#include "estimating/row_grid.h"
 
 #include <QList>
 #include <QString>
@@ -92,19 +93,28 @@ struct RowPasteOptions {
     // A target row with any of these cells not blank is filled: the user must confirm its
     // overwriting (the bill: the first code column and the comment column).
     QList<int> confirmColumns;
+    // The column that shows each row's number ("N."): the question names the rows by it, as
+    // the user sees them (it is not renumbered when a row is inserted). -1: the grid's rows.
+    int numberColumn = -1;
     // Lines read and dropped (the bill: the book-only lines).
     bool skipBookOnlyLines = false;
     // Makes the grid hold at least rowCount rows (title row included) when the records reach
     // past its end: the editor adds its spare rows and numbers them. Empty: blank rows added.
     std::function<void(int rowCount)> grow;
 };
+// The cells of an editor's row that make it filled for a paste (RowPasteOptions::
+// confirmColumns): the first code column, the comment, and the figures typed (the factors and
+// the quantity: a row holding only those is work the save keeps).
+QList<int> PasteConfirmColumns(const RowGridLayout& layout);
 // Overwrites grid rows from `at` down with the clipboard's records, one row per record; the
 // grid grows to take them all. Every filled target row is asked about in one question
 // before anything changes: "Confermi riscrittura riga" for the row at `at` alone, else the
 // rows named ("Confermi riscrittura righe 5-7 e 9"); No pastes nothing. Returns the number
 // of rows pasted; -1 when nothing was done (row 0 or above, declined, clipboard unreadable).
 int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options);
-// The question for the filled target rows of a paste at `at` (ascending, not empty).
-QString PasteOverwriteQuestion(int at, const QList<int>& filledRows);
+// The question for the filled target rows of a paste at `at` (ascending, not empty); each
+// row named by shownNumber (the number in the row's "N." cell) when given.
+QString PasteOverwriteQuestion(int at, const QList<int>& filledRows,
+                               const std::function<int(int row)>& shownNumber = {});
 
 }  // namespace quib

@@ -1029,7 +1029,7 @@ bool SameArticleCodes(const QString& numericCell, const QString& alphaCell, std:
 
 }  // namespace
 
-void RowEditor::confirmCodeCell(int row) {
+void RowEditor::confirmCodeCell(int row, bool search) {
     RowGrid& g = grid();
     const RowGridLayout& layout = g.layout();
     const int first = FirstRowDataColumn;
@@ -1050,11 +1050,13 @@ void RowEditor::confirmCodeCell(int row) {
         } else if (AllDigits(text)) {
             bool bad = false;
             TextToInt(text, bad);
-            if (bad) g.setCell(row, first, QString());
+            if (bad && search) g.setCell(row, first, QString());
         } else if (IsGroupedCode(text)) {
             // The code as the grid shows it, confirmed again: still that code.
             words = DigitsOnly(text);
-        } else {
+        } else if (search) {
+            // Search words: the search takes them. Without a search they stay in the cell,
+            // named by the message below, for the user to mend.
             g.setCell(row, first, QString());
         }
     }
@@ -1062,7 +1064,7 @@ void RowEditor::confirmCodeCell(int row) {
     showRowArticle(true, found);
     // What stays in the code cell is a code (words typed over the numeric code are gone).
     const QString code = TrimBlanks(g.cell(row, first));
-    if (!found && IsBlank(g.cell(row, g.layout().quantityColumn)) && NotBlank(words)) {
+    if (search && !found && IsBlank(g.cell(row, g.layout().quantityColumn)) && NotBlank(words)) {
         const QString text = TrimBlanks(words);
         ArticleSearch probe;
         // A code no list holds opens the search on it all the same, by that code, when no
@@ -1322,7 +1324,8 @@ bool RowEditor::pasteRows() {
     const int row = g.currentRow();
     RowPasteOptions options;
     options.columns = ClipboardColumnsOf(g.layout());
-    options.confirmColumns = {FirstRowDataColumn, g.layout().commentColumn};
+    options.confirmColumns = PasteConfirmColumns(g.layout());
+    options.numberColumn = 0;
     // Lines of fields the grid has not are read and dropped.
     options.skipBookOnlyLines = isBill();
     // Past the grid's end, with the spare rows a copied group of rows leaves.

@@ -256,8 +256,10 @@ public:
     // code taken as search words (when column 2 shows the numeric code), the article looked up
     // (the search on the reference list when none is found and the row has no quantity: on
     // the words, or on the code itself when nothing contains it), the row recomputed. A code
-    // left naming no article is said ("Articolo 99 non trovato nell'elenco prezzi").
-    void confirmCodeCell(int row);
+    // left naming no article is said ("Articolo 99 non trovato nell'elenco prezzi"). Without
+    // search (the cell left by a click, a command, the close box) the same, but no search
+    // opens: the message says the code found nothing.
+    void confirmCodeCell(int row, bool search = true);
     // Typing into a cell: true when the grid took the text. A text too long for the row's
     // texts is refused with a message; the row number and the description are never typed into.
     bool cellEdit(int row, int column, const QString& text);

@@ -138,7 +138,7 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind, ComposeRun run) 
         }
         LoadBillSummary();
         if (LoadBillRows(true) != RowFileStatus::Loaded) return false;
-        if (BillAutoRecalc) ComputeBillSummary();
+        FollowBillRowsInSummary();
     } else {
         LoadBill(true);
         // What did not read whole prints only when the user says so: it is not the bill.

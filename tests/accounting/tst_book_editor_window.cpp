@@ -45,6 +45,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -424,6 +427,60 @@ private slots:
                      CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal - 131.25 + 690));
             QVERIFY(dialogs_->messages().isEmpty());
         });
+    }
+
+    // Two spreadsheet cells or two lines pasted into a row's "Lunghezza" (clipboard and Ctrl+V
+    // in the cell's editor), another cell clicked: refused as "18,40x" is, the text kept, the
+    // row's figures and the book's total as they were.
+    void twoNumbersPastedIntoACell_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two cells") << "18\t12" << "18 12";
+        QTest::newRow("two lines, CR LF") << "18\r\n12" << "18  12";
+        QTest::newRow("two lines") << "5\n3" << "5 3";
+    }
+    void twoNumbersPastedIntoACell() {
+        QFETCH(QString, clip);
+        QFETCH(QString, shown);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            const QString total = CurrencyPrefix() + FormatNumber(12, false, FixtureBookTotal);
+            ClickCell(grid, 2, BookColLength);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QLineEdit* editor = OpenCellEditor(grid);
+            QVERIFY(editor);
+            editor->selectAll();
+            QGuiApplication::clipboard()->setText(clip);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            ClickCell(grid, 6, BookColComment);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))});
+            QCOMPARE(Cell(2, BookColLength), clip);
+            QCOMPARE(Cell(2, BookColQuantity), QStringLiteral("10,50"));  // 2 x 3,5 x 1,5
+            QCOMPARE(Cell(2, BookColAmount), QStringLiteral("131,25"));
+            QCOMPARE(w->BillTotal->text(), total);
+            // Shown on one line, the break as a blank.
+            const QModelIndex index = grid->gridModel()->indexOf(2, BookColLength);
+            QCOMPARE(static_cast<RowGridDelegate*>(grid->itemDelegate())->displayText(index.data(), QLocale()), shown);
+        });
+    }
+
+    // The book shares the bill's grid: a code naming no article left with a click is said.
+    void unknownCodeLeftWithAClick() {
+        QList<ArticleSelectionRequest> searches;
+        SetArticleSelector([&searches](const ArticleSelectionRequest& request) {
+            searches << request;
+            return false;
+        });
+        viewFixtureBook([&](TForm25*, RowGridView* grid) {
+            ClickCell(grid, 8, BookColFirstCode);
+            TypeInCell(grid, QStringLiteral("99"));
+            ClickCell(grid, 6, BookColComment);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Articolo 99 non trovato nell'elenco prezzi"))});
+            QCOMPARE(Cell(8, BookColFirstCode), QStringLiteral("99"));
+        });
+        SetArticleSelector({});
+        QVERIFY(searches.isEmpty());
     }
 
     // 300 characters typed into "Commento", another cell clicked: the message, then the text

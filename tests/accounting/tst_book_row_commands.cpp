@@ -175,7 +175,9 @@ private slots:
             BookCurrentCellChanged(3, BookColComment);
             InsertBookGridRow();  // row 3 blank, the old row 3 (100) on row 4
             at = 3;
-            question = QStringLiteral("Confermi riscrittura riga 4");
+            // Named as the user sees it: the row at place 4 still shows "3" in "N.".
+            QCOMPARE(BookGrid().cell(4, 0), QStringLiteral("3"));
+            question = QStringLiteral("Confermi riscrittura riga 3");
         } else {
             for (int c = 2; c < BookGridColumnCount; ++c) grid.setCell(gridLast, c, grid.cell(2, c));
             at = gridLast - 1;

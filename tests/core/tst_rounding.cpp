@@ -290,6 +290,16 @@ private slots:
         QTest::newRow("hours whole") << "7" << 20 << true << true << 7.0;
         QTest::newRow("euro sign dropped") << QStringLiteral("12,50€") << 12 << true << true << 12.5;
         QTest::newRow("controls trimmed") << "\t42\r\n" << 0 << true << true << 42.0;
+        // Two cells or two lines pasted into one are two numbers, not one of their digits.
+        QTest::newRow("tab inside") << "18\t12" << 12 << true << false << 0.0;
+        QTest::newRow("CR LF inside") << "18\r\n12" << 12 << true << false << 0.0;
+        QTest::newRow("LF inside") << "5\n3" << 12 << true << false << 0.0;
+        QTest::newRow("CR inside, point separator") << "1.234\r5" << 12 << false << false << 0.0;
+        QTest::newRow("tab after the decimals") << "1,5\t2" << 12 << true << false << 0.0;
+        QTest::newRow("paragraph separator inside") << QStringLiteral("5\u20293") << 12 << true << false << 0.0;
+        QTest::newRow("tab inside a plus") << "5+\t+" << 12 << true << false << 0.0;
+        QTest::newRow("thousands blank kept") << "1 812" << 12 << true << true << 1812.0;
+        QTest::newRow("lines around") << "\r\n 1 812,5 \t\r\n" << 12 << true << true << 1812.5;
         QTest::newRow("seven decimals") << "1,1234567" << 25 << true << true << 1.123457;
         QTest::newRow("eight decimals") << "1,12345678" << 27 << true << false << 0.0;
         QTest::newRow("bad decimals") << "1,2a" << 12 << true << false << 0.0;
@@ -316,6 +326,8 @@ private slots:
         QTest::newRow("not rounded by the code") << "10/4" << true << 2.5;
         QTest::newRow("bracket missing") << "2*(3" << false << 0.0;
         QTest::newRow("plain number still plain") << "1 234,567" << true << 1234.57;
+        QTest::newRow("tab between two numbers") << "18\t12" << false << 0.0;
+        QTest::newRow("line break in a product") << "2*3\n4" << false << 0.0;
     }
     void formulasInNumbers() {
         QFETCH(QString, text);

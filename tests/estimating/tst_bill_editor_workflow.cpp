@@ -27,7 +27,10 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,6 +306,164 @@ private slots:
         window_->RunCommand(Action::OpenBill);
         QVERIFY(seen);
         QCOMPARE(dialogs_->shown.size(), 1);  // "&Annulla" still asks
+    }
+
+    // Two spreadsheet cells or two lines pasted into "Lunghezza" (clipboard and Ctrl+V in the
+    // cell's editor, over its text or after it), the cell then left with a click: refused as a
+    // typing error is, the message of the row, the text kept for mending, the row's figures
+    // as they were; "Salva" names the cell and writes nothing.
+    void twoNumbersPastedIntoACell_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("overTheText");
+        QTest::newRow("two cells") << "18\t12" << true;
+        QTest::newRow("two lines, CR LF") << "18\r\n12" << true;
+        QTest::newRow("two lines over the text") << "5\n3" << true;
+        QTest::newRow("two lines after the text") << "5\n3" << false;
+    }
+    void twoNumbersPastedIntoACell() {
+        QFETCH(QString, clip);
+        QFETCH(bool, overTheText);
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        const QByteArray before = ReadFileBytes(bill);
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 2, BillColLength);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QLineEdit* editor = OpenCellEditor(grid);
+            QVERIFY(editor);
+            if (overTheText)
+                editor->selectAll();
+            else
+                QTest::keyClick(editor, Qt::Key_End);
+            QGuiApplication::clipboard()->setText(clip);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            const QString pasted = overTheText ? clip : QStringLiteral("3,5") + clip;
+            QCOMPARE(editor->text(), pasted);
+            ClickCell(grid, 5, BillColComment);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))});
+            QCOMPARE(BillCell(2, BillColLength), pasted);
+            QCOMPARE(BillCell(2, BillColQuantity), QStringLiteral("10,50"));  // 2 x 3,5 x 1,5
+            QCOMPARE(BillCell(2, BillColAmount), QStringLiteral("131,25"));
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages().size(), 1);
+            QVERIFY2(dialogs_->messages().constFirst().startsWith(ErrorText(QStringLiteral("Riga 2, Lunghezza: "))),
+                     qPrintable(dialogs_->messages().constFirst()));
+            CheckCurrentCell(grid, 2, BillColLength);
+            QCOMPARE(ReadFileBytes(bill), before);
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+    }
+
+    // "Incolla da appunti" asks before writing over a row that holds only figures typed into
+    // it (no code, no comment): the save keeps such a row. After "Ins. riga" the "N." column
+    // is not renumbered, and the question names the rows by it, as the user sees them.
+    void pasteAsksAndNamesTheShownRow() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            QCOMPARE(BillGrid().lastFilledRow(), 12);
+            ClickCell(grid, 13, BillColNum);
+            TypeAndEnter(grid, QStringLiteral("2"));
+            ClickCell(grid, 2, BillColComment);
+            w->MenuItem(QStringLiteral("Copia in appunti"))->trigger();
+            ClickCell(grid, 3, BillColComment);
+            w->MenuItem(QStringLiteral("Aggiungi in appunti"))->trigger();
+            ClickCell(grid, 13, BillColComment);
+            dialogs_->answers.enqueue(AnswerNo);
+            w->MenuItem(QStringLiteral("Incolla da appunti"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Confermi riscrittura riga")});
+            QCOMPARE(BillCell(13, BillColNum), QStringLiteral("2,00"));
+            QVERIFY(BillCell(13, BillColFirstCode).isEmpty());
+
+            // A blank row inserted at 2: the rows below keep their numbers, the row at place 3
+            // still shows "2".
+            ClickCell(grid, 2, BillColComment);
+            w->MenuItem(QStringLiteral("&Riga"))->trigger();
+            QCOMPARE(BillCell(2, BillColNumber), QStringLiteral("2"));
+            QCOMPARE(BillCell(3, BillColNumber), QStringLiteral("2"));
+            QCOMPARE(BillCell(4, BillColNumber), QStringLiteral("3"));
+            QVERIFY(BillCell(3, BillColFirstCode) != QString());
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            ClickCell(grid, 2, BillColComment);
+            w->MenuItem(QStringLiteral("Incolla da appunti"))->trigger();
+            QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Confermi riscrittura riga 2")});
+            QVERIFY(BillCell(2, BillColFirstCode).isEmpty());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+    }
+
+    // A code that names no article, left with a click on another cell: the message Enter and
+    // Tab give, without the search window (a click asks for no search); the text stays for
+    // mending. A known code left so takes its article.
+    void unknownCodeLeftWithAClick() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        bool searched = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            WhenModal<TFormSelezMan>([&searched](TFormSelezMan* s) {
+                searched = true;
+                s->reject();
+            });
+            ClickCell(grid, 13, BillColFirstCode);
+            TypeInCell(grid, QStringLiteral("99"));
+            ClickCell(grid, 5, BillColComment);
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Articolo 99 non trovato nell'elenco prezzi"))});
+            QCOMPARE(BillCell(13, BillColFirstCode), QStringLiteral("99"));
+            CheckCurrentCell(grid, 5, BillColComment);
+            // Unchanged and left again: nothing more to say.
+            dialogs_->clear();
+            ClickCell(grid, 13, BillColFirstCode);
+            QTest::keyClick(grid, Qt::Key_F2);
+            ClickCell(grid, 5, BillColComment);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            // A known code: its article and price.
+            ClickCell(grid, 13, BillColFirstCode);
+            TypeInCell(grid, QStringLiteral("102"));
+            ClickCell(grid, 5, BillColComment);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            QCOMPARE(BillCell(13, BillColLastCode), QStringLiteral("A.02"));
+            QCOMPARE(BillCell(13, BillColPrice), QStringLiteral("85,00"));
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        QVERIFY(!searched);
+    }
+
+    // "Prezzo" in a column narrower than the figure: the column widens, so 35.000,00 is never
+    // shown as 5.000,00.
+    void figuresAreNeverCut() {
+        dialogs_->openFiles.enqueue(job_ + QStringLiteral("/Lavoro.c6d"));
+        bool seen = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            const QFontMetrics metrics(grid->font());
+            grid->setColumnWidth(BillColPrice, metrics.horizontalAdvance(QStringLiteral("5.000,00")) + 8);
+            ClickCell(grid, 2, BillColPrice);
+            TypeAndEnter(grid, QStringLiteral("35000"));
+            QCOMPARE(BillCell(2, BillColPrice), QStringLiteral("35.000,00"));
+            QVERIFY2(grid->columnWidth(BillColPrice) > metrics.horizontalAdvance(QStringLiteral("35.000,00")) + 3,
+                     qPrintable(QString::number(grid->columnWidth(BillColPrice))));
+            // The widths stored narrower: applied, then widened to the figures shown.
+            BillGrid().cells.columnWidths[std::size_t(BillColAmount)] = 20;
+            grid->applyGridColumnWidths();
+            QVERIFY(grid->columnWidth(BillColAmount) > metrics.horizontalAdvance(BillCell(2, BillColAmount)) + 3);
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
     }
 
     // The calculator on the current cell: "&Formula" (and a double click on a factor) hands back

@@ -324,7 +324,9 @@ private slots:
             BillCurrentCellChanged(4, 4);
             InsertGridRow();  // row 4 blank, the old row 4 (112,50) on row 5
             at = 4;
-            question = QStringLiteral("Confermi riscrittura riga 5");
+            // Named as the user sees it: the row at place 5 still shows "4" in "N.".
+            QCOMPARE(grid.cell(5, BillColNumber), QStringLiteral("4"));
+            question = QStringLiteral("Confermi riscrittura riga 4");
         } else {
             CopyRow(9, gridLast);
             at = gridLast - 1;

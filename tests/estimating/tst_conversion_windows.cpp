@@ -154,8 +154,16 @@ private slots:
     // uses price column 2. Its summary file follows: the works amount doubles to 22.268,30
     // (10,50 + 8 + 9 m³ x 25 + 51 m² x 170 + 10.000 + 56 m² x 36,80 + 100 m² x 8,50), and the
     // net amount after the 10 % discount, the safety share 41,22 (2 % of 2.060,80) exempt,
-    // is 41,22 + 0,9 x 22.227,08 = 20.045,59.
+    // is 41,22 + 0,9 x 22.227,08 = 20.045,59. With "Ricalcolo automatico" off the works
+    // amount and the shares follow the rows all the same; the net amount and the typed lines
+    // stay as typed, and the recap's "Calcola" computes from the new works amount.
+    void detailUpdateWithSecondPrice_data() {
+        QTest::addColumn<bool>("autoRecalc");
+        QTest::newRow("Ricalcolo automatico") << true;
+        QTest::newRow("without Ricalcolo automatico") << false;
+    }
     void detailUpdateWithSecondPrice() {
+        QFETCH(bool, autoRecalc);
         const MainCommand* command = FindMainCommand(Action::UpdateBill);
         QVERIFY(command && command->built);
         BillFile = bill_;
@@ -164,6 +172,9 @@ private slots:
         BillWorksTotal = 11134.15;  // the figures of the rows before the update
         BillNetTotal = 10022.80;
         BillSums[0].Perc = 10;
+        BillSums[0].Imp = 1002.28;
+        BillSums[1] = {QStringLiteral("Allacciamenti"), 0, 2500};
+        BillAutoRecalc = autoRecalc;
         QVERIFY(SaveBillSummary());
         // The shipped help page in the data folder.
         const QString helpFile = HelpFilePath(QStringLiteral("AggDati_cmet.rtf"));
@@ -209,10 +220,30 @@ private slots:
                                             "\nLe nuove righe prenderanno il \"Prezzo 2\"")});
         ResetBillSummary();
         QVERIFY(LoadBillSummary());
+        QCOMPARE(BillAutoRecalc, autoRecalc);
         QCOMPARE(std::llround(BillWorksTotal * 100), 2226830LL);
-        QCOMPARE(std::llround(BillNetTotal * 100), 2004559LL);
-        QCOMPARE(std::llround(BillSums[0].Imp * 100), 200456LL);  // 10 % of the net amount
+        QCOMPARE(std::llround(BillSafetyTotal * 100), 4122LL);
+        QCOMPARE(std::llround(BillNetTotal * 100), autoRecalc ? 2004559LL : 1002280LL);
+        // 10 % of the net amount, or as it was typed.
+        QCOMPARE(std::llround(BillSums[0].Imp * 100), autoRecalc ? 200456LL : 100228LL);
+        QCOMPARE(BillSums[1], (RRiepSomme{QStringLiteral("Allacciamenti"), 0, 2500}));
         QCOMPARE(BillVariationPercent, -10.0);
+        if (!autoRecalc) {
+            // "Somme a Disposizione", "Calcola": from the rows' works amount.
+            InstallBillRecapWindow();
+            bool recapSeen = false;
+            WhenModal<TForm22>([&](TForm22* r) {
+                recapSeen = true;
+                QCOMPARE(r->WorksEdit->text(), QStringLiteral("22.268,30"));
+                QCOMPARE(r->NetEdit->text(), QStringLiteral("10.022,80"));
+                QTest::mouseClick(r->CalculateButton, Qt::LeftButton);
+                QCOMPARE(r->NetEdit->text(), QStringLiteral("20.045,59"));
+                QTest::mouseClick(r->CloseButton, Qt::LeftButton);
+            });
+            window_->RunCommand(Action::BillRecap);
+            QVERIFY(recapSeen);
+            SetBillRecapWindow({});
+        }
 
         RowList rows;
         RowFileHeader header;

@@ -1,5 +1,6 @@
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "estimating/bill_grid_columns.h"
 #include "estimating/row_clipboard.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -31,7 +32,7 @@ const RowClipboardColumns Bill = BillClipboardColumns(false);
 RowPasteOptions BillPaste() {
     RowPasteOptions options;
     options.columns = Bill;
-    options.confirmColumns = {2, 3};
+    options.confirmColumns = PasteConfirmColumns(BillGridLayout(0));
     options.skipBookOnlyLines = true;
     return options;
 }
@@ -236,7 +237,9 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<int>("pasted");
-        QTest::newRow("only factors: no question") << 5 << 0 << false << 1;
+        // Figures typed without code or comment are work the save keeps: asked about too.
+        QTest::newRow("only a factor, No") << 5 << int(AnswerNo) << true << -1;
+        QTest::newRow("only a quantity, Si") << 8 << int(AnswerYes) << true << 1;
         QTest::newRow("code, Si") << 2 << int(AnswerYes) << true << 1;
         QTest::newRow("comment, No") << 3 << int(AnswerNo) << true << -1;
         QTest::newRow("alphanumeric code is not asked about") << 19 << 0 << false << 1;
@@ -259,6 +262,32 @@ private slots:
         if (asked) QCOMPARE(dialogs.messages().first(), QStringLiteral("Confermi riscrittura riga"));
         QCOMPARE(grid.cell(1, column),
                  pasted > 0 ? QStringLiteral("n") + QString::number(column) : QStringLiteral("x"));
+    }
+
+    // The rows are named by their "N." cells, as the user sees them: a row inserted before
+    // leaves the numbers below it one behind their places.
+    void pasteQuestionNamesTheShownRows() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        TextGrid source = BillGrid(3);
+        for (int row = 1; row <= 3; ++row) FillBillRow(source, row, QStringLiteral("n"));
+        QVERIFY(CopyGridRowsToClipboard(source, 1, 3, Bill, true));
+        TextGrid grid = BillGrid(6);
+        const QStringList numbers = {"", "1", "2", "2", "3", "4", "5"};  // a row inserted at 2
+        for (int row = 1; row <= 6; ++row) grid.setCell(row, 0, numbers.at(row));
+        grid.setCell(3, 3, QStringLiteral("Piano terra"));
+        grid.setCell(4, 5, QStringLiteral("3,5"));
+        RowPasteOptions options = BillPaste();
+        options.numberColumn = 0;
+        dialogs.answers.enqueue(AnswerNo);
+        QCOMPARE(PasteRowClipboard(grid, 2, options), -1);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Confermi riscrittura righe 2 e 3")});
+        // Without numbers in the column, the rows' places.
+        for (int row = 1; row <= 6; ++row) grid.setCell(row, 0, QString());
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerNo);
+        QCOMPARE(PasteRowClipboard(grid, 2, options), -1);
+        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Confermi riscrittura righe 3 e 4")});
     }
 
     void pasteWithoutClipboard() {

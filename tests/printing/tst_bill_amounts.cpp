@@ -596,15 +596,19 @@ private slots:
         QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
         QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(23212));
 
-        // With "Ricalcolo automatico" off the summary keeps what was typed in it.
+        // With "Ricalcolo automatico" off the summary keeps what was typed in it, and its works
+        // amount is the rows' all the same: A.02 typed to 4 is 340,00, the bill 342,91.
         LoadBillSummary();
         BillAutoRecalc = false;
         BillNetTotal = 100;
+        BillSums[1] = {QStringLiteral("Allacciamenti"), 0, 250};
         QVERIFY(SaveBillSummary());
         PlayKeys(QStringLiteral("@3,%1|=4|E").arg(factor));
         QCOMPARE(SaveBillOrAsk({}), BillSaveOutcome::Saved);
-        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(25791));
+        QCOMPARE(SummaryLineCents(bill, 4), std::int64_t(34291));
         QCOMPARE(SummaryLineCents(bill, 5), std::int64_t(10000));
+        QCOMPARE(SummaryLineCents(bill, 72), std::int64_t(25000));  // the second sum's amount
+        QCOMPARE(SummaryLineCents(bill, 6), std::int64_t(0));        // still off
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.messages().join(QLatin1Char('\n'))));
     }
 

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/ui/calculator_window.h"
 #include "core/ui/grid_widgets.h"
+#include "estimating/row_grid_editing.h"
 #include "estimating/row_grid_model.h"
 #include "estimating/ui/row_grid_view.h"
 #include "pricelists/categories.h"
@@ -494,6 +495,7 @@ void RowEditorWindow::connectControls() {
         if (Grid->commitOpenEditor() && okCloses()) close();
     });
     model_->setEditRule([this](int row, int column, const QString& text) {
+        const bool changed = editor_.grid().cell(row, column) != text;
         if (!cellEdit(row, column, text)) return false;
         // Left by a click or a button rather than Enter or Tab: the row's quantity and amount
         // follow the text (kept as typed), before the totals follow the move.
@@ -501,6 +503,10 @@ void RowEditorWindow::connectControls() {
         if (Grid->committingKey() == 0 && (layout.isFactorColumn(column) || column == layout.quantityColumn ||
                                            column == layout.priceColumn || column == layout.amountColumn))
             editor_.recomputeRow(row, false);
+        // A code changed and left so takes its article, or is said to name none, as with Enter
+        // and Tab; the search window is theirs alone (a click is no request to search).
+        if (Grid->committingKey() == 0 && changed && column == FirstRowDataColumn)
+            editor_.confirmCodeCell(row, false);
         return true;
     });
     Grid->setKeyRule([this](int key, Qt::KeyboardModifiers modifiers) {

@@ -4,6 +4,7 @@
 #include "estimating/row_grid.h"
 #include "estimating/row_grid_model.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace quib {
@@ -33,7 +36,7 @@ void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setClipRect(r);
     painter->fillRect(r, back);
-    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = displayText(index.data(Qt::DisplayRole), option.locale);
     if (!text.isEmpty()) {
         painter->setPen(fore);
         painter->setFont(option.font);
@@ -45,9 +48,19 @@ void RowGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         // columns is lost under them.
         painter->setClipRect(r.adjusted(-shift, 0, 0, 0));
         const QRect textRect = r.adjusted(right ? 0 : margin, 0, right ? -margin : 0, 0);
-        painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+        painter->drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+                          text);
     }
     painter->restore();
+}
+
+QString RowGridDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    QString text = QStyledItemDelegate::displayText(value, locale);
+    for (QChar& c : text)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 QWidget* RowGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -135,10 +148,83 @@ void RowGridView::setGridModel(RowGridTableModel* model) {
     fixed_->setModel(model);
     fixed_->setSelectionModel(selectionModel());
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        widenFigureColumns();
         syncFixedColumns();
         followGridCurrentCell();
     });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.isValid() && bottomRight.isValid())
+                    widenFigureColumns(model_->gridRow(topLeft), model_->gridRow(bottomRight));
+            });
     syncFixedColumns();
+}
+
+namespace {
+
+// The kinds of column that hold figures drawn from the right. A factor holds a figure or a
+// formula; only its figures count (a formula is a text the user reads in "Formula:").
+bool FigureKind(GridCellKind kind) {
+    switch (kind) {
+    case GridCellKind::Factor:
+    case GridCellKind::Quantity:
+    case GridCellKind::Price:
+    case GridCellKind::Amount:
+    case GridCellKind::Percent:
+    case GridCellKind::Category:
+    case GridCellKind::ShareAmount:
+    case GridCellKind::Integer: return true;
+    default: return false;
+    }
+}
+
+constexpr char kFigureChars[] = "0123456789 .,:-+";
+
+bool IsFigureText(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() > 127 || !std::strchr(kFigureChars, char(c.unicode()))) return false;
+    return true;
+}
+
+}  // namespace
+
+void RowGridView::widenFigureColumns(int firstRow, int lastRow) {
+    RowGrid* g = grid();
+    if (!g || !model_) return;
+    const RowGridLayout& layout = g->layout();
+    if (lastRow < 0 || lastRow >= g->rowCount()) lastRow = g->rowCount() - 1;
+    firstRow = std::max(firstRow, 1);
+    if (firstRow > lastRow) return;
+    const QFontMetrics metrics(font());
+    // No figure character is wider than this: a text whose length times it fits is not
+    // measured, so a change of a few cells costs next to nothing.
+    int widestChar = 1;
+    for (const char* c = kFigureChars; *c; ++c)
+        widestChar = std::max(widestChar, metrics.horizontalAdvance(QLatin1Char(*c)));
+    // The margin of the grid's drawing (3 pixels on the right) and of the table's own, which
+    // draws the current cell: a few pixels on each side and the grid line.
+    constexpr int kRoom = 10;
+    bool widened = false;
+    for (int c = layout.fixedColumns; c < g->columnCount() && c < layout.columnCount(); ++c) {
+        if (!FigureKind(layout.column(c).kind)) continue;
+        const int width = columnWidth(c);
+        if (width <= 0 || isColumnHidden(c)) continue;  // a column put out of sight stays so
+        int needed = 0;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const QString& text = g->cells.cellText(r, c);
+            if (text.isEmpty() || int(text.size()) * widestChar + kRoom <= width) continue;
+            if (!IsFigureText(text)) continue;
+            needed = std::max(needed, metrics.horizontalAdvance(text) + kRoom);
+        }
+        if (needed > width) {
+            // Not a width the user chose: the grid's stored widths are not rewritten here.
+            const bool following = std::exchange(following_, true);
+            setColumnWidth(c, needed);
+            following_ = following;
+            widened = true;
+        }
+    }
+    if (widened) syncFixedColumns();
 }
 
 void RowGridView::setFixedColumnCount(int columns) {
@@ -338,6 +424,8 @@ void RowGridView::applyGridColumnWidths() {
     for (int c = 0; c < int(widths.size()) && c < model_->columnCount(); ++c)
         if (widths[std::size_t(c)] > 0) setColumnWidth(c, widths[std::size_t(c)]);
     following_ = false;
+    // Stored or fitted widths may be narrower than today's figures.
+    widenFigureColumns();
     syncFixedColumns();
 }
 

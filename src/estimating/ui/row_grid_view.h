@@ -23,6 +23,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // A text kept for mending may hold a tab or a line break (two cells or lines pasted into
+    // one): shown on one line, those as blanks, or a row one line high would show none of it.
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
     // The editor of the cell being typed into (nullptr when none was opened or it is gone), and
     // its cell.
     QWidget* lastEditor() const { return editor_; }
@@ -88,6 +91,11 @@ public:
     // Column widths: the grid's widths onto the view, and the view's back into the grid.
     void applyGridColumnWidths();
     void storeColumnWidthsInGrid();
+    // The columns of figures (right-aligned numbers) never narrower than their widest figure:
+    // drawn from the right, a figure that does not fit loses its first digits, and 35 000,00
+    // would read 5 000,00. Rows firstRow to lastRow (grid rows; lastRow -1: to the end) are
+    // measured; the columns only ever widen. Run on every width set, fill and cell change.
+    void widenFigureColumns(int firstRow = 1, int lastRow = -1);
     // Columns that stay in place at the left (0: none).
     void setFixedColumnCount(int columns);
     int fixedColumnCount() const { return fixedColumns_; }
