@@ -162,20 +162,10 @@ void RowGridView::setGridModel(RowGridTableModel* model) {
 
 namespace {
 
-// The kinds of column that hold figures drawn from the right. A factor holds a figure or a
+// The columns that hold figures are those drawn from the right. A factor holds a figure or a
 // formula; only its figures count (a formula is a text the user reads in "Formula:").
 bool FigureKind(GridCellKind kind) {
-    switch (kind) {
-    case GridCellKind::Factor:
-    case GridCellKind::Quantity:
-    case GridCellKind::Price:
-    case GridCellKind::Amount:
-    case GridCellKind::Percent:
-    case GridCellKind::Category:
-    case GridCellKind::ShareAmount:
-    case GridCellKind::Integer: return true;
-    default: return false;
-    }
+    return GridKindAlignment(kind) == CellAlign::Right;
 }
 
 constexpr char kFigureChars[] = "0123456789 .,:-+";
