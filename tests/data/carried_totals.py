@@ -5,8 +5,9 @@
 
 Reads the words of every page with their boxes (`pdftotext -bbox`). The carried figure is the
 first figure after "a Riportare" (the last page: after "Totale", or the last figure of the
-page-end line); the amounts are the figures that end where it ends, other than the carry lines
-and the offer's "Prezzo complessivo offerto". Each page's "a Riportare" must be the sum of the
+page-end line); the amounts are the figures that end where it ends, other than the carry lines,
+the offer's "Prezzo complessivo offerto" and the register summary's "Totale al S.A.L.", which
+repeat the lines above them. Each page's "a Riportare" must be the sum of the
 amounts printed on it and the pages before, and the next page's "Riporto" must repeat it.
 Prints one line a page; exits 1 when a page does not add up.
 """
@@ -18,6 +19,8 @@ import sys
 WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>')
 LEAD = re.compile(r"^-?\d{1,3}$")
 GROUP = re.compile(r"^\d{3}(,\d+)?$")
+# Lines whose figure repeats the amounts above them.
+REPEATS = ("Prezzo complessivo offerto", "Totale al S.A.L.")
 AMOUNT = re.compile(r"^-?\d{1,3}( \d{3})*,\d{2}$")
 
 
@@ -90,7 +93,7 @@ def main(path):
                     if carried_out is not None and cents(text) != carried_out:
                         print(f"page {n}: Riporto {text} != a Riportare {euro(carried_out)}")
                         ok = False
-                elif "Prezzo complessivo offerto" not in texts[i]:
+                elif not any(r in texts[i] for r in REPEATS):
                     body += cents(text)
                 break
         printed += body
