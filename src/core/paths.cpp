@@ -305,8 +305,15 @@ QString ResolveInJobsFolder(const QString& path) {
     // A path of this machine that is not there now (a folder renamed, a stick or a share not
     // mounted) stays where the document was saved: the job is found there again when the
     // folder is back, and a message about it names that place, not the working folder.
-    if (NamesThisSystemsFolder(path)) return path;
-    return MakeFilePath(Settings.WorkingFolder, name);
+    // Unless it was saved in a working folder of that name that has moved (the program's
+    // folder moved or copied with its jobs), and the document is in the working folder now.
+    const QString inWorkingFolder = MakeFilePath(Settings.WorkingFolder, name);
+    const bool savedInAWorkingFolder =
+        QFileInfo(QFileInfo(ToSlashes(path)).path()).fileName().compare(QFileInfo(inWorkingFolder).dir().dirName(),
+                                                                       Qt::CaseInsensitive) == 0;
+    if (NamesThisSystemsFolder(path) && !(savedInAWorkingFolder && !DocumentLocation(inWorkingFolder).isEmpty()))
+        return path;
+    return inWorkingFolder;
 }
 
 QString ResolveExistingPath(const QString& path) {

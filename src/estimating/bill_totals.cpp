@@ -34,19 +34,33 @@ void ComputeBillRowSums() {
                                    Settings.RoundBillAmounts, BillSafetyTotal, BillLabourTotal);
 }
 
+namespace {
+
+// The net amount the recap works out of the works, safety and labour totals in hand.
+double DerivedBillNet() {
+    return RoundByCode(Settings.RoundBillAmounts,
+                       BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,
+                                     Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour));
+}
+
+}  // namespace
+
 void FollowBillRowsInSummary() {
-    if (BillAutoRecalc)
+    if (BillAutoRecalc) {
         ComputeBillSummary();
-    else
-        ComputeBillRowSums();
+        return;
+    }
+    // The net follows the works with them unless the user typed another: a net left as the
+    // recap worked it out would otherwise print a total that no longer adds up.
+    const bool netWorkedOut = RoundByCode(Settings.RoundBillAmounts, BillNetTotal) == DerivedBillNet();
+    ComputeBillRowSums();
+    if (netWorkedOut) BillNetTotal = DerivedBillNet();
 }
 
 void ComputeBillSummary() {
     ComputeBillRowSums();
     // Rounded as the recap window writes it ("Netto"): the sums build on that figure.
-    BillNetTotal = RoundByCode(Settings.RoundBillAmounts,
-                               BillNetAmount(BillWorksTotal, BillSafetyTotal, BillLabourTotal, BillVariationPercent,
-                                             Settings.BillNoDiscountOnSafety, Settings.BillNoDiscountOnLabour));
+    BillNetTotal = DerivedBillNet();
     ComputeBillSumsAndFees();
 }
 

@@ -24,8 +24,9 @@ void ComputeBillSummary();
 void ComputeBillRowSums();
 
 // What a summary takes from the rows: everything (ComputeBillSummary) with BillAutoRecalc on;
-// with it off the rows' own sums (ComputeBillRowSums), the net amount and the lines typed in
-// the recap as they were, so that "Calcola" recomputes from the rows' figures.
+// with it off the rows' own sums (ComputeBillRowSums), and the net amount with them unless the
+// user typed another; the lines typed in the recap stay as they were, so that "Calcola"
+// recomputes from the rows' figures.
 void FollowBillRowsInSummary();
 
 // The amounts of the sums and fees with a percentage, from BillWorksTotal and BillNetTotal

@@ -198,7 +198,8 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
                     const CopyArticleOptions& options, const CopyProgress& progress) {
     PriceListFile[1] = source;
     const std::vector<int> nodes = SelectedNodes();
-    if (!OpenPriceListFiles(1)) return -1;
+    // The source is only read: it is opened so, and never mended or written.
+    if (!OpenArticleAndDescriptionFiles(1)) return -1;
 
     DestinationFile descriptions(destination + ".d7s", DescriptionRecordSize);
     DestinationFile articles(destination + ".e7p", ArticleRecordSize);

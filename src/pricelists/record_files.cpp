@@ -219,7 +219,9 @@ void ReportDamagedFile(const QString& path) {
 }
 
 void ReportDamagedArticle(const QString& path, const QString& article) {
-    const QString key = path + QLatin1Char('|') + QString::number(QFileInfo(path).size()) + QLatin1Char('|') + article;
+    // Once for each state of the file, naming the first article met: a file cut short, or
+    // missing, may leave many articles without their records, and a document asks for each.
+    const QString key = path + QLatin1Char('|') + QString::number(QFileInfo(path).size()) + QStringLiteral("|article");
     if (ReportedFiles().contains(key)) return;
     ReportedFiles().insert(key);
     RecordFileError = QStringLiteral("Articolo %1 danneggiato: il file [%2] non ne contiene il record intero. "
@@ -614,7 +616,16 @@ private:
     // file and size: a "No" holds until the file changes).
     bool mayMend(bool isIndex, qint64 size) {
         const QString key = path_ + QLatin1Char('|') + QString::number(size);
-        if (RefusedMends().contains(key)) return false;
+        if (RefusedMends().contains(key)) {
+            // Asked already: said once more, so a later save that writes nothing is not silent.
+            const QString said = key + QStringLiteral("|refused");
+            if (!ReportedFiles().contains(said)) {
+                ReportedFiles().insert(said);
+                RecordFileErrorBox(QStringLiteral("File danneggiato [") + path_ +
+                                   QStringLiteral("]: non riparato, nulla è stato scritto"));
+            }
+            return false;
+        }
         const QString what = size < recordSize_
                                  ? QStringLiteral("l'intestazione del file è incompleta")
                              : isIndex ? QStringLiteral("l'ultima voce dell'indice è incompleta e sarà tolta")

@@ -59,7 +59,8 @@ bool SortRowsByCategory(RowList& rows, bool ascending) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (RowHasArticleCode(it->Code, it->AlphaCode))
             below = &*it;
-        else
+        else if (it->CategoryCode == 0 && !IsNonZero(it->Price))
+            // A title or a note; a priced row, or one given a category, keeps its own.
             it->CategoryCode = (below ? below : above)->CategoryCode;
     }
     for (RowNode& row : rows) row.SortKey = CategoryKey(row.CategoryCode);

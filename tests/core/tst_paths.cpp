@@ -265,6 +265,10 @@ private slots:
         // the path: the job is found there again when the folder is back.
         QTest::newRow("folder that is not here") << "/altrove/Comp"
                                                  << "/altrove/Comp";
+        // The working folder moved with its jobs (the program's folder moved or copied): its
+        // documents are found in the working folder where it is now.
+        QTest::newRow("working folder that moved") << "/vecchio/Lavori/Comp"
+                                                   << "@Lavori/Comp";
         QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra"
                                                    << "@Miei/Scuola/Palestra";
         QTest::newRow("bare name") << "Comp"

@@ -159,18 +159,26 @@ private slots:
     // stay as typed, and the recap's "Calcola" computes from the new works amount.
     void detailUpdateWithSecondPrice_data() {
         QTest::addColumn<bool>("autoRecalc");
-        QTest::newRow("Ricalcolo automatico") << true;
-        QTest::newRow("without Ricalcolo automatico") << false;
+        QTest::addColumn<bool>("netWorkedOut");  // the net as the recap worked it out, not typed
+        QTest::newRow("Ricalcolo automatico") << true << false;
+        QTest::newRow("without Ricalcolo automatico") << false << false;
+        QTest::newRow("without Ricalcolo automatico, the net worked out") << false << true;
     }
     void detailUpdateWithSecondPrice() {
         QFETCH(bool, autoRecalc);
+        QFETCH(bool, netWorkedOut);
         const MainCommand* command = FindMainCommand(Action::UpdateBill);
         QVERIFY(command && command->built);
         BillFile = bill_;
         ResetBillSummary();
         BillVariationPercent = -10;
         BillWorksTotal = 11134.15;  // the figures of the rows before the update
-        BillNetTotal = 10022.80;
+        BillNetTotal = 10022.80;  // typed
+        if (netWorkedOut) {
+            // No variation: the net the recap works out is the works amount.
+            BillVariationPercent = 0;
+            BillNetTotal = 11134.15;
+        }
         BillSums[0].Perc = 10;
         BillSums[0].Imp = 1002.28;
         BillSums[1] = {QStringLiteral("Allacciamenti"), 0, 2500};
@@ -223,11 +231,12 @@ private slots:
         QCOMPARE(BillAutoRecalc, autoRecalc);
         QCOMPARE(std::llround(BillWorksTotal * 100), 2226830LL);
         QCOMPARE(std::llround(BillSafetyTotal * 100), 4122LL);
-        QCOMPARE(std::llround(BillNetTotal * 100), autoRecalc ? 2004559LL : 1002280LL);
+        // A net worked out follows the works; a typed one stays.
+        QCOMPARE(std::llround(BillNetTotal * 100), autoRecalc ? 2004559LL : netWorkedOut ? 2226830LL : 1002280LL);
         // 10 % of the net amount, or as it was typed.
         QCOMPARE(std::llround(BillSums[0].Imp * 100), autoRecalc ? 200456LL : 100228LL);
         QCOMPARE(BillSums[1], (RRiepSomme{QStringLiteral("Allacciamenti"), 0, 2500}));
-        QCOMPARE(BillVariationPercent, -10.0);
+        QCOMPARE(BillVariationPercent, netWorkedOut ? 0.0 : -10.0);
         if (!autoRecalc) {
             // "Somme a Disposizione", "Calcola": from the rows' works amount.
             InstallBillRecapWindow();
@@ -235,9 +244,9 @@ private slots:
             WhenModal<TForm22>([&](TForm22* r) {
                 recapSeen = true;
                 QCOMPARE(r->WorksEdit->text(), QStringLiteral("22.268,30"));
-                QCOMPARE(r->NetEdit->text(), QStringLiteral("10.022,80"));
+                QCOMPARE(r->NetEdit->text(), netWorkedOut ? QStringLiteral("22.268,30") : QStringLiteral("10.022,80"));
                 QTest::mouseClick(r->CalculateButton, Qt::LeftButton);
-                QCOMPARE(r->NetEdit->text(), QStringLiteral("20.045,59"));
+                QCOMPARE(r->NetEdit->text(), netWorkedOut ? QStringLiteral("22.268,30") : QStringLiteral("20.045,59"));
                 QTest::mouseClick(r->CloseButton, Qt::LeftButton);
             });
             window_->RunCommand(Action::BillRecap);

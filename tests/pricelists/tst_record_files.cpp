@@ -669,14 +669,18 @@ private slots:
                                                        "essere usato finché non viene reinserito."))}));
         QVERIFY(unchanged());
 
-        // For writing: asked first; "No" writes nothing and is not asked again for that file.
+        // For writing: asked first; "No" writes nothing and is not asked again for that file:
+        // the next write says once that nothing was written, then no more.
         dialogs.clear();
         dialogs.answers << AnswerNo;
         QVERIFY(!OpenPriceListFiles(0));
         QVERIFY(!OpenPriceListFiles(0));
-        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(!OpenPriceListFiles(0));
+        QCOMPARE(dialogs.shown.size(), 2);
         QVERIFY(dialogs.messages().constFirst().startsWith(QStringLiteral("File danneggiato [") + e7p +
                                                            QStringLiteral("]: l'ultimo record è incompleto")));
+        QCOMPARE(dialogs.messages().at(1), ErrorText(QStringLiteral("File danneggiato [") + e7p +
+                                                     QStringLiteral("]: non riparato, nulla è stato scritto")));
         QVERIFY(unchanged());
         // "Sì" mends it: the record is completed and an article appended after it.
         ResetDamagedFileReports();

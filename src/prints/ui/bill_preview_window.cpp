@@ -499,18 +499,19 @@ bool TForm16::PrintCoverOnly() {
     PrinterSurface sheet(printer);
     if (!sheet.isOpen()) {
         sheet.report();
-        return outputTried(false);
+        return false;
     }
     CurrentPrinterSurface = &sheet;
     const bool drawn = renderCover(model, false, false, true, false);
     CurrentPrinterSurface = nullptr;
     if (!drawn) {
         printer.abort();
-        return outputTried(false);
+        return false;
     }
+    // The cover alone is no page of the document: it counts neither way for a definitive print.
     const bool taken = sheet.finish();
     sheet.report();
-    return outputTried(taken);
+    return taken;
 }
 
 void TForm16::CopyToClipboard() {
