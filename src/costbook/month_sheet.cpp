@@ -263,6 +263,66 @@ QString MonthSheet::amountTooLarge(int row) const {
     return !error && !RegistrationAmountInBounds(q, p) ? AmountBoundMessage(row, q, p) : QString();
 }
 
+bool MonthSheet::takeTypedAmount(int row, int column) {
+    const RowGridCodes codes = GridCodes(grid.layout());
+    const QString typed = TrimBlanks(grid.cell(row, column));
+    // What the row's quantity and price give: the cell as it was, unless typed over.
+    computeRowAmounts(row);
+    const QString given = grid.cell(row, column);
+    if (typed.isEmpty() && given.isEmpty()) return true;
+    const QString at = QStringLiteral(" alla riga ") + QString::number(row);
+    double amount = 0;
+    if (!typed.isEmpty() && !ParseNumber(typed, codes.amount, amount)) {
+        ErrorBox(QStringLiteral("Numero \"") + typed + QStringLiteral("\" errato"));
+        return false;
+    }
+    const QString wanted = FormatNumber(codes.amount, true, amount);
+    if (wanted == given) return true;
+    if (!FigureHeldToTheCent(amount)) {
+        ErrorBox(QStringLiteral("Importo oltre ") + FormatNumber(12, false, LargestFigure) + at);
+        return false;
+    }
+    const QString code = grid.cell(row, SheetCode);
+    if (!wanted.isEmpty()) {
+        if (IsCommentCode(code)) {
+            ErrorBox(QStringLiteral("Nessun importo con un codice di commento (X)") + at);
+            return false;
+        }
+        if (IsIncomeCode(code) != (column == SheetIncome)) {
+            ErrorBox(column == SheetIncome ? QStringLiteral("Entrate solo con un codice di entrata (E)") + at
+                                           : QStringLiteral("Uscite solo con un codice di uscita") + at);
+            return false;
+        }
+    }
+    // The blank one of quantity and price is worked out from the amount; with both filled
+    // (or an amount emptied) there is nothing the amount alone may change.
+    bool error = false;
+    double quantity = TextToFloat(grid.cell(row, SheetQuantity), codes.quantity, error);
+    double price = TextToFloat(grid.cell(row, SheetPrice), codes.price, error);
+    bool taken = false;
+    if (!error && !wanted.isEmpty()) {
+        if (IsZero(quantity) && IsZero(price)) {
+            quantity = 1;
+            price = RoundByCode(codes.price, amount);
+        } else if (IsZero(price)) {
+            price = RoundByCode(codes.price, amount / quantity);
+        } else if (IsZero(quantity)) {
+            quantity = RoundByCode(codes.quantity, amount / price);
+        }
+        taken = !IsZero(quantity) && !IsZero(price) && RegistrationAmountInBounds(quantity, price) &&
+                FormatNumber(codes.amount, true, RegistrationAmount(quantity, price)) == wanted;
+    }
+    if (!taken) {
+        ErrorBox(QStringLiteral("Importo diverso da quantità per prezzo") + at +
+                 QStringLiteral(": modificare la quantità o il prezzo"));
+        return false;
+    }
+    grid.setCell(row, SheetQuantity, FormatNumber(codes.quantity, true, quantity));
+    grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, price));
+    computeRowAmounts(row);
+    return true;
+}
+
 bool MonthSheet::leaveCell(int row, int column, bool byKey) {
     if (isLocked() || row < 1 || row >= grid.rowCount()) return true;
     QStringList before;
@@ -299,8 +359,12 @@ bool MonthSheet::leaveCell(int row, int column, bool byKey) {
     default: break;
     }
     const bool amounts = column == SheetCode || column >= SheetQuantity;
-    if (amounts) {
+    if (column == SheetExpense || column == SheetIncome) {
+        ok = takeTypedAmount(row, column);
+    } else if (amounts) {
         computeRowAmounts(row);
+    }
+    if (amounts) {
         if (const QString bound = ok ? amountTooLarge(row) : QString(); !bound.isEmpty()) {
             ErrorBox(bound);
             ok = false;
