@@ -265,61 +265,21 @@ QString MonthSheet::amountTooLarge(int row) const {
 
 bool MonthSheet::takeTypedAmount(int row, int column) {
     const RowGridCodes codes = GridCodes(grid.layout());
-    const QString typed = TrimBlanks(grid.cell(row, column));
+    const QString typed = grid.cell(row, column);
     // What the row's quantity and price give: the cell as it was, unless typed over.
     computeRowAmounts(row);
-    const QString given = grid.cell(row, column);
-    if (typed.isEmpty() && given.isEmpty()) return true;
-    const QString at = QStringLiteral(" alla riga ") + QString::number(row);
-    double amount = 0;
-    if (!typed.isEmpty() && !ParseNumber(typed, codes.amount, amount)) {
-        ErrorBox(QStringLiteral("Numero \"") + typed + QStringLiteral("\" errato"));
+    const TypedAmount amount =
+        TakeTypedAmount(typed, grid.cell(row, column), column == SheetIncome, grid.cell(row, SheetCode),
+                        grid.cell(row, SheetQuantity), grid.cell(row, SheetPrice), row);
+    if (amount.outcome == TypedAmount::Refused) {
+        ErrorBox(amount.message);
         return false;
     }
-    const QString wanted = FormatNumber(codes.amount, true, amount);
-    if (wanted == given) return true;
-    if (!FigureHeldToTheCent(amount)) {
-        ErrorBox(QStringLiteral("Importo oltre ") + FormatNumber(12, false, LargestFigure) + at);
-        return false;
+    if (amount.outcome == TypedAmount::Taken) {
+        grid.setCell(row, SheetQuantity, FormatNumber(codes.quantity, true, amount.quantity));
+        grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, amount.price));
+        computeRowAmounts(row);
     }
-    const QString code = grid.cell(row, SheetCode);
-    if (!wanted.isEmpty()) {
-        if (IsCommentCode(code)) {
-            ErrorBox(QStringLiteral("Nessun importo con un codice di commento (X)") + at);
-            return false;
-        }
-        if (IsIncomeCode(code) != (column == SheetIncome)) {
-            ErrorBox(column == SheetIncome ? QStringLiteral("Entrate solo con un codice di entrata (E)") + at
-                                           : QStringLiteral("Uscite solo con un codice di uscita") + at);
-            return false;
-        }
-    }
-    // The blank one of quantity and price is worked out from the amount; with both filled
-    // (or an amount emptied) there is nothing the amount alone may change.
-    bool error = false;
-    double quantity = TextToFloat(grid.cell(row, SheetQuantity), codes.quantity, error);
-    double price = TextToFloat(grid.cell(row, SheetPrice), codes.price, error);
-    bool taken = false;
-    if (!error && !wanted.isEmpty()) {
-        if (IsZero(quantity) && IsZero(price)) {
-            quantity = 1;
-            price = RoundByCode(codes.price, amount);
-        } else if (IsZero(price)) {
-            price = RoundByCode(codes.price, amount / quantity);
-        } else if (IsZero(quantity)) {
-            quantity = RoundByCode(codes.quantity, amount / price);
-        }
-        taken = !IsZero(quantity) && !IsZero(price) && RegistrationAmountInBounds(quantity, price) &&
-                FormatNumber(codes.amount, true, RegistrationAmount(quantity, price)) == wanted;
-    }
-    if (!taken) {
-        ErrorBox(QStringLiteral("Importo diverso da quantità per prezzo") + at +
-                 QStringLiteral(": modificare la quantità o il prezzo"));
-        return false;
-    }
-    grid.setCell(row, SheetQuantity, FormatNumber(codes.quantity, true, quantity));
-    grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, price));
-    computeRowAmounts(row);
     return true;
 }
 
@@ -474,7 +434,6 @@ bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) 
     // An empty row of the table would blank the registration and date it today.
     if (IsBlank(f[RegCode]) && IsBlank(f[RegNote])) return false;
     const int row = grid.currentRow();
-    const RowGridCodes codes = GridCodes(grid.layout());
     grid.setCell(row, SheetNote, f[RegNote]);
     bool error = false;
     int day = TextToInt(TrimBlanks(f[RegDay]), error);
@@ -489,13 +448,21 @@ bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) 
     grid.setCell(row, SheetUnit, f[RegUnit]);
     grid.setCell(row, SheetQuantity, f[RegQuantity]);
     grid.setCell(row, SheetPrice, f[RegPrice]);
-    grid.setCell(row, SheetExpense, NormalizeNumberCell(f[RegExpense], codes.amount));
-    grid.setCell(row, SheetIncome, NormalizeNumberCell(f[RegIncome], codes.amount));
+    grid.setCell(row, SheetExpense, QString());
+    grid.setCell(row, SheetIncome, QString());
     const bool numbers = !IsBlank(f[RegQuantity]) || !IsBlank(f[RegPrice]) || !IsBlank(f[RegExpense]) ||
                          !IsBlank(f[RegIncome]);
     modified = true;
     if (numbers) {
         computeRowAmounts(row);
+        // An amount of the table goes in as if typed: kept as quantity x price, or refused
+        // with the reason, never dropped without a word.
+        for (int column : {int(SheetExpense), int(SheetIncome)}) {
+            const QString& amount = column == SheetExpense ? f[RegExpense] : f[RegIncome];
+            if (IsBlank(amount)) continue;
+            grid.setCell(row, column, amount);
+            takeTypedAmount(row, column);
+        }
         moveTo(std::min(row + 1, grid.rowCount() - 1), grid.currentColumn());
     } else if (IsBlank(f[RegNote])) {
         moveTo(row, SheetNote);

@@ -9,6 +9,7 @@
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "costbook/cost_codes.h"
 #include "costbook/cost_files.h"
 #include "costbook/month_sheet.h"
 #include "support/file_bytes.h"
@@ -566,6 +567,64 @@ private slots:
         LoadSiteFiles(s.site, 2024, false);
         QCOMPARE(FormatNumber(12, true, MonthExpense[3]), expense);
         QCOMPARE(FormatNumber(12, true, MonthIncome[3]), income);
+    }
+
+    // "Tabella": a registration of the table with an amount but no quantity or price goes in
+    // as that amount typed (quantity 1 x price); one the row cannot hold is said, not dropped.
+    void tableAmountIntoRow_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("quantityAfter");
+        QTest::addColumn<QString>("priceAfter");
+        QTest::addColumn<QString>("expenseAfter");
+        QTest::addColumn<QString>("incomeAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("income alone") << "E0009" << "" << "" << "" << "1500" << "1" << "1 500,00" << ""
+                                      << "1 500,00" << "";
+        QTest::newRow("expense alone") << "U0009" << "" << "" << "80,25" << "" << "1" << "80,25" << "80,25" << ""
+                                       << "";
+        QTest::newRow("quantity and price as written") << "U0009" << "3" << "2,5" << "7,50" << "" << "3" << "2,50"
+                                                       << "7,50" << "" << "";
+        QTest::newRow("an amount the figures do not give") << "U0009" << "3" << "2,5" << "9" << "" << "3" << "2,50"
+                                                           << "7,50" << ""
+                                                           << "Importo diverso da quantità per prezzo alla riga 1: "
+                                                              "modificare la quantità o il prezzo";
+        QTest::newRow("income under an expense code") << "U0009" << "" << "" << "" << "40" << "" << "" << "" << ""
+                                                      << "Entrate solo con un codice di entrata (E) alla riga 1";
+    }
+    void tableAmountIntoRow() {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, expense);
+        QFETCH(QString, income);
+        QFETCH(QString, quantityAfter);
+        QFETCH(QString, priceAfter);
+        QFETCH(QString, expenseAfter);
+        QFETCH(QString, incomeAfter);
+        QFETCH(QString, message);
+        SheetSite s(4, 2024);
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.moveTo(1, SheetDay);
+        RegistrationFields f;
+        f[RegNote] = "Dalla tabella";
+        f[RegDay] = "9";
+        f[RegCode] = code;
+        f[RegQuantity] = quantity;
+        f[RegPrice] = price;
+        f[RegExpense] = expense;
+        f[RegIncome] = income;
+        QVERIFY(sheet.takeRegistration(sheet.rowAsRegistrationLine(1), RegistrationLine(f)));
+        QCOMPARE(sheet.grid.cell(1, SheetQuantity), quantityAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetPrice), priceAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetExpense), expenseAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetIncome), incomeAfter);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
     }
 
     // A write that fails keeps the old sheet, names the file and leaves the sheet modified.
