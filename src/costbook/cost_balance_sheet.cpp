@@ -105,6 +105,13 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
             },
             &sheet.damaged);
     }
+    // A month read in part would total as whole: the sheet stays empty, its sheets named.
+    if (!sheet.damaged.isEmpty()) {
+        const QStringList damaged = sheet.damaged;
+        ClearCostBalanceSheet(sheet, std::max(2 * listed, kCostBalanceMinRows));
+        sheet.damaged = damaged;
+        return;
+    }
     for (const auto& [code, amount] : missing) {
         sheet.missingCodes << code;
         nodes.push_back({code, QString(), amount});
@@ -169,6 +176,11 @@ void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& p
     g.setCell(r, BalanceExpense, amountText(expense));
     g.setCell(r, BalanceSum, amountText(income - expense));
     sheet.totalsRow = r;
+}
+
+QString CostBalanceRefusal(const CostBalanceSheet& sheet) {
+    return DamagedSheetsMessage(sheet.damaged,
+                                QStringLiteral("Il bilancio non è stato calcolato: correggere le schede danneggiate"));
 }
 
 QString MissingCodesMessage(const QStringList& codes) {

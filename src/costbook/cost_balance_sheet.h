@@ -45,7 +45,7 @@ struct CostBalanceSheet {
     double income = 0;
     double expense = 0;
     QStringList missingCodes;  // codes not in the main site's list, in code order
-    QStringList damaged;       // sheets that did not read whole
+    QStringList damaged;       // sheets that did not read whole: nothing was computed
     int totalsRow = 0;         // the "Totali" row (0 before a run)
     CostBalanceSheet();
 };
@@ -59,8 +59,14 @@ bool SameCostGroup(const QString& opening, const QString& code, const std::array
 
 // Totals the sites' registrations by the main site's codes (a code missing from its list gets
 // a row of its own after the listed ones). Comment codes ("X") add to no total. The main
-// site's code list is loaded for the run and freed again; CostSiteFile is left alone.
+// site's code list is loaded for the run and freed again; CostSiteFile is left alone. A
+// damaged sheet would leave its month counted in part: the sheet then stays empty (no
+// "Totali") with the damaged sheets in sheet.damaged for the caller to name
+// (CostBalanceRefusal).
 void ComputeCostBalanceSheet(CostBalanceSheet& sheet, const CostBalanceParams& params);
+// The message of a balance sheet refused for its damaged sheets: each named, and that
+// nothing was computed.
+QString CostBalanceRefusal(const CostBalanceSheet& sheet);
 
 // "Codice "X" non trovato" for one code, "Codici non trovati: ..." for more.
 QString MissingCodesMessage(const QStringList& codes);

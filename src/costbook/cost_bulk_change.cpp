@@ -117,8 +117,9 @@ CostBulkRun RunCostBulkChange(const CostBulkRequest& request) {
         ErrorBox(QStringLiteral("Codice errato"));
         return run;
     }
+    // Enter alone keeps the registrations: the question opens on "No".
     if (request.deletion &&
-        !AskYesNo(QStringLiteral("Cancellare tutte le registrazioni del cantiere ") + DisplayFileName(request.site) +
+        !AskYesNoDefaultNo(QStringLiteral("Cancellare tutte le registrazioni del cantiere ") + DisplayFileName(request.site) +
                   QStringLiteral(" ") + RangeText(request.from, request.to) + QStringLiteral("?")))
         return run;
     CostBulkOutcome outcome;

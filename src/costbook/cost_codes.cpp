@@ -567,7 +567,26 @@ bool StandardRegistrations::applyKey(int key) {
     case RegColPrice: grid.setCell(row, column, NormalizeNumberCell(grid.cell(row, column), codes.price)); break;
     default: break;
     }
-    if (column >= RegColQuantity && column <= RegColIncome) computeRowAmounts(row);
+    if (column == RegColExpense || column == RegColIncome) {
+        // A typed amount is kept as quantity x price, or refused with the reason; the cursor
+        // then stays on it.
+        const QString typed = grid.cell(row, column);
+        computeRowAmounts(row);
+        const TypedAmount amount = TakeTypedAmount(typed, grid.cell(row, column), column == RegColIncome,
+                                                   grid.cell(row, RegColCode), grid.cell(row, RegColQuantity),
+                                                   grid.cell(row, RegColPrice), row);
+        if (amount.outcome == TypedAmount::Refused) {
+            ErrorBox(amount.message);
+            return true;
+        }
+        if (amount.outcome == TypedAmount::Taken) {
+            grid.setCell(row, RegColQuantity, FormatNumber(codes.quantity, true, amount.quantity));
+            grid.setCell(row, RegColPrice, FormatNumber(codes.price, true, amount.price));
+            computeRowAmounts(row);
+        }
+    } else if (column >= RegColQuantity && column <= RegColIncome) {
+        computeRowAmounts(row);
+    }
     if (column + 1 < RegColumnCount)
         grid.setCurrentCell(row, column + 1);
     else if (row + 1 < grid.rowCount())

@@ -394,6 +394,57 @@ bool RegistrationAmountInBounds(double quantity, double price) {
            FigureHeldToTheCent(RegistrationAmount(quantity, price));
 }
 
+TypedAmount TakeTypedAmount(const QString& typedText, const QString& given, bool incomeColumn, const QString& code,
+                            const QString& quantityText, const QString& priceText, int row) {
+    const int quantityCode = Settings.RoundBillQuantities, priceCode = Settings.RoundBillPrices,
+              amountCode = Settings.RoundBillAmounts;
+    TypedAmount out;
+    const auto refuse = [&](const QString& message) {
+        out.outcome = TypedAmount::Refused;
+        out.message = message;
+        return out;
+    };
+    const QString typed = TrimBlanks(typedText);
+    const QString at = QStringLiteral(" alla riga ") + QString::number(row);
+    double amount = 0;
+    if (!typed.isEmpty() && !ParseNumber(typed, amountCode, amount))
+        return refuse(QStringLiteral("Numero \"") + typed + QStringLiteral("\" errato"));
+    const QString wanted = FormatNumber(amountCode, true, amount);
+    if (wanted == TrimBlanks(given)) return out;
+    if (!FigureHeldToTheCent(amount))
+        return refuse(QStringLiteral("Importo oltre ") + FormatNumber(12, false, LargestFigure) + at);
+    if (!wanted.isEmpty()) {
+        if (IsCommentCode(code)) return refuse(QStringLiteral("Nessun importo con un codice di commento (X)") + at);
+        if (IsIncomeCode(code) != incomeColumn)
+            return refuse(incomeColumn ? QStringLiteral("Entrate solo con un codice di entrata (E)") + at
+                                       : QStringLiteral("Uscite solo con un codice di uscita") + at);
+    }
+    // The blank one of quantity and price is worked out from the amount; with both filled (or
+    // an amount emptied) there is nothing the amount alone may change.
+    bool error = false;
+    double quantity = TextToFloat(quantityText, quantityCode, error);
+    double price = TextToFloat(priceText, priceCode, error);
+    if (!error && !wanted.isEmpty()) {
+        if (IsZero(quantity) && IsZero(price)) {
+            quantity = 1;
+            price = RoundByCode(priceCode, amount);
+        } else if (IsZero(price)) {
+            price = RoundByCode(priceCode, amount / quantity);
+        } else if (IsZero(quantity)) {
+            quantity = RoundByCode(quantityCode, amount / price);
+        }
+        if (!IsZero(quantity) && !IsZero(price) && RegistrationAmountInBounds(quantity, price) &&
+            FormatNumber(amountCode, true, RegistrationAmount(quantity, price)) == wanted) {
+            out.outcome = TypedAmount::Taken;
+            out.quantity = quantity;
+            out.price = price;
+            return out;
+        }
+    }
+    return refuse(QStringLiteral("Importo diverso da quantità per prezzo") + at +
+                  QStringLiteral(": modificare la quantità o il prezzo"));
+}
+
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense) {
     income = 0;
     expense = 0;

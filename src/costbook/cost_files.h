@@ -116,6 +116,18 @@ double RegistrationAmount(double quantity, double price);
 // The quantity, the price and the amount of one registration are at most LargestFigure
 // (999 999 999,99) either way: past it the year's totals would no longer add to the cent.
 bool RegistrationAmountInBounds(double quantity, double price);
+// An amount typed into "Uscite" (incomeColumn false) or "Entrate" of a registration row. The
+// files keep only quantity and price, so the amount is taken as the blank one of them
+// (quantity 1 when both are blank) when the product gives it back to the cent, in the column
+// the code puts it in; anything else is refused with the reason, naming the row. `given` is
+// what the row's quantity and price show in that column; the texts read with the bill's codes.
+struct TypedAmount {
+    enum Outcome { Unchanged, Taken, Refused } outcome = Unchanged;
+    double quantity = 0, price = 0;  // Taken: the row's quantity and price
+    QString message;                 // Refused: why
+};
+TypedAmount TakeTypedAmount(const QString& typed, const QString& given, bool incomeColumn, const QString& code,
+                            const QString& quantityText, const QString& priceText, int row);
 // Income and expense of registrations: "E" codes to income, "X" codes to nothing, every
 // other code to expense; each amount rounded before it is added.
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense);

@@ -57,6 +57,13 @@ void VisitCostRange(const QString& site, const DateParts& from, const DateParts&
     }
 }
 
+QString DamagedSheetsMessage(const QStringList& damaged, const QString& outcome) {
+    QStringList lines;
+    for (const QString& path : damaged) lines << QStringLiteral("File danneggiato ") + path;
+    if (!outcome.isEmpty()) lines << outcome;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString CostCodePattern(const QString& box) {
     QString pattern = NormaliseCostCode(box, false).left(5);
     if (pattern.isEmpty()) return pattern;

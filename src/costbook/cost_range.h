@@ -39,6 +39,10 @@ using CostRangeVisitor = std::function<void(const CostRangeMonth&, const RecPNCO
 void VisitCostRange(const QString& site, const DateParts& from, const DateParts& to, const CostRangeVisitor& visit,
                     QStringList* damaged = nullptr);
 
+// "File danneggiato " + path, one line per damaged sheet, then what the caller left undone
+// because of them (e.g. "La ricerca non è stata eseguita: correggere le schede danneggiate").
+QString DamagedSheetsMessage(const QStringList& damaged, const QString& outcome);
+
 // A code filter of the search, balance sheet and analysis: the box normalised without pad,
 // cut to 5 characters and, when not blank, filled up to 5 with "*" (E0 matches every code
 // beginning with E0). Blank stays blank.

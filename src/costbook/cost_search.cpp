@@ -40,6 +40,22 @@ bool ReadAmount(const QString& text, double& value) {
     return ParseNumber(text, SearchAmountCode(), value);
 }
 
+// The "Saldo" of rows 1 to the last result again, each the one above plus its "Entrate" less
+// its "Uscite" as shown: after rows are removed it runs over the rows left, down to the total.
+void MakeRunningBalance(CostSearch& search) {
+    TextGrid& g = search.grid;
+    double balance = 0;
+    for (int row = 1; row <= search.results; ++row) {
+        double in = 0, out = 0;
+        // An amount that does not read is reported by the totals that follow.
+        ReadAmount(g.cellText(row, SearchIncome), in);
+        ReadAmount(g.cellText(row, SearchExpense), out);
+        balance = RoundByCode(SearchAmountCode(), balance + in - out);
+        g.setCell(row, SearchBalance, FormatNumber(SearchAmountCode(), false, balance));
+    }
+    search.balance = balance;
+}
+
 }  // namespace
 
 CostSearch::CostSearch() { ClearCostSearch(*this); }
@@ -145,8 +161,15 @@ void RunCostSearch(CostSearch& search, const QString& site, const DateParts& fro
         },
         &search.damaged);
     flush();
+    // A month read in part would list and total as whole: nothing is listed.
+    if (!search.damaged.isEmpty()) ClearCostSearch(search);
     MakeCostSearchTotals(search);
     FreeCostCodes();
+}
+
+QString CostSearchRefusal(const CostSearch& search) {
+    return DamagedSheetsMessage(search.damaged,
+                                QStringLiteral("La ricerca non è stata eseguita: correggere le schede danneggiate"));
 }
 
 bool MakeCostSearchTotals(CostSearch& search) {
@@ -195,6 +218,7 @@ void DeleteCostSearchRow(CostSearch& search, int row) {
     search.rowDates.erase(search.rowDates.begin() + row);
     search.rowDates.emplace_back();
     if (row <= search.results) --search.results;
+    MakeRunningBalance(search);
     MakeCostSearchTotals(search);
 }
 
@@ -210,6 +234,7 @@ int DeleteCostSearchCode(CostSearch& search, const QString& code) {
         --search.results;
         ++removed;
     }
+    MakeRunningBalance(search);
     MakeCostSearchTotals(search);
     return removed;
 }

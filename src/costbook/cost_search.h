@@ -54,7 +54,7 @@ struct CostSearch {
     double balance = 0;
     int sortColumn = -1;
     bool ascending = true;
-    QStringList damaged;  // sheets that did not read whole in the last search
+    QStringList damaged;  // sheets that did not read whole: the last search listed nothing
 
     CostSearch();
 };
@@ -77,18 +77,26 @@ void AddCostSearchRow(CostSearch& search, const DateParts& date, const RecPNCO& 
 
 // The search over the site's sheets from `from` to `to`: the site's codes loaded for the
 // descriptions (and freed again), every registration in range that matches listed in date
-// order, the totals made. Damaged sheets are left in search.damaged (the caller names them).
+// order, the totals made. A damaged sheet would leave its month counted in part: the search
+// then lists nothing and the damaged sheets are left in search.damaged for the caller to name
+// (CostSearchRefusal).
 void RunCostSearch(CostSearch& search, const QString& site, const DateParts& from, const DateParts& to,
                    const CostSearchFilter& filter);
+
+// The message of a search refused for its damaged sheets: each named, and that nothing was
+// listed.
+QString CostSearchRefusal(const CostSearch& search);
 
 // The result line, the "Totale" and "Saldo" rows under the results. False when an amount
 // did not read ("Importo errato" reported).
 bool MakeCostSearchTotals(CostSearch& search);
 QString CostSearchResultLine(const CostSearch& search);
 
-// Removes a row (a result or not); the totals are made again.
+// Removes a row (a result or not); the running balance of the rows left and the totals are
+// made again.
 void DeleteCostSearchRow(CostSearch& search, int row);
-// Removes every result whose code equals `code` exactly; the number removed.
+// Removes every result whose code equals `code` exactly, the running balance and the totals
+// made again; the number removed.
 int DeleteCostSearchCode(CostSearch& search, const QString& code);
 
 enum class CostGrouping { Day, Month, Year };

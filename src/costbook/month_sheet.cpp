@@ -263,6 +263,26 @@ QString MonthSheet::amountTooLarge(int row) const {
     return !error && !RegistrationAmountInBounds(q, p) ? AmountBoundMessage(row, q, p) : QString();
 }
 
+bool MonthSheet::takeTypedAmount(int row, int column) {
+    const RowGridCodes codes = GridCodes(grid.layout());
+    const QString typed = grid.cell(row, column);
+    // What the row's quantity and price give: the cell as it was, unless typed over.
+    computeRowAmounts(row);
+    const TypedAmount amount =
+        TakeTypedAmount(typed, grid.cell(row, column), column == SheetIncome, grid.cell(row, SheetCode),
+                        grid.cell(row, SheetQuantity), grid.cell(row, SheetPrice), row);
+    if (amount.outcome == TypedAmount::Refused) {
+        ErrorBox(amount.message);
+        return false;
+    }
+    if (amount.outcome == TypedAmount::Taken) {
+        grid.setCell(row, SheetQuantity, FormatNumber(codes.quantity, true, amount.quantity));
+        grid.setCell(row, SheetPrice, FormatNumber(codes.price, true, amount.price));
+        computeRowAmounts(row);
+    }
+    return true;
+}
+
 bool MonthSheet::leaveCell(int row, int column, bool byKey) {
     if (isLocked() || row < 1 || row >= grid.rowCount()) return true;
     QStringList before;
@@ -299,8 +319,12 @@ bool MonthSheet::leaveCell(int row, int column, bool byKey) {
     default: break;
     }
     const bool amounts = column == SheetCode || column >= SheetQuantity;
-    if (amounts) {
+    if (column == SheetExpense || column == SheetIncome) {
+        ok = takeTypedAmount(row, column);
+    } else if (amounts) {
         computeRowAmounts(row);
+    }
+    if (amounts) {
         if (const QString bound = ok ? amountTooLarge(row) : QString(); !bound.isEmpty()) {
             ErrorBox(bound);
             ok = false;
@@ -410,7 +434,6 @@ bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) 
     // An empty row of the table would blank the registration and date it today.
     if (IsBlank(f[RegCode]) && IsBlank(f[RegNote])) return false;
     const int row = grid.currentRow();
-    const RowGridCodes codes = GridCodes(grid.layout());
     grid.setCell(row, SheetNote, f[RegNote]);
     bool error = false;
     int day = TextToInt(TrimBlanks(f[RegDay]), error);
@@ -425,13 +448,21 @@ bool MonthSheet::takeRegistration(const QString& handed, const QString& chosen) 
     grid.setCell(row, SheetUnit, f[RegUnit]);
     grid.setCell(row, SheetQuantity, f[RegQuantity]);
     grid.setCell(row, SheetPrice, f[RegPrice]);
-    grid.setCell(row, SheetExpense, NormalizeNumberCell(f[RegExpense], codes.amount));
-    grid.setCell(row, SheetIncome, NormalizeNumberCell(f[RegIncome], codes.amount));
+    grid.setCell(row, SheetExpense, QString());
+    grid.setCell(row, SheetIncome, QString());
     const bool numbers = !IsBlank(f[RegQuantity]) || !IsBlank(f[RegPrice]) || !IsBlank(f[RegExpense]) ||
                          !IsBlank(f[RegIncome]);
     modified = true;
     if (numbers) {
         computeRowAmounts(row);
+        // An amount of the table goes in as if typed: kept as quantity x price, or refused
+        // with the reason, never dropped without a word.
+        for (int column : {int(SheetExpense), int(SheetIncome)}) {
+            const QString& amount = column == SheetExpense ? f[RegExpense] : f[RegIncome];
+            if (IsBlank(amount)) continue;
+            grid.setCell(row, column, amount);
+            takeTypedAmount(row, column);
+        }
         moveTo(std::min(row + 1, grid.rowCount() - 1), grid.currentColumn());
     } else if (IsBlank(f[RegNote])) {
         moveTo(row, SheetNote);

@@ -136,6 +136,11 @@ private:
     // The message for a row whose quantity, price or amount is past LargestFigure; empty when
     // none is (or a figure does not read).
     QString amountTooLarge(int row) const;
+    // An amount typed into "Uscite" or "Entrate": the file keeps only quantity and price, so
+    // it is taken as the blank one of them (quantity 1 when both are blank) when the product
+    // gives it back to the cent, in the column the code puts it in. Otherwise the cell gets
+    // the row's own amount back and the message says why. False when refused.
+    bool takeTypedAmount(int row, int column);
     void fillFromMovements();
     void styleCell(const CellStyleContext& context, CellStyle& style) const;
     int lastRow_ = -1, lastColumn_ = -1;  // the cell selectionChanged last saw

@@ -261,6 +261,47 @@ private slots:
         QCOMPARE(MissingCodesMessage(codes), message);
     }
 
+    // A month of the extra site cut short: nothing is totalled, not even the whole months of
+    // either site, and the sheet is named; mended, the same run totals every month.
+    void damagedMonthComputesNothing() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        const QString ponte = folder.path("Ponte");
+        const QString scuola = folder.path("Scuola");
+        for (const char* ext : {".csc", ".cdc", ".B24", ".C24", ".125"})
+            QVERIFY(WriteFileBytes(ponte + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        for (const char* ext : {".csc", ".124", ".624", ".C24"})
+            QVERIFY(WriteFileBytes(scuola + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Scuola") + ext))));
+        const QByteArray june = ReadFileBytes(scuola + ".624");
+        QStringList lines;
+        QVERIFY(ReadLineFile(scuola + ".624", lines));
+        lines.removeLast();  // the last registration cut short: its price is gone
+        QVERIFY(WriteFileBytes(scuola + ".624", JoinLines(lines)));
+        CostBalanceParams p;
+        p.mainSite = ponte;
+        p.extraTicked[0] = true;
+        p.extraSites[0] = scuola;
+        p.from = {1, 1, 2024};
+        p.to = {31, 12, 2024};
+        CostBalanceSheet s;
+        ComputeCostBalanceSheet(s, p);
+        QCOMPARE(s.damaged.size(), 1);
+        QVERIFY2(s.damaged.first().endsWith("Scuola.624"), qPrintable(s.damaged.first()));
+        QCOMPARE(s.totalsRow, 0);
+        QCOMPARE(LastCostBalanceRow(s.grid), 0);
+        for (int r = 1; r < s.grid.rowCount(); ++r)
+            for (int c = 0; c < BalanceColumnCount; ++c) QVERIFY(s.grid.cell(r, c).isEmpty());
+        QCOMPARE(CostBalanceRefusal(s), "File danneggiato " + s.damaged.first() +
+                                            "\nIl bilancio non è stato calcolato: correggere le schede danneggiate");
+        QVERIFY(WriteFileBytes(scuola + ".624", june));
+        ComputeCostBalanceSheet(s, p);
+        QVERIFY(s.damaged.isEmpty());
+        // Ponte 15 000,00 in; Scuola's January 8 000,00 and June 12 500,00. Out: Ponte
+        // 3 576,47, Scuola's June 310,5 x 1,789 = 555,48 and December 40 x 27,15 = 1 086,00.
+        QCOMPARE(s.grid.cell(s.totalsRow, BalanceIncome), QStringLiteral("35 500,00"));
+        QCOMPARE(s.grid.cell(s.totalsRow, BalanceExpense), QStringLiteral("5 217,95"));
+    }
+
     // "Ponte" and "Scuola" over 2024: each row against the two CSVs, "Totali" against the
     // two yearly balances files.
     void twoSitesOverTheYear() {

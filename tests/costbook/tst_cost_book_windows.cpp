@@ -5,6 +5,7 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -368,6 +369,106 @@ private slots:
         const MonthCents all = LeaveTotals(rows, 3);
         QCOMPARE(qRound64(MonthIncome[4] * 100), all.income);
         QCOMPARE(qRound64(MonthExpense[4] * 100), all.expense);
+    }
+
+    // An amount typed into "Uscite", left every way: on a row of day and annotation alone it
+    // is kept as quantity 1 x price; on a row whose quantity and price give another amount
+    // the cell gets that one back and the message says why. The file keeps what is shown.
+    void typedAmountLeaving_data() {
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quantity");  // the row's after leaving
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("message");
+        const QList<QPair<const char*, Leave>> ways{{"Enter", Leave::Enter},
+                                                   {"Tab", Leave::Tab},
+                                                   {"click", Leave::Click},
+                                                   {"Salva", Leave::SaveButton},
+                                                   {"Esc", Leave::Escape}};
+        for (const auto& [way, leave] : ways) {
+            const bool kept = leave != Leave::Escape;
+            QTest::addRow("kept, %s", way) << int(leave) << 3 << "150" << (kept ? "1" : "") << (kept ? "150,00" : "")
+                                           << (kept ? "150,00" : "") << "";
+            QTest::addRow("refused, %s", way)
+                << int(leave) << 1 << "99" << "10" << "31,50" << "315,00"
+                << (kept ? "Importo diverso da quantità per prezzo alla riga 1: modificare la quantità o il prezzo"
+                         : "");
+        }
+    }
+    void typedAmountLeaving() {
+        QFETCH(int, leave);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, expense);
+        QFETCH(QString, message);
+        const Leave how = Leave(leave);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        dialogs.answers << AnswerYes;
+        const QString site = folder.path("Scuola");
+        QVERIFY(WriteFileBytes(site + ".csc", JoinLines({"Costi Cantieri", "0"})));
+        QVERIFY(WriteFileBytes(site + ".cdc", JoinLines({"U0001", "Sabbia", "", "0", "0"})));
+        std::vector<RecPNCO> regs(3);
+        regs[0].gg00 = 2;
+        regs[0].CMOV = "U0001";
+        regs[0].DESCR = "Sabbia";
+        regs[0].Qta = 10;
+        regs[0].Prz = 31.5;
+        regs[1].gg00 = 3;
+        regs[1].CMOV = "X0001";
+        regs[1].DESCR = "Nota";
+        regs[2].gg00 = 6;
+        regs[2].DESCR = "Fattura idraulico";  // day and annotation only
+        QVERIFY(WriteMonthSheet(GetMonthSheetFileName(site, 5, 2026), regs));
+        CostSiteFile = site;
+        CostMonth = 5;
+        CostYear = 2026;
+        CostCopyCodeDescription = false;
+
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickCell(w.Grid, row, SheetExpense);
+        TypeOver(w.Grid, typed);
+        QLineEdit* editor = OpenCellEditor(w.Grid);
+        QVERIFY(editor);
+        switch (how) {
+        case Leave::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+        case Leave::Click: ClickCell(w.Grid, 6, SheetNote); break;
+        case Leave::SaveButton: QTest::mouseClick(w.SaveButton, Qt::LeftButton); break;
+        case Leave::Escape: QTest::keyClick(editor, Qt::Key_Escape); break;
+        default: break;
+        }
+        QVERIFY(!OpenCellEditor(w.Grid));
+        QCOMPARE(w.sheet.grid.cell(row, SheetQuantity), quantity);
+        QCOMPARE(w.sheet.grid.cell(row, SheetPrice), price);
+        QCOMPARE(w.sheet.grid.cell(row, SheetExpense), expense);
+        QCOMPARE(w.sheet.grid.cell(row, SheetIncome), QString());
+        // A refused amount keeps the cursor on its cell when Enter or Tab left it.
+        if (!message.isEmpty() && (how == Leave::Enter || how == Leave::Tab))
+            CheckCurrentCell(w.Grid, row, SheetExpense);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
+        // "Totali" up to the row left on: 315,00 from row 1, and row 3's amount when kept.
+        const qint64 cents = 31500 + (row == 3 && !expense.isEmpty() ? 15000 : 0);
+        QCOMPARE(w.TotalLabels[1][0]->text(), CentsText(cents));
+        w.sheet.modified = true;
+        QVERIFY(w.sheet.save());
+        w.reject();
+        FileFault fault;
+        QCOMPARE(LoadMonthSheet(GetMonthSheetFileName(site, 5, 2026), true, &fault), 3);
+        QVERIFY(!fault);
+        const RecPNCO& m = Movements[std::size_t(row - 1)];
+        QCOMPARE(qRound64(m.Qta * 100), quantity.isEmpty() ? 0 : qint64(quantity.toInt()) * 100);
+        QCOMPARE(FormatNumber(Settings.RoundBillPrices, true, m.Prz), price);
+        FreeMovements();
+        LoadSiteFiles(site, 2026, false);
+        QCOMPARE(qRound64(MonthExpense[4] * 100), cents);
     }
 
     // The worked example typed from "Apri Scheda": November and December 2024, January 2025

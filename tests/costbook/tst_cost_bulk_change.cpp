@@ -162,6 +162,7 @@ private slots:
         request.deletion = true;
         const CostBulkRun run = RunCostBulkChange(request);
         QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.at(0).request.defaultAnswer, int(AnswerNo));  // Enter keeps them
         const QString question = dialogs.shown.at(0).request.message;
         QVERIFY2(question.contains("Ponte") && question.contains("01/11/2024") && question.contains("31/01/2025"),
                  qPrintable(question));

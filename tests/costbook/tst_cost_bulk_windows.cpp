@@ -6,6 +6,7 @@
 #include "core/last_session.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/ui/question_dialog.h"
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
 #include "costbook/monthly_balances.h"
@@ -18,6 +19,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
 #include "printing/ui/grid_report_window.h"
+#include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
@@ -32,6 +34,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -250,6 +253,42 @@ private slots:
         action->trigger();
         QVERIFY(again);
         QCOMPARE(dialogs.messages(), QStringList());
+    }
+
+    // "Cancella" over a range asks first, on the program's own question window: Enter alone
+    // answers "No", and every sheet and balance stays as it was.
+    void deletionQuestionEnterKeepsEverything() {
+        WidgetDialogHandler handler;
+        InstallDialogHandler(&handler);
+        BulkRun run;
+        const char* const exts[] = {".B24", ".C24", ".125", ".S24", ".S25"};
+        QMap<QString, QByteArray> before;
+        for (const char* ext : exts) before[ext] = ReadFileBytes(run.site + ext);
+        CostSiteFile = run.site;
+        CostYear = 2024;
+        QString asked;
+        bool checked = false;
+        WhenBulkModal<TFormpModDaa>([&](TFormpModDaa* w) {
+            w->FromDate->setDate(QDate(2024, 11, 1));
+            w->ToDate->setDate(QDate(2025, 1, 31));
+            w->DeleteChoice->setChecked(true);
+            WhenModalThenClose<TForm40>([&](TForm40* q) {
+                asked = q->Label1->text();
+                QTRY_VERIFY(q->Button2_no->hasFocus());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(!q->isVisible());
+                QCOMPARE(q->answer(), int(AnswerNo));
+            });
+            QTest::mouseClick(w->ActionButton, Qt::LeftButton);
+            QCOMPARE(w->ResultLabel->text(), QString());
+            checked = true;
+            w->CloseButton->click();
+        });
+        run.window->MenuAction(Action::CostBulkChange)->trigger();
+        InstallDialogHandler(nullptr);
+        QVERIFY(checked);
+        QVERIFY2(asked.contains("Cancellare tutte le registrazioni"), qPrintable(asked));
+        for (const char* ext : exts) QCOMPARE(ReadFileBytes(run.site + ext), before[ext]);
     }
 
     // From the codes window: a change of the row's own code hands the new code back; a

@@ -475,6 +475,35 @@ private slots:
         QCOMPARE(t.grid.currentRow(), 2);
     }
 
+    // An amount typed into the table with Enter: kept as quantity 1 x price when the row has
+    // neither, else refused with the reason, the cursor staying on it.
+    void tableTypedAmount() {
+        ScriptedDialogs dialogs;
+        StandardRegistrations t;
+        QVERIFY(t.load(FixturePath("golden_costbook_Ponte.tab")));
+        t.enterEditMode();
+        const int row = t.lastUsedRow() + 1;
+        t.grid.setCell(row, RegColCode, "U0009");
+        t.grid.setCell(row, RegColNote, "Fattura");
+        t.grid.setCurrentCell(row, RegColExpense);
+        t.grid.setCell(row, RegColExpense, "250");
+        QVERIFY(t.applyKey(Qt::Key_Return));
+        QCOMPARE(t.grid.cell(row, RegColQuantity), QString("1"));
+        QCOMPARE(t.grid.cell(row, RegColPrice), QString("250,00"));
+        QCOMPARE(t.grid.cell(row, RegColExpense), QString("250,00"));
+        QCOMPARE(t.grid.currentColumn(), RegColIncome);
+        QCOMPARE(dialogs.messages(), QStringList());
+        t.grid.setCurrentCell(row, RegColExpense);
+        t.grid.setCell(row, RegColExpense, "300");
+        QVERIFY(t.applyKey(Qt::Key_Return));
+        QCOMPARE(t.grid.cell(row, RegColExpense), QString("250,00"));
+        QCOMPARE(t.grid.currentColumn(), RegColExpense);
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText("Importo diverso da quantità per prezzo alla riga " +
+                                                           QString::number(row) + ": modificare la quantità o il prezzo")});
+        // What the table writes reads back as the row shows it.
+        QCOMPARE(SplitRegistrationLine(t.rowLine(row))[RegPrice], QString("250,00"));
+    }
+
     void siteOpensTable_data() {
         QTest::addColumn<QString>("site");
         QTest::addColumn<bool>("opens");

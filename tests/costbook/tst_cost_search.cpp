@@ -324,6 +324,45 @@ private slots:
         QCOMPARE(SearchTotals(s), (QStringList{"Totale|31,00|", "Saldo|31,00|"}));
     }
 
+    // " Elimina cod. " then "Cancella riga" over the worked example: each row's "Saldo" is the
+    // one above plus its income less its expense, and the last one is the total's balance
+    // (worked by hand from the registrations).
+    void removedRowsRunningBalance() {
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        const QString site = InstallSearchPonte(folder);
+        CostSearch s;
+        RunCostSearch(s, site, {1, 11, 2024}, {31, 1, 2025}, CostSearchFilter{});
+        QCOMPARE(s.results, 10);
+        QCOMPARE(DeleteCostSearchCode(s, QStringLiteral("U0001")), 3);
+        QCOMPARE(SearchRows(s), (QStringList{"04/11/2024|E0001||10 000,00|10 000,00",
+                                             "20/11/2024|U0002|1 230,47||8 769,53",
+                                             "28/11/2024|X0001|||8 769,53",
+                                             "03/12/2024|U0003|510,00||8 259,53",
+                                             "19/12/2024|E0001||5 000,00|13 259,53",
+                                             "08/01/2025|U0002|729,00||12 530,53",
+                                             "30/01/2025|E0001||4 000,00|16 530,53"}));
+        QCOMPARE(SearchTotals(s), (QStringList{"Totale|2 469,47|19 000,00", "Saldo||16 530,53"}));
+        DeleteCostSearchRow(s, 1);  // the first income
+        QCOMPARE(SearchRows(s), (QStringList{"20/11/2024|U0002|1 230,47||-1 230,47",
+                                             "28/11/2024|X0001|||-1 230,47",
+                                             "03/12/2024|U0003|510,00||-1 740,47",
+                                             "19/12/2024|E0001||5 000,00|3 259,53",
+                                             "08/01/2025|U0002|729,00||2 530,53",
+                                             "30/01/2025|E0001||4 000,00|6 530,53"}));
+        QCOMPARE(SearchTotals(s), (QStringList{"Totale|2 469,47|9 000,00", "Saldo||6 530,53"}));
+        // The print shows the same running balance.
+        SearchKeptReport view;
+        ReportRendererChoices = QStringLiteral("SSSSSSSSSSSSNN");
+        PrintCostSearch(s, true, QStringLiteral("Ricerca di prova"));
+        const QString text = view.lines.join('\n');
+        QVERIFY2(text.contains(QStringLiteral("-1 740,47")) && text.contains(QStringLiteral("6 530,53")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("10 000,00")) && !text.contains(QStringLiteral("14 278,53")),
+                 qPrintable(text));
+        QCOMPARE(dialogs.messages(), QStringList());
+    }
+
     // Three of ten results removed by code while the fourth row is selected: seven results
     // and the totals right under them.
     void removeThreeOfTen() {
@@ -378,7 +417,8 @@ private slots:
         QVERIFY(!error);
     }
 
-    // A damaged sheet gives what reads before its fault and is left for the caller to name.
+    // A damaged sheet would leave its month counted in part: the search lists nothing, not
+    // even the whole months, and leaves the sheet for the caller to name.
     void damagedSheet() {
         TempProgramFolder folder;
         const QString site = InstallSearchPonte(folder);
@@ -389,7 +429,15 @@ private slots:
         RunCostSearch(s, site, {1, 11, 2024}, {31, 1, 2025}, CostSearchFilter{});
         QCOMPARE(s.damaged.size(), 1);
         QVERIFY(s.damaged.first().endsWith(".C24"));
-        QVERIFY(s.results >= 7);
+        QCOMPARE(s.results, 0);
+        for (int r = 1; r < s.grid.rowCount(); ++r)
+            for (int c = 0; c < SearchColumnCount; ++c) QVERIFY2(s.grid.cell(r, c).isEmpty(), qPrintable(s.grid.cell(r, c)));
+        QCOMPARE(CostSearchRefusal(s), "File danneggiato " + s.damaged.first() +
+                                           "\nLa ricerca non è stata eseguita: correggere le schede danneggiate");
+        // The same range without the damaged month lists its registrations.
+        RunCostSearch(s, site, {1, 1, 2025}, {31, 1, 2025}, CostSearchFilter{});
+        QVERIFY(s.damaged.isEmpty());
+        QCOMPARE(s.results, 3);
     }
 
     // Report 13 in the text report: the rows, the totals under a rule, the title.

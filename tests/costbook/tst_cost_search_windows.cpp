@@ -6,6 +6,8 @@
 #include "core/config_sets.h"
 #include "core/dates.h"
 #include "core/documents.h"
+#include "core/line_file.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "costbook/cost_files.h"
 #include "costbook/cost_state.h"
@@ -259,6 +261,77 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("9 000,00")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Cantiere:")), qPrintable(text));
         QCOMPARE(CostBalanceRange.from, (DateParts{1, 12, 2024}));
+    }
+
+    // A month of Ponte cut short: the balance sheet at opening and the search list nothing,
+    // name the sheet and that nothing was totalled, and "Stampa" prints nothing but says so
+    // again. Mended, the same commands total the whole months and print them.
+    void damagedMonthRefused() {
+        ScriptedDialogs dialogs;
+        SearchRun run;
+        const QString december = run.ponte + ".C24";
+        const QByteArray whole = ReadFileBytes(december);
+        QStringList lines;
+        QVERIFY(ReadLineFile(december, lines));
+        lines.removeLast();  // the last registration loses its price
+        QVERIFY(WriteFileBytes(december, JoinLines(lines)));
+        CostBalanceRange = {true, {1, 1, 2024}, {31, 12, 2024}};
+        int prints = 0;
+        SetGridReportWindow([&](GridReportForm&, const GridReportRequest&, QString&) { ++prints; });
+        const QString named = "File danneggiato " + ResolveExistingPath(december);
+        const QString balanceRefused = ErrorText(named + "\nIl bilancio non è stato calcolato: correggere le schede danneggiate");
+        const QString searchRefused = ErrorText(named + "\nLa ricerca non è stata eseguita: correggere le schede danneggiate");
+        bool balanceDone = false;
+        quib::test::WhenModal<TFormpBilanc>([&](TFormpBilanc* w) {
+            QCOMPARE(dialogs.messages(), QStringList{balanceRefused});
+            QCOMPARE(w->sheet.totalsRow, 0);
+            for (int r = 1; r < w->sheet.grid.rowCount(); ++r)
+                for (int c = 0; c < BalanceColumnCount; ++c) QVERIFY(w->sheet.grid.cell(r, c).isEmpty());
+            w->PrintButton->click();
+            QCOMPARE(dialogs.messages(), (QStringList{balanceRefused, balanceRefused}));
+            QVERIFY(WriteFileBytes(december, whole));
+            dialogs.clear();
+            w->ComputeButton->click();
+            // Ponte's 2024: 15 000,00 in, 1 836,00 + 1 230,47 + 510,00 out.
+            QCOMPARE(w->sheet.grid.cell(w->sheet.totalsRow, BalanceIncome), QStringLiteral("15 000,00"));
+            QCOMPARE(w->sheet.grid.cell(w->sheet.totalsRow, BalanceExpense), QStringLiteral("3 576,47"));
+            QCOMPARE(prints, 0);
+            w->PrintButton->click();
+            QCOMPARE(prints, 1);
+            balanceDone = true;
+            w->CloseButton->click();
+        });
+        run.window->MenuAction(Action::CostBalance)->trigger();
+        QVERIFY(balanceDone);
+
+        QVERIFY(WriteFileBytes(december, JoinLines(lines)));
+        dialogs.clear();
+        bool searchDone = false;
+        quib::test::WhenModal<TFormpRicerc>([&](TFormpRicerc* w) {
+            SetPickerDate(w->FromDate, 1, 11, 2024);
+            SetPickerDate(w->ToDate, 31, 1, 2025);
+            w->SearchButton->click();
+            QCOMPARE(dialogs.messages(), QStringList{searchRefused});
+            QCOMPARE(w->search.results, 0);
+            QCOMPARE(w->ResultLabel->text(), QStringLiteral("Trovate  reg."));
+            for (int r = 1; r < w->search.grid.rowCount(); ++r)
+                for (int c = 0; c < SearchColumnCount; ++c) QVERIFY(w->search.grid.cell(r, c).isEmpty());
+            QVERIFY(!w->GroupingGroup->isVisible());
+            w->PrintButton->click();
+            QCOMPARE(dialogs.messages(), (QStringList{searchRefused, searchRefused}));
+            QVERIFY(WriteFileBytes(december, whole));
+            dialogs.clear();
+            w->SearchButton->click();
+            QCOMPARE(w->ResultLabel->text(), QStringLiteral("Trovate 10 reg."));
+            QCOMPARE(w->search.grid.cell(10, SearchBalance), QStringLiteral("14 278,53"));
+            w->PrintButton->click();
+            QCOMPARE(prints, 2);
+            searchDone = true;
+            w->CloseButton->click();
+        });
+        run.window->MenuAction(Action::CostSearch)->trigger();
+        QVERIFY(searchDone);
+        QCOMPARE(dialogs.messages(), QStringList());
     }
 
     // A range of four years opens without computing; "Calcola" computes it.

@@ -5,9 +5,11 @@
 #include "core/last_session.h"
 #include "core/line_file.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/safe_save.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "costbook/cost_codes.h"
 #include "costbook/cost_files.h"
 #include "costbook/month_sheet.h"
 #include "support/file_bytes.h"
@@ -473,6 +475,156 @@ private slots:
         QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
         QCOMPARE(sheet.grid.currentRow(), message.isEmpty() ? 2 : 1);
         QCOMPARE(sheet.totals.monthExpense, message.isEmpty() ? 999999999.99 : 0.0);
+    }
+
+    // An amount typed into "Uscite" or "Entrate" on a row of day and annotation: the file
+    // keeps quantity and price, so the amount becomes the blank one of them (quantity 1 when
+    // both are blank) when the product gives it back; otherwise the cell gets the row's own
+    // amount back and the message says why, the cursor staying. The save keeps what is shown.
+    void typedAmount_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quantityAfter");
+        QTest::addColumn<QString>("priceAfter");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("message");
+        const int out = SheetExpense, in = SheetIncome;
+        QTest::newRow("no code, no figures: 1 x amount") << "" << "" << "" << out << "1234,5" << "1" << "1 234,50"
+                                                         << "1 234,50" << "" << "";
+        QTest::newRow("income code: 1 x amount") << "E0009" << "" << "" << in << "5000" << "1" << "5 000,00" << ""
+                                                 << "5 000,00" << "";
+        QTest::newRow("negative amount") << "U0009" << "" << "" << out << "-12,3" << "1" << "-12,30" << "-12,30"
+                                         << "" << "";
+        QTest::newRow("quantity 4: price 25,50") << "U0009" << "4" << "" << out << "102" << "4" << "25,50"
+                                                 << "102,00" << "" << "";
+        QTest::newRow("price 85: quantity 2") << "U0009" << "" << "85" << out << "170" << "2" << "85,00" << "170,00"
+                                              << "" << "";
+        QTest::newRow("price 3: 10,00 no product") << "U0009" << "" << "3" << out << "10" << "" << "3,00" << ""
+                                                   << "" << "Importo diverso da quantità per prezzo alla riga 1: "
+                                                            "modificare la quantità o il prezzo";
+        QTest::newRow("both filled: the product stays") << "U0009" << "2" << "10" << out << "25" << "2" << "10,00"
+                                                        << "20,00" << "" << "Importo diverso da quantità per prezzo "
+                                                                            "alla riga 1: modificare la quantità o il prezzo";
+        QTest::newRow("emptied with both filled") << "U0009" << "2" << "10" << out << "" << "2" << "10,00" << "20,00"
+                                                  << "" << "Importo diverso da quantità per prezzo alla riga 1: "
+                                                           "modificare la quantità o il prezzo";
+        QTest::newRow("the same amount again") << "U0009" << "2" << "10" << out << "20" << "2" << "10,00" << "20,00"
+                                               << "" << "";
+        QTest::newRow("Entrate with an expense code") << "U0009" << "" << "" << in << "50" << "" << "" << "" << ""
+                                                      << "Entrate solo con un codice di entrata (E) alla riga 1";
+        QTest::newRow("Entrate without code") << "" << "" << "" << in << "50" << "" << "" << "" << ""
+                                              << "Entrate solo con un codice di entrata (E) alla riga 1";
+        QTest::newRow("Uscite with an income code") << "E0009" << "" << "" << out << "50" << "" << "" << "" << ""
+                                                    << "Uscite solo con un codice di uscita alla riga 1";
+        QTest::newRow("a comment code") << "X0001" << "" << "" << out << "50" << "" << "" << "" << ""
+                                        << "Nessun importo con un codice di commento (X) alla riga 1";
+        QTest::newRow("not a number") << "U0009" << "" << "" << out << "12a" << "" << "" << "" << ""
+                                      << "Numero \"12a\" errato";
+        QTest::newRow("past the bound") << "U0009" << "" << "" << out << "1000000000" << "" << "" << "" << ""
+                                        << "Importo oltre 999 999 999,99 alla riga 1";
+    }
+    void typedAmount() {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, quantityAfter);
+        QFETCH(QString, priceAfter);
+        QFETCH(QString, expense);
+        QFETCH(QString, income);
+        QFETCH(QString, message);
+        SheetSite s(4, 2024);
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.grid.setCell(1, SheetDay, "05");
+        sheet.grid.setCell(1, SheetCode, code);
+        sheet.grid.setCell(1, SheetNote, "Fattura 12");
+        sheet.grid.setCell(1, SheetQuantity, quantity);
+        sheet.grid.setCell(1, SheetPrice, price);
+        sheet.computeRowAmounts(1);
+        sheet.moveTo(1, column);
+        TypeEnter(sheet, typed);
+        QCOMPARE(sheet.grid.cell(1, SheetQuantity), quantityAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetPrice), priceAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetExpense), expense);
+        QCOMPARE(sheet.grid.cell(1, SheetIncome), income);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
+        QCOMPARE(sheet.grid.currentRow(), message.isEmpty() ? 2 : 1);
+        // What is shown is what the file and the month's totals keep.
+        dialogs.clear();
+        QVERIFY(sheet.save());
+        QCOMPARE(dialogs.messages(), QStringList());
+        MonthSheet again;
+        again.open();
+        QCOMPARE(again.grid.cell(1, SheetExpense), expense);
+        QCOMPARE(again.grid.cell(1, SheetIncome), income);
+        LoadSiteFiles(s.site, 2024, false);
+        QCOMPARE(FormatNumber(12, true, MonthExpense[3]), expense);
+        QCOMPARE(FormatNumber(12, true, MonthIncome[3]), income);
+    }
+
+    // "Tabella": a registration of the table with an amount but no quantity or price goes in
+    // as that amount typed (quantity 1 x price); one the row cannot hold is said, not dropped.
+    void tableAmountIntoRow_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("quantityAfter");
+        QTest::addColumn<QString>("priceAfter");
+        QTest::addColumn<QString>("expenseAfter");
+        QTest::addColumn<QString>("incomeAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("income alone") << "E0009" << "" << "" << "" << "1500" << "1" << "1 500,00" << ""
+                                      << "1 500,00" << "";
+        QTest::newRow("expense alone") << "U0009" << "" << "" << "80,25" << "" << "1" << "80,25" << "80,25" << ""
+                                       << "";
+        QTest::newRow("quantity and price as written") << "U0009" << "3" << "2,5" << "7,50" << "" << "3" << "2,50"
+                                                       << "7,50" << "" << "";
+        QTest::newRow("an amount the figures do not give") << "U0009" << "3" << "2,5" << "9" << "" << "3" << "2,50"
+                                                           << "7,50" << ""
+                                                           << "Importo diverso da quantità per prezzo alla riga 1: "
+                                                              "modificare la quantità o il prezzo";
+        QTest::newRow("income under an expense code") << "U0009" << "" << "" << "" << "40" << "" << "" << "" << ""
+                                                      << "Entrate solo con un codice di entrata (E) alla riga 1";
+    }
+    void tableAmountIntoRow() {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, expense);
+        QFETCH(QString, income);
+        QFETCH(QString, quantityAfter);
+        QFETCH(QString, priceAfter);
+        QFETCH(QString, expenseAfter);
+        QFETCH(QString, incomeAfter);
+        QFETCH(QString, message);
+        SheetSite s(4, 2024);
+        ScriptedDialogs dialogs;
+        MonthSheet sheet;
+        sheet.open();
+        sheet.moveTo(1, SheetDay);
+        RegistrationFields f;
+        f[RegNote] = "Dalla tabella";
+        f[RegDay] = "9";
+        f[RegCode] = code;
+        f[RegQuantity] = quantity;
+        f[RegPrice] = price;
+        f[RegExpense] = expense;
+        f[RegIncome] = income;
+        QVERIFY(sheet.takeRegistration(sheet.rowAsRegistrationLine(1), RegistrationLine(f)));
+        QCOMPARE(sheet.grid.cell(1, SheetQuantity), quantityAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetPrice), priceAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetExpense), expenseAfter);
+        QCOMPARE(sheet.grid.cell(1, SheetIncome), incomeAfter);
+        QCOMPARE(dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{ErrorText(message)});
     }
 
     // A write that fails keeps the old sheet, names the file and leaves the sheet modified.

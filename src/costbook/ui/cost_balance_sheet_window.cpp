@@ -277,14 +277,14 @@ void TFormpBilanc::compute() {
     Grid->setCurrentIndex(QModelIndex());
     refresh();
     if (!sheet.missingCodes.isEmpty()) ErrorBox(MissingCodesMessage(sheet.missingCodes));
-    if (!sheet.damaged.isEmpty()) {
-        QStringList lines;
-        for (const QString& path : sheet.damaged) lines << QStringLiteral("File danneggiato ") + path;
-        ErrorBox(lines.join(QLatin1Char('\n')));
-    }
+    if (!sheet.damaged.isEmpty()) ErrorBox(CostBalanceRefusal(sheet));
 }
 
 void TFormpBilanc::print() {
+    if (!sheet.damaged.isEmpty()) {
+        ErrorBox(CostBalanceRefusal(sheet));
+        return;
+    }
     if (sheet.totalsRow == 0) {
         ErrorBox(QStringLiteral("Calcolare il bilancio prima di stamparlo"));
         return;

@@ -53,14 +53,6 @@ void UpperCaseTyping(QLineEdit* box) {
 }
 
 
-// Damaged sheets, named once after a run.
-void ReportDamagedSheets(const QStringList& damaged) {
-    if (damaged.isEmpty()) return;
-    QStringList lines;
-    for (const QString& path : damaged) lines << QStringLiteral("File danneggiato ") + path;
-    ErrorBox(lines.join(QLatin1Char('\n')));
-}
-
 }  // namespace
 
 TFormpRicerc::TFormpRicerc(QWidget* parent) : QuibDialog(QStringLiteral("FormpRicerc"), parent) {
@@ -379,7 +371,7 @@ void TFormpRicerc::runSearch() {
     }
     Grid->setCurrentIndex(QModelIndex());
     refresh();
-    ReportDamagedSheets(search.damaged);
+    if (!search.damaged.isEmpty()) ErrorBox(CostSearchRefusal(search));
     showRowGroups(search.results > 1);
 }
 
@@ -443,6 +435,10 @@ void TFormpRicerc::cellChosen(int gridRow, int column) {
 }
 
 void TFormpRicerc::print() {
+    if (!search.damaged.isEmpty()) {
+        ErrorBox(CostSearchRefusal(search));
+        return;
+    }
     if (search.results == 0) {
         ErrorBox(QStringLiteral("Nessuna registrazione da stampare"));
         return;
