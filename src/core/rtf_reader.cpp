@@ -19,12 +19,14 @@
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QTextListFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -1005,6 +1007,11 @@ private:
         // A run without a family or size of its own shows in the document's default font.
         if (family.isEmpty()) family = document_.defaultFont().family();
         double points = format.fontPointSize();
+        // Pasted text may give its size in pixels or, for headings, as a step above or below
+        // the document's size: written as the points it shows in.
+        if (points <= 0 && format.hasProperty(QTextFormat::FontPixelSize))
+            points = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+        if (points <= 0 && format.hasProperty(QTextFormat::FontSizeAdjustment)) points = format.font().pointSizeF();
         if (points <= 0) points = document_.defaultFont().pointSizeF();
         QByteArray prefix = "\\f" + QByteArray::number(fontIndex(family));
         if (points > 0) prefix += "\\fs" + QByteArray::number(qRound(points * 2));
@@ -1132,6 +1139,41 @@ private:
 };
 
 }  // namespace
+
+QStringList UnwrittenRtfParts(const QTextDocument& document, int from, int to) {
+    if (from > to) std::swap(from, to);
+    QStringList parts;
+    const auto add = [&parts](const char* name) {
+        const QString text = QString::fromUtf8(name);
+        if (!parts.contains(text)) parts << text;
+    };
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+        if (block.position() >= to && block.position() > from) break;
+        if (QTextCursor(block).currentTable()) add(kDroppedTables);
+        if (const QTextList* list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle &&
+                style != QTextListFormat::ListSquare)
+                add("elenchi numerati");
+        }
+        if (block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) add("linee orizzontali");
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.position() >= to ||
+                fragment.position() + fragment.length() <= from)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                QByteArray bytes, kind;
+                QSize pixels;
+                if (!PictureBytes(document, format.toImageFormat().name(), bytes, kind, pixels)) add("immagini");
+            } else if (format.fontStrikeOut()) {
+                add("testo barrato");
+            }
+        }
+    }
+    return parts;
+}
 
 QByteArray WriteRtf(const QTextDocument& document) {
     return Writer(document).write(0, std::numeric_limits<int>::max());

@@ -95,6 +95,11 @@ void FillTextDocument(const RtfDocument& document, QTextDocument& target, bool w
 QByteArray WriteRtf(const QTextDocument& document);
 // Only the text between two positions of the document.
 QByteArray WriteRtf(const QTextDocument& document, int from, int to);
+// What the text between two positions holds that the writer cannot keep, in the words the
+// reader uses ("tabelle", "elenchi numerati", "immagini", "testo barrato", "linee
+// orizzontali"), each once in the order met; empty when the file keeps it all. A table's
+// cells are written as paragraphs, a numbered list with bullets, the others left out.
+QStringList UnwrittenRtfParts(const QTextDocument& document, int from, int to);
 // Written through a temporary file and a rename; false (with the reason) on failure.
 bool WriteRtfFile(const QString& path, const QTextDocument& document, QString* error = nullptr);
 

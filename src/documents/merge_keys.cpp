@@ -171,7 +171,6 @@ QString DecodeRtfEscapes(const QString& text) {
 }  // namespace
 
 QString GetMergeKeyValue(int code, bool wantCaption, bool ask) {
-    if (CurrentSalNumber < 1 || CurrentSalNumber > SalCount) CurrentSalNumber = FindLastSal();
     QString caption, value;
     CaptionAndValue(code, caption, value);
     if (wantCaption && ask && IsQuestion(code)) {

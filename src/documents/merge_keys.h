@@ -33,8 +33,8 @@ inline constexpr int MergeKeyMaxDepth = 8;
 inline constexpr char MergeKeyBlankValue[] = "......";
 
 // The caption (wantCaption) or the value of a code. A blank value comes back as "......". With
-// both flags set, a question code asks its text first. A CurrentSalNumber outside 1..50
-// becomes the last SAL in use. A multi-line value has its lines joined by CR LF.
+// both flags set, a question code asks its text first. The SAL keys give ModelSalNumber's SAL;
+// reading a key never changes the SAL in use. A multi-line value has its lines joined by CR LF.
 QString GetMergeKeyValue(int code, bool wantCaption, bool ask);
 // The key of a code; a question code asks its text (InputConfirmed says whether to insert).
 QString FormatMergeKey(int code);

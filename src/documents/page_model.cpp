@@ -300,7 +300,7 @@ const char* const PolicyFields[] = {"92", "89", "90", "91"};                    
 
 QString SalDate(int d, int m, int y) { return DateToText(d, m, y); }
 
-QString FieldValue(int code, bool cap) {
+QString FieldValue(int code, bool cap, int salNumber) {
     const auto fixed = [cap](const char* caption, const QString& value) {
         return cap ? QString::fromUtf8(caption) : value;
     };
@@ -338,9 +338,9 @@ QString FieldValue(int code, bool cap) {
         if (NotBlank(row.Date)) text += QStringLiteral(" il ") + row.Date;
         return text;
     }
-    const TRecSAL& sal = SalTable[CurrentSalNumber];
+    const TRecSAL& sal = SalTable[salNumber];
     switch (code) {
-    case 401: return fixed("SAL Numero", IntToTextBlank(CurrentSalNumber));
+    case 401: return fixed("SAL Numero", IntToTextBlank(salNumber));
     case 402: return fixed("SAL Data", SalDate(sal.SGG, sal.SMM, sal.SAA));
     case 403: return fixed("SAL Importo", Amount(sal.TotSAL2));
     case 404: return fixed("Data Certificato", SalDate(sal.EGG, sal.EMM, sal.EAA));
@@ -373,10 +373,14 @@ QString FieldValue(int code, bool cap) {
 
 }  // namespace
 
+int ModelSalNumber() {
+    return CurrentSalNumber >= 1 && CurrentSalNumber <= SalCount ? CurrentSalNumber : FindLastSal();
+}
+
 QString GetModelFieldValue(int code, bool wantCaption) {
-    // The models always refer to an existing progress statement.
-    if (CurrentSalNumber < 1 || CurrentSalNumber > SalCount) CurrentSalNumber = FindLastSal();
-    return FieldValue(code, wantCaption);
+    // The SAL chosen for the document in hand, else the last one dated. Reading a value
+    // chooses nothing: a caption read with no job loaded must not pin SAL 1 for later merges.
+    return FieldValue(code, wantCaption, ModelSalNumber());
 }
 
 }  // namespace quib

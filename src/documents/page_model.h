@@ -126,9 +126,11 @@ extern bool PageModelDamaged;
 // false, after naming the file, when it can't be written.
 bool SavePageModel(const QString& path);
 
+// The SAL the models and the merge keys show: CurrentSalNumber when it is 1..50 (a SAL chosen
+// for the document in hand), else the last dated SAL of the job in memory. Never changes it.
+int ModelSalNumber();
 // The caption (wantCaption) or the value of a field code, computed from the job's data at each
-// call. A CurrentSalNumber outside 1..50 becomes the last SAL in use first. Unknown codes
-// give a blank text.
+// call, the SAL ones of ModelSalNumber. Unknown codes give a blank text.
 QString GetModelFieldValue(int code, bool wantCaption);
 
 // The file of a model named by a bare name or a path: ProgramFolder + bare name + ".pcp",

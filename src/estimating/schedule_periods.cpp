@@ -29,13 +29,13 @@ bool ReadsAsDate(const QString& text, DateParts& date) {
 
 }  // namespace
 
-double PeriodLength(int kind) {
+int PeriodMonths(int kind) {
     switch (ClampKind(kind)) {
-    case WeeklyPeriods: return 7.0;
-    case MonthlyPeriods: return 365.24 / 12.0;
-    case QuarterlyPeriods: return 91.31;
-    case HalfYearlyPeriods: return 182.62;
-    default: return 365.24;
+    case WeeklyPeriods: return 0;
+    case MonthlyPeriods: return 1;
+    case QuarterlyPeriods: return 3;
+    case HalfYearlyPeriods: return 6;
+    default: return 12;
     }
 }
 
@@ -72,9 +72,19 @@ DateParts PeriodBaseDate(int kind, const DateParts& start) {
     return base;
 }
 
-int PeriodOfDay(int kind, qint64 days) {
-    const double p = std::nearbyint(double(days) / PeriodLength(kind) + 0.4995);
-    return int(std::clamp(p, -2e9, 2e9));
+int PeriodOfDay(int kind, const DateParts& base, qint64 days) {
+    const int months = PeriodMonths(kind);
+    if (months == 0) {
+        const double p = std::nearbyint(double(days) / 7.0 + 0.4995);
+        return int(std::clamp(p, -2e9, 2e9));
+    }
+    // The calendar's months, quarters, half-years and years, as their labels say: the
+    // months from the base's month to the day's, in whole periods.
+    DateParts day = base;
+    AddDays(day.day, day.month, day.year, days);
+    const qint64 since = qint64(day.year - base.year) * 12 + (day.month - base.month);
+    const qint64 whole = since >= 0 ? since / months : -((-since + months - 1) / months);
+    return int(std::clamp<qint64>(whole + 1, -2000000000, 2000000000));
 }
 
 QString PeriodLabel(int kind, const DateParts& base, const DateParts& worksStart, int k) {
@@ -104,7 +114,7 @@ PeriodSummary ComputePeriodSummary(WorkScheduleData& schedule, int kind) {
     int periods = 1;
     s.EarlyStart = totals.earlyStart;
     s.HasEnd = ReadsAsDate(totals.lastEnd, lastEnd);
-    if (s.HasEnd) periods = std::max(1, PeriodOfDay(s.Kind, DaysBetween(s.Base, lastEnd)));
+    if (s.HasEnd) periods = std::max(1, PeriodOfDay(s.Kind, s.Base, DaysBetween(s.Base, lastEnd)));
     s.Amounts.assign(std::size_t(periods), 0.0);
 
     auto addTo = [&](int period, int days, double amount) {
@@ -143,7 +153,7 @@ PeriodSummary ComputePeriodSummary(WorkScheduleData& schedule, int kind) {
             continue;
         }
         if (n == 0) {
-            addTo(PeriodOfDay(s.Kind, first), 1, amount);
+            addTo(PeriodOfDay(s.Kind, s.Base, first), 1, amount);
             continue;
         }
         // The days after the start up to the end, a run of days of one period at a time; each
@@ -152,9 +162,9 @@ PeriodSummary ComputePeriodSummary(WorkScheduleData& schedule, int kind) {
         double given = 0;
         qint64 day = first + 1;
         while (day <= lastDay) {
-            const int period = std::max(PeriodOfDay(s.Kind, day), 1);
+            const int period = std::max(PeriodOfDay(s.Kind, s.Base, day), 1);
             qint64 runEnd = day;
-            while (runEnd < lastDay && std::max(PeriodOfDay(s.Kind, runEnd + 1), 1) == period) ++runEnd;
+            while (runEnd < lastDay && std::max(PeriodOfDay(s.Kind, s.Base, runEnd + 1), 1) == period) ++runEnd;
             const double share = RoundByCode(code, amount * double(runEnd - first) / double(n));
             addTo(period, int(runEnd - day + 1), share - given);
             given = share;

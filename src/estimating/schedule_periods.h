@@ -23,8 +23,8 @@ enum PeriodColumn { PeriodNumberColumn = 0, PeriodLabelColumn = 1, PeriodAmountC
                     PeriodProgressiveColumn = 3 };
 inline constexpr int PeriodColumnCount = 4;
 
-// Length of a period in days (7, 365.24 / 12, 91.31, 182.62, 365.24).
-double PeriodLength(int kind);
+// The calendar months of a period: 0 for a week, 1, 3, 6, 12.
+int PeriodMonths(int kind);
 // "Settimanale", "Mensile", "Trimestrale", "Semestrale", "Annuale".
 QString PeriodSuffix(int kind);
 // "Settimana", "Mese", "Trimestre", "Semestre", "Anno".
@@ -32,9 +32,11 @@ QString PeriodUnitHeading(int kind);
 // The first day of period 1 for the works start: the Monday of its week, day 1 of its month,
 // of its quarter, of its half-year or of its year.
 DateParts PeriodBaseDate(int kind, const DateParts& worksStart);
-// The period of the day that lies days after the base: days / length + 0.4995 rounded to the
-// nearest (halves to even), so day 1 is in period 1.
-int PeriodOfDay(int kind, qint64 days);
+// The period of the day that lies days after the base. Weeks: days / 7 + 0.4995 rounded to the
+// nearest (halves to even), so day 1 is in period 1. Months, quarters, half-years and years are
+// the calendar's, as labelled: the base's own is period 1, the next one period 2, and so on.
+// Days before the base give 0 or less.
+int PeriodOfDay(int kind, const DateParts& base, qint64 days);
 // The label of period k (from 1): weekly the works start for period 1, then the base + 7 (k -
 // 1) days; monthly to half-yearly "Giu 24" of the base moved by whole periods; yearly the year.
 QString PeriodLabel(int kind, const DateParts& base, const DateParts& worksStart, int k);

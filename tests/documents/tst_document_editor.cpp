@@ -381,6 +381,56 @@ private slots:
         w.close();
         QVERIFY(!w.isVisible());
         QCOMPARE(w.Editor->toPlainText(), QStringLiteral("x"));  // kept for the next opening
+        // ... and the next opening does not ask again about the changes "No" answered for.
+        const int asked = dialogs.shown.size();
+        Settings.NewDocInEditor = false;
+        w.prepare(QString(), 1);  // the open dialog cancelled: the text stays
+        QCOMPARE(dialogs.shown.size(), asked);
+        QCOMPARE(w.Editor->toPlainText(), QStringLiteral("x"));
+        QVERIFY(!w.Editor->document()->isModified());
+        QVERIFY(w.ModifiedPanel->text().isEmpty());
+        Settings.NewDocInEditor = true;
+        w.prepare(QString(), 1);
+        QCOMPARE(dialogs.shown.size(), asked);
+        QCOMPARE(w.Editor->toPlainText(), QString());
+    }
+
+    // Pasted text with a heading and a table: saving says first that the table cannot be
+    // kept, on "No"; "No" writes nothing, "Si" writes; the heading opens again at its size.
+    void pastedFormatsAskBeforeTheyAreLost() {
+        ScriptedDialogs dialogs;
+        TEditorMainForm& w = open();
+        QMimeData pasted;
+        pasted.setHtml(QStringLiteral("<h1>Capitolato</h1><table border=\"1\"><tr><td>Voce</td><td>Prezzo</td></tr>"
+                                      "</table><p>Fine</p>"));
+        w.Editor->insertData(&pasted);
+        const QString path = folder_->path(QStringLiteral("incollato.cap"));
+        dialogs.saveFiles << folder_->path(QStringLiteral("incollato"));
+        dialogs.answers << AnswerNo;
+        QVERIFY(!w.saveAs());
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("ATTENZIONE: il documento contiene parti che il file non conserva "
+                                            "(tabelle): salvandolo andrebbero perse. Salvarlo comunque?")});
+        QCOMPARE(dialogs.shown[0].request.defaultAnswer, int(AnswerNo));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(w.Editor->document()->isModified());
+        // Closing asks to save, and the save asks again: "No" there keeps the window open.
+        dialogs.clear();
+        dialogs.answers << AnswerYes << AnswerNo;
+        dialogs.saveFiles << folder_->path(QStringLiteral("incollato"));
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs.shown.size(), 2);
+        QVERIFY(!QFile::exists(path));
+        dialogs.saveFiles << folder_->path(QStringLiteral("incollato"));
+        dialogs.answers << AnswerYes;
+        QVERIFY(w.saveAs());
+        QVERIFY(!w.Editor->document()->isModified());
+        QVERIFY(w.loadFile(path));
+        QCOMPARE(w.Editor->document()->firstBlock().text(), QStringLiteral("Capitolato"));
+        // Twice the editor's 8 points, as it showed before.
+        QCOMPARE(FormatAt(w, 0).fontPointSize(), 16.0);
+        QVERIFY(w.Editor->toPlainText().contains(QStringLiteral("Voce\nPrezzo")));
     }
 
     // A file the reader did not fully understand: the status bar says so, and "&Salva" over

@@ -104,8 +104,8 @@ private slots:
         if (value == QLatin1String("today")) value = TodayText();
         QCOMPARE(GetMergeKeyValue(code, true, false), caption);
         QCOMPARE(GetMergeKeyValue(code, false, false), value);
-        // Every request refers to the last SAL in use when none is chosen.
-        QCOMPARE(CurrentSalNumber, 3);
+        // Every request refers to the last SAL in use when none is chosen, and chooses none.
+        QCOMPARE(CurrentSalNumber, 0);
     }
 
     void formatKey_data() {

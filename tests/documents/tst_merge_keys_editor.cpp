@@ -5,12 +5,16 @@
 #include "accounting/accounting_state.h"
 #include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
+#include "estimating/book_rows.h"
 #include "app/main_commands.h"
 #include "app/main_window.h"
+#include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/settings.h"
 #include "documents/document_editor.h"
 #include "documents/merge_keys.h"
+#include "documents/page_model.h"
+#include "documents/page_model_editor.h"
 #include "documents/ui/document_editor_window.h"
 #include "documents/ui/editor_dialogs.h"
 #include "printing/print_kinds.h"
@@ -63,6 +67,32 @@ void WriteJob(const QString& document) {
     WorksPage.value(u"01") = QStringLiteral("Comune di Roccaverde\nUfficio tecnico");
     QVERIFY(SaveWorksDataFile(document));
     ResetWorksData();
+}
+
+// A book's job with two dated SALs, written beside it; the memory then cleared.
+void WriteTwoSalJob(const QString& book) {
+    ResetWorksData();
+    SalTable[1].SGG = 28, SalTable[1].SMM = 2, SalTable[1].SAA = 2025;
+    SalTable[1].TotSAL2 = 11111.11;
+    SalTable[1].EGG = 3, SalTable[1].EMM = 3, SalTable[1].EAA = 2025;
+    SalTable[1].TOTCPG = 10000.01;
+    SalTable[2].SGG = 30, SalTable[2].SMM = 6, SalTable[2].SAA = 2025;
+    SalTable[2].TotSAL2 = 22222.22;
+    SalTable[2].EGG = 4, SalTable[2].EMM = 7, SalTable[2].EAA = 2025;
+    SalTable[2].TOTCPG = 20000.02;
+    QVERIFY(SaveWorksDataFile(book));
+    ResetWorksData();
+}
+
+// "Sostituisci chiavi su file .rtf" of the attachments on a model: the output's bytes.
+QByteArray MergedFile(const QString& model, const QString& output) {
+    test::ScriptedDialogs dialogs;
+    dialogs.openFiles << model;
+    dialogs.saveFiles << output;
+    if (QFile::exists(output)) dialogs.answers << AnswerYes;  // the run before's output replaced
+    dialogs.answers << AnswerNo;                                // not opened
+    ReplaceKeysInRtfFile(2);
+    return test::ReadFileBytes(output);
 }
 
 QString ShippedCover(const QString& name) {
@@ -179,6 +209,39 @@ private slots:
         dialogs.textReplies.enqueue(AskTextReply{false, QStringLiteral("x"), false});
         KeyItem(w, 305)->trigger();
         QCOMPARE(w.Editor->toPlainText(), QStringLiteral("45/2024......"));
+    }
+
+    // The SAL keys give the job's last dated SAL whatever window was opened before: the
+    // document editor and the page model editor read their captions with no job in memory,
+    // and that chooses no SAL for the merges after them.
+    void salKeysAfterTheEditors() {
+        BookFile = folder_->path(QStringLiteral("strada.L6d"));
+        WriteTwoSalJob(BookFile);
+        CurrentSalNumber = 0;
+        const QString model = folder_->path(QStringLiteral("sal.rtf"));
+        QVERIFY(WriteFileBytes(model, "{\\rtf1 [[601]] [[602]] [[603]] [[604]] [[605]]}"));
+        const QString output = folder_->path(QStringLiteral("uscita.rtf"));
+        const QByteArray before = MergedFile(model, output);
+        QCOMPARE(before, QByteArray("{\\rtf1 2 30/06/2025 22 222,22 04/07/2025 20 000,02}"));
+
+        // "Allegati > Documenti" opened and closed at once; its key menus read in data mode.
+        Settings.NewDocInEditor = true;
+        EditorMainForm = new TEditorMainForm;
+        EditorMainForm->prepare(QString(), 2);
+        KeyItem(*EditorMainForm, 603)->trigger();
+        QCOMPARE(EditorMainForm->Editor->toPlainText(), QStringLiteral("22 222,22"));
+        // The page model editor fills its captions from the job in memory: none.
+        PageModelEditor pages;
+        pages.fill(PageModel{});
+        QCOMPARE(CurrentSalNumber, 0);
+
+        QCOMPARE(MergedFile(model, output), before);
+        EditorMainForm->Editor->clear();
+        KeyItem(*EditorMainForm, 605)->trigger();
+        QCOMPARE(EditorMainForm->Editor->toPlainText(), QStringLiteral("20 000,02"));
+        // A SAL chosen for the document in hand is the one shown.
+        CurrentSalNumber = 1;
+        QCOMPARE(MergedFile(model, output), QByteArray("{\\rtf1 1 28/02/2025 11 111,11 03/03/2025 10 000,01}"));
     }
 
     // In the text: a value takes the format of its "[[", its line breaks become paragraphs, a

@@ -416,8 +416,8 @@ private slots:
 
         QCOMPARE(GetModelFieldValue(code, true), caption);
         QCOMPARE(GetModelFieldValue(code, false), value);
-        // Any code makes the models refer to the last SAL in use.
-        QCOMPARE(CurrentSalNumber, 2);
+        // The models refer to the last SAL in use, and reading a code chooses none.
+        QCOMPARE(CurrentSalNumber, 0);
     }
 
     // Without a limit, or with the lines within it, the memo keeps its lines.

@@ -350,6 +350,52 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // Text pasted from a web page or another word processor: headings and sizes in pixels
+    // are written at the size they show in, not at the body's.
+    void pastedSizesKept() {
+        QTextDocument doc;
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSize(8);
+        doc.setDefaultFont(arial);
+        doc.setHtml(QStringLiteral("<h1>Titolo</h1><h2>Capo</h2><p>Testo</p>"
+                                   "<p><span style=\"font-size:16px\">Grande</span></p>"));
+        const RtfDocument back = ReadRtf(WriteRtf(doc));
+        QCOMPARE(back.plainText(), QStringLiteral("Titolo\nCapo\nTesto\nGrande"));
+        // On 8 points a first-level heading shows twice as big, a second-level one half as
+        // big again; 16 pixels are 12 points.
+        QList<int> halfPoints;
+        for (const RtfParagraph& p : back.paragraphs) halfPoints << p.runs.value(0).halfPoints;
+        QCOMPARE(halfPoints, QList<int>({32, 24, 16, 24}));
+        QVERIFY(back.paragraphs[0].runs[0].bold);
+        QVERIFY(UnwrittenRtfParts(doc, 0, doc.characterCount()).isEmpty());
+    }
+
+    // What the file cannot keep is named, each once; a range names only what lies in it.
+    void unwrittenParts_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("formats and bullets the file keeps")
+            << "<p><b>a</b> <i>b</i> <u>c</u> <sup>2</sup></p><ul><li>punto</li></ul>" << QStringList();
+        QTest::newRow("a table") << "<p>Prezzi</p><table><tr><td>Voce</td><td>1,00</td></tr>"
+                                    "<tr><td>Altra</td><td>2,00</td></tr></table>"
+                                 << QStringList{"tabelle"};
+        QTest::newRow("numbered list and struck text")
+            << "<ol><li>uno</li><li><s>due</s></li></ol><p><s>tre</s></p>"
+            << QStringList{"elenchi numerati", "testo barrato"};
+        QTest::newRow("rule and a picture not in the text")
+            << "<hr/><p><img src=\"nessuna-immagine.png\" width=\"10\" height=\"10\"/></p>"
+            << QStringList{"linee orizzontali", "immagini"};
+    }
+    void unwrittenParts() {
+        QFETCH(QString, html);
+        QFETCH(QStringList, parts);
+        QTextDocument doc;
+        doc.setHtml(html);
+        QCOMPARE(UnwrittenRtfParts(doc, 0, doc.characterCount()), parts);
+        // The first paragraph alone ("Salva Selezionato...") holds no table.
+        if (parts == QStringList{"tabelle"}) QVERIFY(UnwrittenRtfParts(doc, 0, 3).isEmpty());
+    }
+
     void missingFile() {
         RtfDocument doc = ReadRtf("{\\rtf1 x}");
         QVERIFY(!ReadRtfFile("/nessuna/cartella/file.rtf", doc));

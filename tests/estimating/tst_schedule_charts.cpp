@@ -144,16 +144,25 @@ private slots:
         QTest::newRow("start before the works start")
             << int(WeeklyPeriods) << DateParts{3, 6, 2024} << DateParts{27, 5, 2024} << DateParts{16, 6, 2024}
             << QStringLiteral("200") << QStringList{"03/06/2024", "10/06/2024"} << QStringList{"140,00", "60,00"};
-        // 1000 over 184 days (16 August 2024 to 15 February 2025): quarters from 1 July hold 46,
-        // 91 and 47 of them: 250,00, then 744,57 - 250,00, then the rest.
+        // 1000 over 184 days (16 August 2024 to 15 February 2025): the calendar quarters hold
+        // 46 (16 August to 30 September), 92 (October to December) and 46 of them.
         QTest::newRow("quarterly")
             << int(QuarterlyPeriods) << DateParts{15, 8, 2024} << DateParts{15, 8, 2024} << DateParts{15, 2, 2025}
             << QStringLiteral("1 000") << QStringList{"Lug 24", "Ott 24", "Gen 25"}
-            << QStringList{"250,00", "494,57", "255,43"};
-        // Half-years from 1 July: 137 and 47 days.
+            << QStringList{"250,00", "500,00", "250,00"};
+        // The half-years of the calendar: 138 days to 31 December, 46 after.
         QTest::newRow("half-yearly")
             << int(HalfYearlyPeriods) << DateParts{15, 8, 2024} << DateParts{15, 8, 2024} << DateParts{15, 2, 2025}
-            << QStringLiteral("1 000") << QStringList{"Lug 24", "Gen 25"} << QStringList{"744,57", "255,43"};
+            << QStringLiteral("1 000") << QStringList{"Lug 24", "Gen 25"} << QStringList{"750,00", "250,00"};
+        // 2900 over 29 days (3 February to 3 March 2025): February holds its 26 days left, the
+        // three days of March go to March.
+        QTest::newRow("monthly, across a short February")
+            << int(MonthlyPeriods) << DateParts{2, 2, 2025} << DateParts{2, 2, 2025} << DateParts{3, 3, 2025}
+            << QStringLiteral("2 900") << QStringList{"Feb 25", "Mar 25"} << QStringList{"2 600,00", "300,00"};
+        // 3650 over 1 January to 1 January: 2025 holds 364 days, 2026 its first one.
+        QTest::newRow("yearly, the last day in the next year")
+            << int(YearlyPeriods) << DateParts{1, 1, 2025} << DateParts{1, 1, 2025} << DateParts{1, 1, 2026}
+            << QStringLiteral("3 650") << QStringList{"2025", "2026"} << QStringList{"3 640,00", "10,00"};
         // Years from 1 January 2024: 138 and 46 days.
         QTest::newRow("yearly")
             << int(YearlyPeriods) << DateParts{15, 8, 2024} << DateParts{15, 8, 2024} << DateParts{15, 2, 2025}
@@ -191,6 +200,57 @@ private slots:
         QCOMPARE(s.Grid.cell(s.Grid.rowCount() - 1, PeriodProgressiveColumn),
                  FormatNumber(12, false, TextToFloatOrZero(amount, 12)));
         QVERIFY(!s.BadNumber);
+        QCOMPARE(s.OutsideDays, 0);
+    }
+
+    // A schedule of five phases over fourteen months: each month, quarter, half-year and year
+    // holds the amounts of its own calendar days, and the periods add up to the phases.
+    // Figures worked out by tests/data/schedule_periods.py.
+    void periodsOverAYear_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::newRow("monthly") << int(MonthlyPeriods)
+                                 << QStringList{"Nov 24", "Dic 24", "Gen 25", "Feb 25", "Mar 25", "Apr 25", "Mag 25",
+                                                "Giu 25", "Lug 25", "Ago 25", "Set 25", "Ott 25", "Nov 25", "Dic 25",
+                                                "Gen 26"}
+                                 << QStringList{"1 043,48", "3 234,78", "3 234,78", "8 173,44", "6 837,33",
+                                                "9 335,62", "9 797,65", "9 481,61", "4 525,54", "4 525,55",
+                                                "4 379,56", "4 525,55", "4 379,56", "9 311,87", "2 991,45"};
+        QTest::newRow("quarterly") << int(QuarterlyPeriods)
+                                   << QStringList{"Ott 24", "Gen 25", "Apr 25", "Lug 25", "Ott 25", "Gen 26"}
+                                   << QStringList{"4 278,26", "18 245,55", "28 614,88", "13 430,65", "18 216,98",
+                                                  "2 991,45"};
+        QTest::newRow("half-yearly") << int(HalfYearlyPeriods) << QStringList{"Lug 24", "Gen 25", "Lug 25", "Gen 26"}
+                                     << QStringList{"4 278,26", "46 860,43", "31 647,63", "2 991,45"};
+        QTest::newRow("yearly") << int(YearlyPeriods) << QStringList{"2024", "2025", "2026"}
+                                << QStringList{"4 278,26", "78 508,06", "2 991,45"};
+    }
+    void periodsOverAYear() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, amounts);
+        Schedule.WorksStart = {20, 11, 2024};
+        SetChartPhases({
+            {"01", "Scavi", {20, 11, 2024}, {15, 3, 2025}, "12 000"},
+            {"02", "Strutture", {3, 2, 2025}, {30, 6, 2025}, "25 000"},
+            {"03", "Impianti", {1, 4, 2025}, {31, 12, 2025}, "40 000"},
+            {"04", "Finiture", {15, 12, 2025}, {10, 1, 2026}, "7 777,77"},
+            {"05", "Collaudo", {28, 2, 2025}, {28, 2, 2025}, "1 000"},
+        });
+        const PeriodSummary s = ComputePeriodSummary(Schedule, kind);
+        QStringList shownLabels, shownAmounts;
+        double sum = 0;
+        for (int r = 1; r < s.Grid.rowCount(); ++r) {
+            shownLabels << s.Grid.cell(r, PeriodLabelColumn);
+            shownAmounts << s.Grid.cell(r, PeriodAmountColumn);
+            sum += TextToFloatOrZero(s.Grid.cell(r, PeriodAmountColumn), 12);
+        }
+        QCOMPARE(shownLabels, labels);
+        QCOMPARE(shownAmounts, amounts);
+        // The rows add up to the phases, and so does the last running total.
+        QCOMPARE(FormatNumber(12, false, sum), QStringLiteral("85 777,77"));
+        QCOMPARE(s.Grid.cell(s.Grid.rowCount() - 1, PeriodProgressiveColumn), QStringLiteral("85 777,77"));
         QCOMPARE(s.OutsideDays, 0);
     }
 

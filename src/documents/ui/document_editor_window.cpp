@@ -975,7 +975,12 @@ bool TEditorMainForm::settleChanges() {
                                        QStringLiteral(" è stato modificato. Salvare le modifiche"),
                                    false, true);
     if (answer == AnswerYes) return save();
-    return answer == AnswerNo;
+    if (answer != AnswerNo) return false;
+    // "No" answers for these changes: the text stays in the window for the next opening,
+    // which must not ask about them again.
+    Editor->document()->setModified(false);
+    textChanged();
+    return true;
 }
 
 void TEditorMainForm::done(int result) {
@@ -987,10 +992,19 @@ void TEditorMainForm::done(int result) {
 // --- Saving -----------------------------------------------------------------------------------
 
 bool TEditorMainForm::writeTo(const QString& path, bool selectionOnly) {
+    const QTextCursor c = Editor->textCursor();
+    const int from = selectionOnly ? c.selectionStart() : 0;
+    const int to = selectionOnly ? c.selectionEnd() : Editor->document()->characterCount();
+    // Pasted text may hold what the file cannot keep: said before it is lost, "No" first.
+    const QStringList lost = UnwrittenRtfParts(*Editor->document(), from, to);
+    if (!lost.isEmpty() &&
+        !AskYesNoDefaultNo(QStringLiteral("ATTENZIONE: il documento contiene parti che il file non conserva (") +
+                           lost.join(QStringLiteral(", ")) +
+                           QStringLiteral("): salvandolo andrebbero perse. Salvarlo comunque?")))
+        return false;
     QString error;
     bool written = false;
     if (selectionOnly) {
-        const QTextCursor c = Editor->textCursor();
         written = WriteFileAtomically(path, WriteRtf(*Editor->document(), c.selectionStart(), c.selectionEnd()),
                                          &error);
     } else {
