@@ -747,6 +747,7 @@ private slots:
         openBefore();
         const SalSummaryState summary = OpenSalSummary();
         const TextGrid& t = summary.Table;
+        QVERIFY(summary.RecordWarnings.isEmpty());
         QCOMPARE(t.cell(1, SalSumNet), QStringLiteral("12 083,25"));
         QCOMPARE(t.cell(2, SalSumNet), QStringLiteral("43 528,49"));
         QCOMPARE(t.cell(1, SalSumDeducted), QStringLiteral("60,42"));
