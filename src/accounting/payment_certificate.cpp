@@ -32,6 +32,18 @@ double CertRound(double x) { return RoundByCode(CertAmountCode(), x); }
 // An amount as the certificate writes it: blank when zero.
 QString CertAmountText(double x) { return FormatNumber(CertAmountCode(), true, x); }
 
+// The rate as the certifying sentence states it, in figures and in words.
+QString CertRateText(double x) {
+    const QString currency = CurrencyPrefix();
+    return currency + TextOrDots(FormatNumber(CertAmountCode(), false, x)) + QStringLiteral(" (dicosi ") + currency +
+           AmountInWords(CertAmountCode(), Settings.DecimalsInWords, x) + QLatin1Char(')');
+}
+
+QString CertVatCaption() {
+    return QStringLiteral("I.V.A. al ") + FormatNumber(Settings.RoundPercentages, false, CertificateVatPercent) +
+           QLatin1Char('%');
+}
+
 QString CertDateText(int day, int month, int year) {
     return day == 0 && month == 0 ? QString() : DateToText(day, month, year);
 }
@@ -54,6 +66,8 @@ public:
     void partial(const QString& description, double x) { row(description, CertAmountText(x)); }
     void total(const QString& description, double x) { row(description, QString(), CertAmountText(x)); }
     void blank() { row(QString()); }
+    // The row the next call fills.
+    int next() const { return next_; }
 
 private:
     TextGrid& grid_;
@@ -169,6 +183,7 @@ CertificateComposition BuildPaymentCertificate() {
     }
     grid.blank();
     const double credit = CertRound(cert.Sum - cert.Deductions);
+    cert.RateRow = grid.next();
     grid.total(QStringLiteral("RISULTA IL CREDITO DELL'IMPRESA in ") + currency, credit);
 
     CertificateRoundingStep = CertRound(CertificateRoundingStep);
@@ -177,17 +192,19 @@ CertificateComposition BuildPaymentCertificate() {
     // The rate differing from the credit is always shown, so that the column adds up to what is
     // paid; "Riporta nel certificato" shows the step even when the credit needed no rounding.
     const bool stepApplies = !cert.Final && IsNonZero(CertificateRoundingStep);
-    if (cert.Rounded || (CertificateShowRounding && stepApplies))
+    if (cert.Rounded || (CertificateShowRounding && stepApplies)) {
+        cert.RateRow = grid.next();
         grid.total(QStringLiteral("Arrotondato (a ") + CertAmountText(CertificateRoundingStep) + QStringLiteral(") ") +
                        currency,
                    cert.Credit);
+    }
+    cert.Stated = cert.Credit;
 
     CertificateVatPercent = RoundByCode(Settings.RoundPercentages, CertificateVatPercent);
     cert.Vat = CertRound(cert.Credit * CertificateVatPercent / 100);
     if (CertificateShowVat && IsNonZero(CertificateVatPercent)) {
-        grid.total(QStringLiteral("I.V.A. al ") + FormatNumber(Settings.RoundPercentages, false, CertificateVatPercent) +
-                       QLatin1Char('%'),
-                   cert.Vat);
+        cert.VatRows = true;
+        grid.total(CertVatCaption(), cert.Vat);
         grid.total(QStringLiteral("Totale I.V.A. compresa ") + currency, CertRound(cert.Credit + cert.Vat));
     }
 
@@ -212,9 +229,7 @@ CertificateComposition BuildPaymentCertificate() {
     // Certifying sentence.
     cert.Certifies << QStringLiteral("C E R T I F I C A") << QStringLiteral(" ");
     cert.Certifies << QStringLiteral("che ") + CertifiesText + QStringLiteral(", si puo' pagare all'impresa la rata di ") +
-                          currency + TextOrDots(FormatNumber(CertAmountCode(), false, cert.Credit)) +
-                          QStringLiteral(" (dicosi ") + currency +
-                          AmountInWords(CertAmountCode(), Settings.DecimalsInWords, cert.Credit) + QStringLiteral(");");
+                          CertRateText(cert.Credit) + QLatin1Char(';');
     if (IsNonZero(sal.RITGAR)) {
         bool earlier = false;
         for (int i = 1; i < n; ++i) earlier = earlier || IsNonZero(SalTable[i].RITGAR);
@@ -265,7 +280,73 @@ QStringList CertificateFileLines(const CertificateComposition& cert) {
 
 QString CertificateTempFile() { return PrintNotesFilePathOf(CertificatePrintKind, LayoutTarget::L); }
 
-bool WriteCertificateTempFile(const CertificateComposition& cert) {
+void CertificateFollowAmount(CertificateComposition& cert, double amount) {
+    amount = CertRound(amount);
+    if (!FloatsDiffer(amount, cert.Stated)) return;
+    // The sentence: its figure and words as composed, wherever the user left them.
+    const QString stated = CertRateText(cert.Stated);
+    for (QString& line : cert.Certifies) {
+        const qsizetype at = line.indexOf(stated);
+        if (at < 0) continue;
+        line.replace(at, stated.size(), CertRateText(amount));
+        break;
+    }
+    // The grid: the rate's own rows, only while they read as composed.
+    TextGrid& grid = cert.Grid;
+    const int rate = cert.RateRow;
+    if (rate < 1) {
+        cert.Stated = amount;
+        return;
+    }
+    const int vatRows = cert.VatRows ? 2 : 0;
+    const int typed = rate + 1;
+    const auto rowIs = [&](int r, const QString& description, const QString& total) {
+        return grid.contains(r, CertificateTotalColumn) && grid.cell(r, CertificateDescriptionColumn) == description &&
+               IsBlank(grid.cell(r, CertificatePartialColumn)) && grid.cell(r, CertificateTotalColumn) == total;
+    };
+    const auto rowBlank = [&](int r) {
+        if (!grid.contains(r, CertificateTotalColumn)) return false;
+        for (int c = 0; c < CertificateGridColumnCount; ++c)
+            if (NotBlank(grid.cell(r, c))) return false;
+        return true;
+    };
+    const QString currency = CurrencyPrefix();
+    const QString typedCaption = QStringLiteral("Totale certificato ") + currency;
+    // The rows as they stand: the rate, the typed row when there is one, the VAT rows.
+    const int vatFrom = cert.TypedRow > 0 ? typed + 1 : typed;
+    bool composed = grid.cell(rate, CertificateTotalColumn) == CertAmountText(cert.Credit);
+    if (cert.TypedRow > 0) composed = composed && rowIs(typed, typedCaption, CertAmountText(cert.Stated));
+    const double statedVat = CertRound(cert.Stated * CertificateVatPercent / 100);
+    if (vatRows > 0)
+        composed = composed && rowIs(vatFrom, CertVatCaption(), CertAmountText(statedVat)) &&
+                   rowIs(vatFrom + 1, QStringLiteral("Totale I.V.A. compresa ") + currency,
+                         CertAmountText(CertRound(cert.Stated + statedVat)));
+    // A new row needs the row below the composed ones free.
+    if (cert.TypedRow == 0) composed = composed && rowBlank(vatFrom + vatRows);
+    if (composed) {
+        // Back to the composed rate the rows are as composed; another total has its own row.
+        const bool own = FloatsDiffer(amount, cert.Credit);
+        int r = typed;
+        if (own) {
+            grid.setCell(r, CertificateDescriptionColumn, typedCaption);
+            grid.setCell(r, CertificatePartialColumn, QString());
+            grid.setCell(r++, CertificateTotalColumn, CertAmountText(amount));
+        }
+        if (vatRows > 0) {
+            const double vat = CertRound(amount * CertificateVatPercent / 100);
+            grid.setCell(r, CertificateDescriptionColumn, CertVatCaption());
+            grid.setCell(r++, CertificateTotalColumn, CertAmountText(vat));
+            grid.setCell(r, CertificateDescriptionColumn, QStringLiteral("Totale I.V.A. compresa ") + currency);
+            grid.setCell(r++, CertificateTotalColumn, CertAmountText(CertRound(amount + vat)));
+        }
+        if (!own && cert.TypedRow > 0)
+            for (int c = 0; c < CertificateGridColumnCount; ++c) grid.setCell(r, c, QString());
+        cert.TypedRow = own ? typed : 0;
+    }
+    cert.Stated = amount;
+}
+
+bool WriteCertificateTempFile(CertificateComposition& cert) {
     double amount = 0;
     if (!ParseNumber(cert.Amount, CertAmountCode(), amount)) {
         ErrorBox(QStringLiteral("Totale certificato errato"));
@@ -280,6 +361,13 @@ bool WriteCertificateTempFile(const CertificateComposition& cert) {
         ErrorBox(QStringLiteral("Data certificato errata"));
         return false;
     }
+    // One certificate, one amount: the sentence and the grid follow the total that is recorded.
+    if (FloatsDiffer(CertRound(amount), cert.Credit))
+        WarningBox(QStringLiteral("Totale certificato ") + FormatNumber(CertAmountCode(), false, amount) +
+                   QStringLiteral(" diverso dalla rata calcolata ") +
+                   FormatNumber(CertAmountCode(), false, cert.Credit) +
+                   QStringLiteral(": il certificato riporta ") + FormatNumber(CertAmountCode(), false, amount));
+    CertificateFollowAmount(cert, amount);
     const QString path = CertificateTempFile();
     QString error;
     if (!WriteLineFile(path, CertificateFileLines(cert), &error)) {
@@ -329,6 +417,8 @@ bool EditLinesInScratchNotes(QStringList& lines) {
 
 bool ShowCertificateComposer() {
     LoadWorksData();
+    // The works net by the book's own settings, whatever was read before.
+    TakeBookFileSettings();
     CertificateComposition cert = BuildPaymentCertificate();
     if (!g_certificateWindow) return false;
     // The works amount is what SAL n's definitive print recorded: without it the certificate

@@ -65,6 +65,13 @@ struct CertificateComposition {
     double Credit = 0;       // C = S - D, then down to the step unless final
     double Vat = 0;          // VAT on C
     bool Rounded = false;    // a rounding to the step changed C
+    // Where the amounts grid carries the rate: the row of C (0: none), whether the VAT rows
+    // follow it, and the row of a typed total that differs from C (0: none yet).
+    int RateRow = 0;
+    bool VatRows = false;
+    int TypedRow = 0;
+    // The rate the certifying sentence and the grid carry: C, then the typed total on "&OK".
+    double Stated = 0;
 };
 
 inline constexpr int CertificateSignerCount = 3;
@@ -87,10 +94,17 @@ QString CertificateTempFile();
 inline constexpr char CertificateNegativeTotal[] = "Totale certificato negativo: il certificato non si emette";
 
 // "&OK": the amount and the date are read first ("Totale certificato errato", a negative
-// amount, "Data certificato errata": nothing written, the composer stays); then the file is written through a temporary file
-// (a failure is reported by name and the previous file stays whole). Only a written file sets
+// amount, "Data certificato errata": nothing written, the composer stays). A typed total that
+// differs from the composed rate is said, and becomes the certificate's one amount
+// (CertificateFollowAmount); then the file is written through a temporary file (a failure is
+// reported by name and the previous file stays whole). Only a written file sets
 // CertificateAmount and CertificateDate. True when the composer may close.
-bool WriteCertificateTempFile(const CertificateComposition& certificate);
+bool WriteCertificateTempFile(CertificateComposition& certificate);
+// The certificate carries amount in place of the rate it stated: the certifying sentence's
+// figure and words (where they still read as composed), and in the amounts grid, when its
+// composed rows below the rate are as composed, a row "Totale certificato" with the amount
+// below the rate and the VAT rows worked on it. Nothing else the user typed is touched.
+void CertificateFollowAmount(CertificateComposition& certificate, double amount);
 
 // Enter or Tab in a grid cell (row from 1): a cell holding exactly "+" takes the cell above;
 // "Parziali" and "Totali" are written again by the amount code (blank when zero).

@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 #include "printing/grid_print_service.h"
 
 #include <array>
@@ -20,9 +21,9 @@ std::function<void()> g_salSummaryWindow;
 
 constexpr std::array<int, 8> TotalledColumns = {SalSumGross,  SalSumNet,    SalSumCertificate, SalSumRetention,
                                                 SalSumSafety, SalSumLabour, SalSumAdded,       SalSumDeducted};
-// The columns each SAL holds for itself, summed in "Totali"; the others hold figures to the
-// SAL's date, and "Totali" shows the last recorded SAL's.
-bool IsPerSalColumn(int column) { return column == SalSumCertificate || column == SalSumRetention; }
+// The certificates are each SAL's own, summed in "Totali"; the other columns hold figures to
+// the SAL's date (the guarantee retention too), and "Totali" shows the last recorded SAL's.
+bool IsPerSalColumn(int column) { return column == SalSumCertificate; }
 
 // The text of an amount rounded by the code, blank when zero; the value itself is not touched.
 QString SalAmountText(double value, int code = Settings.RoundBookAmounts) { return RoundAndFormat(value, code, true); }
@@ -47,6 +48,8 @@ QStringList SalSummaryHeadings() {
 
 SalSummaryState OpenSalSummary() {
     LoadWorksData();
+    // The nets by the book's own settings, whatever was read before.
+    TakeBookFileSettings();
     SalSummaryState state;
     FillSalSummary(state);
     state.RecordWarnings = SalRecordMismatches(SalCount);

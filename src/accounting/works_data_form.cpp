@@ -13,6 +13,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "estimating/book_rows.h"
 
 #include <QFileInfo>
 
@@ -691,6 +692,8 @@ bool ShowWorksDataForm(int mode) {
     form.Mode = accounting ? WorksDataAccountingSide : WorksDataEstimatingSide;
     form.Result = false;
     LoadWorksData();
+    // The nets of the SAL page by the book's own settings, whatever was read before.
+    if (accounting) TakeBookFileSettings();
     form.Caption = QStringLiteral("Dati ") + DisplayFileName(BookFile);
     form.HeaderButtonShown = false;
     for (const QString& line : Settings.UserHeaderLines)

@@ -59,6 +59,18 @@ void ApplyBookHeader(const RowFileHeader& header) {
     Settings.BookNoDiscountOnLabour = header.NoDiscountOnLabour;
 }
 
+bool TakeBookFileSettings() {
+    if (IsBlank(BookFile)) return false;
+    RowFileHeader header = CurrentBookHeader();
+    if (!ReadRowFileHeader(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)), header)) return false;
+    Settings.RoundBookPrices = header.PriceCode;
+    Settings.RoundBookAmounts = header.AmountCode;
+    Settings.RoundBookQuantities = header.QuantityCode;
+    Settings.BookNoDiscountOnSafety = header.NoDiscountOnSafety;
+    Settings.BookNoDiscountOnLabour = header.NoDiscountOnLabour;
+    return true;
+}
+
 namespace {
 
 QString BookRowFilePath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }

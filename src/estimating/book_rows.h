@@ -80,6 +80,11 @@ bool SaveBookRows();
 // set again from such a header.
 RowFileHeader CurrentBookHeader();
 void ApplyBookHeader(const RowFileHeader& header);
+// The book's own no-discount flags and (while UseLocalRounding is on) rounding codes from the
+// header of BookFile's row file, so that its figures are worked by them whatever was read
+// before; its rows, price column and price lists are left alone. False, nothing changed, when
+// the book has no row file or its file is not whole.
+bool TakeBookFileSettings();
 
 // Empties the book's row list.
 void FreeBookRows();

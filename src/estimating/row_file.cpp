@@ -252,6 +252,16 @@ bool ReadRowFileForCheck(const QString& path, RowList& rows, RowFileHeader& head
     return true;
 }
 
+bool ReadRowFileHeader(const QString& path, RowFileHeader& header) {
+    if (!RowFileSizeSound(path) || !QFileInfo::exists(ResolveExistingPath(path))) return false;
+    QFile file(ResolveExistingPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray record = file.read(RowFileRecordSize);
+    if (record.size() != RowFileRecordSize || !HeaderSound(record.constData())) return false;
+    ApplyHeader(record.constData(), header, false);
+    return true;
+}
+
 int CountStoredRows(const RowList& rows) {
     int count = 0;
     for (const RowNode& node : rows)

@@ -66,6 +66,9 @@ RowFileStatus LoadRowFile(const QString& path, RowList& rows, bool readHeader, R
 // or said, and the file's stamp left alone (an editor's document keeps the one it read). A
 // quantity code outside 10 to 30 is not taken. False unless the file was read whole.
 bool ReadRowFileForCheck(const QString& path, RowList& rows, RowFileHeader& header);
+// The header's values as ReadRowFileForCheck takes them, without the rows. False, header
+// untouched, when there is no such file or its size is not that of whole records.
+bool ReadRowFileHeader(const QString& path, RowFileHeader& header);
 
 // Writes the header and every non-empty row (in order) to a new file; once it is complete
 // the old file becomes its ".old" backup and the new one takes its place. A list whose rows

@@ -167,6 +167,47 @@ private slots:
         QCOMPARE(Settings.BookNoDiscountOnLabour, before.BookNoDiscountOnLabour);
     }
 
+    // The book's own settings taken from its file alone, as the SAL windows take them: its
+    // flags always, its codes with local rounding; its rows, price column and lists stay as
+    // they were. A cut file or none changes nothing.
+    void bookFileSettingsAlone_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("local rounding") << true << "whole";
+        QTest::newRow("system rounding") << false << "whole";
+        QTest::newRow("cut file") << true << "cut";
+        QTest::newRow("no file") << true << "none";
+    }
+    void bookFileSettingsAlone() {
+        QFETCH(bool, local);
+        QFETCH(QString, file);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        Settings.UseLocalRounding = local;
+        BookFile = folder.path(QStringLiteral("Libretto"));
+        if (file != QLatin1String("none")) WriteBook(BookFile, folder.path(QStringLiteral("Riferimento")));
+        if (file == QLatin1String("cut")) {
+            const QString path = BookFile + QStringLiteral(".L6d");
+            QVERIFY(WriteFileBytes(path, ReadFileBytes(path).chopped(1)));
+        }
+        Settings.BookNoDiscountOnSafety = true;
+        Settings.BookNoDiscountOnLabour = false;
+        PriceColumn = 1;
+        BookPriceListPath = QStringLiteral("mio");
+        const SystemSettings before = Settings;
+        const bool whole = file == QLatin1String("whole");
+        QCOMPARE(TakeBookFileSettings(), whole);
+        QCOMPARE(Settings.BookNoDiscountOnSafety, !whole);
+        QCOMPARE(Settings.BookNoDiscountOnLabour, whole);
+        QCOMPARE(Settings.RoundBookPrices, whole && local ? 13 : before.RoundBookPrices);
+        QCOMPARE(Settings.RoundBookAmounts, whole && local ? 11 : before.RoundBookAmounts);
+        QCOMPARE(Settings.RoundBookQuantities, whole && local ? 21 : before.RoundBookQuantities);
+        QCOMPARE(PriceColumn, 1);
+        QCOMPARE(BookPriceListPath, QStringLiteral("mio"));
+        QVERIFY(!BookRowsHead());
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     void movedListIsFoundBesideTheBook() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;

@@ -1,14 +1,19 @@
-// The certificate composer's "del" date as the user types it: a date that is not one is said as
-// the field is left and stays there, as typed, to be mended; a good one is written in full.
+// The certificate composer as the user types in it: a "del" date that is not one is said as
+// the field is left and stays there, as typed, to be mended; a good one is written in full; a
+// typed "Totale certificato" is the certificate's one amount.
 #include "estimating/book_rows.h"
 #include "accounting/certificate_fixture.h"
 #include "accounting/payment_certificate.h"
 #include "accounting/ui/certificate_composer_window.h"
+#include "core/safe_save.h"
+#include "printing/print_layout.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +77,55 @@ private slots:
         QTest::keyClick(window.Edit2, Qt::Key_Tab);
         QCOMPARE(window.Edit2->text(), QStringLiteral("28/02/2024"));
         QCOMPARE(dialogs.messages().size(), 2);
+    }
+
+    // A total typed over the composed one, then "OK" (after Tab, or at once): the message, and
+    // the certificate written with that one amount; a write that fails keeps the window, which
+    // shows the sentence as it will be written.
+    void typedTotalThenOk_data() {
+        QTest::addColumn<bool>("tab");
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("Tab, then OK") << true << false;
+        QTest::newRow("OK at once") << false << false;
+        QTest::newRow("OK, the write fails") << false << true;
+    }
+    void typedTotalThenOk() {
+        QFETCH(bool, tab);
+        QFETCH(bool, writeFails);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetUpWorkedJob();
+        CurrentSalNumber = 2;
+        FinalSal = false;
+        CertificateComposition cert = BuildPaymentCertificate();
+        TForm28 window(cert);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        dialogs.clear();
+        window.Edit6->setFocus();
+        window.Edit6->selectAll();
+        QTest::keyClicks(window.Edit6, QStringLiteral("5000"));
+        if (tab) QTest::keyClick(window.Edit6, Qt::Key_Tab);
+        if (writeFails) SafeSaveFaultHook = [](const QString&) { return false; };
+        window.OkButton->click();
+        SafeSaveFaultHook = nullptr;
+        QCOMPARE(dialogs.messages().first(),
+                 QStringLiteral("ATTENZIONE: Totale certificato 5 000,00 diverso dalla rata calcolata 32 190,00: "
+                                "il certificato riporta 5 000,00"));
+        const QString sentence = QStringLiteral("rata di euro  5 000,00 (dicosi euro  cinquemila);");
+        if (writeFails) {
+            QVERIFY(window.isVisible());
+            QVERIFY(window.Memo3->toPlainText().contains(sentence));
+            return;
+        }
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(CertificateAmount, 5000.0);
+        const QString text = QString::fromLatin1(ReadFileBytes(CertificateTempFile()));
+        QVERIFY(text.contains(QStringLiteral("della Seconda rata di euro  5 000,00\r\n")));
+        QVERIFY2(text.contains(sentence), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("trentaduemila")));
     }
 };
 

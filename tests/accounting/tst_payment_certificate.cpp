@@ -236,7 +236,7 @@ private slots:
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         SetUpWorkedJob();
-        const CertificateComposition cert = Compose(2);
+        CertificateComposition cert = Compose(2);
         QVERIFY(WriteCertificateTempFile(cert));
         QCOMPARE(CertificateTempFile(), folder.path(QStringLiteral("CpagstLa.dat")));
         QCOMPARE(ReadFileBytes(CertificateTempFile()), ReadFileBytes(FixturePath(QStringLiteral("golden_certificate.dat"))));
@@ -271,6 +271,90 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // A typed total that differs from the composed rate is said on "&OK" and is the
+    // certificate's one amount: the certificate line, the certifying sentence in figures and
+    // words, a "Totale certificato" row below the rate with the VAT worked on it, and the
+    // record; a second "&OK" with another total follows it again. What the user changed
+    // himself stays: a sentence whose amount he rewrote, a grid with a row of his below.
+    void typedTotalIsTheOneAmount_data() {
+        QTest::addColumn<QString>("userEdit");
+        QTest::addColumn<QString>("sentence");  // the sentence's figure and words, when it follows
+        QTest::addColumn<QStringList>("tail");  // the grid from the credit row on
+        const QStringList rate = {"RISULTA IL CREDITO DELL'IMPRESA in euro||32197,06",
+                                  "Arrotondato (a 10,00) euro||32190,00"};
+        QTest::newRow("as composed")
+            << QString() << "rata di euro  30 000,00 (dicosi euro  trentamila);"
+            << rate + QStringList{"Totale certificato euro||30000,00", "I.V.A. al 10%||3000,00",
+                                  "Totale I.V.A. compresa euro||33000,00", "||"};
+        QTest::newRow("sentence rewritten by the user")
+            << "sentence" << QString()
+            << rate + QStringList{"Totale certificato euro||30000,00", "I.V.A. al 10%||3000,00",
+                                  "Totale I.V.A. compresa euro||33000,00", "||"};
+        QTest::newRow("a row of the user's below the VAT")
+            << "row" << "rata di euro  30 000,00 (dicosi euro  trentamila);"
+            << rate + QStringList{"I.V.A. al 10%||3219,00", "Totale I.V.A. compresa euro||35409,00",
+                                  "Nota del direttore||"};
+    }
+    void typedTotalIsTheOneAmount() {
+        QFETCH(QString, userEdit);
+        QFETCH(QString, sentence);
+        QFETCH(QStringList, tail);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        SetUpWorkedJob();
+        CertificateComposition cert = Compose(2);
+        const int credit = RowOf(cert, QStringLiteral("RISULTA IL CREDITO"));
+        const QString userSentence =
+            QStringLiteral("che si puo' pagare all'impresa la rata di euro 30 000,00 (trentamila), come concordato;");
+        if (userEdit == QLatin1String("sentence")) cert.Certifies[2] = userSentence;
+        if (userEdit == QLatin1String("row")) cert.Grid.setCell(credit + 4, CertificateDescriptionColumn, QStringLiteral("Nota del direttore"));
+        cert.Amount = QStringLiteral("30 000,00");
+        QVERIFY(WriteCertificateTempFile(cert));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("ATTENZIONE: Totale certificato 30 000,00 diverso dalla rata calcolata "
+                                            "32 190,00: il certificato riporta 30 000,00")});
+        QCOMPARE(CertificateAmount, 30000.0);
+        const auto rowsFrom = [&](int first, int count) {
+            QStringList rows;
+            for (int r = first; r < first + count; ++r)
+                rows << cert.Grid.cell(r, CertificateDescriptionColumn).trimmed() + QLatin1Char('|') +
+                            Plain(cert.Grid.cell(r, CertificatePartialColumn)) + QLatin1Char('|') +
+                            Plain(cert.Grid.cell(r, CertificateTotalColumn));
+            return rows;
+        };
+        QCOMPARE(rowsFrom(credit, int(tail.size())), tail);
+        if (sentence.isEmpty()) {
+            QCOMPARE(cert.Certifies.at(2), userSentence);
+        } else {
+            QVERIFY2(cert.Certifies.at(2).endsWith(sentence), qPrintable(cert.Certifies.at(2)));
+            QVERIFY(!cert.Certifies.join(QLatin1Char('\n')).contains(QStringLiteral("32 190")));
+        }
+        // The file: the certificate line, the sentence and the grid as above.
+        const QString text = QString::fromLatin1(ReadFileBytes(CertificateTempFile()));
+        QVERIFY(text.contains(QStringLiteral("per il pagamento della Seconda rata di euro  30 000,00\r\n")));
+        QCOMPARE(text.count(QStringLiteral("32 190,00")), 1);  // the rounded credit's row alone
+
+        if (userEdit.isEmpty()) {
+            // "&OK" again with another total: the same row and the sentence follow it.
+            dialogs.clear();
+            cert.Amount = QStringLiteral("29 000,00");
+            QVERIFY(WriteCertificateTempFile(cert));
+            QCOMPARE(rowsFrom(credit + 2, 4),
+                     (QStringList{"Totale certificato euro||29000,00", "I.V.A. al 10%||2900,00",
+                                  "Totale I.V.A. compresa euro||31900,00", "||"}));
+            QVERIFY(cert.Certifies.at(2).endsWith(QStringLiteral("rata di euro  29 000,00 (dicosi euro  ventinovemila);")));
+            QCOMPARE(CertificateAmount, 29000.0);
+            // Back to the composed rate: nothing said, the certificate as composed, byte for byte.
+            dialogs.clear();
+            cert.Amount = QStringLiteral("32 190,00");
+            QVERIFY(WriteCertificateTempFile(cert));
+            QVERIFY(dialogs.messages().isEmpty());
+            if (userEdit.isEmpty())
+                QCOMPARE(ReadFileBytes(CertificateTempFile()),
+                         ReadFileBytes(FixturePath(QStringLiteral("golden_certificate.dat"))));
+        }
+    }
+
     // A write that fails is reported by name and the previous file stays whole; nothing is
     // taken from the window.
     void failedWriteKeepsOldFile() {
@@ -288,8 +372,9 @@ private slots:
         QCOMPARE(ReadFileBytes(CertificateTempFile()), before);
         QCOMPARE(CertificateAmount, 32190.0);
         QCOMPARE(CertificateDate.day, 5);
-        QCOMPARE(dialogs.messages().size(), 1);
-        QVERIFY(dialogs.messages().at(0).contains(CertificateTempFile()));
+        // The typed total said first, then the failure.
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY(dialogs.messages().at(1).contains(CertificateTempFile()));
     }
 
     void badAmountOrDate_data() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Figures of the example job's measurement book ("Esempio 1") through its documents, worked
 apart from the program from the articles, the book rows, the SAL dates and the tender
-variation written in tests/support/example_job.cpp.
+variation written in tests/support/example_job.cpp, and its works data: the SALs' nets by the
+book's own no-discount flags, their 0,5% retentions to date and their payment certificates.
 
 Each row's quantity is the product of its factors rounded to the cent; the rows of one SAL
 period make their article groups among themselves (half_cent_book.py), each group's amount,
@@ -34,6 +35,10 @@ for m in re.finditer(r'\{"([A-Z]{2}\.\d\d)", "[^"]*", "([^"]*)", ([\d.]+), (\d+)
                            category=BODIES[body] * 1000000 + int(category) * 1000)
 SAFETY = D(re.search(r"SafetyPercent = ([\d.]+)f;", source).group(1))
 DISCOUNT = D(re.search(r"TenderVariationPercent = (-?[\d.]+);", source).group(1))
+# The book's own no-discount flags (its header): what the tender variation leaves alone.
+HEADER = source[source.index("RowFileHeader Header()"):source.index("RowDate Date(")]
+SAFETY_EXEMPT = re.search(r"NoDiscountOnSafety = (true|false);", HEADER).group(1) == "true"
+LABOUR_EXEMPT = re.search(r"NoDiscountOnLabour = (true|false);", HEADER).group(1) == "true"
 SAL_DATES = {n + 1: (int(y), int(mo), int(d)) for n, (d, mo, y) in enumerate(
     re.findall(r"Date\((\d+), (\d+), (\d+)\)", re.search(r"salDates\[\] = \{([^}]*)\}", source).group(1)))}
 
@@ -76,8 +81,9 @@ def by_rows(p):
 
 
 def net(gs):
-    works, safety = total(gs), total(gs, "safety")
-    return works + r((works - safety) * DISCOUNT / 100)
+    works = total(gs)
+    exempt = (total(gs, "safety") if SAFETY_EXEMPT else 0) + (total(gs, "labour") if LABOUR_EXEMPT else 0)
+    return works + r((works - exempt) * DISCOUNT / 100)
 
 
 def euro(x):
@@ -111,6 +117,17 @@ def main():
         for code in dict.fromkeys(g["code"] for g in gs["groups"]):
             show(f"Sommano {ARTICLES[code]['unit']} {code}",
                  *(total([g for g in gs[w] if g["code"] == code]) for w in ways))
+    print("works data: SAL page, SAL summary and certificates (0,5% retention to date, no step)")
+    certified = D(0)
+    for n in (1, 2):
+        to_date = [g for k in range(1, n + 1) for g in sal["groups"][k]]
+        net_to_date = net(to_date)
+        retention = r(net_to_date * D("0.005"))
+        certificate = net_to_date - retention - certified
+        print(f"  SAL {n}: Netto SAL {euro(net_to_date)}, Ritenuta per infortuni 0.5% {euro(retention)}, "
+              f"certificati precedenti {euro(certified)}, certificato {euro(certificate)}")
+        certified += certificate
+    print(f"  Totali: tot. Certif {euro(certified)} + Ritenute {euro(retention)} = {euro(certified + retention)}")
     print("the book (category summaries)")
     every = {w: sal[w][1] + sal[w][2] + sal[w][0] for w in ways}
     show("Totale euro", *(total(every[w]) for w in ways))

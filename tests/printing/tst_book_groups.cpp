@@ -20,6 +20,7 @@
 #include "accounting/half_cent_book.h"
 #include "estimating/book_rows.h"
 #include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
 #include "core/last_session.h"
 #include "core/rounding.h"
 #include "estimating/category_summary.h"
@@ -697,6 +698,95 @@ private slots:
         QCOMPARE(qRound64(SalTable[1].TotSicr * 100), 34401);
         QCOMPARE(qRound64(SalTable[2].TotSAL2 * 100), 4956981);
         QCOMPARE(qRound64(SalTable[2].TotSicr * 100), 123925);
+    }
+
+    // The example's nets, retentions and certificates are worked by its book's own setting
+    // (labour discounted), whatever the program-wide setting and whatever was opened before:
+    // "Riepilogo SAL", the SAL page and the certificate composer alike, and the stored
+    // certificates are the ones composed (tests/data/example_book.py: nets 12 083,25 and
+    // 43 528,49, retentions to date 60,42 and 217,64, certificates 12 022,83 and 31 288,02).
+    void exampleFiguresWhateverWasOpenedBefore_data() {
+        QTest::addColumn<bool>("programExempt");
+        QTest::addColumn<QString>("before");
+        for (bool exempt : {true, false})
+            for (const char* before : {"nothing", "the book", "a certificate preview", "the SAL print"})
+                QTest::newRow(qPrintable(QStringLiteral("labour %1 program-wide, after %2")
+                                             .arg(exempt ? QStringLiteral("exempt") : QStringLiteral("discounted"),
+                                                  QLatin1String(before))))
+                    << exempt << QString::fromLatin1(before);
+    }
+    void exampleFiguresWhateverWasOpenedBefore() {
+        QFETCH(bool, programExempt);
+        QFETCH(QString, before);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(CopyShippedExampleJob(folder.path(QStringLiteral("job"))));
+        const QString book = folder.path(QStringLiteral("job/%1.L6d").arg(QLatin1String(ExampleJobName)));
+        const auto openBefore = [&] {
+            SelectMeasurementBook(book);
+            Settings.BookNoDiscountOnLabour = programExempt;
+            if (before == QLatin1String("the book")) {
+                LoadBookRows(true);
+            } else if (before == QLatin1String("a certificate preview")) {
+                // The chooser reads the book, then the composer is cancelled.
+                LoadWorksDataAndRows(true);
+                CurrentSalNumber = 2;
+                SetCertificateComposerWindow([](CertificateComposition&) { return false; });
+                QVERIFY(!ShowCertificateComposer());
+            } else if (before == QLatin1String("the SAL print")) {
+                LoadWorksData();
+                PrintDocumentKind = 31;
+                LoadPrintLayout(LayoutTarget::D);
+                SavePrintLayout(LayoutTarget::L);
+                CurrentSalNumber = 2;
+                AccountingPrintEngine engine;
+                QVERIFY(ComposeAccountingDocument(engine));
+            }
+        };
+
+        openBefore();
+        const SalSummaryState summary = OpenSalSummary();
+        const TextGrid& t = summary.Table;
+        QVERIFY(summary.RecordWarnings.isEmpty());
+        QCOMPARE(t.cell(1, SalSumNet), QStringLiteral("12 083,25"));
+        QCOMPARE(t.cell(2, SalSumNet), QStringLiteral("43 528,49"));
+        QCOMPARE(t.cell(1, SalSumDeducted), QStringLiteral("60,42"));
+        QCOMPARE(t.cell(2, SalSumCertificate), QStringLiteral("31 288,02"));
+        // "Totali": the certificates and the retention to date make the net works.
+        QCOMPARE(summary.TotalsRow, 4);
+        QCOMPARE(t.cell(4, SalSumNet), QStringLiteral("43 528,49"));
+        QCOMPARE(t.cell(4, SalSumCertificate), QStringLiteral("43 310,85"));
+        QCOMPARE(t.cell(4, SalSumDeducted), QStringLiteral("217,64"));
+        QCOMPARE(t.cell(4, SalSumRetention), QString());
+        QCOMPARE(BookGroupsCents(t.cell(4, SalSumCertificate)) + BookGroupsCents(t.cell(4, SalSumDeducted)),
+                 BookGroupsCents(t.cell(4, SalSumNet)));
+
+        openBefore();
+        QStringList page;
+        SetWorksDataWindow([&](WorksFormState& form) {
+            page << form.Sal.cell(1, SalNetColumn) << form.Sal.cell(2, SalNetColumn);
+            return false;
+        });
+        ShowWorksDataForm(WorksDataAccountingSide);
+        SetWorksDataWindow(nullptr);
+        QCOMPARE(page, (QStringList{"12 083,25", "43 528,49"}));
+
+        for (int sal : {1, 2}) {
+            openBefore();
+            CurrentSalNumber = sal;
+            QString amount;
+            double stored = 0;
+            SetCertificateComposerWindow([&](CertificateComposition& cert) {
+                amount = cert.Amount;
+                stored = SalTable[sal].TOTCPG;
+                return false;
+            });
+            QVERIFY(!ShowCertificateComposer());
+            SetCertificateComposerWindow(nullptr);
+            QCOMPARE(amount, sal == 1 ? QStringLiteral("12 022,83") : QStringLiteral("31 288,02"));
+            QCOMPARE(BookGroupsCents(amount), qRound64(stored * 100));
+        }
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('\n')));
     }
 
     // "Riepilogo x Categorie" of the book: the work bodies' groups, and their total the book's.

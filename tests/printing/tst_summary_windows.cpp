@@ -80,6 +80,7 @@ void SetUpSalSummaryJob(bool sal2Dated) {
     DateSal(3, 30, 9, 2026);
     SalTable[3].TotSAL2 = 60000;
     SalTable[3].TOTCPG = 50000;
+    SalTable[3].RITGAR = 262.89;  // to date
 }
 
 // The book's works data on disk, the book current.
@@ -226,25 +227,25 @@ private slots:
 
     // The table of a job whose SAL 2 holds amounts without a date: numbers, intervals,
     // lordo and netto, and the "Totali" row two below the last dated SAL when ticked. The
-    // amounts to date (lordo, netto, Sicurezza, Manodopera, Somme, Ritenute) total as SAL 3's,
-    // the last dated one, blank where it is; "tot. Certif" 30 000 + 50 000 and "Ritenuta
-    // Gar" are each SAL's own and add up.
+    // amounts to date (lordo, netto, "Ritenuta Gar", Sicurezza, Manodopera, Somme, Ritenute)
+    // total as SAL 3's, the last dated one, blank where it is: the guarantee retention 262,89,
+    // not 150,13 + 262,89; "tot. Certif" 30 000 + 50 000 are each SAL's own and add up.
     void salSummaryTable_data() {
         QTest::addColumn<bool>("sal2Dated");
         QTest::addColumn<bool>("totals");
         QTest::addColumn<QStringList>("rows");  // rows 1 to 5
         const QString first = "1|%1|31/03/2026|05/04/2026|36 235,00|31 876,43|30 000,00|150,13|P-77|01/03/2026|1|"
                               "1 000,00|12,50||200,00|50,00";
-        const QString third = "3||30/09/2026||60 000,00|52 578,00|50 000,00||||1|||||";
+        const QString third = "3||30/09/2026||60 000,00|52 578,00|50 000,00|262,89|||1|||||";
         QTest::newRow("SAL 2 without a date: its row empty but numbered, totals ticked")
             << false << true
             << QStringList{first.arg(QString()), "2|||||||||||||||", third, QString(15, QLatin1Char('|')),
-                           "||Totali||60 000,00|52 578,00|80 000,00|150,13||||||||"};
+                           "||Totali||60 000,00|52 578,00|80 000,00|262,89||||||||"};
         QTest::newRow("SAL 2 dated: the intervals to the next SAL")
             << true << true
             << QStringList{first.arg("91"), "2|92|30/06/2026||5 000,00|4 381,50|||||1|||||",
                            third, QString(15, QLatin1Char('|')),
-                           "||Totali||60 000,00|52 578,00|80 000,00|150,13||||||||"};
+                           "||Totali||60 000,00|52 578,00|80 000,00|262,89||||||||"};
         QTest::newRow("totals unticked: no \"Totali\" row")
             << false << false
             << QStringList{first.arg(QString()), "2|||||||||||||||", third, QString(15, QLatin1Char('|')),

@@ -317,8 +317,14 @@ RowList BookRows() {
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // The works data of the book: the contract, the job's people and two SALs with their
-// amounts to date, as the SAL page computes them from the rows of each period.
-void FillWorksData(const RowList& bookRows) {
+// amounts to date, as the SAL page computes them from the rows of each period, their nets by
+// the book's own no-discount flags, the 0,5% retention to date and the certificates as the
+// composer gives them (to the cent: no rounding step).
+void FillWorksData(const RowList& bookRows, const RowFileHeader& bookHeader) {
+    const bool keptSafety = Settings.BookNoDiscountOnSafety;
+    const bool keptLabour = Settings.BookNoDiscountOnLabour;
+    Settings.BookNoDiscountOnSafety = bookHeader.NoDiscountOnSafety;
+    Settings.BookNoDiscountOnLabour = bookHeader.NoDiscountOnLabour;
     ResetWorksData();
     WorksPage.value(u"01") = QStringLiteral("COMUNE DI VALVERDE\nUfficio Tecnico - Settore Lavori Pubblici");
     WorksPage.value(u"09b") = QStringLiteral("Comune di Valverde");
@@ -342,6 +348,7 @@ void FillWorksData(const RowList& bookRows) {
     MainContract.Importo = 158000;
     TenderVariationPercent = -12.5;
     CertificateVatPercent = 10;
+    CertificateRoundingStep = 0;
 
     const RowDate salDates[] = {Date(30, 4, 2025), Date(30, 6, 2025)};
     const RowDate certificateDates[] = {Date(8, 5, 2025), Date(7, 7, 2025)};
@@ -369,11 +376,15 @@ void FillWorksData(const RowList& bookRows) {
         sal.TotSicr = Round2(safety);
         sal.TotMand = Round2(labour);
         sal.PercMan = sal.TotSAL2 > 0 ? Round2(labour / sal.TotSAL2 * 100.0) : 0;
-        const double net = GetSalNetAmount(n);
-        sal.RITGAR = Round2(net * 0.005);
-        sal.TOTCPG = Round2(net - sal.RITGAR - certifiedBefore);
+        const double net = Round2(GetSalNetAmount(n));
+        // "Ritenuta per infortuni 0.5%", a retention of every SAL's works to date.
+        double& retention = sal.SommeRit[5];
+        retention = Round2(net * 0.005);
+        sal.TOTCPG = Round2(net - retention - certifiedBefore);
         certifiedBefore += sal.TOTCPG;
     }
+    Settings.BookNoDiscountOnSafety = keptSafety;
+    Settings.BookNoDiscountOnLabour = keptLabour;
 }
 
 // The schedule: one phase for each group of the bill, each starting where the one before
@@ -456,7 +467,7 @@ bool WriteExampleJob(const QString& folder) {
     bookHeader.AmountCode = Settings.RoundBookAmounts;
     bookHeader.QuantityCode = Settings.RoundBookQuantities;
     if (!SaveRowFile(base + QStringLiteral(".L6d"), book, bookHeader)) return false;
-    FillWorksData(book);
+    FillWorksData(book, bookHeader);
     if (!SaveWorksDataFile(base)) return false;
 
     ScheduleFile = base + QStringLiteral(".CrP");

@@ -157,6 +157,12 @@ TForm28::TForm28(CertificateComposition& certificate, QWidget* parent)
     push();
 }
 
+// A field that still has the focus finishes its editing as the window goes: not into a
+// window that is no longer whole.
+TForm28::~TForm28() {
+    for (QLineEdit* e : {Edit2, Edit6}) e->disconnect(this);
+}
+
 QPlainTextEdit* TForm28::memo(const QString& name) {
     auto* m = new QPlainTextEdit(this);
     m->setObjectName(name);
@@ -194,7 +200,14 @@ void TForm28::pull() {
 
 void TForm28::confirm() {
     pull();
-    if (WriteCertificateTempFile(cert_)) accept();
+    // "OK" with the cursor still in the total finishes it as leaving the field would.
+    CertificateAmountLeft(cert_);
+    if (WriteCertificateTempFile(cert_)) {
+        accept();
+        return;
+    }
+    // A typed total may have been taken into the sentence and the grid before the refusal.
+    push();
 }
 
 void TForm28::layOutColumns() {

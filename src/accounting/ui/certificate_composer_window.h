@@ -20,6 +20,7 @@ class TForm28 : public QuibDialog {
     Q_OBJECT
 public:
     explicit TForm28(CertificateComposition& certificate, QWidget* parent = nullptr);
+    ~TForm28() override;
 
     QPlainTextEdit* Memo1 = nullptr;  // heading
     QLineEdit* Edit1 = nullptr;       // "Certif. N. "
