@@ -192,6 +192,13 @@ void CollectCostRegistrations(CostAnalysisState& state) {
             &state.damaged);
     }
     state.damaged.removeDuplicates();
+    // A month read in part would count as whole: nothing is collected.
+    if (!state.damaged.isEmpty()) state.collected.clear();
+}
+
+QString CostAnalysisRefusal(const CostAnalysisState& state) {
+    return DamagedSheetsMessage(state.damaged,
+                                QStringLiteral("L'analisi non è stata eseguita: correggere le schede danneggiate"));
 }
 
 bool CostRegistrationSelected(const RecListaCli& r, const CostAnalysisSettings& s, const QString& pattern) {
@@ -420,9 +427,19 @@ bool RunCostAnalysis(CostAnalysisState& state) {
             state.collectedTo = s.to;
             state.collectedSites = sites;
             state.analysed = int(state.collected.size());
-            if (!state.damaged.isEmpty())
-                ErrorBox(QStringLiteral("File danneggiati, letti in parte:\n") + state.damaged.join(QLatin1Char('\n')));
         }
+    }
+    if (!state.damaged.isEmpty()) {
+        // Nothing of the run nor of the runs before it stays to be shown, added to or printed,
+        // and the next run reads the sheets again.
+        state.collectedValid = false;
+        std::fill(state.accumulated.begin(), state.accumulated.end(), CostAnalysisSlot{});
+        state.table.clear();
+        state.groupingRun = -1;
+        state.grid = TextGrid(2, AnColumnCount);
+        SetCostAnalysisHeadings(state, false);
+        ErrorBox(CostAnalysisRefusal(state));
+        return false;
     }
     state.groupingRun = grouping;
     // The print names this run, whatever the boxes say later.
@@ -673,6 +690,10 @@ QStringList CostAnalysisPrintHeader(const QString& period, const CostAnalysisSet
 }
 
 void PrintCostAnalysis(CostAnalysisState& state) {
+    if (!state.damaged.isEmpty()) {
+        ErrorBox(CostAnalysisRefusal(state));
+        return;
+    }
     const int last = CostAnalysisLastRow(state);
     const int totalRow = last + 1;
     // The job is named by the analysis and its site, not by the title's day stamp.

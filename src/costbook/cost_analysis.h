@@ -108,7 +108,7 @@ struct CostAnalysisState {
     // The title box and the header lines of the last run, which the print names.
     QString printTitle;
     QStringList printHeader;
-    QStringList damaged;  // sheets that did not read whole in the last collection
+    QStringList damaged;  // sheets that did not read whole in the last collection: nothing was collected
 };
 
 // The date range remembered while the program runs (1 January to 31 December of CostYear on
@@ -140,12 +140,18 @@ void SetCostAnalysisHeadings(CostAnalysisState& state, bool afterRun);
 void StoreCostAnalysisPreferences(const CostAnalysisSettings& settings);
 
 // Collects the registrations of the ticked sites over the range (a site ticked twice counts
-// once); damaged sheets are gathered into state.damaged.
+// once). A damaged sheet would leave its month counted in part: the collection then stays
+// empty and the damaged sheets are gathered into state.damaged.
 void CollectCostRegistrations(CostAnalysisState& state);
+// The message of an analysis refused for its damaged sheets: each named, and that nothing was
+// computed.
+QString CostAnalysisRefusal(const CostAnalysisState& state);
 // Whether a registration takes part with the settings (use, zero amount, code filter).
 bool CostRegistrationSelected(const RecListaCli& r, const CostAnalysisSettings& settings, const QString& pattern);
 
-// "Elabora": the whole run. False when it stopped (a question answered no, a wrong range).
+// "Elabora": the whole run. False when it stopped (a question answered no, a wrong range, a
+// damaged sheet). A damaged sheet is named (CostAnalysisRefusal) and leaves the window as
+// before any run: no rows, no slots to add to, nothing to print or chart.
 bool RunCostAnalysis(CostAnalysisState& state);
 
 // The shown table into the grid: heading, rows, total row. The total is the sum of the
@@ -189,7 +195,8 @@ bool LoadCostAnalysisConfig(const QString& path, CostAnalysisSettings& settings)
 
 // The header lines of the print: the period line, then one per ticked site box.
 QStringList CostAnalysisPrintHeader(const QString& period, const CostAnalysisSettings& settings);
-// "Stampa dati analisi": the grid through the report service (report 15).
+// "Stampa dati analisi": the grid through the report service (report 15); after a run refused
+// for damaged sheets nothing is printed and the sheets are named again.
 void PrintCostAnalysis(CostAnalysisState& state);
 
 }  // namespace quib

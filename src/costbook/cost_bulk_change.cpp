@@ -85,8 +85,18 @@ bool RecomputeCostMonths(const QString& site, const std::set<std::pair<int, int>
     bool ok = true;
     for (const auto& [year, list] : byYear) {
         LoadSiteFiles(site, year, false);
+        if (!MonthBalancesFaults.isEmpty()) {  // named by the loading
+            ok = false;
+            continue;
+        }
         // A year without a balances file gets all its months, not only the changed ones.
-        if (!QFileInfo::exists(ResolveExistingPath(GetBalancesFileName(site, year)))) ComputeYearFromSheets(site, year);
+        QStringList faults;
+        if (!QFileInfo::exists(ResolveExistingPath(GetBalancesFileName(site, year))) &&
+            !ComputeYearFromSheets(site, year, faults)) {
+            ErrorBox(YearNotRecomputedMessage(faults));
+            ok = false;
+            continue;
+        }
         for (int month : list) {
             LoadMonthSheet(GetMonthSheetFileName(site, month, year), true);
             MovementTotals(Movements, MonthIncome[std::size_t(month - 1)], MonthExpense[std::size_t(month - 1)]);

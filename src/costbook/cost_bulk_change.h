@@ -26,7 +26,9 @@ CostBulkOutcome ChangeCostCode(const QString& site, const DateParts& from, const
 // Every registration of the range is removed; a sheet left empty goes to its backup.
 CostBulkOutcome DeleteCostRegistrations(const QString& site, const DateParts& from, const DateParts& to);
 // The balances of the given months (year, month) recomputed from their sheets and written,
-// year by year. False when a balances file was not written (named by the writer).
+// year by year. A year whose other months cannot be known whole (a damaged sheet where the
+// balances file is missing or damaged) is named and its balances file left as it is. False
+// when a balances file was not written.
 bool RecomputeCostMonths(const QString& site, const std::set<std::pair<int, int>>& months);
 
 // One press of the action button of the bulk change window.

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quib {
@@ -337,6 +338,7 @@ int LoadCostCodes(const QString& file, bool emptyFirst) {
 void LoadSiteFiles(const QString& site, int year, bool withCodes) {
     MonthIncome.fill(0);
     MonthExpense.fill(0);
+    MonthBalancesFaults.clear();
     UseDefaultCostCodes = true;
     QStringList lines;
     if (ReadExisting(GetSiteHeaderFileName(site), lines)) UseDefaultCostCodes = ReadSiteHeaderLines(lines);
@@ -345,9 +347,15 @@ void LoadSiteFiles(const QString& site, int year, bool withCodes) {
     if (ReadExisting(balances, lines)) {
         FileFault fault;
         if (!ReadBalancesLines(lines, MonthIncome, MonthExpense, fault)) {
-            ErrorBox(FileFaultMessage(balances, fault) +
-                     QStringLiteral("\nI saldi dell'anno sono ricalcolati dalle schede mensili"));
-            ComputeYearFromSheets(site, year);
+            QStringList faults{FileFaultMessage(balances, fault)};
+            if (ComputeYearFromSheets(site, year, faults)) {
+                ErrorBox(faults.first() + QStringLiteral("\nI saldi dell'anno sono ricalcolati dalle schede mensili"));
+            } else {
+                // Neither the balances nor the sheets give the year whole: no figure is shown
+                // as its balance, and none is written back until the sheets are mended.
+                MonthBalancesFaults = faults;
+                ErrorBox(YearNotRecomputedMessage(faults));
+            }
         }
     }
     if (withCodes) LoadCostCodes(GetCostCodesFileName(site, UseDefaultCostCodes), true);
@@ -363,7 +371,11 @@ bool SaveSiteFiles(const QString& site, int year) {
     }
     const QString balances = ResolveExistingPath(GetBalancesFileName(site, year));
     error.clear();
-    if (!WriteFileWithBackup(balances, JoinLines(BalancesFileLines(MonthIncome, MonthExpense)), BackupName(balances),
+    if (!MonthBalancesFaults.isEmpty()) {
+        ErrorBox(QStringLiteral("Nel salvataggio saldi [") + ToSlashes(balances) + QStringLiteral("]\n") +
+                 YearNotRecomputedMessage(MonthBalancesFaults));
+        ok = false;
+    } else if (!WriteFileWithBackup(balances, JoinLines(BalancesFileLines(MonthIncome, MonthExpense)), BackupName(balances),
                              &error)) {
         ErrorBox(QStringLiteral("Nel salvataggio saldi [") + ToSlashes(balances) + QStringLiteral("]\n") + error);
         ok = false;
@@ -459,16 +471,28 @@ void MovementTotals(const std::vector<RecPNCO>& movements, double& income, doubl
     }
 }
 
-void ComputeYearFromSheets(const QString& site, int year) {
+bool ComputeYearFromSheets(const QString& site, int year, QStringList& faults) {
     const std::vector<RecPNCO> kept = Movements;
+    std::array<double, 12> income{}, expense{};
+    const qsizetype faultsBefore = faults.size();
     for (int m = 1; m <= 12; ++m) {
         FileFault fault;
         const QString sheet = GetMonthSheetFileName(site, m, year);
         LoadMonthSheet(sheet, true, &fault);
-        if (fault) ErrorBox(FileFaultMessage(sheet, fault));
-        MovementTotals(Movements, MonthIncome[std::size_t(m - 1)], MonthExpense[std::size_t(m - 1)]);
+        if (fault) faults << FileFaultMessage(ResolveExistingPath(sheet), fault);
+        MovementTotals(Movements, income[std::size_t(m - 1)], expense[std::size_t(m - 1)]);
     }
     Movements = kept;
+    if (faults.size() > faultsBefore) return false;
+    MonthIncome = income;
+    MonthExpense = expense;
+    MonthBalancesFaults.clear();
+    return true;
+}
+
+QString YearNotRecomputedMessage(const QStringList& faults) {
+    return faults.join(QLatin1Char('\n')) +
+           QStringLiteral("\nI saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate");
 }
 
 // --- Choice of a site ----------------------------------------------------------------------

@@ -100,9 +100,11 @@ int LoadCostCodes(const QString& file, bool emptyFirst);
 
 // The header and the year's balances of a site: totals 0 and default codes first; the header
 // sets UseDefaultCostCodes; a balances file short of 24 numbers or with a bad one is reported
-// and the year is recomputed from its sheets; withCodes loads the site's code list.
+// and the year is recomputed from its sheets (when one of them is damaged too, the figures
+// stay 0 and the faults go into MonthBalancesFaults); withCodes loads the site's code list.
 void LoadSiteFiles(const QString& site, int year, bool withCodes);
-// Writes the header and the year's balances (the balances keep their backup). A file not
+// Writes the header and the year's balances (the balances keep their backup); with
+// MonthBalancesFaults the balances file is left as it is and they are named. A file not
 // written is named; false then.
 bool SaveSiteFiles(const QString& site, int year);
 // The sum of the first n months (0 for n <= 0).
@@ -132,8 +134,14 @@ TypedAmount TakeTypedAmount(const QString& typed, const QString& given, bool inc
 // other code to expense; each amount rounded before it is added.
 void MovementTotals(const std::vector<RecPNCO>& movements, double& income, double& expense);
 // MonthIncome and MonthExpense of the year recomputed from the site's twelve sheets (a
-// missing sheet is an empty month; a damaged one is reported and counts what reads).
-void ComputeYearFromSheets(const QString& site, int year);
+// missing sheet is an empty month); MonthBalancesFaults is then emptied. A damaged sheet
+// would leave its month counted in part: the figures are then left as they were, each damaged
+// sheet's fault (FileFaultMessage) goes into `faults` and the result is false. Nothing is
+// reported here (YearNotRecomputedMessage).
+bool ComputeYearFromSheets(const QString& site, int year, QStringList& faults);
+// The faults, one a line, then "I saldi dell'anno non sono stati ricalcolati: correggere le
+// schede danneggiate".
+QString YearNotRecomputedMessage(const QStringList& faults);
 
 // --- Choice of a site ----------------------------------------------------------------------
 

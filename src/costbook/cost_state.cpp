@@ -8,6 +8,7 @@ std::vector<RecPNCO> Movements;
 std::vector<CODM> CostCodes;
 std::array<double, 12> MonthIncome{};
 std::array<double, 12> MonthExpense{};
+QStringList MonthBalancesFaults;
 
 void ResetCostState() {
     CostMonth = 0;
@@ -16,6 +17,7 @@ void ResetCostState() {
     CostCodes.clear();
     MonthIncome.fill(0);
     MonthExpense.fill(0);
+    MonthBalancesFaults.clear();
 }
 
 }  // namespace quib

@@ -3,6 +3,7 @@
 // memory. The current site is CostSiteFile (core/documents.h); the options that live in the
 // last-use file are in core/last_session.h.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -49,6 +50,10 @@ extern std::vector<CODM> CostCodes;
 // Income and expense of each month of the year last loaded; index 0 is January.
 extern std::array<double, 12> MonthIncome;
 extern std::array<double, 12> MonthExpense;
+// When the year last loaded had a damaged balances file and damaged sheets to recompute it
+// from, their faults ("File danneggiato [...], riga N"), else empty: while any, the year's
+// figures are unknown, shown as none and never written back.
+extern QStringList MonthBalancesFaults;
 
 // Everything back to the start of a run (tests).
 void ResetCostState();

@@ -64,23 +64,14 @@ TextGrid MonthlyBalancesGrid(bool quarterly) {
 bool RecomputeMonthlyBalances(const QString& site, int year) {
     BusyCursor busy;
     LoadSiteFiles(site, year, false);
-    std::array<double, 12> income{}, expense{};
-    QStringList damaged;
-    for (int m = 1; m <= 12; ++m) {
-        const QString sheet = GetMonthSheetFileName(site, m, year);
-        FileFault fault;
-        LoadMonthSheet(sheet, true, &fault);
-        if (fault) damaged << FileFaultMessage(ResolveExistingPath(sheet), fault);
-        MovementTotals(Movements, income[std::size_t(m - 1)], expense[std::size_t(m - 1)]);
-    }
+    QStringList faults;
+    const bool whole = ComputeYearFromSheets(site, year, faults);
     FreeMovements();
-    if (!damaged.isEmpty()) {
-        ErrorBox(damaged.join(QLatin1Char('\n')) +
-                 QStringLiteral("\nI saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate"));
+    if (!whole) {
+        // A damaged balances file over them has named the sheets already.
+        if (MonthBalancesFaults.isEmpty()) ErrorBox(YearNotRecomputedMessage(faults));
         return false;
     }
-    MonthIncome = income;
-    MonthExpense = expense;
     return SaveSiteFiles(site, year);
 }
 

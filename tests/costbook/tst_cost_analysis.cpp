@@ -241,6 +241,52 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // A month of the second site cut short: the run totals nothing, not even the whole site,
+    // names the sheet, and leaves nothing to print or to add to; mended, it totals anew.
+    void damagedMonthCountsNothing() {
+        ScriptedDialogs dialogs;
+        AnalysisSites sites;
+        CostAnalysisState whole =
+            AnalysisOver({sites.ponte, sites.scuola}, "1/1/2024", "31/1/2025", GroupSites, UseExpense);
+        QVERIFY(RunCostAnalysis(whole));
+        const QString june = sites.scuola + ".624";
+        const QByteArray kept = ReadFileBytes(june);
+        QStringList lines;
+        QVERIFY(ReadLineFile(june, lines));
+        lines.removeLast();  // the last registration loses its price
+        QVERIFY(WriteFileBytes(june, JoinLines(lines)));
+
+        CostAnalysisState state = whole;
+        state.settings.from = AnDate("1/6/2024");  // a new range: the sheets are read again
+        state.settings.grouping = GroupMonth;
+        state.settings.addToPrevious = true;
+        QVERIFY(!RunCostAnalysis(state));
+        QCOMPARE(state.damaged, QStringList{ResolveExistingPath(june)});
+        const QString refused = "File danneggiato " + ResolveExistingPath(june) +
+                                "\nL'analisi non è stata eseguita: correggere le schede danneggiate";
+        QCOMPARE(CostAnalysisRefusal(state), refused);
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(refused)});
+        QCOMPARE(CostAnalysisLastRow(state), 0);
+        QCOMPARE(state.groupingRun, -1);
+        QCOMPARE(state.analysed, 0);
+        QVERIFY(state.collected.empty());
+        for (int r = 1; r < state.grid.rowCount(); ++r)
+            for (int c = 0; c < AnColumnCount; ++c) QVERIFY(state.grid.cell(r, c).isEmpty());
+        PrintCostAnalysis(state);
+        QCOMPARE(dialogs.messages(), (QStringList{ErrorText(refused), ErrorText(refused)}));
+
+        // Mended, the same settings read the sheets again; the refused run left nothing to add to.
+        QVERIFY(WriteFileBytes(june, kept));
+        dialogs.clear();
+        state.settings.from = AnDate("1/1/2024");
+        state.settings.grouping = GroupSites;
+        QVERIFY(RunCostAnalysis(state));
+        QVERIFY(state.damaged.isEmpty());
+        QCOMPARE(AnalysisRows(state), AnalysisRows(whole));
+        QCOMPARE(state.grid.cell(1, AnColValue), QString("4 721,47"));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // The edge cases of a run: the 30-year question, adding to the previous figures, a range
     // whose first month is empty, the balance, the code filter, regrouping, the collection kept.
     void runRules() {

@@ -274,6 +274,80 @@ private slots:
         SetGridReportWindow({});
     }
 
+    // A month of Ponte cut short: "Elabora" names the sheet and totals nothing, the print and
+    // the charts run it again and print or draw nothing. Mended, the same run totals the
+    // whole month and the print shows it.
+    void damagedMonthRefused() {
+        ScriptedDialogs dialogs;
+        AnalysisRun run;
+        const QString december = run.ponte + ".C24";
+        const QByteArray whole = ReadFileBytes(december);
+        QStringList lines;
+        QVERIFY(ReadLineFile(december, lines));
+        // December keeps its crane hire (510,00) and is cut inside the labour that follows.
+        QVERIFY(WriteFileBytes(december, JoinLines(lines.mid(0, 11))));
+        int prints = 0;
+        QString pdfText;
+        const QString pdf = run.folder.path("analisi.pdf");
+        SetGridReportWindow([&](GridReportForm& form, const GridReportRequest& request, QString& flags) {
+            ++prints;
+            OpenGridReport(form, request, flags);
+            if (WriteGridReportPdf(form.Settings, BuildPrintedGrid(form), pdf)) pdfText = PdfText(pdf);
+        });
+        QList<ChartKind> opened;
+        SetChartWindowOpener([&](ChartKind kind, int) { opened.append(kind); });
+        ReportRendererChoices = QString(15, QLatin1Char('S'));
+        CostSiteFile = run.ponte;
+        CostYear = 2024;
+        const QString refused = ErrorText("File danneggiato " + ResolveExistingPath(december) +
+                                          "\nL'analisi non è stata eseguita: correggere le schede danneggiate");
+        auto noRows = [](TFormpStat* w) {
+            QCOMPARE(CostAnalysisLastRow(w->state()), 0);
+            for (int r = 1; r < w->state().grid.rowCount(); ++r)
+                for (int c = 0; c < AnColumnCount; ++c) QVERIFY(w->state().grid.cell(r, c).isEmpty());
+            QCOMPARE(w->CountLabel->text(), QString("0"));
+        };
+        bool checked = false;
+        WhenAnalysisOpen([&](TFormpStat* w) {
+            w->FromEdit->setDate(QDate(2024, 11, 1));
+            w->ToEdit->setDate(QDate(2025, 1, 31));
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            QCOMPARE(dialogs.messages(), QStringList{refused});
+            noRows(w);
+            w->PrintAction->trigger();
+            w->BarChartAction->trigger();
+            QCOMPARE(dialogs.messages(), (QStringList{refused, refused, refused}));
+            QCOMPARE(prints, 0);
+            QVERIFY(opened.isEmpty());
+            noRows(w);
+            // A run added to the refused one adds to nothing.
+            w->AddToPreviousBox->click();
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            noRows(w);
+            w->AddToPreviousBox->click();
+
+            QVERIFY(WriteFileBytes(december, whole));
+            dialogs.clear();
+            QTest::mouseClick(w->RunButton, Qt::LeftButton);
+            QCOMPARE(dialogs.messages(), QStringList());
+            // December whole: 6 x 85,00 + 32 x 25,50 = 1 326,00 out; with November's 2 250,47
+            // and January's 1 145,00 the total is 4 721,47.
+            QCOMPARE(w->CountLabel->text(), QString("10"));
+            QCOMPARE(w->state().grid.cell(2, AnColValue), QString("1 326,00"));
+            QCOMPARE(w->state().grid.cell(4, AnColValue), QString("4 721,47"));
+            w->PrintAction->trigger();
+            QCOMPARE(prints, 1);
+            if (HavePoppler()) {
+                QVERIFY2(pdfText.contains("1 326,00") && pdfText.contains("4 721,47"), qPrintable(pdfText));
+                QVERIFY2(!pdfText.contains("510,00"), qPrintable(pdfText));
+            }
+            checked = true;
+        });
+        run.window->MenuAction(Action::CostCharts)->trigger();
+        QVERIFY(checked);
+        SetGridReportWindow({});
+    }
+
     // A chart asked before any run runs "Elabora" first.
     void chartRunsFirst() {
         ScriptedDialogs dialogs;

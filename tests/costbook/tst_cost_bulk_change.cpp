@@ -183,6 +183,40 @@ private slots:
         QCOMPARE(ReadFileBytes(site + ".S25"), ReadFileBytes(FixturePath("golden_cost_bulk_zero.S")));
     }
 
+    // The year's balances to be made from its sheets (the file missing or damaged) while
+    // November is cut short: December is changed, the year's balances are not written from a
+    // part-read November, and the message names it.
+    void yearOverDamagedSheetNotWritten_data() {
+        QTest::addColumn<bool>("balancesMissing");
+        QTest::newRow("balances missing") << true;
+        QTest::newRow("balances damaged") << false;
+    }
+    void yearOverDamagedSheetNotWritten() {
+        QFETCH(bool, balancesMissing);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = CopyBulkPonte(folder);
+        if (balancesMissing)
+            QVERIFY(QFile::remove(site + ".S24"));
+        else
+            QVERIFY(WriteFileBytes(site + ".S24", JoinLines(QStringList(20, " 7.00000000000000E+0000"))));
+        const QByteArray balances = ReadFileBytes(site + ".S24");
+        QStringList lines;
+        QVERIFY(ReadLineFile(site + ".B24", lines));
+        lines.removeLast();  // the comment loses its price
+        QVERIFY(WriteFileBytes(site + ".B24", JoinLines(lines)));
+        const CostBulkRun run = RunCostBulkChange(ChangeRequest(site, "1/12/2024", "31/12/2024", "U0001", "U0004"));
+        QCOMPARE(run.resultLine, QString("Modificate 1 reg."));
+        QCOMPARE(ReadFileBytes(site + ".C24"), ReadFileBytes(FixturePath("golden_cost_bulk_Ponte.C24")));
+        QCOMPARE(QFileInfo::exists(site + ".S24"), !balancesMissing);
+        QCOMPARE(ReadFileBytes(site + ".S24"), balances);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QString message = dialogs.messages().first();
+        QVERIFY2(message.contains("Ponte.B24], riga ") &&
+                     message.endsWith("I saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate"),
+                 qPrintable(message));
+    }
+
     // A damaged December: the change and the recomputation of the year name it, and neither
     // the sheet nor the year's balances change.
     void damagedSheetIsNamedAndKept() {

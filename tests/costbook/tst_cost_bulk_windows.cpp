@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "core/documents.h"
 #include "core/last_session.h"
+#include "core/line_file.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/question_dialog.h"
@@ -145,6 +146,67 @@ private slots:
         ShowMonthlyBalances();
         QVERIFY(checked);
         QCOMPARE(dialogs.messages(), QStringList());
+    }
+
+    // A damaged balances file over a November cut short: the window names both once, shows
+    // no figure, prints nothing and "Calcola" writes nothing; mended, "Calcola" writes the year.
+    void unknownYearNeitherShownNorPrinted() {
+        ScriptedDialogs dialogs;
+        BulkRun run;
+        class Kept : public TextReportView {
+        public:
+            Kept() { InstallTextReportView(this); }
+            ~Kept() override { InstallTextReportView(nullptr); }
+            QList<QStringList> shown;
+            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
+                shown << TextReportLines;
+                return false;
+            }
+            void showFinishedReport() override {}
+        } view;
+        ReportRendererChoices = QString(11, QLatin1Char('S')) + QLatin1Char('N');
+        QVERIFY(WriteFileBytes(run.site + ".S24", JoinLines(QStringList(20, " 7.00000000000000E+0000"))));
+        const QByteArray balances = ReadFileBytes(run.site + ".S24");
+        const QByteArray november = ReadFileBytes(run.site + ".B24");
+        QStringList lines;
+        QVERIFY(ReadLineFile(run.site + ".B24", lines));
+        lines.removeLast();
+        QVERIFY(WriteFileBytes(run.site + ".B24", JoinLines(lines)));
+        const QString refused = ErrorText("File danneggiato [" + ToSlashes(run.site + ".S24") + "], riga 21\n" +
+                                          "File danneggiato [" + ToSlashes(run.site + ".B24") + "], riga 19\n" +
+                                          "I saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate");
+        CostSiteFile = run.site;
+        CostYear = 2024;
+        bool checked = false;
+        WhenBulkModal<TFormpSalMen>([&](TFormpSalMen* w) {
+            struct Closer {
+                QDialog* window;
+                ~Closer() {
+                    if (window->isVisible()) window->reject();
+                }
+            } closer{w};
+            QCOMPARE(dialogs.messages(), QStringList{refused});
+            for (int r = 1; r <= 13; ++r)
+                for (int c = MonthlyBalanceIncome; c < MonthlyBalanceColumnCount; ++c)
+                    QVERIFY(w->grid.cell(r, c).trimmed().isEmpty());
+            QTest::mouseClick(w->PrintButton, Qt::LeftButton);
+            QTest::mouseClick(w->ComputeButton, Qt::LeftButton);
+            QCOMPARE(dialogs.messages(), (QStringList{refused, refused, refused}));
+            QVERIFY(view.shown.isEmpty());
+            QCOMPARE(ReadFileBytes(run.site + ".S24"), balances);
+
+            QVERIFY(WriteFileBytes(run.site + ".B24", november));
+            dialogs.clear();
+            QTest::mouseClick(w->ComputeButton, Qt::LeftButton);
+            QCOMPARE(dialogs.messages().size(), 1);  // the damaged balances file, recomputed
+            QCOMPARE(w->grid.cell(13, MonthlyBalanceIncome).trimmed(), QString("15 000,00"));
+            QCOMPARE(ReadFileBytes(run.site + ".S24"), ReadFileBytes(FixturePath("golden_costbook_Ponte.S24")));
+            QTest::mouseClick(w->PrintButton, Qt::LeftButton);
+            QCOMPARE(view.shown.size(), 1);
+            checked = true;
+        });
+        ShowMonthlyBalances();
+        QVERIFY(checked);
     }
 
     // "Saldi mensili": the stored year, "Calcola" over a zeroed balances file, December's sheet

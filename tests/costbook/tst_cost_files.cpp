@@ -287,6 +287,47 @@ private slots:
         }
     }
 
+    // A damaged balances file over a damaged sheet: the year is known from neither, so no
+    // month shows a part-read figure, the message names both, and no save writes the balances
+    // file until the sheet is mended.
+    void damagedBalancesOverDamagedSheet() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        QVERIFY(WriteFileBytes(site + ".S24", JoinLines(QStringList(20, " 7.00000000000000E+0000"))));
+        const QByteArray balances = ReadFileBytes(site + ".S24");
+        const QStringList march = Registration("2", "E0001", "", "", "2", "50") + Registration("3", "U0001", "", "", "3", "0.5");
+        QVERIFY(WriteFileBytes(site + ".324", JoinLines(march)));
+        // May keeps an income of 40,00 and loses the expense after it.
+        QVERIFY(WriteFileBytes(site + ".524", JoinLines(Registration("4", "E0001", "", "", "1", "40") +
+                                                        QStringList{"5", "U0001", "", ""})));
+        LoadSiteFiles(site, 2024, false);
+        const QStringList faults{"File danneggiato [" + ToSlashes(site + ".S24") + "], riga 21",
+                                 "File danneggiato [" + ToSlashes(site + ".524") + "], riga 7"};
+        QCOMPARE(MonthBalancesFaults, faults);
+        const QString refused = faults.join('\n') +
+                                "\nI saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate";
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(refused)});
+        QCOMPARE(SumIncomeMonths(12) + SumExpenseMonths(12), 0.0);
+        dialogs.clear();
+        QVERIFY(!SaveSiteFiles(site, 2024));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText("Nel salvataggio saldi [" + ToSlashes(site + ".S24") + "]\n" + refused)});
+        QCOMPARE(ReadFileBytes(site + ".S24"), balances);
+
+        // Mended, the year comes from the sheets: 100,00 and 40,00 in, 1,50 out.
+        QVERIFY(WriteFileBytes(site + ".524", JoinLines(Registration("4", "E0001", "", "", "1", "40"))));
+        dialogs.clear();
+        LoadSiteFiles(site, 2024, false);
+        QVERIFY(MonthBalancesFaults.isEmpty());
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(SumIncomeMonths(12), 140.0);
+        QCOMPARE(SumExpenseMonths(12), 1.5);
+        QVERIFY(SaveSiteFiles(site, 2024));
+        LoadSiteFiles(site, 2024, false);
+        QCOMPARE(MonthIncome[4], 40.0);
+    }
+
     void headerAndBalances() {
         TempProgramFolder folder;
         const QString site = folder.path("Ponte");

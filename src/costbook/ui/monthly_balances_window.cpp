@@ -2,6 +2,7 @@
 
 #include "core/colours.h"
 #include "core/dates.h"
+#include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/lookups.h"
 #include "core/rounding.h"
@@ -114,6 +115,11 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QuibDialog(QStringLiteral("FormpSa
     connect(PeriodBox, &QComboBox::currentIndexChanged, this, [this] { recompute(); });
     connect(PrintButton, &QPushButton::clicked, this, [this] {
         followBoxes();
+        // A year whose figures are unknown would print as a year without registrations.
+        if (!MonthBalancesFaults.isEmpty()) {
+            ErrorBox(YearNotRecomputedMessage(MonthBalancesFaults));
+            return;
+        }
         PrintMonthlyBalances(grid, shownYear_, shownSite_);
     });
     // A new year or site shows its balances, as at opening.
@@ -216,9 +222,11 @@ void ShowMonthlyBalances(QWidget* parent) {
     const QString site = CostSiteFile;
     TFormpSalMen window(parent);
     window.SiteBox->setText(CostSiteFile);
-    window.YearBox->setValue(CostYear > 0 ? CostYear : TodayYear);
     {
-        const QSignalBlocker block(window.PeriodBox);
+        // The boxes are filled first and the year read once, so a damaged file is named once.
+        const QSignalBlocker blockYear(window.YearBox);
+        const QSignalBlocker blockPeriod(window.PeriodBox);
+        window.YearBox->setValue(CostYear > 0 ? CostYear : TodayYear);
         window.PeriodBox->setCurrentIndex(0);
     }
     window.showBalances();
