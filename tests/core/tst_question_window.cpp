@@ -167,6 +167,28 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A question longer than its box (a book's SALs named before it is replaced) grows the
+    // window: every line of it is shown above the buttons.
+    void longQuestionShowsAllItsText() {
+        const QString text = QStringLiteral("Confermi riscrittura /home/utente/quib/Lavori/Esempio 1.L6d\nIl Libretto delle "
+                                            "Misure contiene 2 SAL e 19 righe già stampate nel Registro di contabilità: "
+                                            "le sue misure saranno sostituite dalle righe del Computo Metrico.");
+        bool seen = false;
+        WhenModalThenClose<TForm40>([&](TForm40* w) {
+            seen = true;
+            const QRect label = w->Label1->geometry();
+            const int needed = QFontMetrics(w->Label1->font())
+                                   .boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text)
+                                   .height();
+            QVERIFY2(label.height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label.height()).arg(needed)));
+            QVERIFY(label.bottom() < w->Panel1n->geometry().top());
+            QCOMPARE(w->height(), w->Panel1n->geometry().bottom() + 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(!AskYesNoDefaultNo(text));
+        QVERIFY(seen);
+    }
+
     // The password window: "Amministratore" is ticked, and the name locked, when the proposed
     // name is the administrator's; ticking it puts that name in, unticking puts the proposed
     // one back.
