@@ -1,7 +1,12 @@
 #include "accounting/document_conversion.h"
 
+#include "accounting/accounting_state.h"
 #include "accounting/book_files.h"
+#include "accounting/works_data.h"
+#include "accounting/works_data_file.h"
+#include "core/access_control.h"
 #include "core/dialogs.h"
+#include "core/line_file.h"
 #include "core/documents.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -55,6 +60,74 @@ QString MissingText(bool bill) {
     return bill ? QStringLiteral("Computo metrico non trovato: ")
                 : QStringLiteral("Libretto delle misure non trovato: ");
 }
+
+// The dated SALs of a job's works data file, read without touching the job in memory.
+int DatedSalsOfFile(const QString& documentPath) {
+    QStringList lines;
+    if (!ReadLineFile(ResolveExistingPath(WorksDataPath(documentPath)), lines)) return 0;
+    // The reader fills the job's globals: those of the job in memory are put back.
+    const auto sals = SalTable;
+    const RContratti contract = MainContract;
+    const auto acts = SubmissionActs;
+    const double advance = ContractAdvance, variation = TenderVariationPercent, vat = CertificateVatPercent,
+                 step = CertificateRoundingStep;
+    const bool showVat = CertificateShowVat, showRounding = CertificateShowRounding;
+    const QString number = InailPolicyNumber, date = InailPolicyDate, start = InailPolicyStart,
+                  place = InailPolicyPlace, certifies = CertifiesText;
+    const int signer = SignerRole;
+    const WorksPageValues page = WorksPage;
+    ReadWorksDataLines(lines);
+    int dated = 0;
+    for (int n = 1; n <= SalCount; ++n)
+        if (IsSalDated(SalTable[n])) ++dated;
+    SalTable = sals;
+    MainContract = contract;
+    SubmissionActs = acts;
+    ContractAdvance = advance;
+    TenderVariationPercent = variation;
+    CertificateVatPercent = vat;
+    CertificateRoundingStep = step;
+    CertificateShowVat = showVat;
+    CertificateShowRounding = showRounding;
+    InailPolicyNumber = number;
+    InailPolicyDate = date;
+    InailPolicyStart = start;
+    InailPolicyPlace = place;
+    CertifiesText = certifies;
+    SignerRole = signer;
+    WorksPage = page;
+    return dated;
+}
+
+// The question before a target is replaced; "No" is its default. A book that holds SALs or
+// rows already printed in the register says so: its measures would give way to the bill's
+// rows, with its SALs left over them.
+bool ConfirmReplaceTarget(const QString& targetFile, bool toBook) {
+    const QString path = ResolveExistingPath(targetFile);
+    if (!QFileInfo::exists(path)) return true;
+    QString question = QStringLiteral("Confermi riscrittura %1").arg(targetFile);
+    if (toBook) {
+        const int sals = DatedSalsOfFile(StripExt(path));
+        int registered = 0;
+        RowList rows;
+        RowFileHeader header;
+        if (ReadRowFileForCheck(path, rows, header))
+            registered = int(std::count_if(rows.cbegin(), rows.cend(), [](const RowNode& row) { return row.RegisterPage != 0; }));
+        QStringList held;
+        if (sals > 0) held << QString::number(sals) + QStringLiteral(" SAL");
+        if (registered > 0)
+            held << QString::number(registered) +
+                        (registered == 1 ? QStringLiteral(" riga già stampata") : QStringLiteral(" righe già stampate")) +
+                        QStringLiteral(" nel Registro di contabilità");
+        if (!held.isEmpty())
+            question += QStringLiteral("\nIl Libretto delle Misure contiene ") + held.join(QStringLiteral(" e ")) +
+                        QStringLiteral(": le sue misure saranno sostituite dalle righe del Computo Metrico.");
+    }
+    return AskYesNoDefaultNo(question);
+}
+
+// The area the conversion writes.
+int TargetModule(int direction) { return direction == ConvertBookToBill ? ModuleBill : ModuleAccounting; }
 
 }  // namespace
 
@@ -114,7 +187,7 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
         ErrorBox(MissingText(toBook) + sourceFile);
         return false;
     }
-    if (!ConfirmOverwrite(targetFile)) return false;
+    if (!ConfirmReplaceTarget(targetFile, toBook)) return false;
     Report(progress, 0);
 
     bool saved = false;
@@ -170,6 +243,9 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
 }
 
 void ShowDocumentConversion(int direction) {
+    // The command checks the rights on its source's area; the document it writes is the
+    // other area's.
+    if (!CheckModuleAccess(TargetModule(direction), true, true)) return;
     if (conversionWindow) conversionWindow(direction);
 }
 

@@ -39,15 +39,17 @@ using ConversionProgressFn = std::function<void(int percent)>;
 
 // The conversion. Nothing is written when a path is blank, the source's row file is missing
 // or cannot be read whole (both reported by name), or the overwrite of an existing target is
-// refused. Otherwise the source becomes the current document of its kind and its rows are
+// refused (the question opens on "No", and names the SALs and the rows printed in the register
+// of a book it would replace). Otherwise the source becomes the current document of its kind and its rows are
 // read with its header; the target, made the current document of the other kind, gets them
 // under its own rounding codes and no-discount flags with the shared PriceColumn and the
 // source's reference list; then the source's local list is copied under the target's name
 // (a copy that fails is reported). True when the rows and the list were written.
 bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn& progress = {});
 
-// The window (installed by it): shows it modally for the direction. Without a window nothing
-// happens.
+// The window (installed by it): shows it modally for the direction, once the user's rights on
+// the area the conversion writes are checked (refused: told, nothing shown). Without a window
+// nothing happens.
 void ShowDocumentConversion(int direction);
 void SetDocumentConversionWindow(std::function<void(int direction)> window);
 

@@ -598,7 +598,10 @@ void TForm1::execute(Action action) {
         DeletePriceList();
         RefreshMainWindow();
         break;
-    case Action::ImportDownloadedLists: ImportDownloadedPriceList(); break;
+    case Action::ImportDownloadedLists:
+        // A list unpacked over the one in use was read again: the window shows it.
+        if (ImportDownloadedPriceList()) RefreshMainWindow();
+        break;
     case Action::ImportOldVersion: ImportOldVersionData(this); break;
     case Action::PriceListCategories:
         ShowCategoryLists(1, QStringLiteral("elencop/categorie_ep.html"), 1, this);

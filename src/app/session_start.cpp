@@ -109,6 +109,8 @@ void InitProgramState() {
     SessionStep(QStringLiteral("EnsureWorkingFolder"));
     if (EnsureWorkingFolder() && firstStart) CopyExampleJob();
     SessionStep(QStringLiteral("ResolveInJobsFolder"));
+    // Where the data folder was before: its working folder's jobs are in the working folder.
+    LoadDataFolderHistory();
     for (int slot : {1, 0}) PriceListFile[slot] = ResolveInJobsFolder(PriceListFile[slot]);
     BillFile = ResolveInJobsFolder(BillFile);
     BookFile = ResolveInJobsFolder(BookFile);
@@ -121,6 +123,7 @@ void InitProgramState() {
             (*list)[i] = ResolveInJobsFolder(list->at(i));
         }
     }
+    RecordDataFolder();
     SessionStep(QStringLiteral("ReloadPriceList"));
     ReloadPriceList(PriceListSlot(1));
     ReloadPriceList(PriceListSlot(0));

@@ -128,6 +128,19 @@ QString ApplyPercentages(const QString& t) {
     return out;
 }
 
+// Whether a run of digits, points and commas holds two commas or more.
+bool HasNumberWithTwoCommas(const QString& t) {
+    int commas = 0;
+    for (QChar c : t) {
+        if (c == QLatin1Char(','))
+            ++commas;
+        else if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
+            commas = 0;
+        if (commas >= 2) return true;
+    }
+    return false;
+}
+
 // Syntax checks of the prepared text: brackets, then characters.
 int CheckPrepared(const QString& t) {
     if (t.contains(QLatin1String("()"))) return FormulaEmptyBrackets;
@@ -440,10 +453,14 @@ double EvaluateFormula(const QString& text, int& error) {
     t.replace(QLatin1Char(']'), QLatin1Char(')'));
     t.replace(QLatin1Char('{'), QLatin1Char('('));
     t.replace(QLatin1Char('}'), QLatin1Char(')'));
+    // A number holds one decimal comma at most: once the commas are points, "1,5,0" would
+    // read as 1.5.0 and lose its commas to the thousands rule (15).
+    const bool twoCommas = HasNumberWithTwoCommas(t);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     t = ApplyPercentages(t);
 
     error = CheckPrepared(t);
+    if (error == FormulaOk && twoCommas) error = FormulaBadNumber;
     if (error != FormulaOk) return 0;
 
     if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));

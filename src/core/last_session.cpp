@@ -10,6 +10,7 @@
 #include "core/rounding.h"
 #include "core/safe_save.h"
 #include "core/system_error.h"
+#include "core/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,6 +381,50 @@ bool SaveColumnWidths(int editorNumber) {
     if (WriteLineFile(DataFilePath(name), lines)) return true;
     ErrorBox(QStringLiteral("Impossibile salvare il file ") + name);
     return false;
+}
+
+// --- Data folders used ----------------------------------------------------------------------
+
+namespace {
+
+QString FolderKey(const QString& folder) { return QDir::cleanPath(ToSlashes(folder.trimmed())); }
+
+// The folders of the history file as written, without blanks and repeats.
+QStringList DataFolderHistory() {
+    QStringList lines;
+    QStringList folders;
+    if (!ReadLineFile(DataFilePath(QString::fromLatin1(DataFolderHistoryFileName)), lines)) return folders;
+    QStringList keys;
+    for (const QString& line : lines) {
+        if (IsBlank(line) || keys.contains(FolderKey(line))) continue;
+        keys << FolderKey(line);
+        folders << line.trimmed();
+    }
+    return folders;
+}
+
+}  // namespace
+
+void LoadDataFolderHistory() {
+    EarlierDataFolders.clear();
+    const QString present = FolderKey(ProgramFolder);
+    for (const QString& folder : DataFolderHistory()) {
+        if (FolderKey(folder) == present) continue;
+        QString withSlash = ToSlashes(folder);
+        if (!withSlash.endsWith(QLatin1Char('/'))) withSlash += QLatin1Char('/');
+        EarlierDataFolders << withSlash;
+    }
+}
+
+bool RecordDataFolder() {
+    if (IsBlank(ProgramFolder)) return true;
+    QStringList folders = DataFolderHistory();
+    const QString present = FolderKey(ProgramFolder);
+    if (!folders.isEmpty() && FolderKey(folders.first()) == present) return true;
+    folders.removeIf([&](const QString& folder) { return FolderKey(folder) == present; });
+    folders.prepend(ProgramFolder);
+    while (folders.size() > kDataFolderHistoryCount) folders.removeLast();
+    return WriteLineFile(DataFilePath(QString::fromLatin1(DataFolderHistoryFileName)), folders);
 }
 
 // --- Files --------------------------------------------------------------------------------

@@ -193,6 +193,19 @@ bool LoadColumnWidths(int editorNumber);
 // Writes the 31 widths (zeros as "0"); a failure is reported by name.
 bool SaveColumnWidths(int editorNumber);
 
+// --- Data folders used --------------------------------------------------------------------
+// "CartelleDati.DAT" in the data folder: the data folders this program ran in, one a line,
+// the latest first (five at most). It moves with the data folder, so a moved or copied
+// program knows where its working folder was.
+inline constexpr char DataFolderHistoryFileName[] = "CartelleDati.DAT";
+inline constexpr int kDataFolderHistoryCount = 5;
+// EarlierDataFolders := the folders of the file but the present data folder (none without
+// the file).
+void LoadDataFolderHistory();
+// Puts the present data folder at the head of the file when it is not there yet. False when
+// the file could not be written (not reported: the next start tries again).
+bool RecordDataFolder();
+
 // --- Files --------------------------------------------------------------------------------
 // Lines of a text file; 0 when it can't be opened.
 qint64 CountFileLines(const QString& path);

@@ -60,9 +60,10 @@ void LineTable::applyDefaults(bool ownedOnly) const {
     }
 }
 
-bool LineTable::read(const QStringList& lines) const {
+bool LineTable::read(const QStringList& lines, bool missingKeepDefaults) const {
     bool bad = false;
     for (size_t i = 0; i < rows_.size(); ++i) {
+        if (missingKeepDefaults && qsizetype(i) >= lines.size()) break;
         const LineRow& row = rows_[i];
         // A short file (an older layout) reads its missing lines as empty texts.
         const QString line = qsizetype(i) < lines.size() ? lines.at(qsizetype(i)) : QString();

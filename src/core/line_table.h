@@ -71,10 +71,12 @@ public:
     // Every global to its default (rows marked otherwise excepted); with ownedOnly, only the
     // rows whose global belongs to the file's own module.
     void applyDefaults(bool ownedOnly = false) const;
-    // Fills the globals from the lines of a file; missing lines read as empty texts.
-    // Numbers that don't parse give 0, numbers out of their row's range the default; both
-    // make the result true (one report for the file).
-    bool read(const QStringList& lines) const;
+    // Fills the globals from the lines of a file; missing lines read as empty texts (an
+    // older, shorter layout), or with missingKeepDefaults leave their globals as they are (a
+    // file cut short, whose lost lines are not empty values). Numbers that don't parse give
+    // 0, numbers out of their row's range the default; both make the result true (one report
+    // for the file).
+    bool read(const QStringList& lines, bool missingKeepDefaults = false) const;
     // The lines of the file for the current values of the globals.
     QStringList write() const;
 

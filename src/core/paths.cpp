@@ -19,6 +19,7 @@
 namespace quib {
 
 QString ProgramFolder;
+QStringList EarlierDataFolders;
 int PendingIoResult = 0;
 
 namespace {
@@ -94,6 +95,23 @@ QString DocumentLocation(const QString& path) {
                entryBare.compare(bare, Qt::CaseInsensitive) == 0;
     });
     return there ? found : QString();
+}
+
+// Whether a stored path names a document of the working folder of a data folder this program
+// ran in before: the working folder inside the data folder (".Lavori") moved with it, and its
+// jobs are where it is now. A working folder outside the data folder stays where it is, and a
+// folder of the user's own that only bears the working folder's name is never one.
+bool SavedInAnEarlierWorkingFolder(const QString& path) {
+    const QString working = Settings.WorkingFolder.trimmed();
+    if (!working.startsWith(QLatin1Char('.'))) return false;
+    QString rest = working.mid(1);
+    if (!rest.isEmpty() && IsPathSeparator(rest.front())) rest.remove(0, 1);
+    const QString folder = QDir::cleanPath(ToSlashes(FolderPart(path)));
+    return std::any_of(EarlierDataFolders.cbegin(), EarlierDataFolders.cend(), [&](const QString& earlier) {
+        if (IsBlankText(earlier)) return false;
+        const QString was = QDir::cleanPath(IsBlankText(rest) ? ToSlashes(earlier) : JoinPath(earlier, rest));
+        return folder.compare(was, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // Comparison key of two recent-list entries.
@@ -305,13 +323,13 @@ QString ResolveInJobsFolder(const QString& path) {
     // A path of this machine that is not there now (a folder renamed, a stick or a share not
     // mounted) stays where the document was saved: the job is found there again when the
     // folder is back, and a message about it names that place, not the working folder.
-    // Unless it was saved in a working folder of that name that has moved (the program's
-    // folder moved or copied with its jobs), and the document is in the working folder now.
+    // Unless it was saved in the working folder of a data folder this program ran in before
+    // (its folder moved or copied with the jobs), and the document is in the working folder
+    // now. A folder of the user's own that bears the working folder's name (a copy of it on
+    // a stick) is not one: the working folder's document of that name is another job.
     const QString inWorkingFolder = MakeFilePath(Settings.WorkingFolder, name);
-    const bool savedInAWorkingFolder =
-        QFileInfo(QFileInfo(ToSlashes(path)).path()).fileName().compare(QFileInfo(inWorkingFolder).dir().dirName(),
-                                                                       Qt::CaseInsensitive) == 0;
-    if (NamesThisSystemsFolder(path) && !(savedInAWorkingFolder && !DocumentLocation(inWorkingFolder).isEmpty()))
+    if (NamesThisSystemsFolder(path) &&
+        !(SavedInAnEarlierWorkingFolder(path) && !DocumentLocation(inWorkingFolder).isEmpty()))
         return path;
     return inWorkingFolder;
 }

@@ -11,6 +11,10 @@ namespace quib {
 
 // The data folder, with a trailing "/"; a name without folder means a file in it.
 extern QString ProgramFolder;
+// The data folders this program ran in before the present one (the program's folder moved
+// or copied), most recent first, each with a trailing "/": a job saved in the working folder
+// they held is looked for in the working folder now. Kept by the data-folder history file.
+extern QStringList EarlierDataFolders;
 
 // --- Building paths -----------------------------------------------------------------------
 
@@ -107,7 +111,9 @@ bool DifferentFile(const QString& a, const QString& b);
 // With WorkingFolderMode 3 and AllJobsInWorkingFolder: the path as it is when the document is
 // there (the file itself, or a file of its name with any extension), a relative path as found
 // in the data folder; a path with a folder of this machine that is not there now, as it is
-// (the folder may be back at the next start); else its file name in the working folder, so
+// (the folder may be back at the next start: a folder of the user's own named like the working
+// folder is no exception), unless it is the working folder inside an earlier data folder and
+// the document is in the working folder now; else its file name in the working folder, so
 // paths written on another machine ("C:\Lavori\...") and bare names open from there (an empty
 // name stays empty). With the other settings, the path.
 QString ResolveInJobsFolder(const QString& path);

@@ -80,8 +80,10 @@ bool ParsePlainNumber(const QString& text, int code, double& value) {
     const QChar* chars = text.constData();
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && chars[begin].unicode() <= 32) ++begin;
-    while (end > begin && chars[end - 1].unicode() <= 32) --end;
+    // A line break at either end is the end of a pasted line, as a blank is.
+    auto around = [](char16_t u) { return u <= 32 || IsTabOrLineBreak(u); };
+    while (begin < end && around(chars[begin].unicode())) ++begin;
+    while (end > begin && around(chars[end - 1].unicode())) --end;
 
     // Only the plain characters count: the euro sign and accented letters vanish. A tab or a
     // line break inside is two numbers (two cells or two lines pasted into one): dropped, they

@@ -7,6 +7,9 @@
 #include "core/price_list_values.h"
 #include "core/text.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -99,6 +102,33 @@ LineTable SettingsTable(SystemSettings& s) {
     return t;
 }
 
+// Lines of the layout before the firm data, which older files still have.
+constexpr int kOlderLayoutLines = 68;
+
+// The damaged file last reported (path, size and time), so that the several readings of one
+// start (and of the windows that read the file again) say it once.
+QString g_reportedDamage;
+
+// The lines of a whole file: every line ended by its line break, as many as one of the two
+// layouts writes (or more, from a later one). A file cut short (a full disk, a crash while
+// writing) lacks lines or the last break.
+bool WholeSettingsFile(const QByteArray& bytes, qsizetype lineCount, int tableLines) {
+    if (bytes.isEmpty() || !bytes.endsWith('\n')) return false;
+    return lineCount == kOlderLayoutLines || lineCount >= tableLines;
+}
+
+void ReportCutSettingsFile(const QString& path, qsizetype wholeLines) {
+    const QFileInfo info(path);
+    const QString key = path + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (key == g_reportedDamage) return;
+    g_reportedDamage = key;
+    ErrorBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +
+             (wholeLines == 0 ? QStringLiteral(" è vuoto")
+                              : QStringLiteral(" è incompleto: termina alla riga ") + QString::number(wholeLines)) +
+             QStringLiteral(". I dati mancanti hanno i valori predefiniti."));
+}
+
 const std::array<QString, 3>& DefaultBackupFolders() {
     static const std::array<QString, 3> folders = {QStringLiteral(".Salva1"), QStringLiteral(".Salva2"),
                                                    QStringLiteral(".Salva3")};
@@ -116,12 +146,27 @@ void SetSystemSettingsDefaults() {
 void LoadSystemSettings() {
     SetSystemSettingsDefaults();
     const QString path = DataFilePath(kFileName);
-    QStringList lines;
     // A missing file is the first start of a new installation: the defaults, silently.
     if (QFileInfo::exists(path)) {
-        if (ReadLineFile(path, lines)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            const bool readWhole = file.error() == QFileDevice::NoError;
+            file.close();
+            QStringList lines = SplitLines(bytes);
             SystemSettings& s = Settings;
-            const bool bad = SettingsTable(s).read(lines);
+            LineTable table = SettingsTable(s);
+            const bool whole = readWhole && WholeSettingsFile(bytes, lines.size(), table.lineCount());
+            if (!whole) {
+                // A last line without its break may be cut inside its value.
+                if (!bytes.endsWith('\n') && !lines.isEmpty()) lines.removeLast();
+                ReportCutSettingsFile(path, lines.size());
+            } else {
+                g_reportedDamage.clear();
+            }
+            // The lines a cut file lost keep their defaults: read as empty, they would be
+            // zeros (backups every 0 days, no confirmation).
+            const bool bad = table.read(lines, !whole);
             s.PrintArticleCodeInUse = s.PrintArticleCode;
             s.GridCellLeftShift = 3 - s.GridCellLeftMargin;
             if (s.MaxDescriptionChars < 1) s.MaxDescriptionChars = 30;

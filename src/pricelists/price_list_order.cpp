@@ -167,10 +167,11 @@ struct RenumberedRecords {
 bool RenumberArticles(PriceListSlot slot, const RenumberOptions& options, const OrderProgress& progress) {
     if (slot < 0 || slot >= PriceListSlotCount) return false;
     const QString documents = DocumentsUsingList(slot);
-    if (!AskYesNo(QStringLiteral("La nuova numerazione dell'elenco prezzi può comportare la perdita del "
-                                 "collegamento agli articoli degli elaborati ad esso associati") +
-                  (documents.isEmpty() ? QString() : QStringLiteral(" (") + documents + QLatin1Char(')')) +
-                  QStringLiteral(". Confermi numerazione?")))
+    // "No" is the default: "Sì" rewrites every code of the list.
+    if (!AskYesNoDefaultNo(QStringLiteral("La nuova numerazione dell'elenco prezzi può comportare la perdita del "
+                                          "collegamento agli articoli degli elaborati ad esso associati") +
+                           (documents.isEmpty() ? QString() : QStringLiteral(" (") + documents + QLatin1Char(')')) +
+                           QStringLiteral(". Confermi numerazione?")))
         return false;
     const std::size_t n = ArticleList[slot].size();
     const QString refusal = RenumberRefusal(std::int64_t(n), options);

@@ -2,7 +2,10 @@
 
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/documents.h"
 #include "core/shell_open.h"
+#include "pricelists/price_list.h"
+#include "pricelists/record_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,6 +226,26 @@ struct Move {
     QString name;    // the entry's name
 };
 
+// The slots whose loaded list has one of its files among those the moves write (one it has
+// now, or one it lacks and is given).
+std::vector<PriceListSlot> ListsAmong(const std::vector<Move>& moves) {
+    std::vector<PriceListSlot> found;
+    for (PriceListSlot slot = 0; slot < PriceListSlotCount; ++slot) {
+        if (PriceListFile[slot].trimmed().isEmpty()) continue;
+        const bool hit = std::any_of(moves.cbegin(), moves.cend(), [slot](const Move& move) {
+            const QString to = QDir::cleanPath(QFileInfo(move.to).absoluteFilePath());
+            for (const char* ext : {"k7y", "e7p", "d7s", "d7t", "cat"}) {
+                const QString file = PriceListFileName(QLatin1String(ext), slot);
+                if (SameFileOnDisk(move.to, file) || to == QDir::cleanPath(QFileInfo(file).absoluteFilePath()))
+                    return true;
+            }
+            return false;
+        });
+        if (hit) found.push_back(slot);
+    }
+    return found;
+}
+
 }  // namespace
 
 bool UnpackZipArchive(const QString& file, const QString& folder) {
@@ -267,7 +290,12 @@ bool UnpackZipArchive(const QString& file, const QString& folder) {
         }
         if (info.exists()) replaced << move.name;
     }
-    if (!replaced.isEmpty() && !AskYesNo(ReplacedFilesQuestion(folder, replaced))) return false;
+    // "No" is the default: "Sì" replaces the user's files.
+    if (!replaced.isEmpty() && !AskYesNoDefaultNo(ReplacedFilesQuestion(folder, replaced))) return false;
+    // A list in use whose files are replaced is read again once they are in place, so that
+    // what is shown and picked is what is on disk; its files are closed before they move.
+    const std::vector<PriceListSlot> listsReplaced = ListsAmong(moves);
+    if (!listsReplaced.empty()) ClosePriceListFiles();
 
     // Into place; on a failure everything moved goes back.
     bool ok = true;
@@ -313,6 +341,11 @@ bool UnpackZipArchive(const QString& file, const QString& folder) {
         return false;
     }
     for (const QString& name : folders) QDir(folder).mkpath(name);
+    if (!listsReplaced.empty()) {
+        for (PriceListSlot slot : listsReplaced) ReloadPriceList(slot);
+        // The working article may be one of the old list's.
+        ResetArticleData(false);
+    }
     return true;
 }
 

@@ -370,6 +370,86 @@ private slots:
         QCOMPARE(lines.value(121), at + schedule);
     }
 
+    // A job saved in a folder named "Lavori" is missing at one start, while the working folder
+    // holds another job of the same name. A folder of the user's own (a copy of the working
+    // folder on a stick) keeps its path: nothing else is opened, "Computo > Visualizza" names
+    // the stick, and the stick's job opens once it is back. The working folder of the data
+    // folder this program ran in before (the program's folder moved) finds its jobs in the
+    // working folder where it is now.
+    void missingFolderNamedLikeTheWorkingFolder_data() {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("a stick's copy of the working folder") << false;
+        QTest::newRow("the program's folder moved") << true;
+    }
+    void missingFolderNamedLikeTheWorkingFolder() {
+        QFETCH(bool, moved);
+        ScriptedDialogs dialogs;
+        TempProgramFolder folder;
+        const QString before = folder.path(QStringLiteral("quib/"));
+        const QString after = moved ? folder.path(QStringLiteral("quib spostato/")) : before;
+        const QString stick = folder.path(QStringLiteral("chiavetta"));
+        const QString jobFolder = moved ? before + QStringLiteral("Lavori") : stick + QStringLiteral("/Lavori");
+        const auto start = [&](const QString& dataFolder) {
+            ResetProgramState();
+            ProgramFolder = dataFolder;
+            InitProgramState();
+        };
+        QVERIFY(QDir().mkpath(before + QStringLiteral("Lavori")));
+        QVERIFY(QDir().mkpath(jobFolder));
+        QVERIFY(WriteFileBytes(before + QString::fromLatin1(LastSessionFileName), ""));
+        start(before);
+        // The job: 5 rows; in the working folder another job of its name, 2 rows.
+        const RowList rows = FixtureBillRows();
+        QVERIFY(rows.size() > 2);
+        QVERIFY(SaveRowFile(jobFolder + QStringLiteral("/Comp.c6d"), rows, FixtureHeader(QString())));
+        if (!moved)
+            QVERIFY(SaveRowFile(before + QStringLiteral("Lavori/Comp.c6d"), RowList(rows.begin(), std::next(rows.begin(), 2)),
+                                FixtureHeader(QString())));
+        BillFile = jobFolder + QStringLiteral("/Comp");
+        RecentBills = {BillFile.toLower()};
+        SaveLastSession();
+        const QByteArray workingJob = ReadFileBytes(before + QStringLiteral("Lavori/Comp.c6d"));
+
+        if (moved) {
+            QVERIFY(QDir().rename(before, after));
+            start(after);
+            QCOMPARE(BillFile, after + QStringLiteral("Lavori/Comp"));
+            QCOMPARE(RecentBills.value(0), after + QStringLiteral("Lavori/comp"));
+            QVERIFY(EnsureBillExists(false));
+            QCOMPARE(LoadBillRows(true), RowFileStatus::Loaded);
+            QCOMPARE(BillRows.size(), rows.size());
+            QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(u'|')));
+            // The next start knows the earlier folder still.
+            SaveLastSession();
+            start(after);
+            QCOMPARE(EarlierDataFolders, QStringList{before});
+            QCOMPARE(BillFile, after + QStringLiteral("Lavori/Comp"));
+            return;
+        }
+        const QString away = stick + QStringLiteral(" via");
+        QVERIFY(QDir().rename(stick, away));
+        start(before);
+        QCOMPARE(BillFile, jobFolder + QStringLiteral("/Comp"));
+        QCOMPARE(RecentBills.value(0), (jobFolder + QStringLiteral("/Comp")).toLower());
+        dialogs.clear();
+        QVERIFY(!EnsureBillExists(false));  // "No" to choosing another
+        const QStringList said = dialogs.messages();
+        QVERIFY2(!said.isEmpty() && said.constLast().startsWith(QStringLiteral("Attenzione! Computo metrico non trovato\n") +
+                                                                jobFolder + QStringLiteral("/Comp.c6d")),
+                 qPrintable(said.join(u'|')));
+        QCOMPARE(ReadFileBytes(before + QStringLiteral("Lavori/Comp.c6d")), workingJob);
+        // "Fine", the stick back, the next start: the stick's job.
+        SaveLastSession();
+        QVERIFY(QDir().rename(away, stick));
+        dialogs.clear();
+        start(before);
+        QCOMPARE(BillFile, jobFolder + QStringLiteral("/Comp"));
+        QVERIFY(EnsureBillExists(false));
+        QCOMPARE(LoadBillRows(true), RowFileStatus::Loaded);
+        QCOMPARE(BillRows.size(), rows.size());
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(u'|')));
+    }
+
     // A second start on the same data folder sees the lock of the first: it says the program
     // is open there and lets the user quit ("No") or go on ("Si", without the lock). A lock
     // left by a copy that is no longer running is taken over without a word. The second start

@@ -13,7 +13,9 @@
 #include "support/test_state.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTest>
 
@@ -53,6 +55,32 @@ private slots:
     }
 
     void cleanupTestCase() { SetDateClock({}); }
+
+    // The data folders the program ran in: the present one heads the file, the earlier ones
+    // follow (five in all at most) and are the ones a stored path may name.
+    void dataFolderHistory() {
+        TempProgramFolder folder;
+        const QString file = folder.path(QString::fromLatin1(DataFolderHistoryFileName));
+        LoadDataFolderHistory();
+        QVERIFY(EarlierDataFolders.isEmpty());
+        QVERIFY(RecordDataFolder());
+        QCOMPARE(SplitLines(ReadFileBytes(file)), QStringList{ProgramFolder});
+        LoadDataFolderHistory();
+        QVERIFY(EarlierDataFolders.isEmpty());
+
+        // The folder moved here from "/vecchio", which had run in four others before.
+        QVERIFY(WriteFileBytes(file, JoinLines({"/vecchio", "", "/a/", "/b/", "/vecchio/", "/c/", "/d/"})));
+        LoadDataFolderHistory();
+        QCOMPARE(EarlierDataFolders, (QStringList{"/vecchio/", "/a/", "/b/", "/c/", "/d/"}));
+        QVERIFY(RecordDataFolder());
+        QCOMPARE(SplitLines(ReadFileBytes(file)), (QStringList{ProgramFolder, "/vecchio", "/a/", "/b/", "/c/"}));
+        LoadDataFolderHistory();
+        QCOMPARE(EarlierDataFolders, (QStringList{"/vecchio/", "/a/", "/b/", "/c/"}));
+        // Already at the head: the file is not written again.
+        const QDateTime written = QFileInfo(file).lastModified();
+        QVERIFY(RecordDataFolder());
+        QCOMPARE(QFileInfo(file).lastModified(), written);
+    }
 
     void theTableHas213Lines() {
         TempProgramFolder folder;

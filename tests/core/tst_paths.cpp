@@ -265,10 +265,23 @@ private slots:
         // the path: the job is found there again when the folder is back.
         QTest::newRow("folder that is not here") << "/altrove/Comp"
                                                  << "/altrove/Comp";
-        // The working folder moved with its jobs (the program's folder moved or copied): its
-        // documents are found in the working folder where it is now.
+        // The working folder moved with its jobs (the program's folder moved or copied from
+        // "/vecchio/", as the data-folder history says): its documents are found in the working
+        // folder where it is now.
         QTest::newRow("working folder that moved") << "/vecchio/Lavori/Comp"
                                                    << "@Lavori/Comp";
+        QTest::newRow("working folder that moved, as a recent entry") << "/vecchio/lavori/comp"
+                                                                      << "@Lavori/comp";
+        QTest::newRow("working folder that moved, document not there") << "/vecchio/Lavori/Palestra"
+                                                                       << "/vecchio/Lavori/Palestra";
+        QTest::newRow("another folder of the earlier data folder") << "/vecchio/Miei/Comp"
+                                                                   << "/vecchio/Miei/Comp";
+        // A folder of the user's own that bears the working folder's name (a copy of it on a
+        // stick not mounted): the job is the stick's, never the working folder's of that name.
+        QTest::newRow("stick's folder named like the working folder") << "/media/chiavetta/Lavori/Comp"
+                                                                      << "/media/chiavetta/Lavori/Comp";
+        QTest::newRow("stick's folder, other case") << "/media/chiavetta/LAVORI/Comp"
+                                                    << "/media/chiavetta/LAVORI/Comp";
         QTest::newRow("file gone from its folder") << "@Miei/Scuola/Palestra"
                                                    << "@Miei/Scuola/Palestra";
         QTest::newRow("bare name") << "Comp"
@@ -293,6 +306,7 @@ private slots:
         QVERIFY(test::WriteFileBytes(pf + "Miei/Scuola/Elenco.k7y", "x"));
         stored.replace(QLatin1Char('@'), pf);
         resolved.replace(QLatin1Char('@'), pf);
+        EarlierDataFolders = {QStringLiteral("/altrove/dati/"), QStringLiteral("/vecchio/")};
         // Defaults: working folder mode 3, every job in the working folder.
         QCOMPARE(ResolveInJobsFolder(stored), resolved);
         QVERIFY(SameFile(stored, resolved));

@@ -1,14 +1,19 @@
 // The program's question window on screen: the keys that answer it.
+#include "accounting/document_conversion.h"
 #include "app/session_start.h"
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/file_stamp.h"
+#include "core/paths.h"
 #include "core/ui/question_dialog.h"
 #include "support/file_bytes.h"
 #include "support/dialog_checks.h"
+#include "support/example_job.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
@@ -116,6 +121,9 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("file changed by another program") << "changed file";
         QTest::newRow("data folder open in another copy") << "folder lock";
+        // "Crea Libretto" on the example job proposes the bill's name: the book of that name,
+        // with its two SALs, stays byte for byte as it was.
+        QTest::newRow("book replaced by the bill's rows") << "conversion";
     }
     void overwriteQuestionsDefaultToNo() {
         QFETCH(QString, kind);
@@ -136,6 +144,19 @@ private slots:
             RememberFileStamp(path);
             QVERIFY(WriteFileBytes(path, "secondo, dell'altra copia"));
             QVERIFY(!ConfirmSaveOverChangedFile(path, DocumentNoun{"Il computo"}));
+        } else if (kind == QLatin1String("conversion")) {
+            const QString jobFolder = folder.path(QStringLiteral("Lavori"));
+            QVERIFY(CopyShippedExampleJob(jobFolder));
+            BillFile = BookFile = jobFolder + QLatin1Char('/') + QLatin1String(ExampleJobName);
+            QStringList files;
+            for (const char* ext : {"L6d", "L6t"}) files << ChangeExt(BookFile, QLatin1String(ext));
+            const QByteArray book = ReadFileBytes(files.at(0));
+            const QByteArray works = ReadFileBytes(files.at(1));
+            QVERIFY(!book.isEmpty() && !works.isEmpty());
+            QVERIFY(!ConvertDocument(BeginDocumentConversion(ConvertBillToBook)));
+            QCOMPARE(ReadFileBytes(files.at(0)), book);
+            QCOMPARE(ReadFileBytes(files.at(1)), works);
+            QVERIFY(!QFileInfo::exists(BackupName(files.at(0))));
         } else {
             QLockFile first(folder.path(QString::fromLatin1(DataFolderLockName)));
             QVERIFY(first.tryLock(0));
@@ -143,6 +164,28 @@ private slots:
             QVERIFY(!LockDataFolder(folder.path(), lock));
             QVERIFY(!lock);
         }
+        QVERIFY(seen);
+    }
+
+    // A question longer than its box (a book's SALs named before it is replaced) grows the
+    // window: every line of it is shown above the buttons.
+    void longQuestionShowsAllItsText() {
+        const QString text = QStringLiteral("Confermi riscrittura /home/utente/quib/Lavori/Esempio 1.L6d\nIl Libretto delle "
+                                            "Misure contiene 2 SAL e 19 righe già stampate nel Registro di contabilità: "
+                                            "le sue misure saranno sostituite dalle righe del Computo Metrico.");
+        bool seen = false;
+        WhenModalThenClose<TForm40>([&](TForm40* w) {
+            seen = true;
+            const QRect label = w->Label1->geometry();
+            const int needed = QFontMetrics(w->Label1->font())
+                                   .boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text)
+                                   .height();
+            QVERIFY2(label.height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label.height()).arg(needed)));
+            QVERIFY(label.bottom() < w->Panel1n->geometry().top());
+            QCOMPARE(w->height(), w->Panel1n->geometry().bottom() + 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(!AskYesNoDefaultNo(text));
         QVERIFY(seen);
     }
 

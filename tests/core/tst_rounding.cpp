@@ -297,6 +297,13 @@ private slots:
         QTest::newRow("CR inside, point separator") << "1.234\r5" << 12 << false << false << 0.0;
         QTest::newRow("tab after the decimals") << "1,5\t2" << 12 << true << false << 0.0;
         QTest::newRow("paragraph separator inside") << QStringLiteral("5\u20293") << 12 << true << false << 0.0;
+        QTest::newRow("next line inside") << QStringLiteral("5\u00853") << 12 << true << false << 0.0;
+        // At the ends they close a pasted line, as CR LF does.
+        QTest::newRow("next line at the end") << QStringLiteral("42,5\u0085") << 12 << true << true << 42.5;
+        QTest::newRow("line separator at the end") << QStringLiteral("42,5\u2028") << 12 << true << true << 42.5;
+        QTest::newRow("paragraph separators around")
+            << QStringLiteral("\u2029 1.234,5\u2029") << 12 << false << true << 1234.5;
+        QTest::newRow("next line before") << QStringLiteral("\u0085-7") << 0 << true << true << -7.0;
         QTest::newRow("tab inside a plus") << "5+\t+" << 12 << true << false << 0.0;
         QTest::newRow("thousands blank kept") << "1 812" << 12 << true << true << 1812.0;
         QTest::newRow("lines around") << "\r\n 1 812,5 \t\r\n" << 12 << true << true << 1812.5;
@@ -337,6 +344,38 @@ private slots:
         double v = -99;
         QCOMPARE(ParseNumber(text, 10, v), ok);
         QVERIFY2(SameReal(v, value), qPrintable(QString::number(v, 'g', 17)));
+    }
+
+    // A number with two decimal commas is no number, whatever the thousands separator and
+    // whether or not the text may be a formula.
+    void twoDecimalCommasRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blankSep");
+        for (bool blank : {true, false}) {
+            const char* sep = blank ? "blank" : "point";
+            QTest::addRow("1,5,0 %s", sep) << "1,5,0" << blank;
+            QTest::addRow("1,5,0 in a product %s", sep) << "2*1,5,0" << blank;
+            QTest::addRow("1,5,0 as a percentage %s", sep) << "100+1,5,0%" << blank;
+            QTest::addRow("thousands and two commas %s", sep) << "1.234,5,6" << blank;
+        }
+    }
+    void twoDecimalCommasRefused() {
+        QFETCH(QString, text);
+        QFETCH(bool, blankSep);
+        Settings.BlankThousandsSep = blankSep;
+        for (bool formulas : {false, true}) {
+            FormulasInNumbers = formulas;
+            double v = -99;
+            QVERIFY2(!ParseNumber(text, 12, v), qPrintable(QString::number(v, 'g', 17)));
+            QCOMPARE(v, 0.0);
+        }
+        // One decimal comma is still read by either rule.
+        FormulasInNumbers = true;
+        double v = 0;
+        QVERIFY(ParseNumber(QStringLiteral("2*1,50"), 12, v));
+        QCOMPARE(v, 3.0);
+        QVERIFY(ParseNumber(QStringLiteral("1.000,50*2"), 12, v));
+        QCOMPARE(v, 2001.0);
     }
 
     void integerReaders_data() {

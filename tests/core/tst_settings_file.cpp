@@ -142,32 +142,75 @@ private slots:
         QCOMPARE(Settings.WorkingFolder, QStringLiteral("C:\\Lavori"));
     }
 
-    void anEmptyFileGivesZerosAndNoMessage() {
+    // A file the program never writes: named, and every setting keeps its default (read as
+    // empty lines they would be zeros: rounding to units, backups every 0 days).
+    void anEmptyFileIsNamedAndGivesTheDefaults() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         QVERIFY(WriteFileBytes(folder.path(QStringLiteral("quibpsys.dat")), QByteArray()));
+        Settings.RoundBillAmounts = 3;
         LoadSystemSettings();
-        const SystemSettings& s = Settings;
-        QCOMPARE(s.RoundBillQuantities, 0);
-        QCOMPARE(s.RoundBillAmounts, 0);
-        // A resolution of 0 would never end the print engines' scale search: the default.
-        QCOMPARE(s.PreviewResolution, 900);
-        QCOMPARE(s.FourDigitYears, false);
-        QCOMPARE(s.AllowCovers, false);
-        QCOMPARE(s.AutoFindPriceList, true);
-        QCOMPARE(s.BackupEnabled, true);
-        QCOMPARE(s.InitAccountingForPublicBodies, true);
-        QVERIFY(s.GridFontName.isEmpty());
-        QVERIFY(s.WorkingFolder.isEmpty());
-        QCOMPARE(s.BackupFolders[0], QStringLiteral(".Salva1"));
-        QCOMPARE(s.BackupFolders[1], QStringLiteral(".Salva2"));
-        QCOMPARE(s.BackupFolders[2], QStringLiteral(".Salva3"));
-        QCOMPARE(s.MaxDescriptionChars, 30);
-        QCOMPARE(s.PdfScaleFactor, 1.332);
-        QCOMPARE(s.GridCellLeftShift, 3);
-        SanitiseRoundingCodes();  // 0 is a valid code
-        QCOMPARE(s.RoundBillAmounts, 0);
+        QCOMPARE(SystemSettingsLines(), DefaultLines());
+        QCOMPARE(Settings.BackupFolders[0], QStringLiteral(".Salva1"));
+        QCOMPARE(Settings.GridCellLeftShift, 3);
+        QCOMPARE(dialogs.messages(),
+                 QStringList{ErrorText(QStringLiteral("Il file ") +
+                                       QDir::toNativeSeparators(folder.path(QStringLiteral("quibpsys.dat"))) +
+                                       QStringLiteral(" è vuoto. I dati mancanti hanno i valori predefiniti."))});
+    }
+
+    // A file cut short keeps what it still holds, names itself once however often it is read,
+    // and what it lost takes the defaults, not zeros.
+    void aCutFileIsNamedOnceAndLacksOnlyWhatItLost_data() {
+        QTest::addColumn<int>("keep");     // whole lines kept of the 76 of quibpsys_full.dat
+        QTest::addColumn<QByteArray>("tail");  // bytes after them
+        QTest::addColumn<int>("named");    // the line the message says it ends at; -1: none
+        QTest::newRow("at a line boundary") << 40 << QByteArray() << 40;
+        QTest::newRow("inside a line") << 53 << QByteArray("5") << 53;
+        QTest::newRow("last break missing") << 75 << QByteArray("Riga 76") << 75;
+        QTest::newRow("among the firm lines") << 70 << QByteArray() << 70;
+        QTest::newRow("the older layout is whole") << 68 << QByteArray() << -1;
+        QTest::newRow("the whole file") << 76 << QByteArray() << -1;
+    }
+    void aCutFileIsNamedOnceAndLacksOnlyWhatItLost() {
+        QFETCH(int, keep);
+        QFETCH(QByteArray, tail);
+        QFETCH(int, named);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QStringList full = SplitLines(ReadFileBytes(FixturePath(QStringLiteral("quibpsys_full.dat"))));
+        QCOMPARE(full.size(), 76);
+        const QString path = folder.path(QStringLiteral("quibpsys.dat"));
+        QVERIFY(WriteFileBytes(path, JoinLines(full.mid(0, keep)) + tail));
+        LoadSystemSettings();
+        const QStringList expected = DefaultLines();
+        QStringList read = SystemSettingsLines();
+        for (int i = 0; i < 76; ++i) {
+            // Lines 57-59 (backup folders) are filled after reading; lines 64 and 68 corrected.
+            const QString want = i < keep ? full.at(i) : expected.at(i);
+            QVERIFY2(read.at(i) == want, qPrintable(QStringLiteral("riga %1: %2").arg(i + 1).arg(read.at(i))));
+        }
+        if (keep < 43) {  // lines 43, 54 and 68 lost
+            QCOMPARE(Settings.BackupDays[0], 7);
+            QCOMPARE(Settings.BackupConfirm, true);
+            QCOMPARE(Settings.PdfScaleFactor, 1.332);
+        }
+        const QStringList message =
+            named < 0 ? QStringList()
+                      : QStringList{ErrorText(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +
+                                              QStringLiteral(" è incompleto: termina alla riga %1. I dati "
+                                                             "mancanti hanno i valori predefiniti.")
+                                                  .arg(named))};
+        QCOMPARE(dialogs.messages(), message);
+        // Read again (the settings window, the backup window): not said again.
+        LoadSystemSettings();
+        QCOMPARE(dialogs.messages(), message);
+        // Once saved the file is whole, and silent.
+        QVERIFY(SaveSystemSettings());
+        dialogs.clear();
+        LoadSystemSettings();
         QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(SystemSettingsLines(), read);
     }
 
     void backupLineIsInverted_data() {

@@ -15,9 +15,12 @@
 #include "support/test_main.h"
 #include "support/test_state.h"
 #include "accounting/book_fixture.h"
+#include "core/access_control.h"
+#include "support/example_job.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 
 #include <iterator>
@@ -183,13 +186,16 @@ private slots:
                                       << ErrorText(QStringLiteral("Computo metrico non trovato: <source>.c6d"));
         QTest::newRow("book missing") << int(ConvertBookToBill) << false << false << 1
                                       << ErrorText(QStringLiteral("Libretto delle misure non trovato: <source>.L6d"));
-        QTest::newRow("book overwrite refused") << int(ConvertBillToBook) << true << false << 2
-                                                << QStringLiteral("Confermi riscrittura <target>.L6d");
+        // The fixture book has one row printed on page 12 of the register.
+        const QString bookQuestion = QStringLiteral("Confermi riscrittura <target>.L6d\nIl Libretto delle Misure contiene "
+                                                    "1 riga già stampata nel Registro di contabilità: le sue misure "
+                                                    "saranno sostituite dalle righe del Computo Metrico.");
+        QTest::newRow("book overwrite refused") << int(ConvertBillToBook) << true << false << 2 << bookQuestion;
         QTest::newRow("bill overwrite cancelled") << int(ConvertBookToBill) << true << false << 0
                                                   << QStringLiteral("Confermi riscrittura <target>.c6d");
         // Half its rows would replace the target's.
         QTest::newRow("bill cut short") << int(ConvertBillToBook) << true << true << 1
-                                        << QStringLiteral("Confermi riscrittura <target>.L6d|") +
+                                        << bookQuestion + QStringLiteral("|") +
                                                ErrorText(QStringLiteral("Impossibile leggere il file <source>.c6d\n"
                                                                         "Il documento non verrà salvato su questo file"));
     }
@@ -232,6 +238,79 @@ private slots:
                  message.replace(QStringLiteral("<source>"), source).replace(QStringLiteral("<target>"), target).split(QLatin1Char('|')));
         QCOMPARE(ReadFileBytes(targetFile), before);
         QVERIFY(!QFile::exists(BackupName(targetFile)));
+    }
+
+    // "Crea Libretto" proposes the bill's own name. Over the example job's book, which holds
+    // two SALs and rows printed in the register, the question says so and opens on "No":
+    // Enter leaves every file of the job as it was, with no ".old" copy made. "Crea Computo"
+    // over the job's bill the same.
+    void replacingAJobsDocumentOpensOnNo_data() {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("question");
+        // 9 rows on page 1 and 10 on page 2 of the register; the two of July on none yet.
+        QTest::newRow("Crea Libretto") << int(ConvertBillToBook)
+                                       << QStringLiteral("Confermi riscrittura <job>.L6d\nIl Libretto delle Misure "
+                                                         "contiene 2 SAL e 19 righe già stampate nel Registro di "
+                                                         "contabilità: le sue misure saranno sostituite dalle righe "
+                                                         "del Computo Metrico.");
+        QTest::newRow("Crea Computo") << int(ConvertBookToBill) << QStringLiteral("Confermi riscrittura <job>.c6d");
+    }
+    void replacingAJobsDocumentOpensOnNo() {
+        QFETCH(int, direction);
+        QFETCH(QString, question);
+        const QString folder = folder_->path(QStringLiteral("Lavori"));
+        QVERIFY(CopyShippedExampleJob(folder));
+        const QString job = folder + QStringLiteral("/") + QLatin1String(ExampleJobName);
+        BillFile = BookFile = job;
+        QHash<QString, QByteArray> before;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            before.insert(name, ReadFileBytes(folder + QLatin1Char('/') + name));
+
+        ConversionChoice choice = BeginDocumentConversion(direction);
+        QCOMPARE(choice.Target, job);
+        dialogs_->answers.enqueue(AnswerNo);  // what Enter gives
+        QVERIFY(!ConvertDocument(choice));
+        QCOMPARE(dialogs_->shown.size(), 1);
+        QCOMPARE(dialogs_->shown.first().request.defaultAnswer, int(AnswerNo));
+        QCOMPARE(dialogs_->messages(), QStringList{question.replace(QStringLiteral("<job>"), job)});
+        QHash<QString, QByteArray> after;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            after.insert(name, ReadFileBytes(folder + QLatin1Char('/') + name));
+        QCOMPARE(after.keys().size(), before.keys().size());
+        QVERIFY(after == before);
+    }
+
+    // A conversion writes the other area's document: a user barred from that area is refused
+    // before the window opens, whatever the rights on the source's area.
+    void conversionChecksTheAreaItWrites_data() {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("refusedModule");  // 0: the window opens
+        QTest::newRow("Crea Libretto, accounting barred") << int(ConvertBillToBook) << "LLBLLL" << int(ModuleAccounting);
+        QTest::newRow("Crea Libretto, accounting read only") << int(ConvertBillToBook) << "LLNLLL" << int(ModuleAccounting);
+        QTest::newRow("Crea Libretto, accounting allowed") << int(ConvertBillToBook) << "LLLLLL" << 0;
+        QTest::newRow("Crea Computo, bill barred") << int(ConvertBookToBill) << "LBLLLL" << int(ModuleBill);
+        QTest::newRow("Crea Computo, accounting barred") << int(ConvertBookToBill) << "LLBLLL" << 0;
+    }
+    void conversionChecksTheAreaItWrites() {
+        QFETCH(int, direction);
+        QFETCH(QString, letters);
+        QFETCH(int, refusedModule);
+        AccessControlOn = true;
+        CurrentUser = QStringLiteral("MARIO");
+        UserTable[0] = UserSlot{letters, QStringLiteral("Rossi Mario"), QStringLiteral("MARIO"), QStringLiteral("PW"), true};
+        QList<int> opened;
+        SetDocumentConversionWindow([&opened](int d) { opened << d; });
+        ShowDocumentConversion(direction);
+        SetDocumentConversionWindow({});
+        AccessControlOn = false;
+        CurrentUser.clear();
+        UserTable.fill(UserSlot());
+        QCOMPARE(opened, refusedModule == 0 ? QList<int>{direction} : QList<int>());
+        QCOMPARE(dialogs_->messages(),
+                 refusedModule == 0 ? QStringList()
+                                    : QStringList{QStringLiteral("Utente non autorizzato all'utilizzo del modulo \"%1\"")
+                                                      .arg(ModuleName(refusedModule))});
     }
 
     // A local list that cannot be copied is told; the rows were written.

@@ -280,6 +280,53 @@ private slots:
         QCOMPARE(FileBytes(target + QStringLiteral("/Elenco.e7p")), QByteArray("elenco\r\n"));
     }
 
+    // An archive holding another list of the same name, unpacked over the list in use: what is
+    // shown and picked afterwards is the list on disk, not the old index over the new records.
+    void archiveOverTheOpenListShowsTheListOnDisk() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString other = folder.path(QStringLiteral("scaricato/Elenco"));
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("scaricato"))));
+        LoadPriceList(other, 1);
+        QVERIFY(AddArticle(1, 7, QStringLiteral("B.07"), QStringLiteral("Calcestruzzo")) != NoArticle);
+        QVERIFY(AddArticle(1, 8, QStringLiteral("B.08"), QStringLiteral("Casseforme")) != NoArticle);
+        QVERIFY(AddArticle(1, 9, QStringLiteral("B.09"), QStringLiteral("Acciaio")) != NoArticle);
+        QStringList files;
+        for (const char* ext : {"k7y", "e7p", "d7s"}) files << other + QLatin1Char('.') + QLatin1String(ext);
+        const QString archive = folder.path(QStringLiteral("Elenco.zip"));
+        QVERIFY(RunScript(QStringLiteral("zip_files.py"), QStringList{archive} + files));
+
+        const QString target = folder.path(QStringLiteral("Lavori"));
+        QVERIFY(QDir().mkpath(target));
+        LoadPriceList(target + QStringLiteral("/Elenco"), 1);
+        QVERIFY(AddArticle(1, 1, QStringLiteral("A.01"), QStringLiteral("Scavo")) != NoArticle);
+        QVERIFY(AddArticle(1, 2, QStringLiteral("A.02"), QStringLiteral("Rinterro")) != NoArticle);
+        ReloadPriceList(1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(2));
+        const auto before = FolderState(target);
+
+        // Enter answers "No": nothing is replaced.
+        dialogs.answers.enqueue(AnswerNo);
+        QVERIFY(!UnpackZipArchive(archive, target));
+        QCOMPARE(dialogs.shown.last().request.defaultAnswer, int(AnswerNo));
+        QCOMPARE(FolderState(target), before);
+        QCOMPARE(ArticleList[1].size(), std::size_t(2));
+
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(UnpackZipArchive(archive, target));
+        QCOMPARE(dialogs.messages().size(), 1);  // the question alone: no article is damaged
+        QCOMPARE(ArticleList[1].size(), std::size_t(3));
+        QStringList shown;
+        for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
+            const ArticleNode& node = ArticleList[1][i];
+            QVERIFY(LoadArticleByNumber(node.ArticleNo, 1));
+            shown << ArticleData.AlphaCode + QLatin1Char(' ') + ChainTexts(ArticleData.ShortText).join(QString()).trimmed();
+        }
+        QCOMPARE(shown, (QStringList{"B.07 Calcestruzzo", "B.08 Casseforme", "B.09 Acciaio"}));
+        QVERIFY(dialogs.messages().size() == 1);
+    }
+
     // A question that would replace many files names the first ten.
     void questionNamesTheFirstTenFiles() {
         TempProgramFolder folder;

@@ -152,6 +152,8 @@ private slots:
         QVERIFY(RenumberArticles(1, options));
         QVERIFY(StoreArticleOrder(1));
         QVERIFY(dialogs_->messages().first().contains("Confermi numerazione?"));
+        // Enter, or a key typed for something else, does not rewrite every code.
+        QCOMPARE(dialogs_->shown.first().request.defaultAnswer, int(AnswerNo));
         QCOMPARE(ReadFileBytes(base + ".e7p"), ReadFileBytes(FixturePath("golden_order_renumbered.e7p")));
         QCOMPARE(ReadFileBytes(base + ".k7y"), ReadFileBytes(FixturePath("golden_order_renumbered.k7y")));
         QCOMPARE(CurrentArticle[1], 0);

@@ -50,6 +50,7 @@ void ResetProgramState() {
     ForgetFileStamps();
     SetDefaultColours();
     ResetDocumentPaths();
+    EarlierDataFolders.clear();
     ResetLastSessionState();
     ResetPriceListParameters();
     EditorDocumentKind = 0;

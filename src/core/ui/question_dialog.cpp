@@ -150,6 +150,16 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         setFixedSize(width, height);
         Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
     } else {
+        // A long question wraps: the window grows to show all of it, never past half the
+        // screen, or its last words (what "Si" does) would be cut.
+        const int needed = QFontMetrics(Label1->font())
+                               .boundingRect(QRect(0, 0, kQuestionLabelWidth, 100000), Qt::TextWordWrap, request.message)
+                               .height() +
+                           8;
+        const int labelHeight = std::min(std::max(73, needed), std::max(73, screenGeometryFor(parent).height() / 2));
+        height += labelHeight - 73;
+        Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth, labelHeight);
+        setFixedSize(width, height);
         Button3_tutti->setVisible(request.showAll);
         Button4_annulla->setVisible(request.showCancel);
         const QuestionButtonLeft pos = QuestionButtonPositions(request.showAll, request.showCancel);
