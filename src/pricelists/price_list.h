@@ -163,8 +163,16 @@ void FreeArticleText(ArticleBuffer& buffer);
 // The working article := the slot's current article (reset when there is none).
 // False when nothing was read (no current article, or the files could not be opened).
 bool LoadCurrentArticle(PriceListSlot slot);
-// The working article := article record articleNo of the slot (nothing read when <= 0).
+// The working article := article record articleNo of the slot (nothing read when <= 0). An
+// article the files do not hold whole (its record, or lines of its descriptions, lost) is
+// named as damaged, and false.
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot);
+// An article in a message: its alphanumeric code, else its numeric code, else its record.
+QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot);
+// Whether both descriptions the working article's record (article articleNo of the slot)
+// names lead to their ends in the open description file; false, and the article named as
+// damaged, when one lost lines.
+bool WorkingArticleLinesWhole(std::int32_t articleNo, PriceListSlot slot);
 
 // Appends a new node at the slot's tail when node is NoArticle (node then names it).
 void EnsureArticleNode(int& node, PriceListSlot slot);
