@@ -507,27 +507,31 @@ bool WorkingArticleLinesWhole(std::int32_t articleNo, PriceListSlot slot) {
     return false;
 }
 
+ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool report) {
+    ResetArticleData(false);
+    // An index entry naming a record the article file does not hold whole (a file cut short
+    // by damage from outside): the article is named, and not read, so that nothing takes it
+    // at the blank record's price 0.
+    if (articleNo >= ArticleFileSize()) {
+        if (report) ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(articleNo, slot));
+        return ArticleRead::Damaged;
+    }
+    if (!ReadArticleRecord(articleNo)) return ArticleRead::Failed;
+    // Descriptions that lost lines: the article is named and not offered (what is left of
+    // them stays in the working article, for an editor to show and enter again).
+    const bool shortWhole = ReadDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, false);
+    const bool fullWhole = ReadDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, false);
+    if (shortWhole && fullWhole) return ArticleRead::Whole;
+    if (report) ReportDamagedArticle(OpenDescriptionFilePath(), DamagedArticleName(articleNo, slot));
+    return ArticleRead::Damaged;
+}
+
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
     ResetArticleData(false);
     if (!ValidListSlot(slot) || articleNo <= 0) return false;
     const bool held = ArticleFilesHeld(slot);
     if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
-    const bool inFile = articleNo < ArticleFileSize();
-    // An index entry naming a record the article file does not hold whole (a file cut short
-    // by damage from outside): the article is named, and not read, so that no document takes
-    // it at the blank record's price 0.
-    if (!inFile) ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(articleNo, slot));
-    bool ok = inFile && ReadArticleRecord(articleNo);
-    if (ok) {
-        // Descriptions that lost lines: the article is named and not offered (what is left of
-        // them stays in the working article, for an editor to show and enter again).
-        const bool shortWhole = ReadDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, false);
-        const bool fullWhole = ReadDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, false);
-        if (!shortWhole || !fullWhole) {
-            ReportDamagedArticle(OpenDescriptionFilePath(), DamagedArticleName(articleNo, slot));
-            ok = false;
-        }
-    }
+    const bool ok = ReadWholeArticle(articleNo, slot) == ArticleRead::Whole;
     if (!held) CloseArticleAndDescriptionFiles();
     return ok;
 }

@@ -167,6 +167,11 @@ bool LoadCurrentArticle(PriceListSlot slot);
 // article the files do not hold whole (its record, or lines of its descriptions, lost) is
 // named as damaged, and false.
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot);
+// The working article := article articleNo of the slot from its open article and description
+// files. Damaged: the files do not hold it whole (its record, or lines of its descriptions,
+// lost), and it is named (unless not report); Failed: a read error (reported).
+enum class ArticleRead { Whole, Damaged, Failed };
+ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool report = true);
 // An article in a message: its alphanumeric code, else its numeric code, else its record.
 QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot);
 // Whether both descriptions the working article's record (article articleNo of the slot)
