@@ -526,14 +526,18 @@ ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool re
     return ArticleRead::Damaged;
 }
 
-bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
+ArticleRead LoadWholeArticle(std::int32_t articleNo, PriceListSlot slot) {
     ResetArticleData(false);
-    if (!ValidListSlot(slot) || articleNo <= 0) return false;
+    if (!ValidListSlot(slot) || articleNo <= 0) return ArticleRead::Failed;
     const bool held = ArticleFilesHeld(slot);
-    if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
-    const bool ok = ReadWholeArticle(articleNo, slot) == ArticleRead::Whole;
+    if (!held && !OpenArticleAndDescriptionFiles(slot)) return ArticleRead::Failed;
+    const ArticleRead read = ReadWholeArticle(articleNo, slot);
     if (!held) CloseArticleAndDescriptionFiles();
-    return ok;
+    return read;
+}
+
+bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
+    return LoadWholeArticle(articleNo, slot) == ArticleRead::Whole;
 }
 
 bool LoadCurrentArticle(PriceListSlot slot) {
@@ -737,7 +741,10 @@ void AddArticleToLocalList(int node) {
 
 bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
     if (!FindArticle(alphaCode, code, mode, 1)) return true;
-    if (!LoadCurrentArticle(1)) return false;
+    // A damaged reference article (named by the read) gives the local list nothing.
+    const ArticleRead read = LoadWholeArticle(ArticleList[1][std::size_t(CurrentArticle[1])].ArticleNo, 1);
+    if (read == ArticleRead::Damaged) return true;
+    if (read != ArticleRead::Whole) return false;
     const bool existing = FindArticle(ArticleData.AlphaCode, ArticleData.Code, mode, 0);
     if (!existing) {
         CurrentArticle[0] = NoArticle;

@@ -172,6 +172,8 @@ bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot);
 // lost), and it is named (unless not report); Failed: a read error (reported).
 enum class ArticleRead { Whole, Damaged, Failed };
 ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool report = true);
+// LoadArticleByNumber, telling a damaged article from one that could not be read.
+ArticleRead LoadWholeArticle(std::int32_t articleNo, PriceListSlot slot);
 // An article in a message: its alphanumeric code, else its numeric code, else its record.
 QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot);
 // Whether both descriptions the working article's record (article articleNo of the slot)
@@ -209,7 +211,8 @@ void AddArticleToLocalList(int node);
 bool PriceListFolderWritable(PriceListSlot slot);
 // Copies the article found by code in the reference list over the local article with the
 // same codes, or appends it. mode as FindArticle. False when the reference article could not
-// be read or the local list could not be opened or written (true when no article matched).
+// be read or the local list could not be opened or written (true when no article matched, and
+// when the reference article is damaged: it is named, and nothing copied).
 bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
 
 // --- Look-up tables by code ----------------------------------------------------------------

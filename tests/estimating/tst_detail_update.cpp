@@ -298,7 +298,8 @@ private slots:
 
     // A reference list that lost Q.77's record, or the line of its description, from outside,
     // then took a new article: the rows of Q.77 keep what they had, and the message names
-    // and counts them apart; the bill keeps its price column, which not every row took.
+    // and counts them apart; the bill keeps its price column, which not every row took. The
+    // local list takes the other articles, and no copy of Q.77.
     void damagedArticleLeavesItsRows_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("lacks");
@@ -329,6 +330,7 @@ private slots:
 
         DetailUpdateChoice choice = Choice();
         choice.PriceBox = 1;
+        choice.LocalList = true;
         QVERIFY(RunDetailUpdate(choice));
         QCOMPARE(dialogs_->messages(),
                  (QStringList{ErrorText(QStringLiteral("Articolo Q.77 danneggiato: il file [%1] non ne contiene %2. "
@@ -344,6 +346,8 @@ private slots:
                                                              {3, "102 A.02 180 1.2.3 0 0"},
                                                              {6, "103  5200 1.2.3 0 0"}}));
         QCOMPARE(header.PriceColumn, 0);
+        QCOMPARE(LocalArticles(job_.bill), (QStringList{"101 A.01 13", "102 A.02 90", "103 B.01 5100",
+                                                        "104 C.01 18.4", "1234 D.01 4.25"}));
     }
 
     // "Prezzo 3" where the list leaves it 0 (A.02 and Q.77): those rows keep their prices, the
