@@ -742,7 +742,7 @@ void AddArticleToLocalList(int node) {
 bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
     if (!FindArticle(alphaCode, code, mode, 1)) return true;
     // A damaged reference article (named by the read) gives the local list nothing.
-    const ArticleRead read = LoadWholeArticle(ArticleList[1][std::size_t(CurrentArticle[1])].ArticleNo, 1);
+    const ArticleRead read = LoadWholeArticle(std::as_const(ArticleList[1])[std::size_t(CurrentArticle[1])].ArticleNo, 1);
     if (read == ArticleRead::Damaged) return true;
     if (read != ArticleRead::Whole) return false;
     const bool existing = FindArticle(ArticleData.AlphaCode, ArticleData.Code, mode, 0);

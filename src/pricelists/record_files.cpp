@@ -1011,18 +1011,22 @@ bool MoveLinksToLostRecords(const ListDamage& damage) {
     RecordFile& articles = ArticleFile();
     RecordFile& lines = DescriptionFile();
     char entry[IndexRecordSize];
+    std::unordered_map<std::int32_t, std::int32_t> moved;  // index entry -> its new article number
     for (const auto& [indexNo, articleNo] : damage.entryMoves) {
         if (!index.read(indexNo, entry)) return false;
         PutInt32(entry + IdxArticleNo, articleNo);
         if (!index.write(indexNo, entry)) return false;
         PriceListChanged = true;
-        // Both slots, should they hold this list.
-        for (PriceListSlot slot = 0; slot < PriceListSlotCount; ++slot) {
-            if (ArticleList[slot].empty() || PriceListFile[std::size_t(slot)].isEmpty() ||
-                PriceListFileName(QStringLiteral("k7y"), slot) != damage.indexPath)
-                continue;
-            for (std::size_t i = 0; i < ArticleList[slot].size(); ++i)
-                if (std::as_const(ArticleList[slot])[i].IndexNo == indexNo) ArticleList[slot][i].ArticleNo = articleNo;
+        moved.emplace(indexNo, articleNo);
+    }
+    // The nodes in memory follow, in both slots should both hold this list.
+    for (PriceListSlot slot = 0; slot < PriceListSlotCount && !moved.empty(); ++slot) {
+        if (ArticleList[slot].empty() || PriceListFile[std::size_t(slot)].isEmpty() ||
+            PriceListFileName(QStringLiteral("k7y"), slot) != damage.indexPath)
+            continue;
+        for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
+            const auto it = moved.find(std::as_const(ArticleList[slot])[i].IndexNo);
+            if (it != moved.end()) ArticleList[slot][i].ArticleNo = it->second;
         }
     }
     const std::int32_t lineCount = lines.records();
