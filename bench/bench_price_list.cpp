@@ -126,6 +126,30 @@ void BM_ReloadAgainstRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ReloadAgainstRead)->Unit(benchmark::kMillisecond);
 
+// Opening the list for writing (what every save of an article does first, looking for
+// records lost from the files' ends) against reloading it, in one iteration.
+void BM_OpenForWritingAgainstReload(benchmark::State& state) {
+    ListBase();
+    ReloadPriceList(0);
+    using Clock = std::chrono::steady_clock;
+    double open = 0, reload = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!OpenPriceListFiles(0)) state.SkipWithError("the list did not open");
+        ClosePriceListFiles();
+        const auto t1 = Clock::now();
+        ReloadPriceList(0);
+        const auto t2 = Clock::now();
+        open += std::chrono::duration<double>(t1 - t0).count();
+        reload += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["open_ms"] = benchmark::Counter(open * 1000, avg);
+    state.counters["reload_ms"] = benchmark::Counter(reload * 1000, avg);
+    state.counters["open_over_reload"] = open / reload;
+}
+BENCHMARK(BM_OpenForWritingAgainstReload)->Unit(benchmark::kMillisecond);
+
 std::vector<std::int32_t> RandomCodes(int count) {
     std::mt19937 random(11);
     std::vector<std::int32_t> codes(static_cast<std::size_t>(count));

@@ -92,15 +92,33 @@ void UpdateRow(RowNode& row, const DetailUpdateChoice& choice, const ArticleSumm
 
 }  // namespace
 
+namespace {
+
+// The rows an update left as they were because their article is damaged, with the articles.
+QString DamagedRowsText(const QStringList& damaged) {
+    if (damaged.isEmpty()) return {};
+    QStringList names = damaged;
+    names.removeDuplicates();
+    constexpr qsizetype Shown = 10;
+    QString named = names.mid(0, Shown).join(QStringLiteral(", "));
+    if (names.size() > Shown) named += QStringLiteral(" e altri %1").arg(names.size() - Shown);
+    return QStringLiteral("\nRighe non aggiornate perché l'articolo è danneggiato: %1 (%2)")
+        .arg(damaged.size())
+        .arg(named);
+}
+
+}  // namespace
+
 QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept,
-                                int newRowsColumn) {
+                                int newRowsColumn, const QStringList& damaged) {
     QString text = QStringLiteral("Aggiornamento terminato");
-    if (!choice.Detail || choice.PriceBox < 0 || choice.PriceBox > 2) return text;
+    if (!choice.Detail || choice.PriceBox < 0 || choice.PriceBox > 2) return text + DamagedRowsText(damaged);
     const QString column = QStringLiteral("\"Prezzo %1\"").arg(choice.PriceBox + 1);
     text += QStringLiteral("\nRighe con il prezzo aggiornato: %1").arg(updated);
     text += QStringLiteral("\nRighe che mantengono il proprio prezzo (%1 nullo o vuoto nell'elenco): %2")
                 .arg(column)
                 .arg(kept);
+    text += DamagedRowsText(damaged);
     if (updated == 0 && kept > 0)
         text += QStringLiteral("\nNessun articolo dell'elenco ha un ") + column +
                 QStringLiteral(": i prezzi del documento non sono cambiati");
@@ -200,17 +218,21 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
     ProgressTracker tracker(progress, count * ((choice.Detail ? 1 : 0) + (localList ? 1 : 0)));
     bool ok = true;
     PriceCounts prices;
+    // The article of each row left as it was because its article is damaged.
+    QStringList damagedRows;
     // The document takes the chosen column only when every row updated took its price: a row
     // added later takes its price from the document's column, and a column some articles leave
     // empty would give it 0 without a word.
     const auto applyPriceColumn = [&] {
-        if (choice.PriceBox >= 0 && choice.PriceBox <= 2 && prices.updated > 0 && prices.kept == 0)
+        if (choice.PriceBox >= 0 && choice.PriceBox <= 2 && prices.updated > 0 && prices.kept == 0 &&
+            damagedRows.isEmpty())
             PriceColumn = choice.PriceBox;
     };
 
     // "Il dettaglio".
     if (choice.Detail) {
-        const bool fileOpen = !dataWanted || OpenArticleFile(slot, RecordFileAccess::Read);  // a failure is reported
+        // a failure is reported
+        const bool fileOpen = !dataWanted || OpenArticleAndDescriptionFiles(slot, RecordFileAccess::Read);
         if (!fileOpen) {
             ok = false;
             for (long long i = 0; i < count; ++i) tracker.step();
@@ -218,26 +240,32 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
             bool anyFound = false;
             bool readFailed = false;
             prices = {};
+            damagedRows.clear();
             for (RowNode& row : *rows) {
                 tracker.step();
                 if (readFailed) continue;
                 if (!FindArticle(row.AlphaCode, row.Code, mode, slot)) continue;
                 const ArticleSummary found = std::as_const(ArticleList[std::size_t(slot)])[std::size_t(CurrentArticle[std::size_t(slot)])];
-                // An article whose record the file does not hold whole gives the rows nothing
-                // (its blank record would give them 0): named, and the rows kept as they are.
+                // An article whose record the file does not hold whole, or whose descriptions
+                // lost lines, gives the rows nothing (its blank record would give them 0):
+                // named, and the rows kept as they are.
                 if (dataWanted && IsLiveArticleNo(found.ArticleNo) && found.ArticleNo >= ArticleFileSize()) {
-                    const QString alpha = TrimBlanks(found.AlphaCode.toString());
-                    ReportDamagedArticle(ArticleFilePath(), alpha.isEmpty() ? QString::number(found.Code) : alpha);
+                    ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(found.ArticleNo, slot));
+                    damagedRows.push_back(DamagedArticleName(found.ArticleNo, slot));
                     continue;
                 }
                 if (dataWanted && !ReadArticleRecord(found.ArticleNo)) {
                     readFailed = true;
                     continue;
                 }
+                if (dataWanted && !WorkingArticleLinesWhole(found.ArticleNo, slot)) {
+                    damagedRows.push_back(DamagedArticleName(found.ArticleNo, slot));
+                    continue;
+                }
                 UpdateRow(row, choice, found, dataWanted, prices);
                 anyFound = true;
             }
-            if (dataWanted) CloseArticleFile();
+            if (dataWanted) CloseArticleAndDescriptionFiles();
             if (readFailed) {
                 // Half the rows updated from a list that cannot be read is no update: the
                 // file stays as it was.
@@ -280,7 +308,7 @@ bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& p
         }
     }
     tracker.finish();
-    if (ok) InfoBox(DetailUpdateClosingText(choice, prices.updated, prices.kept, PriceColumn));
+    if (ok) InfoBox(DetailUpdateClosingText(choice, prices.updated, prices.kept, PriceColumn, damagedRows));
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "pricelists/article.h"  // PriceListSlot
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -70,9 +71,11 @@ using DetailProgressFn = std::function<void(int percent)>;
 bool RunDetailUpdate(const DetailUpdateChoice& choice, const DetailProgressFn& progress = {});
 // The closing message: with a price column chosen, how many rows took its price and how many
 // kept their own (its price 0 or empty in the list), naming the column when none had one, and
-// the column rows added later will take (newRowsColumn, 0 to 2).
+// the column rows added later will take (newRowsColumn, 0 to 2); then how many rows were left
+// as they were because their article is damaged, naming the articles (damaged: the article of
+// each such row).
 QString DetailUpdateClosingText(const DetailUpdateChoice& choice, long long updated, long long kept,
-                                int newRowsColumn);
+                                int newRowsColumn, const QStringList& damaged = {});
 
 // The window (installed by it): shows it modally. Without a window nothing happens.
 void ShowDetailUpdate(int kind, PriceListSlot slot);

@@ -50,26 +50,42 @@ void CopyDescriptionChain(DescriptionChain& destination, const DescriptionChain&
 
 void FreeDescriptionChain(DescriptionChain& chain) { DescriptionChain().swap(chain); }
 
-void ReadDescriptionChain(DescriptionChain& chain, std::int32_t first) {
+bool ReadDescriptionChain(DescriptionChain& chain, std::int32_t first, bool reportCut) {
     const std::int32_t size = DescriptionFileSize();
     std::int32_t n = first;
     // A chain visits each data record at most once; more steps mean its links loop.
     std::int32_t steps = 0;
     DescriptionLineRecord record;
+    const QString path = OpenDescriptionFilePath();
     while (n > 0 && n < size) {
         if (steps >= size - 1) {
-            ReportDamagedFile(OpenDescriptionFilePath());
-            return;
+            if (reportCut) ReportDamagedFile(path);
+            return false;
         }
-        if (!ReadDescriptionRecord(n, record)) return;
+        if (!ReadDescriptionRecord(n, record)) return false;
         AppendDescriptionLine(chain, record.Text, record.ParagraphEnd != 0);
         n = record.NextLine;
         ++steps;
     }
     // A link that is neither a record of the file nor "none" (0 or 999999999) cuts the
     // description: the user is told.
-    const QString path = OpenDescriptionFilePath();
-    if (!path.isEmpty() && (n < 0 || (n >= size && n != NoRecord))) ReportDamagedFile(path);
+    if (!path.isEmpty() && (n < 0 || (n >= size && n != NoRecord))) {
+        if (reportCut) ReportDamagedFile(path);
+        return false;
+    }
+    return true;
+}
+
+bool DescriptionChainWhole(std::int32_t first) {
+    const std::int32_t size = DescriptionFileSize();
+    std::int32_t n = first;
+    std::int32_t steps = 0;
+    DescriptionLineRecord record;
+    while (n > 0 && n < size) {
+        if (steps++ >= size - 1 || !ReadDescriptionRecord(n, record)) return false;
+        n = record.NextLine;
+    }
+    return n == 0 || n == NoRecord || (n > 0 && n < size);
 }
 
 bool WriteDescriptionChain(const DescriptionChain& chain, std::int32_t& first, std::uint8_t kind) {

@@ -24,8 +24,12 @@ void FreeDescriptionChain(DescriptionChain& chain);
 
 // Appends the chain stored from record first of the open description file. A number outside
 // the file's data records ends it; so does a loop (after as many lines as the file has
-// records, and the file is reported as damaged).
-void ReadDescriptionChain(DescriptionChain& chain, std::int32_t first);
+// records). Both are damage: the file is reported (unless not reportCut) and false; true
+// when the chain was read to its end.
+bool ReadDescriptionChain(DescriptionChain& chain, std::int32_t first, bool reportCut = true);
+// Whether the chain from record first of the open description file leads to its end without
+// a link outside the file or a loop (nothing reported).
+bool DescriptionChainWhole(std::int32_t first);
 // Writes the chain over its old records (from first on, in order), appending what does not
 // fit; first becomes the chain's first record (999999999 for an empty chain). kind: 1 short,
 // 0 full. False on a write error (reported).

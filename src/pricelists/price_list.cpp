@@ -197,10 +197,6 @@ struct LookupTables {
 
 std::array<LookupTables, PriceListSlotCount> Tables;
 
-// The highest article record an entry of the slot's index names (as loaded and saved since):
-// a new article is never appended where one of them still points.
-std::array<std::int32_t, PriceListSlotCount> HighestArticleNo{};
-
 }  // namespace
 
 // The tables' side of a slot list's change notes.
@@ -450,8 +446,6 @@ void ReloadPriceList(PriceListSlot slot) {
                                                    if (!DecodeIndexRecord(record, node)) sound = false;
                                                    if (!IsLiveArticleNo(node.ArticleNo)) return false;
                                                    node.IndexNo = static_cast<std::int32_t>(n);
-                                                   HighestArticleNo[slot] =
-                                                       std::max(HighestArticleNo[slot], node.ArticleNo);
                                                    return true;
                                                });
                                            });
@@ -469,7 +463,6 @@ void FreeArticleList(PriceListSlot slot) {
     ArticleList[slot].clear();
     CurrentArticle[slot] = NoArticle;
     Tables[slot].clear();
-    HighestArticleNo[slot] = 0;
 }
 
 void FreeArticleText(ArticleBuffer& buffer) {
@@ -495,10 +488,8 @@ void ResetArticleData(bool keepContent) {
     ArticleData.Reserved = {};
 }
 
-namespace {
-
-// An article in a message: its alphanumeric code, else its numeric code, else its record.
 QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot) {
+    if (!ValidListSlot(slot)) return QStringLiteral("n. ") + QString::number(articleNo);
     for (const ArticleNode& node : std::as_const(ArticleList[slot])) {
         if (node.ArticleNo != articleNo) continue;
         const QString alpha = TrimBlanks(node.AlphaCode.toString());
@@ -509,21 +500,44 @@ QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot) {
     return QStringLiteral("n. ") + QString::number(articleNo);
 }
 
-}  // namespace
+bool WorkingArticleLinesWhole(std::int32_t articleNo, PriceListSlot slot) {
+    if (DescriptionChainWhole(ArticleData.ShortTextFirst) && DescriptionChainWhole(ArticleData.FullTextFirst))
+        return true;
+    ReportDamagedArticle(OpenDescriptionFilePath(), DamagedArticleName(articleNo, slot));
+    return false;
+}
+
+ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool report) {
+    ResetArticleData(false);
+    // An index entry naming a record the article file does not hold whole (a file cut short
+    // by damage from outside): the article is named, and not read, so that nothing takes it
+    // at the blank record's price 0.
+    if (articleNo >= ArticleFileSize()) {
+        if (report) ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(articleNo, slot));
+        return ArticleRead::Damaged;
+    }
+    if (!ReadArticleRecord(articleNo)) return ArticleRead::Failed;
+    // Descriptions that lost lines: the article is named and not offered (what is left of
+    // them stays in the working article, for an editor to show and enter again).
+    const bool shortWhole = ReadDescriptionChain(ArticleData.ShortText, ArticleData.ShortTextFirst, false);
+    const bool fullWhole = ReadDescriptionChain(ArticleData.FullText, ArticleData.FullTextFirst, false);
+    if (shortWhole && fullWhole) return ArticleRead::Whole;
+    if (report) ReportDamagedArticle(OpenDescriptionFilePath(), DamagedArticleName(articleNo, slot));
+    return ArticleRead::Damaged;
+}
+
+ArticleRead LoadWholeArticle(std::int32_t articleNo, PriceListSlot slot) {
+    ResetArticleData(false);
+    if (!ValidListSlot(slot) || articleNo <= 0) return ArticleRead::Failed;
+    const bool held = ArticleFilesHeld(slot);
+    if (!held && !OpenArticleAndDescriptionFiles(slot)) return ArticleRead::Failed;
+    const ArticleRead read = ReadWholeArticle(articleNo, slot);
+    if (!held) CloseArticleAndDescriptionFiles();
+    return read;
+}
 
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot) {
-    ResetArticleData(false);
-    if (!ValidListSlot(slot) || articleNo <= 0) return false;
-    const bool held = ArticleFilesHeld(slot);
-    if (!held && !OpenArticleAndDescriptionFiles(slot)) return false;
-    const bool inFile = articleNo < ArticleFileSize();
-    // An index entry naming a record the article file does not hold whole (a file cut short
-    // by damage from outside): the article is named, and not read, so that no document takes
-    // it at the blank record's price 0.
-    if (!inFile) ReportDamagedArticle(ArticleFilePath(), DamagedArticleName(articleNo, slot));
-    const bool ok = inFile && ReadArticle(articleNo);
-    if (!held) CloseArticleAndDescriptionFiles();
-    return ok;
+    return LoadWholeArticle(articleNo, slot) == ArticleRead::Whole;
 }
 
 bool LoadCurrentArticle(PriceListSlot slot) {
@@ -604,7 +618,6 @@ bool SaveArticle(int& node, PriceListSlot slot) {
     EnsureArticleNode(node, slot);
     ArticleNode& target = list[std::size_t(node)];
     const ArticleNode nodeBefore = target;
-    const std::int32_t highestBefore = HighestArticleNo[slot];
     // An article the files hold is rewritten in place: it is saved wholly or left as it was.
     const bool inPlace = target.ArticleNo > 0 && target.ArticleNo < ArticleFileSize() && target.IndexNo > 0 &&
                          target.IndexNo < IndexFileSize();
@@ -629,12 +642,8 @@ bool SaveArticle(int& node, PriceListSlot slot) {
     } else if (ok) {
         // Appended to every file: the records first, the index entry last.
         static_cast<ArticleSummary&>(target) = changed;
-        // An article file cut short must not hand a record an index entry names to a new article.
-        ok = ReserveArticleRecords(HighestArticleNo[slot]) && WriteArticleRecord(target.ArticleNo);
-        if (ok) {
-            HighestArticleNo[slot] = std::max(HighestArticleNo[slot], target.ArticleNo);
-            ok = WriteIndexRecord(target.IndexNo, target);
-        }
+        // No entry names a record past the end (the opening moved those of lost records away).
+        ok = WriteArticleRecord(target.ArticleNo) && WriteIndexRecord(target.IndexNo, target);
     }
     if (ok) return true;
 
@@ -648,7 +657,6 @@ bool SaveArticle(int& node, PriceListSlot slot) {
     // The article keeps naming its old lines.
     ArticleData.ShortTextFirst = shortFirst;
     ArticleData.FullTextFirst = fullFirst;
-    HighestArticleNo[slot] = highestBefore;
     const QString name = SavedArticleName(changed);
     if (newNode && std::size_t(node) + 1 == list.size()) {
         // A node whose index entry was never written is no article of the list.
@@ -733,7 +741,10 @@ void AddArticleToLocalList(int node) {
 
 bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode) {
     if (!FindArticle(alphaCode, code, mode, 1)) return true;
-    if (!LoadCurrentArticle(1)) return false;
+    // A damaged reference article (named by the read) gives the local list nothing.
+    const ArticleRead read = LoadWholeArticle(std::as_const(ArticleList[1])[std::size_t(CurrentArticle[1])].ArticleNo, 1);
+    if (read == ArticleRead::Damaged) return true;
+    if (read != ArticleRead::Whole) return false;
     const bool existing = FindArticle(ArticleData.AlphaCode, ArticleData.Code, mode, 0);
     if (!existing) {
         CurrentArticle[0] = NoArticle;

@@ -163,8 +163,23 @@ void FreeArticleText(ArticleBuffer& buffer);
 // The working article := the slot's current article (reset when there is none).
 // False when nothing was read (no current article, or the files could not be opened).
 bool LoadCurrentArticle(PriceListSlot slot);
-// The working article := article record articleNo of the slot (nothing read when <= 0).
+// The working article := article record articleNo of the slot (nothing read when <= 0). An
+// article the files do not hold whole (its record, or lines of its descriptions, lost) is
+// named as damaged, and false.
 bool LoadArticleByNumber(std::int32_t articleNo, PriceListSlot slot);
+// The working article := article articleNo of the slot from its open article and description
+// files. Damaged: the files do not hold it whole (its record, or lines of its descriptions,
+// lost), and it is named (unless not report); Failed: a read error (reported).
+enum class ArticleRead { Whole, Damaged, Failed };
+ArticleRead ReadWholeArticle(std::int32_t articleNo, PriceListSlot slot, bool report = true);
+// LoadArticleByNumber, telling a damaged article from one that could not be read.
+ArticleRead LoadWholeArticle(std::int32_t articleNo, PriceListSlot slot);
+// An article in a message: its alphanumeric code, else its numeric code, else its record.
+QString DamagedArticleName(std::int32_t articleNo, PriceListSlot slot);
+// Whether both descriptions the working article's record (article articleNo of the slot)
+// names lead to their ends in the open description file; false, and the article named as
+// damaged, when one lost lines.
+bool WorkingArticleLinesWhole(std::int32_t articleNo, PriceListSlot slot);
 
 // Appends a new node at the slot's tail when node is NoArticle (node then names it).
 void EnsureArticleNode(int& node, PriceListSlot slot);
@@ -196,7 +211,8 @@ void AddArticleToLocalList(int node);
 bool PriceListFolderWritable(PriceListSlot slot);
 // Copies the article found by code in the reference list over the local article with the
 // same codes, or appends it. mode as FindArticle. False when the reference article could not
-// be read or the local list could not be opened or written (true when no article matched).
+// be read or the local list could not be opened or written (true when no article matched, and
+// when the reference article is damaged: it is named, and nothing copied).
 bool UpdateLocalArticle(const QString& alphaCode, std::int32_t code, int mode);
 
 // --- Look-up tables by code ----------------------------------------------------------------

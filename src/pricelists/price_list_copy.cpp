@@ -155,6 +155,15 @@ private:
     int shown_ = 0;
 };
 
+// The selected articles left out because the source list does not hold them whole: a blank
+// copy would give them price 0.
+void SayDamagedNotCopied(const QStringList& damaged) {
+    if (damaged.isEmpty()) return;
+    ErrorBox(QStringLiteral("Articoli danneggiati, non copiati: %1. Non potranno essere usati finché non saranno "
+                            "reinseriti.")
+                 .arg(damaged.join(QStringLiteral(", "))));
+}
+
 int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions& options,
                    const CopyProgress& progress) {
     PriceListFile[1] = source;
@@ -163,8 +172,15 @@ int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions
     ProgressSteps steps(progress, nodes.size());
     int copied = 0;
     QString name;
+    QStringList damaged;
     for (const int node : nodes) {
-        if (!ReadArticle(ArticleList[1][std::size_t(node)].ArticleNo)) break;
+        const std::int32_t articleNo = ArticleList[1][std::size_t(node)].ArticleNo;
+        const ArticleRead read = ReadWholeArticle(articleNo, 1, false);
+        if (read == ArticleRead::Failed) break;
+        if (read == ArticleRead::Damaged) {
+            damaged.push_back(DamagedArticleName(articleNo, 1));
+            continue;
+        }
         // Named as the source list has it.
         name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);
@@ -191,6 +207,7 @@ int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions
         steps.done(std::size_t(copied));
     }
     ClosePriceListFiles();
+    SayDamagedNotCopied(damaged);
     return copied;
 }
 
@@ -224,8 +241,15 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
     DestinationFile* failedFile = nullptr;
     std::array<qint64, 3> sizes{};
     QString name;
+    QStringList damaged;
     for (const int node : nodes) {
-        if (!ReadArticle(ArticleList[1][std::size_t(node)].ArticleNo)) break;
+        const std::int32_t articleNo = ArticleList[1][std::size_t(node)].ArticleNo;
+        const ArticleRead read = ReadWholeArticle(articleNo, 1, false);
+        if (read == ArticleRead::Failed) break;
+        if (read == ArticleRead::Damaged) {
+            damaged.push_back(DamagedArticleName(articleNo, 1));
+            continue;
+        }
         // Named as the source list has it.
         name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);
@@ -270,6 +294,7 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
     for (DestinationFile* file : files) file->close();
     ClosePriceListFiles();
     if (failedFile) ErrorBox(CopyStoppedText(copied, nodes.size(), name, why));
+    SayDamagedNotCopied(damaged);
 
     // The categories go with the articles into a list that has none; a copy that failed is
     // said, or the articles would show category numbers without names.

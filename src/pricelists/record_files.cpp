@@ -3,9 +3,11 @@
 #include "core/system_error.h"
 
 #include "core/dialogs.h"
+#include "core/documents.h"
 #include "core/paths.h"
 #include "core/record_io.h"
 #include "core/safe_save.h"
+#include "core/text.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 
@@ -186,6 +188,19 @@ QSet<QString>& RefusedMends() {
     return refused;
 }
 
+// Refusals of a damaged list, by its files' paths and sizes.
+QSet<QString>& RefusedDamagedLists() {
+    static QSet<QString> refused;
+    return refused;
+}
+
+// Files whose mending the user agreed to when their list was opened for writing, by path and
+// size.
+QSet<QString>& AgreedMends() {
+    static QSet<QString> agreed;
+    return agreed;
+}
+
 // The error boxes waiting for a HeldRecordFileErrors to end.
 int ErrorHolds = 0;
 QStringList HeldErrorTexts;
@@ -224,15 +239,19 @@ void ReportDamagedArticle(const QString& path, const QString& article) {
     const QString key = path + QLatin1Char('|') + QString::number(QFileInfo(path).size()) + QStringLiteral("|article");
     if (ReportedFiles().contains(key)) return;
     ReportedFiles().insert(key);
-    RecordFileError = QStringLiteral("Articolo %1 danneggiato: il file [%2] non ne contiene il record intero. "
+    const bool lines = path.endsWith(QLatin1String(".d7s"), Qt::CaseInsensitive);
+    RecordFileError = QStringLiteral("Articolo %1 danneggiato: il file [%2] non ne contiene %3. "
                                      "L'articolo non può essere usato finché non viene reinserito.")
-                          .arg(article, path);
+                          .arg(article, path,
+                               lines ? QStringLiteral("la descrizione intera") : QStringLiteral("il record intero"));
     ErrorBox(RecordFileError);
 }
 
 void ResetDamagedFileReports() {
     ReportedFiles().clear();
     RefusedMends().clear();
+    AgreedMends().clear();
+    RefusedDamagedLists().clear();
 }
 
 // --- The three program-wide handles ---------------------------------------------------------
@@ -251,6 +270,16 @@ namespace {
 
 // Record numbers are int32 and 999999999 means none: a file may hold at most that many.
 constexpr qint64 MaxRecords = NoRecord;
+
+// The bytes of an article or description record before its reserved ones: a record cut
+// after them lost nothing that is read.
+int UsedRecordBytes(int recordSize) {
+    return recordSize == ArticleRecordSize ? ArtReserved : recordSize == DescriptionRecordSize ? DescReserved : recordSize;
+}
+
+QString LastRecordFilledText() {
+    return QStringLiteral("l'ultimo record ha perso solo i byte di riserva, che saranno completati con zeri");
+}
 
 QString WithReason(const QString& text, const QString& reason) {
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
@@ -613,27 +642,33 @@ private:
     }
 
     // Whether the user lets a damaged file be mended before it is written (asked once per
-    // file and size: a "No" holds until the file changes).
+    // file and size: a "No" holds until the file changes, and every later write it stops
+    // says so). A question a list's opening for writing asked already is not asked again.
     bool mayMend(bool isIndex, qint64 size) {
         const QString key = path_ + QLatin1Char('|') + QString::number(size);
+        if (AgreedMends().contains(key)) return true;
         if (RefusedMends().contains(key)) {
-            // Asked already: said once more, so a later save that writes nothing is not silent.
-            const QString said = key + QStringLiteral("|refused");
-            if (!ReportedFiles().contains(said)) {
-                ReportedFiles().insert(said);
-                RecordFileErrorBox(QStringLiteral("File danneggiato [") + path_ +
-                                   QStringLiteral("]: non riparato, nulla è stato scritto"));
-            }
+            RecordFileErrorBox(QStringLiteral("File danneggiato [") + path_ +
+                               QStringLiteral("]: non riparato, nulla è stato scritto"));
             return false;
         }
-        const QString what = size < recordSize_
-                                 ? QStringLiteral("l'intestazione del file è incompleta")
-                             : isIndex ? QStringLiteral("l'ultima voce dell'indice è incompleta e sarà tolta")
-                                       : QStringLiteral("l'ultimo record è incompleto e sarà completato con zeri "
-                                                        "(l'articolo che vi corrisponde resterà da ricontrollare)");
-        if (AskYesNo(QStringLiteral("File danneggiato [") + path_ + QStringLiteral("]: ") + what +
-                     QStringLiteral(".\nPer scrivere nel prezzario il file va riparato. Ripararlo ora?")))
-            return true;
+        if (size < recordSize_) {
+            if (AskYesNo(QStringLiteral("File danneggiato [") + path_ +
+                         QStringLiteral("]: l'intestazione del file è incompleta.\nPer scrivere nel prezzario il "
+                                        "file va riparato. Ripararlo ora?")))
+                return true;
+        } else {
+            // The part of a record is taken away: "Sì" loses bytes, so the question opens on "No".
+            const QString what = isIndex ? QStringLiteral("l'ultima voce dell'indice è incompleta e sarà tolta")
+                                 : size % recordSize_ >= UsedRecordBytes(recordSize_)
+                                     ? LastRecordFilledText()
+                                     : QStringLiteral("l'ultimo record è incompleto e sarà tolto (l'articolo "
+                                                      "che lo nomina resterà danneggiato finché non viene "
+                                                      "reinserito)");
+            if (AskYesNoDefaultNo(QStringLiteral("File danneggiato [") + path_ + QStringLiteral("]: ") + what +
+                                  QStringLiteral(".\nPer scrivere nel prezzario il file va riparato. Ripararlo ora?")))
+                return true;
+        }
         RefusedMends().insert(key);
         return false;
     }
@@ -641,10 +676,12 @@ private:
     // Makes the open file a whole number of records with its header, before anything is
     // appended. A file without a whole header (empty, or cut inside it) gets its zero header,
     // as a new file would; otherwise the first article would land in record 0, which no
-    // reader takes as data. A file that ends inside a record is filled to the record's end,
-    // so an append goes after it and never where an index entry may still point. Both are
-    // reported (an empty file is not: it is a file never written). Too many records to be
-    // numbered: the first ones are used, the file is reported.
+    // reader takes as data. The part of a record a file ends with is taken away: filled with
+    // zeros it would read as an article (or a line) of made-up figures, while lost it keeps
+    // what names it damaged; only a record that lost no more than its reserved bytes is
+    // filled, its fields being whole. Both are reported (an empty file is not: it is a file never
+    // written). Too many records to be numbered: the first ones are used, the file is
+    // reported.
     bool completeRecords(bool isIndex) {
         const qint64 size = file_.size();
         const bool damaged = (size > 0 && size < recordSize_) || size % recordSize_ != 0;
@@ -670,7 +707,7 @@ private:
                 EncodeIndexRecord(ArticleSummary(), deleted);
                 completed = file_.seek(start) && put(deleted, IndexRecordSize) == IndexRecordSize;
             } else {
-                completed = file_.resize(start + recordSize_);
+                completed = file_.resize(size - start >= UsedRecordBytes(recordSize_) ? start + recordSize_ : start);
             }
             if (!completed) {
                 file_.resize(size);
@@ -752,7 +789,271 @@ bool OpenIndexFile(PriceListSlot slot, RecordFileAccess access) {
     return IndexFile().open(PriceListFileName(QStringLiteral("k7y"), slot), true, access);
 }
 
+namespace {
+
+// Record numbers from here up lie past the end of any file a disk holds (a description file
+// would need 54 GB to reach them): a link moved there names nothing whatever is appended.
+constexpr std::int32_t LostRecordFloor = 900000000;
+// Where the links to lost description lines are moved.
+constexpr std::int32_t LostLineLink = NoRecord - 1;
+
+// A link to a record a file lost from its end, which the next record appended would take.
+bool NamesLostRecord(std::int32_t link, std::int32_t records) { return link >= records && link < LostRecordFloor; }
+
+// A record file's whole records, read-only, mapped where the system can.
+class WholeRecords {
+public:
+    WholeRecords(const QString& path, int recordSize) : recordSize_(recordSize), file_(path) {
+        if (!file_.open(QIODevice::ReadOnly)) return;
+        size_ = file_.size();
+        count_ = std::min<qint64>(size_ / recordSize, LostRecordFloor);
+        // A last record that lost no more than its reserved bytes is filled, and stays: its
+        // fields are read from what the file holds of it.
+        filled_ = size_ >= recordSize && size_ % recordSize >= UsedRecordBytes(recordSize);
+        const qint64 bytes = filled_ ? size_ : count_ * recordSize;
+        if (filled_) ++count_;
+        if (bytes == 0) return;
+        data_ = reinterpret_cast<const char*>(file_.map(0, bytes));
+        if (data_) return;
+        copy_ = file_.read(bytes);
+        if (copy_.size() == bytes)
+            data_ = copy_.constData();
+        else
+            count_ = 0;
+    }
+    qint64 size() const { return size_; }
+    // Records as they will be numbered once the file is mended (a header at least).
+    std::int32_t records() const { return std::int32_t(std::max<qint64>(count_, 1)); }
+    // Data record n (1 to count - 1).
+    const char* record(std::int32_t n) const {
+        return n >= 1 && n < count_ && data_ ? data_ + qint64(n) * recordSize_ : nullptr;
+    }
+    bool cut() const { return size_ >= recordSize_ && size_ % recordSize_ != 0; }
+    bool filled() const { return filled_; }
+
+private:
+    int recordSize_;
+    QFile file_;
+    qint64 size_ = 0;
+    qint64 count_ = 0;
+    bool filled_ = false;
+    const char* data_ = nullptr;
+    QByteArray copy_;
+};
+
+// What a write would find damaged in a list's files: records lost from the end of the article
+// or description file (cut short from outside), and the articles whose records or lines they
+// were. Lost numbers are taken by the next records appended: before anything is written the
+// links that name them are moved past any end, so those articles stay damaged (never a
+// blank article at 0,00, never another article's lines) until they are entered again.
+struct ListDamage {
+    QString descriptionPath, articlePath, indexPath;
+    QString key;                  // the three files' paths and sizes
+    bool descriptionCut = false;  // ends inside a record
+    bool articleCut = false;
+    bool descriptionFilled = false;  // ... that lost only its reserved bytes
+    bool articleFilled = false;
+    QStringList lostRecords;  // articles whose record the article file lacks
+    QStringList lostLines;    // articles whose descriptions lead to lines the file lacks
+    std::vector<std::pair<std::int32_t, std::int32_t>> entryMoves;  // index entry, its new article number
+    std::vector<std::int32_t> articleLinks;                         // article records naming lost lines
+    std::vector<std::int32_t> lineLinks;                            // lines whose next line is lost
+
+    bool asks() const { return descriptionCut || articleCut || !lostRecords.isEmpty() || !lostLines.isEmpty(); }
+    bool moves() const { return !entryMoves.empty() || !articleLinks.empty() || !lineLinks.empty(); }
+};
+
+QString EntryName(const char* entry) {
+    ArticleSummary summary;
+    DecodeIndexRecord(entry, summary);
+    const QString alpha = TrimBlanks(summary.AlphaCode.toString());
+    if (!alpha.isEmpty()) return alpha;
+    if (summary.Code != NoRecord) return QString::number(summary.Code);
+    return QStringLiteral("n. ") + QString::number(summary.ArticleNo);
+}
+
+ListDamage SurveyListDamage(PriceListSlot slot) {
+    ListDamage damage;
+    damage.descriptionPath = PriceListFileName(QStringLiteral("d7s"), slot);
+    damage.articlePath = PriceListFileName(QStringLiteral("e7p"), slot);
+    damage.indexPath = PriceListFileName(QStringLiteral("k7y"), slot);
+    const WholeRecords lines(damage.descriptionPath, DescriptionRecordSize);
+    const WholeRecords articles(damage.articlePath, ArticleRecordSize);
+    const WholeRecords index(damage.indexPath, IndexRecordSize);
+    damage.key = damage.descriptionPath + QLatin1Char('|') + QString::number(lines.size()) + QLatin1Char('|') +
+                 damage.articlePath + QLatin1Char('|') + QString::number(articles.size()) + QLatin1Char('|') +
+                 damage.indexPath + QLatin1Char('|') + QString::number(index.size());
+    damage.descriptionCut = lines.cut();
+    damage.articleCut = articles.cut();
+    damage.descriptionFilled = lines.filled();
+    damage.articleFilled = articles.filled();
+    const std::int32_t lineCount = lines.records();
+    const std::int32_t articleCount = articles.records();
+
+    // Index entries naming lost article records; the far numbers already taken stay distinct.
+    QSet<std::int32_t> farTaken;
+    std::vector<std::int32_t> lostEntries;
+    for (std::int32_t i = 1; i < index.records(); ++i) {
+        const std::int32_t articleNo = GetInt32(index.record(i) + IdxArticleNo);
+        if (!IsLiveArticleNo(articleNo)) continue;
+        if (articleNo >= LostRecordFloor)
+            farTaken.insert(articleNo);
+        else if (articleNo >= articleCount)
+            lostEntries.push_back(i);
+    }
+    std::int32_t far = NoRecord - 1;
+    for (const std::int32_t i : lostEntries) {
+        while (farTaken.contains(far)) --far;
+        damage.entryMoves.emplace_back(i, far--);
+        damage.lostRecords.push_back(EntryName(index.record(i)));
+    }
+
+    // Links to lost description lines, from the article records and from the lines.
+    for (std::int32_t n = 1; n < articleCount; ++n) {
+        const char* record = articles.record(n);
+        if (NamesLostRecord(GetInt32(record + ArtShortTextFirst), lineCount) ||
+            NamesLostRecord(GetInt32(record + ArtFullTextFirst), lineCount))
+            damage.articleLinks.push_back(n);
+    }
+    for (std::int32_t n = 1; n < lineCount; ++n)
+        if (NamesLostRecord(GetInt32(lines.record(n) + DescNextLine), lineCount)) damage.lineLinks.push_back(n);
+    if (damage.articleLinks.empty() && damage.lineLinks.empty()) return damage;
+
+    // Which chains lead to a lost line: each line's answer is worked out once.
+    enum : std::uint8_t { Unknown, Visiting, Whole, Cut };
+    std::vector<std::uint8_t> state(std::size_t(lineCount), Unknown);
+    std::vector<std::int32_t> path;
+    const auto leadsToLostLine = [&](std::int32_t n) {
+        path.clear();
+        bool cut = false;
+        while (true) {
+            if (n <= 0 || n >= LostRecordFloor) break;
+            if (n >= lineCount) {
+                cut = true;
+                break;
+            }
+            const std::uint8_t known = state[std::size_t(n)];
+            if (known == Cut) cut = true;
+            if (known != Unknown) break;  // a line met before on this chain: a loop, no lost line
+            state[std::size_t(n)] = Visiting;
+            path.push_back(n);
+            n = GetInt32(lines.record(n) + DescNextLine);
+        }
+        for (const std::int32_t p : path) state[std::size_t(p)] = cut ? Cut : Whole;
+        return cut;
+    };
+    for (std::int32_t i = 1; i < index.records(); ++i) {
+        const std::int32_t articleNo = GetInt32(index.record(i) + IdxArticleNo);
+        if (!IsLiveArticleNo(articleNo) || articleNo >= articleCount) continue;
+        const char* record = articles.record(articleNo);
+        const bool shortCut = leadsToLostLine(GetInt32(record + ArtShortTextFirst));
+        const bool fullCut = leadsToLostLine(GetInt32(record + ArtFullTextFirst));
+        if (shortCut || fullCut) damage.lostLines.push_back(EntryName(index.record(i)));
+    }
+    return damage;
+}
+
+// "dell'articolo A" or "degli articoli A, B e C" (the first ten, then how many more).
+QString OfArticles(const QStringList& names) {
+    if (names.size() == 1) return QStringLiteral("dell'articolo ") + names.front();
+    constexpr qsizetype Shown = 10;
+    QStringList shown = names.mid(0, Shown);
+    QString text = QStringLiteral("degli articoli ");
+    if (names.size() > Shown)
+        return text + shown.join(QStringLiteral(", ")) + QStringLiteral(" e di altri %1").arg(names.size() - Shown);
+    const QString last = shown.takeLast();
+    return text + shown.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+// Asks before writing into a list whose files lost records. "Sì" mends them and keeps what
+// named the lost records damaged, and the lost numbers go to new records, so the question
+// opens on "No". A "No" holds for the files as they are; every write it stops says so.
+bool MayWriteDamagedList(const ListDamage& damage) {
+    if (!damage.asks()) return true;
+    const QString first = damage.articleCut || !damage.lostRecords.isEmpty() ? damage.articlePath : damage.descriptionPath;
+    if (RefusedDamagedLists().contains(damage.key)) {
+        RecordFileError = QStringLiteral("File danneggiato [") + first + QStringLiteral("]: non riparato, nulla è stato scritto");
+        RecordFileErrorBox(RecordFileError);
+        return false;
+    }
+    QStringList lines;
+    const auto cut = [](const QString& path, bool filled) {
+        return QStringLiteral("File danneggiato [") + path + QStringLiteral("]: ") +
+               (filled ? LastRecordFilledText() : QStringLiteral("l'ultimo record è incompleto e sarà tolto")) +
+               QLatin1Char('.');
+    };
+    if (damage.articleCut) lines << cut(damage.articlePath, damage.articleFilled);
+    if (!damage.lostRecords.isEmpty())
+        lines << QStringLiteral("Il file [%1] non contiene il record intero %2.")
+                     .arg(damage.articlePath, OfArticles(damage.lostRecords));
+    if (damage.descriptionCut) lines << cut(damage.descriptionPath, damage.descriptionFilled);
+    if (!damage.lostLines.isEmpty())
+        lines << QStringLiteral("Il file [%1] non contiene la descrizione intera %2.")
+                     .arg(damage.descriptionPath, OfArticles(damage.lostLines));
+    if (!damage.lostRecords.isEmpty() || !damage.lostLines.isEmpty())
+        lines << QStringLiteral("Gli articoli danneggiati non potranno essere usati finché non saranno reinseriti.");
+    lines << QStringLiteral("Riparare i file e scrivere nel prezzario?");
+    if (!AskYesNoDefaultNo(lines.join(QLatin1Char('\n')))) {
+        RefusedDamagedLists().insert(damage.key);
+        RecordFileError = QStringLiteral("File danneggiato [") + first + QStringLiteral("]: non riparato");
+        return false;
+    }
+    // The files' own mending is not asked again.
+    for (const QString& path : {damage.articlePath, damage.descriptionPath})
+        AgreedMends().insert(path + QLatin1Char('|') + QString::number(QFileInfo(path).size()));
+    return true;
+}
+
+// Moves the links to lost records past any end (the files are open for writing). Nothing is
+// appended yet, so every link names no record both before and after its move.
+bool MoveLinksToLostRecords(const ListDamage& damage) {
+    RecordFile& index = IndexFile();
+    RecordFile& articles = ArticleFile();
+    RecordFile& lines = DescriptionFile();
+    char entry[IndexRecordSize];
+    std::unordered_map<std::int32_t, std::int32_t> moved;  // index entry -> its new article number
+    for (const auto& [indexNo, articleNo] : damage.entryMoves) {
+        if (!index.read(indexNo, entry)) return false;
+        PutInt32(entry + IdxArticleNo, articleNo);
+        if (!index.write(indexNo, entry)) return false;
+        PriceListChanged = true;
+        moved.emplace(indexNo, articleNo);
+    }
+    // The nodes in memory follow, in both slots should both hold this list.
+    for (PriceListSlot slot = 0; slot < PriceListSlotCount && !moved.empty(); ++slot) {
+        if (ArticleList[slot].empty() || PriceListFile[std::size_t(slot)].isEmpty() ||
+            PriceListFileName(QStringLiteral("k7y"), slot) != damage.indexPath)
+            continue;
+        for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
+            const auto it = moved.find(std::as_const(ArticleList[slot])[i].IndexNo);
+            if (it != moved.end()) ArticleList[slot][i].ArticleNo = it->second;
+        }
+    }
+    const std::int32_t lineCount = lines.records();
+    char record[ArticleRecordSize];
+    for (const std::int32_t n : damage.articleLinks) {
+        if (!articles.read(n, record)) return false;
+        for (const int at : {ArtShortTextFirst, ArtFullTextFirst})
+            if (NamesLostRecord(GetInt32(record + at), lineCount)) PutInt32(record + at, LostLineLink);
+        if (!articles.write(n, record)) return false;
+    }
+    char line[DescriptionRecordSize];
+    for (const std::int32_t n : damage.lineLinks) {
+        if (!lines.read(n, line)) return false;
+        PutInt32(line + DescNextLine, LostLineLink);
+        if (!lines.write(n, line)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool OpenPriceListFiles(PriceListSlot slot) {
+    // What is held in memory goes to the files first: the survey reads them as they are.
+    ClosePriceListFiles();
+    if (slot < 0 || slot >= PriceListSlotCount) return false;
+    const ListDamage damage = SurveyListDamage(slot);
+    if (!MayWriteDamagedList(damage)) return false;
     if (!OpenDescriptionFile(slot)) return false;
     if (!OpenArticleFile(slot)) {
         CloseDescriptionFile();
@@ -760,6 +1061,10 @@ bool OpenPriceListFiles(PriceListSlot slot) {
     }
     if (!OpenIndexFile(slot)) {
         CloseArticleAndDescriptionFiles();
+        return false;
+    }
+    if (damage.moves() && !MoveLinksToLostRecords(damage)) {
+        ClosePriceListFiles();
         return false;
     }
     return true;
@@ -975,27 +1280,6 @@ QString ArticleRunStoppedText(const QString& what, const QString& article, int c
                               : QStringLiteral(": nessun articolo è stato ") + stem + QLatin1Char('o');
     if (!notPutBack.isEmpty()) text += QLatin1Char('\n') + ArticleFilesPutBackText(article, notPutBack);
     return text;
-}
-
-bool ReserveArticleRecords(std::int32_t highestUsed) {
-    RecordFile& f = ArticleFile();
-    if (!f.isOpen() || highestUsed < f.records()) return true;
-    if (highestUsed >= NoRecord - 1) return false;
-    f.reportDamage();
-    // An index that names records far past the end of the file is not a file cut short but a
-    // damaged index: filling the gap could take gigabytes of disk.
-    if (highestUsed - f.records() >= MaxArticleRecordsFilled) {
-        RecordFileError = QStringLiteral("L'indice del prezzario nomina l'articolo n. %1, ma il file [%2] ne "
-                                         "contiene %3: l'articolo non è stato salvato.")
-                              .arg(highestUsed)
-                              .arg(f.path())
-                              .arg(std::max(f.records() - 1, 0));
-        RecordFileErrorBox(RecordFileError);
-        return false;
-    }
-    char blank[ArticleRecordSize];
-    EncodeArticleRecord(ArticleRecord(), blank);
-    return f.appendCopies(blank, highestUsed + 1 - f.records());
 }
 
 bool WriteIndexRecord(std::int32_t& recordNo, const ArticleNode& node) {

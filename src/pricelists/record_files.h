@@ -63,7 +63,13 @@ enum class RecordFileAccess { Read, Write };
 bool OpenDescriptionFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
 bool OpenArticleFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
 bool OpenIndexFile(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Write);
-// The three files for writing, all or none (description, article, index).
+// The three files for writing, all or none (description, article, index). Files that lost
+// records from their end (cut short from outside) are written only when the user agrees, asked
+// once with the articles named whose records or description lines are lost (the question opens
+// on "No"; a refusal holds for the files as they are, and each write it stops says so). The
+// files are then mended, and the links to lost records moved to numbers no file reaches, so
+// those articles stay damaged, never read as a blank article or with another article's lines,
+// until they are entered again.
 bool OpenPriceListFiles(PriceListSlot slot);
 // The description and article files, all or none; the readers open them for reading.
 bool OpenArticleAndDescriptionFiles(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Read);
@@ -183,13 +189,6 @@ QString ArticleFilesPutBackText(const QString& article, const QStringList& files
 // <stem>o"), with the put-back failure when there was one.
 QString ArticleRunStoppedText(const QString& what, const QString& article, int changedBefore, const QString& stem,
                               const QStringList& notPutBack);
-// Makes the open article file hold record highestUsed, the highest record an entry of the
-// index names, so that an append never lands on a record an entry still points at. A file
-// that lost those records (cut short) is reported and filled with blank article records.
-// False on a write error, or when the index names a record more than MaxArticleRecordsFilled
-// past the end (both reported).
-inline constexpr std::int32_t MaxArticleRecordsFilled = 200000;
-bool ReserveArticleRecords(std::int32_t highestUsed);
 
 // Description records of the open description file (used by the description chains).
 bool ReadDescriptionRecord(std::int32_t recordNo, DescriptionLineRecord& record);
@@ -215,8 +214,8 @@ bool RewriteIndexFile(PriceListSlot slot);
 // chain that loops), with "File danneggiato [file]".
 void ReportDamagedFile(const QString& path);
 // Reports an article whose record the open article file at path does not hold whole (the
-// file cut inside it, or short of it): "Articolo <article> danneggiato ...", once per file,
-// size and article.
+// file cut inside it, or short of it), or whose description lines the description file at
+// path lost: "Articolo <article> danneggiato ...", once for each state of the file.
 void ReportDamagedArticle(const QString& path, const QString& article);
 // Forgets the files already reported and the mendings refused (tests).
 void ResetDamagedFileReports();

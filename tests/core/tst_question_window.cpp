@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
@@ -114,6 +115,45 @@ private slots:
                                     all);
         QVERIFY(seen);
         QCOMPARE(got, answer);
+    }
+
+    // A question longer than the label grows (wider for long lines, taller for many) so that
+    // its whole text shows above the buttons: "Si" at the left end of the bar, "No" at its
+    // right end, the icon at the top right of a wider window. A short one keeps the design
+    // size.
+    void longQuestionShowsItsWholeText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("grows");
+        const QString path = QStringLiteral("[/home/utente/quib/Lavori/Ristrutturazione scuola media/Elenco prezzi.e7p]");
+        QTest::newRow("short") << QStringLiteral("Confermi cancellazione riga") << false;
+        QTest::newRow("long lines") << QStringLiteral("File danneggiato ") + path +
+                                           QStringLiteral(": l'ultimo record è incompleto e sarà tolto.\nIl file ") +
+                                           path +
+                                           QStringLiteral(" non contiene il record intero degli articoli 01.A.03.005, "
+                                                          "01.A.03.006 e 01.A.03.007.\nGli articoli danneggiati non "
+                                                          "potranno essere usati finché non saranno reinseriti.\n"
+                                                          "Riparare i file e scrivere nel prezzario?")
+                                    << true;
+        QTest::newRow("many short lines") << QStringLiteral("Uno\nDue\nTre\nQuattro\nCinque\nSei\nSette?") << true;
+    }
+    void longQuestionShowsItsWholeText() {
+        QFETCH(QString, message);
+        QFETCH(bool, grows);
+        QuestionRequest request;
+        request.message = message;
+        request.defaultAnswer = AnswerNo;
+        TForm40 w(request);
+        const QRect label = w.Label1->geometry();
+        const int needed = QFontMetrics(w.Label1->font()).boundingRect(QRect(0, 0, label.width(), 100000),
+                                                                      Qt::TextWordWrap, message).height();
+        QVERIFY2(needed <= label.height(), qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(label.height())));
+        QCOMPARE(w.width() > 328 || w.height() > 139, grows);
+        // The label ends above the bar, the buttons lie within it.
+        QVERIFY(label.bottom() < w.Panel1n->y());
+        QCOMPARE(w.Panel1n->width(), w.width());
+        QCOMPARE(w.Button1_si->x(), 11);
+        QCOMPARE(w.Button2_no->geometry().right() + 1, w.width() - 11);
+        if (w.width() > 328) QCOMPARE(w.Image1->x(), w.width() - 37);
     }
 
     // The questions whose "Si" writes over another copy's work open on "No": Enter keeps it.

@@ -70,6 +70,43 @@ private slots:
         QCOMPARE(FolderBytes(job), before);
     }
 
+    // The local list lost D.01's record at a record's end. A new row takes an article of the
+    // reference list, whose copy into the local list asks first, naming D.01; D.01 stays
+    // damaged: a new row on it is named and takes no price, never 0,00 from a blank record.
+    void copyIntoDamagedListKeepsTheDamagedArticle() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        ScriptedSelection selection;
+        const QString bill = OpenFixtureBill(folder);
+        const QString job = QFileInfo(bill).absolutePath();
+        const QString e7p = job + QStringLiteral("/Lavoro.e7p");
+        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).chopped(122)));
+        ResetDamagedFileReports();
+        dialogs.clear();
+
+        ReloadBillIntoEditor(true, 0);
+        dialogs.clear();
+        dialogs.answers << AnswerYes;
+        PlayKeys(QStringLiteral("@13,2|=2001|E"));
+        CheckCells({"13,19=R.01", "13,9=42,00"});
+        QVERIFY(!dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.shown.constFirst().request.defaultAnswer, int(AnswerNo));
+        QVERIFY2(dialogs.messages().constFirst().contains(QStringLiteral("Il file [") + e7p +
+                                                          QStringLiteral("] non contiene il record intero dell'articolo D.01.")),
+                 qPrintable(dialogs.messages().join(QStringLiteral(" / "))));
+
+        // The bill as it was saved, the local list with the copy.
+        ReloadBillIntoEditor(true, 0);
+        ResetDamagedFileReports();
+        dialogs.clear();
+        PlayKeys(QStringLiteral("@13,2|=1234|E"));
+        CheckCells({"13,9=", "13,10="});
+        QCOMPARE(BillEditor.GridWorksTotal, FixtureBillTotal);
+        const QStringList messages = dialogs.messages();
+        QCOMPARE(messages.filter(QStringLiteral("Articolo D.01 danneggiato: il file [") + e7p).size(), 1);
+        QCOMPARE(messages.constLast(), ErrorText(QStringLiteral("Articolo 1234 non trovato nell'elenco prezzi")));
+    }
+
     // A job folder that can only be read: one message naming it as the bill opens; moving
     // over the rows and taking an article of the reference list say nothing more.
     void readOnlyJobFolderIsSaidOnce() {

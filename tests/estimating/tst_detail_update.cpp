@@ -296,6 +296,60 @@ private slots:
         QCOMPARE(progress, (QList<int>{11, 22, 33, 44, 55, 66, 77, 88, 100}));
     }
 
+    // A reference list that lost Q.77's record, or the line of its description, from outside,
+    // then took a new article: the rows of Q.77 keep what they had, and the message names
+    // and counts them apart; the bill keeps its price column, which not every row took. The
+    // local list takes the other articles, and no copy of Q.77.
+    void damagedArticleLeavesItsRows_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("record lost") << "e7p" << "il record intero";
+        QTest::newRow("description line lost") << "d7s" << "la descrizione intera";
+    }
+    void damagedArticleLeavesItsRows() {
+        QFETCH(QString, file);
+        QFETCH(QString, lacks);
+        // Q.77 is the last article, with one line of description.
+        const QString path = job_.reference + QLatin1Char('.') + file;
+        QVERIFY(WriteFileBytes(path, ReadFileBytes(path).chopped(file == QLatin1String("e7p") ? 122 : 60)));
+        LoadPriceList(job_.reference, 1);
+        dialogs_->answers << AnswerYes;
+        ResetArticleData(false);
+        ArticleData.Code = 888;
+        ArticleData.AlphaCode = QStringLiteral("N.88");
+        ArticleData.Prices = {8, 8, 8};
+        AppendDescriptionText(ArticleData.ShortText, QStringLiteral("Articolo nuovo"));
+        int node = NoArticle;
+        QVERIFY(OpenPriceListFiles(1));
+        QVERIFY(SaveArticle(node, 1));
+        ClosePriceListFiles();
+        FreeArticleList(1);
+        PriceListFile[1].clear();
+        ResetDamagedFileReports();
+        dialogs_->clear();
+
+        DetailUpdateChoice choice = Choice();
+        choice.PriceBox = 1;
+        choice.LocalList = true;
+        QVERIFY(RunDetailUpdate(choice));
+        QCOMPARE(dialogs_->messages(),
+                 (QStringList{ErrorText(QStringLiteral("Articolo Q.77 danneggiato: il file [%1] non ne contiene %2. "
+                                                       "L'articolo non può essere usato finché non viene reinserito.")
+                                            .arg(path, lacks)),
+                              PricesMessage(4, 0, 2,
+                                            QStringLiteral("\nRighe non aggiornate perché l'articolo è danneggiato: 2 "
+                                                           "(Q.77)"),
+                                            1)}));
+        RowFileHeader header;
+        QCOMPARE(ReadRows(job_.bill, header), With(kBefore, {{1, "101 A.01 26.5 1.2.3 0 0"},
+                                                             {2, "101 A.01 26.5 1.2.3 0 0"},
+                                                             {3, "102 A.02 180 1.2.3 0 0"},
+                                                             {6, "103  5200 1.2.3 0 0"}}));
+        QCOMPARE(header.PriceColumn, 0);
+        QCOMPARE(LocalArticles(job_.bill), (QStringList{"101 A.01 13", "102 A.02 90", "103 B.01 5100",
+                                                        "104 C.01 18.4", "1234 D.01 4.25"}));
+    }
+
     // "Prezzo 3" where the list leaves it 0 (A.02 and Q.77): those rows keep their prices, the
     // others take the list's; the message counts both. The bill keeps its "Prezzo 1": a row
     // added later of an article without "Prezzo 3" would take 0. Where no article has one,

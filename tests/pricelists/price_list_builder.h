@@ -4,6 +4,7 @@
 #include "pricelists/price_list.h"
 #include "pricelists/record_files.h"
 #include "support/file_bytes.h"
+#include "support/test_state.h"
 
 #include <QFile>
 #include <QString>
@@ -36,6 +37,27 @@ inline int AddArticle(PriceListSlot slot, std::int32_t code, const QString& alph
                       const QString& shortText = QString(), const QString& fullText = QString()) {
     MakeArticle(code, alpha, shortText, fullText);
     return SaveNewArticle(slot);
+}
+
+// The list of the fixtures (B.1 to B.6: "Voce B.n", first price 10,25 x n), whole or as
+// damage from outside left it: "record lost" (B.6's article record, at a record's end),
+// "record cut" (the article file cut inside B.5's record: B.5 and B.6 lost), "line lost"
+// (B.6's description line, at a record's end), "line cut" (the description file cut inside
+// B.6's line). path is the list without extension.
+inline void WriteFixtureList(const QString& path, const QString& damage) {
+    const QString lostRecord = FixturePath(QStringLiteral("fuzzed/list-e7p-cut-122."));
+    const QString lostLine = FixturePath(QStringLiteral("fuzzed/list-d7s-cut-60."));
+    QByteArray e7p = ReadFileBytes(lostLine + QStringLiteral("e7p"));
+    QByteArray d7s = ReadFileBytes(lostRecord + QStringLiteral("d7s"));
+    QCOMPARE(e7p.size(), 7 * 122);
+    QCOMPARE(d7s.size(), 7 * 60);
+    if (damage == QLatin1String("record lost")) e7p = ReadFileBytes(lostRecord + QStringLiteral("e7p"));
+    if (damage == QLatin1String("record cut")) e7p = e7p.left(122 * 5 + 61);
+    if (damage == QLatin1String("line lost")) d7s = ReadFileBytes(lostLine + QStringLiteral("d7s"));
+    if (damage == QLatin1String("line cut")) d7s = d7s.left(60 * 6 + 30);
+    QVERIFY(WriteFileBytes(path + QStringLiteral(".k7y"), ReadFileBytes(lostRecord + QStringLiteral("k7y"))));
+    QVERIFY(WriteFileBytes(path + QStringLiteral(".e7p"), e7p));
+    QVERIFY(WriteFileBytes(path + QStringLiteral(".d7s"), d7s));
 }
 
 inline QStringList ChainTexts(const DescriptionChain& chain) {

@@ -378,6 +378,44 @@ private slots:
         QVERIFY(ArticleList[1].empty());
     }
 
+    // A list whose article file was cut inside A.2's record: "Salva" asks first, naming A.2,
+    // on "No"; after "No" every later "Salva", and "Fine" > "Sì", says why nothing was saved,
+    // and the typed article stays.
+    void refusedDamagedListSaysWhyEachTime() {
+        MakeList({1, 2});
+        const QString e7p = ListFile("e7p");
+        QVERIFY(WriteFileBytes(e7p, ReadFileBytes(e7p).left(122 * 2 + 61)));
+        ReloadPriceList(1);
+        QByteArray before;
+        for (const char* ext : {"k7y", "e7p", "d7s"}) before += ReadFileBytes(ListFile(ext));
+        const QString refused = ErrorText(QStringLiteral("File danneggiato [") + e7p +
+                                          QStringLiteral("]: non riparato, nulla è stato scritto"));
+        dialogs_->answers << AnswerNo;
+        bool closed = true;
+        view_.script = [&](ArticleEditor& e) {
+            TypeCodes(QStringLiteral("9"), QStringLiteral("N.9"));
+            TypeFull({QStringLiteral("Scavo")});
+            for (int i = 0; i < 3; ++i) e.PressSave();
+            QVERIFY(!e.Saved);
+            dialogs_->answers << AnswerYes;  // "Salvare le modifiche"
+            e.RequestClose();
+            closed = !view_.open;
+            QCOMPARE(e.Form.FullLines, QStringList{"Scavo"});
+            view_.closeEditor();
+        };
+        InsertArticle(1);
+        QVERIFY(!closed);
+        const QStringList messages = dialogs_->messages();
+        QCOMPARE(messages.size(), 5);
+        QVERIFY(messages[0].contains(QStringLiteral("non contiene il record intero dell'articolo A.2.")));
+        QCOMPARE(dialogs_->shown[0].request.defaultAnswer, int(AnswerNo));
+        QCOMPARE(messages.mid(1), (QStringList{refused, refused, QStringLiteral("Salvare le modifiche"), refused}));
+        QByteArray after;
+        for (const char* ext : {"k7y", "e7p", "d7s"}) after += ReadFileBytes(ListFile(ext));
+        QCOMPARE(after, before);
+        QCOMPARE(ArticleList[1].size(), std::size_t(2));
+    }
+
     // --- Modify, view, choose -----------------------------------------------------------
 
     void modifyThreeSelected() {

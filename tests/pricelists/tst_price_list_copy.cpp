@@ -1,5 +1,7 @@
 #include "core/documents.h"
 #include "core/shell_open.h"
+#include "core/text.h"
+#include "pricelists/descriptions.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/old_version_import.h"
 #include "pricelists/price_list.h"
@@ -90,6 +92,55 @@ private slots:
             QCOMPARE(FileBytes(destination + QLatin1Char('.') + QLatin1String(ext)),
                      FileBytes(FixturePath(QStringLiteral("golden_list.") + QLatin1String(ext))));
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Selected articles the source list does not hold whole (a record or a description line
+    // lost from outside) are not copied as blank articles: they are named together, the
+    // others copied.
+    void damagedArticlesAreNotCopied_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("sameList");
+        QTest::addColumn<QStringList>("damaged");
+        for (const bool same : {false, true}) {
+            const char* where = same ? "same list" : "new list";
+            QTest::addRow("record cut, %s", where) << "record cut" << same << QStringList{"B.5", "B.6"};
+            QTest::addRow("line lost, %s", where) << "line lost" << same << QStringList{"B.6"};
+        }
+    }
+    void damagedArticlesAreNotCopied() {
+        QFETCH(QString, damage);
+        QFETCH(bool, sameList);
+        QFETCH(QStringList, damaged);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("L"));
+        WriteFixtureList(source, damage);
+        LoadPriceList(source, 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(6));
+        for (std::size_t i = 0; i < 6; ++i) ArticleList[1][i].Selected = i >= 3;  // B.4, B.5, B.6
+        const QString destination = sameList ? source : folder.path(QStringLiteral("Nuovo"));
+        CopyArticleOptions options;
+        options.numericCode = true;
+        options.alphaCode = true;
+        dialogs.answers << AnswerYes;  // write into the damaged list
+        QCOMPARE(CopySelectedArticles(source, destination, 100, options), 3 - int(damaged.size()));
+        QCOMPARE(dialogs.messages().constLast(),
+                 ErrorText(QStringLiteral("Articoli danneggiati, non copiati: %1. Non potranno essere usati finché "
+                                          "non saranno reinseriti.")
+                               .arg(damaged.join(QStringLiteral(", ")))));
+        LoadPriceList(destination, 1);
+        QStringList copies;
+        for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
+            CurrentArticle[1] = int(i);
+            const QString alpha = TrimBlanks(ArticleList[1][i].AlphaCode.toString());
+            if (!alpha.startsWith(QLatin1Char('1'))) continue;  // the copies are numbered from 100
+            QVERIFY(LoadCurrentArticle(1));
+            copies << alpha + QLatin1Char(' ') + TrimBlanks(JoinDescriptionLines(ArticleData.FullText)) +
+                          QLatin1Char(' ') + QString::number(ArticleData.Prices[0]);
+        }
+        QStringList expected{QStringLiteral("100 Voce B.4 41")};
+        if (damaged.size() == 1) expected << QStringLiteral("101 Voce B.5 51.25");
+        QCOMPARE(copies, expected);
     }
 
     void copyCodes_data() {

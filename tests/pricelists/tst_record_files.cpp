@@ -7,7 +7,11 @@
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
+#include "pricelists/price_list_copy.h"
 #include "pricelists/record_files.h"
+#include "pricelists/text_import.h"
+#include "pricelists/unit_conversion.h"
+#include "core/text.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -42,6 +46,12 @@ void MakeGoldenArticle() {
                           QStringLiteral("Scavo di sbancamento eseguito con mezzi meccanici, anche in "
                                          "presenza d'acqua è compreso"));
     AppendDescriptionText(ArticleData.FullText, QStringLiteral("Prezzo in € al m³ però così"));
+}
+
+QByteArray ListBytes(const QString& path) {
+    QByteArray bytes;
+    for (const char* ext : {".k7y", ".e7p", ".d7s"}) bytes += ReadFileBytes(path + QLatin1String(ext)) + '|';
+    return bytes;
 }
 
 }  // namespace
@@ -518,13 +528,15 @@ private slots:
         QVERIFY(WriteFileBytes(path, bytes));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(1));
-        QCOMPARE(LoadCurrentArticle(0), ext != "k7y");
-        // The file that lacks the record named; an article whose record is not there, by its code.
+        // An article that lost its record or lines of its descriptions is not offered.
+        QCOMPARE(LoadCurrentArticle(0), !reported);
+        // Named by its code, with the file that lacks its record or lines.
         const QString damaged = folder.path(QStringLiteral("P.") + (ext == "k7y" ? "e7p" : "d7s"));
-        const QString message = ext == "k7y" ? QStringLiteral("Articolo A danneggiato: il file [") + damaged +
-                                                   QStringLiteral("] non ne contiene il record intero. L'articolo non "
-                                                                  "può essere usato finché non viene reinserito.")
-                                             : QStringLiteral("File danneggiato [") + damaged + QStringLiteral("]");
+        const QString message = QStringLiteral("Articolo A danneggiato: il file [") + damaged +
+                                QStringLiteral("] non ne contiene %1. L'articolo non può essere usato finché non "
+                                               "viene reinserito.")
+                                    .arg(ext == "k7y" ? QStringLiteral("il record intero")
+                                                      : QStringLiteral("la descrizione intera"));
         QCOMPARE(dialogs.messages(), reported ? QStringList{ErrorText(message)} : QStringList());
     }
 
@@ -574,7 +586,8 @@ private slots:
     }
 
     // An article file that lost records the index still names: a new article never takes one
-    // of their numbers, whether the file ends inside a record or at a record's end.
+    // of their numbers, whether the file ends inside a record or at a record's end; the write
+    // asks first, and the articles that lost their records stay damaged.
     void cutArticleFileKeepsReferencedRecords_data() {
         QTest::addColumn<int>("keptBytes");
         QTest::addColumn<int>("firstLost");  // the first article whose record was lost or cut
@@ -595,31 +608,39 @@ private slots:
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(4));
 
-        // A file cut inside a record is mended once the user agrees.
         dialogs.answers << AnswerYes;
         QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), 4);
-        QCOMPARE(ArticleList[0][4].ArticleNo, 5);
-        QCOMPARE(dialogs.messages().size(), keptBytes % 122 != 0 ? 2 : 1);
-        if (keptBytes % 122 != 0)
-            QVERIFY(dialogs.messages().constFirst().startsWith(QStringLiteral("File danneggiato [") + e7p +
-                                                               QStringLiteral("]: l'ultimo record è incompleto")));
-        QCOMPARE(dialogs.messages().constLast(), ErrorText(QStringLiteral("File danneggiato [") + e7p + QStringLiteral("]")));
+        // The part of a record is taken away; the new article follows the whole records.
+        const int whole = keptBytes / 122 + (keptBytes % 122 >= 91 ? 1 : 0);
+        QCOMPARE(ArticleList[0][4].ArticleNo, whole);
+        QCOMPARE(QFileInfo(e7p).size(), qint64(whole + 1) * 122);
+        QCOMPARE(dialogs.shown.size(), 1);
+        const QString question = dialogs.messages().constFirst();
+        // A record that lost only its reserved bytes (the last one) is filled and kept.
+        const QString cut = keptBytes % 122 == 0 ? QString()
+                            : keptBytes % 122 >= 91
+                                ? QStringLiteral("l'ultimo record ha perso solo i byte di riserva, che saranno completati con zeri.")
+                                : QStringLiteral("l'ultimo record è incompleto e sarà tolto.");
+        QCOMPARE(question.startsWith(QStringLiteral("File danneggiato [") + e7p + QStringLiteral("]: ") + cut),
+                 !cut.isEmpty());
+        QStringList lost;
+        for (int code = firstLost; code <= 4; ++code) lost << QStringLiteral("A%1").arg(code);
+        QVERIFY2(question.contains(lost.size() == 1 ? QStringLiteral("dell'articolo A4.")
+                                                    : QStringLiteral("degli articoli ") + lost.mid(0, lost.size() - 1).join(", ") +
+                                                          QStringLiteral(" e A4.")),
+                 qPrintable(question));
         ReloadPriceList(0);
         QCOMPARE(ArticleList[0].size(), std::size_t(5));
-        for (int node : {0, 4}) {
+        for (int node = 0; node < 5; ++node) {
             CurrentArticle[0] = node;
-            QVERIFY(LoadCurrentArticle(0));
+            const bool lostRecord = node + 1 >= firstLost && node < 4;
+            // A record lost reads as no article, never as a blank one or another article's record.
+            QCOMPARE(LoadCurrentArticle(0), !lostRecord);
+            if (lostRecord) continue;
             QCOMPARE(ArticleData.Code, ArticleList[0][std::size_t(node)].Code);
             QCOMPARE(ChainTexts(ArticleData.ShortText).join(QString()).trimmed(),
-                     node == 0 ? QStringLiteral("articolo 1") : QStringLiteral("nuovo"));
+                     node < 4 ? QStringLiteral("articolo %1").arg(node + 1) : QStringLiteral("nuovo"));
         }
-        // A record lost whole reads as a blank article, never as another article's record.
-        if (firstLost <= 3) {
-            CurrentArticle[0] = firstLost - 1;
-            LoadCurrentArticle(0);
-            QVERIFY(ArticleData.Code != 9);
-        }
-        QCOMPARE(QFileInfo(e7p).size(), qint64(6) * 122);
     }
 
     // A list whose index is whole but whose article file was cut inside its last record by
@@ -669,27 +690,198 @@ private slots:
                                                        "essere usato finché non viene reinserito."))}));
         QVERIFY(unchanged());
 
-        // For writing: asked first; "No" writes nothing and is not asked again for that file:
-        // the next write says once that nothing was written, then no more.
+        // For writing: asked first, naming the article; "No" writes nothing and is not asked
+        // again for those files: each later write says that nothing was written.
         dialogs.clear();
         dialogs.answers << AnswerNo;
         QVERIFY(!OpenPriceListFiles(0));
         QVERIFY(!OpenPriceListFiles(0));
         QVERIFY(!OpenPriceListFiles(0));
-        QCOMPARE(dialogs.shown.size(), 2);
-        QVERIFY(dialogs.messages().constFirst().startsWith(QStringLiteral("File danneggiato [") + e7p +
-                                                           QStringLiteral("]: l'ultimo record è incompleto")));
-        QCOMPARE(dialogs.messages().at(1), ErrorText(QStringLiteral("File danneggiato [") + e7p +
-                                                     QStringLiteral("]: non riparato, nulla è stato scritto")));
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(dialogs.shown.constFirst().request.defaultAnswer, int(AnswerNo));
+        QCOMPARE(dialogs.messages().constFirst(),
+                 QStringLiteral("File danneggiato [") + e7p +
+                     QStringLiteral("]: l'ultimo record è incompleto e sarà tolto.\nIl file [") + e7p +
+                     QStringLiteral("] non contiene il record intero dell'articolo C.03.\nGli articoli danneggiati "
+                                    "non potranno essere usati finché non saranno reinseriti.\nRiparare i file e "
+                                    "scrivere nel prezzario?"));
+        for (int i : {1, 2})
+            QCOMPARE(dialogs.messages().at(i), ErrorText(QStringLiteral("File danneggiato [") + e7p +
+                                                         QStringLiteral("]: non riparato, nulla è stato scritto")));
         QVERIFY(unchanged());
-        // "Sì" mends it: the record is completed and an article appended after it.
+        // "Sì" mends it: the part of the record is taken away and an article appended after
+        // the whole ones; C.03 stays damaged.
         ResetDamagedFileReports();
         dialogs.clear();
         dialogs.answers << AnswerYes;
         QCOMPARE(AddArticle(0, 3, QStringLiteral("N.1"), QStringLiteral("nuovo")), 2);
         QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(QFileInfo(e7p).size(), qint64(122) * 4);
-        QCOMPARE(ArticleList[0][2].ArticleNo, 3);
+        QCOMPARE(QFileInfo(e7p).size(), qint64(122) * 3);
+        QCOMPARE(ArticleList[0][2].ArticleNo, 2);
+        ReloadPriceList(0);
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        CurrentArticle[0] = 2;
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.AlphaCode, QStringLiteral("N.1"));
+    }
+
+    // A new article saved into a list that lost records from outside, by each way a list
+    // takes one: the write asks first (on "No") naming the damaged articles; "No" writes
+    // nothing and every later write says so; "Sì" saves the new article, and the damaged ones
+    // stay damaged (named, never a blank article at 0,00, never another article's lines)
+    // through later saves, until one is entered again.
+    void saveIntoDamagedListKeepsDamagedArticles_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("file");          // the file that lost the articles' part
+        QTest::addColumn<QStringList>("damaged");   // the articles it leaves damaged
+        QTest::addColumn<QStringList>("question");  // the question's lines before its last two
+        const QString cut = QStringLiteral("File danneggiato [%1]: l'ultimo record è incompleto e sarà tolto.");
+        const QString record = QStringLiteral("Il file [%1] non contiene il record intero %2.");
+        const QString lines = QStringLiteral("Il file [%1] non contiene la descrizione intera %2.");
+        for (const char* way : {"save", "import", "Copia EP", "reference copy"}) {
+            QTest::addRow("record lost, %s", way)
+                << "record lost" << way << "e7p" << QStringList{"B.6"}
+                << QStringList{record.arg("e7p", "dell'articolo B.6")};
+            QTest::addRow("record cut, %s", way)
+                << "record cut" << way << "e7p" << QStringList{"B.5", "B.6"}
+                << QStringList{cut.arg("e7p"), record.arg("e7p", "degli articoli B.5 e B.6")};
+            QTest::addRow("line lost, %s", way) << "line lost" << way << "d7s" << QStringList{"B.6"}
+                                                << QStringList{lines.arg("d7s", "dell'articolo B.6")};
+            QTest::addRow("line cut, %s", way) << "line cut" << way << "d7s" << QStringList{"B.6"}
+                                               << QStringList{cut.arg("d7s"), lines.arg("d7s", "dell'articolo B.6")};
+        }
+    }
+    void saveIntoDamagedListKeepsDamagedArticles() {
+        QFETCH(QString, damage);
+        QFETCH(QString, way);
+        QFETCH(QString, file);
+        QFETCH(QStringList, damaged);
+        QFETCH(QStringList, question);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString list = folder.path(QStringLiteral("L"));
+        const QString path = list + QLatin1Char('.') + file;
+        WriteFixtureList(list, damage);
+        // The reference copy writes into the document's own list (slot 0) from the reference list.
+        const bool reference = way == QLatin1String("reference copy");
+        const PriceListSlot slot = reference ? 0 : 1;
+        int referenceNode = NoArticle;
+        if (reference) {
+            LoadPriceList(folder.path(QStringLiteral("Rif")), 1);
+            referenceNode = AddArticle(1, 50, QStringLiteral("N.1"), QStringLiteral("nuovo"), QStringLiteral("Articolo nuovo"));
+            QCOMPARE(referenceNode, 0);
+        }
+        LoadPriceList(list, slot);
+        QCOMPARE(ArticleList[slot].size(), std::size_t(6));
+        TextGrid units;
+        ResetUnitConversionTable(units);
+        const QString source = folder.path(QStringLiteral("sorgente.txt"));
+        QVERIFY(WriteFileBytes(source, "N.1\tArticolo nuovo\tm\t7\r\n"));
+        // The new article: "N.1" (50 for the copy of B.1), and the text it brings.
+        const QString newText = way == QLatin1String("Copia EP") ? QStringLiteral("Voce B.1") : QStringLiteral("Articolo nuovo");
+        const auto write = [&] {
+            if (way == QLatin1String("save")) {
+                MakeArticle(50, QStringLiteral("N.1"), QStringLiteral("nuovo"), QStringLiteral("Articolo nuovo"), 7);
+                SaveNewArticle(1);
+            } else if (way == QLatin1String("import")) {
+                TextImportOptions o;
+                o.ImportArticles = true;
+                o.ReadLabour = false;
+                RunTextImport(o, units, source, 1);
+            } else if (way == QLatin1String("Copia EP")) {
+                for (std::size_t i = 0; i < ArticleList[1].size(); ++i) ArticleList[1].selected(i) = i == 0;
+                CopyArticleOptions options;
+                options.numericCode = true;
+                CopySelectedArticles(list, list, 50, options);
+            } else {
+                AddArticleToLocalList(referenceNode);
+            }
+        };
+        const QByteArray before = ListBytes(list);
+
+        // "No": nothing written; asked once, then each write says why it wrote nothing.
+        dialogs.answers << AnswerNo;
+        write();
+        QCOMPARE(ListBytes(list), before);
+        QVERIFY(!dialogs.shown.isEmpty());
+        const QuestionRequest asked = dialogs.shown.constFirst().request;
+        QCOMPARE(asked.defaultAnswer, int(AnswerNo));
+        QStringList expected = question;
+        for (QString& line : expected) line.replace(QStringLiteral("[e7p]"), QLatin1Char('[') + list + QStringLiteral(".e7p]"));
+        for (QString& line : expected) line.replace(QStringLiteral("[d7s]"), QLatin1Char('[') + list + QStringLiteral(".d7s]"));
+        expected << QStringLiteral("Gli articoli danneggiati non potranno essere usati finché non saranno reinseriti.")
+                 << QStringLiteral("Riparare i file e scrivere nel prezzario?");
+        QCOMPARE(asked.message.split(QLatin1Char('\n')), expected);
+        const QString refused = ErrorText(QStringLiteral("File danneggiato [") + path +
+                                          QStringLiteral("]: non riparato, nulla è stato scritto"));
+        for (int again = 0; again < 2; ++again) {
+            dialogs.clear();
+            write();
+            QCOMPARE(ListBytes(list), before);
+            QVERIFY2(dialogs.messages().contains(refused), qPrintable(dialogs.messages().join(QStringLiteral(" / "))));
+            for (const ShownWindow& shown : std::as_const(dialogs.shown)) QVERIFY(!shown.request.message.endsWith(QLatin1Char('?')));
+        }
+
+        // "Sì": the new article is saved; the damaged ones stay damaged.
+        ResetDamagedFileReports();
+        dialogs.clear();
+        dialogs.answers << AnswerYes;
+        write();
+        QCOMPARE(dialogs.shown.constFirst().request.message, asked.message);
+        // The articles in list order: B.1 to B.6, the new one, then "N.2".
+        const auto check = [&](const QStringList& stillDamaged, std::size_t count) {
+            ReloadPriceList(slot);
+            QCOMPARE(ArticleList[slot].size(), count);
+            for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
+                const ArticleNode node = std::as_const(ArticleList[slot])[i];
+                const QString name = TrimBlanks(node.AlphaCode.toString());
+                ResetDamagedFileReports();
+                dialogs.clear();
+                CurrentArticle[slot] = int(i);
+                const bool loaded = LoadCurrentArticle(slot);
+                const QString text = TrimBlanks(JoinDescriptionLines(ArticleData.FullText));
+                if (stillDamaged.contains(name)) {
+                    QVERIFY2(!loaded, qPrintable(name));
+                    QVERIFY(!text.contains(newText));
+                    QCOMPARE(dialogs.messages(),
+                             QStringList{ErrorText(QStringLiteral("Articolo %1 danneggiato: il file [%2] non ne contiene %3. "
+                                                                  "L'articolo non può essere usato finché non viene reinserito.")
+                                                       .arg(name, path,
+                                                            file == QLatin1String("e7p") ? QStringLiteral("il record intero")
+                                                                                         : QStringLiteral("la descrizione intera")))});
+                    continue;
+                }
+                QVERIFY2(loaded, qPrintable(name));
+                QCOMPARE(ArticleData.AlphaCode, name);
+                QCOMPARE(ArticleData.Prices[0], node.Prices[0]);
+                QVERIFY(ArticleData.Prices[0] != 0);
+                QCOMPARE(text, i < 6 ? QStringLiteral("Voce ") + name : i == 6 ? newText : QStringLiteral("Altro articolo"));
+            }
+        };
+        check(damaged, 7);
+
+        // A later save asks nothing more and leaves them damaged; one entered again is whole.
+        dialogs.clear();
+        MakeArticle(51, QStringLiteral("N.2"), QStringLiteral("altro"), QStringLiteral("Altro articolo"), 8);
+        QVERIFY(SaveNewArticle(slot) != NoArticle);
+        QCOMPARE(dialogs.messages(), QStringList());
+        check(damaged, 8);
+        CurrentArticle[slot] = 5;
+        LoadCurrentArticle(slot);
+        ArticleData.AlphaCode = QStringLiteral("B.6");
+        ArticleData.Code = 6;
+        ArticleData.Unit = QStringLiteral("m²");
+        ArticleData.Prices = {61.5, 123, 0};
+        FreeArticleText(ArticleData);
+        AppendDescriptionText(ArticleData.FullText, QStringLiteral("Voce B.6"));
+        QVERIFY(OpenPriceListFiles(slot));
+        QVERIFY(SaveArticle(CurrentArticle[slot], slot));
+        ClosePriceListFiles();
+        QStringList left = damaged;
+        left.removeAll(QStringLiteral("B.6"));
+        check(left, 8);
     }
 
     // A reader never creates the files of a list that has none.
@@ -705,37 +897,36 @@ private slots:
             QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Niente.") + QLatin1String(ext))));
     }
 
-    // A damaged index entry naming an article far past the end of the file: the new article
-    // is refused with a message instead of filling the disk with blank records.
-    void indexNamingARecordFarPastTheEndIsRefused() {
+    // A damaged index entry naming an article far past the end of the file: the write asks
+    // first; the new article is appended after the file's records (no blank records fill the
+    // disk up to the number named), and the entry stays damaged.
+    void indexNamingARecordFarPastTheEndStaysDamaged() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         PriceListFile[0] = folder.path(QStringLiteral("E"));
         for (int code = 1; code <= 2; ++code)
             AddArticle(0, code, QStringLiteral("A%1").arg(code), QStringLiteral("articolo %1").arg(code));
-        const std::int32_t farRecord = 3 + MaxArticleRecordsFilled;
+        const std::int32_t farRecord = 3 + 200000;
         ArticleNode damaged = ArticleList[0][1];
         damaged.ArticleNo = farRecord;
         QVERIFY(OpenPriceListFiles(0));
         QVERIFY(WriteIndexRecord(damaged.IndexNo, damaged));
         ClosePriceListFiles();
         const QString e7p = folder.path(QStringLiteral("E.e7p"));
-        const QString d7s = folder.path(QStringLiteral("E.d7s"));
-        const QByteArray before = ReadFileBytes(e7p);
-        const QByteArray descriptionsBefore = ReadFileBytes(d7s);
         ReloadPriceList(0);
 
-        QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), NoArticle);
-        QCOMPARE(ReadFileBytes(e7p), before);
-        // The description lines written before the refusal are taken away again.
-        QCOMPARE(ReadFileBytes(d7s), descriptionsBefore);
-        QCOMPARE(dialogs.messages().size(), 3);
-        QCOMPARE(dialogs.messages().at(0), QStringLiteral("Errore: File danneggiato [") + e7p + QStringLiteral("]"));
-        QVERIFY(dialogs.messages().at(1).contains(QStringLiteral("nomina l'articolo n. %1").arg(farRecord)));
-        QCOMPARE(dialogs.messages().at(2),
-                 ErrorText(QStringLiteral("L'articolo NUOVO non è stato salvato: i file sono rimasti com'erano")));
+        dialogs.answers << AnswerYes;
+        QCOMPARE(AddArticle(0, 9, QStringLiteral("NUOVO"), QStringLiteral("nuovo")), 2);
+        QCOMPARE(QFileInfo(e7p).size(), qint64(4) * 122);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(dialogs.messages().at(0).contains(QStringLiteral("non contiene il record intero dell'articolo A2.")));
         ReloadPriceList(0);
-        QCOMPARE(ArticleList[0].size(), std::size_t(2));
+        QCOMPARE(ArticleList[0].size(), std::size_t(3));
+        CurrentArticle[0] = 1;
+        QVERIFY(!LoadCurrentArticle(0));
+        CurrentArticle[0] = 2;
+        QVERIFY(LoadCurrentArticle(0));
+        QCOMPARE(ArticleData.Code, 9);
     }
 };
 

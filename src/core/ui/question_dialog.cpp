@@ -150,24 +150,38 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         setFixedSize(width, height);
         Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
     } else {
-        // A long question wraps: the window grows to show all of it, never past half the
-        // screen, or its last words (what "Si" does) would be cut.
-        const int needed = QFontMetrics(Label1->font())
-                               .boundingRect(QRect(0, 0, kQuestionLabelWidth, 100000), Qt::TextWordWrap, request.message)
-                               .height() +
-                           8;
-        const int labelHeight = std::min(std::max(73, needed), std::max(73, screenGeometryFor(parent).height() / 2));
-        height += labelHeight - 73;
-        Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth, labelHeight);
-        setFixedSize(width, height);
         Button3_tutti->setVisible(request.showAll);
         Button4_annulla->setVisible(request.showCancel);
+        // A question whose text does not fit the label grows as a message does (never past
+        // the screen), so no line of it hides behind the buttons.
+        const auto textHeight = [this, &request](int labelWidth) {
+            return QFontMetrics(Label1->font())
+                       .boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, request.message)
+                       .height() +
+                   8;
+        };
+        int grown = 0;
+        if (textHeight(kQuestionLabelWidth) > 73) {
+            const QRect screen = screenGeometryFor(parent);
+            if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) width = std::min(w, screen.width() * 3 / 4);
+            width = std::max(width, kQuestionClientWidth);
+            const int labelWidth = kQuestionLabelWidth + (width - kQuestionClientWidth);
+            const int labelHeight = std::min(std::max(73, textHeight(labelWidth)), screen.height() / 2);
+            height += labelHeight - 73;
+            Label1->setGeometry(kQuestionLabelLeft, 24, labelWidth, labelHeight);
+            setFixedSize(width, height);
+            grown = width - kQuestionClientWidth;
+        }
+        // The buttons keep their spread over the wider bar: "Si" at the left end, the last at
+        // the right end.
         const QuestionButtonLeft pos = QuestionButtonPositions(request.showAll, request.showCancel);
-        Button1_si->setGeometry(pos.yes, 8, kQuestionButtonWidth, 25);
-        Button2_no->setGeometry(pos.no, 8, kQuestionButtonWidth, 25);
-        Button3_tutti->setGeometry(pos.all, 8, kQuestionButtonWidth, 25);
-        Button4_annulla->setGeometry(pos.cancel, 8, kQuestionButtonWidth, 25);
-        Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth), 5);
+        const QuestionButtonLeft design;
+        const auto left = [&](int x) { return x + grown * (x - design.yes) / (design.cancel - design.yes); };
+        Button1_si->setGeometry(left(pos.yes), 8, kQuestionButtonWidth, 25);
+        Button2_no->setGeometry(left(pos.no), 8, kQuestionButtonWidth, 25);
+        Button3_tutti->setGeometry(left(pos.all), 8, kQuestionButtonWidth, 25);
+        Button4_annulla->setGeometry(left(pos.cancel), 8, kQuestionButtonWidth, 25);
+        Image1->move(grown > 0 ? width - (kQuestionClientWidth - 291) : QuestionIconLeft(natural, kQuestionLabelWidth), 5);
     }
     Panel1n->setGeometry(0, height - 41, width, 41);
     // Enter gives the button with the focus: the question's default answer, where it is shown.
