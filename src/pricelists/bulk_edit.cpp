@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -169,7 +170,8 @@ bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t coun
 }
 
 // One pass of a record run over the selected nodes the open files hold: change(node copy)
-// alters ArticleData and the copy, and returns false to leave the article as it was.
+// alters ArticleData and the copy, and returns false to leave the article as it was. An
+// article the change leaves as its files hold it is not written, nor counted as changed.
 // The records are read a batch at a time and then written a batch at a time, each run of
 // neighbouring records in one write: a write drops the records read ahead around it, so
 // reading and writing by turns would read every block again for each article.
@@ -198,9 +200,19 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
                 break;
             }
             BulkPending p{i, node, {}};
+            char before[ArticleRecordSize];
+            char beforeEntry[IndexRecordSize];
+            EncodeArticleRecord(ArticleData, before);
+            EncodeIndexRecord(node, beforeEntry);
             if (change(p.changed)) {
                 p.after = ArticleData;
-                batch.push_back(std::move(p));
+                char after[ArticleRecordSize];
+                char afterEntry[IndexRecordSize];
+                EncodeArticleRecord(p.after, after);
+                EncodeIndexRecord(p.changed, afterEntry);
+                if (std::memcmp(before, after, ArticleRecordSize) != 0 ||
+                    std::memcmp(beforeEntry, afterEntry, IndexRecordSize) != 0)
+                    batch.push_back(std::move(p));
             }
         }
         std::size_t from = 0;
@@ -280,7 +292,7 @@ BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText,
     result.ran = true;
     const int rounding = PriceColumnRounding[std::size_t(to)];
     BulkRecordPass(slot, files, progress, result, [&](ArticleNode& node) {
-        if (ArticleData.Unit == QLatin1String("%")) return true;  // written back unchanged
+        if (ArticleData.Unit == QLatin1String("%")) return false;  // a share, not a price
         const double base = ArticleData.Prices[std::size_t(from)];
         double price = base;
         switch (op.unicode()) {
@@ -290,10 +302,18 @@ BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText,
         case '+': price = base + value; break;
         default: price = base - value; break;
         }
-        ArticleData.Prices[std::size_t(to)] = RoundByCode(rounding, price);
+        price = RoundByCode(rounding, price);
+        // The bound of the article editor: past it the article could not be saved again.
+        if (!FigureHeldToTheCent(price)) {
+            result.refused << BulkArticleName(node);
+            return false;
+        }
+        ArticleData.Prices[std::size_t(to)] = price;
         node.Prices = ArticleData.Prices;
         return true;
     });
+    if (!result.refused.isEmpty())
+        ErrorListBox(PriceBeyondMessage(to), QStringLiteral("articoli lasciati invariati"), result.refused);
     BulkReportChanged(result);
     return result;
 }
@@ -554,6 +574,12 @@ BulkImportResult RunBulkImport(PriceListSlot slot, BulkImportField field, const 
             auto found = keySize < 0 ? byCode.end() : byCode.find(QByteArray(key, keySize));
             if (found == byCode.end() || found->empty()) {
                 report.error(result.linesRead, QStringLiteral("Articolo non trovato"), line.code, line.valueText);
+                continue;
+            }
+            // The bound of the article editor, on the price as the column stores it.
+            if (column >= 0 && column <= 2 &&
+                !FigureHeldToTheCent(RoundByCode(PriceColumnRounding[std::size_t(column)], line.number))) {
+                report.error(result.linesRead, PriceBeyondMessage(column), line.code, line.valueText);
                 continue;
             }
             const std::size_t i = found->front();

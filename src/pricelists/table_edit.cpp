@@ -7,10 +7,12 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "pricelists/price_list.h"
+#include "pricelists/price_list_params.h"
 #include "pricelists/record_files.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -95,6 +97,14 @@ void ConfirmArticleTableCell(TextGrid& grid, int row, int column) {
     const int code = TableEditColumnRounding(column);
     if (row < 1 || row >= grid.rowCount() || code < 0) return;
     if (grid.cell(row, column) == QLatin1String("+") && row > 1) grid.setCell(row, column, grid.cell(row - 1, column));
+    // A price the program cannot hold to the cent stays as typed, for mending, as in the
+    // article editor.
+    double price = 0;
+    if (column == TablePriceColumn && ParseNumber(grid.cell(row, column).trimmed(), code, price) &&
+        !FigureHeldToTheCent(price)) {
+        ErrorBox(PriceBeyondMessage(0));
+        return;
+    }
     grid.setCell(row, column, NormalizeNumberText(grid.cell(row, column), code, true));
 }
 
@@ -135,9 +145,17 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
         for (int c = TablePriceColumn; c < TableEditColumnCount; ++c) {
             if (!write[std::size_t(c)]) continue;
             double v = 0;
-            if (!ParseNumber(grid.cell(r, c).trimmed(), TableEditColumnRounding(c), v)) {
+            // A share is kept in a single.
+            if (!ParseNumber(grid.cell(r, c).trimmed(), TableEditColumnRounding(c), v) ||
+                (c != TablePriceColumn && !(std::fabs(v) <= double(FLT_MAX)))) {
                 grid.setCurrent(r, c);
                 ErrorBox(QStringLiteral("dati numerici errati"));
+                return TableSaveResult::BadNumber;
+            }
+            // Past the largest figure the article editor could not save the article again.
+            if (c == TablePriceColumn && !FigureHeldToTheCent(v)) {
+                grid.setCurrent(r, c);
+                ErrorBox(PriceBeyondMessage(0));
                 return TableSaveResult::BadNumber;
             }
             values[std::size_t(r - 1)][std::size_t(c)] = v;
