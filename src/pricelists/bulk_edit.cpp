@@ -25,8 +25,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -143,6 +143,19 @@ struct BulkPending {
     ArticleRecord after;
 };
 
+// Whether a change left the article's record, or its index entry, as the files hold it.
+bool BulkSameRecord(const ArticleRecord& a, const ArticleRecord& b) {
+    return a.ShortTextFirst == b.ShortTextFirst && a.FullTextFirst == b.FullTextFirst && a.Unit == b.Unit &&
+           a.Code == b.Code && a.AlphaCode == b.AlphaCode && a.Prices == b.Prices && a.CategoryCode == b.CategoryCode &&
+           a.LabourPercent == b.LabourPercent && a.SafetyPercent == b.SafetyPercent && a.LumpSum == b.LumpSum &&
+           a.NotPrinted == b.NotPrinted && a.Reserved == b.Reserved;
+}
+bool BulkSameEntry(const ArticleSummary& a, const ArticleSummary& b) {
+    return a.Prices == b.Prices && a.Code == b.Code && a.ArticleNo == b.ArticleNo && a.WorkBody == b.WorkBody &&
+           a.Category == b.Category && a.SubCategory == b.SubCategory && a.AlphaCode == b.AlphaCode &&
+           a.Unit == b.Unit && a.IndexText == b.IndexText;
+}
+
 // Writes the articles given, whose record numbers and index entries both follow one another,
 // with one write per file. An article is written wholly or put back as it was: when a write
 // fails the run stops at the first article not wholly written, named, and the nodes before it
@@ -200,19 +213,10 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
                 break;
             }
             BulkPending p{i, node, {}};
-            char before[ArticleRecordSize];
-            char beforeEntry[IndexRecordSize];
-            EncodeArticleRecord(ArticleData, before);
-            EncodeIndexRecord(node, beforeEntry);
+            const ArticleRecord before = ArticleData;
             if (change(p.changed)) {
                 p.after = ArticleData;
-                char after[ArticleRecordSize];
-                char afterEntry[IndexRecordSize];
-                EncodeArticleRecord(p.after, after);
-                EncodeIndexRecord(p.changed, afterEntry);
-                if (std::memcmp(before, after, ArticleRecordSize) != 0 ||
-                    std::memcmp(beforeEntry, afterEntry, IndexRecordSize) != 0)
-                    batch.push_back(std::move(p));
+                if (!BulkSameRecord(before, p.after) || !BulkSameEntry(node, p.changed)) batch.push_back(std::move(p));
             }
         }
         std::size_t from = 0;
@@ -481,6 +485,10 @@ BulkImportLine ParseBulkImportLine(const QString& line, BulkImportField field) {
         const double level = std::nearbyint(out.number);
         if (level < 0 || level > 999) out.error = QStringLiteral("Dato numerico errato");
     }
+    // A share is kept in a single.
+    if ((field == BulkImportField::LabourPercent || field == BulkImportField::SafetyPercent) &&
+        std::fabs(out.number) > double(FLT_MAX))
+        out.error = QStringLiteral("Dato numerico errato");
     return out;
 }
 

@@ -520,6 +520,8 @@ private slots:
         QTest::newRow("category 1000") << int(BulkImportField::Category) << "A1|1000" << "Dato numerico errato";
         QTest::newRow("safety 120") << int(BulkImportField::SafetyPercent) << "A1|120" << "Percentuale errata";
         QTest::newRow("labour 12,5") << int(BulkImportField::LabourPercent) << "A1|12,5" << "";
+        QTest::newRow("labour past a single") << int(BulkImportField::LabourPercent) << "A1|1" + QString(40, QLatin1Char('0'))
+                                              << "Dato numerico errato";
     }
     void importFields() {
         QFETCH(int, field);
@@ -554,7 +556,7 @@ private slots:
             break;
         case BulkImportField::Category: QCOMPARE(record.CategoryCode, 2003004); break;
         case BulkImportField::SafetyPercent: QCOMPARE(record.SafetyPercent, 120.0f); break;
-        case BulkImportField::LabourPercent: QCOMPARE(record.LabourPercent, 12.5f); break;
+        case BulkImportField::LabourPercent: QCOMPARE(record.LabourPercent, error.isEmpty() ? 12.5f : 0.0f); break;
         default: break;
         }
     }
