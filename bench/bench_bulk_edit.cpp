@@ -1,7 +1,7 @@
 // "Applica" of the bulk edit (prezzo 2 + 1, so that every iteration changes every article)
-// over a list of 100 000 articles, against one plain pass over the same two files in the same iteration: each file
-// read whole and written back whole in place, the least any run that changes every record
-// must spend.
+// over a list of 100 000 articles, against one plain pass over the same two files in the same
+// iteration: each file read whole and written back whole in place, the least any run that
+// changes every record must spend.
 #include "list_fixture.h"
 
 #include "core/paths.h"

@@ -146,14 +146,15 @@ struct BulkPending {
 // Whether a change left the article's record, or its index entry, as the files hold it.
 bool BulkSameRecord(const ArticleRecord& a, const ArticleRecord& b) {
     return a.ShortTextFirst == b.ShortTextFirst && a.FullTextFirst == b.FullTextFirst && a.Unit == b.Unit &&
-           a.Code == b.Code && a.AlphaCode == b.AlphaCode && a.Prices == b.Prices && a.CategoryCode == b.CategoryCode &&
-           a.LabourPercent == b.LabourPercent && a.SafetyPercent == b.SafetyPercent && a.LumpSum == b.LumpSum &&
-           a.NotPrinted == b.NotPrinted && a.Reserved == b.Reserved;
+           a.Code == b.Code && a.AlphaCode == b.AlphaCode && a.Prices == b.Prices &&
+           a.CategoryCode == b.CategoryCode && a.LabourPercent == b.LabourPercent &&
+           a.SafetyPercent == b.SafetyPercent && a.LumpSum == b.LumpSum && a.NotPrinted == b.NotPrinted &&
+           a.Reserved == b.Reserved;
 }
 bool BulkSameEntry(const ArticleSummary& a, const ArticleSummary& b) {
-    return a.Prices == b.Prices && a.Code == b.Code && a.ArticleNo == b.ArticleNo && a.WorkBody == b.WorkBody &&
-           a.Category == b.Category && a.SubCategory == b.SubCategory && a.AlphaCode == b.AlphaCode &&
-           a.Unit == b.Unit && a.IndexText == b.IndexText;
+    return a.Prices == b.Prices && a.Code == b.Code && a.ArticleNo == b.ArticleNo &&
+           a.WorkBody == b.WorkBody && a.Category == b.Category && a.SubCategory == b.SubCategory &&
+           a.AlphaCode == b.AlphaCode && a.Unit == b.Unit && a.IndexText == b.IndexText;
 }
 
 // Writes the articles given, whose record numbers and index entries both follow one another,
@@ -216,7 +217,8 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
             const ArticleRecord before = ArticleData;
             if (change(p.changed)) {
                 p.after = ArticleData;
-                if (!BulkSameRecord(before, p.after) || !BulkSameEntry(node, p.changed)) batch.push_back(std::move(p));
+                if (!BulkSameRecord(before, p.after) || !BulkSameEntry(node, p.changed))
+                    batch.push_back(std::move(p));
             }
         }
         std::size_t from = 0;

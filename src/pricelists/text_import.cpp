@@ -410,8 +410,10 @@ QString ImportErrorMessage(int type, const QString& codeText) {
     case ErrorMissingField: return QStringLiteral("Campo mancante, articolo non importato");
     case ErrorMixedEncoding: return QStringLiteral("Righe in UTF-8 in un file letto come Windows-1252");
     case ErrorEmptyField: return QStringLiteral("Ultimo campo vuoto, letto come 0");
-    case ErrorPriceBeyond: return QStringLiteral("Prezzo ") + FigureBeyondText() + QStringLiteral(", articolo non importato");
-    case ErrorTrailingLine: return QStringLiteral("Riga non vuota al posto delle righe vuote finali, articolo non importato");
+    case ErrorPriceBeyond:
+        return QStringLiteral("Prezzo ") + FigureBeyondText() + QStringLiteral(", articolo non importato");
+    case ErrorTrailingLine:
+        return QStringLiteral("Riga non vuota al posto delle righe vuote finali, articolo non importato");
     }
     return QString();
 }
@@ -763,9 +765,9 @@ QString ImportRun::readLogicalLine() {
         lastField_ = record.left(60);
         const QString saved = record_;
         record_ = record;
-        reportError(ErrorOpenQuote,
-                    LinesText(fileLine(firstLine), fileLine(linesRead_)) + QStringLiteral(": virgolette non chiuse") + limit +
-                        QStringLiteral(", articolo non importato"));
+        reportError(ErrorOpenQuote, LinesText(fileLine(firstLine), fileLine(linesRead_)) +
+                                        QStringLiteral(": virgolette non chiuse") + limit +
+                                        QStringLiteral(", articolo non importato"));
         dropArticle_ = true;
         record_ = saved;
     }
@@ -837,9 +839,9 @@ QString ImportRun::readField() {
     // A record cut short is not an article at 0: it is named and left out.
     if (missing && !name.isEmpty() && !dropArticle_) {
         lastField_ = record_.left(60);
-        reportError(ErrorMissingField,
-                    LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) + QStringLiteral(": manca il campo ") + name +
-                        QStringLiteral(", articolo non importato"));
+        reportError(ErrorMissingField, LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                                           QStringLiteral(": manca il campo ") + name +
+                                           QStringLiteral(", articolo non importato"));
         dropArticle_ = true;
         return field;
     }
@@ -868,9 +870,9 @@ void ImportRun::reportEmptyNumber() {
     if (name.isEmpty()) return;
     const QString saved = lastField_;
     lastField_ = record_.left(60);
-    reportError(ErrorEmptyField,
-                LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) + QStringLiteral(": il campo ") + name +
-                    QStringLiteral(" è vuoto, letto come 0"));
+    reportError(ErrorEmptyField, LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                                     QStringLiteral(": il campo ") + name +
+                                     QStringLiteral(" è vuoto, letto come 0"));
     lastField_ = saved;
 }
 
@@ -1051,7 +1053,8 @@ void ImportRun::takePrice(int column) {
     // Past the largest figure its sums would no longer be exact to the cent: the article
     // editor could not save it, so it is not stored.
     if (!FigureHeldToTheCent(value)) {
-        reportError(ErrorPriceBeyond, PriceBeyondMessage(column) + QStringLiteral(", articolo non importato"));
+        reportError(ErrorPriceBeyond,
+                    PriceBeyondMessage(column) + QStringLiteral(", articolo non importato"));
         dropArticle_ = true;
     }
     ArticleData.Prices[std::size_t(column)] = value;
@@ -1096,9 +1099,10 @@ void ImportRun::skipTrailingLines() {
             while (!exhausted() && !blankRecord(source_.peek())) (void)takeLine();
         const QString saved = lastField_;
         lastField_ = text;
-        reportError(ErrorTrailingLine, LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
-                                           QStringLiteral(": la riga ") + QString::number(line) +
-                                           QStringLiteral(" non è vuota (\"Righe vuote finali\"), articolo non importato"));
+        reportError(ErrorTrailingLine,
+                    LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                        QStringLiteral(": la riga ") + QString::number(line) +
+                        QStringLiteral(" non è vuota (\"Righe vuote finali\"), articolo non importato"));
         lastField_ = saved;
         dropArticle_ = true;
         if (blankLineTaken_) return;
@@ -1253,8 +1257,9 @@ bool ImportRun::ImportOneArticle() {
             failed_ = true;
             const QString alpha = TrimBlanks(ArticleData.AlphaCode);
             const QString name = alpha.isEmpty() ? CodeToText(ArticleData.Code) : alpha;
-            ErrorBox(QStringLiteral("Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
-                                    "i seguenti non sono stati importati")
+            ErrorBox(QStringLiteral(
+                         "Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
+                         "i seguenti non sono stati importati")
                          .arg(name, QString::number(fileLine(linesRead_)), IntToTextSep(articles_)) +
                      (ArticleSaveNotPutBack.isEmpty()
                           ? QString()
@@ -1376,20 +1381,25 @@ TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, 
     return result;
 }
 
-QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result, qint64 sourceLines) {
+QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result,
+                          qint64 sourceLines) {
     const bool importing = options.ImportArticles;
     // "importati 3 articoli", "letto 1 articolo".
     auto articles = [](const QString& verb, int n) {
-        return verb + (n == 1 ? QStringLiteral("o 1 articolo") : QStringLiteral("i ") + IntToTextSep(n) + QStringLiteral(" articoli"));
+        return verb + (n == 1 ? QStringLiteral("o 1 articolo")
+                              : QStringLiteral("i ") + IntToTextSep(n) + QStringLiteral(" articoli"));
     };
     auto lines = [](qint64 n) {
-        return IntToTextSep(int(std::min<qint64>(n, 2147483647))) + (n == 1 ? QStringLiteral(" riga") : QStringLiteral(" righe"));
+        return IntToTextSep(int(std::min<qint64>(n, 2147483647))) +
+               (n == 1 ? QStringLiteral(" riga") : QStringLiteral(" righe"));
     };
     if (result.stopped)
-        return (importing ? QStringLiteral("Importazione interrotta con \"Stop\": ") + articles(QStringLiteral("importat"), result.articles)
-                          : QStringLiteral("Controllo interrotto con \"Stop\": ") + articles(QStringLiteral("lett"), result.articles)) +
-               QStringLiteral(", lette ") + lines(result.linesSkipped + result.linesRead) + QStringLiteral(" del file su ") +
-               IntToTextSep(int(std::min<qint64>(sourceLines, 2147483647)));
+        return (importing ? QStringLiteral("Importazione interrotta con \"Stop\": ") +
+                                articles(QStringLiteral("importat"), result.articles)
+                          : QStringLiteral("Controllo interrotto con \"Stop\": ") +
+                                articles(QStringLiteral("lett"), result.articles)) +
+               QStringLiteral(", lette ") + lines(result.linesSkipped + result.linesRead) +
+               QStringLiteral(" del file su ") + IntToTextSep(int(std::min<qint64>(sourceLines, 2147483647)));
     if (result.articles > 0) return QString();
     QString why;
     if (result.articlesRead == 1)
@@ -1405,7 +1415,8 @@ QString TextImportEndText(const TextImportOptions& options, const TextImportResu
     else
         why = result.linesSkipped > 0 ? QStringLiteral("le righe dopo le prime saltate sono vuote")
                                       : QStringLiteral("le righe del file sono vuote");
-    return (importing ? QStringLiteral("Nessun articolo importato: ") : QStringLiteral("Nessun articolo valido: ")) +
+    return (importing ? QStringLiteral("Nessun articolo importato: ")
+                      : QStringLiteral("Nessun articolo valido: ")) +
            articles(QStringLiteral("lett"), result.articlesRead) + QStringLiteral(", ") + why;
 }
 

@@ -181,7 +181,8 @@ TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, 
 // What the end of a run says beside the error count, when it is not the plain end: a run
 // stopped says how far it got; one that took no article says how many it read and why none
 // was taken (sourceLines: the lines of the whole file). Empty otherwise.
-QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result, qint64 sourceLines);
+QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result,
+                          qint64 sourceLines);
 
 // The same over a source already open (tests, fuzzing, the benchmark): no final messages, the
 // report written to reportPath.
