@@ -309,6 +309,48 @@ private slots:
         }
     }
 
+    // A cell left as it was filled keeps its article's value: a share the table shows rounded
+    // is not rounded by the save, a price past the largest figure stored before does not stop
+    // it, and a row with no changed cell is not written.
+    void untouchedCellsKeepTheirValues() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[1] = folder.path(QStringLiteral("Tabella"));
+        const struct {
+            const char* alpha;
+            double price;
+            float labour;
+        } articles[] = {{"A.1", 12.5, 12.345f}, {"A.2", 2000000000.0, 0}, {"A.3", 7, 0}};
+        for (const auto& a : articles) {
+            MakeArticle(1, QString::fromUtf8(a.alpha), QStringLiteral("VOCE"), QStringLiteral("VOCE"), a.price);
+            ArticleData.LabourPercent = a.labour;
+            QVERIFY(SaveNewArticle(1) != NoArticle);
+        }
+        ReloadPriceList(1);
+        PriceColumnRounding = {12, 12, 12};
+        Settings.RoundPercentages = 10;
+        for (std::size_t n = 0; n < ArticleList[1].size(); ++n) ArticleList[1][n].Selected = 1;
+        const QByteArray e7p = ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p"));
+        ArticleTable table;
+        QVERIFY(FillArticleTable(table, 1, 100));
+        QCOMPARE(table.grid.cell(1, TableLabourColumn), QStringLiteral("12,35"));
+        table.grid.setCell(3, TablePriceColumn, QStringLiteral("8"));
+        QCOMPARE(SaveArticleTable(table, {true, true, true}), TableSaveResult::Saved);
+        QCOMPARE(dialogs.messages(), QStringList{});
+        const StoredValues v = ReadStoredValues();
+        QCOMPARE(v.prices, (QList<double>{12.5, 2000000000.0, 8}));
+        QCOMPARE(v.labour, (QList<double>{double(12.345f), 0, 0}));
+        const QByteArray after = ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p"));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const qsizetype at = qsizetype(ArticleList[1][i].ArticleNo) * ArticleRecordSize;
+            QCOMPARE(after.mid(at, ArticleRecordSize), e7p.mid(at, ArticleRecordSize));
+        }
+        // Typed back as it was filled, after a save: the article takes it again.
+        table.grid.setCell(3, TablePriceColumn, QStringLiteral("7,00"));
+        QCOMPARE(SaveArticleTable(table, {true, true, true}), TableSaveResult::Saved);
+        QCOMPARE(ReadStoredValues().prices, (QList<double>{12.5, 2000000000.0, 7}));
+    }
+
     // An article file that cannot be opened for writing: reported, nothing changed.
     void filesThatDoNotOpenChangeNothing() {
         TempProgramFolder folder;
