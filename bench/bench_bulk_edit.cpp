@@ -1,7 +1,7 @@
-// "Applica" of the bulk edit (10 % from prezzo 1 into prezzo 2) over a list of 100 000
-// articles, against one plain pass over the same two files in the same iteration: each file
-// read whole and written back whole in place, the least any run that changes every record
-// must spend.
+// "Applica" of the bulk edit (prezzo 2 + 1, so that every iteration changes every article)
+// over a list of 100 000 articles, against one plain pass over the same two files in the same
+// iteration: each file read whole and written back whole in place, the least any run that
+// changes every record must spend.
 #include "list_fixture.h"
 
 #include "core/paths.h"
@@ -56,7 +56,7 @@ void BM_ApplyAgainstPlainPass(benchmark::State& state) {
         const auto t1 = Clock::now();
         SetAllSelected(true, 1);
         const BulkRunResult result =
-            RunBulkPriceEdit(1, QStringLiteral("% percentuale"), QStringLiteral("10"), 0, 1);
+            RunBulkPriceEdit(1, QStringLiteral("+ addizione"), QStringLiteral("1"), 1, 1);
         const auto t2 = Clock::now();
         if (result.changed != Articles) state.SkipWithError("not every article changed");
         plain += std::chrono::duration<double>(t1 - t0).count();

@@ -77,11 +77,14 @@ void FuzzOneInput(const QByteArray& input) {
     const SourceEncoding encoding = DetectSourceEncoding(in.rest);
     SourceLineReader source;
     source.openBytes(in.rest, encoding);
-    qint64 lines = in.rest.count('\n');
-    if (!in.rest.isEmpty() && !in.rest.endsWith('\n')) ++lines;
+    // A CR, an LF or a CR LF ends a line.
+    qint64 lines = 0;
+    for (qsizetype i = 0; i < in.rest.size(); ++i)
+        if (in.rest[i] == '\r' || (in.rest[i] == '\n' && (i == 0 || in.rest[i - 1] != '\r'))) ++lines;
+    if (!in.rest.isEmpty() && !in.rest.endsWith('\n') && !in.rest.endsWith('\r')) ++lines;
     const TextImportResult result =
         RunTextImportFrom(source, lines, QStringLiteral("sorgente.txt"), options, units, Slot, ScratchNotesPath());
-    if (result.linesRead > lines) std::abort();
+    if (result.linesRead + result.linesSkipped > lines) std::abort();
     if (options.ImportArticles && !result.failed) {
         // Every article counted was stored, after those the list had (none).
         LoadPriceList(DataPath(QStringLiteral("Prezzario")), Slot);

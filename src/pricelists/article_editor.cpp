@@ -44,9 +44,6 @@ bool ReadNumber(const QString& text, int code, double& value) {
     return std::isfinite(value);
 }
 
-// "Prezzo 1 supera 999 999 999,99, il numero più grande accettato".
-QString PriceBeyondMessage(int column) { return QStringLiteral("Prezzo %1 ").arg(column + 1) + FigureBeyondText(); }
-
 bool ReadPercent(const QString& text, float& value) {
     double v = 0;
     if (!ReadNumber(text, Settings.RoundPercentages, v) || std::fabs(v) > double(FLT_MAX)) return false;

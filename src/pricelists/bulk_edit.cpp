@@ -25,6 +25,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -142,6 +143,20 @@ struct BulkPending {
     ArticleRecord after;
 };
 
+// Whether a change left the article's record, or its index entry, as the files hold it.
+bool BulkSameRecord(const ArticleRecord& a, const ArticleRecord& b) {
+    return a.ShortTextFirst == b.ShortTextFirst && a.FullTextFirst == b.FullTextFirst && a.Unit == b.Unit &&
+           a.Code == b.Code && a.AlphaCode == b.AlphaCode && a.Prices == b.Prices &&
+           a.CategoryCode == b.CategoryCode && a.LabourPercent == b.LabourPercent &&
+           a.SafetyPercent == b.SafetyPercent && a.LumpSum == b.LumpSum && a.NotPrinted == b.NotPrinted &&
+           a.Reserved == b.Reserved;
+}
+bool BulkSameEntry(const ArticleSummary& a, const ArticleSummary& b) {
+    return a.Prices == b.Prices && a.Code == b.Code && a.ArticleNo == b.ArticleNo &&
+           a.WorkBody == b.WorkBody && a.Category == b.Category && a.SubCategory == b.SubCategory &&
+           a.AlphaCode == b.AlphaCode && a.Unit == b.Unit && a.IndexText == b.IndexText;
+}
+
 // Writes the articles given, whose record numbers and index entries both follow one another,
 // with one write per file. An article is written wholly or put back as it was: when a write
 // fails the run stops at the first article not wholly written, named, and the nodes before it
@@ -169,7 +184,8 @@ bool BulkWriteRun(PriceListSlot slot, const BulkPending* first, std::size_t coun
 }
 
 // One pass of a record run over the selected nodes the open files hold: change(node copy)
-// alters ArticleData and the copy, and returns false to leave the article as it was.
+// alters ArticleData and the copy, and returns false to leave the article as it was. An
+// article the change leaves as its files hold it is not written, nor counted as changed.
 // The records are read a batch at a time and then written a batch at a time, each run of
 // neighbouring records in one write: a write drops the records read ahead around it, so
 // reading and writing by turns would read every block again for each article.
@@ -198,9 +214,11 @@ void BulkRecordPass(PriceListSlot slot, const BulkRecordFiles& files, const Bulk
                 break;
             }
             BulkPending p{i, node, {}};
+            const ArticleRecord before = ArticleData;
             if (change(p.changed)) {
                 p.after = ArticleData;
-                batch.push_back(std::move(p));
+                if (!BulkSameRecord(before, p.after) || !BulkSameEntry(node, p.changed))
+                    batch.push_back(std::move(p));
             }
         }
         std::size_t from = 0;
@@ -280,7 +298,7 @@ BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText,
     result.ran = true;
     const int rounding = PriceColumnRounding[std::size_t(to)];
     BulkRecordPass(slot, files, progress, result, [&](ArticleNode& node) {
-        if (ArticleData.Unit == QLatin1String("%")) return true;  // written back unchanged
+        if (ArticleData.Unit == QLatin1String("%")) return false;  // a share, not a price
         const double base = ArticleData.Prices[std::size_t(from)];
         double price = base;
         switch (op.unicode()) {
@@ -290,10 +308,18 @@ BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText,
         case '+': price = base + value; break;
         default: price = base - value; break;
         }
-        ArticleData.Prices[std::size_t(to)] = RoundByCode(rounding, price);
+        price = RoundByCode(rounding, price);
+        // The bound of the article editor: past it the article could not be saved again.
+        if (!FigureHeldToTheCent(price)) {
+            result.refused << BulkArticleName(node);
+            return false;
+        }
+        ArticleData.Prices[std::size_t(to)] = price;
         node.Prices = ArticleData.Prices;
         return true;
     });
+    if (!result.refused.isEmpty())
+        ErrorListBox(PriceBeyondMessage(to), QStringLiteral("articoli lasciati invariati"), result.refused);
     BulkReportChanged(result);
     return result;
 }
@@ -461,6 +487,10 @@ BulkImportLine ParseBulkImportLine(const QString& line, BulkImportField field) {
         const double level = std::nearbyint(out.number);
         if (level < 0 || level > 999) out.error = QStringLiteral("Dato numerico errato");
     }
+    // A share is kept in a single.
+    if ((field == BulkImportField::LabourPercent || field == BulkImportField::SafetyPercent) &&
+        std::fabs(out.number) > double(FLT_MAX))
+        out.error = QStringLiteral("Dato numerico errato");
     return out;
 }
 
@@ -554,6 +584,12 @@ BulkImportResult RunBulkImport(PriceListSlot slot, BulkImportField field, const 
             auto found = keySize < 0 ? byCode.end() : byCode.find(QByteArray(key, keySize));
             if (found == byCode.end() || found->empty()) {
                 report.error(result.linesRead, QStringLiteral("Articolo non trovato"), line.code, line.valueText);
+                continue;
+            }
+            // The bound of the article editor, on the price as the column stores it.
+            if (column >= 0 && column <= 2 &&
+                !FigureHeldToTheCent(RoundByCode(PriceColumnRounding[std::size_t(column)], line.number))) {
+                report.error(result.linesRead, PriceBeyondMessage(column), line.code, line.valueText);
                 continue;
             }
             const std::size_t i = found->front();

@@ -55,13 +55,15 @@ using BulkProgressFn = std::function<void(int percent)>;
 struct BulkRunResult {
     bool ran = false;          // the run started (files opened, value accepted)
     bool interrupted = false;  // a write failed: the articles before it kept their changes
-    int changed = 0;           // articles written back
+    int changed = 0;           // articles written back changed
     QString notFound;          // category words not found, each followed by "/"
-    QStringList refused;       // articles left as they were (category out of range, code too long)
+    QStringList refused;       // articles left as they were (category out of range, code too long,
+                               // price past the largest figure)
 };
 
 // "Applica": price[to] := price[from] op value, rounded by the target column's code, for each
 // selected article whose unit is not "%". operationText's first character is the operation.
+// A new price past LargestFigure leaves its article as it was; those are named at the end.
 BulkRunResult RunBulkPriceEdit(PriceListSlot slot, const QString& operationText, const QString& valueText,
                                int from, int to, const BulkProgressFn& progress = {});
 
@@ -101,7 +103,8 @@ struct BulkImportResult {
     int selectedAtStart = 0;
 };
 // "Importa": nothing when the file name is blank or the file is missing. Errors and the
-// articles not updated go to "Appunti.txt" (reportPath; the data folder's when empty).
+// articles not updated go to "Appunti.txt" (reportPath; the data folder's when empty). A price
+// past LargestFigure is an error of its line, and nothing is written for it.
 BulkImportResult RunBulkImport(PriceListSlot slot, BulkImportField field, const QString& sourcePath,
                                bool listNotUpdated, const BulkProgressFn& progress = {},
                                const QString& reportPath = QString());

@@ -175,10 +175,14 @@ std::vector<PlannedCopy> PlanAll(const OldImportRequest& request) {
     return plan;
 }
 
-// Whether the two names are one file, as the file system tells: "…/vecchi" and "…/Vecchi"
-// are two folders where case is told apart, and a target that does not exist yet is another
-// file.
-bool SameOldFile(const QString& from, const QString& to) { return SameFileOnDisk(from, to); }
+// Whether the two names are one file, as the file system tells, the target taken as the
+// program finds a file: a list imported into its own folder is that list whatever the case
+// of its file names ("listino.k7y" is the target "Listino.k7y"), while "…/vecchi" and
+// "…/Vecchi" are two folders where case is told apart, and a target that does not exist yet
+// is another file.
+bool SameOldFile(const QString& from, const QString& to) {
+    return SameFileOnDisk(from, ResolveExistingPath(to));
+}
 
 // Copies the planned files of a group, logging each copy; failures are noted by name. A file
 // imported into its own folder is already in place.

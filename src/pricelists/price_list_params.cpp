@@ -114,4 +114,8 @@ bool WritePriceListParameters(PriceListSlot slot, const QStringList& notes) {
     return true;
 }
 
+QString PriceBeyondMessage(int column) {
+    return QStringLiteral("Prezzo %1 ").arg(column + 1) + FigureBeyondText();
+}
+
 }  // namespace quib

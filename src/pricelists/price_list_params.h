@@ -39,6 +39,10 @@ bool NotesHaveEndMarker(const QStringList& notes);
 // The message shown when they do.
 QString EndMarkerInNotesMessage();
 
+// Why a price of column 0-2 past LargestFigure is refused, in every tool that writes one:
+// "Prezzo 1 supera 999 999 999,99, il numero più grande accettato".
+QString PriceBeyondMessage(int column);
+
 // Writes the slot's ".d7t" from the program-wide values and the notes, through a temporary
 // file. False, with an error box, when the notes hold the end marker or the file can't be
 // written (the old file then stays as it was).

@@ -7,10 +7,12 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "pricelists/price_list.h"
+#include "pricelists/price_list_params.h"
 #include "pricelists/record_files.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -43,6 +45,7 @@ void SetArticleTableHeadings(TextGrid& grid) {
 bool FillArticleTable(ArticleTable& table, PriceListSlot slot, int maxChars, const TextWidthFn& width) {
     table.slot = slot;
     table.rowNodes.clear();
+    table.filledTexts.clear();
     table.grid.resize(1, TableEditColumnCount);
     SetArticleTableHeadings(table.grid);
     bool opened = true;
@@ -65,6 +68,9 @@ bool FillArticleTable(ArticleTable& table, PriceListSlot slot, int maxChars, con
                 table.grid.setCell(row, TableLabourColumn, PercentText(ArticleData.LabourPercent));
                 table.grid.setCell(row, TableSafetyColumn, PercentText(ArticleData.SafetyPercent));
                 table.rowNodes.push_back(n);
+                table.filledTexts.push_back({table.grid.cell(row, TablePriceColumn),
+                                             table.grid.cell(row, TableLabourColumn),
+                                             table.grid.cell(row, TableSafetyColumn)});
             }
             CloseArticleFile();
         } else {
@@ -95,6 +101,14 @@ void ConfirmArticleTableCell(TextGrid& grid, int row, int column) {
     const int code = TableEditColumnRounding(column);
     if (row < 1 || row >= grid.rowCount() || code < 0) return;
     if (grid.cell(row, column) == QLatin1String("+") && row > 1) grid.setCell(row, column, grid.cell(row - 1, column));
+    // A price the program cannot hold to the cent stays as typed, for mending, as in the
+    // article editor.
+    double price = 0;
+    if (column == TablePriceColumn && ParseNumber(grid.cell(row, column).trimmed(), code, price) &&
+        !FigureHeldToTheCent(price)) {
+        ErrorBox(PriceBeyondMessage(0));
+        return;
+    }
     grid.setCell(row, column, NormalizeNumberText(grid.cell(row, column), code, true));
 }
 
@@ -128,16 +142,32 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
     const std::array<bool, TableEditColumnCount> write = {false, false, boxes.prices, boxes.labour, boxes.safety};
 
     // Every cell is read before anything is written: a typing slip found half-way would leave
-    // the list half-changed.
+    // the list half-changed. A cell as it was filled is not read: its article keeps its value
+    // (the table shows it rounded, and may show a figure the editor would now refuse).
     const int rows = std::min<int>(int(table.rowNodes.size()), grid.rowCount() - 1);
     std::vector<std::array<double, TableEditColumnCount>> values(std::size_t(std::max(rows, 0)));
+    std::vector<std::array<bool, TableEditColumnCount>> changed(std::size_t(std::max(rows, 0)));
+    const auto asFilled = [&table, &grid](int r, int c) {
+        const auto i = std::size_t(r - 1);
+        return i < table.filledTexts.size() &&
+               grid.cell(r, c) == table.filledTexts[i][std::size_t(c - TablePriceColumn)];
+    };
     for (int r = 1; r <= rows; ++r) {
         for (int c = TablePriceColumn; c < TableEditColumnCount; ++c) {
-            if (!write[std::size_t(c)]) continue;
+            if (!write[std::size_t(c)] || asFilled(r, c)) continue;
+            changed[std::size_t(r - 1)][std::size_t(c)] = true;
             double v = 0;
-            if (!ParseNumber(grid.cell(r, c).trimmed(), TableEditColumnRounding(c), v)) {
+            // A share is kept in a single.
+            if (!ParseNumber(grid.cell(r, c).trimmed(), TableEditColumnRounding(c), v) ||
+                (c != TablePriceColumn && !(std::fabs(v) <= double(FLT_MAX)))) {
                 grid.setCurrent(r, c);
                 ErrorBox(QStringLiteral("dati numerici errati"));
+                return TableSaveResult::BadNumber;
+            }
+            // Past the largest figure the article editor could not save the article again.
+            if (c == TablePriceColumn && !FigureHeldToTheCent(v)) {
+                grid.setCurrent(r, c);
+                ErrorBox(PriceBeyondMessage(0));
                 return TableSaveResult::BadNumber;
             }
             values[std::size_t(r - 1)][std::size_t(c)] = v;
@@ -155,7 +185,19 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
     TableSaveResult result = TableSaveResult::Saved;
     int shown = 0;
     int saved = 0;
+    const auto step = [&](int r) {
+        const int percent = int(std::lround(double(r) / double(rows) * 100.0));
+        if (percent > shown + 3) {
+            shown = percent;
+            if (progress) progress(percent);
+        }
+    };
     for (int r = 1; r <= rows; ++r) {
+        const auto& cells = changed[std::size_t(r - 1)];
+        if (std::find(cells.begin(), cells.end(), true) == cells.end()) {
+            step(r);
+            continue;
+        }
         const int n = table.rowNodes[std::size_t(r - 1)];
         if (n < 0 || n >= int(list.size())) continue;
         const ArticleNode& current = std::as_const(list)[std::size_t(n)];
@@ -173,17 +215,17 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
         }
         const auto& v = values[std::size_t(r - 1)];
         // The node in memory takes the change once both files hold it.
-        ArticleNode changed = current;
-        if (boxes.prices) {
+        ArticleNode node = current;
+        if (cells[TablePriceColumn]) {
             ArticleData.Prices[0] = v[TablePriceColumn];
-            changed.Prices[0] = v[TablePriceColumn];
+            node.Prices[0] = v[TablePriceColumn];
         }
-        if (boxes.labour) ArticleData.LabourPercent = float(v[TableLabourColumn]);
-        if (boxes.safety) ArticleData.SafetyPercent = float(v[TableSafetyColumn]);
+        if (cells[TableLabourColumn]) ArticleData.LabourPercent = float(v[TableLabourColumn]);
+        if (cells[TableSafetyColumn]) ArticleData.SafetyPercent = float(v[TableSafetyColumn]);
         char record[ArticleRecordSize];
         char entry[IndexRecordSize];
         EncodeArticleRecord(ArticleData, record);
-        EncodeIndexRecord(changed, entry);
+        EncodeIndexRecord(node, entry);
         const ArticleRunWrite written = WriteArticleRun(articleNo, indexNo, record, entry, 1);
         if (written.failed) {
             ErrorBox(ArticleRunStoppedText(QStringLiteral("Salvataggio interrotto"), ArticleName(current), saved,
@@ -191,13 +233,15 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
             result = TableSaveResult::WriteFailed;
             break;
         }
-        static_cast<ArticleSummary&>(list[std::size_t(n)]) = changed;
+        static_cast<ArticleSummary&>(list[std::size_t(n)]) = node;
+        // What the article now holds is what a later save compares with.
+        if (std::size_t(r - 1) < table.filledTexts.size())
+            for (int c = TablePriceColumn; c < TableEditColumnCount; ++c)
+                if (cells[std::size_t(c)])
+                    table.filledTexts[std::size_t(r - 1)][std::size_t(c - TablePriceColumn)] =
+                        grid.cell(r, c);
         ++saved;
-        const int percent = int(std::lround(double(r) / double(rows) * 100.0));
-        if (percent > shown + 3) {
-            shown = percent;
-            if (progress) progress(percent);
-        }
+        step(r);
     }
     CloseIndexFile();
     CloseArticleFile();

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,6 +39,9 @@ struct ArticleTable {
     TextGrid grid;
     // The node of the slot's list each data row was filled from (rowNodes[row - 1]).
     std::vector<int> rowNodes;
+    // The price and the two shares of each data row as filled (filledTexts[row - 1]): a cell
+    // the user left as it was keeps the value its article holds.
+    std::vector<std::array<QString, 3>> filledTexts;
     PriceListSlot slot = 1;
 };
 
@@ -74,7 +78,10 @@ enum class TableSaveResult {
 };
 // "Salva": every cell to be written is read first; then each row goes into the article it was
 // filled from (record in place, and the node's summary at its index entry), the ticked
-// columns only. progress(percent) follows the rows written.
+// columns only, and of those the cells changed since the fill: a cell as it was filled keeps
+// its article's value, and a row with no changed cell is not written. A price past
+// LargestFigure is refused as the article editor refuses it. progress(percent) follows the
+// rows.
 TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxes,
                                  const std::function<void(int)>& progress = {});
 

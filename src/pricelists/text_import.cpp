@@ -33,6 +33,24 @@ constexpr qint64 BlockBytes = 65536;
 
 QString DecodeLine(const QByteArray& bytes, SourceEncoding encoding) { return DecodeTextLine(bytes, encoding); }
 
+// The end of the line of bytes that begins at from: a CR, an LF or a CR LF ends a line, as
+// each of the three systems writes its texts. Gives the line's length and where the next one
+// begins. False when no end is found, and when the bytes stop on a CR whose LF may come with
+// the bytes still to read (more).
+bool FindLineEnd(const QByteArray& bytes, qsizetype from, bool more, qsizetype& length, qsizetype& next) {
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = from; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r') continue;
+        if (c == '\r' && i + 1 == size && more) return false;
+        length = i - from;
+        next = c == '\r' && i + 1 < size && data[i + 1] == '\n' ? i + 2 : i + 1;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SourceEncoding DetectSourceEncoding(const QByteArray& bytes) { return DetectTextEncoding(bytes); }
@@ -53,12 +71,14 @@ SourceFileInfo ScanSourceFile(const QString& path) {
         const char* data = block.constData();
         if (first && n >= 3 && QByteArray::fromRawData(data, 3) == Utf8ByteOrderMark()) mark = true;
         first = false;
-        for (qint64 i = 0; i < n; ++i)
-            if (data[i] == '\n') ++info.lines;
+        // Lines as the reader takes them: CR, LF and CR LF each end one.
+        for (qint64 i = 0; i < n; ++i) {
+            if (data[i] == '\r' || (data[i] == '\n' && last != '\r')) ++info.lines;
+            last = data[i];
+        }
         check.feed(data, n);
-        last = data[n - 1];
     }
-    if (last != '\n') ++info.lines;
+    if (last != '\n' && last != '\r') ++info.lines;
     info.encoding = mark ? SourceEncoding::Utf8WithMark : check.utf8() ? SourceEncoding::Utf8 : SourceEncoding::CodePage;
     return info;
 }
@@ -100,13 +120,12 @@ void SourceLineReader::openText(const QString& text) { openBytes(text.toUtf8(), 
 
 bool SourceLineReader::fetch(QByteArray& line) {
     for (;;) {
-        const qsizetype end = buffer_.indexOf('\n', start_);
-        if (end >= 0) {
-            qsizetype length = end - start_;
-            consumed_ += length + 1;
-            if (length > 0 && buffer_.at(end - 1) == '\r') --length;
+        qsizetype length = 0;
+        qsizetype next = 0;
+        if (FindLineEnd(buffer_, start_, !eof_, length, next)) {
             line = buffer_.mid(start_, length);
-            start_ = end + 1;
+            consumed_ += next - start_;
+            start_ = next;
             return true;
         }
         if (eof_) {
@@ -114,8 +133,6 @@ bool SourceLineReader::fetch(QByteArray& line) {
             line = buffer_.mid(start_);
             consumed_ += line.size();
             start_ = buffer_.size();
-            // A text cut between the CR and the LF of its last line: the CR ends the line.
-            if (line.endsWith('\r')) line.chop(1);
             return true;
         }
         // What was taken is dropped before the next block comes in: one block (and the line
@@ -136,31 +153,26 @@ bool SourceLineReader::restIsBlank(const std::function<bool(const QString&)>& bl
     if (!blank(next_)) return false;
     // Most often a line that is not blank follows within what is already read: found there
     // without copying it (this runs before every article of a file with blank lines).
-    for (qsizetype from = start_, end; (end = buffer_.indexOf('\n', from)) >= 0; from = end + 1) {
-        qsizetype length = end - from;
-        if (length > 0 && buffer_.at(end - 1) == '\r') --length;
+    qsizetype length = 0;
+    qsizetype next = 0;
+    for (qsizetype from = start_; FindLineEnd(buffer_, from, !eof_, length, next); from = next)
         if (!blank(DecodeLine(buffer_.mid(from, length), encoding_))) return false;
-    }
     QByteArray rest = buffer_.mid(start_);
-    bool atFileEnd = eof_;
+    bool atFileEnd = eof_ || !file_;
     const qint64 resume = file_ ? file_->pos() : 0;
     bool answer = true;
     for (;;) {
         qsizetype from = 0;
-        qsizetype end = -1;
-        while ((end = rest.indexOf('\n', from)) >= 0) {
-            qsizetype length = end - from;
-            if (length > 0 && rest.at(end - 1) == '\r') --length;
+        while (FindLineEnd(rest, from, !atFileEnd, length, next)) {
             if (!blank(DecodeLine(rest.mid(from, length), encoding_))) {
                 answer = false;
                 break;
             }
-            from = end + 1;
+            from = next;
         }
         if (!answer) break;
         rest.remove(0, from);
-        if (atFileEnd || !file_) {
-            if (rest.endsWith('\r')) rest.chop(1);
+        if (atFileEnd) {
             answer = rest.isEmpty() || blank(DecodeLine(rest, encoding_));
             break;
         }
@@ -398,6 +410,10 @@ QString ImportErrorMessage(int type, const QString& codeText) {
     case ErrorMissingField: return QStringLiteral("Campo mancante, articolo non importato");
     case ErrorMixedEncoding: return QStringLiteral("Righe in UTF-8 in un file letto come Windows-1252");
     case ErrorEmptyField: return QStringLiteral("Ultimo campo vuoto, letto come 0");
+    case ErrorPriceBeyond:
+        return QStringLiteral("Prezzo ") + FigureBeyondText() + QStringLiteral(", articolo non importato");
+    case ErrorTrailingLine:
+        return QStringLiteral("Riga non vuota al posto delle righe vuote finali, articolo non importato");
     }
     return QString();
 }
@@ -491,11 +507,14 @@ private:
     void takeCategoryField(int level);
     void takePrice(int column);
     double takePercent(int type, bool asAmount);
+    void skipTrailingLines();
     void mainAndSubItems();
     void addDescription(DescriptionChain& chain, const QString& text);
     // message: the error line's text (the type's own when empty); line: the line number shown
     // (the count of lines read when negative).
     void reportError(int type, const QString& message = QString(), qint64 line = -1);
+    // The file's own number of a line counted as read: the skipped first lines are before it.
+    qint64 fileLine(qint64 read) const { return read + linesSkipped_; }
     void previewField(const QString& field);
     void writeLine(const QString& line);
     void moveProgress();
@@ -520,6 +539,7 @@ private:
     std::array<QString, ImportErrorKinds + 1> typeMessages_;
 
     qint64 linesRead_ = 0;
+    qint64 linesSkipped_ = 0;
     int barPosition_ = 0;
     QString record_;
     QString lastField_;
@@ -563,8 +583,10 @@ private:
     QString unitToAdd_;
     bool dropArticle_ = false;
     bool unencodable_ = false;
+    bool blankLineTaken_ = false;  // line mode: a blank line was read as a field
 
     int articles_ = 0;
+    int articlesRead_ = 0;
     QString lastCodes_;  // of the last article counted
     bool stopped_ = false;
     bool failed_ = false;
@@ -584,8 +606,12 @@ void ImportRun::start() {
     mainText_.clear();
     lastCode_.clear();
     lastText_.clear();
+    linesSkipped_ = 0;
     if (o_.SkipFirstLines)
-        for (int i = 0; i < o_.FirstLinesSkipped && !exhausted(); ++i) record_ = readRawLine();
+        for (int i = 0; i < o_.FirstLinesSkipped && !exhausted(); ++i) {
+            record_ = readRawLine();
+            ++linesSkipped_;
+        }
     barPosition_ = 0;
     if (hooks_.progress) hooks_.progress(0);
     // Rules the window hides are not applied: they are unticked, and then both are offered.
@@ -652,7 +678,7 @@ void ImportRun::reportError(int type, const QString& message, qint64 line) {
         writeLine(Dashes);
     }
     writeLine(QString::number(errors_).rightJustified(6) +
-              QString::number(line < 0 ? linesRead_ : line).rightJustified(8) +
+              QString::number(line < 0 ? fileLine(linesRead_) : line).rightJustified(8) +
               QStringLiteral(" * ") + text + QStringLiteral(" (") + lastField_ + QLatin1Char(')'));
     if (o_.ReportRecord) {
         writeLine(Dashes);
@@ -678,8 +704,10 @@ TextImportResult ImportRun::result() const {
     r.stopped = stopped_;
     r.failed = failed_;
     r.articles = articles_;
+    r.articlesRead = articlesRead_;
     r.errors = errors_;
     r.linesRead = linesRead_;
+    r.linesSkipped = linesSkipped_;
     r.typeCounts = typeCounts_;
     return r;
 }
@@ -699,7 +727,7 @@ QString ImportRun::readRawLine() { return source_.next(); }
 QString ImportRun::takeLine() {
     QString line = source_.next();
     ++linesRead_;
-    if (source_.lastLineUtf8()) decoding_.noteUtf8Line(linesRead_);
+    if (source_.lastLineUtf8()) decoding_.noteUtf8Line(fileLine(linesRead_));
     return line;
 }
 
@@ -737,9 +765,9 @@ QString ImportRun::readLogicalLine() {
         lastField_ = record.left(60);
         const QString saved = record_;
         record_ = record;
-        reportError(ErrorOpenQuote,
-                    LinesText(firstLine, linesRead_) + QStringLiteral(": virgolette non chiuse") + limit +
-                        QStringLiteral(", articolo non importato"));
+        reportError(ErrorOpenQuote, LinesText(fileLine(firstLine), fileLine(linesRead_)) +
+                                        QStringLiteral(": virgolette non chiuse") + limit +
+                                        QStringLiteral(", articolo non importato"));
         dropArticle_ = true;
         record_ = saved;
     }
@@ -778,7 +806,10 @@ QString ImportRun::readField() {
         missing = exhausted();
         record_ = readDataLine();
         if (articleFirstLine_ == 0) articleFirstLine_ = recordFirstLine_;
-        if (o_.SkipBlankLines && blankRecord(record_) && exhausted()) missing = true;
+        if (blankRecord(record_)) {
+            blankLineTaken_ = true;
+            if (o_.SkipBlankLines && exhausted()) missing = true;
+        }
         field = StripFieldQuotes(record_, o_.Qualifier);
     } else {
         if (!recordTaken_) {
@@ -808,9 +839,9 @@ QString ImportRun::readField() {
     // A record cut short is not an article at 0: it is named and left out.
     if (missing && !name.isEmpty() && !dropArticle_) {
         lastField_ = record_.left(60);
-        reportError(ErrorMissingField,
-                    LinesText(articleFirstLine_, linesRead_) + QStringLiteral(": manca il campo ") + name +
-                        QStringLiteral(", articolo non importato"));
+        reportError(ErrorMissingField, LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                                           QStringLiteral(": manca il campo ") + name +
+                                           QStringLiteral(", articolo non importato"));
         dropArticle_ = true;
         return field;
     }
@@ -839,9 +870,9 @@ void ImportRun::reportEmptyNumber() {
     if (name.isEmpty()) return;
     const QString saved = lastField_;
     lastField_ = record_.left(60);
-    reportError(ErrorEmptyField,
-                LinesText(articleFirstLine_, linesRead_) + QStringLiteral(": il campo ") + name +
-                    QStringLiteral(" è vuoto, letto come 0"));
+    reportError(ErrorEmptyField, LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                                     QStringLiteral(": il campo ") + name +
+                                     QStringLiteral(" è vuoto, letto come 0"));
     lastField_ = saved;
 }
 
@@ -1019,6 +1050,13 @@ void ImportRun::takePrice(int column) {
         !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.')))
         reportError(14);
     if (o_.CheckZeroPrice && IsZero(value)) reportError(15);
+    // Past the largest figure its sums would no longer be exact to the cent: the article
+    // editor could not save it, so it is not stored.
+    if (!FigureHeldToTheCent(value)) {
+        reportError(ErrorPriceBeyond,
+                    PriceBeyondMessage(column) + QStringLiteral(", articolo non importato"));
+        dropArticle_ = true;
+    }
     ArticleData.Prices[std::size_t(column)] = value;
 }
 
@@ -1038,6 +1076,38 @@ double ImportRun::takePercent(int type, bool asAmount) {
         return 0;
     }
     return value;
+}
+
+// The blank lines that end an article in line mode. A line that is not blank there means the
+// article's lines are not as many as the options read, so its fields may be another
+// article's: it is named and not stored. When it took a blank line as a field it was short,
+// and the line begins the next article; otherwise it ran longer, and its lines up to the
+// blank line are its own. Where the text's blank lines are skipped, fewer of them are no fault.
+void ImportRun::skipTrailingLines() {
+    bool named = false;
+    for (int taken = 0; taken < o_.TrailingLines && !exhausted();) {
+        if (blankRecord(source_.peek())) {
+            (void)takeLine();
+            moveProgress();
+            ++taken;
+            continue;
+        }
+        if (o_.SkipBlankLines || named) return;
+        const qint64 line = fileLine(linesRead_ + 1);
+        const QString text = TrimBlanks(source_.peek()).left(60);
+        if (!blankLineTaken_)
+            while (!exhausted() && !blankRecord(source_.peek())) (void)takeLine();
+        const QString saved = lastField_;
+        lastField_ = text;
+        reportError(ErrorTrailingLine,
+                    LinesText(fileLine(articleFirstLine_), fileLine(linesRead_)) +
+                        QStringLiteral(": la riga ") + QString::number(line) +
+                        QStringLiteral(" non è vuota (\"Righe vuote finali\"), articolo non importato"));
+        lastField_ = saved;
+        dropArticle_ = true;
+        if (blankLineTaken_) return;
+        named = true;
+    }
 }
 
 void ImportRun::mainAndSubItems() {
@@ -1100,6 +1170,7 @@ bool ImportRun::ImportOneArticle() {
     recordTaken_ = false;
     dropArticle_ = false;
     unencodable_ = false;
+    blankLineTaken_ = false;
     articleFirstLine_ = 0;
     ArticleData.CategoryCode = PackCategory(o_.InitialWorkBody, o_.InitialCategory, o_.InitialSubCategory);
     if (!o_.ReadLabour) ArticleData.LabourPercent = float(initialLabour_);
@@ -1153,8 +1224,6 @@ bool ImportRun::ImportOneArticle() {
     position_ = 0;
     previewColumn_ = -1;
     if (!part1_.isEmpty() || !part2_.isEmpty()) takeAlphanumericCode(true);
-    if (lines_ && o_.SkipTrailingLines)
-        for (int i = 0; i < o_.TrailingLines && !exhausted(); ++i) (void)readField();
     if (!numericTaken_) takeNumericCode(false);
     if (!alphaTaken_) takeAlphanumericCode(false);
     mainAndSubItems();
@@ -1165,6 +1234,9 @@ bool ImportRun::ImportOneArticle() {
         ArticleData.Unit.clear();
     }
     readFullDescription();
+    // After the description, whose further lines come before the blank lines that end it.
+    if (lines_ && o_.SkipTrailingLines) skipTrailingLines();
+    ++articlesRead_;
 
     if (importing_ && !dropArticle_) {
         // Added after the description, joined to its last paragraph with one blank.
@@ -1185,9 +1257,10 @@ bool ImportRun::ImportOneArticle() {
             failed_ = true;
             const QString alpha = TrimBlanks(ArticleData.AlphaCode);
             const QString name = alpha.isEmpty() ? CodeToText(ArticleData.Code) : alpha;
-            ErrorBox(QStringLiteral("Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
-                                    "i seguenti non sono stati importati")
-                         .arg(name, QString::number(linesRead_), IntToTextSep(articles_)) +
+            ErrorBox(QStringLiteral(
+                         "Importazione interrotta all'articolo %1 (riga %2): importati %3 articoli, %1 e "
+                         "i seguenti non sono stati importati")
+                         .arg(name, QString::number(fileLine(linesRead_)), IntToTextSep(articles_)) +
                      (ArticleSaveNotPutBack.isEmpty()
                           ? QString()
                           : QLatin1Char('\n') + ArticleFilesPutBackText(name, ArticleSaveNotPutBack)));
@@ -1289,15 +1362,62 @@ TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, 
         return result;
     result = RunTextImportFrom(source, info.lines, sourcePath, options, unitTable, slot, ScratchNotesPath(), hooks);
     if (!result.started) return result;
+    // A run that failed has said how far it got.
+    const QString end = result.failed ? QString() : TextImportEndText(options, result, info.lines);
     if (result.errors == 0) {
-        if (!result.failed)
+        if (result.failed) return result;
+        if (end.isEmpty())
             InfoBox(options.ImportArticles ? QStringLiteral("Importazione terminata")
                                            : QStringLiteral("Controllo terminato"));
+        else if (result.stopped)
+            InfoBox(end);
+        else
+            WarningBox(end);
     } else {
-        ErrorBox(QStringLiteral("Rilevati ") + IntToTextSep(result.errors) + QStringLiteral(" errori"));
+        ErrorBox(QStringLiteral("Rilevati ") + IntToTextSep(result.errors) + QStringLiteral(" errori") +
+                 (end.isEmpty() ? QString() : QLatin1Char('\n') + end));
         EditScratchNotes();
     }
     return result;
+}
+
+QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result,
+                          qint64 sourceLines) {
+    const bool importing = options.ImportArticles;
+    // "importati 3 articoli", "letto 1 articolo".
+    auto articles = [](const QString& verb, int n) {
+        return verb + (n == 1 ? QStringLiteral("o 1 articolo")
+                              : QStringLiteral("i ") + IntToTextSep(n) + QStringLiteral(" articoli"));
+    };
+    auto lines = [](qint64 n) {
+        return IntToTextSep(int(std::min<qint64>(n, 2147483647))) +
+               (n == 1 ? QStringLiteral(" riga") : QStringLiteral(" righe"));
+    };
+    if (result.stopped)
+        return (importing ? QStringLiteral("Importazione interrotta con \"Stop\": ") +
+                                articles(QStringLiteral("importat"), result.articles)
+                          : QStringLiteral("Controllo interrotto con \"Stop\": ") +
+                                articles(QStringLiteral("lett"), result.articles)) +
+               QStringLiteral(", lette ") + lines(result.linesSkipped + result.linesRead) +
+               QStringLiteral(" del file su ") + IntToTextSep(int(std::min<qint64>(sourceLines, 2147483647)));
+    if (result.articles > 0) return QString();
+    QString why;
+    if (result.articlesRead == 1)
+        why = QStringLiteral("con errori che lo escludono");
+    else if (result.articlesRead > 1)
+        why = QStringLiteral("tutti con errori che li escludono");
+    else if (sourceLines == 0)
+        why = QStringLiteral("il file è vuoto");
+    else if (result.linesSkipped >= sourceLines)
+        why = QStringLiteral("il file ha ") + lines(sourceLines) +
+              (sourceLines == 1 ? QStringLiteral(", saltata") : QStringLiteral(", tutte saltate")) +
+              QStringLiteral(" con \"Salta le prime\"");
+    else
+        why = result.linesSkipped > 0 ? QStringLiteral("le righe dopo le prime saltate sono vuote")
+                                      : QStringLiteral("le righe del file sono vuote");
+    return (importing ? QStringLiteral("Nessun articolo importato: ")
+                      : QStringLiteral("Nessun articolo valido: ")) +
+           articles(QStringLiteral("lett"), result.articlesRead) + QStringLiteral(", ") + why;
 }
 
 // --- The Test page --------------------------------------------------------------------------
@@ -1326,11 +1446,9 @@ TextGrid BuildPreviewGrid(const TextImportOptions& o, SourceLineReader& text) {
     return grid;
 }
 
-int ViewedLineIndex(int number, const TextImportOptions& options, int editorLines) {
-    if (number < 1) return -1;
-    const qint64 line = qint64(number) + (options.SkipFirstLines ? options.FirstLinesSkipped : 0);
-    if (line > editorLines) return -1;
-    return int(line - 1);
+int ViewedLineIndex(int number, int editorLines) {
+    if (number < 1 || number > editorLines) return -1;
+    return number - 1;
 }
 
 }  // namespace quib

@@ -27,7 +27,7 @@ using SourceEncoding = TextEncoding;
 
 struct SourceFileInfo {
     bool exists = false;
-    qint64 lines = 0;  // as CountFileLines counts them
+    qint64 lines = 0;  // as SourceLineReader gives them
     SourceEncoding encoding = SourceEncoding::CodePage;
 };
 // One pass over the file: its lines and its encoding.
@@ -35,8 +35,8 @@ SourceFileInfo ScanSourceFile(const QString& path);
 // The encoding of a whole text's bytes.
 SourceEncoding DetectSourceEncoding(const QByteArray& bytes);
 
-// The lines of a source file one after another, decoded, without their line ends (CR LF or
-// LF); a last line without its end counts. Holds a block of the file and one line ahead.
+// The lines of a source file one after another, decoded, without their line ends (a CR, an LF
+// or a CR LF ends a line); a last line without its end counts. Holds a block of the file and one line ahead.
 class SourceLineReader {
 public:
     bool open(const QString& path, SourceEncoding encoding);
@@ -119,13 +119,17 @@ inline constexpr int ImportErrorTypes = 15;
 // "?"); a quoted field still open at the end of the text or at the record's limits, and a
 // record with fewer fields than the options read (that article is not imported); a source
 // read in the code page although some of its lines were UTF-8; a number read from the last
-// field of a record that is there but empty (read as 0, the article imported).
+// field of a record that is there but empty (read as 0, the article imported); a price past
+// the largest figure the program holds to the cent, and in line mode a line that is not blank
+// where the article's trailing blank lines should be (that article is not imported).
 inline constexpr int ErrorUnencodable = 16;
 inline constexpr int ErrorOpenQuote = 17;
 inline constexpr int ErrorMissingField = 18;
 inline constexpr int ErrorMixedEncoding = 19;
 inline constexpr int ErrorEmptyField = 20;
-inline constexpr int ImportErrorKinds = 20;
+inline constexpr int ErrorPriceBeyond = 21;
+inline constexpr int ErrorTrailingLine = 22;
+inline constexpr int ImportErrorKinds = 22;
 
 // The message of an error type (type 13 with the text the code must contain).
 QString ImportErrorMessage(int type, const QString& codeText = QString());
@@ -156,9 +160,11 @@ struct TextImportResult {
     bool started = false;     // the source was found and the report created
     bool stopped = false;
     bool failed = false;      // a price-list file could not be opened or written
-    int articles = 0;
+    int articles = 0;         // stored (import mode) or read without a fault that leaves them out
+    int articlesRead = 0;     // read, left out or not
     int errors = 0;
-    qint64 linesRead = 0;
+    qint64 linesRead = 0;     // after the skipped first lines
+    qint64 linesSkipped = 0;  // by "Salta le prime"
     std::array<int, ImportErrorKinds + 1> typeCounts{};
 };
 
@@ -167,9 +173,16 @@ struct TextImportResult {
 // and upper-cased, as the window then shows them. The unit table grows when it is kept up to
 // date with the units read. Messages: "Nome file di testo errato", "File ... non trovato",
 // "Apertura file errori", at the end "Importazione terminata" / "Controllo terminato" or
-// "Rilevati n errori" with the notes window on the report.
+// "Rilevati n errori" with the notes window on the report; a run stopped, or one that took
+// no article, says so (TextImportEndText).
 TextImportResult RunTextImport(TextImportOptions& options, TextGrid& unitTable, const QString& sourcePath,
                                PriceListSlot slot, const TextImportHooks& hooks = {});
+
+// What the end of a run says beside the error count, when it is not the plain end: a run
+// stopped says how far it got; one that took no article says how many it read and why none
+// was taken (sourceLines: the lines of the whole file). Empty otherwise.
+QString TextImportEndText(const TextImportOptions& options, const TextImportResult& result,
+                          qint64 sourceLines);
 
 // The same over a source already open (tests, fuzzing, the benchmark): no final messages, the
 // report written to reportPath.
@@ -187,8 +200,9 @@ inline constexpr int PreviewRows = 100;
 // No columns when no position is in use.
 TextGrid BuildPreviewGrid(const TextImportOptions& options, SourceLineReader& text);
 
-// The line of the editor (from 0) that "Visualizza riga" shows for a number: the skipped first
-// lines are added; -1 when the number is below 1 or past the text.
-int ViewedLineIndex(int number, const TextImportOptions& options, int editorLines);
+// The line of the editor (from 0) that "Visualizza riga" shows for a number: the file's own
+// line, as the error report and the caret name it (skipped first lines included); -1 when the
+// number is below 1 or past the text.
+int ViewedLineIndex(int number, int editorLines);
 
 }  // namespace quib

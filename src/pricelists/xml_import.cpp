@@ -579,10 +579,22 @@ int ImportPreviewedArticles(XmlImportSession& session, std::vector<int>* importe
         else
             AppendDescriptionText(ArticleData.ShortText, shortText);
 
-        for (int i = 0; i < 3; ++i)
-            ArticleData.Prices[std::size_t(i)] =
-                ParseXmlNumber(session, cell[std::size_t(PreviewPrice1 + i)], PriceColumnRounding[std::size_t(i)],
-                               QStringLiteral("Prezzo") + QString::number(i + 1), line);
+        bool priceBeyond = false;
+        for (int i = 0; i < 3; ++i) {
+            const double price = ParseXmlNumber(session, cell[std::size_t(PreviewPrice1 + i)],
+                                                PriceColumnRounding[std::size_t(i)],
+                                                QStringLiteral("Prezzo") + QString::number(i + 1), line);
+            // Past the largest figure the article editor could not save the article: not stored.
+            if (!FigureHeldToTheCent(price)) {
+                ReportXmlError(session, line,
+                               PriceBeyondMessage(i) + QStringLiteral(" [") +
+                                   cell[std::size_t(PreviewPrice1 + i)] +
+                                   QStringLiteral("], articolo non importato"));
+                priceBeyond = true;
+            }
+            ArticleData.Prices[std::size_t(i)] = price;
+        }
+        if (priceBeyond) continue;
 
         int category = 0;
         int subCategory = 0;

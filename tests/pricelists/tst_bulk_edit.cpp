@@ -132,8 +132,9 @@ private slots:
         ResetPriceListParameters();  // the run reads the list's own codes
         const BulkRunResult result = RunBulkPriceEdit(1, operation, value, from, to);
         QVERIFY(result.ran);
-        QCOMPARE(result.changed, 3);
-        QCOMPARE(dialogs_->messages(), QStringList{"Variati 3 articoli"});
+        // C, whose unit is "%", is left as it was: two articles changed.
+        QCOMPARE(result.changed, 2);
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 2 articoli"});
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 3; ++i) {
             QCOMPARE(ArticleList[0][i].Prices[std::size_t(to)], expected[qsizetype(i)]);  // the index
@@ -201,6 +202,39 @@ private slots:
         }
     }
 
+    // A new price past the largest figure leaves its article as it was, named at the end with
+    // the article editor's message; the count is of the articles changed, and one whose price
+    // comes out as it was is not counted nor written.
+    void pricesPastTheLargestFigure() {
+        MakeBulkList(*folder_, {{1, "A", "m", 10.0, 0, 0},
+                                {2, "B", "m", 400000000.0, 0, 0},
+                                {3, "C", "m", 0, 0, 0},
+                                {4, "D", "m", -600000000.0, 0, 0},
+                                {5, "E", "m", 499999999.99, 0, 0}});
+        const QByteArray e7p = ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p"));
+        const BulkRunResult result = RunBulkPriceEdit(1, QStringLiteral("*  moltiplicazione"), QStringLiteral("2"), 0, 0);
+        QCOMPARE(result.changed, 3);
+        QCOMPARE(result.refused, (QStringList{"D"}));
+        QCOMPARE(dialogs_->messages(),
+                 (QStringList{ErrorText(QStringLiteral("Prezzo 1 supera 999 999 999,99, il numero più grande accettato: "
+                                                       "1 articoli lasciati invariati\nD")),
+                              QStringLiteral("Variati 3 articoli")}));
+        ReloadIntoSlotZero();
+        const QList<double> expected = {20.0, 800000000.0, 0, -600000000.0, 999999999.98};
+        for (std::size_t i = 0; i < 5; ++i) {
+            QCOMPARE(RecordOf(i).Prices[0], expected[qsizetype(i)]);
+            QCOMPARE(ArticleList[0][i].Prices[0], expected[qsizetype(i)]);
+        }
+        // The third article, whose price stays 0, was not written: its record is as it was.
+        const qsizetype third = qsizetype(ArticleList[0][2].ArticleNo) * ArticleRecordSize;
+        QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p")).mid(third, ArticleRecordSize),
+                 e7p.mid(third, ArticleRecordSize));
+
+        dialogs_->clear();
+        QCOMPARE(RunBulkPriceEdit(1, QStringLiteral("+ addizione"), QStringLiteral("0"), 0, 0).changed, 0);
+        QCOMPARE(dialogs_->messages(), QStringList{"Variati 0 articoli"});
+    }
+
     // A zero multiplier confirmed zeroes the prices.
     void zeroMultiplierConfirmed() {
         MakeBulkList(*folder_, {{1, "A", "m", 10.0, 2.0, 0}});
@@ -239,20 +273,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QList<int>>("expected");  // the new codes of the four articles
         QTest::addColumn<QString>("notFound");
+        QTest::addColumn<int>("changed");  // the articles whose code is not the one they had
         // Codes: 1 002 003, 0 000 007, 4 005 006, 0 000 000; alphanumeric codes
         // "scavi.01", "MURI 2", "05X", "ZZ 4".
         QTest::newRow("Copia sub into work body") << int(BulkCategoryOp::Copy) << 2 << 0 << ""
-                                                  << QList<int>{3002003, 7000007, 6005006, 0} << "";
+                                                  << QList<int>{3002003, 7000007, 6005006, 0} << "" << 3;
         QTest::newRow("Imposta a 12") << int(BulkCategoryOp::SetTo) << 1 << 1 << "12"
-                                      << QList<int>{1012003, 12007, 4012006, 12000} << "";
+                                      << QList<int>{1012003, 12007, 4012006, 12000} << "" << 4;
         QTest::newRow("Somma il valore 10") << int(BulkCategoryOp::AddValue) << 2 << 2 << "10"
-                                            << QList<int>{1002013, 17, 4005016, 10} << "";
+                                            << QList<int>{1002013, 17, 4005016, 10} << "" << 4;
         QTest::newRow("Inizio cod.alf.") << int(BulkCategoryOp::NamePrefix) << 1 << 1 << ""
-                                         << QList<int>{1001003, 3007, 4000006, 0} << "05X/ZZ 4/";
+                                         << QList<int>{1001003, 3007, 4000006, 0} << "05X/ZZ 4/" << 3;
         QTest::newRow("Prima parola") << int(BulkCategoryOp::FirstWord) << 1 << 1 << ""
-                                      << QList<int>{1000003, 3007, 4000006, 0} << "SCAVI.01/05X/ZZ/";
+                                      << QList<int>{1000003, 3007, 4000006, 0} << "SCAVI.01/05X/ZZ/" << 3;
         QTest::newRow("Ricava dai primi car") << int(BulkCategoryOp::LeadingChars) << 1 << 1 << ""
-                                              << QList<int>{1000003, 7, 4005006, 0} << "sc/MU/ZZ/";
+                                              << QList<int>{1000003, 7, 4005006, 0} << "sc/MU/ZZ/" << 1;
     }
     void categories() {
         QFETCH(int, op);
@@ -261,6 +296,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QList<int>, expected);
         QFETCH(QString, notFound);
+        QFETCH(int, changed);
         PriceListFile[1] = folder_->path(QStringLiteral("Elenco"));
         ClearCategoryNames();
         CategoryNames[1][1] = QStringLiteral("SCAVI generali");
@@ -282,7 +318,8 @@ private slots:
         QCOMPARE(result.notFound, notFound);
         QStringList messages;
         if (!notFound.isEmpty()) messages << ErrorText(QStringLiteral("Categorie non trovate (") + notFound + ")");
-        QCOMPARE(dialogs_->messages(), messages << QStringLiteral("Variati 4 articoli"));
+        QCOMPARE(result.changed, changed);
+        QCOMPARE(dialogs_->messages(), messages << QStringLiteral("Variati %1 articoli").arg(changed));
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 4; ++i) {
             const std::int32_t code = RecordOf(i).CategoryCode;
@@ -378,21 +415,22 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("repeat");
         QTest::addColumn<QStringList>("expected");  // codes "A.12", "C.12", " a.a.b "
+        QTest::addColumn<int>("changed");
         QTest::newRow("inserisci prefisso") << int(BulkCodeOp::InsertPrefix) << "x" << "" << false
-                                            << QStringList{"XA.12", "XC.12", "X a.a.b "};
+                                            << QStringList{"XA.12", "XC.12", "X a.a.b "} << 3;
         QTest::newRow("inserisci suffisso") << int(BulkCodeOp::InsertSuffix) << "/9" << "" << false
-                                            << QStringList{"A.12/9", "C.12/9", " a.a.b /9"};
+                                            << QStringList{"A.12/9", "C.12/9", " a.a.b /9"} << 3;
         QTest::newRow("sostituisci prefisso") << int(BulkCodeOp::ReplacePrefix) << "A" << "B" << false
-                                              << QStringList{"B.12", "C.12", " a.a.b "};
+                                              << QStringList{"B.12", "C.12", " a.a.b "} << 1;
         QTest::newRow("sostituisci caratteri, first") << int(BulkCodeOp::ReplaceChars) << "." << "-" << false
-                                                      << QStringList{"A-12", "C-12", " a-a.b "};
+                                                      << QStringList{"A-12", "C-12", " a-a.b "} << 3;
         QTest::newRow("sostituisci caratteri, all") << int(BulkCodeOp::ReplaceChars) << "." << "-" << true
-                                                    << QStringList{"A-12", "C-12", " a-a-b "};
+                                                    << QStringList{"A-12", "C-12", " a-a-b "} << 3;
         // The replacement holds the text searched: each occurrence is replaced once.
         QTest::newRow("replacement holds the text") << int(BulkCodeOp::ReplaceChars) << "." << ".." << true
-                                                    << QStringList{"A..12", "C..12", " a..a..b "};
+                                                    << QStringList{"A..12", "C..12", " a..a..b "} << 3;
         QTest::newRow("trasforma in maiuscolo") << int(BulkCodeOp::Upper) << "" << "" << false
-                                                << QStringList{"A.12", "C.12", "A.A.B"};
+                                                << QStringList{"A.12", "C.12", "A.A.B"} << 1;
     }
     void codes() {
         QFETCH(int, op);
@@ -400,9 +438,11 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, repeat);
         QFETCH(QStringList, expected);
+        QFETCH(int, changed);
         MakeBulkList(*folder_, {{1, "A.12", "m", 1, 0, 0}, {2, "C.12", "m", 1, 0, 0}, {3, " a.a.b ", "m", 1, 0, 0}});
+        // The message counts the articles whose code changed, not those gone through.
         QVERIFY(RunBulkCodeEdit(1, static_cast<BulkCodeOp>(op), first, second, repeat).ran);
-        QCOMPARE(dialogs_->messages(), QStringList{"Variati 3 articoli"});
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Variati %1 articoli").arg(changed)});
         ReloadIntoSlotZero();
         for (std::size_t i = 0; i < 3; ++i) {
             QCOMPARE(RecordOf(i).AlphaCode, expected[qsizetype(i)]);
@@ -472,10 +512,16 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("unit cut to 15") << int(BulkImportField::Unit) << "A1|metri quadrati x cm" << "";
         QTest::newRow("price 2, rounded by its column") << int(BulkImportField::Price2) << "a1 |3,14159" << "";
+        // The article editor's bound and message: the line is an error, the price stays.
+        QTest::newRow("price 1 past the largest figure") << int(BulkImportField::Price1) << "A1|99 999 999 999 999"
+                                                         << "Prezzo 1 supera 999 999 999,99, il numero più grande accettato "
+                                                            "(A1-99 999 999 999 999)";
         QTest::newRow("sub-category") << int(BulkImportField::SubCategory) << "A1|41,6" << "";
         QTest::newRow("category 1000") << int(BulkImportField::Category) << "A1|1000" << "Dato numerico errato";
         QTest::newRow("safety 120") << int(BulkImportField::SafetyPercent) << "A1|120" << "Percentuale errata";
         QTest::newRow("labour 12,5") << int(BulkImportField::LabourPercent) << "A1|12,5" << "";
+        QTest::newRow("labour past a single") << int(BulkImportField::LabourPercent) << "A1|1" + QString(40, QLatin1Char('0'))
+                                              << "Dato numerico errato";
     }
     void importFields() {
         QFETCH(int, field);
@@ -487,10 +533,15 @@ private slots:
         const BulkImportResult result = RunBulkImport(1, static_cast<BulkImportField>(field), source, false);
         QCOMPARE(result.errors, error.isEmpty() ? 0 : 1);
         if (!error.isEmpty())
-            QVERIFY(QString::fromLatin1(ReadFileBytes(ScratchNotesPath())).contains(error));
+            QVERIFY(codepage::decode(ReadFileBytes(ScratchNotesPath())).contains(error));
         ReloadIntoSlotZero();
         const ArticleRecord record = RecordOf(0);
         switch (static_cast<BulkImportField>(field)) {
+        case BulkImportField::Price1:
+            QCOMPARE(record.Prices[0], 1.0);
+            QCOMPARE(ArticleList[0][0].Prices[0], 1.0);
+            QCOMPARE(result.updated, 0);
+            break;
         case BulkImportField::Unit:
             QCOMPARE(record.Unit, QStringLiteral("metri quadrati "));
             QCOMPARE(ArticleList[0][0].Unit.toString(), QStringLiteral("metri quadrati "));
@@ -505,7 +556,7 @@ private slots:
             break;
         case BulkImportField::Category: QCOMPARE(record.CategoryCode, 2003004); break;
         case BulkImportField::SafetyPercent: QCOMPARE(record.SafetyPercent, 120.0f); break;
-        case BulkImportField::LabourPercent: QCOMPARE(record.LabourPercent, 12.5f); break;
+        case BulkImportField::LabourPercent: QCOMPARE(record.LabourPercent, error.isEmpty() ? 12.5f : 0.0f); break;
         default: break;
         }
     }

@@ -312,25 +312,36 @@ private slots:
     }
 
     // A version-7 list imported into its own folder: its files are already in place, nothing
-    // is asked or written, and the list counts as imported. A folder whose name differs only in
-    // case is another folder here: the files are copied into it.
+    // is asked or written, and the list counts as imported, whatever the case of its file
+    // names. A folder whose name differs only in case is another folder here: the files are
+    // copied into it, named after the list.
     void version7IntoItsOwnFolder_data() {
         QTest::addColumn<QString>("destination");
-        QTest::newRow("the same folder") << "v7";
-        QTest::newRow("a folder differing in case") << "V7";
+        QTest::addColumn<QString>("name");  // the list's files in the source folder, without the extension
+        QTest::addColumn<QString>("ext");   // "k7y" or "K7Y": the case of every extension
+        QTest::newRow("the same folder") << "v7" << "Sette" << "k7y";
+        QTest::newRow("the same folder, lower-case names") << "v7" << "sette" << "k7y";
+        QTest::newRow("the same folder, upper-case names") << "v7" << "SETTE" << "K7Y";
+        QTest::newRow("a folder differing in case") << "V7" << "Sette" << "k7y";
+        QTest::newRow("a folder differing in case, lower-case names") << "V7" << "sette" << "k7y";
     }
     void version7IntoItsOwnFolder() {
         QFETCH(QString, destination);
+        QFETCH(QString, name);
+        QFETCH(QString, ext);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         const QString source = folder.path(QStringLiteral("v7"));
         const QString target = folder.path(destination);
         QVERIFY(QDir().mkpath(source));
         QVERIFY(QDir().mkpath(target));
+        const bool upper = ext == QLatin1String("K7Y");
+        const QString k7yName = QLatin1Char('/') + name + (upper ? QStringLiteral(".K7Y") : QStringLiteral(".k7y"));
+        const QString e7pName = QLatin1Char('/') + name + (upper ? QStringLiteral(".E7P") : QStringLiteral(".e7p"));
         const QByteArray k7y = QByteArray(253, '\0') + OldIndexV7(1, 1, "A.1", 12.5);
         const QByteArray e7p = QByteArray(122, '\0') + OldArticle("A.1", 1, 12.5, 0);
-        WriteOldFile(source + QStringLiteral("/Sette.k7y"), k7y);
-        WriteOldFile(source + QStringLiteral("/Sette.e7p"), e7p);
+        WriteOldFile(source + k7yName, k7y);
+        WriteOldFile(source + e7pName, e7p);
         // A bill of the folder too: it is in place as well.
         const QByteArray bill = QByteArray(4096, '\x01');
         WriteOldFile(source + QStringLiteral("/Lavoro.c6d"), bill);
@@ -343,14 +354,24 @@ private slots:
         request.books = request.others = false;
         const OldImportReport report = RunOldVersionImport(request, {});
         QCOMPARE(report.listsImported, 1);
+        QVERIFY(report.listsNotImported.isEmpty());
         QVERIFY(report.failed.isEmpty());
         QCOMPARE(report.filesCopied, source == target ? 0 : 3);
         QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata.")});
-        for (const QString& in : {source, target}) {
-            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.k7y")), k7y);
-            QCOMPARE(OldFileBytes(in + QStringLiteral("/Sette.e7p")), e7p);
-            QCOMPARE(OldFileBytes(in + QStringLiteral("/Lavoro.c6d")), bill);
+        // The source keeps its files as they were; another folder gets them under the list's name.
+        QCOMPARE(OldFileBytes(source + k7yName), k7y);
+        QCOMPARE(OldFileBytes(source + e7pName), e7p);
+        QCOMPARE(OldFileBytes(source + QStringLiteral("/Lavoro.c6d")), bill);
+        QCOMPARE(QDir(source).entryList(QDir::Files).size(), 3);
+        if (source != target) {
+            QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.k7y")), k7y);
+            QCOMPARE(OldFileBytes(target + QStringLiteral("/Sette.e7p")), e7p);
+            QCOMPARE(OldFileBytes(target + QStringLiteral("/Lavoro.c6d")), bill);
         }
+        // The list opens from where it was imported, by its shown name.
+        LoadPriceList(target + QStringLiteral("/Sette"), 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(1));
+        QCOMPARE(ArticleList[1][0].Prices[0], 12.5);
     }
 
     // An empty folder: nothing to import, said with the folder.

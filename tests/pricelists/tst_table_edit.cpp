@@ -222,6 +222,10 @@ private slots:
         QTest::newRow("+ repeats a percentage") << 3 << "+" << "10" << QStringList{};
         QTest::newRow("percentage") << 4 << "3,456" << "3,46" << QStringList{};
         QTest::newRow("unreadable kept") << 3 << "abc" << "abc" << QStringList{ErrorText("dati numerici errati")};
+        QTest::newRow("price past the largest figure kept")
+            << 2 << "2 000 000 000" << "2 000 000 000"
+            << QStringList{ErrorText("Prezzo 1 supera 999 999 999,99, il numero più grande accettato")};
+        QTest::newRow("largest price") << 2 << "999999999,99" << "999 999 999,99" << QStringList{};
         QTest::newRow("text column untouched") << 1 << "+" << "+" << QStringList{};
     }
     void confirmCell() {
@@ -266,8 +270,23 @@ private slots:
         QCOMPARE(v.safety, (QList<double>{2.5, 0, 0, 1}));  // "% Sicurezza" not ticked
     }
 
-    // A cell that does not read stops the save on that cell before anything is written.
+    // A cell that does not read, or a price past the largest figure (the article editor's
+    // bound and message), stops the save on that cell before anything is written.
+    void badCellStopsTheSave_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreadable share") << 4 << "abc" << "dati numerici errati";
+        QTest::newRow("share past a single") << 4 << "1" + QString(40, QLatin1Char('0')) << "dati numerici errati";
+        QTest::newRow("price past the largest figure")
+            << 2 << "2 000 000 000,00" << "Prezzo 1 supera 999 999 999,99, il numero più grande accettato";
+        QTest::newRow("negative price past it")
+            << 2 << "-999 999 999 999 999" << "Prezzo 1 supera 999 999 999,99, il numero più grande accettato";
+    }
     void badCellStopsTheSave() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         MakeTableList(folder);
@@ -276,16 +295,60 @@ private slots:
         ArticleTable table;
         QVERIFY(FillArticleTable(table, 1, 100));
         table.grid.setCell(1, 2, QStringLiteral("99"));
-        table.grid.setCell(3, 4, QStringLiteral("abc"));
+        table.grid.setCell(3, column, typed);
         QCOMPARE(SaveArticleTable(table, {true, false, true}), TableSaveResult::BadNumber);
-        QCOMPARE(dialogs.messages(), QStringList{ErrorText("dati numerici errati")});
+        QCOMPARE(dialogs.messages(), QStringList{ErrorText(message)});
         QCOMPARE(table.grid.currentRow, 3);
-        QCOMPARE(table.grid.currentColumn, 4);
+        QCOMPARE(table.grid.currentColumn, column);
         QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p")), e7p);
         QCOMPARE(ReadFileBytes(PriceListFile[1] + QStringLiteral(".k7y")), k7y);
         // The same cell in a column not written does not matter.
-        QCOMPARE(SaveArticleTable(table, {true, false, false}), TableSaveResult::Saved);
-        QCOMPARE(ReadStoredValues().prices.first(), 99.0);
+        if (column == TableSafetyColumn) {
+            QCOMPARE(SaveArticleTable(table, {true, false, false}), TableSaveResult::Saved);
+            QCOMPARE(ReadStoredValues().prices.first(), 99.0);
+        }
+    }
+
+    // A cell left as it was filled keeps its article's value: a share the table shows rounded
+    // is not rounded by the save, a price past the largest figure stored before does not stop
+    // it, and a row with no changed cell is not written.
+    void untouchedCellsKeepTheirValues() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        PriceListFile[1] = folder.path(QStringLiteral("Tabella"));
+        const struct {
+            const char* alpha;
+            double price;
+            float labour;
+        } articles[] = {{"A.1", 12.5, 12.345f}, {"A.2", 2000000000.0, 0}, {"A.3", 7, 0}};
+        for (const auto& a : articles) {
+            MakeArticle(1, QString::fromUtf8(a.alpha), QStringLiteral("VOCE"), QStringLiteral("VOCE"), a.price);
+            ArticleData.LabourPercent = a.labour;
+            QVERIFY(SaveNewArticle(1) != NoArticle);
+        }
+        ReloadPriceList(1);
+        PriceColumnRounding = {12, 12, 12};
+        Settings.RoundPercentages = 10;
+        for (std::size_t n = 0; n < ArticleList[1].size(); ++n) ArticleList[1][n].Selected = 1;
+        const QByteArray e7p = ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p"));
+        ArticleTable table;
+        QVERIFY(FillArticleTable(table, 1, 100));
+        QCOMPARE(table.grid.cell(1, TableLabourColumn), QStringLiteral("12,35"));
+        table.grid.setCell(3, TablePriceColumn, QStringLiteral("8"));
+        QCOMPARE(SaveArticleTable(table, {true, true, true}), TableSaveResult::Saved);
+        QCOMPARE(dialogs.messages(), QStringList{});
+        const StoredValues v = ReadStoredValues();
+        QCOMPARE(v.prices, (QList<double>{12.5, 2000000000.0, 8}));
+        QCOMPARE(v.labour, (QList<double>{double(12.345f), 0, 0}));
+        const QByteArray after = ReadFileBytes(PriceListFile[1] + QStringLiteral(".e7p"));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const qsizetype at = qsizetype(ArticleList[1][i].ArticleNo) * ArticleRecordSize;
+            QCOMPARE(after.mid(at, ArticleRecordSize), e7p.mid(at, ArticleRecordSize));
+        }
+        // Typed back as it was filled, after a save: the article takes it again.
+        table.grid.setCell(3, TablePriceColumn, QStringLiteral("7,00"));
+        QCOMPARE(SaveArticleTable(table, {true, true, true}), TableSaveResult::Saved);
+        QCOMPARE(ReadStoredValues().prices, (QList<double>{12.5, 2000000000.0, 7}));
     }
 
     // An article file that cannot be opened for writing: reported, nothing changed.

@@ -277,9 +277,12 @@ private slots:
             QCOMPARE(p.articleCodes, QStringLiteral("1 / A"));
             stop = true;
         };
+        f.dialogs.clear();
         r = RunTextImport(o, f.units, source, 1, hooks);
         QVERIFY(r.stopped);
         QCOMPARE(seen, 1);
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{"Importazione interrotta con \"Stop\": importato 1 articolo, lette 1 riga del file su 3"});
         QCOMPARE(StoredArticles(f.list).size(), 5);
         QCOMPARE(StoredArticles(f.list).last(), QStringLiteral("A|m|1|0/0|primo"));
     }
@@ -456,6 +459,24 @@ private slots:
             << QByteArray("A\tx\tm\t\r\n") << QStringList{"A|m|0|0/0|x"}
             << QStringList{"     1       1 * riga 1: il campo Prezzo 1 è vuoto, letto come 0 (A\tx\tm\t)",
                            "     2       1 * prezzo uguale a zero ()"};
+        // The report names the file's own lines, the skipped first ones counted.
+        QTest::newRow("after the skipped first lines")
+            << Setup([](TextImportOptions& o) {
+                   o.ReadLabour = false;
+                   o.SkipFirstLines = true;
+                   o.FirstLinesSkipped = 2;
+               })
+            << QByteArray("Listino 2026\r\nCodice\tDescrizione\tUM\tPrezzo\r\nA\tx\tm\t1\r\nB\ty\tm\r\n")
+            << QStringList{"A|m|1|0/0|x"}
+            << QStringList{"     1       4 * riga 4: manca il campo Prezzo 1, articolo non importato (B\ty\tm)"};
+        // A price past the largest figure is refused as the article editor refuses it.
+        QTest::newRow("price past the largest figure")
+            << tabs << QByteArray("A\tx\tm\t2000000000\r\nB\ty\tm\t-1 000 000 000\r\nC\tz\tm\t999999999,99\r\n")
+            << QStringList{"C|m|1e+09|0/0|z"}
+            << QStringList{"     1       1 * Prezzo 1 supera 999 999 999,99, il numero più grande accettato, articolo non "
+                           "importato (2000000000)",
+                           "     2       2 * Prezzo 1 supera 999 999 999,99, il numero più grande accettato, articolo non "
+                           "importato (-1 000 000 000)"};
         // An empty last field reads 0, by rule, and its line is named.
         QTest::newRow("empty last field (fixture)")
             << tabs << ReadFileBytes(FixturePath(QStringLiteral("import_empty_last_field.txt")))
@@ -587,15 +608,151 @@ private slots:
         QCOMPARE(again, text + QStringLiteral("\nB\tNuovo €\tm\t2"));
     }
 
+    // CR, LF and CR LF each end a line: a text gives the same articles whichever its lines
+    // end with, and its line count is the same.
+    void lineEnds_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QByteArray>("text");  // lines ending in LF, changed for each ending
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("tab, a heading line skipped") << Setup([](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.SkipFirstLines = true;
+        }) << QByteArray("Codice\tDescrizione\tUM\tPrezzo\nA.1\tScavo\tm\t12,5\nA.2\tMuro\tmq\t7\n")
+           << QStringList{"A.1|m|12.5|0/0|Scavo", "A.2|mq|7|0/0|Muro"} << 3;
+        QTest::newRow("one field per line, blank lines") << Setup([](TextImportOptions& o) {
+            o.Delimiter = DelimiterLines;
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        }) << QByteArray("A.1\nScavo\nm\n12\n\\?\n\n\nA.2\nMuro\nmq\n7\n\\?\n\n")
+           << QStringList{"A.1|m|12|0/0|Scavo", "A.2|mq|7|0/0|Muro"} << 13;
+        QTest::newRow("quoted csv, a field on two lines, no last line end") << Setup([](TextImportOptions& o) {
+            o.CsvFile = true;
+            o.Qualifier = QualifierDoubleQuote;
+            o.Delimiter = 3;
+            o.ReadLabour = false;
+        }) << QByteArray("\"A.3\";\"Prima riga\nseconda riga\";\"m\";\"2\"\n\"A.4\";\"Dopo\";\"m\";\"3\"")
+           << QStringList{"A.3|m|2|0/0|Prima riga seconda riga", "A.4|m|3|0/0|Dopo"} << 3;
+    }
+    void lineEnds() {
+        QFETCH(Setup, setup);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        QFETCH(int, lines);
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            ListFixture f;
+            QByteArray bytes = text;
+            bytes.replace('\n', end);
+            const QString path = f.source(bytes);
+            QCOMPARE(ScanSourceFile(path).lines, qint64(lines));
+            TextImportOptions o = Importing(setup);
+            const TextImportResult r = RunTextImport(o, f.units, path, 1);
+            QCOMPARE(StoredArticles(f.list), expected);
+            QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Importazione terminata")});
+            QCOMPARE(r.articles, expected.size());
+        }
+    }
+
+    // A run that stores no article never ends as if it had imported: it says how many it
+    // read and why none was taken.
+    void nothingStored_data() {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const Setup tabs = [](TextImportOptions& o) { o.ReadLabour = false; };
+        const Setup heading = [](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.SkipFirstLines = true;
+        };
+        QTest::newRow("only the heading line") << heading << QByteArray("Codice\tDescrizione\tUM\tPrezzo\r\n")
+                                               << "ATTENZIONE: Nessun articolo importato: letti 0 articoli, il file ha 1 "
+                                                  "riga, saltata con \"Salta le prime\"";
+        QTest::newRow("empty file") << tabs << QByteArray() << "ATTENZIONE: Nessun articolo importato: letti 0 articoli, "
+                                                               "il file è vuoto";
+        QTest::newRow("blank lines skipped") << Setup([](TextImportOptions& o) {
+            o.ReadLabour = false;
+            o.SkipBlankLines = true;
+        }) << QByteArray("\r\n \t\r\n\r\n")
+           << "ATTENZIONE: Nessun articolo importato: letti 0 articoli, le righe del file sono vuote";
+        QTest::newRow("every article left out") << tabs << QByteArray("A\tx\tm\r\nB\ty\r\n")
+                                                << "Errore: Rilevati 2 errori\nNessun articolo importato: letti 2 "
+                                                   "articoli, tutti con errori che li escludono";
+        QTest::newRow("checked, the one article left out")
+            << Setup([](TextImportOptions& o) {
+                   o.ReadLabour = false;
+                   o.ImportArticles = false;
+               })
+            << QByteArray("A\tx\tm\r\n")
+            << "Errore: Rilevati 1 errori\nNessun articolo valido: letto 1 articolo, con errori che lo escludono";
+    }
+    void nothingStored() {
+        QFETCH(Setup, setup);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        ListFixture f;
+        TextImportOptions o = Importing(setup);
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(r.articles, 0);
+        QCOMPARE(f.dialogs.messages(), QStringList{message});
+        QCOMPARE(StoredArticles(f.list), QStringList());
+    }
+
+    // One field per line with blank lines ending each article: the description's further
+    // lines are read before them, and an article whose lines do not end where its blank line
+    // should be is named and not stored, never stored from the next one's lines.
+    void trailingBlankLines_data() {
+        QTest::addColumn<bool>("skipBlank");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("errorLines");
+        const QByteArray text = "L.01\nScavo\nm\n1234,5\n10\nin roccia\n\nL.02\nMuro\nmq\n7\n5\nin mattoni\n\n";
+        const QStringList both = {"L.01|m|1234.5|10/0|Scavo in roccia", "L.02|mq|7|5/0|Muro in mattoni"};
+        QTest::newRow("blank lines read as the article's end") << false << text << both << QStringList();
+        QTest::newRow("blank lines skipped in the text") << true << text << both << QStringList();
+        QTest::newRow("an article a line short")
+            << false << QByteArray("L.01\nScavo\nm\n1234,5\nin roccia\n\nL.02\nMuro\nmq\n7\n5\nin mattoni\n\n")
+            << QStringList{"L.02|mq|7|5/0|Muro in mattoni"}
+            << QStringList{"     1       5 * Incidenza manodopera errata (in roccia)",
+                           "     2       6 * righe 1-6: la riga 7 non è vuota (\"Righe vuote finali\"), articolo non "
+                           "importato (L.02)"};
+        QTest::newRow("an article a line long")
+            << false << QByteArray("L.01\nScavo\nm\n1234,5\n10\nin roccia\nin più\n\nL.02\nMuro\nmq\n7\n5\nin mattoni\n\n")
+            << QStringList{"L.02|mq|7|5/0|Muro in mattoni"}
+            << QStringList{"     1       7 * righe 1-7: la riga 7 non è vuota (\"Righe vuote finali\"), articolo non "
+                           "importato (in più)"};
+    }
+    void trailingBlankLines() {
+        QFETCH(bool, skipBlank);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, errorLines);
+        ListFixture f;
+        TextImportOptions o = Importing([skipBlank](TextImportOptions& o) {
+            o.Delimiter = DelimiterLines;
+            o.FullTextToString = false;
+            o.FullTextByLines = true;
+            o.FullTextLines = 2;
+            o.SkipTrailingLines = true;
+            o.SkipBlankLines = skipBlank;
+        });
+        const TextImportResult r = RunTextImport(o, f.units, f.source(text), 1);
+        QCOMPARE(StoredArticles(f.list), stored);
+        QCOMPARE(r.errors, errorLines.size());
+        if (!errorLines.isEmpty())
+            QCOMPARE(codepage::decode(f.report()).split(QStringLiteral("\r\n")).mid(6, errorLines.size()), errorLines);
+    }
+
     // The stream gives every line whatever the blocks it reads: long lines, CR LF split
-    // across a block, a last line without its end.
+    // across a block, lines ending in a CR alone, a last line without its end.
     void streamedLines() {
         TempProgramFolder folder;
-        QByteArray bytes;
-        QStringList expected;
+        // A CR LF whose CR ends the first block read: one line end.
+        QByteArray bytes = QByteArray(65535, 'z') + "\r\n";
+        QStringList expected{QString(65535, QLatin1Char('z'))};
+        const char* const ends[] = {"\n", "\r\n", "\r"};
         for (int i = 0; i < 3000; ++i) {
             const QByteArray line = QByteArray::number(i) + QByteArray(i % 97, 'x');
-            bytes += line + (i % 3 ? "\r\n" : "\n");
+            bytes += line + ends[i % 3];
             expected << QString::fromLatin1(line);
         }
         bytes += QByteArray(70000, 'y');
@@ -734,27 +891,20 @@ private slots:
         QCOMPARE(preview(csv).columnCount(), 0);
     }
 
-    // "Visualizza riga": 1 to the last line, after the skipped first lines.
+    // "Visualizza riga": the file's own line, 1 to the last, as the report and the caret name
+    // it, whatever lines the run skips first.
     void viewedLine_data() {
         QTest::addColumn<int>("number");
-        QTest::addColumn<bool>("skip");
         QTest::addColumn<int>("expected");
-        QTest::newRow("first") << 1 << false << 0;
-        QTest::newRow("last") << 10 << false << 9;
-        QTest::newRow("past the end") << 11 << false << -1;
-        QTest::newRow("zero") << 0 << false << -1;
-        QTest::newRow("after skipped") << 1 << true << 2;
-        QTest::newRow("last after skipped") << 8 << true << 9;
-        QTest::newRow("past after skipped") << 9 << true << -1;
+        QTest::newRow("first") << 1 << 0;
+        QTest::newRow("last") << 10 << 9;
+        QTest::newRow("past the end") << 11 << -1;
+        QTest::newRow("zero") << 0 << -1;
     }
     void viewedLine() {
         QFETCH(int, number);
-        QFETCH(bool, skip);
         QFETCH(int, expected);
-        TextImportOptions o;
-        o.SkipFirstLines = skip;
-        o.FirstLinesSkipped = 2;
-        QCOMPARE(ViewedLineIndex(number, o, 10), expected);
+        QCOMPARE(ViewedLineIndex(number, 10), expected);
     }
 };
 

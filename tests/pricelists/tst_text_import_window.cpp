@@ -190,14 +190,15 @@ private slots:
             QCOMPARE(w->PreviewGrid->model()->index(0, 1).data().toString(), QStringLiteral("Scavo di sbancamento"));
             QCOMPARE(w->PreviewGrid->model()->index(2, 1).data().toString(),
                      QStringLiteral("Recinzione di cantiere in rete metallica"));
-            w->LineNumber->setValue(1);
+            // The file's own line numbers, as the report names them: the heading is line 1.
+            w->LineNumber->setValue(2);
             Click(w->ViewLineButton);
             QCOMPARE(w->LineBox->text(), QStringLiteral("\"01.A\";\"Scavo di sbancamento\";\"mc\";\"12,50\""));
-            w->LineNumber->setValue(5);
+            w->LineNumber->setValue(6);
             Click(w->ViewLineButton);
             QCOMPARE(w->LineBox->text(), QString());
             Click(w->DeleteLineButton);
-            w->LineNumber->setValue(1);
+            w->LineNumber->setValue(2);
             Click(w->DeleteLineButton);
             QCOMPARE(w->LineBox->text(), QStringLiteral("  > > >  Riga Cancellata  < < <"));
             QVERIFY(w->TextEditor->toPlainText().startsWith(
@@ -265,9 +266,15 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(w.ImportButton->isChecked());
         QVERIFY(!w.running());
-        QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("Importazione terminata")});
         const std::size_t stored = ArticleList[1].size();
         QVERIFY(stored >= 1 && stored < 20000);
+        // The run says it was stopped, and how far it got.
+        const QString count = IntToTextSep(int(stored));
+        QCOMPARE(dialogs.messages(),
+                 QStringList{stored == 1 ? QStringLiteral("Importazione interrotta con \"Stop\": importato 1 articolo, "
+                                                          "lette 1 riga del file su 20 000")
+                                         : "Importazione interrotta con \"Stop\": importati " + count +
+                                               " articoli, lette " + count + " righe del file su 20 000"});
         LoadPriceList(list, 1);
         QCOMPARE(ArticleList[1].size(), stored);
     }

@@ -940,6 +940,24 @@ private slots:
         QCOMPARE(GetCategoryName(0, 1), choice == 0 ? QStringLiteral("Corpo vecchio") : QString());
     }
 
+    // A price past the largest figure, typed in the preview: that article is named and not
+    // stored, as the article editor could not save it; the largest figure itself is stored.
+    void pricePastTheLargestFigure() {
+        XmlImportSession& s = readSix(FixtureText(QStringLiteral("six_listino.xml")).toUtf8());
+        const int rows = s.preview.rowCount();
+        s.preview.setCell(0, PreviewPrice1, QStringLiteral("2 000 000 000"));
+        s.preview.setCell(1, PreviewPrice1, QStringLiteral("999 999 999,99"));
+        const QString second = s.preview.cell(1, PreviewAlpha).trimmed().toUpper();
+        QCOMPARE(RunXmlImport(s), rows - 1);
+        QVERIFY2(s.errorLines.join("\n").contains("Prezzo 1 supera 999 999 999,99, il numero più grande accettato "
+                                                  "[2 000 000 000], articolo non importato"),
+                 qPrintable(s.errorLines.join("\n")));
+        ReloadPriceList(1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(rows - 1));
+        QCOMPARE(ArticleList[1][0].AlphaCode.toString(), second);
+        QCOMPARE(ArticleList[1][0].Prices[0], 999999999.99);
+    }
+
     // Files that cannot be opened: nothing imported, and the list's names stay as they were.
     void categoriesKeptWhenTheFilesCannotBeOpened() {
         CategoryNames[1][1] = QStringLiteral("Vecchia");

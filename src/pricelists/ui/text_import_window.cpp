@@ -888,7 +888,7 @@ void TFormImportaArtc::InitImportWindow() {
 }
 
 void TFormImportaArtc::refreshLineCount() {
-    const qint64 lines = CountFileLines(ResolveExistingPath(Edit3->text()));
+    const qint64 lines = ScanSourceFile(ResolveExistingPath(Edit3->text())).lines;
     const QString count = lines > 0 ? QStringLiteral(" (") + IntToTextSep(int(std::min<qint64>(lines, 2147483647))) +
                                           QStringLiteral(" righe)")
                                     : QString();
@@ -1053,14 +1053,14 @@ void TFormImportaArtc::saveTestFile() {
 }
 
 void TFormImportaArtc::viewLine() {
-    const int index = ViewedLineIndex(LineNumber->value(), options_, TextEditor->document()->blockCount());
+    const int index = ViewedLineIndex(LineNumber->value(), TextEditor->document()->blockCount());
     const QString text = index >= 0 ? TextEditor->document()->findBlockByNumber(index).text() : QString();
     LineBox->setText(text);
     LineBox->setToolTip(text);
 }
 
 void TFormImportaArtc::deleteLine() {
-    const int index = ViewedLineIndex(LineNumber->value(), options_, TextEditor->document()->blockCount());
+    const int index = ViewedLineIndex(LineNumber->value(), TextEditor->document()->blockCount());
     if (index < 0 || TextEditor->document()->isEmpty()) {
         ErrorBox(QStringLiteral("Riga specificata non trovata"));
         return;
