@@ -525,7 +525,7 @@ private slots:
     // Keys on a row printed in the register, typed at a user's pace into the real windows:
     // each key goes to the widget that has the focus when it comes, whatever opened in between.
     // Typing asks nothing; the text is asked about when it is committed (Enter, Tab, a click
-    // on another cell, Delete then Enter), naming the cell and the new text; the question
+    // on another cell, the close box, Delete then Enter), naming the cell and the new text; the question
     // opens on "No", so an Enter meant for the grid keeps the registered row; "Si" takes the
     // text. Esc and the arrows ask nothing and change nothing.
     void printedRowGuardedAsTheTextIsCommitted_data() {
@@ -546,6 +546,7 @@ private slots:
         QTest::newRow("Tab, Si") << "150" << "Tab" << yes << to150 << "150,00" << changed;
         QTest::newRow("click, Enter: No") << "150" << "click" << enter << to150 << "3" << kept;
         QTest::newRow("click, Si") << "150" << "click" << yes << to150 << "150" << changed;
+        QTest::newRow("close box, Enter: No") << "150" << "close" << enter << to150 << "3" << kept;
         QTest::newRow("Esc") << "150" << "Esc" << QList<int>{} << QString() << "3" << kept;
         QTest::newRow("Delete, Enter: No") << "D" << "Enter" << enter
                                            << QStringLiteral(R"(Riga 4, Lunghezza: da "3" a "")") << "3" << kept;
@@ -559,6 +560,7 @@ private slots:
         QFETCH(QString, length);
         QFETCH(QString, amount);
         const QString guard = QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica");
+        const QByteArray before = ReadFileBytes(book_);
         viewFixtureBook([&](TForm25* w, RowGridView* grid) {
             WidgetDialogHandler windows;
             DialogHandler* scripted = CurrentDialogHandler();
@@ -615,11 +617,17 @@ private slots:
             }
             QTRY_COMPARE(sent, int(keys.size()));
             if (commit == QLatin1String("click")) ClickCell(grid, 6, BookColComment);
+            if (commit == QLatin1String("close")) w->close();
             QTRY_COMPARE(answered, !asked.isEmpty());
             answered = true;  // no poll left behind
             QCOMPARE(questions, asked.isEmpty() ? QStringList{} : QStringList{asked + QLatin1Char('\n') + guard});
             QVERIFY(!qobject_cast<TForm40*>(QApplication::activeModalWidget()));
             QVERIFY(!OpenCellEditor(grid));
+            // Closed: the book as it was, asked nothing more.
+            if (commit == QLatin1String("close")) {
+                QVERIFY(!w->isVisible());
+                QCOMPARE(ReadFileBytes(book_), before);
+            }
             QCOMPARE(Cell(FixturePrintedRow, BookColLength), length);
             QCOMPARE(Cell(FixturePrintedRow, BookColAmount), amount);
             // A row accepted once is not asked about again.
