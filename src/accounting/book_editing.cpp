@@ -67,12 +67,6 @@ bool IsModifierKey(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
 }
 
-// Keys that type into the cell (or open it for typing).
-bool IsTypingKey(int key) {
-    return (key >= Qt::Key_Space && key <= Qt::Key_ydiaeresis) || key == Qt::Key_Backspace ||
-           key == Qt::Key_Delete || key == Qt::Key_F2;
-}
-
 // A date cell read and written again; false (the cell as typed) when it is not a date.
 bool NormalizeDateCell(RowGrid& grid, int row, int column) {
     const QString text = grid.cell(row, column);
@@ -175,13 +169,27 @@ void RefreshBookDescriptions() { BookRowEditor().fillDescriptions(); }
 
 int LastUsedBookGridRow() { return BookGrid().lastFilledRow(); }
 
-bool ConfirmPrintedRowEdit(int gridRow) {
-    if (BookEditor.AllRowsConfirmed || gridRow == BookEditor.ConfirmedRow) return true;
+bool PrintedRowNeedsConfirming(int gridRow) {
+    if (BookEditor.AllRowsConfirmed || gridRow == BookEditor.ConfirmedRow) return false;
     RowGrid& grid = BookGrid();
-    if (IsBlank(grid.cell(gridRow, BookColRegisterPage))) return true;
-    const int answer = grid.prompts().askQuestion(
-        QStringLiteral("ATTENZIONE"), QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica"),
-        true, false);
+    return grid.cells.contains(gridRow, BookColRegisterPage) && !IsBlank(grid.cell(gridRow, BookColRegisterPage));
+}
+
+bool ConfirmPrintedRowEdit(int gridRow, int column, const QString& text) {
+    if (!PrintedRowNeedsConfirming(gridRow)) return true;
+    RowGrid& grid = BookGrid();
+    QString message = QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica");
+    // A text being committed: the user sees which cell and what it becomes.
+    if (column >= 0 && grid.cells.contains(gridRow, column) && column < grid.layout().columnCount()) {
+        const GridColumn& heading = grid.layout().column(column);
+        message = QStringLiteral("Riga %1, %2: da \"%3\" a \"%4\"\n")
+                      .arg(gridRow)
+                      .arg(heading.longTitle.isEmpty() ? heading.shortTitle : heading.longTitle,
+                           grid.cell(gridRow, column), text) +
+                  message;
+    }
+    // Opens on "No": an Enter meant for something else keeps the registered row.
+    const int answer = grid.prompts().askQuestionDefaultNo(QStringLiteral("ATTENZIONE"), message, true, false);
     switch (answer) {
     case AnswerYes: BookEditor.ConfirmedRow = gridRow; return true;
     case AnswerAll: BookEditor.AllRowsConfirmed = true; return true;
@@ -275,16 +283,20 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
                 editor.showRowArticle(false);
         }
     }
-    // 7. The guard on the row the key was pressed on, for a key that would change it: one that
-    //    types (asked before the cell opens). A text typed is asked about as it reaches the
-    //    cell: Enter and Tab then only recompute what the row shows, and put the row back when
-    //    that text was refused. Moving, Esc and the other keys ask nothing.
+    // 7. The guard on the row the key was pressed on. A text typed is asked about when it is
+    //    committed (typing opens the cell and asks nothing, so no typed key meets a question):
+    //    Enter and Tab then only recompute what the row shows, and put the row back when that
+    //    text was refused. Delete, which would empty the cell at once, opens it emptied
+    //    instead, to be committed and asked about as a typed text. Moving, Esc and the other
+    //    keys ask nothing.
     const bool refusedAlready = RefusedRow == row;
     RefusedRow = 0;
-    if (refusedAlready || (IsTypingKey(key) && !ConfirmPrintedRowEdit(row))) {
+    if (refusedAlready) {
         for (int c = 0; c < grid.columnCount(); ++c) grid.setCell(row, c, noted[c]);
-        // A character is not typed into a row that must not change.
-        if (IsTypingKey(key)) result.handled = true;
+    } else if (key == Qt::Key_Delete && column >= FirstRowDataColumn && !IsBlank(grid.cell(row, column)) &&
+               PrintedRowNeedsConfirming(row)) {
+        result.handled = true;
+        result.openEmptied = true;
     }
     if (result.move) grid.setCurrentCell(result.row, result.column);
     return result;
@@ -293,14 +305,19 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
 bool BookCellEdit(int row, int column, const QString& text) {
     RowGrid& grid = BookGrid();
     if (!grid.cells.contains(row, column) || grid.cell(row, column) == text) return true;
-    if (row >= 1 && column >= FirstRowDataColumn && !ConfirmPrintedRowEdit(row)) {
+    RefusedRow = 0;
+    if (row >= 1 && column >= FirstRowDataColumn && !ConfirmPrintedRowEdit(row, column, text)) {
         RefusedRow = row;
         return false;
     }
     return BookRowEditor().cellEdit(row, column, text);
 }
 
-void BookCurrentCellChanged(int row, int column) { BookRowEditor().currentCellChanged(row, column); }
+void BookCurrentCellChanged(int row, int column) {
+    // A refusal is put back by the key that committed the text; a move ends it.
+    RefusedRow = 0;
+    BookRowEditor().currentCellChanged(row, column);
+}
 
 bool BookGridMousePress(int row, int column) { return BookRowEditor().mousePress(row, column); }
 

@@ -70,8 +70,11 @@ int LastUsedBookGridRow();
 // The guard on rows printed in the register: a row whose "R.C." cell is not blank is changed
 // only after "Riga già stampata nel Registro di contabilità. Confermi modifica" (Si: that row
 // is remembered; Tutti: every row until the grid is next loaded; No, or the question closed
-// or not shown: false).
-bool ConfirmPrintedRowEdit(int gridRow);
+// or not shown: false). The question opens on "No". With a column, the text it is to get is
+// named first ('Riga 4, Lunghezza: da "3,5" a "150"').
+bool ConfirmPrintedRowEdit(int gridRow, int column = -1, const QString& text = QString());
+// Whether a change of the row would be asked about now.
+bool PrintedRowNeedsConfirming(int gridRow);
 
 // The book loaded into the editor: its rows (withHeader: with the header's settings and
 // price lists), the question for a new price list when the reference list is missing, the
@@ -87,13 +90,17 @@ struct BookKeyResult {
     bool move = false;
     int row = 0;
     int column = 0;
+    // Delete on a row to be asked about: the cell's editor opens emptied instead (its text
+    // is asked about when committed, Esc gives the cell back).
+    bool openEmptied = false;
 };
 // A key pressed on the grid (Enter and Tab after the cell's text was committed): for Enter
 // and Tab the book's steps ("+", the code, the factors, the dates, the row after the register
-// date ...), then for every key the guard on the row the key was pressed on, whose cell gets
-// its text back on No (a character key is then not typed).
+// date ...); a row whose committed text the guard refused is then put back as it was. Typing
+// asks nothing: the text is asked about as it is committed (BookCellEdit).
 BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Typing into a cell (the table model's edit rule): the guard, then the engine's rules.
+// A text committed into a cell (the table model's edit rule): the guard, naming the cell and
+// the text, then the engine's rules.
 bool BookCellEdit(int row, int column, const QString& text);
 void BookCurrentCellChanged(int row, int column);
 bool BookGridMousePress(int row, int column);

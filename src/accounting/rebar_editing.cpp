@@ -128,6 +128,12 @@ void GrowRebarGrid(RebarEditorState& e, int spareRows) {
 }
 
 bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack) {
+    // A row whose figures do not stand: the text stays for the user to mend, and nothing
+    // worked from it, from the other factors alone or from the figures it replaced is shown
+    // or counted in the totals.
+    const auto leaveUnworked = [&] {
+        for (int c = RebarProductColumn; c <= RebarWeightColumn; ++c) e.grid.setCell(row, c, QString());
+    };
     bool bad = false;
     double factors[3] = {};
     const int columns[3] = {RebarSimilarColumn, RebarLengthColumn, RebarEqualColumn};
@@ -137,21 +143,39 @@ bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack) {
         if (error) bad = true;
     }
     if (bad) {
-        // The text stays for the user to mend, and the row's product and weights stay as
-        // they were: a product of the other factors would be a figure nobody wrote.
+        leaveUnworked();
         ErrorBox(QStringLiteral("dati numerici errati"));
         return false;
     }
     const double product = RebarRowProduct(factors[0], factors[1], factors[2]);
+    bool diameterBad = false;
+    const double w = GetRebarUnitWeight(IntegerCell(Cell(e, row, RebarDiameterColumn), diameterBad));
+    const double unitWeight = RoundByCode(WeightsCode(), RoundByCode(LengthsCode(), factors[1]) * w);
+    const double weight = RoundByCode(WeightsCode(), product * w);
+    // The bound of every figure typed or formed: the typed factors first, then what they form.
+    BadCellNote beyond;
+    const auto refuse = [&](int column, const QString& text) {
+        beyond = {row, RebarColumnHeading(column, true), text, FigureBeyondText()};
+    };
+    for (int i = 0; i < 3 && beyond.row == 0; ++i)
+        if (!FigureHeldToTheCent(factors[i])) refuse(columns[i], TrimBlanks(Cell(e, row, columns[i])));
+    if (beyond.row == 0 && !FigureHeldToTheCent(product))
+        refuse(RebarProductColumn, FormatNumber(LengthsCode(), false, product));
+    if (beyond.row == 0 && !FigureHeldToTheCent(unitWeight))
+        refuse(RebarUnitWeightColumn, FormatNumber(WeightsCode(), false, unitWeight));
+    if (beyond.row == 0 && !FigureHeldToTheCent(weight))
+        refuse(RebarWeightColumn, FormatNumber(WeightsCode(), false, weight));
+    if (beyond.row != 0) {
+        leaveUnworked();
+        ErrorBox(BadCellsMessage({beyond}, QStringLiteral("la riga non è calcolata")));
+        return false;
+    }
     if (!IsNonZero(product)) {
-        for (int c = RebarProductColumn; c <= RebarWeightColumn; ++c) e.grid.setCell(row, c, QString());
+        leaveUnworked();
     } else {
-        bool diameterBad = false;
-        const double w = GetRebarUnitWeight(IntegerCell(Cell(e, row, RebarDiameterColumn), diameterBad));
         e.grid.setCell(row, RebarProductColumn, FormatNumber(LengthsCode(), true, product));
-        e.grid.setCell(row, RebarUnitWeightColumn,
-                       FormatNumber(WeightsCode(), true, RoundByCode(LengthsCode(), factors[1]) * w));
-        e.grid.setCell(row, RebarWeightColumn, FormatNumber(WeightsCode(), true, product * w));
+        e.grid.setCell(row, RebarUnitWeightColumn, FormatNumber(WeightsCode(), true, unitWeight));
+        e.grid.setCell(row, RebarWeightColumn, FormatNumber(WeightsCode(), true, weight));
     }
     if (writeBack)
         for (int i = 0; i < 3; ++i)
@@ -256,15 +280,14 @@ void RebarCellEntered(RebarEditorState& e, bool enter) {
 RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QList<BadCellNote>* badCells) {
     RebarRowList rows;
     const int last = LastFilledRebarRow(e);
-    auto noteBad = [&](int r, int c) {
-        if (badCells)
-            badCells->push_back(
-                {r, RebarColumnHeading(c, true), Cell(e, r, c), QStringLiteral("non è un numero")});
+    auto noteBad = [&](int r, int c, const QString& reason = QStringLiteral("non è un numero")) {
+        if (badCells) badCells->push_back({r, RebarColumnHeading(c, true), Cell(e, r, c), reason});
     };
     auto real = [&](int r, int c, int code) {
         bool bad = false;
         const double value = TextToFloat(Cell(e, r, c), code, bad);
         if (bad) noteBad(r, c);
+        else if (!FigureHeldToTheCent(value)) noteBad(r, c, FigureBeyondText());
         return value;
     };
     auto integer = [&](int r, int c) {

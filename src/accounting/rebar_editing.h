@@ -69,8 +69,11 @@ void FillRebarGrid(RebarEditorState& e, int spareRows = RebarSpareRows);
 void GrowRebarGrid(RebarEditorState& e, int spareRows = RebarSpareRows);
 
 // The product and the weights of a row from its factors and diameter; with writeBack the
-// factors are written again by their codes. False (after "dati numerici errati") when a
-// factor did not read: its text, the product and the weights then stay as they were.
+// factors are written again by their codes. False when a factor did not read ("dati
+// numerici errati") or a factor, the product or a weight is beyond LargestFigure (the cell
+// named, as the book's grid does: 'Riga 3, Lunghezza: "99999999999" supera ...: la riga non è
+// calcolata'): the factors' text then stays for mending, the product and the weights are
+// emptied, so the totals count nothing of the row.
 bool ComputeRebarRow(RebarEditorState& e, int row, bool writeBack);
 // The running lengths per diameter for the rows in scope, the totals grid and the labels.
 void ComputeRebarTotals(RebarEditorState& e);
@@ -91,7 +94,8 @@ void RebarCellEdited(RebarEditorState& e, int row, int column);
 void SayAbsentRebarDiameters(const RebarEditorState& e, int first, int last);
 
 // The rows of the grid up to the last filled one, blank ones dropped unless keepBlank. A cell
-// that does not read counts 0 and is added to badCells (in grid order).
+// that does not read counts 0 and is added to badCells (in grid order), as is a figure beyond
+// LargestFigure.
 RebarRowList RebarRowsFromGrid(const RebarEditorState& e, bool keepBlank, QList<BadCellNote>* badCells);
 
 // "&Salva": the list from the filled rows, written, read back into the grid. A cell that does

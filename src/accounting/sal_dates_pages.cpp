@@ -87,6 +87,13 @@ void ReadNumber(const QString& text, int code, const QString& place, bool store,
     if (store) assign(value);
 }
 
+// Both texts real dates: only then is a span between them worked out. A text that is no
+// date ("31/04/2025") would otherwise read as some other day.
+bool BothDates(const QString& a, const QString& b) {
+    DateParts first, second;
+    return !IsBlank(a) && !IsBlank(b) && TryParseDateText(a, first) && TryParseDateText(b, second);
+}
+
 void ReadDate(const QString& text, const QString& place, bool store, QStringList& problems,
               std::uint16_t& day, std::uint16_t& month, std::uint16_t& year) {
     DateParts date;
@@ -216,7 +223,7 @@ QString SalSpanText(const WorksFormState& form, int row) {
     if (row < 1 || row >= SalCount) return QString();
     const QString from = form.Sal.cell(row, SalDateColumn);
     const QString to = form.Sal.cell(row + 1, SalDateColumn);
-    if (IsBlank(from) || IsBlank(to)) return QString();
+    if (!BothDates(from, to)) return QString();
     return DateDifferenceText(from, to, form.DateSpanUnit);
 }
 
@@ -308,7 +315,7 @@ void ComputeDateSpans(WorksFormState& form) {
     auto span = [&](const char* from, const char* to) {
         const QString& a = FieldValue(form, from);
         const QString& b = FieldValue(form, to);
-        if (IsBlank(a) || IsBlank(b)) return QString();
+        if (!BothDates(a, b)) return QString();
         return unit + QStringLiteral(": ") + DateDifferenceText(a, b, form.DateSpanUnit);
     };
     form.SpanTexts = {span("61", "63"), span("62", "64"), span("62", "65")};
@@ -325,20 +332,21 @@ void SetDateSpanUnit(WorksFormState& form, int unit) {
 }
 
 bool CalculateCompletionDate(WorksFormState& form) {
+    // A date that cannot be worked out now leaves none: one worked out before, from other
+    // figures, would pass for the new one.
+    const auto fail = [&](const QString& message) {
+        FieldValue(form, "68").clear();
+        ErrorBox(message);
+        return false;
+    };
     DateParts end;
     const QString& endText = FieldValue(form, "64");
-    if (IsBlank(endText) || !TryParseDateText(endText, end)) {
-        ErrorBox(QStringLiteral("Data Ultimazione errata"));
-        return false;
-    }
+    if (IsBlank(endText) || !TryParseDateText(endText, end)) return fail(QStringLiteral("Data Ultimazione errata"));
     double counts[2] = {0, 0};
     const char* const fields[2] = {"66", "67"};
-    for (int k = 0; k < 2; ++k) {
-        if (!TryTextToFloat(FieldValue(form, fields[k]), 0, counts[k]) || !std::isfinite(counts[k])) {
-            ErrorBox(FieldCaption(form, fields[k]) + QStringLiteral(" errato"));
-            return false;
-        }
-    }
+    for (int k = 0; k < 2; ++k)
+        if (!TryTextToFloat(FieldValue(form, fields[k]), 0, counts[k]) || !std::isfinite(counts[k]))
+            return fail(FieldCaption(form, fields[k]) + QStringLiteral(" errato"));
     // Far beyond any calendar the program writes; keeps the day count within range.
     constexpr double kMaxCount = 1e7;
     const double total = std::clamp(counts[0] + counts[1], -kMaxCount, kMaxCount);

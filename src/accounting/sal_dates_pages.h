@@ -20,7 +20,7 @@ void SalGridEnter(WorksFormState& form, int row, int column);
 void SalSumsGridEnter(WorksFormState& form, int row, int column);
 
 // The span from the date of SAL row to that of the next one, in the unit of the page "Date";
-// blank unless both are filled (and for SAL 50).
+// blank unless both are real dates (and for SAL 50).
 QString SalSpanText(const WorksFormState& form, int row);
 void UpdateSalSpans(WorksFormState& form);
 // The "Netto SAL" of a row from its gross, safety and labour texts and the variation typed on
@@ -35,13 +35,14 @@ void SetPrintedFlagsEditable(WorksFormState& form, bool editable);
 // when storing, keeps its value. A "S/R" cell counts "S" only when it is "S" or "s".
 void ReadSalGrid(WorksFormState& form, bool store, QStringList& problems);
 
-// The three span labels, the captions of d66 and d67 and the SAL spans in the unit chosen.
+// The three span labels (each blank unless both its dates are real dates), the captions of
+// d66 and d67 and the SAL spans in the unit chosen.
 void ComputeDateSpans(WorksFormState& form);
 // " Calcolo in ... " changed.
 void SetDateSpanUnit(WorksFormState& form, int unit);
 // "Calcola": d68 := d64 moved by the extension (d66) and the suspension (d67), counted in the
 // unit chosen (days, weeks of 7 days, months). False with a message when d64 is no date or a
-// count does not read.
+// count does not read: d68 is then emptied.
 bool CalculateCompletionDate(WorksFormState& form);
 
 }  // namespace quib

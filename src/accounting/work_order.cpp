@@ -168,9 +168,21 @@ bool SplitPersonHours(double& ordinary, double& overtime, const QString& hours, 
     return true;
 }
 
+QString PersonNumberFault(const WorkOrder& order, int row, int column) {
+    const TextGrid& g = order.People;
+    if (row < 1 || row >= g.rowCount() || column < PersonHoursColumn || column > PersonOvertimeColumn)
+        return QString();
+    const QString text = TrimBlanks(g.cellText(row, column));
+    double value = 0;
+    if (text.isEmpty() || TryTextToFloat(text, HoursCode(), value)) return QString();
+    return QStringLiteral("Riga ") + QString::number(row) + QStringLiteral(": \"") + g.cell(0, column) +
+           QStringLiteral("\" ") + text + QStringLiteral(" non è un numero.");
+}
+
 QString PersonHoursFault(const WorkOrder& order, int row, int column) {
     const TextGrid& g = order.People;
     if (row < 1 || row >= g.rowCount()) return QString();
+    if (QString fault = PersonNumberFault(order, row, column); !fault.isEmpty()) return fault;
     const QString rowText = QStringLiteral("Riga ") + QString::number(row) + QStringLiteral(": ");
     bool error = false;
     if (column == PersonHoursColumn) {
@@ -193,7 +205,7 @@ QString PersonHoursFault(const WorkOrder& order, int row, int column) {
 }
 
 QString PersonDayHoursFault(const WorkOrder& order, int row) {
-    for (int column : {PersonHoursColumn, PersonStartColumn, PersonEndColumn}) {
+    for (int column = PersonHoursColumn; column <= PersonOvertimeColumn; ++column) {
         const QString fault = PersonHoursFault(order, row, column);
         if (!fault.isEmpty()) return fault;
     }
@@ -228,6 +240,12 @@ int EarlierRowOfPerson(const WorkOrder& order, int row) {
 void RecomputePersonHours(WorkOrder& order, int row, bool force, HoursReport& report) {
     TextGrid& g = order.People;
     if (row < 1 || row >= g.rowCount()) return;
+    // A figure that does not read: the row stays as it was typed or stored, for mending.
+    for (int column = PersonHoursColumn; column <= PersonOvertimeColumn; ++column)
+        if (!PersonNumberFault(order, row, column).isEmpty()) {
+            report.badNumber = true;
+            return;
+        }
     // More than a day's hours: the row stays as it was typed or stored, and is named.
     if (!PersonHoursFault(order, row, PersonHoursColumn).isEmpty() ||
         !PersonHoursFault(order, row, PersonStartColumn).isEmpty() ||
@@ -489,7 +507,8 @@ void ClearWorkOrderGrid(WorkOrder& order, WorkOrderGrid grid, int table) {
 
 QString WorkOrderCellFault(const WorkOrder& order, WorkOrderGrid grid, int table, int row, int column) {
     if (grid == WorkOrderGrid::People)
-        return column >= PersonHoursColumn && column <= PersonEndColumn ? PersonDayHoursFault(order, row) : QString();
+        return column >= PersonHoursColumn && column <= PersonOvertimeColumn ? PersonDayHoursFault(order, row)
+                                                                             : QString();
     const bool materials = grid == WorkOrderGrid::Materials;
     const TextGrid& g = materials ? order.Materials : order.Labour[std::size_t(std::clamp(table, 0, 2))];
     if (row < 1 || row >= g.rowCount()) return QString();
@@ -521,6 +540,9 @@ QString WorkOrderCellFault(const WorkOrder& order, WorkOrderGrid grid, int table
 }
 
 QString WorkOrderFiguresFault(const WorkOrder& order) {
+    for (int r = 1; r < order.People.rowCount(); ++r)
+        for (int c = PersonHoursColumn; c <= PersonOvertimeColumn; ++c)
+            if (QString fault = PersonNumberFault(order, r, c); !fault.isEmpty()) return fault;
     for (int r = 1; r < order.Materials.rowCount(); ++r)
         for (int c : {MaterialQuantityColumn, MaterialPriceColumn})
             if (QString fault = WorkOrderCellFault(order, WorkOrderGrid::Materials, 0, r, c); !fault.isEmpty())

@@ -112,10 +112,14 @@ bool SplitPersonHours(double& ordinary, double& overtime, const QString& hours, 
 
 // A day holds at most 24 hours.
 inline constexpr double DayHours = 24;
-// The message for a person's cell ("Ore" above 24, "dalle" or "alle" outside 0 to 24), naming
-// the row; empty when the cell is acceptable (other columns always are).
+// The message for a person's hour cell ("Ore", "dalle", "alle", "Norm", "Stra") whose text
+// is no number ('Riga 2: "Ore" otto non è un numero.'), naming the row; empty otherwise.
+QString PersonNumberFault(const WorkOrder& order, int row, int column);
+// The message for a person's cell (PersonNumberFault, "Ore" above 24, "dalle" or "alle"
+// outside 0 to 24), naming the row; empty when the cell is acceptable (other columns always
+// are).
 QString PersonHoursFault(const WorkOrder& order, int row, int column);
-// The same for the row's three hour cells, then for the person's hours of the day on all rows
+// The same for the row's five hour cells, then for the person's hours of the day on all rows
 // together (more than 24).
 QString PersonDayHoursFault(const WorkOrder& order, int row);
 // Two names of the people present for one person (blanks and case aside); a blank name is
@@ -132,7 +136,8 @@ struct HoursReport {
     QList<int> unknownCategories;  // "Art." values without a labour row
 };
 // Splits one person's hours into "Ore", "Norm", "Stra" (force, or WorkOrderAutoHours,
-// overwrites them; otherwise only blank cells are written).
+// overwrites them; otherwise only blank cells are written). A row with an hour cell that is
+// no number is left as it is (badNumber), one past a day too (named).
 void RecomputePersonHours(WorkOrder& order, int row, bool force, HoursReport& report);
 // "N.Op", "Ore" and "Importo" of the three tables rebuilt from the people present.
 void RecomputeLabourTables(WorkOrder& order, HoursReport& report);
@@ -190,8 +195,8 @@ bool WorkOrderGridKey(WorkOrder& order, WorkOrderGrid grid, int table, bool ente
 // cannot hold to the cent (FigureHeldToTheCent), and the amount they form with the row's
 // other figure. Other cells are always acceptable.
 QString WorkOrderCellFault(const WorkOrder& order, WorkOrderGrid grid, int table, int row, int column);
-// The first figure of the materials and labour tables that WorkOrderCellFault refuses;
-// empty when none.
+// The first hour cell of the people that is no number, else the first figure of the
+// materials and labour tables that WorkOrderCellFault refuses; empty when none.
 QString WorkOrderFiguresFault(const WorkOrder& order);
 // Fields 7 and 8 whose caption is blank take the default caption, else their fallback.
 void ApplyWorkOrderFieldFallbacks(WorkOrder& order);

@@ -115,6 +115,17 @@ public:
     void text(const QString& value, QString& target) {
         if (store_) target = value;
     }
+    // True when the text is a date or blank; otherwise it is listed.
+    bool dateReads(const QString& value, const QString& place) {
+        DateParts parsed;
+        if (TryParseDateText(value, parsed)) return true;
+        problems << place + QStringLiteral(": \"") + value + QStringLiteral("\" (Data errata)");
+        return false;
+    }
+    // A date kept as typed; one that is no date is listed and, when storing, not kept.
+    void date(const QString& value, const QString& place, QString& target) {
+        if (dateReads(value, place)) text(value, target);
+    }
     void globalField(int i) {
         const QString& v = form_.Values[std::size_t(i)];
         const QLatin1String n(WorksFields[std::size_t(i)].Number);
@@ -302,6 +313,9 @@ QStringList StoreWorksDataFromForm(WorksFormState& form, bool store) {
     for (int i = 0; i < WorksFieldCount; ++i) {
         const std::size_t k = std::size_t(i);
         if (store) WorksPage.Captions[k] = form.Captions[k];
+        // A date field whose text is no date keeps what it held.
+        if ((IsDateField(i) || IsSpanDateField(i)) && !storer.dateReads(form.Values[k], storer.fieldName(i)))
+            continue;
         if (WorksFields[k].Kind == WorksFieldKind::Global)
             storer.globalField(i);
         else if (store)
@@ -312,16 +326,19 @@ QStringList StoreWorksDataFromForm(WorksFormState& form, bool store) {
     for (int r = 1; r <= SubmissionActCount; ++r) {
         RContratti& act = SubmissionActs[r];
         storer.text(form.Acts.cell(r, ActNumRepColumn), act.NumRep);
-        storer.text(form.Acts.cell(r, ActDateColumn), act.Data);
-        storer.number(
-            form.Acts.cell(r, ActAmountColumn), FormAmountCode(),
-            QStringLiteral("Atto di sottomissione ") + QString::number(r) + QStringLiteral(", Importo"),
-            act.Importo);
+        const QString place = QStringLiteral("Atto di sottomissione ") + QString::number(r) + QStringLiteral(", ");
+        storer.date(form.Acts.cell(r, ActDateColumn), place + form.Acts.cell(0, ActDateColumn), act.Data);
+        storer.number(form.Acts.cell(r, ActAmountColumn), FormAmountCode(), place + QStringLiteral("Importo"),
+                      act.Importo);
         storer.text(form.Acts.cell(r, ActPlaceColumn), act.RegLuogo);
-        storer.text(form.Acts.cell(r, ActRegDateColumn), act.RegData);
+        storer.date(form.Acts.cell(r, ActRegDateColumn), place + form.Acts.cell(0, ActRegDateColumn), act.RegData);
         storer.text(form.Acts.cell(r, ActRegNumColumn), act.RegNum);
         storer.text(form.Acts.cell(r, ActSeriesColumn), act.Serie);
     }
+    for (int r = 1; r <= OtherDateRowCount; ++r)
+        storer.date(form.OtherDates.cell(r, OtherDateDateColumn),
+                    QStringLiteral("Altre date, riga ") + QString::number(r),
+                    WorksPage.OtherDates[std::size_t(r - 1)].Date);
     if (store) {
         CertificateShowVat = form.ShowVat;
         CertificateShowRounding = form.ShowRounding;
@@ -332,7 +349,6 @@ QStringList StoreWorksDataFromForm(WorksFormState& form, bool store) {
         for (int r = 1; r <= OtherDateRowCount; ++r) {
             OtherDate& row = WorksPage.OtherDates[std::size_t(r - 1)];
             row.Description = form.OtherDates.cell(r, OtherDateDescriptionColumn);
-            row.Date = form.OtherDates.cell(r, OtherDateDateColumn);
         }
         for (int r = 0; r < CustomFieldCount; ++r) {
             CustomField& field = WorksPage.CustomFields[std::size_t(r)];

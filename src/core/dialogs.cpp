@@ -131,6 +131,18 @@ void WarningBox(const QString& message) { OkMessageBox(QString(), QStringLiteral
 
 bool AskYesNo(const QString& message) { return AskQuestion(QString(), message, false, false) == AnswerYes; }
 
+int AskQuestionDefaultNo(const QString& title, const QString& message, bool showAll, bool showCancel) {
+    if (QuestionOpen) return 0;
+    QuestionRequest r;
+    r.title = title;
+    r.message = message;
+    r.showAll = showAll;
+    r.showCancel = showCancel;
+    r.defaultAnswer = AnswerNo;
+    const int answer = RunWindow(r);
+    return (answer >= 0 && answer <= 3) ? answer : 0;
+}
+
 bool AskYesNoDefaultNo(const QString& message) {
     if (QuestionOpen) return false;
     QuestionRequest r;

@@ -136,6 +136,8 @@ void WarningBox(const QString& message);
 bool AskYesNo(const QString& message);
 // AskYesNo whose window opens on "No": Enter keeps what "Si" would overwrite.
 bool AskYesNoDefaultNo(const QString& message);
+// AskQuestion whose window opens on "No": a stray Enter keeps what "Si" would change.
+int AskQuestionDefaultNo(const QString& title, const QString& message, bool showAll, bool showCancel);
 bool ConfirmOverwrite(const QString& path);
 void ReportBadNumber(bool error, const QString& place);
 bool CancelLongSort(int rows);

@@ -106,6 +106,10 @@ FortnightDialogFn& FortnightDialog() {
 int GridPrompts::askQuestion(const QString& title, const QString& message, bool showAll, bool showCancel) {
     return AskQuestion(title, message, showAll, showCancel);
 }
+int GridPrompts::askQuestionDefaultNo(const QString& title, const QString& message, bool showAll,
+                                      bool showCancel) {
+    return AskQuestionDefaultNo(title, message, showAll, showCancel);
+}
 bool GridPrompts::askYesNo(const QString& message) { return AskYesNo(message); }
 void GridPrompts::errorBox(const QString& message) { ErrorBox(message); }
 void GridPrompts::warningBox(const QString& message) { WarningBox(message); }

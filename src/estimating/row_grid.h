@@ -151,6 +151,8 @@ class GridPrompts {
 public:
     virtual ~GridPrompts() = default;
     virtual int askQuestion(const QString& title, const QString& message, bool showAll, bool showCancel);
+    // The same question opening on "No" (Enter keeps what "Si" would change).
+    virtual int askQuestionDefaultNo(const QString& title, const QString& message, bool showAll, bool showCancel);
     virtual bool askYesNo(const QString& message);
     virtual void errorBox(const QString& message);
     virtual void warningBox(const QString& message);

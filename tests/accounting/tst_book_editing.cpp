@@ -38,7 +38,7 @@ QStringList RowNumbers(int rows) {
 int GuardQuestions(const ScriptedDialogs& dialogs) {
     int n = 0;
     for (const ShownWindow& w : dialogs.shown)
-        if (w.request.message == GuardQuestion) ++n;
+        if (w.request.message.endsWith(GuardQuestion)) ++n;
     return n;
 }
 
@@ -325,31 +325,34 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<int>("questions");
+        // The first line of the first question: the cell and the text it is to get.
+        QTest::addColumn<QString>("named");
+        const QString commentX = QStringLiteral(R"(Riga 4, Commento alla riga: da "" a "x")");
         QTest::newRow("Si: the row is changed, not asked again")
             << QList<int>{AnswerYes} << false << "@4,3|x|=nota|E|@4,5|=4|E"
-            << QStringList{"4,3=nota", "4,5=4,00", "4,10=40,00", "4,12=3.400,00"} << 1;
+            << QStringList{"4,3=nota", "4,5=4,00", "4,10=40,00", "4,12=3.400,00"} << 1 << commentX;
         QTest::newRow("Si for one row: another printed row asks again")
             << QList<int>{AnswerYes, AnswerNo} << false << "@4,3|x|@2,22|=5|E|@2,3|z|@4,22|E|@4,3|y"
-            << QStringList{"4,3=y", "2,22=5", "2,3=Fondazioni"} << 2;
-        QTest::newRow("No: the letter is not typed")
-            << QList<int>{AnswerNo} << false << "@4,3|x" << QStringList{"4,3="} << 1;
+            << QStringList{"4,3=y", "2,22=5", "2,3=Fondazioni"} << 2 << commentX;
+        QTest::newRow("No: the text typed is not written")
+            << QList<int>{AnswerNo} << false << "@4,3|x" << QStringList{"4,3="} << 1 << commentX;
         QTest::newRow("No when the text is committed: the cell keeps its text, asked once")
-            << QList<int>{AnswerNo} << false << "@4,4|=7|E" << QStringList{"4,4=10", "4,10=30,00"} << 1;
+            << QList<int>{AnswerNo} << false << "@4,4|=7|E" << QStringList{"4,4=10", "4,10=30,00"} << 1 << QStringLiteral(R"(Riga 4, Numero: da "10" a "7")");
         QTest::newRow("Tutti: every row goes through")
             << QList<int>{AnswerAll} << false << "@4,3|x|@2,22|=5|E|@2,3|y|@4,11|=90|E"
-            << QStringList{"4,3=x", "2,3=y", "4,12=2.700,00"} << 1;
+            << QStringList{"4,3=x", "2,3=y", "4,12=2.700,00"} << 1 << commentX;
         QTest::newRow("closed without an answer: No")
-            << QList<int>{AnswerCancel} << false << "@4,3|x" << QStringList{"4,3="} << 1;
+            << QList<int>{AnswerCancel} << false << "@4,3|x" << QStringList{"4,3="} << 1 << commentX;
         QTest::newRow("asked while another question is open: No")
-            << QList<int>{} << true << "@4,3|x" << QStringList{"4,3="} << 0;
+            << QList<int>{} << true << "@4,3|x" << QStringList{"4,3="} << 0 << QString();
         QTest::newRow("an arrow asks nothing, and moves on")
-            << QList<int>{} << false << "@4,3|D|D" << QStringList{"4,3="} << 0;
+            << QList<int>{} << false << "@4,3|D|D" << QStringList{"4,3="} << 0 << QString();
         QTest::newRow("Esc asks nothing")
-            << QList<int>{} << false << "@4,3|Esc|@4,11|Esc" << QStringList{"4,3=", "4,11=85,00"} << 0;
+            << QList<int>{} << false << "@4,3|Esc|@4,11|Esc" << QStringList{"4,3=", "4,11=85,00"} << 0 << QString();
         QTest::newRow("Enter on a printed row left as it was asks nothing")
-            << QList<int>{} << false << "@4,4|E|@4,11|E" << QStringList{"4,4=10,00", "4,12=2.550,00"} << 0;
+            << QList<int>{} << false << "@4,4|E|@4,11|E" << QStringList{"4,4=10,00", "4,12=2.550,00"} << 0 << QString();
         QTest::newRow("rows without R.C. are not asked about")
-            << QList<int>{} << false << "@3,3|x|@3,4|=5|E" << QStringList{"3,3=x", "3,10=10,00"} << 0;
+            << QList<int>{} << false << "@3,3|x|@3,4|=5|E" << QStringList{"3,3=x", "3,10=10,00"} << 0 << QString();
     }
     void guard() {
         QFETCH(QList<int>, answers);
@@ -357,6 +360,7 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QStringList, cells);
         QFETCH(int, questions);
+        QFETCH(QString, named);
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
         OpenFixtureBook(folder);
@@ -367,10 +371,17 @@ private slots:
         CheckBookCells(cells);
         QCOMPARE(GuardQuestions(dialogs), questions);
         for (const ShownWindow& w : dialogs.shown)
-            if (w.request.message == GuardQuestion) {
+            if (w.request.message.endsWith(GuardQuestion)) {
+                QCOMPARE(w.request.message, named + QLatin1Char('\n') + GuardQuestion);
+                break;
+            }
+        for (const ShownWindow& w : dialogs.shown)
+            if (w.request.message.endsWith(GuardQuestion)) {
                 QCOMPARE(w.request.title, QStringLiteral("ATTENZIONE"));
                 QVERIFY(w.request.showAll);
                 QVERIFY(!w.request.showCancel);
+                // A stray Enter keeps the registered row.
+                QCOMPARE(w.request.defaultAnswer, int(AnswerNo));
             }
     }
 

@@ -1,7 +1,7 @@
 // The measurement-book editor used as a user uses it: opened from the main window's
 // accounting commands, a row typed with the keyboard (a code, a formula, a measure date),
-// "Ok", the book opened again; the guard on a row printed in the register as the keys meet
-// it; the main window's other book commands.
+// "Ok", the book opened again; the guard on a row printed in the register as a typed text is
+// committed; the main window's other book commands.
 #include "accounting/book_editing.h"
 #include "accounting/book_files.h"
 #include "accounting/hooks.h"
@@ -15,6 +15,7 @@
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/ui/date_calculator_window.h"
+#include "core/ui/question_dialog.h"
 #include "core/documents.h"
 #include "core/last_session.h"
 #include "app/main_commands.h"
@@ -44,6 +45,7 @@
 #include "support/test_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -55,6 +57,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -519,41 +522,121 @@ private slots:
         });
     }
 
-    // Keys on a row printed in the register: Esc and the arrows ask nothing; the first letter
-    // asks; No keeps the cell closed and as it was; Si lets the typing through and the row is
-    // not asked about again.
-    void printedRowGuardedAsTheKeysComeIn() {
-        BookFile = StripExt(book_);
-        bool seen = false;
-        OnBookEditor([&](TForm25* w) {
-            seen = true;
-            RowGridView* grid = w->Grid;
-            ClickCell(grid, FixturePrintedRow, BookColComment);
+    // Keys on a row printed in the register, typed at a user's pace into the real windows:
+    // each key goes to the widget that has the focus when it comes, whatever opened in between.
+    // Typing asks nothing; the text is asked about when it is committed (Enter, Tab, a click
+    // on another cell, the close box, Delete then Enter), naming the cell and the new text; the question
+    // opens on "No", so an Enter meant for the grid keeps the registered row; "Si" takes the
+    // text. Esc and the arrows ask nothing and change nothing.
+    void printedRowGuardedAsTheTextIsCommitted_data() {
+        QTest::addColumn<QString>("typed");  // "D": Delete on the cell
+        QTest::addColumn<QString>("commit");  // "Enter", "Tab", "click", "Esc"
+        QTest::addColumn<QList<int>>("answerKeys");  // sent to the question once it shows
+        QTest::addColumn<QString>("asked");  // the question's first line; empty: none asked
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("amount");
+        const QList<int> enter{Qt::Key_Return};
+        const QList<int> yes{Qt::Key_Backtab, Qt::Key_Return};  // from "No" back to "Si"
+        const QString to150 = QStringLiteral(R"(Riga 4, Lunghezza: da "3" a "150")");
+        // 10 x 150 = 1.500 at 85,00: 127.500,00; the row as printed: 10 x 3 at 85,00.
+        const QString kept = QStringLiteral("2.550,00"), changed = QStringLiteral("127.500,00");
+        QTest::newRow("Enter, Enter: No") << "150" << "Enter" << enter << to150 << "3" << kept;
+        QTest::newRow("Enter, Si") << "150" << "Enter" << yes << to150 << "150,00" << changed;
+        QTest::newRow("Tab, Enter: No") << "150" << "Tab" << enter << to150 << "3" << kept;
+        QTest::newRow("Tab, Si") << "150" << "Tab" << yes << to150 << "150,00" << changed;
+        QTest::newRow("click, Enter: No") << "150" << "click" << enter << to150 << "3" << kept;
+        QTest::newRow("click, Si") << "150" << "click" << yes << to150 << "150" << changed;
+        QTest::newRow("close box, Enter: No") << "150" << "close" << enter << to150 << "3" << kept;
+        QTest::newRow("Esc") << "150" << "Esc" << QList<int>{} << QString() << "3" << kept;
+        QTest::newRow("Delete, Enter: No") << "D" << "Enter" << enter
+                                           << QStringLiteral(R"(Riga 4, Lunghezza: da "3" a "")") << "3" << kept;
+        QTest::newRow("Delete, Esc") << "D" << "Esc" << QList<int>{} << QString() << "3" << kept;
+    }
+    void printedRowGuardedAsTheTextIsCommitted() {
+        QFETCH(QString, typed);
+        QFETCH(QString, commit);
+        QFETCH(QList<int>, answerKeys);
+        QFETCH(QString, asked);
+        QFETCH(QString, length);
+        QFETCH(QString, amount);
+        const QString guard = QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica");
+        const QByteArray before = ReadFileBytes(book_);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            WidgetDialogHandler windows;
+            DialogHandler* scripted = CurrentDialogHandler();
+            InstallDialogHandler(&windows);
+            struct Restore {
+                DialogHandler* handler;
+                ~Restore() { InstallDialogHandler(handler); }
+            } restore{scripted};
+            ClickCell(grid, FixturePrintedRow, BookColLength);
+            QCOMPARE(Cell(FixturePrintedRow, BookColLength), QStringLiteral("3"));
+            // Moving about the row asks nothing.
             for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
                 QTest::keyClick(grid, key);
-            QVERIFY(dialogs_->shown.isEmpty());
-            CheckCurrentCell(grid, FixturePrintedRow, BookColComment);
-            dialogs_->answers.enqueue(AnswerNo);
-            QTest::keyClick(grid, 'x');
+            QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
+            CheckCurrentCell(grid, FixturePrintedRow, BookColLength);
+
+            QList<int> keys;
+            if (typed == QLatin1String("D"))
+                keys << Qt::Key_Delete;
+            else
+                for (QChar c : typed) keys << c.unicode();
+            if (commit == QLatin1String("Enter")) keys << Qt::Key_Return;
+            if (commit == QLatin1String("Tab")) keys << Qt::Key_Tab;
+            if (commit == QLatin1String("Esc")) keys << Qt::Key_Escape;
+            // The question is answered once every key typed before it has come: a key typed
+            // later would have been its answer.
+            int sent = 0;
+            QStringList questions;
+            bool answered = false;
+            std::function<void()> answer = [&] {
+                auto* question = qobject_cast<TForm40*>(QApplication::activeModalWidget());
+                if (!question || !question->isVisible() || sent < keys.size()) {
+                    if (!answered) QTimer::singleShot(10, answer);
+                    return;
+                }
+                answered = true;
+                questions << question->Label1->text();
+                question->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(question));
+                QTRY_VERIFY(question->Button2_no->hasFocus());
+                for (int key : answerKeys) QTest::keyClick(question->focusWidget(), Qt::Key(key));
+                if (question->isVisible()) question->done(QDialog::Rejected);
+            };
+            if (!asked.isEmpty()) QTimer::singleShot(10, answer);
+            for (int key : keys) {
+                QTimer::singleShot(20 * (sent + 1), [&, key] {
+                    ++sent;
+                    // The keyboard types into the window on top: the question once it opens.
+                    QWidget* window = QApplication::activeModalWidget();
+                    QWidget* target = window && window->focusWidget() ? window->focusWidget() : window;
+                    QVERIFY(target);
+                    QTest::keyClick(target, Qt::Key(key));
+                });
+            }
+            QTRY_COMPARE(sent, int(keys.size()));
+            if (commit == QLatin1String("click")) ClickCell(grid, 6, BookColComment);
+            if (commit == QLatin1String("close")) w->close();
+            QTRY_COMPARE(answered, !asked.isEmpty());
+            answered = true;  // no poll left behind
+            QCOMPARE(questions, asked.isEmpty() ? QStringList{} : QStringList{asked + QLatin1Char('\n') + guard});
+            QVERIFY(!qobject_cast<TForm40*>(QApplication::activeModalWidget()));
             QVERIFY(!OpenCellEditor(grid));
-            QCOMPARE(Cell(FixturePrintedRow, BookColComment), QString());
-            QCOMPARE(dialogs_->shown.size(), 1);
-            QCOMPARE(dialogs_->shown.last().request.message,
-                     QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica"));
-            dialogs_->answers.enqueue(AnswerYes);
-            TypeAndEnter(grid, QStringLiteral("rettifica"));
-            QCOMPARE(Cell(FixturePrintedRow, BookColComment), QStringLiteral("rettifica"));
-            TypeAndEnter(grid, QStringLiteral("11"));
-            QCOMPARE(Cell(FixturePrintedRow, BookColAmount), QStringLiteral("2.805,00"));
-            QCOMPARE(dialogs_->shown.size(), 2);
-            // Closing with changes asks to save; "No" leaves the file as it was.
-            dialogs_->answers.enqueue(AnswerNo);
-            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
-            QVERIFY(!w->isVisible());
-            QCOMPARE(dialogs_->shown.last().request.message, QStringLiteral("Salvare le modifiche"));
+            // Closed: the book as it was, asked nothing more.
+            if (commit == QLatin1String("close")) {
+                QVERIFY(!w->isVisible());
+                QCOMPARE(ReadFileBytes(book_), before);
+            }
+            QCOMPARE(Cell(FixturePrintedRow, BookColLength), length);
+            QCOMPARE(Cell(FixturePrintedRow, BookColAmount), amount);
+            // A row accepted once is not asked about again.
+            if (amount == QLatin1String("127.500,00")) {
+                ClickCell(grid, FixturePrintedRow, BookColLength);
+                TypeAndEnter(grid, QStringLiteral("4"));
+                QCOMPARE(Cell(FixturePrintedRow, BookColAmount), QStringLiteral("3.400,00"));
+            }
         });
-        window_->RunCommand(Action::ViewBook);
-        QVERIFY(seen);
     }
 
     // Two rows of a bill copied in the bill editor and pasted into the book: saved with "Ok",

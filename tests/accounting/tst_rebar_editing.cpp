@@ -90,19 +90,67 @@ private slots:
     void badFactorIsReportedAndKept() {
         TypeRow(1, {"", "12", "2", "2,5x"});
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: dati numerici errati")});
-        QCOMPARE(E().grid.cell(1, RebarLengthColumn), QStringLiteral("2,5x"));
-        // Over a row with a product: the product, the weights and the totals stay as they were
-        // (2 x 2,50 x 4 = 20 m of d 12, 17,76 kg), not a product of the other factors.
+        QCOMPARE(RebarRowCells(1), (QStringList{"", "12", "2,00", "2,5x", "", "", "", "", ""}));
+        // Over a row with a product: the text stays for mending, and neither the product of
+        // the other factors nor the former product and weights stay shown or counted.
         dialogs_->clear();
         TypeRow(2, {"", "12", "2", "2,5", "4"});
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 17,76 Kg"));
         E().grid.setCurrent(2, RebarLengthColumn);
         E().grid.setCell(2, RebarLengthColumn, QStringLiteral("5x"));
         RebarCellEntered(E(), true);
         QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: dati numerici errati")});
-        QCOMPARE(RebarRowCells(2),
-                 (QStringList{"", "12", "2,00", "5x", "4,00", "", "20,00", "2,22", "17,76"}));
-        // Row 1's 2 m and row 2's 20 m of d 12: 22 x 0,888 = 19,54 kg.
-        QCOMPARE(E().weightLabel, QStringLiteral("Peso 19,54 Kg"));
+        QCOMPARE(RebarRowCells(2), (QStringList{"", "12", "2,00", "5x", "4,00", "", "", "", ""}));
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 0,00 m"));
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 0,00 Kg"));
+    }
+
+    // A factor, a product or a weight beyond the largest figure is refused as the book's grid
+    // refuses one: the cell named with the largest figure taken, the text kept, the row not
+    // worked out nor counted; the save names it and writes nothing. The largest is taken.
+    void figuresBeyondTheLargestRefused_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        const QString largest = QStringLiteral(" supera 999 999 999,99, il numero più grande accettato: la riga non "
+                                               "è calcolata");
+        QTest::newRow("length") << QStringList{"", "12", "1", "99999999999"}
+                                << QStringLiteral("Riga 2, Lunghezza: \"99999999999\"") + largest;
+        QTest::newRow("equal bars") << QStringList{"", "12", "1", "1", "1000000000"}
+                                    << QStringLiteral("Riga 2, N.Ferri Uguali: \"1000000000\"") + largest;
+        // 100 000 x 100 000 = 10 000 000 000 m.
+        QTest::newRow("product") << QStringList{"", "12", "100000", "100000"}
+                                 << QStringLiteral("Riga 2, Prodotto: \"10 000 000 000,00\"") + largest;
+        // 9 x 100 000 000 = 900 000 000 m of d 14 at 1,21 kg/m: 1 089 000 000 kg.
+        QTest::newRow("weight") << QStringList{"", "14", "9", "100000000"}
+                                << QStringLiteral("Riga 2, Peso Totale: \"1 089 000 000,00\"") + largest;
+    }
+    void figuresBeyondTheLargestRefused() {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        TypeRow(1, {"Trave", "12", "2", "2,5", "4"});  // 20 m of d 12 at 0,888 kg/m: 17,76 kg
+        dialogs_->clear();
+        TypeRow(2, typed);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: ") + message});
+        for (int c = RebarProductColumn; c <= RebarWeightColumn; ++c) QCOMPARE(E().grid.cell(2, c), QString());
+        QCOMPARE(E().grid.cell(2, typed.size()), typed.constLast());
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 20,00 m"));
+        QCOMPARE(E().weightLabel, QStringLiteral("Peso 17,76 Kg"));
+        if (typed.size() > 4 || typed.constLast().size() > 9) {
+            // A typed figure beyond it is not saved either.
+            dialogs_->clear();
+            QVERIFY(!SaveRebarEditor(E()));
+            QCOMPARE(dialogs_->messages().size(), 1);
+            QVERIFY(dialogs_->messages().constFirst().endsWith(
+                QStringLiteral("il numero più grande accettato: il libretto dei ferri non è stato salvato")));
+            QVERIFY(!QFileInfo::exists(RebarScheduleFile()));
+        }
+    }
+
+    void largestFigureTaken() {
+        TypeRow(1, {"", "8", "", "999999999,99"});
+        QVERIFY(dialogs_->messages().isEmpty());
+        QCOMPARE(E().grid.cell(1, RebarProductColumn), QStringLiteral("999 999 999,99"));
+        QCOMPARE(E().lengthLabel, QStringLiteral("Lunghezza 999 999 999,99 m"));
     }
 
     // A diameter the table lacks is said however it reaches the cell: a copied value too.

@@ -260,8 +260,9 @@ private slots:
     }
 
     // A number with a stray operator is refused as any bad number is: "5x" as a length and
-    // "4,1x" as a weight per metre are said at once, stay in their cells for mending and
-    // change no figure; the save names the row and the column and writes nothing.
+    // "4,1x" as a weight per metre are said at once and stay in their cells for mending; the
+    // row then shows and counts nothing worked out (neither from its former length nor from
+    // the other factors); the save names the row and the column and writes nothing.
     void strayOperatorsAreRefused() {
         const QString file = folder_->path(QStringLiteral("Refusi.LdF"));
         dialogs_->openFiles.enqueue(file);
@@ -276,9 +277,9 @@ private slots:
             TypeAndEnter(grid, QStringLiteral("5x"));
             QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("dati numerici errati"))});
             QCOMPARE(RebarWindowRowCells(1),
-                     (QStringList{"Trave", "12", "2,00", "5x", "4,00", "", "20,00", "2,22", "17,76"}));
-            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 20,00 m"));
-            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 17,76 Kg"));
+                     (QStringList{"Trave", "12", "2,00", "5x", "4,00", "", "", "", ""}));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 0,00 m"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 0,00 Kg"));
 
             // The save: row, column, text and what was not done; the cursor on the cell.
             dialogs_->clear();
@@ -298,6 +299,30 @@ private slots:
             QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(dialogs_->messages().isEmpty());
+
+            // A length beyond the largest figure, left with a click: named as the book names
+            // one, kept for mending, nothing of the row worked out nor counted.
+            ClickCell(grid, 1, RebarLengthColumn);
+            grid->edit(grid->currentIndex());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("99999999999"));
+            ClickCell(grid, 3, RebarStructureColumn);
+            QCoreApplication::processEvents();
+            QCOMPARE(dialogs_->messages(),
+                     QStringList{ErrorText(QStringLiteral("Riga 1, Lunghezza: \"99999999999\" supera 999.999.999,99, "
+                                                          "il numero più grande accettato: la riga non è calcolata"))});
+            QCOMPARE(RebarWindowRowCells(1),
+                     (QStringList{"Trave", "12", "2,00", "99999999999", "4,00", "0", "", "", ""}));
+            QCOMPARE(w->LengthLabel->text(), QStringLiteral("Lunghezza 0,00 m"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 0,00 Kg"));
+            ClickCell(grid, 1, RebarLengthColumn);
+            TypeAndEnter(grid, QStringLiteral("5"));
+            QCOMPARE(w->WeightLabel->text(), QStringLiteral("Peso 35,52 Kg"));
+            QVERIFY(QFileInfo::exists(file));
+            QTest::mouseClick(w->button(QStringLiteral("&Salva")), Qt::LeftButton);
+            dialogs_->clear();
 
             // "Pesi Specifici": d 12 is the table's eighth row.
             dialogs_->clear();

@@ -384,27 +384,35 @@ private slots:
         QVERIFY(dialogs_->messages().isEmpty());
     }
 
-    // Hours past a day are faults of their cell; a person's rows together past 24 too. A stored
-    // order with them opens as it is and names the row.
+    // Hours past a day, or that are no number, are faults of their cell; a person's rows
+    // together past 24 too. A stored order with them opens as it is and says so.
     void hoursPastADay_data() {
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("24 hours") << "24" << "" << "" << QString();
+        QTest::addColumn<QString>("opening");  // the message as the stored order opens
+        const QString pastADay = QStringLiteral("Ore oltre le 24 di un giorno, non ricalcolate: riga 1");
+        const QString badNumber = QStringLiteral("Dati numerici errati");
+        QTest::newRow("24 hours") << "24" << "" << "" << QString() << QString();
         QTest::newRow("25 hours") << "25" << "" << ""
-                                  << "Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore.";
-        QTest::newRow("end 24") << "" << "8" << "24" << QString();
+                                  << "Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore." << pastADay;
+        QTest::newRow("end 24") << "" << "8" << "24" << QString() << QString();
         QTest::newRow("end 25") << "" << "8" << "25"
-                                << "Riga 1: l'orario \"alle\" 25 deve essere compreso tra 0 e 24.";
+                                << "Riga 1: l'orario \"alle\" 25 deve essere compreso tra 0 e 24." << pastADay;
         QTest::newRow("start -1") << "" << "-1" << "12"
-                                  << "Riga 1: l'orario \"dalle\" -1 deve essere compreso tra 0 e 24.";
+                                  << "Riga 1: l'orario \"dalle\" -1 deve essere compreso tra 0 e 24." << pastADay;
+        QTest::newRow("hours no number") << "otto" << "" << "" << "Riga 1: \"Ore\" otto non è un numero."
+                                         << badNumber;
+        QTest::newRow("end no number") << "" << "8" << "17 e 30"
+                                       << "Riga 1: \"alle\" 17 e 30 non è un numero." << badNumber;
     }
     void hoursPastADay() {
         QFETCH(QString, hours);
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, fault);
+        QFETCH(QString, opening);
         WorkOrder o;
         SetLabourRow(o, OrdinaryLabour, 1, QStringLiteral("OP.1"), QStringLiteral("10"));
         SetPerson(o, 1, "1", "Mario Rossi", hours, start, end);
@@ -417,9 +425,9 @@ private slots:
             return;
         }
         QCOMPARE(back.People.cell(1, PersonHoursColumn), hours);
+        QCOMPARE(back.People.cell(1, PersonEndColumn), end);
         QCOMPARE(back.People.cell(1, PersonOrdinaryColumn), QString());
-        QCOMPARE(dialogs_->messages(),
-                 QStringList{ErrorText(QStringLiteral("Ore oltre le 24 di un giorno, non ricalcolate: riga 1"))});
+        QCOMPARE(dialogs_->messages(), QStringList{ErrorText(opening)});
     }
 
     void personPastADayOnTwoRows() {

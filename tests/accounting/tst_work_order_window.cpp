@@ -197,40 +197,57 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
-    // "25" in "Ore" is refused however the cell is left (Tab, Enter, a click on another cell):
-    // the row named, the text kept for mending, nothing split, the cursor back on the cell.
-    void hoursPastADayRefused_data() {
+    // "25" or "otto" in "Ore" is refused however the cell is left (Tab, Enter, a click on
+    // another cell): the row named, the text kept for mending, nothing split, the cursor back
+    // on the cell; "OK" takes no order with hours that are no number.
+    void hoursRefusedKeptForMending_data() {
         QTest::addColumn<int>("leave");  // a key, or 0: a click on another cell
-        QTest::newRow("Tab") << int(Qt::Key_Tab);
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("click") << 0;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fault");
+        const QString pastADay = QStringLiteral("Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore.");
+        const QString notANumber = QStringLiteral("Riga 1: \"Ore\" otto non è un numero.");
+        QTest::newRow("25, Tab") << int(Qt::Key_Tab) << "25" << pastADay;
+        QTest::newRow("25, Enter") << int(Qt::Key_Return) << "25" << pastADay;
+        QTest::newRow("25, click") << 0 << "25" << pastADay;
+        QTest::newRow("otto, Tab") << int(Qt::Key_Tab) << "otto" << notANumber;
+        QTest::newRow("otto, Enter") << int(Qt::Key_Return) << "otto" << notANumber;
+        QTest::newRow("otto, click") << 0 << "otto" << notANumber;
     }
-    void hoursPastADayRefused() {
+    void hoursRefusedKeptForMending() {
         QFETCH(int, leave);
+        QFETCH(QString, typed);
+        QFETCH(QString, fault);
         OnOrder(5, {}, [&](TFormBuonoLav* w) {
             TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("1"));
             TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("mario rossi"));
             SmallTableView* view = w->PeopleGrid;
             const QModelIndex hours = view->gridModel()->indexOf(1, PersonHoursColumn);
             if (leave != 0) {
-                TypeInOrderCell(view, 1, PersonHoursColumn, QStringLiteral("25"), Qt::Key(leave));
+                TypeInOrderCell(view, 1, PersonHoursColumn, typed, Qt::Key(leave));
             } else {
                 view->setCurrentIndex(hours);
                 view->edit(hours);
                 auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(hours));
                 QVERIFY(editor);
-                QTest::keyClicks(editor, QStringLiteral("25"));
+                QTest::keyClicks(editor, typed);
                 const QRect other = view->visualRect(view->gridModel()->indexOf(3, PersonNameColumn));
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, other.center());
                 QCoreApplication::processEvents();
             }
             QCoreApplication::processEvents();
-            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral(
-                                               "Riga 1: \"Ore\" 25: in un giorno non si lavorano più di 24 ore."))});
-            QCOMPARE(ShownCell(view, 1, PersonHoursColumn), QStringLiteral("25"));
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(fault)});
+            QCOMPARE(ShownCell(view, 1, PersonHoursColumn), typed);
             QCOMPARE(ShownCell(view, 1, PersonOrdinaryColumn), QString());
             QCOMPARE(ShownCell(view, 1, PersonOvertimeColumn), QString());
             QCOMPARE(view->currentIndex(), hours);
+            // "OK" does not take hours that are no number.
+            if (typed == QLatin1String("otto")) {
+                dialogs_->clear();
+                QTest::mouseClick(w->OkButton, Qt::LeftButton);
+                QVERIFY(w->isVisible());
+                QCOMPARE(dialogs_->messages(), QStringList{ErrorText(fault)});
+                QCOMPARE(ShownCell(view, 1, PersonHoursColumn), typed);
+            }
             // Mended, it is taken.
             dialogs_->clear();
             TypeInOrderCell(view, 1, PersonHoursColumn, QStringLiteral("9"), Qt::Key_Tab);

@@ -273,12 +273,29 @@ private slots:
         form.Sal.setCell(5, SalPolicyDateColumn, QStringLiteral("11/03/2024"));
         Value(form, "33") = QStringLiteral("mille");
         form.Acts.setCell(2, ActAmountColumn, QStringLiteral("1,2,3"));
+        // Dates that are no dates, in fields and grids, keep what they held.
+        MainContract.Data = DateToText(1, 2, 2024);
+        WorksPage.Values[std::size_t(F("64"))] = DateToText(30, 4, 2025);
+        SubmissionActs[1].Data = DateToText(2, 2, 2024);
+        WorksPage.OtherDates[2].Date = DateToText(3, 2, 2024);
+        Value(form, "32") = QStringLiteral("30/02/2024");
+        Value(form, "64") = QStringLiteral("31/04/2025");
+        form.Acts.setCell(1, ActDateColumn, QStringLiteral("0/2/2024"));
+        form.OtherDates.setCell(3, OtherDateDateColumn, QStringLiteral("ieri"));
 
         const QStringList problems = StoreWorksDataFromForm(form, true);
         QCOMPARE(problems,
-                 (QStringList{"Importo contratto: \"mille\"", "Atto di sottomissione 2, Importo: \"1,2,3\"",
+                 (QStringList{"Data contratto: \"30/02/2024\" (Data errata)", "Importo contratto: \"mille\"",
+                              "Ultimazione lavori: \"31/04/2025\" (Data errata)",
+                              "Atto di sottomissione 1, Data: \"0/2/2024\" (Data errata)",
+                              "Atto di sottomissione 2, Importo: \"1,2,3\"",
+                              "Altre date, riga 3: \"ieri\" (Data errata)",
                               "SAL 5, data SAL: \"31/02/2024\" (Data errata)",
                               "SAL 5, Ritenuta Garanzia: \"12a\""}));
+        QCOMPARE(MainContract.Data, DateToText(1, 2, 2024));
+        QCOMPARE(WorksPage.value(u"64"), DateToText(30, 4, 2025));
+        QCOMPARE(SubmissionActs[1].Data, DateToText(2, 2, 2024));
+        QCOMPARE(WorksPage.OtherDates[2].Date, DateToText(3, 2, 2024));
         QCOMPARE((std::array<int, 3>{SalTable[5].SGG, SalTable[5].SMM, SalTable[5].SAA}),
                  (std::array<int, 3>{1, 2, 2024}));
         QCOMPARE((std::array<int, 3>{SalTable[5].EGG, SalTable[5].EMM, SalTable[5].EAA}),
@@ -385,6 +402,26 @@ private slots:
         QCOMPARE(WorksPage.DateSpanUnit, unit);
     }
 
+    // A span with a date that is no date ("31/04/2024", which would read as 1 May) is not
+    // worked out, on "Date" and in the SAL grid.
+    void noSpanFromADateThatIsNone() {
+        WorksFormState form = Filled();
+        Value(form, "61") = QStringLiteral("1/3/2024");
+        Value(form, "63") = QStringLiteral("31/04/2024");
+        WorksFieldLeft(form, F("61"), false);
+        WorksFieldLeft(form, F("63"), false);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Errore: Data \"31/04/2024\" errata")});
+        QCOMPARE(form.SpanTexts[0], QString());
+        Value(form, "63") = QStringLiteral("30/4/2024");
+        WorksFieldLeft(form, F("63"), false);
+        QCOMPARE(form.SpanTexts[0], QStringLiteral("Giorni: 60"));  // 31 days of March, 29 of April
+        form.Sal.setCell(1, SalDateColumn, DateToText(1, 3, 2024));
+        form.Sal.setCell(2, SalDateColumn, QStringLiteral("31/04/2024"));
+        QCOMPARE(SalSpanText(form, 1), QString());
+        form.Sal.setCell(2, SalDateColumn, DateToText(30, 4, 2024));
+        QCOMPARE(SalSpanText(form, 1), QStringLiteral("60"));
+    }
+
     // "Calcola" counts the extension and the suspension in the unit the captions name.
     void completionDate_data() {
         QTest::addColumn<int>("unit");
@@ -446,9 +483,12 @@ private slots:
         Value(form, "64") = end;
         Value(form, "66") = proroga;
         Value(form, "67") = sospensione;
+        // One worked out before, from other figures: replaced, or gone when none can be now.
+        const QString before = DateToText(1, 1, 2025);
+        Value(form, "68") = before;
         // Enter in d67 computes as the button does; leaving it with the mouse does not.
         WorksFieldLeft(form, F("67"), false);
-        QCOMPARE(Value(form, "68"), QString());
+        QCOMPARE(Value(form, "68"), before);
         WorksFieldLeft(form, F("67"), true);
         QCOMPARE(Value(form, "68"), result);
         QCOMPARE(dialogs_->messages(), error.isEmpty() ? QStringList() : QStringList{error});

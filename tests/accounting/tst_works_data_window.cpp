@@ -329,6 +329,74 @@ private slots:
         QCOMPARE(dialogs_->messages(), QStringList());
     }
 
+    // A date typed wrong on "Date" ("31/04/2025" as the end of the works) is said, and nothing
+    // is worked out of it: no span beside it, and "Calcola" leaves no new completion date
+    // (not even the one worked out before from the date it replaced). "OK" names it and goes
+    // back to the window; "No" there keeps the date the field held.
+    void wrongDateWorksNothingOut() {
+        TForm1 main(folder_->path(), {});
+        CreateForm30(&main);
+        chooseNewBook();
+        const QString end = DateToText(30, 4, 2025);
+        const QString asked = QStringLiteral(
+            "Dati numerici o date errati:\nUltimazione lavori: \"31/04/2025\" (Data errata)\n\nTornare ai dati "
+            "per correggerli?\n(No: questi dati mantengono il valore precedente)");
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            ShowPage(w, DatesPage);
+            TypeInField(w->Edit("62"), QStringLiteral("1/3/2025"));
+            TypeInField(w->Edit("64"), QStringLiteral("30/4/2025"));
+            QCOMPARE(w->SpanLabels[1]->text(), QStringLiteral("Giorni: 60"));  // 31 days of March, 29 of April
+            TypeInField(w->Edit("66"), QStringLiteral("10"));
+            TypeInField(w->Edit("67"), QStringLiteral("0"));
+            QCOMPARE(w->Edit("68")->text(), DateToText(10, 5, 2025));
+            QCOMPARE(dialogs_->messages(), QStringList());
+
+            TypeInField(w->Edit("64"), QStringLiteral("31/04/2025"));
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Data \"31/04/2025\" errata"))});
+            QCOMPARE(w->Edit("64")->text(), QStringLiteral("31/04/2025"));
+            QCOMPARE(w->SpanLabels[1]->text(), QString());
+            dialogs_->clear();
+            QTest::mouseClick(w->CalculateButton, Qt::LeftButton);
+            Settle();
+            QCOMPARE(dialogs_->messages(), QStringList{ErrorText(QStringLiteral("Data Ultimazione errata"))});
+            QCOMPARE(w->Edit("68")->text(), QString());
+
+            // "OK": named, and back to the window to mend it.
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerYes);
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            Settle();
+            QVERIFY(w->isVisible());
+            QCOMPARE(dialogs_->messages(), QStringList{asked});
+            TypeInField(w->Edit("64"), QStringLiteral("30/4/2025"));
+            QCOMPARE(w->SpanLabels[1]->text(), QStringLiteral("Giorni: 60"));
+            QTest::mouseClick(w->CalculateButton, Qt::LeftButton);
+            Settle();
+            QCOMPARE(w->Edit("68")->text(), DateToText(10, 5, 2025));
+            dialogs_->clear();
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dialogs_->messages(), QStringList());
+        });
+        QCOMPARE(WorksPage.value(u"64"), end);
+        QCOMPARE(WorksPage.value(u"68"), DateToText(10, 5, 2025));
+
+        // Typed wrong again and "OK", "No": the date the field held is kept.
+        RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
+            ShowPage(w, DatesPage);
+            TypeInField(w->Edit("64"), QStringLiteral("31/04/2025"));
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->OkButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+            QCOMPARE(dialogs_->messages(), QStringList{asked});
+        });
+        QCOMPARE(WorksPage.value(u"64"), end);
+        ResetWorksData();
+        QVERIFY(LoadWorksData());
+        QCOMPARE(WorksPage.value(u"64"), end);
+    }
+
     // A click on the tab "SAL e Certif." and the date typed at once goes into the current
     // cell, and "OK" straight after keeps it; so does typing as the window opens on that page,
     // and typing on "Personalizzabili" (into the first value).

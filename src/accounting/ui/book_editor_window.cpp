@@ -11,6 +11,9 @@
 #include "estimating/book_rows.h"
 #include "estimating/ui/row_grid_view.h"
 
+#include <QLineEdit>
+#include <QModelIndex>
+
 namespace quib {
 
 TForm25* Form25 = nullptr;
@@ -172,6 +175,12 @@ bool TForm25::changeReferencePriceList() { return ChangeBookPriceList(); }
 
 bool TForm25::gridKey(int key, Qt::KeyboardModifiers modifiers) {
     const BookKeyResult result = BookGridKeyPress(key, modifiers);
+    if (result.openEmptied) {
+        // Delete on a row to be asked about: the cell opens emptied, asked about as it is left.
+        const QModelIndex index = Grid->currentIndex();
+        Grid->edit(index);
+        if (auto* line = qobject_cast<QLineEdit*>(Grid->indexWidget(index))) line->clear();
+    }
     return result.handled || result.move;
 }
 
