@@ -8,7 +8,6 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/documents.h"
-#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -355,9 +354,7 @@ std::vector<RowNode*> RowsInBookPrintOrder(int order, RowList& rows, bool ascend
     case MeasureDateOrder: return RowSortOrder(3, rows, ascending);
     case RegisterDateOrder: return RowSortOrder(4, rows, ascending);
     case CategoryOrder: {
-        const int level = CategoryLevelInUse();
-        for (RowNode& row : rows)
-            row.SortKey = level == 3 ? row.CategoryCode : CatLevel(level, row.CategoryCode);
+        for (RowNode& row : rows) row.SortKey = CategoryKey(row.CategoryCode);
         // A key type past the listed ones sorts by SortKey as set here.
         return RowSortOrder(RowSortKeyTypeCount, rows, ascending);
     }

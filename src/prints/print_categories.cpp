@@ -23,7 +23,9 @@ int CategoryLevelInUse() {
 
 int CategoryKey(std::int32_t code) {
     const int level = CategoryLevelInUse();
-    return level == 3 ? CatLevel1(code) : CatLevel(level, code);
+    // All three levels: the whole code, so that a total never joins two categories that
+    // share a work body.
+    return level == 3 ? code : CatLevel(level, code);
 }
 
 QString CategoryNumberText(std::int32_t code) {
@@ -41,8 +43,9 @@ QString CategoryNameText(std::int32_t code) {
 
 QString CategoryKeyName(int key) {
     const int level = CategoryLevelInUse();
+    if (level == 3) return key > 0 ? CategoryNameText(key) : QString();
     if (key < 1 || key > CategoryCount) return QString();
-    return GetCategoryName(level == 3 ? 0 : level, key);
+    return GetCategoryName(level, key);
 }
 
 }  // namespace quib

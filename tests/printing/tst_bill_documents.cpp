@@ -437,6 +437,107 @@ private slots:
         QCOMPARE(Column(job.dump.last(), 9), Amount(294));
     }
 
+    // "Totali x categorie" at each level of "Categorie da utilizzare nelle stampe", on a bill
+    // with two categories in work body 1 and category 1 in both work bodies, the four rows
+    // repeated five times: 1/1/0 A.01 2 x 12,50 = 25,00; 1/2/0 A.02 1 x 85,00 = 85,00;
+    // 2/1/0 C.01 10 x 18,40 = 184,00; 1/1/0 A.01 4 x 12,50 = 50,00. Totals worked by hand:
+    // "Tutte": 1/1/0 5 x 75 = 375,00, 1/2/0 425,00, 2/1/0 920,00; categories: 1 5 x 259 =
+    // 1 295,00, 2 425,00; work bodies: 1 5 x 160 = 800,00, 2 920,00; the bill 1 720,00.
+    // Each heading and each total once, in the order of its key, and the totals make the bill's.
+    void categoryTotalsAtEachLevel_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("totals");
+        QTest::newRow("Tutte") << 3
+                               << QStringList{QStringLiteral("1/1/0 - Edificio A/Scavi/"),
+                                              QStringLiteral("1/2/0 - Edificio A/Murature/"),
+                                              QStringLiteral("2/1/0 - Edificio B/Scavi/")}
+                               << QList<double>{375, 425, 920};
+        QTest::newRow("Categorie") << 1
+                                   << QStringList{QStringLiteral("1 - Scavi"), QStringLiteral("2 - Murature")}
+                                   << QList<double>{1295, 425};
+        QTest::newRow("Corpi d'opera") << 0
+                                       << QStringList{QStringLiteral("1 - Edificio A"), QStringLiteral("2 - Edificio B")}
+                                       << QList<double>{800, 920};
+    }
+    void categoryTotalsAtEachLevel() {
+        QFETCH(int, level);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, totals);
+        const auto in = [](RowNode row, int workBody, int category) {
+            row.CategoryCode = workBody * 1000000 + category * 1000;
+            return row;
+        };
+        RowList rows;
+        for (int i = 0; i < 5; ++i) {
+            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1, 1));
+            rows.push_back(in(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 1, 2));
+            rows.push_back(in(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 2, 1));
+            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("4")}, QString(), 12.5), 1, 1));
+        }
+        Job job(rows);
+        // The names, in the bill's own list.
+        LoadPriceList(StripExt(job.bill), 0);
+        ClearCategoryNames();
+        CategoryNames[0][1] = QStringLiteral("Edificio A");
+        CategoryNames[0][2] = QStringLiteral("Edificio B");
+        CategoryNames[1][1] = QStringLiteral("Scavi");
+        CategoryNames[1][2] = QStringLiteral("Murature");
+        QVERIFY(SaveCategoryNames(true, 0));
+        FreeArticleList(0);
+        PriceListFile[0].clear();
+        ClearCategoryNames();
+
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = true;  // "Totali x categorie"
+            l.OptionFlags[2] = true;  // "Riporto"
+            l.SortOrder = 3;          // "Categoria"
+            l.SortAscending = true;
+            l.CategoryLevel = level;
+        }));
+        const QString all = job.dump.join(QLatin1Char('\n'));
+        const QStringList totalLines = job.dump.filter(QStringLiteral("^TOTALE categoria ("));
+        QCOMPARE(totalLines.size(), labels.size());
+        qsizetype previous = -1;
+        double sum = 0;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QCOMPARE(job.count(QStringLiteral("|^") + labels[i] + QLatin1Char('|')), 1);
+            const QString total = QStringLiteral("|^TOTALE categoria (") + labels[i] + QStringLiteral(")|");
+            QCOMPARE(job.count(total), 1);
+            QCOMPARE(Column(job.line(total), 9), Amount(totals[i]));
+            // The heading, then its total, before the next heading.
+            const qsizetype heading = all.indexOf(QStringLiteral("|^") + labels[i] + QLatin1Char('|'));
+            QVERIFY2(heading > previous && all.indexOf(total) > heading, qPrintable(labels[i] + "\n" + all));
+            previous = all.indexOf(total);
+            sum += totals[i];
+        }
+        QCOMPARE(sum, 1720.0);
+        QCOMPARE(Column(job.dump.last(), 9), Amount(1720));
+        QVERIFY(job.dialogs.shown.isEmpty());
+
+        // On paper, read apart from the program: every page's carried figure is the sum of the
+        // amounts printed so far, the category totals not counted twice.
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Categorie.pdf");
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = true;
+            l.OptionFlags[2] = true;
+            l.SortOrder = 3;
+            l.CategoryLevel = level;
+            l.BottomMarginPercent = 60;  // a few pages
+        }));
+        QVERIFY(PrintPageCount >= 2);
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+        QProcess check;
+        check.start(QStringLiteral("python3"),
+                    {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
+        QVERIFY(check.waitForFinished(60000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("printed so far 1 720,00, carried 1 720,00: ok")), qPrintable(report));
+    }
+
     // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;
     // without it each keeps its number in the bill. The fixture by "Codice Numerico",
     // descending: D.01 (7), C.01 (4), B.01 (3), A.02 (2, and 6 for its second run), A.01 (1),
