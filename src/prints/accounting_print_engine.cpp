@@ -733,8 +733,11 @@ void AccountingPrintEngine::PrintRegisterOpening(double previousWorks) {
     }
     AmountPaid = ContractAdvance;
     if (SalNumber > 1 && (on[7] || on[8])) {
-        RunningTotal = PreviousWorksTotal = previousWorks;
         for (int k = 1; k <= SalNumber - 2; ++k) AmountPaid += SalTable[k].TOTCPG;
+        // Each carry is the sum of the figures printed above it: the works and the payments
+        // before this SAL join the totals only with the line that names them.
+        if (!PreviousTotalLine) previousWorks = AmountPaid = 0;
+        RunningTotal = PreviousWorksTotal = previousWorks;
         if (PreviousTotalLine) {
             std::array<QString, 9> columns;
             columns[7] = FormatNumber(a, true, RunningTotal);

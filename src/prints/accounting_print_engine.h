@@ -84,7 +84,8 @@ public:
     double CurrentLabourPercent = 0;
     std::int32_t LastBookNumber = 0;
     std::int32_t LastBookPage = 0;
-    // Register: the advance plus the certificates issued, and the works total before the SAL.
+    // Register: the advance plus the certificates issued, and the works total before the SAL,
+    // as far as the opening prints them ("Totale Precedente").
     double AmountPaid = 0;
     double PreviousWorksTotal = 0;
     // From the final total on: page breaks add no page-end or carry-in line.
@@ -130,7 +131,8 @@ public:
     void CloseBookArticleGroup();
     void CloseRegisterArticleGroup();
     // The advance, the works total before SAL n (the groups of the earlier periods) and the
-    // certificates issued.
+    // certificates issued; without "Totale Precedente" the carry starts from the last
+    // certificate alone.
     void PrintRegisterOpening(double previousWorks);
     // The sections' headings and subtotals before a row of the flag (lump-sum or measured).
     void SectionsBeforeRow(bool lumpSum);

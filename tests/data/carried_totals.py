@@ -20,7 +20,8 @@ WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="
 LEAD = re.compile(r"^-?\d{1,3}$")
 GROUP = re.compile(r"^\d{3}(,\d+)?$")
 # Lines whose figure repeats the amounts above them.
-REPEATS = ("Prezzo complessivo offerto", "Totale al S.A.L.", "TOTALE categoria")
+REPEATS = ("Prezzo complessivo offerto", "Totale al S.A.L.", "TOTALE categoria", "Parziale Lavori a",
+           "Prezzo totale offerto lavori a")
 AMOUNT = re.compile(r"^-?\d{1,3}( \d{3})*,\d{2}$")
 
 
