@@ -157,6 +157,11 @@ void BillPrintEngine::AdvanceLine() {
 }
 
 void BillPrintEngine::breakPage() {
+    endPage();
+    setSlot(2);
+}
+
+void BillPrintEngine::endPage() {
     const int colour = Device.CurrentLineColour;
     const bool descriptionFont = Device.DescriptionFontOn;
     Device.SetFontColour(PrintLayout.DefaultFont.Colr);
@@ -166,7 +171,15 @@ void BillPrintEngine::breakPage() {
     PageHead();
     Device.SetTextColour(colour);
     Device.DescriptionFontOn = descriptionFont;
-    setSlot(2);
+}
+
+void BillPrintEngine::KeepLinesTogether(int count) {
+    if (Mode == EngineMode::Draw || count < 2 || Nrig < 2) return;
+    const PageGeometry& g = Device.geometry();
+    // AdvanceLine keeps line k on the page while a line's room is left under it.
+    const long long lastBottom = (long long)g.RowY[2] + (long long)(Nrig + count) * g.LineHeight;
+    if (lastBottom + g.LineHeight <= g.RowY[3]) return;
+    endPage();
 }
 
 void BillPrintEngine::NewPage() {

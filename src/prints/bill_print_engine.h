@@ -110,6 +110,10 @@ public:
     virtual TableSpec MakeTableSpec() const;
 
     void AdvanceLine();
+    // The next count lines on one page: when they would not all fit under the line in hand,
+    // the page ends here (its page-end line, the next page and its carry-in line), unless no
+    // line is on it yet. Lines too many for any page still break where they must.
+    void KeepLinesTogether(int count);
     // The next page, line 1 (draw mode: the page bitmap cleared). No page-end line is added
     // for the page left.
     void NewPage();
@@ -211,6 +215,8 @@ private:
     void placeLine(Line& line, int kind, Tallinea alignment) const;
     void setSlot(int k);
     void breakPage();
+    // The page-end line, the next page and its carry-in line, in the body colour and font.
+    void endPage();
     void addCarryOut(bool last);
     void addOfferClosingLines();
     void drawPageFurniture();
