@@ -195,6 +195,14 @@ void PrintDevice::PreparePageCanvas() {
     SetPenColour(PrintLayout.RuleColour);
 }
 
+int PrintDevice::ColumnWidthForText(const QString& text) {
+    if (text.isEmpty()) return 0;
+    ApplyPrintFont(PrintLayout.DefaultFont, false);
+    // Besides the units DrawTextInCell keeps from the edges, two digits' room: a figure that
+    // fills its column still stands apart from the one in the column before it.
+    return TextWidthOnTarget(text + QStringLiteral("00")) + 6;
+}
+
 bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     PageGeometry& g = geometry();
     const PrintLayoutRecord& l = PrintLayout;
@@ -203,6 +211,15 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     const auto width = [&](int column) { return g.ColumnWidth[std::size_t(column)]; };
     const auto on = [&](int column) { return spec.ColumnOn[std::size_t(column - 1)]; };
     auto& x = g.ColumnX;
+    // A figure is never cut nor shrunk: its column is as wide as its widest text, whatever
+    // its share of the row.
+    const auto raiseToFloors = [&] {
+        for (std::size_t i = 1; i <= 9; ++i) {
+            const QString& text = ColumnFloorTexts[i];
+            if (text.isEmpty()) continue;
+            g.ColumnWidth[i] = std::max(g.ColumnWidth[i], ColumnWidthForText(text));
+        }
+    };
 
     int descriptionLeft = 0;
     int descriptionRight = 0;
@@ -226,6 +243,7 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
                 if (on(i) && spec.CeilingColumn[std::size_t(i)])
                     g.ColumnWidth[std::size_t(i)] = int(width(i) * (ceilings - lacking) / ceilings);
         }
+        raiseToFloors();
         // Columns 1 to split - 1 from the left edge rightwards, the others from the right
         // edge leftwards; the description takes the gap at the split.
         int split = 3;
@@ -242,6 +260,7 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
         break;
     }
     case TableFamily::CategoryListWide:
+        raiseToFloors();
         x[0] = left;
         x[1] = AddIfFlag(left, width(1), on(1));
         for (std::size_t i = 7; i <= 10; ++i) x[i] = right;
@@ -251,6 +270,7 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
         divisor = 8;
         break;
     case TableFamily::CategoryListNarrow:
+        raiseToFloors();
         x[0] = left;
         for (std::size_t i = 4; i <= 10; ++i) x[i] = right;
         for (int i = 3; i >= 1; --i) x[std::size_t(i)] = x[std::size_t(i + 1)] - width(i);

@@ -364,6 +364,11 @@ std::vector<RowNode*> RowsInBookPrintOrder(int order, RowList& rows, bool ascend
 
 }  // namespace
 
+bool AccountingPrintEngine::RaiseFigureFloors() {
+    if (Kind == 32 || Kind == 45) return false;
+    return BillPrintEngine::RaiseFigureFloors();
+}
+
 AccountingPrintEngine::BookOrder AccountingPrintEngine::orderBookRows() {
     const PrintLayoutRecord& l = PrintLayout;
     // Each group's number is its place among the book's groups (those of SAL 1's period first),
@@ -569,7 +574,7 @@ void AccountingPrintEngine::headingLines(int ordinal, const RowNode& row, const 
 void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {
     row.Quantity = RoundByCode(Settings.RoundBookQuantities, row.Quantity);
     if (GroupPrice < row.Price) {
-        if (IsNonZero(GroupPrice))
+        if (IsNonZero(GroupPrice) && PriceWarnings)
             ErrorBox(QLatin1Char('"') + GetRowComment(row) + QLatin1Char('/') + row.AlphaCode + QLatin1Char('"') +
                      QString::fromLatin1(WrongPriceSuffix));
         GroupPrice = row.Price;

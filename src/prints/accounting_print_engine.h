@@ -50,6 +50,9 @@ public:
     bool StampBookRows = false;
     // Rows are stamped "R.C." with their group's order number (a definitive register print).
     bool StampRegisterRows = false;
+    // A later row of a group at a higher price is reported (off while a document is composed
+    // again on wider columns: reported once).
+    bool PriceWarnings = true;
 
     // Options of the book, from OptionFlags.
     bool OnlySums = false;           // "solo Somme"
@@ -94,6 +97,9 @@ public:
     // Composes the document of PrintDocumentKind from the works data and book rows in memory
     // and the layout in hand; false (nothing composed) for a kind not built yet.
     virtual bool BuildDocument();
+    // The book, the SAL, the register and the summaries; the certificate and the rebar
+    // schedule lay out their own figures.
+    bool RaiseFigureFloors() override;
     void BuildBookOrRegisterPages();
     // The SAL: its groups, their closing lines and the recap.
     void BuildSalPages();

@@ -11,6 +11,8 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -234,6 +236,58 @@ void BillPrintEngine::SettleCarry() {
     RunningTotal = RaisedTotal(RunningTotal, pendingCarry_);
     pendingCarry_ = 0;
     carryPending_ = false;
+}
+
+namespace {
+
+// A figure as the documents print it: digits with blank or dot groups, decimals after a
+// comma, a sign, a percent.
+bool IsFigureText(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral(R"(^[-+]?\d[\d .]*(,\d+)?\s*%?$)"));
+    return figure.match(text).hasMatch();
+}
+
+}  // namespace
+
+bool BillPrintEngine::RaiseFigureFloors() {
+    std::array<QString, 10> widest = Device.ColumnFloorTexts;
+    std::array<int, 10> need{};
+    for (std::size_t i = 1; i <= 9; ++i) need[i] = Device.ColumnWidthForText(widest[i]);
+    const auto consider = [&](std::size_t column, const QString& text) {
+        const QString figure = text.trimmed();
+        if (figure.isEmpty() || !IsFigureText(figure)) return;
+        const int width = Device.ColumnWidthForText(figure);
+        if (width <= need[column]) return;
+        need[column] = width;
+        widest[column] = figure;
+    };
+    if (Family == BillFamily::CategoryList) {
+        // The widths of the layouts' columns right of the description: wide 2 to 6 (columns
+        // 3 to 7), narrow 1 to 3 (columns 2 to 4).
+        for (const RigaStLcat& line : CategoryLines.lines()) {
+            if (WideCategoryLayout) {
+                consider(3, line.Scol4a);
+                consider(4, line.Scol5b);
+                consider(6, line.Scol7b);
+            } else {
+                consider(2, line.Scol3a);
+                consider(3, line.Scol4a);
+            }
+        }
+    } else {
+        const int split = DescriptionSplit();
+        for (const RigaStCmet& line : BillLines.lines())
+            for (int column = split; column <= 9; ++column)
+                consider(std::size_t(column), line.Scol[std::size_t(column - 1)]);
+    }
+    const PageGeometry& g = Device.geometry();
+    bool raised = false;
+    for (std::size_t i = 1; i <= 9; ++i) {
+        if (need[i] <= g.ColumnWidth[i] || widest[i] == Device.ColumnFloorTexts[i]) continue;
+        Device.ColumnFloorTexts[i] = widest[i];
+        raised = true;
+    }
+    return raised;
 }
 
 void BillPrintEngine::AddDescriptionLine(const QString& text, Tallinea alignment) {

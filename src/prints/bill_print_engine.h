@@ -156,6 +156,13 @@ public:
     // An amount still waiting for its line joins RunningTotal now (the final total).
     void SettleCarry();
 
+    // After a composition: the widest figure of each column right of the description (the
+    // category layouts: their quantity, price and amount columns), measured in the body font
+    // on the page bitmap, becomes the column's floor (Device.ColumnFloorTexts) where the
+    // column is narrower than it. True when a floor was raised: the document is composed
+    // again, on the wider columns.
+    virtual bool RaiseFigureFloors();
+
     // --- Drawing -----------------------------------------------------------------------
     // Draws page n from the lists on the target in hand.
     virtual void DrawPage(int n);

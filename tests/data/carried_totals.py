@@ -77,6 +77,9 @@ def main(path):
         lines = lines_of(page)
         texts = [" ".join(w[2] for w in line) for line in lines]
         ends = [i for i, t in enumerate(texts) if "a Riportare" in t or re.search(r"\bTotale (euro|€)", t)]
+        if not ends and n == len(pages):
+            # The offer's last page ends on its figure alone.
+            ends = [i for i, line in enumerate(lines) if figures(line)][-1:]
         if not ends or not figures(lines[ends[-1]]):
             print(f"page {n}: no carried figure: WRONG")
             ok = False

@@ -636,7 +636,8 @@ private slots:
     }
 
     // The seven-column layout: number, unit, quantity, prices and amount on the first line of
-    // an entry, the code on the second, the price in words over as many lines as it needs.
+    // an entry, the code on the second, the price in words over as many lines as it needs in
+    // a column no narrower than 20 of its letters (a 4 % column is widened to them).
     void categoryListWide_data() {
         QTest::addColumn<bool>("codes");
         QTest::newRow("codes") << true;
@@ -645,7 +646,7 @@ private slots:
     void categoryListWide() {
         QFETCH(bool, codes);
         Job job({FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5),
-                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000)});
+                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 3777)});
         QVERIFY(job.compose(7, [&](PrintLayoutRecord& l) {
             l.TotalInLire = true;  // the wide layout
             l.ColumnPercents = {7, 8, 9, 10, 4, 12, 1, 1, 1};
@@ -663,19 +664,68 @@ private slots:
             return lines;
         };
         const QStringList first = entry(QStringLiteral("1"));
-        QVERIFY(first.size() >= 2);
+        QVERIFY(first.size() >= (codes ? 2 : 1));
         const QStringList c = Job::cells(first[0]);
         QCOMPARE(c.mid(2), (QStringList{QStringLiteral("m³"), QStringLiteral(" 2,00"), QStringLiteral("12,50"),
                                         c[5], QStringLiteral("25,00")}));
         QCOMPARE(Job::cells(first[1]).value(0), codes ? QStringLiteral("A.01") : QString());
 
-        // "cinquemila" does not fit its column on one line: the entry runs as long as the words.
+        // "dodici/50" stands whole on the entry's first line.
+        QCOMPARE(c[5], QStringLiteral("dodici/50"));
+        // "tremilasettecentosettantasette" does not fit its column on one line: the entry runs
+        // as long as the words, each line of them many letters long.
         const QStringList second = entry(QStringLiteral("2"));
         QStringList words;
         for (const QString& l : second) words << Job::cells(l).value(5);
-        QVERIFY2(second.size() >= 3, qPrintable(second.join('\n')));
-        QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("cinquemila"));
+        QVERIFY2(second.size() >= 2, qPrintable(second.join('\n')));
+        QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("tremilasettecentosettantasette"));
+        for (const QString& piece : words)
+            QVERIFY2(piece.trimmed().isEmpty() || piece == words.last() || piece.trimmed().size() >= 8,
+                     qPrintable(words.join(QLatin1Char('|'))));
         QVERIFY(Job::marks(second.last()).contains(QStringLiteral("a")));
+    }
+
+    // The offer on seven columns as its layout comes by default (price, price in words and
+    // amount 1 % each): every figure and every price in words reads whole, on the preview
+    // (each column as wide as its widest text) and in the PDF (in the size of the text around
+    // it, not shrunk). A.01 2 x 12,50 = 25,00; B.01 1 x 5 000,00; the offer 5 025,00.
+    void wideOfferFiguresPrintWhole() {
+        Job job({FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5),
+                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000)});
+        QVERIFY(job.compose(7, [&](PrintLayoutRecord& l) {
+            l.TotalInLire = true;  // "Stampa Lista Categorie allargata (su 7 colonne)"
+            for (int i = 0; i <= 7; ++i) l.OptionFlags[std::size_t(i)] = true;
+        }));
+        QCOMPARE(PrintLayout.ColumnPercents[3], 1);
+        QCOMPARE(PrintLayout.ColumnPercents[4], 1);
+        QCOMPARE(PrintLayout.ColumnPercents[5], 1);
+        QVERIFY(job.dialogs.shown.isEmpty());
+        EstimatePrintEngine& engine = job.engine;
+        engine.PrepareTarget(TargetPageBitmap);
+        engine.Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+        const auto width = [&](int column) {
+            const auto cell = engine.CategoryColumnSpan(column);
+            return cell.second - cell.first;
+        };
+        for (const auto& [column, text] : {std::pair{5, QStringLiteral("5 000,00")}, std::pair{6, QStringLiteral("cinquemila")},
+                                           std::pair{7, QStringLiteral("5 025,00")}})
+            QVERIFY2(width(column) > engine.Device.TextWidthOnTarget(text),
+                     qPrintable(QStringLiteral("column %1: %2 for \"%3\"").arg(column).arg(width(column)).arg(text)));
+        // Each figure on the first line of its entry, whole.
+        QVERIFY(!job.line({QStringLiteral("|12,50|dodici/50|25,00|")}).isEmpty());
+        QVERIFY(!job.line({QStringLiteral("|5 000,00|cinquemila|5 000,00|")}).isEmpty());
+
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Offerta.pdf");
+        QVERIFY(WritePagesToPdf(engine, file, 1, PrintPageCount));
+        const double body = PdfTextHeight(file, QStringLiteral("Prezzo complessivo offerto"));
+        QVERIFY(body > 0);
+        for (const char* text : {"12,50", "dodici/50", "25,00", "5 000,00", "cinquemila", "5 025,00"}) {
+            const double height = PdfTextHeight(file, QString::fromUtf8(text));
+            QVERIFY2(height > 0.9 * body, qPrintable(QStringLiteral("%1: %2 high, the text %3\n").arg(text).arg(height).arg(body) +
+                                                     PdfText(file)));
+        }
     }
 
     // The summary of a bill whose articles have codes of 11 and 12 characters, as the layout

@@ -237,7 +237,8 @@ private slots:
         QTest::newRow("book: sections without subtotals, lump-sum works on a new page")
             << 30 << true << true << QList<int>{0, 1, 2}
             << QStringList{R"(^p1 .*\^LAVORI A MISURA\|)", R"(^p2 l\d+ t0 .*\^LAVORI A CORPO\|)",
-                           R"(^p2 l\d+ t0 .*<\(Importo categoria euro +20 000,00 - Aliquota 40(,0+)?%\)\|)",
+                           // The amounts' column as wide as its figures: the note wraps.
+                           R"(^p2 l\d+ t0 .*<\(Importo categoria euro +20 000,00 - Aliquota)", R"(40(,0+)?%\)\|)",
                            R"(<\(Parziale euro +5 000,00 - Incidenza 10(,0+)?%\)\|)"}
             << QStringList{R"(Parziale Lavori)"};
     }
