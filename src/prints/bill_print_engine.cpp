@@ -11,6 +11,7 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -253,10 +254,15 @@ bool BillPrintEngine::RaiseFigureFloors() {
     std::array<QString, 10> widest = Device.ColumnFloorTexts;
     std::array<int, 10> need{};
     for (std::size_t i = 1; i <= 9; ++i) need[i] = Device.ColumnWidthForText(widest[i]);
+    // Carries, totals and repeated prices come back many times: each text measured once.
+    QHash<QString, int> measured;
     const auto consider = [&](std::size_t column, const QString& text) {
         const QString figure = text.trimmed();
-        if (figure.isEmpty() || !IsFigureText(figure)) return;
-        const int width = Device.ColumnWidthForText(figure);
+        if (figure.isEmpty()) return;
+        auto known = measured.constFind(figure);
+        if (known == measured.constEnd())
+            known = measured.insert(figure, IsFigureText(figure) ? Device.ColumnWidthForText(figure) : 0);
+        const int width = *known;
         if (width <= need[column]) return;
         need[column] = width;
         widest[column] = figure;
