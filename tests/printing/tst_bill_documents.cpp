@@ -538,6 +538,24 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("printed so far 1 720,00, carried 1 720,00: ok")), qPrintable(report));
     }
 
+    // The check script calls a page that carries no figure wrong: the measurements alone
+    // ("Computo Metrico", no amounts) over two pages fail it.
+    void carriedTotalsScriptWantsAFigure() {
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        Job job(Repeated(4));
+        QVERIFY(job.compose(1));
+        QVERIFY(PrintPageCount >= 2);
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Misure.pdf");
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+        QProcess check;
+        check.start(QStringLiteral("python3"), {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
+        QVERIFY(check.waitForFinished(60000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), 1);
+        QVERIFY2(report.contains(QStringLiteral("page 1: no carried figure: WRONG")), qPrintable(report));
+    }
+
     // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;
     // without it each keeps its number in the bill. The fixture by "Codice Numerico",
     // descending: D.01 (7), C.01 (4), B.01 (3), A.02 (2, and 6 for its second run), A.01 (1),
