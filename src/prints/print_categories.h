@@ -16,7 +16,8 @@ int CategoryLevelInUse();
 int CategoryKey(std::int32_t code);
 // The number of the code at the level in use; the three numbers joined with "/" for level 3.
 QString CategoryNumberText(std::int32_t code);
-// The name of the code at the level in use; the three names joined with "/" for level 3.
+// The name of the code at the level in use; the three names joined with "/" for level 3
+// (the last ones left out while they have no name).
 QString CategoryNameText(std::int32_t code);
 // The name of a key (a number at the level in use; for level 3 a whole code, its three names
 // joined with "/").

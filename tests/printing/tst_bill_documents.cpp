@@ -449,9 +449,9 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<double>>("totals");
         QTest::newRow("Tutte") << 3
-                               << QStringList{QStringLiteral("1/1/0 - Edificio A/Scavi/"),
-                                              QStringLiteral("1/2/0 - Edificio A/Murature/"),
-                                              QStringLiteral("2/1/0 - Edificio B/Scavi/")}
+                               << QStringList{QStringLiteral("1/1/0 - Edificio A/Scavi"),
+                                              QStringLiteral("1/2/0 - Edificio A/Murature"),
+                                              QStringLiteral("2/1/0 - Edificio B/Scavi")}
                                << QList<double>{375, 425, 920};
         QTest::newRow("Categorie") << 1
                                    << QStringList{QStringLiteral("1 - Scavi"), QStringLiteral("2 - Murature")}
@@ -519,7 +519,10 @@ private slots:
         // amounts printed so far, the category totals not counted twice.
         if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
         QTemporaryDir temp;
-        const QString file = temp.path() + QStringLiteral("/Categorie.pdf");
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Categorie_%1.pdf").arg(level);
         QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
             l.OptionFlags[1] = true;
             l.OptionFlags[2] = true;
