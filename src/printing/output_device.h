@@ -113,7 +113,8 @@ public:
     int RebarPrintDiameterCount = 1;       // accounting engine, rebar schedule: sub-columns of column 6
     // The widest text each column (1 to 9 of ColumnWidth) prints whole: LayoutColumns widens
     // a column that takes width and is narrower than its text in the body font, on every
-    // target, taking the room from the description. Empty: the column's width as laid out.
+    // target, taking the room from the description as far as the description keeps the share
+    // its width check asks. Empty: the column's width as laid out.
     std::array<QString, 10> ColumnFloorTexts;
 
     PageGeometry& geometry() { return Geometry[std::size_t(validTarget())]; }
