@@ -297,7 +297,9 @@ private slots:
                  qPrintable(QString::number(cell.second - cell.first)));
 
         if (!HavePoppler()) QSKIP("poppler-utils missing");
-        const QString pdf = folder.path(QStringLiteral("libretto.pdf"));
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString pdf = keep.isEmpty() ? folder.path(QStringLiteral("libretto.pdf"))
+                                           : QString::fromLocal8Bit(keep) + QStringLiteral("/libretto_importi.pdf");
         QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
         const double body = PdfTextHeight(pdf, QStringLiteral("Totale euro"));
         QVERIFY(body > 0);
