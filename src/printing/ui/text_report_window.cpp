@@ -107,8 +107,8 @@ namespace {
 // Where each page begins, in the laid-out document's coordinates: a page takes the lines that
 // end within its height, and the next one begins with the first line that does not (only a
 // line taller than a page is cut where the page ends). The layout's own page breaks let a
-// line run past the page's edge at times: drawn on both pages, it stood twice in the text of
-// a PDF, once of it clipped away.
+// line run past the page's edge at times: drawn on both pages, it stood twice in a PDF's
+// text, though clipped away on one of them.
 std::vector<double> PageTops(QTextDocument& document, double height) {
     constexpr double Tolerance = 0.01;
     std::vector<std::pair<double, double>> lines;  // top and bottom of every line
