@@ -195,6 +195,14 @@ void PrintDevice::PreparePageCanvas() {
     SetPenColour(PrintLayout.RuleColour);
 }
 
+int PrintDevice::ColumnWidthForText(const QString& text) {
+    if (text.isEmpty()) return 0;
+    ApplyPrintFont(PrintLayout.DefaultFont, false);
+    // Besides the units DrawTextInCell keeps from the edges, two digits' room: a figure that
+    // fills its column still stands apart from the one in the column before it.
+    return TextWidthOnTarget(text + QStringLiteral("00")) + 6;
+}
+
 bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     PageGeometry& g = geometry();
     const PrintLayoutRecord& l = PrintLayout;
@@ -203,6 +211,24 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
     const auto width = [&](int column) { return g.ColumnWidth[std::size_t(column)]; };
     const auto on = [&](int column) { return spec.ColumnOn[std::size_t(column - 1)]; };
     auto& x = g.ColumnX;
+    // A figure is never cut nor shrunk: its column is as wide as its widest text, whatever
+    // its share of the row, the room taken from the description as far as the description
+    // keeps the share its width check asks (beyond that the figures shrink as they did).
+    // takes(i): the column takes width in the family; taken: the width the columns take.
+    const auto raiseToFloors = [&](const auto& takes, std::int64_t taken, int divisor) {
+        std::array<std::int64_t, 10> lack{};
+        std::int64_t lacking = 0;
+        for (std::size_t i = 1; i <= 9; ++i) {
+            if (ColumnFloorTexts[i].isEmpty() || !takes(int(i))) continue;
+            lack[i] = std::max<std::int64_t>(0, ColumnWidthForText(ColumnFloorTexts[i]) - g.ColumnWidth[i]);
+            lacking += lack[i];
+        }
+        if (lacking == 0) return;
+        const std::int64_t room = std::max<std::int64_t>(0, (right - left) - taken - ((right - left) / divisor + 1));
+        for (std::size_t i = 1; i <= 9; ++i)
+            if (lack[i] > 0)
+                g.ColumnWidth[i] = int(g.ColumnWidth[i] + (lacking <= room ? lack[i] : lack[i] * room / lacking));
+    };
 
     int descriptionLeft = 0;
     int descriptionRight = 0;
@@ -226,6 +252,10 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
                 if (on(i) && spec.CeilingColumn[std::size_t(i)])
                     g.ColumnWidth[std::size_t(i)] = int(width(i) * (ceilings - lacking) / ceilings);
         }
+        taken = 0;
+        for (int i = 1; i <= 9; ++i)
+            if (on(i)) taken += width(i);
+        raiseToFloors(on, taken, 5);
         // Columns 1 to split - 1 from the left edge rightwards, the others from the right
         // edge leftwards; the description takes the gap at the split.
         int split = 3;
@@ -241,7 +271,12 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
         descriptionRight = x[std::size_t(split)];
         break;
     }
-    case TableFamily::CategoryListWide:
+    case TableFamily::CategoryListWide: {
+        const auto takes = [&](int i) { return i == 1 ? on(1) : i <= 6; };
+        std::int64_t taken = 0;
+        for (int i = 1; i <= 6; ++i)
+            if (takes(i)) taken += width(i);
+        raiseToFloors(takes, taken, 8);
         x[0] = left;
         x[1] = AddIfFlag(left, width(1), on(1));
         for (std::size_t i = 7; i <= 10; ++i) x[i] = right;
@@ -250,13 +285,19 @@ bool PrintDevice::LayoutColumns(const TableSpec& spec) {
         descriptionRight = x[2];
         divisor = 8;
         break;
-    case TableFamily::CategoryListNarrow:
+    }
+    case TableFamily::CategoryListNarrow: {
+        const auto takes = [](int i) { return i <= 3; };
+        std::int64_t taken = 0;
+        for (int i = 1; i <= 3; ++i) taken += width(i);
+        raiseToFloors(takes, taken, 5);
         x[0] = left;
         for (std::size_t i = 4; i <= 10; ++i) x[i] = right;
         for (int i = 3; i >= 1; --i) x[std::size_t(i)] = x[std::size_t(i + 1)] - width(i);
         descriptionLeft = x[0];
         descriptionRight = x[1];
         break;
+    }
     }
     bool fits = true;
     if (descriptionRight - descriptionLeft <= (right - left) / divisor) {

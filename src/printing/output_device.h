@@ -111,6 +111,11 @@ public:
     int CurrentLineColour = 0;             // last colour given to the text
     bool DescriptionFontOn = false;        // set by ApplyPrintFont
     int RebarPrintDiameterCount = 1;       // accounting engine, rebar schedule: sub-columns of column 6
+    // The widest text each column (1 to 9 of ColumnWidth) prints whole: LayoutColumns widens
+    // a column that takes width and is narrower than its text in the body font, on every
+    // target, taking the room from the description as far as the description keeps the share
+    // its width check asks. Empty: the column's width as laid out.
+    std::array<QString, 10> ColumnFloorTexts;
 
     PageGeometry& geometry() { return Geometry[std::size_t(validTarget())]; }
     const PageGeometry& geometry() const { return Geometry[std::size_t(validTarget())]; }
@@ -153,7 +158,11 @@ public:
     void ComputeColumnWidths();
     // A new page bitmap (target 1) or the canvas set up for a page: body font, pen.
     void PreparePageCanvas();
-    // ColumnX, line heights and RowY of the target. False when the description column is
+    // The width a column needs for a text drawn whole in the body font: the text, the gaps
+    // DrawTextInCell leaves at its edges and two digits' room apart from the column before.
+    int ColumnWidthForText(const QString& text);
+    // ColumnX, line heights and RowY of the target; the columns first widened to their
+    // ColumnFloorTexts. False when the description column is
     // too narrow even with the ceiling columns narrowed: the error "Definizione colonne di
     // stampa", naming the document and " Colonne in % ", is shown once per engine run (from
     // StartEngine); the line heights and bands are computed all the same.

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "estimating/book_rows.h"
 #include "estimating/row_file.h"
+#include "estimating/row_model.h"
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 #include "prints/rebar_schedule_print.h"
@@ -39,6 +40,7 @@ std::unique_ptr<AccountingPrintEngine> NewAccountingPrintEngine(int kind) {
 
 bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run) {
     if (IsBlank(BookFile) || !AccountingPrintKindBuilt(PrintDocumentKind)) return false;
+    engine.Device.ColumnFloorTexts = {};
     if (PrintDocumentKind == 45) {
         // The cover's job: the open book's works data read afresh, blank without a book.
         LoadWorksDataFile(RebarScheduleBook);
@@ -70,10 +72,24 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run) {
         const QString missing = UnrecordedCertificatesWarning(CurrentSalNumber);
         if (!missing.isEmpty()) WarningBox(missing);
     }
-    LoadPrintLayout(LayoutTarget::L);
-    engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
-    engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
-    return engine.BuildDocument() && engine.Device.LayoutFits();
+    // The rows as read: a second composition starts from them again.
+    const RowList read = BookRows;
+    const auto compose = [&] {
+        LoadPrintLayout(LayoutTarget::L);
+        engine.StampBookRows = DefinitivePrint && PrintDocumentKind == 30;
+        engine.StampRegisterRows = DefinitivePrint && PrintDocumentKind == 33;
+        return engine.BuildDocument() && engine.Device.LayoutFits();
+    };
+    if (!compose()) return false;
+    // A figure wider than its column: composed again with the column as wide as the figure
+    // (the description narrower), its warnings given once.
+    if (!engine.RaiseFigureFloors()) return true;
+    BookRows = read;
+    const bool warnings = engine.PriceWarnings;
+    engine.PriceWarnings = false;
+    const bool composed = compose();
+    engine.PriceWarnings = warnings;
+    return composed;
 }
 
 QString DefaultAccountingPdfName() { return BookFile + QLatin1Char('_') + GetPrintKindCode(); }

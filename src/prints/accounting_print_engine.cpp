@@ -8,7 +8,6 @@
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/documents.h"
-#include "core/lookups.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -355,9 +354,7 @@ std::vector<RowNode*> RowsInBookPrintOrder(int order, RowList& rows, bool ascend
     case MeasureDateOrder: return RowSortOrder(3, rows, ascending);
     case RegisterDateOrder: return RowSortOrder(4, rows, ascending);
     case CategoryOrder: {
-        const int level = CategoryLevelInUse();
-        for (RowNode& row : rows)
-            row.SortKey = level == 3 ? row.CategoryCode : CatLevel(level, row.CategoryCode);
+        for (RowNode& row : rows) row.SortKey = CategoryKey(row.CategoryCode);
         // A key type past the listed ones sorts by SortKey as set here.
         return RowSortOrder(RowSortKeyTypeCount, rows, ascending);
     }
@@ -366,6 +363,11 @@ std::vector<RowNode*> RowsInBookPrintOrder(int order, RowList& rows, bool ascend
 }
 
 }  // namespace
+
+bool AccountingPrintEngine::RaiseFigureFloors() {
+    if (Kind == 32 || Kind == 45) return false;
+    return BillPrintEngine::RaiseFigureFloors();
+}
 
 AccountingPrintEngine::BookOrder AccountingPrintEngine::orderBookRows() {
     const PrintLayoutRecord& l = PrintLayout;
@@ -572,7 +574,7 @@ void AccountingPrintEngine::headingLines(int ordinal, const RowNode& row, const 
 void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {
     row.Quantity = RoundByCode(Settings.RoundBookQuantities, row.Quantity);
     if (GroupPrice < row.Price) {
-        if (IsNonZero(GroupPrice))
+        if (IsNonZero(GroupPrice) && PriceWarnings)
             ErrorBox(QLatin1Char('"') + GetRowComment(row) + QLatin1Char('/') + row.AlphaCode + QLatin1Char('"') +
                      QString::fromLatin1(WrongPriceSuffix));
         GroupPrice = row.Price;
@@ -736,8 +738,11 @@ void AccountingPrintEngine::PrintRegisterOpening(double previousWorks) {
     }
     AmountPaid = ContractAdvance;
     if (SalNumber > 1 && (on[7] || on[8])) {
-        RunningTotal = PreviousWorksTotal = previousWorks;
         for (int k = 1; k <= SalNumber - 2; ++k) AmountPaid += SalTable[k].TOTCPG;
+        // Each carry is the sum of the figures printed above it: the works and the payments
+        // before this SAL join the totals only with the line that names them.
+        if (!PreviousTotalLine) previousWorks = AmountPaid = 0;
+        RunningTotal = PreviousWorksTotal = previousWorks;
         if (PreviousTotalLine) {
             std::array<QString, 9> columns;
             columns[7] = FormatNumber(a, true, RunningTotal);

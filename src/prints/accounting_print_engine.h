@@ -50,6 +50,9 @@ public:
     bool StampBookRows = false;
     // Rows are stamped "R.C." with their group's order number (a definitive register print).
     bool StampRegisterRows = false;
+    // A later row of a group at a higher price is reported (off while a document is composed
+    // again on wider columns: reported once).
+    bool PriceWarnings = true;
 
     // Options of the book, from OptionFlags.
     bool OnlySums = false;           // "solo Somme"
@@ -84,7 +87,8 @@ public:
     double CurrentLabourPercent = 0;
     std::int32_t LastBookNumber = 0;
     std::int32_t LastBookPage = 0;
-    // Register: the advance plus the certificates issued, and the works total before the SAL.
+    // Register: the advance plus the certificates issued, and the works total before the SAL,
+    // as far as the opening prints them ("Totale Precedente").
     double AmountPaid = 0;
     double PreviousWorksTotal = 0;
     // From the final total on: page breaks add no page-end or carry-in line.
@@ -93,6 +97,9 @@ public:
     // Composes the document of PrintDocumentKind from the works data and book rows in memory
     // and the layout in hand; false (nothing composed) for a kind not built yet.
     virtual bool BuildDocument();
+    // The book, the SAL, the register and the summaries; the certificate and the rebar
+    // schedule lay out their own figures.
+    bool RaiseFigureFloors() override;
     void BuildBookOrRegisterPages();
     // The SAL: its groups, their closing lines and the recap.
     void BuildSalPages();
@@ -130,7 +137,8 @@ public:
     void CloseBookArticleGroup();
     void CloseRegisterArticleGroup();
     // The advance, the works total before SAL n (the groups of the earlier periods) and the
-    // certificates issued.
+    // certificates issued; without "Totale Precedente" the carry starts from the last
+    // certificate alone.
     void PrintRegisterOpening(double previousWorks);
     // The sections' headings and subtotals before a row of the flag (lump-sum or measured).
     void SectionsBeforeRow(bool lumpSum);

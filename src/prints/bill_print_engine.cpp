@@ -11,6 +11,9 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
+#include <QHash>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -157,6 +160,11 @@ void BillPrintEngine::AdvanceLine() {
 }
 
 void BillPrintEngine::breakPage() {
+    endPage();
+    setSlot(2);
+}
+
+void BillPrintEngine::endPage() {
     const int colour = Device.CurrentLineColour;
     const bool descriptionFont = Device.DescriptionFontOn;
     Device.SetFontColour(PrintLayout.DefaultFont.Colr);
@@ -166,7 +174,15 @@ void BillPrintEngine::breakPage() {
     PageHead();
     Device.SetTextColour(colour);
     Device.DescriptionFontOn = descriptionFont;
-    setSlot(2);
+}
+
+void BillPrintEngine::KeepLinesTogether(int count) {
+    if (Mode == EngineMode::Draw || count < 2 || Nrig < 2) return;
+    const PageGeometry& g = Device.geometry();
+    // AdvanceLine keeps line k on the page while a line's room is left under it.
+    const long long lastBottom = (long long)g.RowY[2] + (long long)(Nrig + count) * g.LineHeight;
+    if (lastBottom + g.LineHeight <= g.RowY[3]) return;
+    endPage();
 }
 
 void BillPrintEngine::NewPage() {
@@ -221,6 +237,63 @@ void BillPrintEngine::SettleCarry() {
     RunningTotal = RaisedTotal(RunningTotal, pendingCarry_);
     pendingCarry_ = 0;
     carryPending_ = false;
+}
+
+namespace {
+
+// A figure as the documents print it: digits with blank or dot groups, decimals after a
+// comma, a sign, a percent.
+bool IsFigureText(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral(R"(^[-+]?\d[\d .]*(,\d+)?\s*%?$)"));
+    return figure.match(text).hasMatch();
+}
+
+}  // namespace
+
+bool BillPrintEngine::RaiseFigureFloors() {
+    std::array<QString, 10> widest = Device.ColumnFloorTexts;
+    std::array<int, 10> need{};
+    for (std::size_t i = 1; i <= 9; ++i) need[i] = Device.ColumnWidthForText(widest[i]);
+    // Carries, totals and repeated prices come back many times: each text measured once.
+    QHash<QString, int> measured;
+    const auto consider = [&](std::size_t column, const QString& text) {
+        const QString figure = text.trimmed();
+        if (figure.isEmpty()) return;
+        auto known = measured.constFind(figure);
+        if (known == measured.constEnd())
+            known = measured.insert(figure, IsFigureText(figure) ? Device.ColumnWidthForText(figure) : 0);
+        const int width = *known;
+        if (width <= need[column]) return;
+        need[column] = width;
+        widest[column] = figure;
+    };
+    if (Family == BillFamily::CategoryList) {
+        // The widths of the layouts' columns right of the description: wide 2 to 6 (columns
+        // 3 to 7), narrow 1 to 3 (columns 2 to 4).
+        for (const RigaStLcat& line : CategoryLines.lines()) {
+            if (WideCategoryLayout) {
+                consider(3, line.Scol4a);
+                consider(4, line.Scol5b);
+                consider(6, line.Scol7b);
+            } else {
+                consider(2, line.Scol3a);
+                consider(3, line.Scol4a);
+            }
+        }
+    } else {
+        const int split = DescriptionSplit();
+        for (const RigaStCmet& line : BillLines.lines())
+            for (int column = split; column <= 9; ++column)
+                consider(std::size_t(column), line.Scol[std::size_t(column - 1)]);
+    }
+    const PageGeometry& g = Device.geometry();
+    bool raised = false;
+    for (std::size_t i = 1; i <= 9; ++i) {
+        if (need[i] <= g.ColumnWidth[i] || widest[i] == Device.ColumnFloorTexts[i]) continue;
+        Device.ColumnFloorTexts[i] = widest[i];
+        raised = true;
+    }
+    return raised;
 }
 
 void BillPrintEngine::AddDescriptionLine(const QString& text, Tallinea alignment) {

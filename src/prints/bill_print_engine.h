@@ -110,6 +110,10 @@ public:
     virtual TableSpec MakeTableSpec() const;
 
     void AdvanceLine();
+    // The next count lines on one page: when they would not all fit under the line in hand,
+    // the page ends here (its page-end line, the next page and its carry-in line), unless no
+    // line is on it yet. Lines too many for any page still break where they must.
+    void KeepLinesTogether(int count);
     // The next page, line 1 (draw mode: the page bitmap cleared). No page-end line is added
     // for the page left.
     void NewPage();
@@ -151,6 +155,13 @@ public:
     void CarryWithNextLine(double amount);
     // An amount still waiting for its line joins RunningTotal now (the final total).
     void SettleCarry();
+
+    // After a composition: the widest figure of each column right of the description (the
+    // category layouts: their quantity, price and amount columns), measured in the body font
+    // on the page bitmap, becomes the column's floor (Device.ColumnFloorTexts) where the
+    // column is narrower than it. True when a floor was raised: the document is composed
+    // again, on the wider columns.
+    virtual bool RaiseFigureFloors();
 
     // --- Drawing -----------------------------------------------------------------------
     // Draws page n from the lists on the target in hand.
@@ -211,6 +222,8 @@ private:
     void placeLine(Line& line, int kind, Tallinea alignment) const;
     void setSlot(int k);
     void breakPage();
+    // The page-end line, the next page and its carry-in line, in the body colour and font.
+    void endPage();
     void addCarryOut(bool last);
     void addOfferClosingLines();
     void drawPageFurniture();

@@ -25,6 +25,9 @@ namespace {
 
 // Empty lines after the lump-sum works: a layout file may hold any number.
 constexpr int MaxBlankLinesAfterLumpSum = 1000;
+// The column of the prices in words is at least as wide as this many characters of the
+// longest of them (all of it when shorter): narrower, the words broke a letter a line.
+constexpr int WordsFloorChars = 20;
 
 }  // namespace
 
@@ -67,6 +70,17 @@ void EstimatePrintEngine::BuildCategoryList() {
     const PrintLayoutRecord& l = PrintLayout;
     CollectCategoryArticles(BillRows);
     if (l.SortOrder >= 1 && l.SortOrder <= 6) SortCategoryArticles(l.SortOrder);
+    if (l.OptionFlags[5]) {
+        QString longest;
+        for (const CategoryArticleEntry& entry : CategoryArticleList) {
+            const QString words = AmountInWords(Settings.RoundBillPrices, Settings.DecimalsInWords,
+                                                RoundByCode(Settings.RoundBillPrices, entry.Price));
+            if (words.size() > longest.size()) longest = words;
+        }
+        // The words' column: the sixth of the wide layout (its width 5), the prices' column
+        // of the narrow one (its width 2).
+        Device.ColumnFloorTexts[l.TotalInLire ? 5 : 2] = longest.left(WordsFloorChars);
+    }
     BeginComposition();
     // Measured works first, whatever the order asked.
     if (SeparateLumpSum) SortCategoryArticles(8, true);

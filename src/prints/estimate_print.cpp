@@ -144,9 +144,22 @@ bool ComposeBillDocument(EstimatePrintEngine& engine, int kind, ComposeRun run) 
         // What did not read whole prints only when the user says so: it is not the bill.
         if (run == ComposeRun::First && !ConfirmBillReadPartly()) return false;
     }
-    LoadPrintLayout(LayoutTarget::L);
-    // Pages laid out on columns that do not fit are not shown, printed or written.
-    return engine.BuildDocument() && engine.Device.LayoutFits();
+    engine.Device.ColumnFloorTexts = {};
+    // The rows as read: the print sorts and numbers them (the comparison reads the variant
+    // over them), and a second composition starts from them again.
+    const RowList rows = BillRows;
+    const auto compose = [&] {
+        LoadPrintLayout(LayoutTarget::L);
+        // Pages laid out on columns that do not fit are not shown, printed or written.
+        return engine.BuildDocument() && engine.Device.LayoutFits();
+    };
+    if (!compose()) return false;
+    // A figure wider than its column: composed again with the column as wide as the figure
+    // (the description narrower).
+    if (!engine.RaiseFigureFloors()) return true;
+    BillRows = rows;
+    FreeSortLists();
+    return compose();
 }
 
 // --- Composition as text -----------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "printing/print_kinds.h"
 #include "printing/print_layout.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace quib {
@@ -23,7 +25,9 @@ int CategoryLevelInUse() {
 
 int CategoryKey(std::int32_t code) {
     const int level = CategoryLevelInUse();
-    return level == 3 ? CatLevel1(code) : CatLevel(level, code);
+    // All three levels: the whole code, so that a total never joins two categories that
+    // share a work body.
+    return level == 3 ? code : CatLevel(level, code);
 }
 
 QString CategoryNumberText(std::int32_t code) {
@@ -35,14 +39,18 @@ QString CategoryNumberText(std::int32_t code) {
 QString CategoryNameText(std::int32_t code) {
     const int level = CategoryLevelInUse();
     if (level != 3) return GetCategoryName(level, CatLevel(level, code));
-    return GetCategoryName(0, CatLevel1(code)) + QLatin1Char('/') + GetCategoryName(1, CatLevel2(code)) +
-           QLatin1Char('/') + GetCategoryName(2, CatLevel3(code));
+    QStringList names{GetCategoryName(0, CatLevel1(code)), GetCategoryName(1, CatLevel2(code)),
+                      GetCategoryName(2, CatLevel3(code))};
+    // A level without a name at the end (sub-category 0) adds no empty name.
+    while (names.size() > 1 && names.last().trimmed().isEmpty()) names.removeLast();
+    return names.join(QLatin1Char('/'));
 }
 
 QString CategoryKeyName(int key) {
     const int level = CategoryLevelInUse();
+    if (level == 3) return key > 0 ? CategoryNameText(key) : QString();
     if (key < 1 || key > CategoryCount) return QString();
-    return GetCategoryName(level == 3 ? 0 : level, key);
+    return GetCategoryName(level, key);
 }
 
 }  // namespace quib

@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 
 #include <cmath>
 #include <utility>
@@ -185,21 +186,33 @@ void AccountingPrintEngine::PrintSalRecap() {
     const int a = Settings.RoundBookAmounts;
     const QString currency = CurrencyPrefix();
     const auto amount = [a](double value) { return FormatNumber(a, true, value); };
+
+    // The recap is gathered first and printed on one page: a page break inside it would put
+    // the carried gross between the lines of the net computation.
+    struct Step {
+        enum Kind { Text, Highlight, Blank, Rule } kind = Text;
+        QString text;
+        std::array<QString, 9> columns{};
+    };
+    std::vector<Step> steps;
     // A recap line: the text right-aligned, the value in column 6 (or in 5).
     const auto line = [&](const QString& text, const QString& inSix, const QString& inFive = QString()) {
-        std::array<QString, 9> columns;
-        columns[4] = inFive;
-        columns[5] = inSix;
-        textLines(text, Adx, columns);
+        Step step;
+        step.text = text;
+        step.columns[4] = inFive;
+        step.columns[5] = inSix;
+        steps.push_back(step);
     };
-    const auto blankLine = [&] { tableLine({}, QString(), Asx); };
+    const auto blankLine = [&] { steps.push_back({Step::Blank, {}, {}}); };
+    const auto rule = [&] { steps.push_back({Step::Rule, {}, {}}); };
     const auto totalInLire = [&](double value) {
         if (!l.TotalInLire) return;
         blankLine();
-        highlightedLines(QStringLiteral("Totale in Lire ") +
+        steps.push_back({Step::Highlight,
+                         QStringLiteral("Totale in Lire ") +
                              FormatNumber(Settings.RoundLireTotal, true,
                                           RoundByCode(Settings.RoundLireTotal, value * LireRate)),
-                         Adx, {});
+                         {}});
     };
 
     blankLine();
@@ -218,7 +231,7 @@ void AccountingPrintEngine::PrintSalRecap() {
         line(QStringLiteral("Sommano i Lavori (al netto della ") + net + QStringLiteral(") ") + currency,
              amount(t - s - lab));
         line(variation, amount(v));
-        RuleUnderValues();
+        rule();
         line(currency, amount(v + t - s - lab));
         blankLine();
         if (IsNonZero(s)) line(QStringLiteral("a cui si sommano per la sicurezza ") + currency, amount(s));
@@ -231,7 +244,7 @@ void AccountingPrintEngine::PrintSalRecap() {
         totalInLire(t);
         line(variation, amount(v));
     }
-    RuleUnderValues();
+    rule();
     const double n = t + v;
     line(QStringLiteral("IMPORTO NETTO S.A.L.  ") + currency, amount(n));
     blankLine();
@@ -265,10 +278,36 @@ void AccountingPrintEngine::PrintSalRecap() {
                      currency,
                  QString(), amount(certificate));
         }
-        RuleUnderValues();
+        rule();
         line(QStringLiteral("A detrarre gli acconti corrisposti"), amount(paid), amount(paid));
-        RuleUnderValues();
+        rule();
         line(QStringLiteral("Residuo credito dell'Impresa  ") + currency, amount(netToDate - paid));
+    }
+
+    // The lines the recap takes, each text as it wraps.
+    int count = 0;
+    for (const Step& step : steps) {
+        if (step.kind == Step::Rule) continue;
+        if (step.kind == Step::Blank) {
+            ++count;
+            continue;
+        }
+        QString rest = step.text;
+        do {
+            QString cut;
+            Tallinea alignment = Adx;
+            CutPrintLine(rest, false, CutColumn::Description, cut, alignment);
+            ++count;
+        } while (!rest.isEmpty());
+    }
+    KeepLinesTogether(count);
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Text: textLines(step.text, Adx, step.columns); break;
+        case Step::Highlight: highlightedLines(step.text, Adx, {}); break;
+        case Step::Blank: tableLine({}, QString(), Asx); break;
+        case Step::Rule: RuleUnderValues(); break;
+        }
     }
     // The last page's end line: empty, it brings the page its furniture.
     AddBillLine({}, QString(), LinePageEnd, Adx);

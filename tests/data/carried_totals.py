@@ -20,7 +20,8 @@ WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="
 LEAD = re.compile(r"^-?\d{1,3}$")
 GROUP = re.compile(r"^\d{3}(,\d+)?$")
 # Lines whose figure repeats the amounts above them.
-REPEATS = ("Prezzo complessivo offerto", "Totale al S.A.L.")
+REPEATS = ("Prezzo complessivo offerto", "Totale al S.A.L.", "TOTALE categoria", "Parziale Lavori a",
+           "Prezzo totale offerto lavori a")
 AMOUNT = re.compile(r"^-?\d{1,3}( \d{3})*,\d{2}$")
 
 
@@ -71,13 +72,17 @@ def main(path):
                            check=True).stdout.split("<page ")[1:]
     printed = 0
     carried_out = None
-    ok = True
+    ok = bool(pages)
     for n, page in enumerate(pages, 1):
         lines = lines_of(page)
         texts = [" ".join(w[2] for w in line) for line in lines]
         ends = [i for i, t in enumerate(texts) if "a Riportare" in t or re.search(r"\bTotale (euro|€)", t)]
+        if not ends and n == len(pages):
+            # The offer's last page ends on its figure alone.
+            ends = [i for i, line in enumerate(lines) if figures(line)][-1:]
         if not ends or not figures(lines[ends[-1]]):
-            print(f"page {n}: no carried figure")
+            print(f"page {n}: no carried figure: WRONG")
+            ok = False
             continue
         end = ends[-1]
         right, figure, _ = figures(lines[end])[0]

@@ -437,6 +437,128 @@ private slots:
         QCOMPARE(Column(job.dump.last(), 9), Amount(294));
     }
 
+    // "Totali x categorie" at each level of "Categorie da utilizzare nelle stampe", on a bill
+    // with two categories in work body 1 and category 1 in both work bodies, the four rows
+    // repeated five times: 1/1/0 A.01 2 x 12,50 = 25,00; 1/2/0 A.02 1 x 85,00 = 85,00;
+    // 2/1/0 C.01 10 x 18,40 = 184,00; 1/1/0 A.01 4 x 12,50 = 50,00. Totals worked by hand:
+    // "Tutte": 1/1/0 5 x 75 = 375,00, 1/2/0 425,00, 2/1/0 920,00; categories: 1 5 x 259 =
+    // 1 295,00, 2 425,00; work bodies: 1 5 x 160 = 800,00, 2 920,00; the bill 1 720,00.
+    // Each heading and each total once, in the order of its key, and the totals make the bill's.
+    void categoryTotalsAtEachLevel_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<double>>("totals");
+        QTest::newRow("Tutte") << 3
+                               << QStringList{QStringLiteral("1/1/0 - Edificio A/Scavi"),
+                                              QStringLiteral("1/2/0 - Edificio A/Murature"),
+                                              QStringLiteral("2/1/0 - Edificio B/Scavi")}
+                               << QList<double>{375, 425, 920};
+        QTest::newRow("Categorie") << 1
+                                   << QStringList{QStringLiteral("1 - Scavi"), QStringLiteral("2 - Murature")}
+                                   << QList<double>{1295, 425};
+        QTest::newRow("Corpi d'opera") << 0
+                                       << QStringList{QStringLiteral("1 - Edificio A"), QStringLiteral("2 - Edificio B")}
+                                       << QList<double>{800, 920};
+    }
+    void categoryTotalsAtEachLevel() {
+        QFETCH(int, level);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, totals);
+        const auto in = [](RowNode row, int workBody, int category) {
+            row.CategoryCode = workBody * 1000000 + category * 1000;
+            return row;
+        };
+        RowList rows;
+        for (int i = 0; i < 5; ++i) {
+            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1, 1));
+            rows.push_back(in(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 1, 2));
+            rows.push_back(in(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 2, 1));
+            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("4")}, QString(), 12.5), 1, 1));
+        }
+        Job job(rows);
+        // The names, in the bill's own list.
+        LoadPriceList(StripExt(job.bill), 0);
+        ClearCategoryNames();
+        CategoryNames[0][1] = QStringLiteral("Edificio A");
+        CategoryNames[0][2] = QStringLiteral("Edificio B");
+        CategoryNames[1][1] = QStringLiteral("Scavi");
+        CategoryNames[1][2] = QStringLiteral("Murature");
+        QVERIFY(SaveCategoryNames(true, 0));
+        FreeArticleList(0);
+        PriceListFile[0].clear();
+        ClearCategoryNames();
+
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = true;  // "Totali x categorie"
+            l.OptionFlags[2] = true;  // "Riporto"
+            l.SortOrder = 3;          // "Categoria"
+            l.SortAscending = true;
+            l.CategoryLevel = level;
+        }));
+        const QString all = job.dump.join(QLatin1Char('\n'));
+        const QStringList totalLines = job.dump.filter(QStringLiteral("^TOTALE categoria ("));
+        QCOMPARE(totalLines.size(), labels.size());
+        qsizetype previous = -1;
+        double sum = 0;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QCOMPARE(job.count(QStringLiteral("|^") + labels[i] + QLatin1Char('|')), 1);
+            const QString total = QStringLiteral("|^TOTALE categoria (") + labels[i] + QStringLiteral(")|");
+            QCOMPARE(job.count(total), 1);
+            QCOMPARE(Column(job.line(total), 9), Amount(totals[i]));
+            // The heading, then its total, before the next heading.
+            const qsizetype heading = all.indexOf(QStringLiteral("|^") + labels[i] + QLatin1Char('|'));
+            QVERIFY2(heading > previous && all.indexOf(total) > heading, qPrintable(labels[i] + "\n" + all));
+            previous = all.indexOf(total);
+            sum += totals[i];
+        }
+        QCOMPARE(sum, 1720.0);
+        QCOMPARE(Column(job.dump.last(), 9), Amount(1720));
+        QVERIFY(job.dialogs.shown.isEmpty());
+
+        // On paper, read apart from the program: every page's carried figure is the sum of the
+        // amounts printed so far, the category totals not counted twice.
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/Categorie_%1.pdf").arg(level);
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = true;
+            l.OptionFlags[2] = true;
+            l.SortOrder = 3;
+            l.CategoryLevel = level;
+            l.BottomMarginPercent = 60;  // a few pages
+        }));
+        QVERIFY(PrintPageCount >= 2);
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+        QProcess check;
+        check.start(QStringLiteral("python3"),
+                    {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
+        QVERIFY(check.waitForFinished(60000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("printed so far 1 720,00, carried 1 720,00: ok")), qPrintable(report));
+    }
+
+    // The check script calls a page that carries no figure wrong: the measurements alone
+    // ("Computo Metrico", no amounts) over two pages fail it.
+    void carriedTotalsScriptWantsAFigure() {
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        Job job(Repeated(4));
+        QVERIFY(job.compose(1));
+        QVERIFY(PrintPageCount >= 2);
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Misure.pdf");
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
+        QProcess check;
+        check.start(QStringLiteral("python3"), {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
+        QVERIFY(check.waitForFinished(60000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        QCOMPARE(check.exitCode(), 1);
+        QVERIFY2(report.contains(QStringLiteral("page 1: no carried figure: WRONG")), qPrintable(report));
+    }
+
     // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;
     // without it each keeps its number in the bill. The fixture by "Codice Numerico",
     // descending: D.01 (7), C.01 (4), B.01 (3), A.02 (2, and 6 for its second run), A.01 (1),
@@ -535,7 +657,8 @@ private slots:
     }
 
     // The seven-column layout: number, unit, quantity, prices and amount on the first line of
-    // an entry, the code on the second, the price in words over as many lines as it needs.
+    // an entry, the code on the second, the price in words over as many lines as it needs in
+    // a column no narrower than 20 of its letters (a 4 % column is widened to them).
     void categoryListWide_data() {
         QTest::addColumn<bool>("codes");
         QTest::newRow("codes") << true;
@@ -544,7 +667,7 @@ private slots:
     void categoryListWide() {
         QFETCH(bool, codes);
         Job job({FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5),
-                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000)});
+                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 3777)});
         QVERIFY(job.compose(7, [&](PrintLayoutRecord& l) {
             l.TotalInLire = true;  // the wide layout
             l.ColumnPercents = {7, 8, 9, 10, 4, 12, 1, 1, 1};
@@ -562,19 +685,68 @@ private slots:
             return lines;
         };
         const QStringList first = entry(QStringLiteral("1"));
-        QVERIFY(first.size() >= 2);
+        QVERIFY(first.size() >= (codes ? 2 : 1));
         const QStringList c = Job::cells(first[0]);
         QCOMPARE(c.mid(2), (QStringList{QStringLiteral("m³"), QStringLiteral(" 2,00"), QStringLiteral("12,50"),
                                         c[5], QStringLiteral("25,00")}));
         QCOMPARE(Job::cells(first[1]).value(0), codes ? QStringLiteral("A.01") : QString());
 
-        // "cinquemila" does not fit its column on one line: the entry runs as long as the words.
+        // "dodici/50" stands whole on the entry's first line.
+        QCOMPARE(c[5], QStringLiteral("dodici/50"));
+        // "tremilasettecentosettantasette" does not fit its column on one line: the entry runs
+        // as long as the words, each line of them many letters long.
         const QStringList second = entry(QStringLiteral("2"));
         QStringList words;
         for (const QString& l : second) words << Job::cells(l).value(5);
-        QVERIFY2(second.size() >= 3, qPrintable(second.join('\n')));
-        QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("cinquemila"));
+        QVERIFY2(second.size() >= 2, qPrintable(second.join('\n')));
+        QCOMPARE(words.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("tremilasettecentosettantasette"));
+        for (const QString& piece : words)
+            QVERIFY2(piece.trimmed().isEmpty() || piece == words.last() || piece.trimmed().size() >= 8,
+                     qPrintable(words.join(QLatin1Char('|'))));
         QVERIFY(Job::marks(second.last()).contains(QStringLiteral("a")));
+    }
+
+    // The offer on seven columns as its layout comes by default (price, price in words and
+    // amount 1 % each): every figure and every price in words reads whole, on the preview
+    // (each column as wide as its widest text) and in the PDF (in the size of the text around
+    // it, not shrunk). A.01 2 x 12,50 = 25,00; B.01 1 x 5 000,00; the offer 5 025,00.
+    void wideOfferFiguresPrintWhole() {
+        Job job({FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5),
+                 FixtureRow(103, "B.01", {QStringLiteral("1")}, QString(), 5000)});
+        QVERIFY(job.compose(7, [&](PrintLayoutRecord& l) {
+            l.TotalInLire = true;  // "Stampa Lista Categorie allargata (su 7 colonne)"
+            for (int i = 0; i <= 7; ++i) l.OptionFlags[std::size_t(i)] = true;
+        }));
+        QCOMPARE(PrintLayout.ColumnPercents[3], 1);
+        QCOMPARE(PrintLayout.ColumnPercents[4], 1);
+        QCOMPARE(PrintLayout.ColumnPercents[5], 1);
+        QVERIFY(job.dialogs.shown.isEmpty());
+        EstimatePrintEngine& engine = job.engine;
+        engine.PrepareTarget(TargetPageBitmap);
+        engine.Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+        const auto width = [&](int column) {
+            const auto cell = engine.CategoryColumnSpan(column);
+            return cell.second - cell.first;
+        };
+        for (const auto& [column, text] : {std::pair{5, QStringLiteral("5 000,00")}, std::pair{6, QStringLiteral("cinquemila")},
+                                           std::pair{7, QStringLiteral("5 025,00")}})
+            QVERIFY2(width(column) > engine.Device.TextWidthOnTarget(text),
+                     qPrintable(QStringLiteral("column %1: %2 for \"%3\"").arg(column).arg(width(column)).arg(text)));
+        // Each figure on the first line of its entry, whole.
+        QVERIFY(!job.line({QStringLiteral("|12,50|dodici/50|25,00|")}).isEmpty());
+        QVERIFY(!job.line({QStringLiteral("|5 000,00|cinquemila|5 000,00|")}).isEmpty());
+
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Offerta.pdf");
+        QVERIFY(WritePagesToPdf(engine, file, 1, PrintPageCount));
+        const double body = PdfTextHeight(file, QStringLiteral("Prezzo complessivo offerto"));
+        QVERIFY(body > 0);
+        for (const char* text : {"12,50", "dodici/50", "25,00", "5 000,00", "cinquemila", "5 025,00"}) {
+            const double height = PdfTextHeight(file, QString::fromUtf8(text));
+            QVERIFY2(height > 0.9 * body, qPrintable(QStringLiteral("%1: %2 high, the text %3\n").arg(text).arg(height).arg(body) +
+                                                     PdfText(file)));
+        }
     }
 
     // The summary of a bill whose articles have codes of 11 and 12 characters, as the layout

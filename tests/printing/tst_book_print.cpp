@@ -270,6 +270,47 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // The book printed with amounts ("Senza Importi" unticked) on its default widths: the
+    // "Fig/Importo" column, 3 % for a figure number, is as wide as its widest amount, on the
+    // preview and in the PDF, where each amount reads whole in the size of the text around
+    // it. A.02 500 x 85,00 = 42 500,00; A.01 2 776,40 x 12,50 = 34 705,00; 77 205,00 in all.
+    void amountsPrintWhole() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteDatedBook(folder.path(Job),
+                       {DatedRow(102, "A.02", {QStringLiteral("500")}, 85, 10, 1, 2024, QStringLiteral("Muri")),
+                        DatedRow(101, "A.01", {QStringLiteral("2776,4")}, 12.5, 12, 1, 2024, QStringLiteral("Scavo"))},
+                       DateFixtureSals, [](PrintLayoutRecord& l) {
+                           l.OptionFlags[8] = false;         // with amounts
+                           l.ColumnPrintFlags[8] = true;     // "Fig/Importo"
+                       });
+        QCOMPARE(PrintLayout.ColumnPercents[8], 3);
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QVERIFY(!Matching(dump, R"(\|42 500,00\|)").isEmpty());
+        QVERIFY(!Matching(dump, R"(t4 .*Totale euro.*\|77 205,00\|)").isEmpty());
+        engine.PrepareTarget(TargetPageBitmap);
+        engine.Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+        const auto cell = engine.TableColumnSpan(9);
+        QVERIFY2(cell.second - cell.first > engine.Device.TextWidthOnTarget(QStringLiteral("77 205,00")),
+                 qPrintable(QString::number(cell.second - cell.first)));
+
+        if (!HavePoppler()) QSKIP("poppler-utils missing");
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString pdf = keep.isEmpty() ? folder.path(QStringLiteral("libretto.pdf"))
+                                           : QString::fromLocal8Bit(keep) + QStringLiteral("/libretto_importi.pdf");
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const double body = PdfTextHeight(pdf, QStringLiteral("Totale euro"));
+        QVERIFY(body > 0);
+        for (const char* figure : {"42 500,00", "34 705,00", "77 205,00"}) {
+            const double height = PdfTextHeight(pdf, QString::fromUtf8(figure));
+            QVERIFY2(height > 0.9 * body,
+                     qPrintable(QStringLiteral("%1: %2 high, the text %3\n").arg(figure).arg(height).arg(body) + PdfText(pdf)));
+        }
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     // The same lines on the same pages on the page bitmap, a PDF printer and a PDF file.
     void samePagesOnEveryTarget() {
         if (!HavePoppler()) QSKIP("poppler-utils missing");

@@ -204,6 +204,65 @@ private slots:
         QCOMPARE(accounting.geometry().ColumnWidth[5], bill.geometry().ColumnWidth[5]);
     }
 
+    // A column with a floor text is widened to hold it whole in the body font, the room taken
+    // from the description (measured on the page bitmap here; on paper by the prints' tests);
+    // where the description would fall under its
+    // fifth, the columns share what it can give in proportion to what they lack, and the
+    // layout still fits (the figures then shrink as they did).
+    void columnFloorsTakeTheDescriptionsRoom_data() {
+        QTest::addColumn<QList<int>>("percents");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("two narrow columns, room to spare")
+            << QList<int>{3, 14, 6, 7, 7, 7, 8, 1, 1} << QStringLiteral("1 234 567,89") << true;
+        QTest::newRow("eight columns of a long figure: the description keeps its fifth")
+            << QList<int>{3, 9, 9, 9, 9, 12, 12, 12, 12} << QStringLiteral("123 456 789,00") << false;
+    }
+    void columnFloorsTakeTheDescriptionsRoom() {
+        QFETCH(QList<int>, percents);
+        QFETCH(QString, figure);
+        QFETCH(bool, whole);
+        ScriptedDialogs dialogs;
+        SetDefaultPrintLayout();
+        PrintDocumentKind = 0;
+        for (int i = 0; i < 9; ++i) PrintLayout.ColumnPercents[std::size_t(i)] = percents[i];
+        SetPrinterPageSource([] { return Printer(); });
+        PrintDevice device;
+        device.StartEngine();
+        // The comparison's figures, ceilings as its engine makes them.
+        TableSpec spec = DefaultTableSpec(TableFamily::Comparison);
+        for (std::size_t c = 2; c <= 9; ++c) {
+            spec.CeilingColumn[c] = true;
+            if (percents[int(c) - 1] < 5 || !whole) device.ColumnFloorTexts[c] = figure;
+        }
+        {
+            device.OutputTarget = TargetPageBitmap;
+            device.ComputePageSize();
+            device.PreparePageCanvas();
+            device.ComputeColumnWidths();
+            const QList<int> before = Widths(device.geometry());
+            QVERIFY(device.LayoutColumns(spec));
+            const PageGeometry& g = device.geometry();
+            const int left = g.MarginLeft + g.GridUnit;
+            const int right = g.PrintWidth - g.MarginRight - g.GridUnit;
+            QVERIFY(g.ColumnX[2] - g.ColumnX[1] > (right - left) / 5);
+            // What the description could give, it gave (each column's share rounded down).
+            if (!whole) QVERIFY(g.ColumnX[2] - g.ColumnX[1] <= (right - left) / 5 + 9);
+            device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+            const int text = device.TextWidthOnTarget(figure);
+            for (int c = 2; c <= 9; ++c) {
+                const int width = g.ColumnX[std::size_t(c + 1)] - g.ColumnX[std::size_t(c)];
+                if (device.ColumnFloorTexts[std::size_t(c)].isEmpty())
+                    QCOMPARE(width, before[c - 1]);
+                else if (whole)
+                    QVERIFY2(width > text, qPrintable(QStringLiteral("column %1: %2 for %3").arg(c).arg(width).arg(text)));
+                else
+                    QVERIFY(width >= before[c - 1] / 2);
+            }
+        }
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     // The ceiling columns (the rebar schedule's diameters, the comparison's figures) give the
     // description what it lacks of its fifth, in proportion to their widths and down to half
     // of them; the other columns keep theirs. Past half, the layout fails and says so once.

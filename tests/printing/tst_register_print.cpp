@@ -120,12 +120,13 @@ private slots:
                            R"(>Sommano m³\|\|\|1 708,20\|12,50\|21 352,50\|\|)",
                            R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|98 557,50\|69 371,33\|$)"}
             << QStringList{R"(Anticipazione)", R"(A\.02)", R"(2 776,40)"};
+        // The totals are the sums of the lines printed: this SAL's works, the last certificate.
         QTest::newRow("SAL 3 without \"Totale Precedente\": the certificate line only")
             << 3 << true << QList<int>{2, 7}
             << QStringList{R"(^p1 l2 t0 \|\|\|\|>Emesso certificato di pagamento N\. 2 il\|)",
                            R"(^p1 l3 t0 \|\|\|\|>05/07/2024 per euro +\|\|\|\|\|\|32 190,00\|$)",
-                           R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|98 557,50\|69 371,33\|$)"}
-            << QStringList{R"(Totale Precedente)"};
+                           R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|21 352,50\|32 190,00\|$)"}
+            << QStringList{R"(Totale Precedente)", R"(98 557,50)", R"(69 371,33)"};
         QTest::newRow("\"Riporto\" off: an empty end-of-page line, no total")
             << 3 << true << QList<int>{2, 8}
             << QStringList{R"(>Totale Precedente\|)", R"(t4 \|\|\|\|>\|\|\|\|\|\|\|$)"}
@@ -236,7 +237,8 @@ private slots:
         QTest::newRow("book: sections without subtotals, lump-sum works on a new page")
             << 30 << true << true << QList<int>{0, 1, 2}
             << QStringList{R"(^p1 .*\^LAVORI A MISURA\|)", R"(^p2 l\d+ t0 .*\^LAVORI A CORPO\|)",
-                           R"(^p2 l\d+ t0 .*<\(Importo categoria euro +20 000,00 - Aliquota 40(,0+)?%\)\|)",
+                           // The amounts' column as wide as its figures: the note wraps.
+                           R"(^p2 l\d+ t0 .*<\(Importo categoria euro +20 000,00 - Aliquota)", R"(40(,0+)?%\)\|)",
                            R"(<\(Parziale euro +5 000,00 - Incidenza 10(,0+)?%\)\|)"}
             << QStringList{R"(Parziale Lavori)"};
     }
@@ -277,6 +279,73 @@ private slots:
         const QStringList dump = Compose(engine);
         VerifyDumpLines(dump, inOrder, absent);
         if (QTest::currentTestFailed()) return;
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The register of SAL 2 over pages, with and without "Totale Precedente": SAL 1's works
+    // (A.02 500 x 85,00 = 42 500,00), then six A.01 10 x 12,50 = 125,00 and six A.02 2 x 85,00
+    // = 170,00 in SAL 2's period, 1 770,00. Every page's "a Riportare" is the sum of the figures
+    // printed so far, read from the PDF apart from the program: with the line, 42 500,00 +
+    // 1 770,00 = 44 270,00 paid 8 661,33 + 28 520,00 = 37 181,33; without it 1 770,00 and the
+    // certificate alone, 28 520,00. With the sections and a lump-sum B.01 1 x 5 000,00 in SAL 2,
+    // the measured subtotal is this SAL's 1 770,00 and the total 6 770,00.
+    void carriedOverPages_data() {
+        QTest::addColumn<bool>("previousLine");
+        QTest::addColumn<bool>("sections");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("\"Totale Precedente\"") << true << false << QStringLiteral("44 270,00") << QStringLiteral("37 181,33");
+        QTest::newRow("without \"Totale Precedente\"") << false << false << QStringLiteral("1 770,00") << QStringLiteral("28 520,00");
+        QTest::newRow("without it, with the sections") << false << true << QStringLiteral("6 770,00") << QStringLiteral("28 520,00");
+    }
+    void carriedOverPages() {
+        QFETCH(bool, previousLine);
+        QFETCH(bool, sections);
+        QFETCH(QString, total);
+        QFETCH(QString, paid);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        RowList rows{DatedRow(102, "A.02", {QStringLiteral("500")}, 85, 10, 2, 2024, QStringLiteral("Muri"))};
+        for (int k = 0; k < 6; ++k) {
+            rows.push_back(DatedRow(101, "A.01", {QStringLiteral("10")}, 12.5, 10, 5, 2024, QStringLiteral("Scavo %1").arg(k)));
+            rows.push_back(DatedRow(102, "A.02", {QStringLiteral("2")}, 85, 10, 5, 2024, QStringLiteral("Muro %1").arg(k)));
+        }
+        RowNode lump = DatedRow(103, "B.01", {QStringLiteral("1")}, 5000, 10, 5, 2024, QStringLiteral("Impianto"));
+        lump.LumpSum = 1;
+        if (sections) rows.push_back(lump);
+        QList<int> options{2, 7};  // "Commenti", "Riporto"
+        if (previousLine) options << 8;
+        if (sections) options << 11;  // the lump-sum subtotal named, with its share
+        WriteRegister(folder.path(Job), options, true, rows);
+        PrintLayout.BottomMarginPercent = 55;
+        PrintLayout.HighlightLumpSum = sections;
+        QVERIFY(SavePrintLayout(LayoutTarget::L));
+        CurrentSalNumber = 2;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QVERIFY(!dump.isEmpty());
+        QVERIFY2(PrintPageCount >= 3, qPrintable(dump.join(QLatin1Char('\n'))));
+        VerifyDumpLines(dump,
+                        {QStringLiteral(R"(t4 \|\|\|\|>.*Totale euro +\|\|\|\|\|%1\|%2\|$)")
+                             .arg(QRegularExpression::escape(total), QRegularExpression::escape(paid))},
+                        previousLine ? QStringList{} : QStringList{R"(42 500,00)", R"(Totale Precedente)"});
+        if (sections)
+            VerifyDumpLines(dump, {R"(>Parziale Lavori a MISURA euro +\|\|\|\|\|1 770,00\|\|)"}, {});
+        if (QTest::currentTestFailed()) return;
+
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        QTemporaryDir temp;
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString out = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
+        QDir().mkpath(out);
+        const QString pdf = out + QStringLiteral("/registro_%1%2.pdf").arg(int(previousLine)).arg(int(sections));
+        QVERIFY(WritePagesToPdf(engine, pdf, 1, PrintPageCount));
+        const QString report = RunTool(QStringLiteral("python3"),
+                                       {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), pdf});
+        QVERIFY2(!report.contains(QStringLiteral("WRONG")) &&
+                     report.count(QStringLiteral(": ok")) == PrintPageCount,
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("carried %1: ok").arg(total)), qPrintable(report));
         QVERIFY(dialogs.shown.isEmpty());
     }
 

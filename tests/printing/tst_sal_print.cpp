@@ -21,6 +21,7 @@
 #include "core/line_file.h"
 #include "core/settings.h"
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "documents/page_model_renderer.h"
 #include "estimating/row_file.h"
 #include "prints/accounting_print.h"
@@ -434,6 +435,50 @@ private slots:
         // The last line is the empty end of the last page: no "Totale".
         QVERIFY(dump.last().contains(QStringLiteral(" t4 ")));
         QVERIFY(dump.filter(QStringLiteral(">Totale euro")).isEmpty());
+    }
+
+    // The final SAL's recap (the net, the certificates deducted, the residue) stands on one
+    // page whatever the room left: with the body squeezed a step at a time, the recap from its
+    // blank line to "Residuo credito" never holds a page's end, and where it does not fit under
+    // the works it opens the next page, whose "Riporto" is the works' gross.
+    void finalRecapOnOnePage() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteSalJob(folder.path(QStringLiteral("job")));
+        SalLayout();
+        CurrentSalNumber = 3;
+        FinalSal = true;
+        AccountingPrintAllItems = true;
+        const QString gross = FormatNumber(12, true, double(WorkedSal(3).gross) / 100);
+        bool moved = false;
+        for (int bottom = 10; bottom <= 50; ++bottom) {
+            PrintDocumentKind = 31;
+            LoadPrintLayout(LayoutTarget::L);
+            PrintLayout.BottomMarginPercent = bottom;
+            PrintLayout.OptionFlags[7] = true;  // "Riporto"
+            QVERIFY(SavePrintLayout(LayoutTarget::L));
+            AccountingPrintEngine engine;
+            const QStringList dump = SalDump(engine);
+            const QString all = QStringLiteral("bottom margin %1 %:\n").arg(bottom) + dump.join(QLatin1Char('\n'));
+            const qsizetype first = dump.indexOf(QRegularExpression(QStringLiteral(R"(.*>Sommano i Lavori.*)")));
+            const qsizetype last = dump.indexOf(QRegularExpression(QStringLiteral(R"(.*>Residuo credito.*)")));
+            QVERIFY2(first > 0 && last > first, qPrintable(all));
+            const QRegularExpression place(QStringLiteral(R"(^p(\d+) l(\d+) t(\d))"));
+            const auto at = [&](qsizetype i) { return place.match(dump[i]); };
+            const QString page = at(first - 1).captured(1);
+            for (qsizetype i = first - 1; i <= last; ++i) {
+                const QRegularExpressionMatch m = at(i);
+                QVERIFY2(m.captured(1) == page && m.captured(3) == QStringLiteral("0"),
+                         qPrintable(dump[i] + QStringLiteral("\n") + all));
+            }
+            // Moved: the recap's blank line opens its page, after the carry-in.
+            if (at(first - 1).captured(2) == QStringLiteral("2") && page != QStringLiteral("1")) {
+                moved = true;
+                QVERIFY2(dump[first - 2].contains(QStringLiteral(" t3 ")) && dump[first - 2].contains(gross),
+                         qPrintable(all));
+            }
+        }
+        QVERIFY(moved);
     }
 
     // A SAL printed by its period records its totals to date, as with every item.

@@ -23,8 +23,10 @@
 #include <QProcess>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -51,6 +53,18 @@ int PdfPageCount(const QString& pdf) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return 0;
+}
+
+// How many times each of the lines "riga 1 del rapporto" to "riga <count> del rapporto"
+// stands in a text.
+QList<int> TimesEachLine(const QString& text, int count) {
+    QList<int> times(count, 0);
+    const QRegularExpression line(QStringLiteral("\\briga (\\d+) del rapporto\\b"));
+    for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+        const int n = m.captured(1).toInt();
+        if (n >= 1 && n <= count) ++times[n - 1];
+    }
+    return times;
 }
 
 }  // namespace
@@ -233,8 +247,42 @@ private slots:
         const int pages = PdfPageCount(pdf);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         const QString text = PdfText(pdf);
-        QVERIFY(text.contains(QStringLiteral("riga 1 del rapporto")));
-        QVERIFY(text.contains(QStringLiteral("riga 150 del rapporto")));
+        // Each line once, at every page break too: the text read back is the text printed.
+        QCOMPARE(TimesEachLine(text, 150), QList<int>(150, 1));
+    }
+
+    // A printed document draws each line on one page only: a line that starts just where a
+    // page ends (text without margins lays out so) stands once in the PDF's text, not twice.
+    void pageBreaksDrawEachLineOnce_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("margin");
+        for (int size : {8, 10, 14})
+            for (double margin : {0.0, 6.0})
+                QTest::addRow("%d pt, margin %g", size, margin) << size << margin;
+    }
+    void pageBreaksDrawEachLineOnce() {
+        QFETCH(int, size);
+        QFETCH(double, margin);
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTextDocument document;
+        document.setDocumentMargin(margin);
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSize(size);
+        document.setDefaultFont(font);
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i) lines << QStringLiteral("riga %1 del rapporto").arg(i);
+        document.setPlainText(lines.join(QLatin1Char('\n')));
+        const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
+        const QString pdf = keep.isEmpty() ? folder_->path("pagine.pdf")
+                                           : QString::fromLocal8Bit(keep) + QStringLiteral("/pagine_%1_%2.pdf").arg(size).arg(margin);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const int pages = PrintTextDocumentPages(document, printer, false);
+        QVERIFY(pages >= 2);
+        QCOMPARE(PdfPageCount(pdf), pages);
+        QCOMPARE(TimesEachLine(PdfText(pdf), 200), QList<int>(200, 1));
     }
 
     // Two amounts side by side with blank thousands separators: the printed page still reads

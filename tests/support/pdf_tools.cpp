@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace quib::test {
 
@@ -23,6 +26,29 @@ bool HavePoppler() { return HaveTools({"pdfinfo", "pdftotext"}); }
 
 QString PdfText(const QString& pdf) {
     return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+double PdfTextHeight(const QString& pdf, const QString& text) {
+    const QString boxes = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    struct Word {
+        double top, bottom;
+        QString text;
+    };
+    QList<Word> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(boxes))
+        words.push_back({m.captured(2).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + parts.size() <= words.size(); ++i) {
+        bool all = true;
+        for (qsizetype k = 0; k < parts.size() && all; ++k) {
+            const Word& w = words[i + k];
+            all = w.text == parts[k] && std::abs(w.top - words[i].top) < 1;
+        }
+        if (all) return words[i].bottom - words[i].top;
+    }
+    return 0;
 }
 
 QImage PdfPageImage(const QString& pdf) {

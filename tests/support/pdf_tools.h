@@ -17,6 +17,10 @@ bool HaveTools(std::initializer_list<const char*> tools);
 bool HavePoppler();
 // The text of a PDF as `pdftotext -layout` lays it out; empty when it can't be read.
 QString PdfText(const QString& pdf);
+// How a text stands in a PDF, read back word by word (`pdftotext -bbox`): the height of the
+// first line whose words, side by side, spell it (blanks between words); 0 when no line does.
+// Figures are checked whole and in the size of the text around them with it.
+double PdfTextHeight(const QString& pdf, const QString& text);
 // The first page of a PDF drawn at 72 dpi (a point a pixel) by pdftoppm; null when it can't be.
 QImage PdfPageImage(const QString& pdf);
 // Where the page has ink within clear pixels of an edge ("ink at x,y"); empty when nowhere.

@@ -35,10 +35,13 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quib {
 
@@ -99,6 +102,44 @@ QRectF TextPrintArea(QPrinter& printer) {
     return {left - origin.x(), top - origin.y(), paper.width() - left - right, paper.height() - top - bottom};
 }
 
+namespace {
+
+// Where each page begins, in the laid-out document's coordinates: a page takes the lines that
+// end within its height, and the next one begins with the first line that does not (only a
+// line taller than a page is cut where the page ends). The layout's own page breaks let a
+// line run past the page's edge at times: drawn on both pages, it stood twice in a PDF's
+// text, though clipped away on one of them.
+std::vector<double> PageTops(QTextDocument& document, double height) {
+    constexpr double Tolerance = 0.01;
+    std::vector<std::pair<double, double>> lines;  // top and bottom of every line
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* text = block.layout();
+        if (!text || text->lineCount() == 0) {
+            if (box.height() > 0) lines.emplace_back(box.top(), box.bottom());
+            continue;
+        }
+        const double first = text->lineAt(0).y();
+        for (int k = 0; k < text->lineCount(); ++k) {
+            const QTextLine line = text->lineAt(k);
+            const double top = box.top() + line.y() - first;
+            lines.emplace_back(top, top + line.height());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<double> tops{0};
+    for (const auto& [top, bottom] : lines) {
+        while (bottom > tops.back() + height + Tolerance) {
+            const double end = tops.back() + height;
+            tops.push_back(top > tops.back() + Tolerance && top < end ? top : end);
+        }
+    }
+    return tops;
+}
+
+}  // namespace
+
 int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins, const QList<int>& listed) {
     std::unique_ptr<QTextDocument> document(source.clone());
     QPainter painter;
@@ -117,7 +158,8 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     if (scale < SmallestScale) scale = 1.0;
     const QSizeF pageSize(body.width() / scale, body.height() / scale);
     document->setPageSize(pageSize);
-    const int pages = document->pageCount();
+    const std::vector<double> tops = PageTops(*document, pageSize.height());
+    const int pages = int(tops.size());
     // A range chosen for this print only; what an earlier print left behind is not one.
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int from = range && printer.fromPage() > 0 ? printer.fromPage() : 1;
@@ -134,8 +176,12 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
         painter.save();
         painter.translate(body.topLeft());
         painter.scale(scale, scale);
-        painter.translate(0, -(i - 1) * pageSize.height());
-        document->drawContents(&painter, QRectF(0, (i - 1) * pageSize.height(), pageSize.width(), pageSize.height()));
+        const double top = tops[std::size_t(i - 1)];
+        const double bottom = i < pages ? tops[std::size_t(i)] : top + pageSize.height();
+        painter.translate(0, -top);
+        // A line that merely touches the page's edge belongs to the page beyond it.
+        constexpr double Edge = 0.5;
+        document->drawContents(&painter, QRectF(0, top + Edge, pageSize.width(), bottom - top - 2 * Edge));
         painter.restore();
         if (drawMargins) {
             painter.setPen(QPen(QColor(Colours.GradientDark), 0, Qt::DotLine));
