@@ -432,8 +432,8 @@ AccountingPrintEngine::BookOrder AccountingPrintEngine::BeginBookDocument() {
     // The print's order is its own: the rows go back to the book's order afterwards, as the
     // definitive print saves them.
     const BookOrder bookOrder = orderBookRows();
-    if (CurrentSalNumber < 2 || CurrentSalNumber > SalCount) CurrentSalNumber = 1;
-    SalNumber = CurrentSalNumber;
+    // The SAL in use is the user's choice, kept for later merges and prints: the print reads it.
+    SalNumber = CurrentSalNumber >= 2 && CurrentSalNumber <= SalCount ? CurrentSalNumber : 1;
     GroupPrice = GroupPositive = GroupNegative = 0;
     SafetyAmount = LabourAmount = CurrentLabourPercent = 0;
     LastBookNumber = LastBookPage = 0;

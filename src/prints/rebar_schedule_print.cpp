@@ -352,16 +352,19 @@ void RebarSchedulePrintEngine::FillExportTable() const {
 QString RebarScheduleBook;
 
 void PrintRebarSchedule() {
-    CurrentSalNumber = 1;
-    PrintDocumentKind = 45;
-    // The settings dialog and the run name the schedule where they name the book.
+    // The settings dialog and the run name the schedule where they name the book; the
+    // schedule's cover reads SAL 1, and the SAL in use comes back for later merges.
     struct BookFileBack {
         QString saved = BookFile;
+        int sal = CurrentSalNumber;
         ~BookFileBack() {
             BookFile = saved;
+            CurrentSalNumber = sal;
             RebarScheduleBook.clear();
         }
     } back;
+    CurrentSalNumber = 1;
+    PrintDocumentKind = 45;
     RebarScheduleBook = BookFile;
     BookFile = RebarFile;
     ShowAccountingPrintSettings(PrintSettingsEdit);

@@ -45,10 +45,10 @@ QString SalTitle(int n, bool final) {
 }
 
 void AccountingPrintEngine::BuildSalPages() {
-    if (CurrentSalNumber < 2 || CurrentSalNumber > SalCount) CurrentSalNumber = 1;
+    const int n = CurrentSalNumber >= 2 && CurrentSalNumber <= SalCount ? CurrentSalNumber : 1;
     // The groups of the rows in the book's order, before the print sorts them.
     Groups = NumberBookGroups(BookRows);
-    SalToDate = SalRecordOf(BookFiguresToDate(Groups, CurrentSalNumber));
+    SalToDate = SalRecordOf(BookFiguresToDate(Groups, n));
     const BookOrder bookOrder = BeginBookDocument();
     SalSafety = SalLabour = SalVariation = SalNet = 0;
     const bool sections = PrintLayout.HighlightLumpSum;

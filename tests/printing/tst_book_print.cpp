@@ -218,6 +218,27 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // The book and the SAL printed with no SAL chosen read SAL 1 and leave the SAL in use
+    // unchosen, so a later merge still takes the last dated SAL.
+    void salInUseLeftAsFound_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("book") << 30;
+        QTest::newRow("SAL") << 31;
+    }
+    void salInUseLeftAsFound() {
+        QFETCH(int, kind);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        WriteDatedBook(folder.path(Job));
+        PrintDocumentKind = kind;
+        LoadPrintLayout(LayoutTarget::D);
+        CurrentSalNumber = 0;
+        AccountingPrintEngine engine;
+        QVERIFY(!Compose(engine).isEmpty());
+        QCOMPARE(engine.SalNumber, 1);
+        QCOMPARE(CurrentSalNumber, 0);
+    }
+
     // A book of many pages: every page but the last ends with "a Riportare" and the amount
     // of the groups closed before its end; the next page begins with "Riporto" and the same
     // amount; the last page ends with the labour text, the lire and "Totale". 75 rows at 12,50

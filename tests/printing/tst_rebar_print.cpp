@@ -459,8 +459,9 @@ private slots:
         QVERIFY(seen > 3 * 7 * std::min(count, 7));
     }
 
-    // "Stampa" of a schedule after a definitive book print: BookFile comes back, and the book's
-    // files keep their bytes, whether the dialog previews or is cancelled.
+    // "Stampa" of a schedule after a definitive book print: BookFile and the SAL in use come
+    // back (later merges read it), and the book's files keep their bytes, whether the dialog
+    // previews or is cancelled.
     void bookUntouched_data() {
         QTest::addColumn<bool>("preview");
         QTest::newRow("previewed") << true;
@@ -493,7 +494,7 @@ private slots:
         QCOMPARE(ReadFileBytes(works), worksBytes);
         QCOMPARE(ReadFileBytes(bookRows), rowBytes);
         QVERIFY(RebarRows.empty());
-        QCOMPARE(CurrentSalNumber, 1);
+        QCOMPARE(CurrentSalNumber, 2);
     }
 
     // The schedule's cover: the job of the book open, read from its file (not a job left in
