@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "costbook/cost_codes.h"
+#include "costbook/cost_state.h"
 
 #include <algorithm>
 
@@ -106,6 +107,7 @@ void MonthSheet::open() {
         ErrorBox(FileFaultMessage(file(), fault) +
                  QStringLiteral("\nLa scheda è aperta in sola lettura e non può essere salvata"));
     LoadSiteFiles(site, year, true);
+    totals.previousKnown = MonthBalancesFaults.isEmpty();
     totals.previousIncome = SumIncomeMonths(month - 1);
     totals.previousExpense = SumExpenseMonths(month - 1);
     SortMovementsByDay();

@@ -29,6 +29,9 @@ inline constexpr int SheetBaseRows = 150;
 struct SheetTotals {
     double monthIncome = 0, monthExpense = 0;
     double previousIncome = 0, previousExpense = 0;
+    // False while the year's balances cannot be known (MonthBalancesFaults at opening): the
+    // previous months and the year then show and print no figure, only the month's.
+    bool previousKnown = true;
     double monthBalance() const { return monthIncome - monthExpense; }
     double previousBalance() const { return previousIncome - previousExpense; }
     double yearIncome() const { return monthIncome + previousIncome; }

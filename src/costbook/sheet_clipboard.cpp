@@ -112,29 +112,35 @@ QStringList SheetFooterNoteLines(const SheetTotals& t) {
     auto three = [](double a, double b, double c) {
         return SheetAmount(a) + QStringLiteral(" - ") + SheetAmount(b) + QStringLiteral(" = ") + SheetAmount(c);
     };
-    return {QStringLiteral("Totali: Entrate - Uscite = Saldo"), QStringLiteral(" "),
-            QStringLiteral("del mese: ") + three(t.monthIncome, t.monthExpense, t.monthBalance()),
-            QStringLiteral("mesi precedenti: ") + three(t.previousIncome, t.previousExpense, t.previousBalance()),
-            QStringLiteral("totale: ") + three(t.yearIncome(), t.yearExpense(), t.yearBalance())};
+    QStringList lines{QStringLiteral("Totali: Entrate - Uscite = Saldo"), QStringLiteral(" "),
+                      QStringLiteral("del mese: ") + three(t.monthIncome, t.monthExpense, t.monthBalance())};
+    if (t.previousKnown)
+        lines << QStringLiteral("mesi precedenti: ") + three(t.previousIncome, t.previousExpense, t.previousBalance())
+              << QStringLiteral("totale: ") + three(t.yearIncome(), t.yearExpense(), t.yearBalance());
+    return lines;
 }
 
 int SheetTotalsCellWidth(int lineWidth) { return int(std::lround(lineWidth * 0.24)); }
 
 QStringList SheetTotalsBlockLines(const SheetTotals& t, int w) {
     auto right = [w](const QString& s) { return AlignRight(s, w); };
+    // The previous months and the year, when they can be known.
+    auto later = [&](double previous, double year) {
+        return t.previousKnown ? right(SheetAmount(previous)) + right(SheetAmount(year)) : QString();
+    };
     const QString blank(w, QLatin1Char(' '));
     const QString rule = right(QStringLiteral("_______________"));
     return {QStringLiteral(" "),
             QStringLiteral("Totali: "),
-            blank + right(QStringLiteral("del mese")) + right(QStringLiteral("mesi precedenti")) +
-                right(QStringLiteral("totale")),
-            AlignLeft(QStringLiteral("Entrate"), w) + right(SheetAmount(t.monthIncome)) + right(SheetAmount(t.previousIncome)) +
-                right(SheetAmount(t.yearIncome())),
-            AlignLeft(QStringLiteral("Uscite"), w) + right(SheetAmount(t.monthExpense)) + right(SheetAmount(t.previousExpense)) +
-                right(SheetAmount(t.yearExpense())),
-            blank + rule + rule + rule,
+            blank + right(QStringLiteral("del mese")) +
+                (t.previousKnown ? right(QStringLiteral("mesi precedenti")) + right(QStringLiteral("totale")) : QString()),
+            AlignLeft(QStringLiteral("Entrate"), w) + right(SheetAmount(t.monthIncome)) +
+                later(t.previousIncome, t.yearIncome()),
+            AlignLeft(QStringLiteral("Uscite"), w) + right(SheetAmount(t.monthExpense)) +
+                later(t.previousExpense, t.yearExpense()),
+            blank + rule + (t.previousKnown ? rule + rule : QString()),
             AlignLeft(QStringLiteral("Saldo"), w) + right(SheetAmount(t.monthBalance())) +
-                right(SheetAmount(t.previousBalance())) + right(SheetAmount(t.yearBalance()))};
+                later(t.previousBalance(), t.yearBalance())};
 }
 
 void PrintMonthSheet(MonthSheet& sheet, const QString& title, bool& graphic, bool withTotals) {

@@ -29,10 +29,11 @@ bool CopySheetToClipboard(MonthSheet& sheet, bool currentRowOnly);
 // the current row. The number pasted; a damaged clipboard is named and pastes what reads.
 int PasteSheetClipboard(MonthSheet& sheet);
 
-// The graphic report's footer notes: the totals block as five lines.
+// The graphic report's footer notes: the totals block as five lines (three, the month's
+// alone, while the previous months are not known).
 QStringList SheetFooterNoteLines(const SheetTotals& totals);
 // The text report's totals block: a blank line, "Totali: ", then four-cell lines of width
-// cellWidth each.
+// cellWidth each (two cells, the month's alone, while the previous months are not known).
 QStringList SheetTotalsBlockLines(const SheetTotals& totals, int cellWidth);
 // The totals block's cell width for a report line of lineWidth characters: 24 % of it.
 int SheetTotalsCellWidth(int lineWidth);

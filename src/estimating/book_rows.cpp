@@ -59,23 +59,22 @@ void ApplyBookHeader(const RowFileHeader& header) {
     Settings.BookNoDiscountOnLabour = header.NoDiscountOnLabour;
 }
 
-bool TakeBookFileSettings() {
-    if (IsBlank(BookFile)) return false;
-    RowFileHeader header = CurrentBookHeader();
-    if (!ReadRowFileHeader(ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)), header)) return false;
-    Settings.RoundBookPrices = header.PriceCode;
-    Settings.RoundBookAmounts = header.AmountCode;
-    Settings.RoundBookQuantities = header.QuantityCode;
-    Settings.BookNoDiscountOnSafety = header.NoDiscountOnSafety;
-    Settings.BookNoDiscountOnLabour = header.NoDiscountOnLabour;
-    return true;
-}
-
 namespace {
 
 QString BookRowFilePath() { return ChangeExt(BookFile, QString::fromLatin1(BookRowFileExt)); }
 
 }  // namespace
+
+bool TakeBookFileSettings() {
+    if (IsBlank(BookFile)) return false;
+    RowFileHeader header = CurrentBookHeader();
+    if (!ReadRowFileHeader(BookRowFilePath(), header)) return false;
+    // Only the codes and the flags: the price column and the lists stay those in memory.
+    header.PriceColumn = PriceColumn;
+    header.PriceListPath = BookPriceListPath;
+    ApplyBookHeader(header);
+    return true;
+}
 
 RowFileStatus LoadBookRows(bool withHeader) {
     RowFileHeader header = CurrentBookHeader();

@@ -471,6 +471,39 @@ private slots:
         QCOMPARE(qRound64(MonthExpense[4] * 100), cents);
     }
 
+    // December of "Ponte" under a damaged balances file and a damaged November: the message
+    // at opening names both, and the window shows December's own totals with no figure for
+    // the previous months or the year, which neither file can give.
+    void yearUnknownShowsTheMonthAlone() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = folder.path("Ponte");
+        for (const char* ext : {".B24", ".C24", ".S24", ".csc", ".cdc"})
+            QVERIFY(WriteFileBytes(site + ext, ReadFileBytes(FixturePath(QString("golden_costbook_Ponte") + ext))));
+        for (const auto& [ext, kept] : {std::pair{".B24", 4}, std::pair{".S24", 20}}) {
+            QStringList lines;
+            QVERIFY(ReadLineFile(site + ext, lines));
+            QVERIFY(WriteFileBytes(site + ext, JoinLines(lines.mid(0, kept))));
+        }
+        CostSiteFile = site;
+        CostMonth = 12;
+        CostYear = 2024;
+        TFormpScheda w;
+        w.openSheet();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().at(0).endsWith(
+            "I saldi dell'anno non sono stati ricalcolati: correggere le schede danneggiate"));
+        // December alone: 5 000,00 in, 1 326,00 out.
+        const QString month[3] = {"5 000,00", "1 326,00", "3 674,00"};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(w.TotalLabels[std::size_t(r)][0]->text(), month[r]);
+            QCOMPARE(w.TotalLabels[std::size_t(r)][1]->text(), QString());
+            QCOMPARE(w.TotalLabels[std::size_t(r)][2]->text(), QString());
+        }
+    }
+
     // The worked example typed from "Apri Scheda": November and December 2024, January 2025
     // of the site "Ponte" with its own codes. Each file equals its golden; the totals shown
     // are the CSV's, added here in cents; December's previous months are November's as saved.

@@ -249,6 +249,47 @@ private slots:
                                      "totale: 15 000,00 - 3 576,47 = 11 423,53"}));
         QVERIFY(!QFileInfo::exists(NoteTempFile(QLatin1Char('2'))));
     }
+
+    // A damaged balances file over a damaged November: the year before December is known from
+    // neither, so both prints give December's own totals and no previous months or year.
+    void yearUnknownPrintsTheMonthAlone() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString site = CopyClipboardPonte(folder);
+        QStringList lines;
+        QVERIFY(ReadLineFile(site + ".B24", lines));
+        QVERIFY(WriteFileBytes(site + ".B24", JoinLines(lines.mid(0, 4))));
+        QVERIFY(ReadLineFile(site + ".S24", lines));
+        QVERIFY(WriteFileBytes(site + ".S24", JoinLines(lines.mid(0, 20))));
+        MonthSheet sheet;
+        OpenPonteSheet(sheet, site, 12, 2024);
+        QVERIFY(!MonthBalancesFaults.isEmpty());
+        QVERIFY(!sheet.totals.previousKnown);
+        QStringList notes;
+        SetGridReportWindow([&](GridReportForm&, const GridReportRequest&, QString&) {
+            ReadLineFile(NoteTempFile(QLatin1Char('2')), notes);
+        });
+        bool graphic = true;
+        PrintMonthSheet(sheet, "Scheda", graphic, true);
+        SetGridReportWindow({});
+        QCOMPARE(notes, (QStringList{"Totali: Entrate - Uscite = Saldo", " ",
+                                     "del mese: 5 000,00 - 1 326,00 = 3 674,00"}));
+
+        graphic = false;
+        CostSheetPrintGraphic = false;
+        PrintMonthSheet(sheet, "Scheda", graphic, true);
+        const qsizetype at = TextReportLines.indexOf(QRegularExpression("^\\s*Totali: $"));
+        QVERIFY2(at > 0, qPrintable(TextReportLines.join('\n')));
+        const QStringList block = TextReportLines.mid(at + 1, 5);
+        const QStringList expected[] = {{"del mese"}, {"Entrate", "5 000,00"}, {"Uscite", "1 326,00"},
+                                        {"_______________"}, {"Saldo", "3 674,00"}};
+        for (int i = 0; i < 5; ++i) {
+            QStringList words;
+            for (const QString& cell : block.value(i).split(QRegularExpression("\\s{2,}"), Qt::SkipEmptyParts))
+                words << cell.trimmed();
+            QCOMPARE(words, expected[i]);
+        }
+    }
 };
 
 QUIB_TEST_GUILESS_MAIN(TestSheetClipboard)

@@ -310,7 +310,8 @@ void TFormpScheda::refresh() {
                                  {t.monthBalance(), t.previousBalance(), t.yearBalance()}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            TotalLabels[std::size_t(r)][std::size_t(c)]->setText(FormatNumber(code, false, values[r][c]));
+            TotalLabels[std::size_t(r)][std::size_t(c)]->setText(
+                c == 0 || t.previousKnown ? FormatNumber(code, false, values[r][c]) : QString());
     IncomeCodes->setCurrentIndex(sheet.incomeDescription.isEmpty() ? -1 : IncomeCodes->findText(sheet.incomeDescription));
     ExpenseCodes->setCurrentIndex(sheet.expenseDescription.isEmpty() ? -1 : ExpenseCodes->findText(sheet.expenseDescription));
     if (AdderEdit->text() != sheet.adderText) AdderEdit->setText(sheet.adderText);
