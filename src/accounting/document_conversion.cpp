@@ -2,8 +2,8 @@
 
 #include "accounting/accounting_state.h"
 #include "accounting/book_files.h"
-#include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/dialogs.h"
 #include "core/line_file.h"
@@ -66,36 +66,12 @@ int DatedSalsOfFile(const QString& documentPath) {
     QStringList lines;
     if (!ReadLineFile(ResolveExistingPath(WorksDataPath(documentPath)), lines)) return 0;
     // The reader fills the job's globals: those of the job in memory are put back.
-    const auto sals = SalTable;
-    const RContratti contract = MainContract;
-    const auto acts = SubmissionActs;
-    const double advance = ContractAdvance, variation = TenderVariationPercent, vat = CertificateVatPercent,
-                 step = CertificateRoundingStep;
-    const bool showVat = CertificateShowVat, showRounding = CertificateShowRounding;
-    const QString number = InailPolicyNumber, date = InailPolicyDate, start = InailPolicyStart,
-                  place = InailPolicyPlace, certifies = CertifiesText;
-    const int signer = SignerRole;
-    const WorksPageValues page = WorksPage;
+    const WorksDataSnapshot job = TakeWorksData();
     ReadWorksDataLines(lines);
     int dated = 0;
     for (int n = 1; n <= SalCount; ++n)
         if (IsSalDated(SalTable[n])) ++dated;
-    SalTable = sals;
-    MainContract = contract;
-    SubmissionActs = acts;
-    ContractAdvance = advance;
-    TenderVariationPercent = variation;
-    CertificateVatPercent = vat;
-    CertificateRoundingStep = step;
-    CertificateShowVat = showVat;
-    CertificateShowRounding = showRounding;
-    InailPolicyNumber = number;
-    InailPolicyDate = date;
-    InailPolicyStart = start;
-    InailPolicyPlace = place;
-    CertifiesText = certifies;
-    SignerRole = signer;
-    WorksPage = page;
+    RestoreWorksData(job);
     return dated;
 }
 
