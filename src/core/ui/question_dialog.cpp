@@ -30,6 +30,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRect>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -151,23 +152,32 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
         Button1_si->setGeometry(CentredButtonLeft(width, kQuestionButtonWidth), 8, kQuestionButtonWidth, 25);
     } else {
         // A long question wraps: the window grows to show all of it, never past half the
-        // screen, or its last words (what "Si" does) would be cut.
-        const int needed = QFontMetrics(Label1->font())
-                               .boundingRect(QRect(0, 0, kQuestionLabelWidth, 100000), Qt::TextWordWrap, request.message)
-                               .height() +
-                           8;
-        const int labelHeight = std::min(std::max(73, needed), std::max(73, screenGeometryFor(parent).height() / 2));
+        // screen, or its last words (what "Si" does) would be cut. A word longer than a line
+        // (the path of the file "Si" replaces) does not wrap: the window widens for it, never
+        // past three quarters of the screen, and the buttons keep their places in its middle.
+        const QRect screen = screenGeometryFor(parent);
+        const QFontMetrics metrics(Label1->font());
+        int longestWord = 0;
+        for (const QString& word : request.message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        const int widest = std::max(kQuestionLabelWidth, screen.width() * 3 / 4 - (kQuestionClientWidth - kQuestionLabelWidth));
+        const int labelWidth = std::clamp(longestWord + 4, kQuestionLabelWidth, widest);
+        width += labelWidth - kQuestionLabelWidth;
+        const int shift = (width - kQuestionClientWidth) / 2;
+        const int needed =
+            metrics.boundingRect(QRect(0, 0, labelWidth, 100000), Qt::TextWordWrap, request.message).height() + 8;
+        const int labelHeight = std::min(std::max(73, needed), std::max(73, screen.height() / 2));
         height += labelHeight - 73;
-        Label1->setGeometry(kQuestionLabelLeft, 24, kQuestionLabelWidth, labelHeight);
+        Label1->setGeometry(kQuestionLabelLeft, 24, labelWidth, labelHeight);
         setFixedSize(width, height);
         Button3_tutti->setVisible(request.showAll);
         Button4_annulla->setVisible(request.showCancel);
         const QuestionButtonLeft pos = QuestionButtonPositions(request.showAll, request.showCancel);
-        Button1_si->setGeometry(pos.yes, 8, kQuestionButtonWidth, 25);
-        Button2_no->setGeometry(pos.no, 8, kQuestionButtonWidth, 25);
-        Button3_tutti->setGeometry(pos.all, 8, kQuestionButtonWidth, 25);
-        Button4_annulla->setGeometry(pos.cancel, 8, kQuestionButtonWidth, 25);
-        Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth), 5);
+        Button1_si->setGeometry(shift + pos.yes, 8, kQuestionButtonWidth, 25);
+        Button2_no->setGeometry(shift + pos.no, 8, kQuestionButtonWidth, 25);
+        Button3_tutti->setGeometry(shift + pos.all, 8, kQuestionButtonWidth, 25);
+        Button4_annulla->setGeometry(shift + pos.cancel, 8, kQuestionButtonWidth, 25);
+        Image1->move(QuestionIconLeft(natural, kQuestionLabelWidth) + (labelWidth - kQuestionLabelWidth), 5);
     }
     Panel1n->setGeometry(0, height - 41, width, 41);
     // Enter gives the button with the focus: the question's default answer, where it is shown.
