@@ -102,8 +102,9 @@ bool ConfirmReplaceTarget(const QString& targetFile, bool toBook) {
     return AskYesNoDefaultNo(question);
 }
 
-// The area the conversion writes.
+// The areas the conversion writes and reads.
 int TargetModule(int direction) { return direction == ConvertBookToBill ? ModuleBill : ModuleAccounting; }
+int SourceModule(int direction) { return direction == ConvertBookToBill ? ModuleAccounting : ModuleBill; }
 
 }  // namespace
 
@@ -220,8 +221,11 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
 
 void ShowDocumentConversion(int direction) {
     // The command checks the rights on its source's area; the document it writes is the
-    // other area's.
-    if (!CheckModuleAccess(TargetModule(direction), true, true)) return;
+    // other area's. A user protected in both gave the password for the command a moment ago:
+    // it is not asked twice for one click.
+    const int target = TargetModule(direction);
+    const bool passwordGiven = ModuleAccessProtected(SourceModule(direction)) && ModuleAccessProtected(target);
+    if (!passwordGiven && !CheckModuleAccess(target, true, true)) return;
     if (conversionWindow) conversionWindow(direction);
 }
 

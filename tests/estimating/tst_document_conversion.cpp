@@ -297,6 +297,8 @@ private slots:
             << int(ConvertBillToBook) << "LLPLLL" << 0 << QStringLiteral("PW") << 1;
         QTest::newRow("Crea Libretto, accounting protected, password window closed")
             << int(ConvertBillToBook) << "LLPLLL" << int(ModuleAccounting) << QString() << 1;
+        // Protected in the bill too: the command asked the password for it a moment ago.
+        QTest::newRow("Crea Libretto, both protected") << int(ConvertBillToBook) << "LPPLLL" << 0 << QString() << 0;
         QTest::newRow("Crea Computo, bill barred") << int(ConvertBookToBill) << "LBLLLL" << int(ModuleBill) << QString() << 0;
         QTest::newRow("Crea Computo, bill protected") << int(ConvertBookToBill) << "LPLLLL" << 0 << QStringLiteral("PW") << 1;
         QTest::newRow("Crea Computo, accounting barred") << int(ConvertBookToBill) << "LLBLLL" << 0 << QString() << 0;
