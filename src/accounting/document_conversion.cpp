@@ -2,8 +2,8 @@
 
 #include "accounting/accounting_state.h"
 #include "accounting/book_files.h"
-#include "accounting/works_data.h"
 #include "accounting/works_data_file.h"
+#include "accounting/works_data_form.h"
 #include "core/access_control.h"
 #include "core/dialogs.h"
 #include "core/line_file.h"
@@ -66,36 +66,12 @@ int DatedSalsOfFile(const QString& documentPath) {
     QStringList lines;
     if (!ReadLineFile(ResolveExistingPath(WorksDataPath(documentPath)), lines)) return 0;
     // The reader fills the job's globals: those of the job in memory are put back.
-    const auto sals = SalTable;
-    const RContratti contract = MainContract;
-    const auto acts = SubmissionActs;
-    const double advance = ContractAdvance, variation = TenderVariationPercent, vat = CertificateVatPercent,
-                 step = CertificateRoundingStep;
-    const bool showVat = CertificateShowVat, showRounding = CertificateShowRounding;
-    const QString number = InailPolicyNumber, date = InailPolicyDate, start = InailPolicyStart,
-                  place = InailPolicyPlace, certifies = CertifiesText;
-    const int signer = SignerRole;
-    const WorksPageValues page = WorksPage;
+    const WorksDataSnapshot job = TakeWorksData();
     ReadWorksDataLines(lines);
     int dated = 0;
     for (int n = 1; n <= SalCount; ++n)
         if (IsSalDated(SalTable[n])) ++dated;
-    SalTable = sals;
-    MainContract = contract;
-    SubmissionActs = acts;
-    ContractAdvance = advance;
-    TenderVariationPercent = variation;
-    CertificateVatPercent = vat;
-    CertificateRoundingStep = step;
-    CertificateShowVat = showVat;
-    CertificateShowRounding = showRounding;
-    InailPolicyNumber = number;
-    InailPolicyDate = date;
-    InailPolicyStart = start;
-    InailPolicyPlace = place;
-    CertifiesText = certifies;
-    SignerRole = signer;
-    WorksPage = page;
+    RestoreWorksData(job);
     return dated;
 }
 
@@ -126,8 +102,9 @@ bool ConfirmReplaceTarget(const QString& targetFile, bool toBook) {
     return AskYesNoDefaultNo(question);
 }
 
-// The area the conversion writes.
+// The areas the conversion writes and reads.
 int TargetModule(int direction) { return direction == ConvertBookToBill ? ModuleBill : ModuleAccounting; }
+int SourceModule(int direction) { return direction == ConvertBookToBill ? ModuleAccounting : ModuleBill; }
 
 }  // namespace
 
@@ -244,8 +221,11 @@ bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn&
 
 void ShowDocumentConversion(int direction) {
     // The command checks the rights on its source's area; the document it writes is the
-    // other area's.
-    if (!CheckModuleAccess(TargetModule(direction), true, true)) return;
+    // other area's. A user protected in both gave the password for the command a moment ago:
+    // it is not asked twice for one click.
+    const int target = TargetModule(direction);
+    const bool passwordGiven = ModuleAccessProtected(SourceModule(direction)) && ModuleAccessProtected(target);
+    if (!passwordGiven && !CheckModuleAccess(target, true, true)) return;
     if (conversionWindow) conversionWindow(direction);
 }
 

@@ -48,8 +48,9 @@ using ConversionProgressFn = std::function<void(int percent)>;
 bool ConvertDocument(const ConversionChoice& choice, const ConversionProgressFn& progress = {});
 
 // The window (installed by it): shows it modally for the direction, once the user's rights on
-// the area the conversion writes are checked (refused: told, nothing shown). Without a window
-// nothing happens.
+// the area the conversion writes are checked (refused: told, nothing shown). The command has
+// checked the source's area: a user protected in both areas is not asked the password again.
+// Without a window nothing happens.
 void ShowDocumentConversion(int direction);
 void SetDocumentConversionWindow(std::function<void(int direction)> window);
 

@@ -223,12 +223,21 @@ static bool ReconfirmUser() {
     }
 }
 
+// The current user's letter for the module; blank (blocked) past the user's letters.
+static QChar ModuleAccessLetter(int module) {
+    const QString letters = UserAccessString(CurrentUser);
+    return module >= 1 && module <= letters.size() ? letters.at(module - 1) : QChar(' ');
+}
+
+bool ModuleAccessProtected(int module) {
+    return ControlActive() && CurrentUser != kAdmin && ModuleAccessLetter(module) == QLatin1Char('P');
+}
+
 bool CheckModuleAccess(int module, bool changesData, bool showMessage) {
     if (!ControlActive()) return true;
     if (CurrentUser == kAdmin) return true;
-    const QString letters = UserAccessString(CurrentUser);
     // Compared as stored: a lower-case letter is not one of the four and blocks.
-    const QChar c = module >= 1 && module <= letters.size() ? letters.at(module - 1) : QChar(' ');
+    const QChar c = ModuleAccessLetter(module);
     bool allowed = false;
     if (c == QLatin1Char('L'))
         allowed = true;

@@ -60,6 +60,9 @@ bool LoginUser(bool pause);
 // file), with the user file read now.
 bool AccessControlInForce();
 bool CheckModuleAccess(int module, bool changesData, bool showMessage);
+// Whether the control is in force and the current user's access to the module is "Protetto"
+// (the password asked again); never for the administrator.
+bool ModuleAccessProtected(int module);
 QString UserAccessString(const QString& name);
 // Appends one line to "quibLog.dat": date, time, " - " and the event.
 void WriteAccessLog(const QString& event);

@@ -435,8 +435,11 @@ double EvaluateFormula(const QString& text, int& error) {
     QString t = ReplaceEuroSign(text);
     qsizetype begin = 0;
     qsizetype end = t.size();
-    while (begin < end && t[begin].unicode() <= 32) ++begin;
-    while (end > begin && t[end - 1].unicode() <= 32) --end;
+    // A line break at either end is the end of a pasted line, as a blank is (a number reads
+    // so too); inside, it is refused.
+    auto around = [](char16_t u) { return u <= 32 || IsTabOrLineBreak(u); };
+    while (begin < end && around(t[begin].unicode())) ++begin;
+    while (end > begin && around(t[end - 1].unicode())) --end;
     t = t.mid(begin, end - begin);
     t.remove(QLatin1Char(' '));
     if (t.isEmpty()) return 0;

@@ -1,6 +1,7 @@
 #include "core/last_session.h"
 
 #include "core/access_control.h"
+#include "core/codepage.h"
 #include "core/dates.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
@@ -389,13 +390,20 @@ namespace {
 
 QString FolderKey(const QString& folder) { return QDir::cleanPath(ToSlashes(folder.trimmed())); }
 
-// The folders of the history file as written, without blanks and repeats.
+// The present data folder as the file spells it: a name the code page cannot write is read
+// back with its stand-ins, and unless compared so it would never be found at the head (the
+// file written at every start, the present folder taken for an earlier one).
+QString PresentFolderKey() { return FolderKey(codepage::decode(codepage::encode(ProgramFolder))); }
+
+// The folders of the history file as written, without blanks and repeats; the first ones
+// only, as many as the file keeps (a file grown by hand or by damage is not searched whole).
 QStringList DataFolderHistory() {
     QStringList lines;
     QStringList folders;
     if (!ReadLineFile(DataFilePath(QString::fromLatin1(DataFolderHistoryFileName)), lines)) return folders;
     QStringList keys;
     for (const QString& line : lines) {
+        if (folders.size() >= kDataFolderHistoryCount) break;
         if (IsBlank(line) || keys.contains(FolderKey(line))) continue;
         keys << FolderKey(line);
         folders << line.trimmed();
@@ -407,7 +415,7 @@ QStringList DataFolderHistory() {
 
 void LoadDataFolderHistory() {
     EarlierDataFolders.clear();
-    const QString present = FolderKey(ProgramFolder);
+    const QString present = PresentFolderKey();
     for (const QString& folder : DataFolderHistory()) {
         if (FolderKey(folder) == present) continue;
         QString withSlash = ToSlashes(folder);
@@ -419,7 +427,7 @@ void LoadDataFolderHistory() {
 bool RecordDataFolder() {
     if (IsBlank(ProgramFolder)) return true;
     QStringList folders = DataFolderHistory();
-    const QString present = FolderKey(ProgramFolder);
+    const QString present = PresentFolderKey();
     if (!folders.isEmpty() && FolderKey(folders.first()) == present) return true;
     folders.removeIf([&](const QString& folder) { return FolderKey(folder) == present; });
     folders.prepend(ProgramFolder);

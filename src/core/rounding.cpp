@@ -68,12 +68,6 @@ const char* EmptyDecimals(int code) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Tab, line feed, vertical tab, form feed, carriage return, next line, line and paragraph
-// separators.
-bool IsTabOrLineBreak(char16_t u) {
-    return (u >= 9 && u <= 13) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
 // ParseNumber without the formula fallback.
 bool ParsePlainNumber(const QString& text, int code, double& value) {
     value = 0;
@@ -377,6 +371,10 @@ QString FormatNumber(int code, bool blankIfZero, double x) {
 
     if (blankIfZero && out - text == 1 && *text == '0') return QString();
     return QString::fromLatin1(text, out - text);
+}
+
+bool IsTabOrLineBreak(char16_t u) {
+    return (u >= 9 && u <= 13) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
 bool ParseNumber(const QString& text, int code, double& value) {

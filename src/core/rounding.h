@@ -51,6 +51,9 @@ QString FormatNumber(int code, bool blankIfZero, double x);
 // code; false with value 0 otherwise. An empty text reads 0 successfully. Blanks and control
 // characters around the number are ignored; a tab or a line break inside it is refused.
 bool ParseNumber(const QString& text, int code, double& value);
+// Tab, line feed, vertical tab, form feed, carriage return, next line, line and paragraph
+// separators: what ends a pasted cell or line.
+bool IsTabOrLineBreak(char16_t u);
 
 bool IsZero(double x);
 bool IsNonZero(double x);

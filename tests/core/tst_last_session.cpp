@@ -82,6 +82,40 @@ private slots:
         QCOMPARE(QFileInfo(file).lastModified(), written);
     }
 
+    // A data folder whose name the code page cannot write is read back with its stand-ins:
+    // it is still the present one at the head, so the file is written once and names no
+    // earlier folder.
+    void dataFolderHistoryOfAFolderTheCodePageCannotSpell() {
+        TempProgramFolder folder;
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("Łódź"))));
+        ProgramFolder = folder.path(QStringLiteral("Łódź/"));
+        const QString file = ProgramFolder + QString::fromLatin1(DataFolderHistoryFileName);
+        QVERIFY(RecordDataFolder());
+        const QStringList lines = SplitLines(ReadFileBytes(file));
+        QCOMPARE(lines.size(), 1);
+        LoadDataFolderHistory();
+        QVERIFY(EarlierDataFolders.isEmpty());
+        // A blank line put after it is left as it is: the file is not written again.
+        const QByteArray marked = ReadFileBytes(file) + "\r\n";
+        QVERIFY(WriteFileBytes(file, marked));
+        QVERIFY(RecordDataFolder());
+        QCOMPARE(ReadFileBytes(file), marked);
+    }
+
+    // A history file grown long (by hand, or damaged) counts for its first five folders, and
+    // the next start writes it back as five lines.
+    void longDataFolderHistoryCountsForItsFirstFolders() {
+        TempProgramFolder folder;
+        const QString file = folder.path(QString::fromLatin1(DataFolderHistoryFileName));
+        QStringList lines;
+        for (int n = 1; n <= 100000; ++n) lines << QStringLiteral("/d%1/").arg(n);
+        QVERIFY(WriteFileBytes(file, JoinLines(lines)));
+        LoadDataFolderHistory();
+        QCOMPARE(EarlierDataFolders, (QStringList{"/d1/", "/d2/", "/d3/", "/d4/", "/d5/"}));
+        QVERIFY(RecordDataFolder());
+        QCOMPARE(SplitLines(ReadFileBytes(file)), (QStringList{ProgramFolder, "/d1/", "/d2/", "/d3/", "/d4/"}));
+    }
+
     void theTableHas213Lines() {
         TempProgramFolder folder;
         QCOMPARE(LastSessionLines().size(), 213);

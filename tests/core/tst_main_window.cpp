@@ -1,3 +1,4 @@
+#include "accounting/document_conversion.h"
 #include "core/access_control.h"
 #include "core/codepage.h"
 #include "core/dates.h"
@@ -504,6 +505,36 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(dialogs.messages(),
                  QStringList{"Utente non autorizzato all'utilizzo del modulo \"Utilità\""});
+    }
+
+    // "Crea Libretto" and "Crea Computo" check the area they read and the one they write: a
+    // user protected in one or both gives the password once per click, and the window opens.
+    void conversionAsksThePasswordOnce_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("Crea Libretto, both protected") << int(Action::BillToBook) << "LPPLLL";
+        QTest::newRow("Crea Libretto, the bill protected") << int(Action::BillToBook) << "LPLLLL";
+        QTest::newRow("Crea Libretto, the accounting protected") << int(Action::BillToBook) << "LLPLLL";
+        QTest::newRow("Crea Computo, both protected") << int(Action::BookToBill) << "LPPLLL";
+        QTest::newRow("Crea Computo, the bill protected") << int(Action::BookToBill) << "LPLLLL";
+    }
+    void conversionAsksThePasswordOnce() {
+        QFETCH(int, action);
+        QFETCH(QString, letters);
+        ScriptedDialogs dialogs;
+        Run run;
+        QList<int> opened;
+        SetDocumentConversionWindow([&opened](int direction) { opened << direction; });
+        AccessControlOn = true;
+        CurrentUser = "MARIO";
+        UserTable[0] = UserSlot{letters, "Rossi Mario", "MARIO", "PW", true};
+        dialogs.passwords.enqueue({"MARIO", "PW"});
+        dialogs.passwords.enqueue({"MARIO", "PW"});
+        run.window->RunCommand(Action(action));
+        SetDocumentConversionWindow({});
+        QCOMPARE(dialogs.proposedNames.size(), 1);
+        QCOMPARE(opened, QList<int>{action == int(Action::BillToBook) ? ConvertBillToBook : ConvertBookToBill});
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join(u'|')));
     }
 
     // The whole-list commands open their dialogs and windows from the menu.

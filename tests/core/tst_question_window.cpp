@@ -1,6 +1,7 @@
 // The program's question window on screen: the keys that answer it.
 #include "accounting/document_conversion.h"
 #include "app/session_start.h"
+#include "core/dialog_layout.h"
 #include "core/dialogs.h"
 #include "core/documents.h"
 #include "core/file_stamp.h"
@@ -208,21 +209,49 @@ private slots:
     }
 
     // A question longer than its box (a book's SALs named before it is replaced) grows the
-    // window: every line of it is shown above the buttons.
+    // window: every line of it is shown above the buttons. A path longer than a line widens
+    // the window, so the name of the file "Si" replaces is shown whole.
+    void longQuestionShowsAllItsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("longestWord");
+        QTest::newRow("many words") << QStringLiteral("Confermi riscrittura /home/utente/quib/Lavori/Esempio 1.L6d\nIl Libretto delle "
+                                                      "Misure contiene 2 SAL e 19 righe già stampate nel Registro di contabilità: "
+                                                      "le sue misure saranno sostituite dalle righe del Computo Metrico.")
+                                    << QString();
+        const QString path =
+            QStringLiteral("Rossi/quib/Lavori/Ristrutturazione_scuola_elementare_via_Roma_lotto_2.L6d");
+        QTest::newRow("a path longer than a line")
+            << QStringLiteral("Confermi riscrittura /home/utente/Documenti/Studio Tecnico %1\nIl Libretto delle Misure "
+                              "contiene 2 SAL: le sue misure saranno sostituite dalle righe del Computo Metrico.")
+                   .arg(path)
+            << path;
+    }
     void longQuestionShowsAllItsText() {
-        const QString text = QStringLiteral("Confermi riscrittura /home/utente/quib/Lavori/Esempio 1.L6d\nIl Libretto delle "
-                                            "Misure contiene 2 SAL e 19 righe già stampate nel Registro di contabilità: "
-                                            "le sue misure saranno sostituite dalle righe del Computo Metrico.");
+        QFETCH(QString, text);
+        QFETCH(QString, longestWord);
         bool seen = false;
         WhenModalThenClose<TForm40>([&](TForm40* w) {
             seen = true;
             const QRect label = w->Label1->geometry();
-            const int needed = QFontMetrics(w->Label1->font())
-                                   .boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text)
-                                   .height();
+            const QFontMetrics metrics(w->Label1->font());
+            const int needed = metrics.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, text).height();
             QVERIFY2(label.height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label.height()).arg(needed)));
             QVERIFY(label.bottom() < w->Panel1n->geometry().top());
             QCOMPARE(w->height(), w->Panel1n->geometry().bottom() + 1);
+            if (longestWord.isEmpty()) {
+                QCOMPARE(w->width(), kQuestionClientWidth);
+            } else {
+                QVERIFY(label.width() >= metrics.horizontalAdvance(longestWord));
+                QVERIFY(label.right() < w->Image1->geometry().right());
+                QVERIFY(w->Image1->geometry().right() < w->width());
+            }
+            // The buttons in the bar, inside the window.
+            for (const QPushButton* b : {w->Button1_si, w->Button2_no}) {
+                QVERIFY(b->geometry().left() >= 0);
+                QVERIFY(b->geometry().right() < w->width());
+            }
+            QVERIFY(w->Button1_si->geometry().right() < w->Button2_no->geometry().left());
+            QCOMPARE(w->Panel1n->width(), w->width());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         QVERIFY(!AskYesNoDefaultNo(text));

@@ -335,6 +335,10 @@ private slots:
         QTest::newRow("plain number still plain") << "1 234,567" << true << 1234.57;
         QTest::newRow("tab between two numbers") << "18\t12" << false << 0.0;
         QTest::newRow("line break in a product") << "2*3\n4" << false << 0.0;
+        QTest::newRow("line break after a product") << "2*3\r\n" << true << 6.0;
+        QTest::newRow("paragraph separator after a product") << QStringLiteral("2*3\u2029") << true << 6.0;
+        QTest::newRow("next line before a product") << QStringLiteral("\u00852*3") << true << 6.0;
+        QTest::newRow("line separator in a product") << QStringLiteral("2*\u20283") << false << 0.0;
     }
     void formulasInNumbers() {
         QFETCH(QString, text);

@@ -286,19 +286,33 @@ private slots:
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("letters");
         QTest::addColumn<int>("refusedModule");  // 0: the window opens
-        QTest::newRow("Crea Libretto, accounting barred") << int(ConvertBillToBook) << "LLBLLL" << int(ModuleAccounting);
-        QTest::newRow("Crea Libretto, accounting read only") << int(ConvertBillToBook) << "LLNLLL" << int(ModuleAccounting);
-        QTest::newRow("Crea Libretto, accounting allowed") << int(ConvertBillToBook) << "LLLLLL" << 0;
-        QTest::newRow("Crea Computo, bill barred") << int(ConvertBookToBill) << "LBLLLL" << int(ModuleBill);
-        QTest::newRow("Crea Computo, accounting barred") << int(ConvertBookToBill) << "LLBLLL" << 0;
+        QTest::addColumn<QString>("password");   // typed when asked; empty: the window closed
+        QTest::addColumn<int>("asked");          // times the password was asked
+        QTest::newRow("Crea Libretto, accounting barred")
+            << int(ConvertBillToBook) << "LLBLLL" << int(ModuleAccounting) << QString() << 0;
+        QTest::newRow("Crea Libretto, accounting read only")
+            << int(ConvertBillToBook) << "LLNLLL" << int(ModuleAccounting) << QString() << 0;
+        QTest::newRow("Crea Libretto, accounting allowed") << int(ConvertBillToBook) << "LLLLLL" << 0 << QString() << 0;
+        QTest::newRow("Crea Libretto, accounting protected")
+            << int(ConvertBillToBook) << "LLPLLL" << 0 << QStringLiteral("PW") << 1;
+        QTest::newRow("Crea Libretto, accounting protected, password window closed")
+            << int(ConvertBillToBook) << "LLPLLL" << int(ModuleAccounting) << QString() << 1;
+        // Protected in the bill too: the command asked the password for it a moment ago.
+        QTest::newRow("Crea Libretto, both protected") << int(ConvertBillToBook) << "LPPLLL" << 0 << QString() << 0;
+        QTest::newRow("Crea Computo, bill barred") << int(ConvertBookToBill) << "LBLLLL" << int(ModuleBill) << QString() << 0;
+        QTest::newRow("Crea Computo, bill protected") << int(ConvertBookToBill) << "LPLLLL" << 0 << QStringLiteral("PW") << 1;
+        QTest::newRow("Crea Computo, accounting barred") << int(ConvertBookToBill) << "LLBLLL" << 0 << QString() << 0;
     }
     void conversionChecksTheAreaItWrites() {
         QFETCH(int, direction);
         QFETCH(QString, letters);
         QFETCH(int, refusedModule);
+        QFETCH(QString, password);
+        QFETCH(int, asked);
         AccessControlOn = true;
         CurrentUser = QStringLiteral("MARIO");
         UserTable[0] = UserSlot{letters, QStringLiteral("Rossi Mario"), QStringLiteral("MARIO"), QStringLiteral("PW"), true};
+        if (!password.isEmpty()) dialogs_->passwords.enqueue({CurrentUser, password});
         QList<int> opened;
         SetDocumentConversionWindow([&opened](int d) { opened << d; });
         ShowDocumentConversion(direction);
@@ -306,6 +320,7 @@ private slots:
         AccessControlOn = false;
         CurrentUser.clear();
         UserTable.fill(UserSlot());
+        QCOMPARE(dialogs_->proposedNames.size(), asked);
         QCOMPARE(opened, refusedModule == 0 ? QList<int>{direction} : QList<int>());
         QCOMPARE(dialogs_->messages(),
                  refusedModule == 0 ? QStringList()

@@ -9,6 +9,7 @@
 #include "pricelists/price_list_copy.h"
 #include "pricelists/record_files.h"
 #include "pricelists/zip_unpack.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 #include "support/test_state.h"
@@ -64,6 +65,24 @@ bool RunScript(const QString& script, const QStringList& args) {
     process.start(QStringLiteral("python3"), QStringList{FixturePath(script)} + args);
     process.waitForFinished(60000);
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+struct ListArticle {
+    std::int32_t code;
+    const char* alphaCode;
+    const char* text;
+};
+
+// The list base (a path without extension) with the articles given, made the list in use;
+// its three files.
+QStringList MakeListInUse(const QString& base, std::initializer_list<ListArticle> articles) {
+    LoadPriceList(base, 1);
+    for (const ListArticle& a : articles)
+        if (AddArticle(1, a.code, QString::fromUtf8(a.alphaCode), QString::fromUtf8(a.text)) == NoArticle) return {};
+    ReloadPriceList(1);
+    QStringList files;
+    for (const char* ext : {"k7y", "e7p", "d7s"}) files << base + QLatin1Char('.') + QLatin1String(ext);
+    return files;
 }
 
 }  // namespace
@@ -336,23 +355,16 @@ private slots:
     void archiveOverTheOpenListShowsTheListOnDisk() {
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
-        const QString other = folder.path(QStringLiteral("scaricato/Elenco"));
         QVERIFY(QDir().mkpath(folder.path(QStringLiteral("scaricato"))));
-        LoadPriceList(other, 1);
-        QVERIFY(AddArticle(1, 7, QStringLiteral("B.07"), QStringLiteral("Calcestruzzo")) != NoArticle);
-        QVERIFY(AddArticle(1, 8, QStringLiteral("B.08"), QStringLiteral("Casseforme")) != NoArticle);
-        QVERIFY(AddArticle(1, 9, QStringLiteral("B.09"), QStringLiteral("Acciaio")) != NoArticle);
-        QStringList files;
-        for (const char* ext : {"k7y", "e7p", "d7s"}) files << other + QLatin1Char('.') + QLatin1String(ext);
+        const QStringList files = MakeListInUse(folder.path(QStringLiteral("scaricato/Elenco")),
+                                                {{7, "B.07", "Calcestruzzo"}, {8, "B.08", "Casseforme"}, {9, "B.09", "Acciaio"}});
+        QVERIFY(!files.isEmpty());
         const QString archive = folder.path(QStringLiteral("Elenco.zip"));
         QVERIFY(RunScript(QStringLiteral("zip_files.py"), QStringList{archive} + files));
 
         const QString target = folder.path(QStringLiteral("Lavori"));
         QVERIFY(QDir().mkpath(target));
-        LoadPriceList(target + QStringLiteral("/Elenco"), 1);
-        QVERIFY(AddArticle(1, 1, QStringLiteral("A.01"), QStringLiteral("Scavo")) != NoArticle);
-        QVERIFY(AddArticle(1, 2, QStringLiteral("A.02"), QStringLiteral("Rinterro")) != NoArticle);
-        ReloadPriceList(1);
+        QVERIFY(!MakeListInUse(target + QStringLiteral("/Elenco"), {{1, "A.01", "Scavo"}, {2, "A.02", "Rinterro"}}).isEmpty());
         QCOMPARE(ArticleList[1].size(), std::size_t(2));
         const auto before = FolderState(target);
 
@@ -376,6 +388,57 @@ private slots:
         }
         QCOMPARE(shown, (QStringList{"B.07 Calcestruzzo", "B.08 Casseforme", "B.09 Acciaio"}));
         QVERIFY(dialogs.messages().size() == 1);
+    }
+
+    // The same codes in both lists, as a bill's rows pick them. An archive that fails half-way
+    // (its last file cannot be put in place) puts back what it moved: the list in use is the
+    // old one on disk and in the window, and a row's code still picks the old article; once
+    // the archive is whole, the code picks the new one.
+    void archiveOverTheOpenListFailingHalfWay() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("scaricato"))));
+        const QStringList files = MakeListInUse(folder.path(QStringLiteral("scaricato/Elenco")),
+                                                {{1, "B.01", "Calcestruzzo"}, {2, "B.02", "Casseforme"}, {3, "B.03", "Acciaio"}});
+        QVERIFY(!files.isEmpty());
+        const QString note = folder.path(QStringLiteral("scaricato/Nota.txt"));
+        QVERIFY(WriteFileBytes(note, "nota\r\n"));
+        const QString archive = folder.path(QStringLiteral("Elenco.zip"));
+        QVERIFY(RunScript(QStringLiteral("zip_files.py"),
+                          QStringList{archive} + files + QStringList{QStringLiteral("blocco/Nota.txt=") + note}));
+
+        const QString target = folder.path(QStringLiteral("Lavori"));
+        QVERIFY(QDir().mkpath(target));
+        QVERIFY(!MakeListInUse(target + QStringLiteral("/Elenco"), {{1, "A.01", "Scavo"}, {2, "A.02", "Rinterro"}}).isEmpty());
+        const auto pick = [](std::int32_t code) {
+            const int n = LookupArticleByCode(1, code);
+            if (n < 0 || !LoadArticleByNumber(ArticleList[1][std::size_t(n)].ArticleNo, 1)) return QString();
+            return ArticleData.AlphaCode + QLatin1Char(' ') + ChainTexts(ArticleData.ShortText).join(QString()).trimmed();
+        };
+        QCOMPARE(pick(2), QStringLiteral("A.02 Rinterro"));
+        // A file where the archive wants a folder: its last file cannot be put in place.
+        QVERIFY(WriteFileBytes(target + QStringLiteral("/blocco"), "mio\r\n"));
+        const auto before = FolderState(target);
+
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(!UnpackZipArchive(archive, target));
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY2(dialogs.messages().last().contains(QStringLiteral("Impossibile scrivere il file")),
+                 qPrintable(dialogs.messages().last()));
+        QCOMPARE(FolderState(target), before);
+        QCOMPARE(ArticleList[1].size(), std::size_t(2));
+        QCOMPARE(pick(1), QStringLiteral("A.01 Scavo"));
+        QCOMPARE(pick(2), QStringLiteral("A.02 Rinterro"));
+        QCOMPARE(pick(3), QString());
+
+        QVERIFY(QFile::remove(target + QStringLiteral("/blocco")));
+        dialogs.clear();
+        dialogs.answers.enqueue(AnswerYes);
+        QVERIFY(UnpackZipArchive(archive, target));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(3));
+        QCOMPARE(pick(2), QStringLiteral("B.02 Casseforme"));
+        QCOMPARE(pick(3), QStringLiteral("B.03 Acciaio"));
     }
 
     // A question that would replace many files names the first ten.

@@ -30,6 +30,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRect>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -160,8 +161,14 @@ TForm40::TForm40(const QuestionRequest& request, QWidget* parent) : QDialog(pare
                        .height() +
                    8;
         };
+        // A word longer than a line (the path of the file "Si" replaces) does not wrap: it
+        // widens the window too.
+        const QFontMetrics metrics(Label1->font());
+        int longestWord = 0;
+        for (const QString& word : request.message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
         int grown = 0;
-        if (textHeight(kQuestionLabelWidth) > 73) {
+        if (textHeight(kQuestionLabelWidth) > 73 || longestWord + 4 > kQuestionLabelWidth) {
             const QRect screen = screenGeometryFor(parent);
             if (const int w = MessageBoxWidth(natural, kQuestionLabelWidth)) width = std::min(w, screen.width() * 3 / 4);
             width = std::max(width, kQuestionClientWidth);
