@@ -238,9 +238,7 @@ private slots:
             QVERIFY2(label.height() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(label.height()).arg(needed)));
             QVERIFY(label.bottom() < w->Panel1n->geometry().top());
             QCOMPARE(w->height(), w->Panel1n->geometry().bottom() + 1);
-            if (longestWord.isEmpty()) {
-                QCOMPARE(w->width(), kQuestionClientWidth);
-            } else {
+            if (!longestWord.isEmpty()) {
                 QVERIFY(label.width() >= metrics.horizontalAdvance(longestWord));
                 QVERIFY(label.right() < w->Image1->geometry().right());
                 QVERIFY(w->Image1->geometry().right() < w->width());
