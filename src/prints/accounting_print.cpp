@@ -115,7 +115,7 @@ void SetRecordedFigures(const AccountingPrintEngine& engine, TRecSAL& sal) {
 }
 
 RecordedFiguresShown::RecordedFiguresShown(const AccountingPrintEngine& engine) {
-    if (!DefinitivePrint || (engine.Kind != 31 && engine.Kind != 32)) return;
+    if (engine.Kind != 31 && engine.Kind != 32) return;
     if (engine.SalNumber < 1 || engine.SalNumber > SalCount) return;
     n_ = engine.SalNumber;
     saved_ = SalTable[n_];

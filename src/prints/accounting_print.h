@@ -36,8 +36,9 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run = C
 // figures to date (31), the certificate's date and amount (32); nothing for other kinds.
 void SetRecordedFigures(const AccountingPrintEngine& engine, TRecSAL& sal);
 
-// While it lives, the row of the SAL in hand shows what a definitive SAL or certificate print
-// records (the cover's fields read it before the record is made); the row is put back after.
+// While it lives, the row of the SAL in hand shows the figures the SAL or certificate print
+// carries, the ones a definitive print records: the cover's fields read them, so the cover
+// never names another amount than the pages it covers. The row is put back after.
 class RecordedFiguresShown {
 public:
     explicit RecordedFiguresShown(const AccountingPrintEngine& engine);

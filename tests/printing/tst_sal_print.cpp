@@ -870,9 +870,16 @@ private slots:
         }
     }
 
-    // SAL 2 never printed, printed definitively by its period: its cover's "SAL Importo" is the
-    // figure to date the print records, then the certificate's cover its date and amount.
-    void definitiveCoversShowWhatIsRecorded() {
+    // SAL 2 never printed, printed by its period: its cover's "SAL Importo" is the figure to
+    // date its pages print, then the certificate's cover its date and amount; a definitive
+    // print records them, another leaves the record as it was.
+    void coversShowWhatThePagesPrint_data() {
+        QTest::addColumn<bool>("definitive");
+        QTest::newRow("definitive") << true;
+        QTest::newRow("not definitive") << false;
+    }
+    void coversShowWhatThePagesPrint() {
+        QFETCH(bool, definitive);
         if (!HavePoppler()) QSKIP("poppler-utils missing");
         TempProgramFolder folder;
         ScriptedDialogs dialogs;
@@ -881,19 +888,28 @@ private slots:
         if (QTest::currentTestFailed()) return;
         const QString sal = folder.path(QStringLiteral("sal2.pdf"));
         const QString certificate = folder.path(QStringLiteral("cert2.pdf"));
-        dialogs.saveFiles << sal << certificate;
         const auto toPdf = [](TForm29* preview) { preview->PdfAllButton->trigger(); };
-        PrintFromChooser(main, 1, true, false, toPdf, /*allItems=*/false);
-        PrintFromChooser(main, 2, true, false, toPdf);
+        const TRecSAL before = SalTable[2];
+        dialogs.saveFiles << sal;
+        PrintFromChooser(main, 1, definitive, false, toPdf, /*allItems=*/false);
+        if (!definitive) {
+            // A certificate is composed from a SAL recorded by its definitive print.
+            dialogs.saveFiles << folder.path(QStringLiteral("sal2-definitiva.pdf"));
+            PrintFromChooser(main, 1, true, false, toPdf, /*allItems=*/false);
+        }
+        dialogs.saveFiles << certificate;
+        PrintFromChooser(main, 2, definitive, false, toPdf);
         ResetWorksData();
         QVERIFY(LoadWorksData());
         const TRecSAL& record = SalTable[2];
-        QVERIFY(record.StampatoDsal && record.StampatoCpag);
+        QVERIFY(record.StampatoDsal);
+        QCOMPARE(record.StampatoCpag, definitive);
         // The figures worked by hand from the rows.
         QCOMPARE(WorkedSal(2).gross, 7720500);
         QCOMPARE(WorkedSal(2).certificate, 3219000);
         QCOMPARE(SalToCents(record.TotSAL2), WorkedSal(2).gross);
-        QCOMPARE(SalToCents(record.TOTCPG), WorkedSal(2).certificate);
+        QCOMPARE(SalToCents(record.TOTCPG), definitive ? WorkedSal(2).certificate : SalToCents(before.TOTCPG));
+        if (!definitive) QVERIFY(SalToCents(before.TOTCPG) != WorkedSal(2).certificate);
         const QString salCoverPage = PdfPageText(sal, 1);
         QVERIFY2(QString(salCoverPage).remove(QRegularExpression(QStringLiteral(R"((?<=\d)[ .](?=\d{3},))")))
                      .contains(QStringLiteral("77205,00")),

@@ -86,8 +86,8 @@ QString TForm16::coverTitle() const {
 }
 
 bool TForm16::renderCover(const QString& model, bool toPreview, bool forPdf, bool showErrors, bool embedded) const {
-    // A definitive SAL or certificate is recorded after its run: its cover shows already what
-    // the run records.
+    // A SAL or certificate's cover shows the figures of its pages, which a definitive run
+    // records after it.
     std::optional<RecordedFiguresShown> figures;
     if (accounting_) figures.emplace(static_cast<const AccountingPrintEngine&>(engine_));
     return RenderPageModel(model, coverTitle(), toPreview, forPdf, showErrors, embedded);
