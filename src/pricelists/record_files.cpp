@@ -1019,10 +1019,10 @@ bool MoveLinksToLostRecords(const ListDamage& damage) {
         PriceListChanged = true;
         moved.emplace(indexNo, articleNo);
     }
-    // The nodes in memory follow, in both slots should both hold this list.
+    // The nodes in memory follow, in every slot holding this list (under whatever name).
     for (PriceListSlot slot = 0; slot < PriceListSlotCount && !moved.empty(); ++slot) {
         if (ArticleList[slot].empty() || PriceListFile[std::size_t(slot)].isEmpty() ||
-            PriceListFileName(QStringLiteral("k7y"), slot) != damage.indexPath)
+            !SameFileOnDisk(PriceListFileName(QStringLiteral("k7y"), slot), damage.indexPath))
             continue;
         for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
             const auto it = moved.find(std::as_const(ArticleList[slot])[i].IndexNo);

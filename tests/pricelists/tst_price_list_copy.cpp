@@ -167,6 +167,9 @@ private slots:
             return bytes;
         };
         const QByteArray before = destinationBytes();
+        // The destination open as the local list too, under another spelling of its name.
+        LoadPriceList(folder.path(QStringLiteral("./D")), 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(6));
         LoadPriceList(source, 1);
         QCOMPARE(ArticleList[1].size(), std::size_t(6));
         for (std::size_t i = 0; i < 6; ++i) ArticleList[1][i].Selected = i == 0;  // B.1
@@ -182,6 +185,8 @@ private slots:
             QCOMPARE(destinationBytes(), before);
             return;
         }
+        // The local list's damaged article follows its moved entry: it never reads as the copy.
+        QVERIFY(!LoadArticleByNumber(ArticleList[0][5].ArticleNo, 0));
         LoadPriceList(destination, 1);
         QStringList whole;
         QStringList damaged;
