@@ -526,7 +526,8 @@ void ArticleEditor::RunDeletionLoop() {
         const ArticleNode& node = std::as_const(ArticleList[Slot])[i];
         if (!node.Selected) continue;
         if (!all) {
-            ReadArticle(node.ArticleNo);
+            // A damaged article is named before the question, its form showing what is left.
+            ReadWholeArticle(node.ArticleNo, Slot);
             Shown = int(i);
             CurrentArticle[Slot] = int(i);
             ShowArticle();

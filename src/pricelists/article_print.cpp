@@ -1,9 +1,11 @@
 #include "pricelists/article_print.h"
 
+#include "core/dialogs.h"
 #include "core/lookups.h"
 #include "core/price_list_values.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "pricelists/article.h"
 #include "pricelists/categories.h"
 #include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
@@ -150,14 +152,22 @@ QStringList BuildArticlePrintLines(PriceListSlot slot, const ArticlePrintOptions
     const ArticleSlotList& list = ArticleList[slot];
     if (list.empty() || !OpenArticleAndDescriptionFiles(slot)) return {};
     QStringList lines;
-    const std::int32_t records = ArticleFileSize();
+    // Articles whose record or description lines the files lost: printed, they would show a
+    // cut description as whole; they are left out, and named.
+    QStringList damaged;
     for (std::size_t n = 0; n < list.size(); ++n) {
         const ArticleNode& node = list[n];
-        if (!node.Selected || node.ArticleNo >= records) continue;
-        if (!ReadArticle(node.ArticleNo)) continue;
+        if (!node.Selected || !IsLiveArticleNo(node.ArticleNo)) continue;
+        const ArticleRead read = ReadWholeArticle(node.ArticleNo, slot, false);
+        if (read == ArticleRead::Damaged) damaged << DamagedArticleName(node.ArticleNo, slot);
+        if (read != ArticleRead::Whole) continue;
         lines << ArticlePrintLines(ArticleData, options, pageWidth, width);
     }
     CloseArticleAndDescriptionFiles();
+    if (!damaged.isEmpty())
+        ErrorBox(QStringLiteral("Articoli danneggiati, non stampati: %1. Non potranno essere usati finché non saranno "
+                                "reinseriti.")
+                     .arg(damaged.join(QStringLiteral(", "))));
     return lines;
 }
 

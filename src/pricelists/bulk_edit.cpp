@@ -693,18 +693,26 @@ BulkRunResult RunBulkDescriptionEdit(PriceListSlot slot, const QString& word, co
     if (slot < 0 || slot >= PriceListSlotCount) return result;
     if (!OpenPriceListFiles(slot)) return result;
     result.ran = true;
-    const std::int32_t records = ArticleFileSize();
     const int selected = BulkSelectedCount(slot);
     BulkProgress progress(progressFn, selected);
     int done = 0;
+    // Articles whose record or description lines the files lost: rewritten, what is left of
+    // their descriptions would be saved as whole, so they are left as they are and named.
+    QStringList damaged;
     for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
         const ArticleNode& node = std::as_const(ArticleList[slot])[i];
         if (!node.Selected) continue;
-        if (node.ArticleNo > 0 && node.ArticleNo < records) {
+        if (IsLiveArticleNo(node.ArticleNo)) {
             CurrentArticle[slot] = static_cast<int>(i);
-            if (!ReadArticle(node.ArticleNo)) {
+            const ArticleRead read = ReadWholeArticle(node.ArticleNo, slot, false);
+            if (read == ArticleRead::Failed) {
                 result.interrupted = true;
                 break;
+            }
+            if (read == ArticleRead::Damaged) {
+                damaged << DamagedArticleName(node.ArticleNo, slot);
+                progress.step(++done);
+                continue;
             }
             RewriteFullDescription(word, replacement, true);
             if (alsoShort)
@@ -730,6 +738,9 @@ BulkRunResult RunBulkDescriptionEdit(PriceListSlot slot, const QString& word, co
         progress.step(++done);
     }
     ClosePriceListFiles();
+    if (!damaged.isEmpty())
+        ErrorListBox(QStringLiteral("Articoli danneggiati, da reinserire"), QStringLiteral("articoli lasciati invariati"),
+                     damaged);
     return result;
 }
 

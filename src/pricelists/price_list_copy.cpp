@@ -164,6 +164,15 @@ void SayDamagedNotCopied(const QStringList& damaged) {
                  .arg(damaged.join(QStringLiteral(", "))));
 }
 
+// The working article := the source article of node (slot 1), whole; a damaged one is noted
+// in damaged, to be named at the end, and not copied.
+ArticleRead ReadSourceArticle(int node, QStringList& damaged) {
+    const std::int32_t articleNo = ArticleList[1][std::size_t(node)].ArticleNo;
+    const ArticleRead read = ReadWholeArticle(articleNo, 1, false);
+    if (read == ArticleRead::Damaged) damaged.push_back(DamagedArticleName(articleNo, 1));
+    return read;
+}
+
 int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions& options,
                    const CopyProgress& progress) {
     PriceListFile[1] = source;
@@ -174,13 +183,9 @@ int CopyWithinList(const QString& source, int nextCode, const CopyArticleOptions
     QString name;
     QStringList damaged;
     for (const int node : nodes) {
-        const std::int32_t articleNo = ArticleList[1][std::size_t(node)].ArticleNo;
-        const ArticleRead read = ReadWholeArticle(articleNo, 1, false);
+        const ArticleRead read = ReadSourceArticle(node, damaged);
         if (read == ArticleRead::Failed) break;
-        if (read == ArticleRead::Damaged) {
-            damaged.push_back(DamagedArticleName(articleNo, 1));
-            continue;
-        }
+        if (read == ArticleRead::Damaged) continue;
         // Named as the source list has it.
         name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);
@@ -215,6 +220,9 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
                     const CopyArticleOptions& options, const CopyProgress& progress) {
     PriceListFile[1] = source;
     const std::vector<int> nodes = SelectedNodes();
+    // A destination that lost records is asked about and mended first: an article appended
+    // would otherwise take a lost record's number, and a damaged article would read as the copy.
+    if (!MendListBeforeAppending(destination)) return -1;
     // The source is only read: it is opened so, and never mended or written.
     if (!OpenArticleAndDescriptionFiles(1)) return -1;
 
@@ -243,13 +251,9 @@ int CopyToOtherList(const QString& source, const QString& destination, int nextC
     QString name;
     QStringList damaged;
     for (const int node : nodes) {
-        const std::int32_t articleNo = ArticleList[1][std::size_t(node)].ArticleNo;
-        const ArticleRead read = ReadWholeArticle(articleNo, 1, false);
+        const ArticleRead read = ReadSourceArticle(node, damaged);
         if (read == ArticleRead::Failed) break;
-        if (read == ArticleRead::Damaged) {
-            damaged.push_back(DamagedArticleName(articleNo, 1));
-            continue;
-        }
+        if (read == ArticleRead::Damaged) continue;
         // Named as the source list has it.
         name = CopiedArticleName();
         ApplyCopyOptions(options, nextCode);

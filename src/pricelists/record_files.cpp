@@ -872,11 +872,11 @@ QString EntryName(const char* entry) {
     return QStringLiteral("n. ") + QString::number(summary.ArticleNo);
 }
 
-ListDamage SurveyListDamage(PriceListSlot slot) {
+ListDamage SurveyListDamage(const QString& descriptionPath, const QString& articlePath, const QString& indexPath) {
     ListDamage damage;
-    damage.descriptionPath = PriceListFileName(QStringLiteral("d7s"), slot);
-    damage.articlePath = PriceListFileName(QStringLiteral("e7p"), slot);
-    damage.indexPath = PriceListFileName(QStringLiteral("k7y"), slot);
+    damage.descriptionPath = descriptionPath;
+    damage.articlePath = articlePath;
+    damage.indexPath = indexPath;
     const WholeRecords lines(damage.descriptionPath, DescriptionRecordSize);
     const WholeRecords articles(damage.articlePath, ArticleRecordSize);
     const WholeRecords index(damage.indexPath, IndexRecordSize);
@@ -1019,10 +1019,10 @@ bool MoveLinksToLostRecords(const ListDamage& damage) {
         PriceListChanged = true;
         moved.emplace(indexNo, articleNo);
     }
-    // The nodes in memory follow, in both slots should both hold this list.
+    // The nodes in memory follow, in every slot holding this list (under whatever name).
     for (PriceListSlot slot = 0; slot < PriceListSlotCount && !moved.empty(); ++slot) {
         if (ArticleList[slot].empty() || PriceListFile[std::size_t(slot)].isEmpty() ||
-            PriceListFileName(QStringLiteral("k7y"), slot) != damage.indexPath)
+            !SameFileOnDisk(PriceListFileName(QStringLiteral("k7y"), slot), damage.indexPath))
             continue;
         for (std::size_t i = 0; i < ArticleList[slot].size(); ++i) {
             const auto it = moved.find(std::as_const(ArticleList[slot])[i].IndexNo);
@@ -1046,20 +1046,15 @@ bool MoveLinksToLostRecords(const ListDamage& damage) {
     return true;
 }
 
-}  // namespace
-
-bool OpenPriceListFiles(PriceListSlot slot) {
-    // What is held in memory goes to the files first: the survey reads them as they are.
-    ClosePriceListFiles();
-    if (slot < 0 || slot >= PriceListSlotCount) return false;
-    const ListDamage damage = SurveyListDamage(slot);
-    if (!MayWriteDamagedList(damage)) return false;
-    if (!OpenDescriptionFile(slot)) return false;
-    if (!OpenArticleFile(slot)) {
+// Opens the three files the survey read for writing (all or none), mending them and moving
+// the links to lost records.
+bool OpenSurveyedFiles(const ListDamage& damage) {
+    if (!DescriptionFile().open(damage.descriptionPath, false, RecordFileAccess::Write)) return false;
+    if (!ArticleFile().open(damage.articlePath, false, RecordFileAccess::Write)) {
         CloseDescriptionFile();
         return false;
     }
-    if (!OpenIndexFile(slot)) {
+    if (!IndexFile().open(damage.indexPath, true, RecordFileAccess::Write)) {
         CloseArticleAndDescriptionFiles();
         return false;
     }
@@ -1068,6 +1063,29 @@ bool OpenPriceListFiles(PriceListSlot slot) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool OpenPriceListFiles(PriceListSlot slot) {
+    // What is held in memory goes to the files first: the survey reads them as they are.
+    ClosePriceListFiles();
+    if (slot < 0 || slot >= PriceListSlotCount) return false;
+    const ListDamage damage =
+        SurveyListDamage(PriceListFileName(QStringLiteral("d7s"), slot), PriceListFileName(QStringLiteral("e7p"), slot),
+                         PriceListFileName(QStringLiteral("k7y"), slot));
+    return MayWriteDamagedList(damage) && OpenSurveyedFiles(damage);
+}
+
+bool MendListBeforeAppending(const QString& list) {
+    ClosePriceListFiles();
+    const ListDamage damage = SurveyListDamage(list + QStringLiteral(".d7s"), list + QStringLiteral(".e7p"),
+                                               list + QStringLiteral(".k7y"));
+    if (!MayWriteDamagedList(damage)) return false;
+    if (!damage.asks()) return true;
+    const bool mended = OpenSurveyedFiles(damage);
+    ClosePriceListFiles();
+    return mended;
 }
 
 HeldArticleFiles::HeldArticleFiles(PriceListSlot slot, RecordFileAccess access) {

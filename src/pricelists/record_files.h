@@ -71,6 +71,10 @@ bool OpenIndexFile(PriceListSlot slot, RecordFileAccess access = RecordFileAcces
 // those articles stay damaged, never read as a blank article or with another article's lines,
 // until they are entered again.
 bool OpenPriceListFiles(PriceListSlot slot);
+// The same question and mending for the list at path list (without extension) that another
+// writer appends to through its own handles: true when nothing is damaged or the user agreed
+// and the files were mended; the program-wide handles are left closed.
+bool MendListBeforeAppending(const QString& list);
 // The description and article files, all or none; the readers open them for reading.
 bool OpenArticleAndDescriptionFiles(PriceListSlot slot, RecordFileAccess access = RecordFileAccess::Read);
 // Keeps the article and description files of a slot open while it lives, so that reading many

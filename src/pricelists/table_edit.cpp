@@ -46,6 +46,7 @@ bool FillArticleTable(ArticleTable& table, PriceListSlot slot, int maxChars, con
     table.slot = slot;
     table.rowNodes.clear();
     table.filledTexts.clear();
+    table.typedCells.clear();
     table.grid.resize(1, TableEditColumnCount);
     SetArticleTableHeadings(table.grid);
     bool opened = true;
@@ -71,6 +72,7 @@ bool FillArticleTable(ArticleTable& table, PriceListSlot slot, int maxChars, con
                 table.filledTexts.push_back({table.grid.cell(row, TablePriceColumn),
                                              table.grid.cell(row, TableLabourColumn),
                                              table.grid.cell(row, TableSafetyColumn)});
+                table.typedCells.push_back({});
             }
             CloseArticleFile();
         } else {
@@ -95,6 +97,12 @@ int TableEditColumnRounding(int column) {
     if (column == TablePriceColumn) return PriceColumnRounding[0];
     if (column == TableLabourColumn || column == TableSafetyColumn) return Settings.RoundPercentages;
     return -1;
+}
+
+void MarkArticleTableCellTyped(ArticleTable& table, int row, int column) {
+    const auto i = std::size_t(row - 1);
+    if (row < 1 || i >= table.typedCells.size() || column < TablePriceColumn || column >= TableEditColumnCount) return;
+    table.typedCells[i][std::size_t(column - TablePriceColumn)] = true;
 }
 
 void ConfirmArticleTableCell(TextGrid& grid, int row, int column) {
@@ -149,8 +157,9 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
     std::vector<std::array<bool, TableEditColumnCount>> changed(std::size_t(std::max(rows, 0)));
     const auto asFilled = [&table, &grid](int r, int c) {
         const auto i = std::size_t(r - 1);
-        return i < table.filledTexts.size() &&
-               grid.cell(r, c) == table.filledTexts[i][std::size_t(c - TablePriceColumn)];
+        const auto k = std::size_t(c - TablePriceColumn);
+        return i < table.filledTexts.size() && !(i < table.typedCells.size() && table.typedCells[i][k]) &&
+               grid.cell(r, c) == table.filledTexts[i][k];
     };
     for (int r = 1; r <= rows; ++r) {
         for (int c = TablePriceColumn; c < TableEditColumnCount; ++c) {
@@ -237,9 +246,11 @@ TableSaveResult SaveArticleTable(ArticleTable& table, const TableEditBoxes& boxe
         // What the article now holds is what a later save compares with.
         if (std::size_t(r - 1) < table.filledTexts.size())
             for (int c = TablePriceColumn; c < TableEditColumnCount; ++c)
-                if (cells[std::size_t(c)])
-                    table.filledTexts[std::size_t(r - 1)][std::size_t(c - TablePriceColumn)] =
-                        grid.cell(r, c);
+                if (cells[std::size_t(c)]) {
+                    table.filledTexts[std::size_t(r - 1)][std::size_t(c - TablePriceColumn)] = grid.cell(r, c);
+                    if (std::size_t(r - 1) < table.typedCells.size())
+                        table.typedCells[std::size_t(r - 1)][std::size_t(c - TablePriceColumn)] = false;
+                }
         ++saved;
         step(r);
     }

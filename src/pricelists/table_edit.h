@@ -42,6 +42,9 @@ struct ArticleTable {
     // The price and the two shares of each data row as filled (filledTexts[row - 1]): a cell
     // the user left as it was keeps the value its article holds.
     std::vector<std::array<QString, 3>> filledTexts;
+    // The same cells the user typed into since (typedCells[row - 1]), even the text they were
+    // filled with: written, as typed.
+    std::vector<std::array<bool, 3>> typedCells;
     PriceListSlot slot = 1;
 };
 
@@ -65,6 +68,9 @@ int TableEditColumnRounding(int column);
 // the second data row on); then the number is written again by its rounding, zero blank. An
 // unreadable number is reported ("dati numerici errati") and kept as typed.
 void ConfirmArticleTableCell(TextGrid& grid, int row, int column);
+// Notes that the user typed into a cell of the price or a share (what is typed is saved, even
+// the rounded figure the cell was filled with).
+void MarkArticleTableCellTyped(ArticleTable& table, int row, int column);
 // The cell Enter moves to: with at most one column ticked the next row, same column; else
 // the next ticked column on the right, and after the last ticked one the first ticked column
 // of the next row. The last row is never left.

@@ -1398,7 +1398,8 @@ QString TextImportEndText(const TextImportOptions& options, const TextImportResu
                                 articles(QStringLiteral("importat"), result.articles)
                           : QStringLiteral("Controllo interrotto con \"Stop\": ") +
                                 articles(QStringLiteral("lett"), result.articles)) +
-               QStringLiteral(", lette ") + lines(result.linesSkipped + result.linesRead) +
+               (result.linesSkipped + result.linesRead == 1 ? QStringLiteral(", letta ") : QStringLiteral(", lette ")) +
+               lines(result.linesSkipped + result.linesRead) +
                QStringLiteral(" del file su ") + IntToTextSep(int(std::min<qint64>(sourceLines, 2147483647)));
     if (result.articles > 0) return QString();
     QString why;

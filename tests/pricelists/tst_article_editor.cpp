@@ -621,6 +621,30 @@ private slots:
         QVERIFY(cleared.AlphaCode.isEmpty());
     }
 
+    // A damaged article asked about for deletion is named first (its form holds no code to
+    // tell it by), and its entry goes; the article record it lost is never written.
+    void deleteDamagedArticle() {
+        const QString list = folder_->path(QStringLiteral("L"));
+        WriteFixtureList(list, QStringLiteral("record lost"));
+        LoadPriceList(list, 1);
+        Select(1, {4, 5});  // B.5, B.6
+        const qint64 e7p = FileSize(list + QStringLiteral(".e7p"));
+        dialogs_->answers << AnswerYes << AnswerYes << AnswerYes;  // mend the list, delete B.5, B.6
+        DeleteArticles(1);
+        const QStringList messages = dialogs_->messages();
+        QCOMPARE(messages.size(), 4);
+        QVERIFY(messages[0].contains(QStringLiteral("non contiene il record intero dell'articolo B.6.")));
+        QCOMPARE(messages[1], QStringLiteral("Cancellare questo articolo"));
+        QCOMPARE(messages[2], ErrorText(QStringLiteral("Articolo B.6 danneggiato: il file [") + list +
+                                        QStringLiteral(".e7p] non ne contiene il record intero. L'articolo non può "
+                                                       "essere usato finché non viene reinserito.")));
+        QCOMPARE(messages[3], QStringLiteral("Cancellare questo articolo"));
+        QStringList left;
+        for (const ArticleNode& node : std::as_const(ArticleList[1])) left << node.AlphaCode.toString().trimmed();
+        QCOMPARE(left, (QStringList{"B.1", "B.2", "B.3", "B.4"}));
+        QCOMPARE(FileSize(list + QStringLiteral(".e7p")), e7p);
+    }
+
     void deleteCancelled() {
         MakeList({1, 2, 3});
         Select(1, {0, 1, 2});

@@ -177,12 +177,53 @@ private slots:
         // A list read in a folder that can only be read: printed, its missing description file
         // not created (reading never writes).
         if (locked) {
-            QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter).value(0), m + "123");
+            // Its description lost with the file, the article is named and not printed.
+            QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter), QStringList{});
+            QCOMPARE(dialogs.messages().constLast(),
+                     ErrorText("Articoli danneggiati, non stampati: 01.A.001. Non potranno essere usati finché non "
+                               "saranno reinseriti."));
             QVERIFY(!QFileInfo::exists(PriceListFile[1] + QStringLiteral(".d7s")));
         }
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         FreeArticleList(1);
         QCOMPARE(BuildArticlePrintLines(1, options, 1000, OneUnitPerCharacter), QStringList{});
+    }
+
+    // Articles whose record or description lines the files lost are not printed blank or cut
+    // short: they are named together, the others printed.
+    void damagedArticlesAreNamedNotPrinted_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("damaged");
+        QTest::newRow("record lost") << "record lost" << QStringList{"B.6"};
+        QTest::newRow("record cut") << "record cut" << QStringList{"B.5", "B.6"};
+        QTest::newRow("line lost") << "line lost" << QStringList{"B.6"};
+        QTest::newRow("line cut") << "line cut" << QStringList{"B.6"};
+    }
+    void damagedArticlesAreNamedNotPrinted() {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, damaged);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString list = folder.path(QStringLiteral("L"));
+        WriteFixtureList(list, damage);
+        LoadPriceList(list, 1);
+        for (std::size_t n = 0; n < ArticleList[1].size(); ++n) ArticleList[1][n].Selected = 1;
+        ArticlePrintOptions options;
+        options.boxes = ArticlePrintBoxesFromFlags(QStringLiteral("SN"));
+        options.margin = 0;
+        QStringList expected;
+        for (int n = 1; n <= 6 - int(damaged.size()); ++n)
+            expected << QString::number(n) << QStringLiteral("Voce B.%1 ").arg(n) << QString() << QString();
+        QCOMPARE(BuildArticlePrintLines(1, options, 100, OneUnitPerCharacter), expected);
+        // A file cut inside a record is named as it is opened.
+        QStringList messages;
+        if (damage.endsWith(QLatin1String("cut")))
+            messages << ErrorText(QStringLiteral("File danneggiato [") + list +
+                                  (damage.startsWith(QLatin1String("record")) ? ".e7p]" : ".d7s]"));
+        messages << ErrorText(QStringLiteral("Articoli danneggiati, non stampati: %1. Non potranno essere usati "
+                                             "finché non saranno reinseriti.")
+                                  .arg(damaged.join(QStringLiteral(", "))));
+        QCOMPARE(dialogs.messages(), messages);
     }
 
     // A paragraph cut to lines, each character 1 unit wide.

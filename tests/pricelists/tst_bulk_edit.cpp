@@ -5,9 +5,11 @@
 #include "core/price_list_values.h"
 #include "core/rounding.h"
 #include "core/scratch_notes.h"
+#include "core/text.h"
 #include "pricelists/article_selection.h"
 #include "pricelists/bulk_edit.h"
 #include "pricelists/categories.h"
+#include "pricelists/descriptions.h"
 #include "pricelists/price_list.h"
 #include "pricelists/price_list_builder.h"
 #include "pricelists/price_list_params.h"
@@ -601,6 +603,40 @@ private slots:
         QVERIFY(JoinDescriptionLines(ArticleData.ShortText).contains(QStringLiteral("ottone")));
         LoadPriceList(PriceListFile[1], 0);
         QVERIFY(ArticleList[0][1].IndexText.toString().contains(QStringLiteral("OTTONE")));
+    }
+
+    // An article whose record or description lines the files lost is not rewritten with what
+    // is left of it (it would then read as whole): it stays damaged, and is named.
+    void descriptionsLeaveDamagedArticles_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("damaged");
+        QTest::newRow("record lost") << "record lost" << QStringList{"B.6"};
+        QTest::newRow("record cut") << "record cut" << QStringList{"B.5", "B.6"};
+        QTest::newRow("line lost") << "line lost" << QStringList{"B.6"};
+    }
+    void descriptionsLeaveDamagedArticles() {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, damaged);
+        const QString list = folder_->path(QStringLiteral("L"));
+        WriteFixtureList(list, damage);
+        PriceListFile[1] = list;
+        LoadPriceList(list, 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(6));
+        for (std::size_t i = 0; i < 6; ++i) ArticleList[1][i].Selected = 1;
+        dialogs_->answers << AnswerYes;  // write into the damaged list
+        QVERIFY(RunBulkDescriptionEdit(1, QStringLiteral("Voce"), QStringLiteral("Opera"), true, false).ran);
+        QCOMPARE(dialogs_->messages().constLast(),
+                 ErrorText(QStringLiteral("Articoli danneggiati, da reinserire: %1 articoli lasciati invariati\n%2")
+                               .arg(damaged.size())
+                               .arg(damaged.join(QStringLiteral(", ")))));
+        dialogs_->shown.clear();
+        LoadPriceList(list, 1);
+        for (std::size_t i = 0; i < 6; ++i) {
+            const QString alpha = TrimBlanks(ArticleList[1][i].AlphaCode.toString());
+            const bool whole = LoadArticleByNumber(ArticleList[1][i].ArticleNo, 1);
+            QCOMPARE(whole, !damaged.contains(alpha));
+            if (whole) QCOMPARE(TrimBlanks(JoinDescriptionLines(ArticleData.FullText)), QStringLiteral("Opera ") + alpha);
+        }
     }
 
     void articlesLabel() {

@@ -162,6 +162,71 @@ private slots:
         QCOMPARE(copies, expected);
     }
 
+    // A destination list that lost records is asked about before anything is appended to it:
+    // "No" leaves its files as they were; after "Si" its damaged article stays damaged, never
+    // reading as the copy that took its lost record or line.
+    void damagedDestinationIsAskedAbout_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("yes");
+        for (const char* damage : {"record lost", "record cut", "line lost", "line cut"})
+            for (const bool yes : {false, true}) QTest::addRow("%s, %s", damage, yes ? "Si" : "No") << damage << yes;
+    }
+    void damagedDestinationIsAskedAbout() {
+        QFETCH(QString, damage);
+        QFETCH(bool, yes);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString source = folder.path(QStringLiteral("L"));
+        const QString destination = folder.path(QStringLiteral("D"));
+        WriteFixtureList(source, QString());
+        WriteFixtureList(destination, damage);
+        const auto destinationBytes = [&destination] {
+            QByteArray bytes;
+            for (const char* ext : {".k7y", ".e7p", ".d7s"}) bytes += FileBytes(destination + QLatin1String(ext)) + '|';
+            return bytes;
+        };
+        const QByteArray before = destinationBytes();
+        // The destination open as the local list too, under another spelling of its name.
+        LoadPriceList(folder.path(QStringLiteral("./D")), 0);
+        QCOMPARE(ArticleList[0].size(), std::size_t(6));
+        LoadPriceList(source, 1);
+        QCOMPARE(ArticleList[1].size(), std::size_t(6));
+        for (std::size_t i = 0; i < 6; ++i) ArticleList[1][i].Selected = i == 0;  // B.1
+        CopyArticleOptions options;
+        options.numericCode = true;
+        options.alphaCode = true;
+        dialogs.answers << (yes ? AnswerYes : AnswerNo);
+        QCOMPARE(CopySelectedArticles(source, destination, 100, options), yes ? 1 : -1);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().request.defaultAnswer, int(AnswerNo));
+        QVERIFY(dialogs.shown.first().request.message.contains(QStringLiteral("B.6")));
+        if (!yes) {
+            QCOMPARE(destinationBytes(), before);
+            return;
+        }
+        // The local list's damaged article follows its moved entry: it never reads as the copy.
+        QVERIFY(!LoadArticleByNumber(ArticleList[0][5].ArticleNo, 0));
+        LoadPriceList(destination, 1);
+        QStringList whole;
+        QStringList damaged;
+        for (std::size_t i = 0; i < ArticleList[1].size(); ++i) {
+            CurrentArticle[1] = int(i);
+            const QString alpha = TrimBlanks(ArticleList[1][i].AlphaCode.toString());
+            if (LoadCurrentArticle(1))
+                whole << alpha + QLatin1Char(' ') + TrimBlanks(JoinDescriptionLines(ArticleData.FullText)) +
+                             QLatin1Char(' ') + QString::number(ArticleData.Prices[0]);
+            else
+                damaged << alpha;
+        }
+        QStringList expected;
+        const int kept = damage == QLatin1String("record cut") ? 4 : 5;
+        for (int n = 1; n <= kept; ++n)
+            expected << QStringLiteral("B.%1 Voce B.%1 %2").arg(n).arg(10.25 * n);
+        expected << QStringLiteral("100 Voce B.1 10.25");
+        QCOMPARE(whole, expected);
+        QCOMPARE(damaged, kept == 4 ? QStringList({"B.5", "B.6"}) : QStringList({"B.6"}));
+    }
+
     void copyCodes_data() {
         QTest::addColumn<bool>("sameList");
         QTest::addColumn<bool>("numeric");

@@ -448,6 +448,37 @@ private slots:
         QCOMPARE(dialogs.messages(), QStringList{});
     }
 
+    // A share the table shows rounded, typed as it shows it: saved as typed, while the cell
+    // of another article, its editor opened and closed untouched, keeps its value.
+    void typedAsShownIsSaved() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        MakeTableList(folder);
+        QVERIFY(OpenArticleFile(1));
+        for (int i = 0; i < 2; ++i) {
+            std::int32_t n = ArticleList[1][std::size_t(i)].ArticleNo;
+            QVERIFY(ReadArticleRecord(n));
+            ArticleData.LabourPercent = 12.345f;
+            QVERIFY(WriteArticleRecord(n));
+        }
+        CloseArticleFile();
+        TFormModTab w(1);
+        w.fill();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* model = w.Grid->model();
+        QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("12,35"));
+        TypeInTableCell(w.Grid, model->index(0, 3), QStringLiteral("12,35"));
+        w.Grid->setCurrentIndex(model->index(1, 3));
+        w.Grid->edit(model->index(1, 3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(w.SaveButton, Qt::LeftButton);
+        QCOMPARE(dialogs.messages(), QStringList{});
+        QCOMPARE(ReadStoredValues().labour, (QList<double>{double(12.35f), double(12.345f), 10, 45}));
+    }
+
     // "abc" typed and "Salva": the message, the window stays open on that cell, nothing written.
     void windowKeepsABadCell() {
         TempProgramFolder folder;

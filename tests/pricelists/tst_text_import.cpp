@@ -282,7 +282,7 @@ private slots:
         QVERIFY(r.stopped);
         QCOMPARE(seen, 1);
         QCOMPARE(f.dialogs.messages(),
-                 QStringList{"Importazione interrotta con \"Stop\": importato 1 articolo, lette 1 riga del file su 3"});
+                 QStringList{"Importazione interrotta con \"Stop\": importato 1 articolo, letta 1 riga del file su 3"});
         QCOMPARE(StoredArticles(f.list).size(), 5);
         QCOMPARE(StoredArticles(f.list).last(), QStringLiteral("A|m|1|0/0|primo"));
     }

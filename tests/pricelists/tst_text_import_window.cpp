@@ -272,7 +272,7 @@ private slots:
         const QString count = IntToTextSep(int(stored));
         QCOMPARE(dialogs.messages(),
                  QStringList{stored == 1 ? QStringLiteral("Importazione interrotta con \"Stop\": importato 1 articolo, "
-                                                          "lette 1 riga del file su 20 000")
+                                                          "letta 1 riga del file su 20 000")
                                          : "Importazione interrotta con \"Stop\": importati " + count +
                                                " articoli, lette " + count + " righe del file su 20 000"});
         LoadPriceList(list, 1);

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,6 +55,12 @@ protected:
             return;
         }
         QTableView::keyPressEvent(event);
+    }
+    // A cell the user typed into is saved as typed, even as the rounded figure it showed.
+    void commitData(QWidget* editor) override {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->isModified()) form_->cellTyped(currentIndex());
+        QTableView::commitData(editor);
     }
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
         const bool confirm = hint == QAbstractItemDelegate::SubmitModelCache || hint == QAbstractItemDelegate::EditNextItem;
@@ -180,6 +187,10 @@ void TFormModTab::applyColumnState() {
 void TFormModTab::showCurrent() {
     const QModelIndex i = model_->indexOf(table_.grid.currentRow, table_.grid.currentColumn);
     if (i.isValid()) Grid->setCurrentIndex(i);
+}
+
+void TFormModTab::cellTyped(const QModelIndex& index) {
+    if (index.isValid()) MarkArticleTableCellTyped(table_, model_->gridRow(index), index.column());
 }
 
 void TFormModTab::confirmCell(bool enter) {

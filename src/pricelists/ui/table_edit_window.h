@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLabel;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -41,6 +42,8 @@ public:
     void applyColumnState();
     // Enter or Tab on the current cell: the cell written again, and the move.
     void confirmCell(bool enter);
+    // The user typed into the cell at index (its editor's text changed).
+    void cellTyped(const QModelIndex& index);
     // "Salva": true when written (the window then closes).
     bool save();
 
