@@ -230,6 +230,7 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     // The row as it was, to be put back when its change is refused.
     QStringList noted;
     for (int c = 0; c < grid.columnCount(); ++c) noted << grid.cell(row, c);
+    const bool wasModified = BookEditor.Modified;
     const bool enter = IsEnter(key);
     if ((enter || key == Qt::Key_Tab) && column >= FirstRowDataColumn) {
         result.handled = enter;
@@ -293,6 +294,8 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     RefusedRow = 0;
     if (refusedAlready) {
         for (int c = 0; c < grid.columnCount(); ++c) grid.setCell(row, c, noted[c]);
+        // Nothing changed: the book is not marked as to be saved.
+        SetBookModified(wasModified, false);
     } else if (key == Qt::Key_Delete && column >= FirstRowDataColumn && !IsBlank(grid.cell(row, column)) &&
                PrintedRowNeedsConfirming(row)) {
         result.handled = true;
