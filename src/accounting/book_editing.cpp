@@ -182,8 +182,11 @@ bool ConfirmPrintedRowEdit(int gridRow, int column, const QString& text) {
     // A text being committed: the user sees which cell and what it becomes.
     if (column >= 0 && grid.cells.contains(gridRow, column) && column < grid.layout().columnCount()) {
         const GridColumn& heading = grid.layout().column(column);
+        // Named by its "N." as the user sees it (an inserted row leaves the rows below
+        // unnumbered until the save), as the paste names the rows it overwrites.
+        const int shown = TextToIntOrZero(grid.cell(gridRow, BookColNumber));
         message = QStringLiteral("Riga %1, %2: da \"%3\" a \"%4\"\n")
-                      .arg(gridRow)
+                      .arg(shown > 0 ? shown : gridRow)
                       .arg(heading.longTitle.isEmpty() ? heading.shortTitle : heading.longTitle,
                            grid.cell(gridRow, column), text) +
                   message;

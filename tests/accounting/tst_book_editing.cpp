@@ -417,6 +417,23 @@ private slots:
         QCOMPARE(GuardQuestions(dialogs), 3);
     }
 
+    // After a row inserted above it, the registered row is named by the "N." it shows.
+    void guardNamesTheRowAsShown() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBook(folder);
+        PlayBookKeys(QStringLiteral("@2,3"));
+        BookRowEditor().insertRow();
+        QCOMPARE(BookGrid().cell(5, BookColRegisterPage), QStringLiteral("12"));
+        QCOMPARE(BookGrid().cell(5, BookColNumber), QStringLiteral("4"));
+        dialogs.answers.enqueue(AnswerNo);
+        PlayBookKeys(QStringLiteral("@5,5|=150|E"));
+        QCOMPARE(GuardQuestions(dialogs), 1);
+        QCOMPARE(dialogs.shown.constFirst().request.message,
+                 QStringLiteral(R"(Riga 4, Lunghezza: da "3" a "150")") + QLatin1Char('\n') + GuardQuestion);
+        CheckBookCells({"5,5=3", "5,12=2.550,00"});
+    }
+
     // A paste over a row printed in the register asks the guard after the paste's own
     // question: No pastes nothing, and the row keeps its figures and its "R.C."; a row only
     // in the book is asked nothing more.
