@@ -182,8 +182,11 @@ bool ConfirmPrintedRowEdit(int gridRow, int column, const QString& text) {
     // A text being committed: the user sees which cell and what it becomes.
     if (column >= 0 && grid.cells.contains(gridRow, column) && column < grid.layout().columnCount()) {
         const GridColumn& heading = grid.layout().column(column);
+        // Named by its "N." as the user sees it (an inserted row leaves the rows below
+        // unnumbered until the save), as the paste names the rows it overwrites.
+        const int shown = TextToIntOrZero(grid.cell(gridRow, BookColNumber));
         message = QStringLiteral("Riga %1, %2: da \"%3\" a \"%4\"\n")
-                      .arg(gridRow)
+                      .arg(shown > 0 ? shown : gridRow)
                       .arg(heading.longTitle.isEmpty() ? heading.shortTitle : heading.longTitle,
                            grid.cell(gridRow, column), text) +
                   message;
@@ -230,6 +233,7 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     // The row as it was, to be put back when its change is refused.
     QStringList noted;
     for (int c = 0; c < grid.columnCount(); ++c) noted << grid.cell(row, c);
+    const bool wasModified = BookEditor.Modified;
     const bool enter = IsEnter(key);
     if ((enter || key == Qt::Key_Tab) && column >= FirstRowDataColumn) {
         result.handled = enter;
@@ -293,6 +297,8 @@ BookKeyResult BookGridKeyPress(int key, Qt::KeyboardModifiers modifiers) {
     RefusedRow = 0;
     if (refusedAlready) {
         for (int c = 0; c < grid.columnCount(); ++c) grid.setCell(row, c, noted[c]);
+        // Nothing changed: the book is not marked as to be saved.
+        SetBookModified(wasModified, false);
     } else if (key == Qt::Key_Delete && column >= FirstRowDataColumn && !IsBlank(grid.cell(row, column)) &&
                PrintedRowNeedsConfirming(row)) {
         result.handled = true;

@@ -54,20 +54,26 @@ void ShowPendingErrors() {
     }
 }
 
-}  // namespace
-
-void InstallDialogHandler(DialogHandler* handler) { g_handler = handler; }
-DialogHandler* CurrentDialogHandler() { return g_handler; }
-
-int AskQuestion(const QString& title, const QString& message, bool showAll, bool showCancel) {
+// A question opening on defaultAnswer; Annulla (0) when another question is open.
+int AskOpeningOn(const QString& title, const QString& message, bool showAll, bool showCancel, int defaultAnswer) {
     if (QuestionOpen) return 0;
     QuestionRequest r;
     r.title = title;
     r.message = message;
     r.showAll = showAll;
     r.showCancel = showCancel;
+    r.defaultAnswer = defaultAnswer;
     const int answer = RunWindow(r);
     return (answer >= 0 && answer <= 3) ? answer : 0;
+}
+
+}  // namespace
+
+void InstallDialogHandler(DialogHandler* handler) { g_handler = handler; }
+DialogHandler* CurrentDialogHandler() { return g_handler; }
+
+int AskQuestion(const QString& title, const QString& message, bool showAll, bool showCancel) {
+    return AskOpeningOn(title, message, showAll, showCancel, AnswerYes);
 }
 
 void OkMessageBox(const QString& title, const QString& message) {
@@ -132,23 +138,11 @@ void WarningBox(const QString& message) { OkMessageBox(QString(), QStringLiteral
 bool AskYesNo(const QString& message) { return AskQuestion(QString(), message, false, false) == AnswerYes; }
 
 int AskQuestionDefaultNo(const QString& title, const QString& message, bool showAll, bool showCancel) {
-    if (QuestionOpen) return 0;
-    QuestionRequest r;
-    r.title = title;
-    r.message = message;
-    r.showAll = showAll;
-    r.showCancel = showCancel;
-    r.defaultAnswer = AnswerNo;
-    const int answer = RunWindow(r);
-    return (answer >= 0 && answer <= 3) ? answer : 0;
+    return AskOpeningOn(title, message, showAll, showCancel, AnswerNo);
 }
 
 bool AskYesNoDefaultNo(const QString& message) {
-    if (QuestionOpen) return false;
-    QuestionRequest r;
-    r.message = message;
-    r.defaultAnswer = AnswerNo;
-    return RunWindow(r) == AnswerYes;
+    return AskOpeningOn(QString(), message, false, false, AnswerNo) == AnswerYes;
 }
 
 bool ConfirmOverwrite(const QString& path) {

@@ -193,6 +193,9 @@ int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options) {
                                          options.numberColumn >= 0 ? std::function<int(int)>(shownNumber)
                                                                    : std::function<int(int)>())))
         return -1;
+    if (options.confirmRow)
+        for (int row = at; row < at + count && row < grid.rowCount(); ++row)
+            if (!options.confirmRow(row)) return -1;
     // The grid takes every record, as a copied group of rows does.
     if (at + count > grid.rowCount()) {
         if (options.grow) options.grow(at + count);

@@ -101,6 +101,10 @@ struct RowPasteOptions {
     // Makes the grid hold at least rowCount rows (title row included) when the records reach
     // past its end: the editor adds its spare rows and numbers them. Empty: blank rows added.
     std::function<void(int rowCount)> grow;
+    // Asked for each existing row the records land on, after the overwrite question and
+    // before anything is written (the book: a row printed in the register); false: nothing
+    // is pasted.
+    std::function<bool(int row)> confirmRow;
 };
 // The cells of an editor's row that make it filled for a paste (RowPasteOptions::
 // confirmColumns): the first code column, the comment, and the figures typed (the factors and
@@ -109,8 +113,9 @@ QList<int> PasteConfirmColumns(const RowGridLayout& layout);
 // Overwrites grid rows from `at` down with the clipboard's records, one row per record; the
 // grid grows to take them all. Every filled target row is asked about in one question
 // before anything changes: "Confermi riscrittura riga" for the row at `at` alone, else the
-// rows named ("Confermi riscrittura righe 5-7 e 9"); No pastes nothing. Returns the number
-// of rows pasted; -1 when nothing was done (row 0 or above, declined, clipboard unreadable).
+// rows named ("Confermi riscrittura righe 5-7 e 9"); No pastes nothing; then
+// options.confirmRow for each target row. Returns the number of rows pasted; -1 when
+// nothing was done (row 0 or above, declined, clipboard unreadable).
 int PasteRowClipboard(TextGrid& grid, int at, const RowPasteOptions& options);
 // The question for the filled target rows of a paste at `at` (ascending, not empty); each
 // row named by shownNumber (the number in the row's "N." cell) when given.

@@ -1330,6 +1330,7 @@ bool RowEditor::pasteRows() {
     options.skipBookOnlyLines = isBill();
     // Past the grid's end, with the spare rows a copied group of rows leaves.
     options.grow = [&g](int rowCount) { AppendGridRows(g, rowCount - g.rowCount() + SpareGridRows, 0); };
+    options.confirmRow = [this](int target) { return confirmRowEdit(target); };
     const int pasted = PasteRowClipboard(g.cells, row, options);
     if (pasted <= 0) return false;
     forgetPrefilledRows(row, row + pasted - 1);

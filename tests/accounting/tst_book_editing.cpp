@@ -417,6 +417,59 @@ private slots:
         QCOMPARE(GuardQuestions(dialogs), 3);
     }
 
+    // After a row inserted above it, the registered row is named by the "N." it shows.
+    void guardNamesTheRowAsShown() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBook(folder);
+        PlayBookKeys(QStringLiteral("@2,3"));
+        BookRowEditor().insertRow();
+        QCOMPARE(BookGrid().cell(5, BookColRegisterPage), QStringLiteral("12"));
+        QCOMPARE(BookGrid().cell(5, BookColNumber), QStringLiteral("4"));
+        dialogs.answers.enqueue(AnswerNo);
+        PlayBookKeys(QStringLiteral("@5,5|=150|E"));
+        QCOMPARE(GuardQuestions(dialogs), 1);
+        QCOMPARE(dialogs.shown.constFirst().request.message,
+                 QStringLiteral(R"(Riga 4, Lunghezza: da "3" a "150")") + QLatin1Char('\n') + GuardQuestion);
+        CheckBookCells({"5,5=3", "5,12=2.550,00"});
+    }
+
+    // A paste over a row printed in the register asks the guard after the paste's own
+    // question: No pastes nothing, and the row keeps its figures and its "R.C."; a row only
+    // in the book is asked nothing more.
+    void pasteOverARegisteredRow_data() {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("guards");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QStringList>("cells");
+        const QStringList kept{"4,3=", "4,5=3", "4,12=2.550,00", "4,22=12"};
+        const QStringList pasted{"4,3=Fondazioni", "4,5=3,5", "4,22="};
+        QTest::newRow("No to the guard") << 4 << QList<int>{AnswerYes, AnswerNo} << 1 << false << kept;
+        QTest::newRow("Si to the guard") << 4 << QList<int>{AnswerYes, AnswerYes} << 1 << true << pasted;
+        QTest::newRow("No to the paste: no guard") << 4 << QList<int>{AnswerNo} << 0 << false << kept;
+        QTest::newRow("a row only in the book") << 3 << QList<int>{AnswerYes} << 0 << true
+                                                 << QStringList{"3,3=Fondazioni", "3,5=3,5", "4,22=12"};
+    }
+    void pasteOverARegisteredRow() {
+        QFETCH(int, at);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, guards);
+        QFETCH(bool, done);
+        QFETCH(QStringList, cells);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBook(folder);
+        PlayBookKeys(QStringLiteral("@2,3"));
+        QVERIFY(BookRowEditor().copyRowToClipboard(true));
+        PlayBookKeys(QStringLiteral("@%1,3").arg(at));
+        for (int a : answers) dialogs.answers.enqueue(a);
+        QCOMPARE(BookRowEditor().pasteRows(), done);
+        QVERIFY(dialogs.answers.isEmpty());
+        QCOMPARE(GuardQuestions(dialogs), guards);
+        CheckBookCells(cells);
+    }
+
     // Each key of the book on the fixture (its "N." column shows where each row went).
     void sortByEachKey_data() {
         QTest::addColumn<int>("key");

@@ -559,6 +559,7 @@ private slots:
         QFETCH(QString, asked);
         QFETCH(QString, length);
         QFETCH(QString, amount);
+        const QString kept = QStringLiteral("2.550,00");
         const QString guard = QStringLiteral("Riga già stampata nel Registro di contabilità. Confermi modifica");
         const QByteArray before = ReadFileBytes(book_);
         viewFixtureBook([&](TForm25* w, RowGridView* grid) {
@@ -630,6 +631,8 @@ private slots:
             }
             QCOMPARE(Cell(FixturePrintedRow, BookColLength), length);
             QCOMPARE(Cell(FixturePrintedRow, BookColAmount), amount);
+            // Kept as it was, the book has nothing to save.
+            if (amount == kept) QVERIFY(!w->windowTitle().endsWith(ModifiedTag(true)));
             // A row accepted once is not asked about again.
             if (amount == QLatin1String("127.500,00")) {
                 ClickCell(grid, FixturePrintedRow, BookColLength);

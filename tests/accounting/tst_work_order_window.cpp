@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +256,57 @@ private slots:
             QCOMPARE(ShownCell(view, 1, PersonOrdinaryColumn), QStringLiteral("8"));
             QCOMPARE(ShownCell(view, 1, PersonOvertimeColumn), QStringLiteral("1"));
         });
+    }
+
+    // Hours that are no number never hold the user in the window: Esc, the close box and
+    // "Chiudi" leave it, whether the text was refused or is still being typed, and the order
+    // is not taken.
+    void wrongHoursLeftWithoutSaving_data() {
+        QTest::addColumn<bool>("committed");  // Tab pressed (refused) before leaving
+        QTest::addColumn<QString>("way");     // "Esc", "close", "Chiudi"
+        for (bool committed : {true, false})
+            for (const char* way : {"Esc", "close", "Chiudi"})
+                QTest::addRow("%s, %s", committed ? "refused" : "typing", way) << committed << QString::fromLatin1(way);
+    }
+    void wrongHoursLeftWithoutSaving() {
+        QFETCH(bool, committed);
+        QFETCH(QString, way);
+        bool closed = false;
+        const auto result = OnOrder(5, {}, [&](TFormBuonoLav* w) {
+            TypeInOrderCell(w->PeopleGrid, 1, PersonCategoryColumn, QStringLiteral("1"));
+            TypeInOrderCell(w->PeopleGrid, 1, PersonNameColumn, QStringLiteral("mario rossi"));
+            SmallTableView* view = w->PeopleGrid;
+            const QModelIndex hours = view->gridModel()->indexOf(1, PersonHoursColumn);
+            if (committed) {
+                TypeInOrderCell(view, 1, PersonHoursColumn, QStringLiteral("otto"), Qt::Key_Tab);
+                QCOMPARE(ShownCell(view, 1, PersonHoursColumn), QStringLiteral("otto"));
+            } else {
+                view->setCurrentIndex(hours);
+                view->edit(hours);
+                auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(hours));
+                QVERIFY(editor);
+                QTest::keyClicks(editor, QStringLiteral("otto"));
+            }
+            QCoreApplication::processEvents();
+            if (way == QLatin1String("Esc")) {
+                // A first Esc may only give the open cell back.
+                for (int i = 0; i < 2 && w->isVisible(); ++i) {
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
+                    QCoreApplication::processEvents();
+                }
+            } else if (way == QLatin1String("close")) {
+                w->close();
+            } else {
+                QTest::mouseClick(w->CloseButton, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            closed = !w->isVisible();
+        });
+        QVERIFY(closed);
+        QVERIFY(!result);
+        // Said once, when it was refused; leaving says nothing more.
+        QCOMPARE(dialogs_->messages(),
+                 committed ? QStringList{ErrorText(QStringLiteral("Riga 1: \"Ore\" otto non è un numero."))} : QStringList{});
     }
 
     // A material's price or quantity whose figures the order cannot hold to the cent is refused

@@ -368,6 +368,8 @@ private slots:
             Settle();
             QVERIFY(w->isVisible());
             QCOMPARE(dialogs_->messages(), QStringList{asked});
+            // Enter there goes back to the data: nothing is dropped by a stray key.
+            QCOMPARE(dialogs_->shown.last().request.defaultAnswer, int(AnswerYes));
             TypeInField(w->Edit("64"), QStringLiteral("30/4/2025"));
             QCOMPARE(w->SpanLabels[1]->text(), QStringLiteral("Giorni: 60"));
             QTest::mouseClick(w->CalculateButton, Qt::LeftButton);
@@ -385,6 +387,7 @@ private slots:
         RunFromMainWindow(main, Action::BookData, [&](TForm30* w) {
             ShowPage(w, DatesPage);
             TypeInField(w->Edit("64"), QStringLiteral("31/04/2025"));
+            TypeInField(w->Edit("61"), QStringLiteral("1/2/2025"));
             dialogs_->clear();
             dialogs_->answers.enqueue(AnswerNo);
             QTest::mouseClick(w->OkButton, Qt::LeftButton);
@@ -395,6 +398,8 @@ private slots:
         ResetWorksData();
         QVERIFY(LoadWorksData());
         QCOMPARE(WorksPage.value(u"64"), end);
+        // A right date typed beside it is kept.
+        QCOMPARE(WorksPage.value(u"61"), DateToText(1, 2, 2025));
     }
 
     // A click on the tab "SAL e Certif." and the date typed at once goes into the current
