@@ -15,6 +15,7 @@
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
+#include "pricelists/work_body_amounts.h"
 #include "prints/accounting_print.h"
 #include "prints/accounting_print_chooser.h"
 #include "prints/ui/accounting_print_chooser.h"
@@ -330,6 +331,36 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 high, the text %3\n").arg(figure).arg(height).arg(body) + PdfText(pdf)));
         }
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The book composed again on a column widened to its amounts tells once that its work-body
+    // amounts file ("Evidenziare voci a corpo/misura") is cut short.
+    void composedAgainTellsOnce() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = WriteDatedBook(
+            folder.path(Job),
+            {DatedRow(102, "A.02", {QStringLiteral("500")}, 85, 10, 1, 2024, QStringLiteral("Muri")),
+             DatedRow(101, "A.01", {QStringLiteral("2776,4")}, 12.5, 12, 1, 2024, QStringLiteral("Scavo"))},
+            DateFixtureSals, [](PrintLayoutRecord& l) {
+                l.OptionFlags[8] = false;      // with amounts
+                l.ColumnPrintFlags[8] = true;  // "Fig/Importo"
+                l.HighlightLumpSum = true;
+            });
+        const QString amounts = WorkBodyAmountsFile(book);
+        QVERIFY(WriteLineFile(amounts, {QStringLiteral("0")}));
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        // Composed twice: the amounts' column was widened.
+        QVERIFY(!Matching(dump, R"(\|42 500,00\|)").isEmpty());
+        engine.PrepareTarget(TargetPageBitmap);
+        engine.Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+        const auto cell = engine.TableColumnSpan(9);
+        QVERIFY(cell.second - cell.first > engine.Device.TextWidthOnTarget(QStringLiteral("42 500,00")));
+        const QStringList messages = dialogs.messages();
+        QCOMPARE(messages.filter(QStringLiteral("File incompleto: ")).size(), 1);
+        QCOMPARE(messages.size(), 1);
     }
 
     // The same lines on the same pages on the page bitmap, a PDF printer and a PDF file.
