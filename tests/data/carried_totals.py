@@ -9,7 +9,8 @@ page-end line; a SAL's: "Sommano i Lavori" and the safety and labour added back 
 amounts are the figures above it that end where it ends, other than the carry lines and the
 totals that repeat the lines above them (REPEATS, their label wrapped or not). Each page's
 "a Riportare" must be the sum of the amounts printed on it and the pages before, the next
-page's "Riporto" must repeat it, and each "TOTALE categoria" and each partial of the measured
+page's "Riporto" must repeat it (so too each further carried column, as the register's paid
+amounts), and each "TOTALE categoria" and each partial of the measured
 or lump-sum works must be the sum of the amounts since the one before. Pages after the final "Totale" (the recap) carry nothing and are not
 checked. Figures grouped by blanks or by dots. Prints one line a page; exits 1 when a page
 does not add up or carries no figure.
@@ -78,6 +79,12 @@ def figures(words):
     return out
 
 
+def figures_after_label(words):
+    """The figures of a page-end line after its label ("a Riportare", "Totale", a SAL's "Lavori")."""
+    label = max((k for k, w in enumerate(words) if w[2] in ("Riportare", "Totale", "Lavori")), default=None)
+    return [] if label is None else [f for f in figures(words) if f[2] > label]
+
+
 def main(path):
     pages = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True,
                            check=True).stdout.split("<page ")[1:]
@@ -85,6 +92,7 @@ def main(path):
     category = section = 0
     repeat = None  # the label of a repeating total whose figure is still to come
     carried_out = None
+    columns = {}
     finished = False
     ok = bool(pages)
     for n, page in enumerate(pages, 1):
@@ -105,7 +113,8 @@ def main(path):
             ok = False
             continue
         end = ends[-1]
-        right, figure, _ = figures(lines[end])[0]
+        carries = figures_after_label(lines[end]) or figures(lines[end])
+        right, figure, _ = carries[0]
         carried = cents(figure)
         if sal:
             for i in range(end + 1, len(lines)):
@@ -114,8 +123,11 @@ def main(path):
                     carried += cents(added[0][1])
         finished = "a Riportare" not in texts[end]
         body = 0
+        counted = set()  # the lines whose figures are amounts (not carries, not totals repeating them)
         for i, line in enumerate(lines[:end]):
             repeat = next((r for r in REPEATS if r in texts[i]), repeat)
+            if repeat is None and "Riporto" not in texts[i]:
+                counted.add(i)
             amounts = figures(line)
             for x1, text, _ in amounts:
                 if abs(x1 - right) > 1.5:
@@ -148,6 +160,23 @@ def main(path):
               f"carried {euro(carried)}: {verdict}")
         ok = ok and carried == printed
         carried_out = carried
+        # The other carried columns (the register's paid amounts), each on its own.
+        for j, (edge, text, _) in enumerate(carries[1:] if not sal else []):
+            column = columns.setdefault(j, {"printed": 0, "carried": None})
+            for i, line in enumerate(lines[:end]):
+                here = [f for f in figures(line) if abs(f[0] - edge) <= 1.5]
+                if not here:
+                    continue
+                if "Riporto" in texts[i]:
+                    if column["carried"] is not None and cents(here[0][1]) != column["carried"]:
+                        print(f"page {n}: Riporto {here[0][1]} != a Riportare {euro(column['carried'])}")
+                        ok = False
+                elif i in counted:
+                    column["printed"] += cents(here[0][1])
+            if cents(text) != column["printed"]:
+                print(f"page {n}: carried column {j + 2} printed so far {euro(column['printed'])}, carried {text}: WRONG")
+                ok = False
+            column["carried"] = cents(text)
     return 0 if ok else 1
 
 
