@@ -333,6 +333,45 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
     }
 
+    // The book in "Categoria" order: by the whole category at "Tutte" (work body, category,
+    // sub-category), by the category alone at "Categorie". A.02 in 1/2/0, C.01 in 2/1/0, A.01
+    // in 1/1/0, in that order in the book.
+    void categoryOrder_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("codes");  // the groups' codes in print order
+        QTest::newRow("Tutte") << 3 << QStringList{"A.01", "A.02", "C.01"};
+        QTest::newRow("Tutte, decrescente") << -3 << QStringList{"C.01", "A.02", "A.01"};
+        QTest::newRow("Corpi d'opera") << 0 << QStringList{"A.02", "A.01", "C.01"};
+    }
+    void categoryOrder() {
+        QFETCH(int, level);
+        QFETCH(QStringList, codes);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const auto in = [](RowNode row, int workBody, int category) {
+            row.CategoryCode = workBody * 1000000 + category * 1000;
+            return row;
+        };
+        WriteDatedBook(folder.path(Job),
+                       {in(DatedRow(102, "A.02", {QStringLiteral("2")}, 85, 10, 1, 2024), 1, 2),
+                        in(DatedRow(104, "C.01", {QStringLiteral("3")}, 18.4, 11, 1, 2024), 2, 1),
+                        in(DatedRow(101, "A.01", {QStringLiteral("4")}, 12.5, 12, 1, 2024), 1, 1)},
+                       DateFixtureSals, [&](PrintLayoutRecord& l) {
+                           l.SortOrder = 3;  // "Categoria"
+                           l.SortAscending = level >= 0;
+                           l.CategoryLevel = std::abs(level);
+                       });
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QStringList printed;
+        const QRegularExpression heading(R"(^p\d+ l\d+ t0 \|\d+\|\|[\d/]+\|<([A-C]\.0\d)\))");
+        for (const QString& line : dump)
+            if (const QRegularExpressionMatch m = heading.match(line); m.hasMatch()) printed << m.captured(1);
+        QVERIFY2(printed == codes, qPrintable(dump.join(QLatin1Char('\n'))));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
     // The book composed again on a column widened to its amounts tells once that its work-body
     // amounts file ("Evidenziare voci a corpo/misura") is cut short.
     void composedAgainTellsOnce() {
