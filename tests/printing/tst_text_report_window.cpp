@@ -73,6 +73,15 @@ QList<int> TimesEachLine(const QString& text, int count) {
     return times;
 }
 
+// A document printed through the program's text print to an A4 PDF; its page count.
+int PrintToA4Pdf(const QTextDocument& document, const QString& pdf) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return PrintTextDocumentPages(document, printer, false);
+}
+
 }  // namespace
 
 class TestTextReportWindow : public QObject {
@@ -281,11 +290,7 @@ private slots:
         const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
         const QString pdf = keep.isEmpty() ? folder_->path("pagine.pdf")
                                            : QString::fromLocal8Bit(keep) + QStringLiteral("/pagine_%1_%2.pdf").arg(size).arg(margin);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        const int pages = PrintTextDocumentPages(document, printer, false);
+        const int pages = PrintToA4Pdf(document, pdf);
         QVERIFY(pages >= 2);
         QCOMPARE(PdfPageCount(pdf), pages);
         QCOMPARE(TimesEachLine(PdfText(pdf), 200), QList<int>(200, 1));
@@ -313,11 +318,7 @@ private slots:
             words << paragraph;
         }
         const QString pdf = folder_->path("misti.pdf");
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        const int pages = PrintTextDocumentPages(document, printer, false);
+        const int pages = PrintToA4Pdf(document, pdf);
         QVERIFY(pages >= 5);
         QCOMPARE(PdfPageCount(pdf), pages);
         QHash<QString, int> times;
