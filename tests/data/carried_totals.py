@@ -10,17 +10,17 @@ amounts are the figures above it that end where it ends, other than the carry li
 totals that repeat the lines above them (REPEATS, their label wrapped or not). Each page's
 "a Riportare" must be the sum of the amounts printed on it and the pages before, the next
 page's "Riporto" must repeat it (so too each further carried column, as the register's paid
-amounts), and each "TOTALE categoria" and each partial of the measured
-or lump-sum works must be the sum of the amounts since the one before. Pages after the final "Totale" (the recap) carry nothing and are not
-checked. Figures grouped by blanks or by dots. Prints one line a page; exits 1 when a page
-does not add up or carries no figure.
+amounts), and each "TOTALE categoria" and each partial of the measured or lump-sum works must
+be the sum of the amounts since the one before. Pages after the final "Totale" (the recap)
+carry nothing and are not checked. Figures grouped by blanks or by dots. Prints one line a
+page; exits 1 when a page does not add up or carries no figure.
 """
 import html
 import re
 import subprocess
 import sys
 
-WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>')
+WORD = re.compile(r'<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">(.*?)</word>')
 LEAD = re.compile(r"^-?\d{1,3}$")
 GROUP = re.compile(r"^\d{3}(,\d+)?$")
 # Lines whose figure repeats the amounts above them.
