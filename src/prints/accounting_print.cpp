@@ -82,13 +82,13 @@ bool ComposeAccountingDocument(AccountingPrintEngine& engine, ComposeRun run) {
     };
     if (!compose()) return false;
     // A figure wider than its column: composed again with the column as wide as the figure
-    // (the description narrower), its warnings given once.
+    // (the description narrower), its messages given once.
     if (!engine.RaiseFigureFloors()) return true;
     BookRows = read;
-    const bool warnings = engine.PriceWarnings;
-    engine.PriceWarnings = false;
+    const bool messages = engine.ComposeMessages;
+    engine.ComposeMessages = false;
     const bool composed = compose();
-    engine.PriceWarnings = warnings;
+    engine.ComposeMessages = messages;
     return composed;
 }
 

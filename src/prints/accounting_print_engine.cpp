@@ -446,7 +446,8 @@ AccountingPrintEngine::BookOrder AccountingPrintEngine::BeginBookDocument() {
     MeasuredSubtotal = LumpSumSubtotal = 0;
     SectionSubtotals = false;
     if (l.HighlightLumpSum) {
-        LoadWorkBodyAmounts(BookFile);
+        // Composed again, the amounts read the first time stand: a damaged file is told once.
+        if (ComposeMessages) LoadWorkBodyAmounts(BookFile);
         SumWorkBodyAmounts();
         if (HasMeasuredRows(BookRows)) MeasuredSection = Section::Pending;
         if (HasLumpSumRows(BookRows)) LumpSumSection = Section::Pending;
@@ -574,7 +575,7 @@ void AccountingPrintEngine::headingLines(int ordinal, const RowNode& row, const 
 void AccountingPrintEngine::AccumulateBookRow(RowNode& row) {
     row.Quantity = RoundByCode(Settings.RoundBookQuantities, row.Quantity);
     if (GroupPrice < row.Price) {
-        if (IsNonZero(GroupPrice) && PriceWarnings)
+        if (IsNonZero(GroupPrice) && ComposeMessages)
             ErrorBox(QLatin1Char('"') + GetRowComment(row) + QLatin1Char('/') + row.AlphaCode + QLatin1Char('"') +
                      QString::fromLatin1(WrongPriceSuffix));
         GroupPrice = row.Price;

@@ -50,9 +50,10 @@ public:
     bool StampBookRows = false;
     // Rows are stamped "R.C." with their group's order number (a definitive register print).
     bool StampRegisterRows = false;
-    // A later row of a group at a higher price is reported (off while a document is composed
-    // again on wider columns: reported once).
-    bool PriceWarnings = true;
+    // The composition's messages are given: a later row of a group at a higher price, a
+    // work-body amounts file that does not read (off while a document is composed again on
+    // wider columns: each given once).
+    bool ComposeMessages = true;
 
     // Options of the book, from OptionFlags.
     bool OnlySums = false;           // "solo Somme"

@@ -547,9 +547,11 @@ void EstimatePrintEngine::categoryBreak(bool closePrevious, std::int32_t previou
         RuleUnderAll();
         std::array<QString, 9> columns;
         columns[8] = amountText(CategoryTotal, false);
-        textLines(QStringLiteral("TOTALE categoria (") + CategoryNumberText(previousCode) + QStringLiteral(" - ") +
-                      CategoryNameText(previousCode) + QLatin1Char(')'),
-                  Act, columns, false);
+        const QString label = QStringLiteral("TOTALE categoria (") + CategoryNumberText(previousCode) +
+                              QStringLiteral(" - ") + CategoryNameText(previousCode) + QLatin1Char(')');
+        // A long name's label stays on the page of its figure.
+        KeepLinesTogether(DescriptionLineCount(label, false));
+        textLines(label, Act, columns, false);
         RuleUnderAll();
         CategoryTotal = 0;
     }

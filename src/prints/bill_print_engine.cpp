@@ -518,6 +518,17 @@ std::vector<int> BillPrintEngine::approximatePrefixWidths(const QString& text) {
     return widths;
 }
 
+int BillPrintEngine::DescriptionLineCount(QString text, bool justify) {
+    int count = 0;
+    do {
+        QString line;
+        Tallinea alignment = Asx;
+        CutPrintLine(text, justify, CutColumn::Description, line, alignment);
+        ++count;
+    } while (!text.isEmpty());
+    return count;
+}
+
 void BillPrintEngine::CutPrintLine(QString& text, bool justify, CutColumn column, QString& line,
                                    Tallinea& alignment) {
     const int full = columnWidthFor(column);

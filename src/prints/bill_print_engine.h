@@ -136,6 +136,9 @@ public:
     // Cuts the next line off text to the width of the column x 0.91 (see the source for the
     // rule); with justify the line is widened with blanks when Justified is on and text remains.
     void CutPrintLine(QString& text, bool justify, CutColumn column, QString& line, Tallinea& alignment);
+    // The lines a text takes in the description column, cut as CutPrintLine cuts it (an empty
+    // text one line).
+    int DescriptionLineCount(QString text, bool justify);
     // The text as as many description lines as it needs (one empty line for an empty text).
     void AddWrappedLines(QString text, Tallinea alignment);
     // The notes of the print in hand when position is NotesPosition (1 before the works, 2

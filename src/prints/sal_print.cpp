@@ -292,13 +292,7 @@ void AccountingPrintEngine::PrintSalRecap() {
             ++count;
             continue;
         }
-        QString rest = step.text;
-        do {
-            QString cut;
-            Tallinea alignment = Adx;
-            CutPrintLine(rest, false, CutColumn::Description, cut, alignment);
-            ++count;
-        } while (!rest.isEmpty());
+        count += DescriptionLineCount(step.text, false);
     }
     KeepLinesTogether(count);
     for (const Step& step : steps) {

@@ -160,6 +160,48 @@ struct Job {
     }
 };
 
+// Category codes of the by-category prints: four rows, repeated five times: 1/1/0 A.01 2 x
+// 12,50 = 25,00; 1/2/0 A.02 1 x 85,00 = 85,00; 2/1/0 C.01 10 x 18,40 = 184,00; 1/1/0 A.01 4 x
+// 12,50 = 50,00 (the bill 1 720,00).
+RowList CategoryRows() {
+    const auto in = [](RowNode row, int workBody, int category) {
+        row.CategoryCode = workBody * 1000000 + category * 1000;
+        return row;
+    };
+    RowList rows;
+    for (int i = 0; i < 5; ++i) {
+        rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1, 1));
+        rows.push_back(in(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 1, 2));
+        rows.push_back(in(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 2, 1));
+        rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("4")}, QString(), 12.5), 1, 1));
+    }
+    return rows;
+}
+
+// The names of work bodies 1 and 2 and of categories 1 "Scavi" and 2 "Murature", in the
+// bill's own list.
+bool NameCategories(const Job& job, const QString& first, const QString& second) {
+    LoadPriceList(StripExt(job.bill), 0);
+    ClearCategoryNames();
+    CategoryNames[0][1] = first;
+    CategoryNames[0][2] = second;
+    CategoryNames[1][1] = QStringLiteral("Scavi");
+    CategoryNames[1][2] = QStringLiteral("Murature");
+    const bool saved = SaveCategoryNames(true, 0);
+    FreeArticleList(0);
+    PriceListFile[0].clear();
+    ClearCategoryNames();
+    return saved;
+}
+
+// tests/data/carried_totals.py over a PDF: its exit code and its report.
+std::pair<int, QString> CheckCarriedTotals(const QString& pdf) {
+    QProcess check;
+    check.start(QStringLiteral("python3"), {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), pdf});
+    if (!check.waitForFinished(60000) || check.exitStatus() != QProcess::NormalExit) return {-1, QString()};
+    return {check.exitCode(), QString::fromUtf8(check.readAllStandardOutput())};
+}
+
 QString Amount(double x) { return FormatNumber(12, true, x); }
 
 // Table columns in the dump: 0 column 1, 1 column 2, 2 the description, 3 to 9 columns 3 to 9.
@@ -446,53 +488,41 @@ private slots:
     // Each heading and each total once, in the order of its key, and the totals make the bill's.
     void categoryTotalsAtEachLevel_data() {
         QTest::addColumn<int>("level");
+        QTest::addColumn<int>("order");  // the order button, "Categoria" whatever it is
+        QTest::addColumn<bool>("ascending");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<double>>("totals");
-        QTest::newRow("Tutte") << 3
+        QTest::newRow("Tutte") << 3 << 3 << true
                                << QStringList{QStringLiteral("1/1/0 - Edificio A/Scavi"),
                                               QStringLiteral("1/2/0 - Edificio A/Murature"),
                                               QStringLiteral("2/1/0 - Edificio B/Scavi")}
                                << QList<double>{375, 425, 920};
-        QTest::newRow("Categorie") << 1
+        QTest::newRow("Tutte, Nessuno, decrescente") << 3 << 0 << false
+                                            << QStringList{QStringLiteral("2/1/0 - Edificio B/Scavi"),
+                                                           QStringLiteral("1/2/0 - Edificio A/Murature"),
+                                                           QStringLiteral("1/1/0 - Edificio A/Scavi")}
+                                            << QList<double>{920, 425, 375};
+        QTest::newRow("Categorie, Codice Numerico") << 1 << 1 << true
                                    << QStringList{QStringLiteral("1 - Scavi"), QStringLiteral("2 - Murature")}
                                    << QList<double>{1295, 425};
-        QTest::newRow("Corpi d'opera") << 0
+        QTest::newRow("Corpi d'opera, Codice Alfanumerico") << 0 << 2 << true
                                        << QStringList{QStringLiteral("1 - Edificio A"), QStringLiteral("2 - Edificio B")}
                                        << QList<double>{800, 920};
     }
     void categoryTotalsAtEachLevel() {
         QFETCH(int, level);
+        QFETCH(int, order);
+        QFETCH(bool, ascending);
         QFETCH(QStringList, labels);
         QFETCH(QList<double>, totals);
-        const auto in = [](RowNode row, int workBody, int category) {
-            row.CategoryCode = workBody * 1000000 + category * 1000;
-            return row;
-        };
-        RowList rows;
-        for (int i = 0; i < 5; ++i) {
-            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5), 1, 1));
-            rows.push_back(in(FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85), 1, 2));
-            rows.push_back(in(FixtureRow(104, "C.01", {QStringLiteral("10")}, QString(), 18.4), 2, 1));
-            rows.push_back(in(FixtureRow(101, "A.01", {QStringLiteral("4")}, QString(), 12.5), 1, 1));
-        }
-        Job job(rows);
-        // The names, in the bill's own list.
-        LoadPriceList(StripExt(job.bill), 0);
-        ClearCategoryNames();
-        CategoryNames[0][1] = QStringLiteral("Edificio A");
-        CategoryNames[0][2] = QStringLiteral("Edificio B");
-        CategoryNames[1][1] = QStringLiteral("Scavi");
-        CategoryNames[1][2] = QStringLiteral("Murature");
-        QVERIFY(SaveCategoryNames(true, 0));
-        FreeArticleList(0);
-        PriceListFile[0].clear();
-        ClearCategoryNames();
+        Job job(CategoryRows());
+        QVERIFY(NameCategories(job, QStringLiteral("Edificio A"), QStringLiteral("Edificio B")));
 
         QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
             l.OptionFlags[1] = true;  // "Totali x categorie"
             l.OptionFlags[2] = true;  // "Riporto"
-            l.SortOrder = 3;          // "Categoria"
-            l.SortAscending = true;
+            l.SortOrder = order;
+            l.SortAscending = ascending;
             l.CategoryLevel = level;
         }));
         const QString all = job.dump.join(QLatin1Char('\n'));
@@ -522,41 +552,92 @@ private slots:
         const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
         const QString folder = keep.isEmpty() ? temp.path() : QString::fromLocal8Bit(keep);
         QDir().mkpath(folder);
-        const QString file = folder + QStringLiteral("/Categorie_%1.pdf").arg(level);
+        const QString file = folder + QStringLiteral("/Categorie_%1_%2%3.pdf").arg(level).arg(order).arg(ascending ? "" : "_d");
         QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
             l.OptionFlags[1] = true;
             l.OptionFlags[2] = true;
-            l.SortOrder = 3;
+            l.SortOrder = order;
+            l.SortAscending = ascending;
             l.CategoryLevel = level;
             l.BottomMarginPercent = 60;  // a few pages
         }));
         QVERIFY(PrintPageCount >= 2);
         QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
-        QProcess check;
-        check.start(QStringLiteral("python3"),
-                    {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
-        QVERIFY(check.waitForFinished(60000));
-        const QString report = QString::fromUtf8(check.readAllStandardOutput());
-        QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, qPrintable(report));
+        const auto [code, report] = CheckCarriedTotals(file);
+        QVERIFY2(code == 0, qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("printed so far 1 720,00, carried 1 720,00: ok")), qPrintable(report));
     }
 
-    // The check script calls a page that carries no figure wrong: the measurements alone
-    // ("Computo Metrico", no amounts) over two pages fail it.
-    void carriedTotalsScriptWantsAFigure() {
+    // The check script: a page that carries no figure is wrong (the measurements alone,
+    // "Computo Metrico", over two pages); by category at "Tutte", with names long enough that
+    // "TOTALE categoria (...)" wraps onto a second line that holds its figure, the pages add up
+    // and each category total is the sum of the amounts under it; a figure changed on paper
+    // (an amount, a category total) is found.
+    void carriedTotalsScript_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("changed");  // the first line's amount changed by a cent
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no figure") << 1 << QString() << 1 << QStringLiteral("page 1: no carried figure: WRONG");
+        QTest::newRow("sound") << 0 << QString() << 0 << QStringLiteral("printed so far 1 720,00, carried 1 720,00: ok");
+        QTest::newRow("an amount") << 0 << QStringLiteral("Sommano") << 1
+                                   << QStringLiteral("printed so far 25,01, carried 25,00: WRONG");
+        QTest::newRow("a category total") << 0 << QStringLiteral("TOTALE categoria") << 1
+                                          << QStringLiteral("!= the amounts under it 375,00: WRONG");
+    }
+    void carriedTotalsScript() {
+        QFETCH(int, kind);
+        QFETCH(QString, changed);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
         if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
-        Job job(Repeated(4));
-        QVERIFY(job.compose(1));
+        Job job(kind == 1 ? Repeated(4) : CategoryRows());
+        const QString longName = QStringLiteral("Edificio A, corpo principale con autorimessa interrata e locali tecnici");
+        QVERIFY(NameCategories(job, longName, QStringLiteral("Edificio B")));
+        QVERIFY(job.compose(kind, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = kind == 0;  // "Totali x categorie"
+            l.OptionFlags[2] = true;       // "Riporto"
+            l.CategoryLevel = 3;
+            l.BottomMarginPercent = 60;
+        }));
         QVERIFY(PrintPageCount >= 2);
+        if (kind == 0) {
+            // Each total's label, wrapped or not, on the page of its figure; the first one wraps
+            // (its figure on a line without "TOTALE categoria").
+            const QRegularExpression page(QStringLiteral("^p\\d+ "));
+            int totals = 0;
+            for (qsizetype i = 0; i < job.dump.size(); ++i) {
+                if (!job.dump[i].contains(QStringLiteral("|^TOTALE categoria ("))) continue;
+                qsizetype figure = i;
+                // The carry lines between are not the label's.
+                while (figure < job.dump.size() && (!job.dump[figure].contains(QStringLiteral(" t0 ")) ||
+                                                    Column(job.dump[figure], 9).trimmed().isEmpty()))
+                    ++figure;
+                QVERIFY(figure < job.dump.size());
+                QCOMPARE(page.match(job.dump[figure]).captured(), page.match(job.dump[i]).captured());
+                if (totals++ == 0) QVERIFY2(figure > i && Column(job.dump[figure], 9) == QStringLiteral("375,00"),
+                                            qPrintable(job.dump[figure]));
+            }
+            QCOMPARE(totals, 3);
+        }
+        if (!changed.isEmpty()) {
+            // The figure as a faulty print would put it on paper.
+            const auto& lines = job.engine.BillLines.lines();
+            const auto at = std::find_if(lines.begin(), lines.end(), [&](const RigaStCmet& line) {
+                // The total's figure stands on the last line of its wrapped label.
+                return changed.startsWith(QLatin1Char('T'))
+                           ? line.Tipo == LineNormal && line.Scol[8] == QStringLiteral("375,00")
+                           : line.Slav.contains(changed);
+            });
+            QVERIFY(at != lines.end());
+            QString& amount = const_cast<RigaStCmet&>(*at).Scol[8];
+            amount = amount == QStringLiteral("25,00") ? QStringLiteral("25,01") : QStringLiteral("375,01");
+        }
         QTemporaryDir temp;
-        const QString file = temp.path() + QStringLiteral("/Misure.pdf");
+        const QString file = temp.path() + QStringLiteral("/Stampa.pdf");
         QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount));
-        QProcess check;
-        check.start(QStringLiteral("python3"), {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
-        QVERIFY(check.waitForFinished(60000));
-        const QString report = QString::fromUtf8(check.readAllStandardOutput());
-        QCOMPARE(check.exitCode(), 1);
-        QVERIFY2(report.contains(QStringLiteral("page 1: no carried figure: WRONG")), qPrintable(report));
+        const auto [code, report] = CheckCarriedTotals(file);
+        QVERIFY2(code == exitCode && report.contains(said), qPrintable(report));
     }
 
     // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;

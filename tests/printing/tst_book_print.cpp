@@ -15,6 +15,7 @@
 #include "core/line_file.h"
 #include "core/paths.h"
 #include "core/safe_save.h"
+#include "pricelists/work_body_amounts.h"
 #include "prints/accounting_print.h"
 #include "prints/accounting_print_chooser.h"
 #include "prints/ui/accounting_print_chooser.h"
@@ -330,6 +331,75 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 high, the text %3\n").arg(figure).arg(height).arg(body) + PdfText(pdf)));
         }
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The book in "Categoria" order: by the whole category at "Tutte" (work body, category,
+    // sub-category), by the category alone at "Categorie". A.02 in 1/2/0, C.01 in 2/1/0, A.01
+    // in 1/1/0, in that order in the book.
+    void categoryOrder_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("codes");  // the groups' codes in print order
+        QTest::newRow("Tutte") << 3 << QStringList{"A.01", "A.02", "C.01"};
+        QTest::newRow("Tutte, decrescente") << -3 << QStringList{"C.01", "A.02", "A.01"};
+        QTest::newRow("Corpi d'opera") << 0 << QStringList{"A.02", "A.01", "C.01"};
+    }
+    void categoryOrder() {
+        QFETCH(int, level);
+        QFETCH(QStringList, codes);
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const auto in = [](RowNode row, int workBody, int category) {
+            row.CategoryCode = workBody * 1000000 + category * 1000;
+            return row;
+        };
+        WriteDatedBook(folder.path(Job),
+                       {in(DatedRow(102, "A.02", {QStringLiteral("2")}, 85, 10, 1, 2024), 1, 2),
+                        in(DatedRow(104, "C.01", {QStringLiteral("3")}, 18.4, 11, 1, 2024), 2, 1),
+                        in(DatedRow(101, "A.01", {QStringLiteral("4")}, 12.5, 12, 1, 2024), 1, 1)},
+                       DateFixtureSals, [&](PrintLayoutRecord& l) {
+                           l.SortOrder = 3;  // "Categoria"
+                           l.SortAscending = level >= 0;
+                           l.CategoryLevel = std::abs(level);
+                       });
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        QStringList printed;
+        const QRegularExpression heading(R"(^p\d+ l\d+ t0 \|\d+\|\|[\d/]+\|<([A-C]\.0\d)\))");
+        for (const QString& line : dump)
+            if (const QRegularExpressionMatch m = heading.match(line); m.hasMatch()) printed << m.captured(1);
+        QVERIFY2(printed == codes, qPrintable(dump.join(QLatin1Char('\n'))));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // The book composed again on a column widened to its amounts tells once that its work-body
+    // amounts file ("Evidenziare voci a corpo/misura") is cut short.
+    void composedAgainTellsOnce() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        const QString book = WriteDatedBook(
+            folder.path(Job),
+            {DatedRow(102, "A.02", {QStringLiteral("500")}, 85, 10, 1, 2024, QStringLiteral("Muri")),
+             DatedRow(101, "A.01", {QStringLiteral("2776,4")}, 12.5, 12, 1, 2024, QStringLiteral("Scavo"))},
+            DateFixtureSals, [](PrintLayoutRecord& l) {
+                l.OptionFlags[8] = false;      // with amounts
+                l.ColumnPrintFlags[8] = true;  // "Fig/Importo"
+                l.HighlightLumpSum = true;
+            });
+        const QString amounts = WorkBodyAmountsFile(book);
+        QVERIFY(WriteLineFile(amounts, {QStringLiteral("0")}));
+        CurrentSalNumber = 1;
+        AccountingPrintEngine engine;
+        const QStringList dump = Compose(engine);
+        // Composed twice: the amounts' column was widened.
+        QVERIFY(!Matching(dump, R"(\|42 500,00\|)").isEmpty());
+        engine.PrepareTarget(TargetPageBitmap);
+        engine.Device.ApplyPrintFont(PrintLayout.DefaultFont, false);
+        const auto cell = engine.TableColumnSpan(9);
+        QVERIFY(cell.second - cell.first > engine.Device.TextWidthOnTarget(QStringLiteral("42 500,00")));
+        const QStringList messages = dialogs.messages();
+        QCOMPARE(messages.filter(QStringLiteral("File incompleto: ")).size(), 1);
+        QCOMPARE(messages.size(), 1);
     }
 
     // The same lines on the same pages on the page bitmap, a PDF printer and a PDF file.

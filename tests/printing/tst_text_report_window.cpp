@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -26,11 +27,16 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <vector>
 
 using namespace quib;
 using namespace quib::test;
@@ -65,6 +71,15 @@ QList<int> TimesEachLine(const QString& text, int count) {
         if (n >= 1 && n <= count) ++times[n - 1];
     }
     return times;
+}
+
+// A document printed through the program's text print to an A4 PDF; its page count.
+int PrintToA4Pdf(const QTextDocument& document, const QString& pdf) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return PrintTextDocumentPages(document, printer, false);
 }
 
 }  // namespace
@@ -275,14 +290,65 @@ private slots:
         const QByteArray keep = qgetenv("QUIB_KEEP_PAGES");
         const QString pdf = keep.isEmpty() ? folder_->path("pagine.pdf")
                                            : QString::fromLocal8Bit(keep) + QStringLiteral("/pagine_%1_%2.pdf").arg(size).arg(margin);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        const int pages = PrintTextDocumentPages(document, printer, false);
+        const int pages = PrintToA4Pdf(document, pdf);
         QVERIFY(pages >= 2);
         QCOMPARE(PdfPageCount(pdf), pages);
         QCOMPARE(TimesEachLine(PdfText(pdf), 200), QList<int>(200, 1));
+    }
+
+    // A long document of many sizes, paragraphs of one to many lines and spacing between
+    // them: every word, each on the line the layout gave it, stands once in the PDF's text.
+    void mixedSizesPrintEachLineOnce() {
+        if (!HavePoppler()) QSKIP("poppler-utils are not installed");
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        const QList<int> sizes{6, 9, 11, 14, 18, 24, 36};
+        QStringList words;
+        for (int p = 1; p <= 160; ++p) {
+            QTextBlockFormat block;
+            block.setTopMargin(p % 3 * 4);
+            block.setBottomMargin(p % 5 * 3);
+            QTextCharFormat chars;
+            chars.setFontPointSize(sizes[p % sizes.size()]);
+            if (p > 1) cursor.insertBlock(block, chars);
+            else cursor.setBlockFormat(block);
+            QStringList paragraph;
+            for (int w = 1; w <= 1 + p * 7 % 23; ++w) paragraph << QStringLiteral("p%1w%2").arg(p).arg(w);
+            cursor.insertText(paragraph.join(QLatin1Char(' ')), chars);
+            words << paragraph;
+        }
+        const QString pdf = folder_->path("misti.pdf");
+        const int pages = PrintToA4Pdf(document, pdf);
+        QVERIFY(pages >= 5);
+        QCOMPARE(PdfPageCount(pdf), pages);
+        QHash<QString, int> times;
+        const QRegularExpression word(QStringLiteral("\\bp\\d+w\\d+\\b"));
+        for (const QRegularExpressionMatch& m : word.globalMatch(PdfText(pdf))) ++times[m.captured()];
+        QStringList wrong;
+        for (const QString& w : words)
+            if (times.value(w) != 1) wrong << QStringLiteral("%1 x%2").arg(w).arg(times.value(w));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char(' '))));
+
+        // A paragraph's lines on one page evenly spaced: no gap where no page ends.
+        const QString boxes = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression box(QStringLiteral("<page |<word xMin=\"[\\d.]+\" yMin=\"([\\d.-]+)\"[^>]*>p(\\d+)w\\d+<"));
+        int page = 0;
+        std::map<std::pair<int, int>, std::set<double>> tops;  // (page, paragraph): its lines' tops
+        for (const QRegularExpressionMatch& m : box.globalMatch(boxes)) {
+            if (m.captured(2).isEmpty()) {
+                ++page;
+                continue;
+            }
+            tops[{page, m.captured(2).toInt()}].insert(m.captured(1).toDouble());
+        }
+        for (const auto& [where, ys] : tops) {
+            if (ys.size() < 3) continue;
+            const std::vector<double> y(ys.begin(), ys.end());
+            for (std::size_t k = 2; k < y.size(); ++k)
+                QVERIFY2(std::abs((y[k] - y[k - 1]) - (y[1] - y[0])) < 0.5,
+                         qPrintable(QStringLiteral("page %1, paragraph %2: lines at %3, %4, %5")
+                                        .arg(where.first).arg(where.second).arg(y[0]).arg(y[k - 1]).arg(y[k])));
+        }
     }
 
     // Two amounts side by side with blank thousands separators: the printed page still reads

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -106,9 +108,8 @@ namespace {
 
 // Where each page begins, in the laid-out document's coordinates: a page takes the lines that
 // end within its height, and the next one begins with the first line that does not (only a
-// line taller than a page is cut where the page ends). The layout's own page breaks let a
-// line run past the page's edge at times: drawn on both pages, it stood twice in a PDF's
-// text, though clipped away on one of them.
+// line taller than a page is cut where the page ends). A line that ran past a page's edge
+// was drawn on both pages: clipped away on one of them, it still stood twice in a PDF's text.
 std::vector<double> PageTops(QTextDocument& document, double height) {
     constexpr double Tolerance = 0.01;
     std::vector<std::pair<double, double>> lines;  // top and bottom of every line
@@ -138,6 +139,22 @@ std::vector<double> PageTops(QTextDocument& document, double height) {
     return tops;
 }
 
+// For each page, the paragraph of the main flow begun above its top and going on below it;
+// invalid where none (a page that starts with a paragraph, or inside a table).
+std::vector<QTextBlock> BlocksAcross(QTextDocument& document, const std::vector<double>& tops) {
+    constexpr double Tolerance = 0.01;
+    std::vector<QTextBlock> across(tops.size());
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    std::size_t page = 1;
+    for (QTextBlock block = document.begin(); block.isValid() && page < tops.size(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        while (page < tops.size() && tops[page] <= box.top() + Tolerance) ++page;
+        if (document.frameAt(block.position()) != document.rootFrame()) continue;
+        for (std::size_t p = page; p < tops.size() && tops[p] < box.bottom() - Tolerance; ++p) across[p] = block;
+    }
+    return across;
+}
+
 }  // namespace
 
 int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool drawMargins, const QList<int>& listed) {
@@ -157,9 +174,12 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
     double scale = natural > body.width() ? body.width() / natural : 1.0;
     if (scale < SmallestScale) scale = 1.0;
     const QSizeF pageSize(body.width() / scale, body.height() / scale);
-    document->setPageSize(pageSize);
+    // One long page laid out: the pages are cut below at the lines' edges, and the layout's own
+    // breaks would leave gaps where no page ends.
+    document->setTextWidth(pageSize.width());
     const std::vector<double> tops = PageTops(*document, pageSize.height());
     const int pages = int(tops.size());
+    const std::vector<QTextBlock> across = BlocksAcross(*document, tops);
     // A range chosen for this print only; what an earlier print left behind is not one.
     const bool range = printer.printRange() == QPrinter::PageRange;
     const int from = range && printer.fromPage() > 0 ? printer.fromPage() : 1;
@@ -181,7 +201,31 @@ int PrintTextDocumentPages(const QTextDocument& source, QPrinter& printer, bool 
         painter.translate(0, -top);
         // A line that merely touches the page's edge belongs to the page beyond it.
         constexpr double Edge = 0.5;
-        document->drawContents(&painter, QRectF(0, top + Edge, pageSize.width(), bottom - top - 2 * Edge));
+        double from = top + Edge;
+        // The layout draws the line just above the area asked as well (clipped away, but its
+        // text stands in a PDF twice): a paragraph begun on the page before has its lines here
+        // drawn one by one, and the rest of the page is drawn below it.
+        const QTextBlock& block = across[std::size_t(i - 1)];
+        if (block.isValid()) {
+            const QTextLayout* text = block.layout();
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            const QPointF at = box.topLeft() - text->boundingRect().topLeft();
+            painter.save();
+            painter.setClipRect(QRectF(0, from, pageSize.width(), bottom - top - 2 * Edge));
+            painter.setPen(QGuiApplication::palette().color(QPalette::Text));
+            for (int k = 0; k < text->lineCount(); ++k) {
+                const QTextLine line = text->lineAt(k);
+                const double lineTop = at.y() + line.y();
+                const double lineBottom = lineTop + line.height();
+                // The lines that start on this page, and a line taller than a page where it runs.
+                const bool here = lineTop >= top - 0.01 || line.height() > pageSize.height();
+                if (here && lineTop < bottom - Edge && lineBottom > top + Edge) line.draw(&painter, at);
+            }
+            painter.restore();
+            from = box.bottom() + Edge;
+        }
+        if (from < bottom - Edge)
+            document->drawContents(&painter, QRectF(0, from, pageSize.width(), bottom - Edge - from));
         painter.restore();
         if (drawMargins) {
             painter.setPen(QPen(QColor(Colours.GradientDark), 0, Qt::DotLine));
