@@ -7,7 +7,8 @@ Reads the words of every page with their boxes (`pdftotext -bbox`). The carried 
 first figure after "a Riportare" (the last page: after "Totale", or the last figure of the
 page-end line); the amounts are the figures that end where it ends, other than the carry lines,
 the offer's "Prezzo complessivo offerto" and the register summary's "Totale al S.A.L.", which
-repeat the lines above them. Each page's "a Riportare" must be the sum of the
+repeat the lines above them (a label wrapped over lines: its figure on the last). A first page
+without figures is a cover and is passed over. Each page's "a Riportare" must be the sum of the
 amounts printed on it and the pages before, and the next page's "Riporto" must repeat it.
 Prints one line a page; exits 1 when a page does not add up.
 """
@@ -80,6 +81,10 @@ def main(path):
         if not ends and n == len(pages):
             # The offer's last page ends on its figure alone.
             ends = [i for i, line in enumerate(lines) if figures(line)][-1:]
+        if n == 1 and not ends and len(pages) > 1 and not any(figures(line) for line in lines):
+            # A cover in front of the document: no figures, nothing carried.
+            print(f"page {n}: cover, no figures")
+            continue
         if not ends or not figures(lines[ends[-1]]):
             print(f"page {n}: no carried figure: WRONG")
             ok = False
@@ -88,19 +93,25 @@ def main(path):
         right, figure, _ = figures(lines[end])[0]
         carried = cents(figure)
         body = 0
+        # A repeating label too long for its line goes on over the next ones; its figure is on
+        # the last of them.
+        wrapped = False
         for i, line in enumerate(lines):
             if i == end:
                 continue
-            for x1, text, _ in figures(line):
-                if abs(x1 - right) > 1.5:
-                    continue
-                if "Riporto" in texts[i]:
-                    if carried_out is not None and cents(text) != carried_out:
-                        print(f"page {n}: Riporto {text} != a Riportare {euro(carried_out)}")
-                        ok = False
-                elif not any(r in texts[i] for r in REPEATS):
-                    body += cents(text)
-                break
+            repeats = any(r in texts[i] for r in REPEATS)
+            aligned = [text for x1, text, _ in figures(line) if abs(x1 - right) <= 1.5]
+            if not aligned:
+                wrapped = wrapped or repeats
+                continue
+            text = aligned[0]
+            if "Riporto" in texts[i]:
+                if carried_out is not None and cents(text) != carried_out:
+                    print(f"page {n}: Riporto {text} != a Riportare {euro(carried_out)}")
+                    ok = False
+            elif not (repeats or wrapped):
+                body += cents(text)
+            wrapped = False
         printed += body
         verdict = "ok" if carried == printed else "WRONG"
         print(f"page {n}: amounts on the page {euro(body)}, printed so far {euro(printed)}, "
