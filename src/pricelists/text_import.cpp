@@ -626,18 +626,30 @@ void ImportRun::start() {
 }
 
 void ImportRun::run() {
+    bool end = true;
     while (!exhausted()) {
+        end = false;
         if (preview_ && previewRow_ >= preview_->rowCount()) break;
         if (hooks_.stopRequested && *hooks_.stopRequested) {
             stopped_ = true;
             break;
         }
         // Blank lines left at the end make no article when blank lines are skipped.
-        if (o_.SkipBlankLines && source_.restIsBlank([this](const QString& r) { return blankRecord(r); })) break;
+        if (o_.SkipBlankLines && source_.restIsBlank([this](const QString& r) { return blankRecord(r); })) {
+            end = true;
+            break;
+        }
         const qint64 before = source_.position();
         if (!ImportOneArticle()) break;
         // An article that took no line would be read again and again.
         if (source_.position() == before) break;
+        end = true;
+    }
+    // The whole text gone through (blank lines left unread at its end too): the bar is full
+    // before the closing message.
+    if (end && !preview_ && barPosition_ < 100) {
+        barPosition_ = 100;
+        if (hooks_.progress) hooks_.progress(100);
     }
 }
 
@@ -714,7 +726,8 @@ TextImportResult ImportRun::result() const {
 
 void ImportRun::moveProgress() {
     if (sourceLines_ <= 0) return;
-    const int position = int(std::min<qint64>(100, linesRead_ * 100 / sourceLines_));
+    // The lines passed over by "Salta le prime" are part of the way through the file.
+    const int position = int(std::min<qint64>(100, fileLine(linesRead_) * 100 / sourceLines_));
     if (position <= barPosition_) return;
     barPosition_ = position;
     if (hooks_.progress) hooks_.progress(position);

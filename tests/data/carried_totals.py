@@ -12,8 +12,9 @@ totals that repeat the lines above them (REPEATS, their label wrapped or not). E
 page's "Riporto" must repeat it (so too each further carried column, as the register's paid
 amounts), and each "TOTALE categoria" and each partial of the measured or lump-sum works must
 be the sum of the amounts since the one before. Pages after the final "Totale" (the recap)
-carry nothing and are not checked. Figures grouped by blanks or by dots. Prints one line a
-page; exits 1 when a page does not add up or carries no figure.
+carry nothing and are not checked; a first page without figures is a cover and is passed
+over. Figures grouped by blanks or by dots. Prints one line a page; exits 1 when a page does
+not add up or carries no figure.
 """
 import html
 import re
@@ -108,6 +109,10 @@ def main(path):
         if not ends and n == len(pages):
             # The offer's last page ends on its figure alone.
             ends = [i for i, line in enumerate(lines) if figures(line)][-1:]
+        if n == 1 and not ends and len(pages) > 1 and not any(figures(line) for line in lines):
+            # A cover in front of the document: no figures, nothing carried.
+            print(f"page {n}: cover, no figures")
+            continue
         if not ends or not figures(lines[ends[-1]]):
             print(f"page {n}: no carried figure: WRONG")
             ok = False

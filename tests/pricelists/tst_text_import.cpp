@@ -609,7 +609,8 @@ private slots:
     }
 
     // CR, LF and CR LF each end a line: a text gives the same articles whichever its lines
-    // end with, and its line count is the same.
+    // end with, and its line count is the same. The progress bar ends at 100%, the skipped
+    // lines counted as passed.
     void lineEnds_data() {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QByteArray>("text");  // lines ending in LF, changed for each ending
@@ -646,10 +647,14 @@ private slots:
             const QString path = f.source(bytes);
             QCOMPARE(ScanSourceFile(path).lines, qint64(lines));
             TextImportOptions o = Importing(setup);
-            const TextImportResult r = RunTextImport(o, f.units, path, 1);
+            int bar = 0;
+            TextImportHooks hooks;
+            hooks.progress = [&bar](int position) { bar = position; };
+            const TextImportResult r = RunTextImport(o, f.units, path, 1, hooks);
             QCOMPARE(StoredArticles(f.list), expected);
             QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Importazione terminata")});
             QCOMPARE(r.articles, expected.size());
+            QCOMPARE(bar, 100);
         }
     }
 

@@ -640,6 +640,61 @@ private slots:
         QVERIFY2(code == exitCode && report.contains(said), qPrintable(report));
     }
 
+    // The bill as the user prints it to PDF: a cover in front, and category names long enough
+    // that "TOTALE categoria (...)" goes on over a second line with its figure. The check
+    // script passes the cover over and does not count the wrapped total as an amount. The
+    // fixture, five times over: 1/1/0 A.01 2 x 12,50 = 25,00; 1/2/0 A.02 1 x 85,00 = 85,00;
+    // the bill 5 x 110 = 550,00.
+    void carriedTotalsScriptReadsCoverAndWrappedTotals() {
+        RowList rows;
+        for (int i = 0; i < 5; ++i) {
+            RowNode a = FixtureRow(101, "A.01", {QStringLiteral("2")}, QString(), 12.5);
+            a.CategoryCode = 1001000;
+            rows.push_back(a);
+            RowNode b = FixtureRow(102, "A.02", {QStringLiteral("1")}, QString(), 85);
+            b.CategoryCode = 1002000;
+            rows.push_back(b);
+        }
+        Job job(rows);
+        LoadPriceList(StripExt(job.bill), 0);
+        ClearCategoryNames();
+        CategoryNames[0][1] = QStringLiteral("Edificio residenziale di due alloggi in via del Borgo");
+        CategoryNames[1][1] = QStringLiteral("Scavi e movimenti di terra a sezione obbligata");
+        CategoryNames[1][2] = QStringLiteral("Murature di tamponamento in blocchi termici");
+        QVERIFY(SaveCategoryNames(true, 0));
+        FreeArticleList(0);
+        PriceListFile[0].clear();
+        ClearCategoryNames();
+        QVERIFY(job.compose(0, [&](PrintLayoutRecord& l) {
+            l.OptionFlags[1] = true;  // "Totali x categorie"
+            l.OptionFlags[2] = true;  // "Riporto"
+            l.SortOrder = 3;          // "Categoria"
+            l.CategoryLevel = 3;      // "Tutte"
+            l.BottomMarginPercent = 60;
+        }));
+        QVERIFY(PrintPageCount >= 2);
+        if (!HavePoppler() || !HaveTools({"python3"})) QSKIP("poppler-utils or python3 are not installed");
+        QTemporaryDir temp;
+        const QString file = temp.path() + QStringLiteral("/Categorie.pdf");
+        LeadingPage cover;
+        cover.draw = [] { return true; };
+        QVERIFY(WritePagesToPdf(job.engine, file, 1, PrintPageCount, &cover));
+        // The totals do wrap: a line holds the label alone.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString layout = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(layout.contains(QRegularExpression(QStringLiteral("TOTALE categoria \\([^\\n]*[^0-9\\n]\\n"))),
+                 qPrintable(layout));
+        QProcess check;
+        check.start(QStringLiteral("python3"), {QStringLiteral(QUIB_TEST_DATA) + QStringLiteral("/carried_totals.py"), file});
+        QVERIFY(check.waitForFinished(60000));
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, qPrintable(report));
+        QVERIFY2(report.startsWith(QStringLiteral("page 1: cover, no figures")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("printed so far 550,00, carried 550,00: ok")), qPrintable(report));
+    }
+
     // "Nuovo N° progressivo" on a sorted bill: the items numbered 1, 2, 3 ... as they print;
     // without it each keeps its number in the bill. The fixture by "Codice Numerico",
     // descending: D.01 (7), C.01 (4), B.01 (3), A.02 (2, and 6 for its second run), A.01 (1),
