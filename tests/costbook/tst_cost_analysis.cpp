@@ -13,6 +13,7 @@
 #include "estimating/chart_data.h"
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
+#include "costbook/kept_reports.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -639,17 +640,7 @@ private slots:
     void print() {
         ScriptedDialogs dialogs;
         AnalysisSites sites;
-        class Kept : public TextReportView {
-        public:
-            Kept() { InstallTextReportView(this); }
-            ~Kept() override { InstallTextReportView(nullptr); }
-            QList<QStringList> shown;
-            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
-                shown << TextReportLines;
-                return false;
-            }
-            void showFinishedReport() override {}
-        } view;
+        KeptTextReports view;
         ReportRendererChoices = QString(14, QLatin1Char('S')) + QLatin1Char('N');
         CostAnalysisState state =
             AnalysisOver({sites.ponte, sites.scuola}, "1/11/2024", "31/1/2025", GroupMonth, UseExpense);

@@ -12,6 +12,7 @@
 #include "printing/grid_report.h"
 #include "printing/grid_report_layout.h"
 #include "printing/text_report.h"
+#include "costbook/kept_reports.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
 #include "support/scripted_dialogs.h"
@@ -93,17 +94,7 @@ private slots:
     void fromMainWindow() {
         ScriptedDialogs dialogs;
         AnalysisRun run;
-        class Kept : public TextReportView {
-        public:
-            Kept() { InstallTextReportView(this); }
-            ~Kept() override { InstallTextReportView(nullptr); }
-            QList<QStringList> shown;
-            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
-                shown << TextReportLines;
-                return false;
-            }
-            void showFinishedReport() override {}
-        } view;
+        KeptTextReports view;
         ReportRendererChoices = QString(14, QLatin1Char('S')) + QLatin1Char('N');
         QList<QPair<ChartKind, int>> opened;
         QStringList chartFiles;
@@ -205,17 +196,7 @@ private slots:
     void printNamesTheRun() {
         ScriptedDialogs dialogs;
         AnalysisRun run;
-        class Kept : public TextReportView {
-        public:
-            Kept() { InstallTextReportView(this); }
-            ~Kept() override { InstallTextReportView(nullptr); }
-            QList<QStringList> shown;
-            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
-                shown << TextReportLines;
-                return false;
-            }
-            void showFinishedReport() override {}
-        } view;
+        KeptTextReports view;
         QStringList headings;
         QString pdfText;
         const QString pdf = run.folder.path("analisi.pdf");

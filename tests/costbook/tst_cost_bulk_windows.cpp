@@ -20,6 +20,7 @@
 #include "printing/grid_print_service.h"
 #include "printing/text_report.h"
 #include "printing/ui/grid_report_window.h"
+#include "costbook/kept_reports.h"
 #include "support/dialog_checks.h"
 #include "support/file_bytes.h"
 #include "support/pdf_tools.h"
@@ -100,17 +101,7 @@ private slots:
     void balancesPrintNamesWhatIsShown() {
         ScriptedDialogs dialogs;
         BulkRun run;
-        class Kept : public TextReportView {
-        public:
-            Kept() { InstallTextReportView(this); }
-            ~Kept() override { InstallTextReportView(nullptr); }
-            QList<QStringList> shown;
-            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
-                shown << TextReportLines;
-                return false;
-            }
-            void showFinishedReport() override {}
-        } view;
+        KeptTextReports view;
         ReportRendererChoices = QString(11, QLatin1Char('S')) + QLatin1Char('N');
         CostSiteFile = run.site;
         CostYear = 2024;
@@ -153,17 +144,7 @@ private slots:
     void unknownYearNeitherShownNorPrinted() {
         ScriptedDialogs dialogs;
         BulkRun run;
-        class Kept : public TextReportView {
-        public:
-            Kept() { InstallTextReportView(this); }
-            ~Kept() override { InstallTextReportView(nullptr); }
-            QList<QStringList> shown;
-            bool showGridReport(const TextGrid&, int, int, QString&, bool) override {
-                shown << TextReportLines;
-                return false;
-            }
-            void showFinishedReport() override {}
-        } view;
+        KeptTextReports view;
         ReportRendererChoices = QString(11, QLatin1Char('S')) + QLatin1Char('N');
         QVERIFY(WriteFileBytes(run.site + ".S24", JoinLines(QStringList(20, " 7.00000000000000E+0000"))));
         const QByteArray balances = ReadFileBytes(run.site + ".S24");
