@@ -36,6 +36,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -259,6 +260,54 @@ void RowEditor::resetEditing() {
     badCell = GridCellPosition();
     state().LastWarnedRow = 0;
     prefilled_.clear();
+    saidFault_ = heldFault_ = GridBadCell();
+    holdFaults_ = false;
+}
+
+namespace {
+
+bool SameFault(const GridBadCell& a, const GridBadCell& b) {
+    return a.row == b.row && a.column == b.column && a.text == b.text;
+}
+
+}  // namespace
+
+void RowEditor::sayCellFault(const GridBadCell& fault, const QString& outcome, bool again) {
+    if (!again && SameFault(fault, saidFault_)) return;
+    if (holdFaults_) {
+        if (heldFault_.row == 0) {
+            heldFault_ = fault;
+            heldOutcome_ = outcome;
+        }
+        return;
+    }
+    saidFault_ = fault;
+    grid().prompts().errorBox(GridBadCellsMessage(grid(), {fault}, outcome));
+}
+
+void RowEditor::releaseCellFaults() {
+    holdFaults_ = false;
+    const GridBadCell held = std::exchange(heldFault_, GridBadCell());
+    if (held.row != 0) sayCellFault(held, heldOutcome_, false);
+}
+
+GridBadCell RowEditor::badFigureCell(int row) {
+    const RowGrid& g = grid();
+    const GridBadCell beyond = GridRowFigureBeyond(g, row);
+    if (beyond.row != 0) return beyond;
+    const RowGridLayout& layout = g.layout();
+    const RowGridCodes c = GridCodes(layout);
+    const std::pair<int, int> numbers[] = {{layout.quantityColumn, c.quantity},
+                                           {layout.priceColumn, c.price},
+                                           {layout.labourPercentColumn, Settings.RoundPercentages},
+                                           {layout.safetyPercentColumn, Settings.RoundPercentages}};
+    for (const auto& [column, code] : numbers) {
+        if (column < 0) continue;
+        bool bad = false;
+        TextToFloat(g.cell(row, column), code, bad);
+        if (bad) return GridBadCell{row, column, g.cell(row, column), QStringLiteral("non è un numero")};
+    }
+    return GridBadCell();
 }
 
 double RowEditor::ArticlePrice(const ArticleBuffer& article) {
@@ -436,6 +485,10 @@ bool RowEditor::gridToRows(bool keepBlankRows, const QString& outcome) {
         // The cursor where the first mending is due, before the message that says so.
         g.setCurrentCell(badCell.row, badCell.column);
         if (view_) view_->currentCellMoved();
+        // Said here, whatever was said before: each save tried names what stops it.
+        saidFault_ = bad.front();
+        if (std::any_of(bad.begin(), bad.end(), [&](const GridBadCell& b) { return SameFault(b, heldFault_); }))
+            heldFault_ = GridBadCell();
         g.prompts().errorBox(GridBadCellsMessage(g, bad, outcome));
         return false;
     }
@@ -606,7 +659,7 @@ void RowEditor::recomputeRow(int row, bool reformat) {
     // A figure beyond the cent is named with the largest one accepted.
     const GridBadCell beyond = GridRowFigureBeyond(g, row);
     if (beyond.row != 0)
-        g.prompts().errorBox(GridBadCellsMessage(g, {beyond}, QStringLiteral("la riga resta com'era")));
+        sayCellFault(beyond, QStringLiteral("la riga resta com'era"), true);
     else
         ReportBadNumber(bad, QStringLiteral("nella riga attiva"));
 }
@@ -995,11 +1048,20 @@ void RowEditor::recomputeTotals() {
     state().GridLabourTotal = t.labour;
 
     if (kept_.badRows > 0) {
-        ReportBadNumber(true, QStringLiteral("nel calcolo totali"));
+        // Named once: the totals are recomputed on every move, a save's several and a close.
+        int first = 1;
+        while (first < int(figures_.size()) && !(figures_[std::size_t(first)].counted && figures_[std::size_t(first)].countedBad))
+            ++first;
+        const GridBadCell fault = first < int(figures_.size()) ? badFigureCell(first) : GridBadCell();
+        if (fault.row != 0)
+            sayCellFault(fault, QStringLiteral("escluso dal calcolo totali"), false);
+        else
+            ReportBadNumber(true, QStringLiteral("nel calcolo totali"));
     } else if (pricesDiffer && current != state().LastWarnedRow) {
         state().LastWarnedRow = current;
         g.prompts().errorBox(QStringLiteral("prezzo articolo diverso"));
     }
+    if (kept_.badRows == 0) saidFault_ = GridBadCell();  // mended: a new fault there is said again
     notifyPanel();
 }
 

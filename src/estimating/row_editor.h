@@ -245,10 +245,17 @@ public:
     // attiva").
     void recomputeRow(int row, bool reformat);
     // Every row's amount and shares, the totals and the panel's figures; only cells whose text
-    // changes are written, and the view is told in batches. A bad number is reported ("nel
-    // calcolo totali"); otherwise the rows of the current article above it with different
-    // prices give "prezzo articolo diverso", once while the current row stays the same.
+    // changes are written, and the view is told in batches. The first cell of a row whose
+    // figures do not read is named ('Riga 2, Prezzo: "2000000000" supera ...: escluso dal
+    // calcolo totali'), once while that cell stays as it was said (the totals follow every
+    // move); otherwise the rows of the current article above it with different prices give
+    // "prezzo articolo diverso", once while the current row stays the same.
     void recomputeTotals();
+    // A save's command (a menu item or a toolbar button): the cell it leaves does not name its
+    // fault before the save, whose message names it in place of it. Released, a fault the
+    // command did not name is said then.
+    void holdCellFaults() { holdFaults_ = true; }
+    void releaseCellFaults();
     // The row's price, % labour, categories, % safety, shares and the code of the last column
     // emptied (the first code, comment, factors, quantity and lump-sum mark stay).
     void clearRowValues(int row);
@@ -409,6 +416,17 @@ private:
         int column = -1;
         QString text;
     } overlong_;
+
+    // The last fault of a cell said (row 0: none), and the one held by holdCellFaults.
+    GridBadCell saidFault_;
+    bool holdFaults_ = false;
+    GridBadCell heldFault_;
+    QString heldOutcome_;
+    // The fault's message, unless the same fault was said last (and again is false).
+    void sayCellFault(const GridBadCell& fault, const QString& outcome, bool again);
+    // The first cell of grid row `row` whose figure does not read or is beyond the cent
+    // (row 0: none).
+    GridBadCell badFigureCell(int row);
 
     std::function<void()> panelListener_;
     ShownArticle shown_;

@@ -432,6 +432,63 @@ private slots:
         });
     }
 
+    // A figure beyond 999.999.999,99 typed into the current row (a price, a factor, or a
+    // factor whose row's amount goes beyond), "Salva" with the cell still open or after Enter:
+    // each save tried says one message naming the cell and writes nothing; the totals,
+    // recomputed on every move and as the editor closes, do not say it again.
+    void figureBeyondTheCentSaidOncePerSave_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("named");  // the cell as the message names it
+        const QString price = QStringLiteral("Prezzo: \"%1\"");
+        const QString length = QStringLiteral("Lunghezza: \"%1\"");
+        // 2 x 100.000.000 x 1,5 = 300.000.000 at 12,50 each.
+        const QString amount = QStringLiteral("Importo: \"3.750.000.000,00\"");
+        QTest::newRow("price, Salva") << int(BookColPrice) << "2000000000" << false << price.arg("2000000000");
+        QTest::newRow("price, Enter, Salva")
+            << int(BookColPrice) << "2000000000" << true << price.arg("2.000.000.000,00");
+        QTest::newRow("factor, Salva") << int(BookColLength) << "2000000000" << false << length.arg("2000000000");
+        QTest::newRow("amount, Salva") << int(BookColLength) << "100000000" << false << amount;
+    }
+    void figureBeyondTheCentSaidOncePerSave() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, named);
+        const QString cell = QStringLiteral("Riga 2, ") + named +
+                             QStringLiteral(" supera 999.999.999,99, il numero più grande accettato: ");
+        const QStringList refused{ErrorText(cell + QStringLiteral("il libretto non è stato salvato"))};
+        const QByteArray before = ReadFileBytes(book_);
+        viewFixtureBook([&](TForm25* w, RowGridView* grid) {
+            ClickCell(grid, 2, column);
+            if (enter) {
+                TypeAndEnter(grid, typed);
+                QCOMPARE(dialogs_->messages(), QStringList{ErrorText(cell + QStringLiteral("la riga resta com'era"))});
+            } else {
+                TypeInCell(grid, typed);
+            }
+            dialogs_->clear();
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(), refused);
+            QCOMPARE(ReadFileBytes(book_), before);
+            // Moves recompute the totals: nothing more is said.
+            dialogs_->clear();
+            ClickCell(grid, 6, BookColComment);
+            ClickCell(grid, 2, BookColComment);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            // Each save tried says it once.
+            w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            QCOMPARE(dialogs_->messages(), refused);
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Salvare le modifiche")});
+        QCOMPARE(ReadFileBytes(book_), before);
+    }
+
     // Two spreadsheet cells or two lines pasted into a row's "Lunghezza" (clipboard and Ctrl+V
     // in the cell's editor), another cell clicked: refused as "18,40x" is, the text kept, the
     // row's figures and the book's total as they were.

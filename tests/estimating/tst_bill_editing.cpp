@@ -100,14 +100,14 @@ private slots:
             << "@5,5|=3*(|E" << QStringList{"5,5=3*(", "5,8=30,00", "5,10=2.550,00"} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Dati numerici errati: nella riga attiva"))} << none;
         // A figure the program cannot hold to the cent: refused as a bad number is, named with the
-        // largest figure taken; the row's quantity as it was; a price refused counts as one that
-        // does not read (no amount, out of the totals) until mended.
+        // largest figure taken, once (the totals that follow do not say it again); the row's
+        // quantity as it was; a price refused counts as one that does not read (no amount, out
+        // of the totals) until mended.
         QTest::newRow("a price beyond the cent")
             << "@13,2|=102|E|@13,4|=1|E|@13,9|=1000000000|E"
             << QStringList{"13,9=1.000.000.000,00", "13,8=1,00", "13,10="} << FixtureBillTotal
             << QStringList{ErrorText(QStringLiteral("Riga 13, Prezzo: \"1.000.000.000,00\" supera 999.999.999,99, il numero "
-                                                    "più grande accettato: la riga resta com'era")),
-                           ErrorText(QStringLiteral("Dati numerici errati: nel calcolo totali"))}
+                                                    "più grande accettato: la riga resta com'era"))}
             << none;
         QTest::newRow("a factor whose amount is beyond the cent")
             << "@13,2|=102|E|@13,4|=1|E|@13,5|=20000000|E"
@@ -419,6 +419,41 @@ private slots:
         QCOMPARE(ReadFileBytes(bill), before);
         BillGrid().setCell(5, 9, QStringLiteral("85"));
         QVERIFY(SaveBill());
+    }
+
+    // A figure beyond the cent in a cell the row's own recomputation did not see (written as
+    // a paste writes it): the totals name the cell, once however often they are recomputed;
+    // another fault is named; mended and made again, it is named again.
+    void figureBeyondTheCentNamedOnceByTheTotals() {
+        TempProgramFolder folder;
+        ScriptedDialogs dialogs;
+        OpenFixtureBill(folder);
+        const auto named = [](int row, const QString& column, const QString& text) {
+            return QStringList{ErrorText(QStringLiteral("Riga %1, %2: \"%3\" supera 999.999.999,99, il numero più "
+                                                        "grande accettato: escluso dal calcolo totali")
+                                             .arg(row)
+                                             .arg(column, text))};
+        };
+        dialogs.clear();
+        BillGrid().setCell(5, BillColPrice, QStringLiteral("2000000000"));
+        RecomputeBillGrid();
+        QCOMPARE(dialogs.messages(), named(5, QStringLiteral("Prezzo"), QStringLiteral("2000000000")));
+        dialogs.clear();
+        RecomputeBillGrid();
+        RecomputeBillGrid();
+        QVERIFY(dialogs.messages().isEmpty());
+        // Another text in the cell is another fault.
+        BillGrid().setCell(5, BillColPrice, QStringLiteral("3000000000"));
+        RecomputeBillGrid();
+        QCOMPARE(dialogs.messages(), named(5, QStringLiteral("Prezzo"), QStringLiteral("3000000000")));
+        // Mended: nothing said; the same fault made again is said again.
+        dialogs.clear();
+        BillGrid().setCell(5, BillColPrice, QStringLiteral("85"));
+        RecomputeBillGrid();
+        QVERIFY(dialogs.messages().isEmpty());
+        BillGrid().setCell(5, BillColPrice, QStringLiteral("3000000000"));
+        RecomputeBillGrid();
+        QCOMPARE(dialogs.messages(), named(5, QStringLiteral("Prezzo"), QStringLiteral("3000000000")));
     }
 
     // A new row by code, one by search words with a formula factor, "Ok": the file holds

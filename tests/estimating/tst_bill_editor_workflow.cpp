@@ -360,6 +360,83 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A figure beyond 999.999.999,99 typed into the current row (a price, a factor, or a
+    // factor whose row's amount goes beyond), "Salva" with the cell still open or after Enter:
+    // each save tried says one message naming the cell and writes nothing; the totals,
+    // recomputed on every move and as the editor closes, do not say it again.
+    void figureBeyondTheCentSaidOncePerSave_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("named");  // the cell as the message names it
+        const QString price = QStringLiteral("Prezzo: \"%1\"");
+        const QString length = QStringLiteral("Lunghezza: \"%1\"");
+        // 2 x 100.000.000 x 1,5 = 300.000.000 at 12,50 each.
+        const QString amount = QStringLiteral("Importo: \"3.750.000.000,00\"");
+        QTest::newRow("price, Salva") << int(BillColPrice) << "2000000000" << false << price.arg("2000000000");
+        QTest::newRow("price, Enter, Salva")
+            << int(BillColPrice) << "2000000000" << true << price.arg("2.000.000.000,00");
+        QTest::newRow("factor, Salva") << int(BillColLength) << "2000000000" << false << length.arg("2000000000");
+        QTest::newRow("factor formula, Enter, Salva")
+            << int(BillColLength) << "100000*100000" << true << length.arg("100000*100000");
+        QTest::newRow("amount, Salva") << int(BillColLength) << "100000000" << false << amount;
+        QTest::newRow("amount, Enter, Salva") << int(BillColLength) << "100000000" << true << amount;
+        QTest::newRow("price, toolbar Salva e continua")
+            << int(BillColPrice) << "2000000000" << false << price.arg("2000000000");
+    }
+    void figureBeyondTheCentSaidOncePerSave() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, named);
+        const QString cell = QStringLiteral("Riga 2, ") + named +
+                             QStringLiteral(" supera 999.999.999,99, il numero più grande accettato: ");
+        const QString bill = job_ + QStringLiteral("/Lavoro.c6d");
+        const QByteArray before = ReadFileBytes(bill);
+        dialogs_->openFiles.enqueue(bill);
+        bool seen = false;
+        OnActiveEditor([&](TForm11* w) {
+            seen = true;
+            RowGridView* grid = w->Grid;
+            ClickCell(grid, 2, column);
+            if (enter) {
+                TypeAndEnter(grid, typed);
+                QCOMPARE(dialogs_->messages(), QStringList{ErrorText(cell + QStringLiteral("la riga resta com'era"))});
+            } else {
+                TypeInCell(grid, typed);
+            }
+            const QStringList refused{ErrorText(cell + QStringLiteral("il computo non è stato salvato"))};
+            dialogs_->clear();
+            if (QString::fromLatin1(QTest::currentDataTag()).contains(QStringLiteral("toolbar"))) {
+                QWidget* button = w->Tools->widgetForAction(w->ToolAction(QStringLiteral("Salva e continua")));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                w->MenuItem(QStringLiteral("&Salva"))->trigger();
+            }
+            QCOMPARE(dialogs_->messages(), refused);
+            QCOMPARE(ReadFileBytes(bill), before);
+            QVERIFY(w->windowTitle().endsWith(ModifiedTag(true)));
+            // Moves recompute the totals: nothing more is said.
+            dialogs_->clear();
+            ClickCell(grid, 5, BillColComment);
+            ClickCell(grid, 2, BillColComment);
+            QCOMPARE(dialogs_->messages(), QStringList());
+            // Each save tried says it once.
+            ChooseMenuItem(w, QStringLiteral("&File"), QStringLiteral("&Salva"));
+            QCOMPARE(dialogs_->messages(), refused);
+            QCOMPARE(ReadFileBytes(bill), before);
+            dialogs_->clear();
+            dialogs_->answers.enqueue(AnswerNo);
+            QTest::mouseClick(w->CancelButton, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        });
+        window_->RunCommand(Action::OpenBill);
+        QVERIFY(seen);
+        QCOMPARE(dialogs_->messages(), QStringList{QStringLiteral("Salvare le modifiche")});
+        QCOMPARE(ReadFileBytes(bill), before);
+    }
+
     // "Incolla da appunti" asks before writing over a row that holds only figures typed into
     // it (no code, no comment): the save keeps such a row. After "Ins. riga" the "N." column
     // is not renumbered, and the question names the rows by it, as the user sees them.

@@ -75,6 +75,10 @@ QLabel* NumberLabel(QWidget* parent) {
 const QString kCopyDataHint = QStringLiteral("Copia dato");
 const QString kRepeatRowHint = QStringLiteral("Ripeti ultima riga");
 
+bool SavesDocument(RowEditorCommand command) {
+    return command == RowEditorCommand::Save || command == RowEditorCommand::SaveAs;
+}
+
 }  // namespace
 
 RowEditorWindow::RowEditorWindow(const QString& windowName, RowEditor& editor, QWidget* parent)
@@ -157,7 +161,8 @@ void RowEditorWindow::buildToolbar(const std::vector<RowEditorToolButton>& tools
         action->setToolTip(hint);
         if (b.command == RowEditorCommand::CopyData || b.command == RowEditorCommand::RepeatRow)
             action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, run] { runCommand(run); });
+        const bool saves = SavesDocument(b.command);
+        connect(action, &QAction::triggered, this, [this, run, saves] { runCommand(run, saves); });
     }
     if (!CopyDataBox) {
         CopyDataBox = new QLineEdit(Tools);
@@ -194,7 +199,8 @@ void RowEditorWindow::buildMenus(const std::vector<RowEditorMenuItem>& items) {
             action->setData(caption);
             menuItems_ << action;
             if (run) {
-                connect(action, &QAction::triggered, this, [this, run] { runCommand(run); });
+                const bool saves = SavesDocument(item.command);
+                connect(action, &QAction::triggered, this, [this, run, saves] { runCommand(run, saves); });
             } else {
                 action->setEnabled(false);
                 action->setToolTip(QString::fromUtf8(kNotYetAvailable));
@@ -832,10 +838,16 @@ void RowEditorWindow::EditParameters() {
     runCommand([this] { editDocumentParameters(); });
 }
 
-void RowEditorWindow::runCommand(const std::function<void()>& command) {
-    // A text kept for mending first: the command would not see it.
-    if (!Grid->commitOpenEditor()) return;
+void RowEditorWindow::runCommand(const std::function<void()>& command, bool saves) {
+    // A text kept for mending first: the command would not see it. A save names a cell left
+    // with a fault in its own message, in place of the cell's.
+    if (saves) editor_.holdCellFaults();
+    if (!Grid->commitOpenEditor()) {
+        editor_.releaseCellFaults();
+        return;
+    }
     command();
+    editor_.releaseCellFaults();
     const bool copyMode = editor_.state().CopyDataMode;
     if (!copyMode) {
         // Any other command ended the copy-data mode.

@@ -221,7 +221,8 @@ protected:
     // Shows the editor on the current document (load: fills the grid) and runs it modally.
     void runModal(const std::function<void()>& load);
     // Runs a command of the editor, then brings the view up to date.
-    void runCommand(const std::function<void()>& command);
+    // saves: the command saves the document ("Salva", "Salva con Nome").
+    void runCommand(const std::function<void()>& command, bool saves = false);
     void fillCategoryCombos();
     void applyColumnWidths();
 
